@@ -1,0 +1,2 @@
+FileVersion=2.0.0
+Comments=Deutsch

@@ -1,0 +1,44 @@
+#pragma once
+// Windows private-profile semantics over one ini-style file: case-blind sections and
+// keys, file order kept, CRLF line ends, values cut as Windows cuts them.
+// Parsed files are cached by path and modification time, so repeated reads cost one parse.
+#include <QString>
+#include <QStringList>
+
+#include "CodePage.h"
+
+class PrivateProfile {
+public:
+    // codePage: codepage::Utf8 for the program's own files, a panel code page for
+    // files that travel to the panel.
+    explicit PrivateProfile(QString path, int codePage = codepage::Utf8);
+
+    const QString& path() const { return m_path; }
+    int codePage() const { return m_codePage; }
+
+    // size > 0 cuts the result to size - 1 characters, as the Windows buffer would.
+    QString getString(const QString& section, const QString& key,
+                      const QString& defaultValue = QString(), int size = 0) const;
+    // The leading decimal number of the value (sign allowed); the default when the
+    // key is missing or the value starts with no number.
+    int getInt(const QString& section, const QString& key, int defaultValue) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
+    QStringList sectionKeys(const QString& section) const;
+    QStringList sectionNames() const;
+    // "key=value" lines of a section, in file order.
+    QStringList sectionLines(const QString& section) const;
+
+    // Writes return false when the file cannot be written; nothing else changes then.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInt(const QString& section, const QString& key, int value);
+    bool deleteKey(const QString& section, const QString& key);
+    bool deleteSection(const QString& section);
+
+    // Drops every cached parse (tests that rewrite files within one clock tick).
+    static void clearCache();
+
+private:
+    QString m_path;
+    int m_codePage;
+};

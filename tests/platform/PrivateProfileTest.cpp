@@ -1,0 +1,96 @@
+#include "PrivateProfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrivateProfileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("test.ini")); }
+    void writeRaw(const QByteArray& bytes)
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        PrivateProfile::clearCache();
+    }
+    QByteArray readRaw() const
+    {
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+TEST_F(PrivateProfileTest, ReadsCaseBlindWithWindowsValueRules)
+{
+    writeRaw("[Flags]\r\nDebug=1\r\n  Name = \"quoted value\" \r\nNum=42abc\r\nNeg=-7\r\nText=abc\r\n"
+             "[Other]\nDebug=2\n; Comment=3\n");
+    PrivateProfile ini(path());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"flags", "DEBUG", "1"},        {"FLAGS", "name", "quoted value"},
+        {"Other", "debug", "2"},        {"Other", "; Comment", "dflt"},
+        {"Missing", "Debug", "dflt"},   {"Flags", "Missing", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.getString(c.section, c.key, QStringLiteral("dflt")), QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+
+    EXPECT_EQ(ini.getInt("Flags", "Num", 5), 42);
+    EXPECT_EQ(ini.getInt("Flags", "Neg", 5), -7);
+    EXPECT_EQ(ini.getInt("Flags", "Text", 5), 5);
+    EXPECT_EQ(ini.getInt("Flags", "None", 5), 5);
+    // A buffer of n characters holds n - 1 of them.
+    EXPECT_EQ(ini.getString("Flags", "Name", {}, 7), QStringLiteral("quoted"));
+    EXPECT_EQ(ini.getString("Flags", "Missing", QStringLiteral("abcdef"), 4), QStringLiteral("abc"));
+    EXPECT_EQ(ini.sectionNames(), (QStringList{"Flags", "Other"}));
+    EXPECT_EQ(ini.sectionKeys("flags"), (QStringList{"Debug", "Name", "Num", "Neg", "Text"}));
+}
+
+TEST_F(PrivateProfileTest, WritesKeepOrderCommentsAndCrlf)
+{
+    writeRaw("; settings\n[A]\nx=1\n\n[B]\ny=2\n");
+    PrivateProfile ini(path());
+    ASSERT_TRUE(ini.writeString("a", "X", "10"));   // replaces in place, keeps the stored key name
+    ASSERT_TRUE(ini.writeString("A", "z", "3"));    // appended after the last key of A
+    ASSERT_TRUE(ini.writeInt("C", "n", -4));        // new section at the end
+    EXPECT_EQ(readRaw(), QByteArray("; settings\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nn=-4\r\n"));
+
+    ASSERT_TRUE(ini.deleteKey("b", "Y"));
+    ASSERT_TRUE(ini.deleteSection("a"));
+    EXPECT_EQ(readRaw(), QByteArray("; settings\r\n[B]\r\n[C]\r\nn=-4\r\n"));
+    EXPECT_FALSE(ini.hasSection("A"));
+    EXPECT_TRUE(ini.hasSection("c"));
+}
+
+TEST_F(PrivateProfileTest, EncodingIsChosenPerFile)
+{
+    PrivateProfile utf8(path());
+    ASSERT_TRUE(utf8.writeString("Texte", "Gruss", QStringLiteral("Grüße")));
+    EXPECT_EQ(readRaw(), QByteArray("[Texte]\r\nGruss=Gr\xC3\xBC\xC3\x9F" "e\r\n"));
+
+    writeRaw("[Texte]\r\nGruss=Gr\xFC\xDF" "e\r\n");
+    PrivateProfile panel(path(), 1252);
+    EXPECT_EQ(panel.getString("Texte", "Gruss"), QStringLiteral("Grüße"));
+}
+
+TEST_F(PrivateProfileTest, MissingFileGivesDefaultsAndRereadsAfterChange)
+{
+    PrivateProfile ini(path());
+    EXPECT_EQ(ini.getInt("S", "k", 9), 9);
+    EXPECT_TRUE(ini.sectionNames().isEmpty());
+    writeRaw("[S]\nk=1\n");
+    EXPECT_EQ(ini.getInt("S", "k", 9), 1);
+    writeRaw("[S]\nk=22\n");
+    EXPECT_EQ(ini.getInt("S", "k", 9), 22);
+}
+
+}  // namespace
