@@ -1,0 +1,240 @@
+#include "PanelSimulator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Result codes the progress windows turn into messages.
+constexpr int NoConnection = -2;   // start: the panel cannot be reached
+constexpr int NothingToSend = -4;  // start: no download files / nothing to upload
+constexpr int LineBroken = -103;   // cycle: the transfer broke off
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string defaultPanelFolder()
+{
+    if (const char* dir = std::getenv("VISTREL_PANEL_DIR"); dir && *dir)
+        return dir;
+    std::string data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        data = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        data = std::string(home) + "/.local/share";
+    else
+        data = fs::temp_directory_path().string();
+    return data + "/vistrel/panel";
+}
+
+bool isDownloadFile(const fs::path& p)
+{
+    const std::string name = lower(p.filename().string());
+    return name == "memoryareas.sys" || lower(p.extension().string()) == ".vdd";
+}
+
+}  // namespace
+
+PanelSimulator& PanelSimulator::instance()
+{
+    static PanelSimulator simulator;
+    return simulator;
+}
+
+void PanelSimulator::setup(const std::string& panelFolder, int failCode, int failAtCycle)
+{
+    std::lock_guard lock(m_mutex);
+    m_panelFolder = panelFolder;
+    m_failCode = failCode;
+    m_failAtCycle = failAtCycle;
+}
+
+std::string PanelSimulator::panelFolder() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_panelFolder.empty() ? defaultPanelFolder() : m_panelFolder;
+}
+
+int PanelSimulator::startDownload(const sDownloadParams* params, const char* projectFolder, void* progressWindow,
+                                  DeviceProgressFn progress)
+{
+    if (!params || !projectFolder)
+        return NoConnection;
+    const fs::path panel = panelFolder();
+    std::error_code ec;
+    fs::create_directories(panel, ec);
+    if (!fs::is_directory(panel, ec))
+        return NoConnection;
+
+    Transfer t;
+    t.download = true;
+    std::vector<fs::path> sources;
+    for (fs::directory_iterator it(projectFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && isDownloadFile(it->path()))
+            sources.push_back(it->path());
+    // MemoryAreas.sys last: the panel takes the areas only once the index has arrived.
+    std::sort(sources.begin(), sources.end(), [](const fs::path& a, const fs::path& b) {
+        const bool aIndex = lower(a.filename().string()) == "memoryareas.sys";
+        const bool bIndex = lower(b.filename().string()) == "memoryareas.sys";
+        if (aIndex != bIndex)
+            return bIndex;
+        return a.filename() < b.filename();
+    });
+    for (const fs::path& source : sources) {
+        const auto size = int64_t(fs::file_size(source, ec));
+        if (ec)
+            return NothingToSend;
+        t.files.push_back({source.string(), (panel / source.filename()).string(), size});
+        t.total += size;
+    }
+    if (t.files.empty())
+        return NothingToSend;
+    t.progressWindow = params->useCallback ? progressWindow : nullptr;
+    t.progress = params->useCallback ? progress : nullptr;
+    return start(std::move(t));
+}
+
+int PanelSimulator::startUpload(const sUploadParams* params, const char* targetFolder, void* progressWindow,
+                                DeviceProgressFn progress)
+{
+    if (!params || !targetFolder)
+        return NoConnection;
+    const fs::path panel = panelFolder();
+    std::error_code ec;
+    if (!fs::is_directory(panel, ec))
+        return NoConnection;
+    fs::create_directories(targetFolder, ec);
+    if (!fs::is_directory(targetFolder, ec))
+        return NoConnection;
+
+    // A named upload ("PASSWORD_DAT") fetches the one file whose name matches with '.' as '_'.
+    std::string wanted = lower(std::string(params->projectName, strnlen(params->projectName, sizeof params->projectName)));
+    Transfer t;
+    t.download = false;
+    for (fs::directory_iterator it(panel, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        std::string name = lower(it->path().filename().string());
+        std::replace(name.begin(), name.end(), '.', '_');
+        if (!wanted.empty() && name != wanted)
+            continue;
+        const auto size = int64_t(fs::file_size(it->path(), ec));
+        if (ec)
+            continue;
+        t.files.push_back({it->path().string(), (fs::path(targetFolder) / it->path().filename()).string(), size});
+        t.total += size;
+    }
+    if (t.files.empty())
+        return NothingToSend;
+    t.progressWindow = params->useCallback ? progressWindow : nullptr;
+    t.progress = params->useCallback ? progress : nullptr;
+    return start(std::move(t));
+}
+
+int PanelSimulator::start(Transfer transfer)
+{
+    std::lock_guard lock(m_mutex);
+    // Every file counts at least one byte, so an empty file still takes a cycle.
+    for (FileJob& f : transfer.files)
+        if (f.size == 0)
+            transfer.total += 1;
+    const int handle = m_nextHandle++;
+    m_transfers.emplace(handle, std::move(transfer));
+    return handle;
+}
+
+bool PanelSimulator::copyChunk(Transfer& t, std::string* error)
+{
+    FileJob& job = t.files[t.current];
+    const std::string partial = job.target + ".part";
+    std::ifstream in(job.source, std::ios::binary);
+    std::ofstream out(partial, std::ios::binary | (t.doneInFile == 0 ? std::ios::trunc : std::ios::app));
+    if (!in || !out) {
+        *error = "cannot open " + (in ? partial : job.source);
+        return false;
+    }
+    in.seekg(t.doneInFile);
+    const int64_t n = std::min<int64_t>(ChunkSize, job.size - t.doneInFile);
+    std::vector<char> buffer(size_t(std::max<int64_t>(n, 0)));
+    if (n > 0 && (!in.read(buffer.data(), n) || !out.write(buffer.data(), n))) {
+        *error = "cannot copy " + job.source;
+        return false;
+    }
+    out.close();
+    t.doneInFile += n;
+    t.position += std::max<int64_t>(n, job.size == 0 ? 1 : 0);
+    t.status = (t.download ? "Sending " : "Receiving ") + fs::path(job.source).filename().string();
+    if (t.doneInFile >= job.size) {
+        std::error_code ec;
+        fs::rename(partial, job.target, ec);
+        if (ec) {
+            *error = "cannot store " + job.target;
+            return false;
+        }
+        ++t.current;
+        t.doneInFile = 0;
+    }
+    return true;
+}
+
+int PanelSimulator::cycle(int handle, int* total, char* statusText, int statusSize, int* subPosition)
+{
+    void* window = nullptr;
+    DeviceProgressFn progress = nullptr;
+    int result = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_transfers.find(handle);
+        if (it == m_transfers.end())
+            return LineBroken;
+        Transfer& t = it->second;
+        ++t.cycles;
+        if (total)
+            *total = int(std::min<int64_t>(t.total, INT32_MAX));
+        if (m_failCode < 0 && t.cycles >= m_failAtCycle)
+            return m_failCode;
+        std::string error;
+        if (t.current < t.files.size() && !copyChunk(t, &error)) {
+            t.status = error;
+            result = LineBroken;
+        } else {
+            result = int(std::min<int64_t>(t.position, INT32_MAX));
+        }
+        if (statusText && statusSize > 0)
+            std::snprintf(statusText, size_t(statusSize), "%s", t.status.c_str());
+        if (subPosition)
+            *subPosition = t.current < t.files.size() && t.files[t.current].size > 0
+                               ? int(t.doneInFile * 50000 / t.files[t.current].size)
+                               : 50000;
+        window = t.progressWindow;
+        progress = t.progress;
+    }
+    if (progress)
+        progress(window);
+    return result;
+}
+
+void PanelSimulator::end(int handle)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_transfers.find(handle);
+    if (it == m_transfers.end())
+        return;
+    // A transfer ended early leaves no half-written file behind.
+    Transfer& t = it->second;
+    if (t.current < t.files.size()) {
+        std::error_code ec;
+        fs::remove(t.files[t.current].target + ".part", ec);
+    }
+    m_transfers.erase(it);
+}

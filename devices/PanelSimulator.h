@@ -1,0 +1,59 @@
+#pragma once
+// The simulated panel our device libraries transfer to: its memory is a folder. A download
+// carries the project's download files (MemoryAreas.sys and the .VDD area files) into it
+// chunk by chunk over several cycles; an upload brings them back. A requested failure is
+// answered as that result code at the requested cycle, so every error path can be tried.
+#include "device_api.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class PanelSimulator {
+public:
+    static PanelSimulator& instance();
+
+    void setup(const std::string& panelFolder, int failCode, int failAtCycle);
+    std::string panelFolder() const;
+
+    int startDownload(const sDownloadParams* params, const char* projectFolder, void* progressWindow,
+                      DeviceProgressFn progress);
+    int startUpload(const sUploadParams* params, const char* targetFolder, void* progressWindow,
+                    DeviceProgressFn progress);
+    int cycle(int handle, int* total, char* statusText, int statusSize, int* subPosition);
+    void end(int handle);
+
+    // Bytes copied per cycle.
+    static constexpr int64_t ChunkSize = 16 * 1024;
+
+private:
+    struct FileJob {
+        std::string source;
+        std::string target;
+        int64_t size = 0;
+    };
+    struct Transfer {
+        std::vector<FileJob> files;
+        size_t current = 0;
+        int64_t doneInFile = 0;
+        int64_t position = 0;
+        int64_t total = 0;
+        int cycles = 0;
+        bool download = true;
+        void* progressWindow = nullptr;
+        DeviceProgressFn progress = nullptr;
+        std::string status;
+    };
+
+    int start(Transfer transfer);
+    bool copyChunk(Transfer& t, std::string* error);
+
+    mutable std::mutex m_mutex;
+    std::string m_panelFolder;
+    int m_failCode = 0;
+    int m_failAtCycle = 0;
+    int m_nextHandle = 0;
+    std::map<int, Transfer> m_transfers;
+};
