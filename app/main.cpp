@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
-#include "LanguagePack.h"
+#include "ProgramOptions.h"
 #include "ProgramSettings.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -9,16 +10,21 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistrel"));
-    ProgramSettings::setFile(ProgramSettings::defaultFile());
 
-    auto pack = std::make_shared<LanguagePack>();
-    if (pack->load(QCoreApplication::applicationDirPath() + QStringLiteral("/LNGGB.lng")))
-        setCurrentLanguagePack(pack);
+    const StartupFolders folders{QCoreApplication::applicationDirPath(), ProgramSettings::defaultFile(),
+                                 defaultDataFolder()};
+    if (!InitProgram(folders))
+        return 1;
 
-    CMainFrame frame;
-    frame.show();
-    // Lets CI and smoke tests start the program and have it quit by itself.
-    if (qEnvironmentVariableIsSet("VISTREL_QUIT_AFTER_MS"))
-        QTimer::singleShot(qEnvironmentVariableIntValue("VISTREL_QUIT_AFTER_MS"), &app, &QApplication::quit);
-    return app.exec();
+    int result = 0;
+    {
+        CMainFrame frame;
+        frame.show();
+        // Lets CI and smoke tests start the program and have it quit by itself.
+        if (qEnvironmentVariableIsSet("VISTREL_QUIT_AFTER_MS"))
+            QTimer::singleShot(qEnvironmentVariableIntValue("VISTREL_QUIT_AFTER_MS"), &app, &QApplication::quit);
+        result = app.exec();
+    }
+    ExitProgram();
+    return result;
 }

@@ -1,0 +1,45 @@
+#include "LanguagePack.h"
+#include "LanguagePackList.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QSet<unsigned> textIds(const QString& path)
+{
+    QSet<unsigned> ids;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ids;
+    static const QRegularExpression idLine(QStringLiteral("^(\\d+)\\t"));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const auto match = idLine.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            ids.insert(match.captured(1).toUInt());
+    }
+    return ids;
+}
+
+TEST(BuiltPacks, EnglishAndGermanHoldTheSameTextsAndAreUsable)
+{
+    const QString bin = QStringLiteral(VISTREL_BIN_DIR);
+    CLanguageDllList list(bin);
+    for (const char* name : {"LNGGB.lng", "LNGD.lng"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(list.TestByName(name), 1);
+        LanguagePack pack;
+        QString error;
+        EXPECT_TRUE(pack.load(bin + "/" + name, &error)) << error.toStdString();
+        for (unsigned id : {28u, 738u, 739u, 51799u, 51800u, 51811u, 57345u, 51553u})
+            EXPECT_FALSE(pack.text(id).isEmpty()) << id;
+    }
+    const QSet<unsigned> english = textIds(bin + "/LNGGB.lng");
+    const QSet<unsigned> german = textIds(bin + "/LNGD.lng");
+    EXPECT_FALSE(english.isEmpty());
+    EXPECT_EQ(english, german);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "LanguageLibrary.h"
+#include "LanguagePack.h"
+#include "LanguagePackList.h"
+#include "PackFixture.h"
+#include "PrivateProfile.h"
+#include "ProgramSettings.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace {
+
+struct Pack {
+    const char* name;
+    const char* version;
+};
+
+struct ChoiceCase {
+    const char* title;
+    const char* stored;  // "DLLName" before start-up; nullptr = no key
+    std::vector<Pack> packs;
+    const char* chosen;   // nullptr = start-up fails
+    const char* written;  // "DLLName" afterwards; nullptr = no key
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.title; }
+
+class StartupChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(StartupChoiceTest, ChoosesAndWritesBack)
+{
+    const ChoiceCase& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir dir(tmp.path());
+    for (const Pack& p : c.packs)
+        ASSERT_TRUE(writeNamedPack(dir, p.name, QString::fromLatin1(p.name), p.version));
+    const QString ini = tmp.filePath("vistrel.ini");
+    ProgramSettings::setFile(ini);
+    if (c.stored)
+        ProgramSettings::writeString("Application Language", "DLLName", c.stored);
+    setCurrentLanguagePack(nullptr);
+    setLanguageLibraryName({});
+
+    CLanguageDllList list(tmp.path());
+    QString error;
+    const bool ok = ChooseStartupLanguage(list, &error);
+
+    const bool hasKey = PrivateProfile(ini).hasKey("Application Language", "DLLName");
+    if (c.written) {
+        ASSERT_TRUE(hasKey);
+        EXPECT_EQ(ProgramSettings::getString("Application Language", "DLLName"), c.written);
+    } else {
+        EXPECT_FALSE(hasKey);
+    }
+    if (!c.chosen) {
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(currentLanguagePack()->size(), 0);
+        return;
+    }
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(languageLibraryName(), c.chosen);
+    EXPECT_EQ(list.Current().fileName, c.chosen);
+    EXPECT_EQ(list.Current().usable, 1);
+    EXPECT_EQ(loadText(28), QString::fromLatin1(c.chosen) + " caption");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"stored old version skipped", "LNGX.lng", {{"LNGX.lng", "1.0"}, {"LNGD.lng", "2.1"}},
+                   "LNGD.lng", "LNGD.lng"},
+        ChoiceCase{"stored usable kept", "LNGF.lng", {{"LNGF.lng", "2.0"}, {"LNGD.lng", "2.0"}}, "LNGF.lng",
+                   "LNGF.lng"},
+        ChoiceCase{"nothing stored, D before GB", nullptr, {{"LNGGB.lng", "2.0"}, {"LNGD.lng", "2.0"}},
+                   "LNGD.lng", "LNGD.lng"},
+        ChoiceCase{"GB before F", "", {{"LNGF.lng", "2.0"}, {"LNGGB.lng", "02.01"}, {"LNGD.lng", "1.9"}},
+                   "LNGGB.lng", "LNGGB.lng"},
+        ChoiceCase{"stored in other case takes the spelling found", "lnggb.lng", {{"LNGGB.lng", "2.0"}},
+                   "LNGGB.lng", "LNGGB.lng"},
+        ChoiceCase{"stored missing, F last of the known names", "LNGQ.lng", {{"LNGF.lng", "2.0"}}, "LNGF.lng",
+                   "LNGF.lng"},
+        ChoiceCase{"scan takes first usable", nullptr,
+                   {{"LNGAA.lng", "1.0"}, {"LNGIT.lng", "2.0"}, {"LNGNL.lng", "2.0"}, {"LNGD.lng", "3.0"}},
+                   "LNGIT.lng", "LNGIT.lng"},
+        ChoiceCase{"nothing usable", "LNGD.lng", {{"LNGD.lng", "1.0"}, {"LNGABCD.lng", "2.0"}}, nullptr,
+                   "LNGD.lng"},
+        ChoiceCase{"empty folder", nullptr, {}, nullptr, nullptr}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.title))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST(StartupChoice, CorruptPackIsNotLoaded)
+{
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    ASSERT_TRUE(writePack(dir, "LNGD.lng", "2.0", "Deutsch", {{28, "x"}}, "not a text line\r\n"));
+    ProgramSettings::setFile(tmp.filePath("vistrel.ini"));
+    setCurrentLanguagePack(nullptr);
+    CLanguageDllList list(tmp.path());
+    QString error;
+    EXPECT_FALSE(ChooseStartupLanguage(list, &error));
+    EXPECT_TRUE(error.contains("line")) << error.toStdString();
+    EXPECT_TRUE(ProgramSettings::getString("Application Language", "DLLName").isEmpty());
+}
+
+}  // namespace
