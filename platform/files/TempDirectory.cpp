@@ -2,7 +2,6 @@
 
 #include "PathJoin.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -14,7 +13,14 @@ QString makeTempDirectory(const QString& parent, const QString& prefix)
         errno = EINVAL;
         return {};
     }
-    const QString folder = parent.isEmpty() ? QDir::tempPath() : parent;
+    QString folder = parent;
+    if (folder.isEmpty()) {
+        // Not QDir::tempPath(): it answers "" for a missing $TMPDIR, which would put the
+        // folder into the current directory.
+        folder = qEnvironmentVariable("TMPDIR");
+        if (folder.isEmpty())
+            folder = QStringLiteral("/tmp");
+    }
     QByteArray pattern = QFile::encodeName(joinPath(folder, prefix + QStringLiteral("XXXXXX")));
     if (!mkdtemp(pattern.data()))
         return {};

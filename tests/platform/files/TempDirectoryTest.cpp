@@ -36,6 +36,13 @@ TEST(TempDirectory, DefaultsToTheSystemLocationAndFailsCleanly)
 
     EXPECT_TRUE(makeTempDirectory(QStringLiteral("/nonexistent/folder")).isEmpty());
     EXPECT_TRUE(makeTempDirectory(QString(), QStringLiteral("../x")).isEmpty());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/folder");
+    EXPECT_TRUE(makeTempDirectory().isEmpty());
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }
 
 TEST(DiskSpace, ReportsBytesOrNothing)

@@ -141,7 +141,7 @@ TEST_F(TreeOperationsTest, RemoveCountsEntriesItCannotDelete)
     write("tree/stuck/gone.txt");
     UndeletableFile held(path("tree/stuck/held.txt"));
     if (!held.active())
-        GTEST_SKIP() << "this file system cannot hold a file against deletion";
+        GTEST_SKIP() << "holding a file against deletion needs root and the immutable flag";
 
     const TreeResult r = removeTree(path("tree"), recorder());
     EXPECT_FALSE(r.rootOk);

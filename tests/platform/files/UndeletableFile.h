@@ -1,41 +1,29 @@
 #pragma once
-// Test fixture: a file this process cannot delete. Ordinary users get a read-only parent
-// folder; root, who ignores folder modes, gets the file system's immutable flag.
+// Test fixture: a file this process cannot delete, through the file system's immutable
+// flag. Only root may set it; a read-only parent folder would not do, because tree
+// deletion makes the folders it owns writable first.
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 class UndeletableFile {
 public:
-    explicit UndeletableFile(const QString& path) : m_path(path)
-    {
-        if (::geteuid() != 0) {
-            m_parent = QFileInfo(path).absolutePath();
-            m_active = ::chmod(QFile::encodeName(m_parent).constData(), 0555) == 0;
-        } else {
-            m_active = setImmutable(true);
-        }
-    }
+    explicit UndeletableFile(const QString& path) : m_path(path) { m_active = ::geteuid() == 0 && setImmutable(true); }
     ~UndeletableFile() { release(); }
     UndeletableFile(const UndeletableFile&) = delete;
     UndeletableFile& operator=(const UndeletableFile&) = delete;
 
-    // False where neither way works (some file systems); the test should skip then.
+    // False for ordinary users and on file systems without the flag; the test skips then.
     bool active() const { return m_active; }
     void release()
     {
         if (!m_active)
             return;
-        if (m_parent.isEmpty())
-            setImmutable(false);
-        else
-            ::chmod(QFile::encodeName(m_parent).constData(), 0755);
+        setImmutable(false);
         m_active = false;
     }
 
@@ -54,6 +42,5 @@ private:
     }
 
     QString m_path;
-    QString m_parent;
     bool m_active = false;
 };
