@@ -60,13 +60,14 @@ bool parseSpec(const QString& format, qsizetype& pos, Spec& spec)
         readNumber(spec.precision);
     }
     // Length prefixes only matter for wrapping negative values.
-    if (format.mid(pos, 3) == u"I64") {
+    const QStringView rest = QStringView(format).mid(pos);
+    if (rest.startsWith(u"I64")) {
         spec.bits = 64;
         pos += 3;
-    } else if (format.mid(pos, 2) == u"ll") {
+    } else if (rest.startsWith(u"ll")) {
         spec.bits = 64;
         pos += 2;
-    } else if (format.mid(pos, 2) == u"hh") {
+    } else if (rest.startsWith(u"hh")) {
         spec.bits = 8;
         pos += 2;
     } else if (pos < n && format[pos] == u'h') {
@@ -195,17 +196,20 @@ std::optional<QString> render(const Spec& spec, const FormatArg& arg)
             s = QString::number(*ui);
         else
             s = QString::number(*fl, 'g', QLocale::FloatingPointShortest);
-        if (spec.precision >= 0)
+        if (spec.precision >= 0 && spec.precision < s.size()) {
             s.truncate(spec.precision);
+            if (!s.isEmpty() && s.back().isHighSurrogate())
+                s.chop(1);  // never leave half a character
+        }
         return pad(s, spec);
     }
     case u'c': {
         QString s;
         if (text && text->size() == 1)
             s = *text;
-        else if (si && *si >= 0 && *si <= 0x10FFFF)
+        else if (si && *si >= 0 && *si <= 0x10FFFF && !QChar::isSurrogate(char32_t(*si)))
             s = QStringView(QChar::fromUcs4(char32_t(*si))).toString();
-        else if (ui && *ui <= 0x10FFFF)
+        else if (ui && *ui <= 0x10FFFF && !QChar::isSurrogate(char32_t(*ui)))
             s = QStringView(QChar::fromUcs4(char32_t(*ui))).toString();
         else
             return std::nullopt;

@@ -29,7 +29,9 @@ TEST(MessageFormat, FormatsTypedInsertsLikePrintf)
         {"[%10s][%-6s][%.2s][%6.2s]", {"right", "left", "cut", "ab cd"}, "[     right][left  ][cu][    ab]"},
         {"100%% done, %s%%", {"50"}, "100% done, 50%"},
         {"Text: %s", {QString::fromUtf8("\xC3\xA4\xC3\xB6\xC3\xBC")}, "Text: \xC3\xA4\xC3\xB6\xC3\xBC"},
-        {"%3c|%-3c|", {'x', 'y'}, "  x|y  |"},
+        {"%3c|%-3c|%c", {'x', 'y', 0x1F600}, "  x|y  |\xF0\x9F\x98\x80"},
+        // Precision never cuts a character in half.
+        {"[%.2s]", {QString::fromUtf8("a\xF0\x9F\x98\x80")}, "[a]"},
         // Negative numbers for unsigned conversions wrap in the length's width, as the C library does.
         {"%u %x %hx %llx %lx", {-1, -1, -1, -1LL, -2L}, "4294967295 ffffffff ffff ffffffffffffffff fffffffe"},
         {"%d", {std::numeric_limits<long long>::min()}, "-9223372036854775808"},
@@ -51,7 +53,7 @@ TEST(MessageFormat, MismatchedPlaceholdersRenderVisibly)
         // A floating value for an integer conversion.
         {"%d", {2.5}, "<%d?>"},
         // %c wants exactly one character.
-        {"%c|%c|%c", {"ab", "", -1}, "<%c?>|<%c?>|<%c?>"},
+        {"%c|%c|%c|%c", {"ab", "", -1, 0xD800}, "<%c?>|<%c?>|<%c?>|<%c?>"},
         // Mismatches take their insert: later placeholders stay aligned.
         {"%d %s", {"x", "y"}, "<%d?> y"},
         // Numbers are fine for %s and print in decimal; integers are fine for %f.
