@@ -116,6 +116,8 @@ CStatusProgress::CStatusProgress(unsigned textId, int steps, const QString& text
 
 CStatusProgress::~CStatusProgress()
 {
+    // Input that came in after the last step belongs to the operation too: drop it.
+    QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
 
     if (m_statusBar && m_panel)
