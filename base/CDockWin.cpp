@@ -8,6 +8,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <utility>
+
 CDockWin::CDockWin(const QString& title, QWidget* parent) : QDockWidget(title, parent)
 {
     m_tabs = new QTabWidget(this);
@@ -111,11 +113,28 @@ int CDockWin::AddMessage(int tab, const QString& text, QRgb colour, int underlin
     QTextCursor cursor(entry.view->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(lineEnd ? text + u'\n' : text, format);
-    if (lineEnd) {
-        QScrollBar* bar = entry.view->verticalScrollBar();
+    if (lineEnd)
+        scrollToEndSoon(entry.view);
+    return 1;
+}
+
+// Scrolling on every line costs as much as writing it; once per batch of lines, before
+// the next paint, looks the same.
+void CDockWin::scrollToEndSoon(COutputEdit* view)
+{
+    if (m_scrollPending.contains(view))
+        return;
+    m_scrollPending.append(view);
+    if (m_scrollPending.size() == 1)
+        QMetaObject::invokeMethod(this, &CDockWin::scrollPendingViews, Qt::QueuedConnection);
+}
+
+void CDockWin::scrollPendingViews()
+{
+    for (COutputEdit* view : std::exchange(m_scrollPending, {})) {
+        QScrollBar* bar = view->verticalScrollBar();
         bar->setValue(bar->maximum());
     }
-    return 1;
 }
 
 int CDockWin::ClearEdit(int tab)

@@ -42,9 +42,12 @@ private:
     void OnTabSelChange(int index);
     void setHighlight(Entry& entry, bool on);
     int entryOfTab(int tabIndex) const;
+    void scrollToEndSoon(COutputEdit* view);
+    void scrollPendingViews();
 
     QTabWidget* m_tabs = nullptr;
     QList<Entry> m_views;
     QList<QIcon> m_images;
+    QList<COutputEdit*> m_scrollPending;
     bool m_imageListSet = false;
 };

@@ -4,6 +4,7 @@
 #include "ProgramSettings.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -176,4 +177,15 @@ TEST_F(DockWin, ImageListIsSwappedAndGivenToTheTabs)
     EXPECT_FALSE(m_win.tabWidget()->tabIcon(2).isNull());
     EXPECT_EQ(m_win.SetImageList({}).size(), 3);
     EXPECT_TRUE(m_win.tabWidget()->tabIcon(2).isNull());
+}
+
+TEST_F(DockWin, NewLinesScrollIntoView)
+{
+    m_win.resize(400, 150);
+    for (int i = 0; i < 200; ++i)
+        m_win.AddMessage(0, QStringLiteral("line %1").arg(i), qRgb(0, 0, 0), 0, 0, 0, 1, 1);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = m_win.view(0)->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
