@@ -1,26 +1,148 @@
 #include "OutText.h"
 
+#include "OutputFile.h"
+#include "ProgramSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
 namespace {
+
 OutputHost* g_host = nullptr;
+QElapsedTimer g_lastPump;
+// Set when the output file failed and OutPutFile could not be turned off either, so
+// the warning is still said only once; lasts as long as the main window.
+bool g_mirrorBroken = false;
+
+constexpr qint64 PumpIntervalMs = 50;
+constexpr int OutputTab = 2;
+
+QRgb kindColour(int kind)
+{
+    switch (kind) {
+    case OutWarning:
+        return qRgb(0, 0, 255);
+    case OutError:
+        return qRgb(255, 0, 0);
+    default:
+        return qRgb(0, 0, 0);
+    }
 }
 
-void setOutputHost(OutputHost* host) { g_host = host; }
+// Repainting on every line would make a long run crawl; every 50 ms keeps it alive.
+void pumpThrottled()
+{
+    if (g_lastPump.isValid() && g_lastPump.elapsed() < PumpIntervalMs)
+        return;
+    g_host->pumpMessages();
+    g_lastPump.start();
+}
+
+QString dataFolder()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/vistrel");
+}
+
+bool mirroring()
+{
+    return !g_mirrorBroken && ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1) != 0;
+}
+
+void reportFileFailure()
+{
+    if (!ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0))
+        g_mirrorBroken = true;
+    OutputFile::close();
+    outtext(QString::fromLatin1(OutputFileWarning), OutNormal, OutputTab);
+}
+
+}  // namespace
+
+void setOutputHost(OutputHost* host)
+{
+    g_host = host;
+    g_lastPump.invalidate();
+    g_mirrorBroken = false;
+    if (!host)
+        OutputFile::close();
+}
+
 OutputHost* outputHost() { return g_host; }
 
-// Minimal form until the output window lands: colours and the output file come with it.
+QString outputFilePath()
+{
+    if (!g_host)
+        return {};
+    QString folder = g_host->activeProjectFolder();
+    if (folder.isEmpty()) {
+        // The program folder is read-only here; the data folder stands in for it.
+        folder = dataFolder();
+        QDir().mkpath(folder);
+    }
+    return QDir(folder).filePath(QStringLiteral("output.txt"));
+}
+
 int outtext(const QString& text, int kind, int tab)
 {
     if (!g_host)
         return 0;
-    return g_host->addMessage(tab, text, qRgb(0, 0, 0), false, kind == OutError, false, true, true);
+    g_host->showOutputWindow();
+    pumpThrottled();
+    if (!g_host)  // the pump may have closed the main window
+        return 0;
+
+    if (kind == OutWarning && g_host->activeDocumentGenerating()
+        && ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("ShowWarning"), 1) == 0)
+        return 0;
+
+    if (tab == OutputTab && mirroring()) {
+        const QString path = outputFilePath();
+        if (!QFileInfo::exists(path))
+            clearouttextwin(OutputTab);
+        if (mirroring()
+            && !OutputFile::append(path, QStringLiteral("(%1)%2\r\n").arg(kind).arg(text)))
+            reportFileFailure();
+    }
+    return g_host->addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true, true);
 }
 
-void outtext_select(const QString& text, int kind, int tab, QRgb, int, int, int, int, int)
+void outtext_select(const QString& text, int kind, int tab, QRgb markColour, int markUnderline, int markBold,
+                    int markItalic, int markStart, int markLength)
 {
-    outtext(text, kind, tab);
+    if (!g_host)
+        return;
+    g_host->showOutputWindow();
+    pumpThrottled();
+    if (!g_host)
+        return;
+
+    const QRgb colour = kindColour(kind);
+    const bool bold = kind == OutError;
+    if (markLength <= 0 || markStart < 0) {
+        g_host->addMessage(tab, text, colour, markUnderline != 0, bold, false, true, true);
+        return;
+    }
+    g_host->addMessage(tab, text.left(markStart), colour, false, bold, false, false, true);
+    g_host->addMessage(tab, text.mid(markStart, markLength), markColour, markUnderline != 0, markBold != 0,
+                       markItalic != 0, false, true);
+    g_host->addMessage(tab, text.mid(qsizetype(markStart) + markLength), colour, false, bold, false, true, true);
 }
 
 int clearouttextwin(int tab)
 {
-    return g_host ? g_host->clearEdit(tab) : 0;
+    if (!g_host)
+        return 0;
+    g_host->showOutputWindow();
+    const int cleared = g_host->clearEdit(tab);
+    if (tab != OutputTab)
+        return cleared;
+    if (!mirroring())
+        return 0;
+    if (!OutputFile::recreate(outputFilePath()))
+        reportFileFailure();
+    return 0;
 }

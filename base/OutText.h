@@ -15,16 +15,26 @@ public:
                            bool italic, bool lineEnd, bool toFront) = 0;
     virtual int clearEdit(int tab) = 0;
     virtual void showOutputWindow() = 0;
-    // Lets pending window messages run so long operations stay painted.
+    // Lets pending window messages run so long operations stay painted. Called at most
+    // every few tens of milliseconds.
     virtual void pumpMessages() = 0;
-    // Folder of the active project document (ending with '/'), empty without one.
+    // Folder of the active project document, empty without one.
     virtual QString activeProjectFolder() const = 0;
     // The active document's code-generation flag.
     virtual bool activeDocumentGenerating() const = 0;
 };
 
+// The main window registers itself; null (at its end) also lets go of output.txt.
 void setOutputHost(OutputHost* host);
 OutputHost* outputHost();
+
+// Where tab 2 is mirrored: output.txt of the active project folder, or of the data
+// folder ($XDG_DATA_HOME/vistrel/) without a project. Empty without a host.
+QString outputFilePath();
+
+// The line of the output-file warning; also written to tab 2.
+inline constexpr const char* OutputFileWarning =
+    "Warning: Can not write into output.txt file. Reset Value of 'OutPutFile' in table 'Flags' to FALSE";
 
 int outtext(const QString& text, int kind, int tab);
 void outtext_select(const QString& text, int kind, int tab, QRgb markColour, int markUnderline,

@@ -4,10 +4,38 @@
 #include "OutText.h"
 #include "UserPrompts.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+constexpr unsigned TextHelpQuestion = 51230;
+constexpr unsigned TextFile = 51231;
+constexpr unsigned TextSystemMessage = 51233;
+constexpr unsigned TextReplaceFile = 57645;
+constexpr unsigned TextCannotWrite = 5646;
+constexpr qsizetype MaxMessage = 1023;
+
+std::function<void(long)> g_openHelp;
+
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+}  // namespace
+
+void setErrorHelp(std::function<void(long)> openHelp) { g_openHelp = std::move(openHelp); }
 
 void FormatUserMessage(unsigned textId, unsigned captionId, QString* caption, QString* text)
 {
@@ -28,8 +56,8 @@ int DisplayUserMessage(unsigned textId, unsigned captionId, unsigned boxType, co
 {
     QString caption, format;
     FormatUserMessage(textId, captionId, &caption, &format);
-    const QString message = formatMessage(format, {insert1, insert2, insert3}).left(1023);
-    return userPrompts().messageBox(caption, message, boxType ? boxType : MessageBox::IconWarning);
+    const QString message = formatMessage(format, {insert1, insert2, insert3}).left(MaxMessage);
+    return userPrompts().messageBox(caption, message, boxType ? boxType : MessageBox::IconWarning | MessageBox::Ok);
 }
 
 void DisplayInfoMessage(unsigned textId, unsigned captionId, const FormatArg& insert1, const FormatArg& insert2,
@@ -49,27 +77,53 @@ void DisplaySystemMessage(int errorCode)
 {
     if (errorCode == 0)
         errorCode = errno;
-    userPrompts().messageBox(loadText(51233), QString::fromLocal8Bit(std::strerror(errorCode)),
-                             MessageBox::IconInformation);
+    userPrompts().messageBox(loadText(TextSystemMessage), systemText(errorCode), MessageBox::IconInformation);
 }
 
 int DisplayFileError(const QString& fileName, int errorCode)
 {
-    const QString message = QStringLiteral("%1: %2\n%3 (%4)")
-                                .arg(loadText(51231), fileName, QString::fromLocal8Bit(std::strerror(errorCode)))
-                                .arg(errorCode);
-    userPrompts().messageBox(QString(), message, MessageBox::IconError);
+    QString message = formatMessage(QStringLiteral("%s: %s\n%s (%d)"),
+                                    {loadText(TextFile), fileName, systemText(errorCode), long(errorCode)});
+    if (!g_openHelp) {
+        userPrompts().messageBox(applicationTitle(), message, MessageBox::IconError | MessageBox::Ok);
+        return 0;
+    }
+    message += QStringLiteral("\n\n") + loadText(TextHelpQuestion);
+    if (userPrompts().messageBox(applicationTitle(), message, MessageBox::IconError | MessageBox::YesNo)
+        == Answer::Yes)
+        g_openHelp(0);
     return 0;
+}
+
+void DisplayDaoError(const QString& description, long errorNumber)
+{
+    QString message;
+    if (!description.isEmpty()) {
+        // Our database layer names no help topic for its errors, so there is no help to offer.
+        message = formatMessage(QStringLiteral("%s   (%d)"), {description, errorNumber});
+    } else {
+        const auto code = static_cast<std::int32_t>(errorNumber);
+        const auto bits = static_cast<std::uint32_t>(code);
+        message = formatMessage(QStringLiteral("ERROR:CDaoException\n\nSCODE_CODE\t\t=%d\nSCODE_FACILITY\t=%d\n"
+                                               "SCODE_SEVERITY\t=%d\nResultFromScode\t=%d\n"),
+                                {int(bits & 0xFFFF), int((bits >> 16) & 0x1FFF), code < 0 ? 1 : 0, int(code)});
+    }
+    userPrompts().messageBox(applicationTitle(), message, MessageBox::IconError | MessageBox::Ok);
 }
 
 int TestFileReplace(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return 1;
-    if (DisplayUserMessage(57645, CaptionWarning, MessageBox::YesNo, path) != Answer::Yes)
+    if (DisplayUserMessage(TextReplaceFile, CaptionWarning, MessageBox::YesNo, path)
+        != Answer::Yes)
         return 0;
-    if (QFileInfo(path).isWritable())
+    // Linux has no share modes; opening for writing is what the overwrite will need.
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadWrite)) {
+        file.close();
         return 1;
-    DisplayUserMessage(5646, CaptionError, 0, path);
+    }
+    DisplayUserMessage(TextCannotWrite, CaptionError, 0, path);
     return 0;
 }

@@ -2,7 +2,11 @@
 // Telling the user something: a message box built from numbered texts, or one line in
 // the output window. Caption 51553 marks an error, 51554 a warning or question; both
 // get the text id appended so that a user can quote the message number.
+// Texts are formats of the typed formatter: a placeholder that does not match its
+// insert shows up in the message instead of crashing.
 #include <QString>
+
+#include <functional>
 
 #include "MessageFormat.h"
 
@@ -10,18 +14,25 @@ inline constexpr unsigned CaptionError = 51553;
 inline constexpr unsigned CaptionWarning = 51554;
 
 // Shows the box through the injected UserPrompts; returns the pressed button.
-// boxType 0 means exclamation icon with an OK button.
+// boxType 0 means exclamation icon with an OK button. The message is cut to 1023 characters.
 int DisplayUserMessage(unsigned textId, unsigned captionId, unsigned boxType = 0,
                        const FormatArg& insert1 = {}, const FormatArg& insert2 = {},
                        const FormatArg& insert3 = {});
 // Caption and text exactly as DisplayUserMessage builds them, without inserts.
 void FormatUserMessage(unsigned textId, unsigned captionId, QString* caption, QString* text);
-// The same message as one line in output tab 2.
+// The same message as one line in output tab 2 (error lines red, warnings blue).
 void DisplayInfoMessage(unsigned textId, unsigned captionId, const FormatArg& insert1 = {},
                         const FormatArg& insert2 = {}, const FormatArg& insert3 = {});
 // The system's text for an errno value (0: the current errno) in an information box.
 void DisplaySystemMessage(int errorCode = 0);
 // A file error: the file name, the system text and the code; returns 0.
 int DisplayFileError(const QString& fileName, int errorCode);
+// A database error from the record layer: its description and number. Without a
+// description the number is shown as a status code broken into its fields.
+void DisplayDaoError(const QString& description, long errorNumber);
 // Asks before an existing file is overwritten: 1 go on, 0 stop.
 int TestFileReplace(const QString& path);
+
+// Opens the help at a context. While one is installed, error boxes that can offer help
+// ask whether to show it; without one they just inform.
+void setErrorHelp(std::function<void(long context)> openHelp);

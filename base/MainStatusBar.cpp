@@ -1,0 +1,3 @@
+#include "MainStatusBar.h"
+
+QPointer<QStatusBar> g_pwndStatusBar;

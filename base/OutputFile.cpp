@@ -1,0 +1,50 @@
+#include "OutputFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace OutputFile {
+namespace {
+
+QFile g_file;
+
+void makeWritable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && !(info.permissions() & QFileDevice::WriteOwner))
+        QFile::setPermissions(path, info.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+bool open(const QString& path, QIODevice::OpenMode mode)
+{
+    g_file.close();
+    makeWritable(path);
+    g_file.setFileName(path);
+    return g_file.open(mode);
+}
+
+}  // namespace
+
+bool append(const QString& path, const QString& line)
+{
+    // Reopen when the path changed or the file went away underneath us.
+    if (!g_file.isOpen() || g_file.fileName() != path || !QFileInfo::exists(path)) {
+        if (!open(path, QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+    }
+    const QByteArray bytes = line.toUtf8();
+    if (g_file.write(bytes) != bytes.size() || !g_file.flush()) {
+        g_file.close();
+        return false;
+    }
+    return true;
+}
+
+bool recreate(const QString& path)
+{
+    return open(path, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void close() { g_file.close(); }
+
+}  // namespace OutputFile

@@ -1,0 +1,114 @@
+#include "QtUserPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Buttons = std::vector<std::pair<QMessageBox::StandardButton, int>>;
+
+Buttons buttonsOf(unsigned type)
+{
+    switch (type & MessageBox::ButtonMask) {
+    case MessageBox::OkCancel:
+        return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+    case MessageBox::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+                {QMessageBox::Ignore, Answer::Ignore}};
+    case MessageBox::YesNoCancel:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case MessageBox::YesNo:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case MessageBox::RetryCancel:
+        return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    default:
+        return {{QMessageBox::Ok, Answer::Ok}};
+    }
+}
+
+QMessageBox::Icon iconOf(unsigned type)
+{
+    switch (type & MessageBox::IconMask) {
+    case MessageBox::IconError:
+        return QMessageBox::Critical;
+    case MessageBox::IconQuestion:
+        return QMessageBox::Question;
+    case MessageBox::IconWarning:
+        return QMessageBox::Warning;
+    case MessageBox::IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Closing the box without a button counts as its cancelling answer: Cancel, else No,
+// else the only button.
+int escapeAnswer(const Buttons& buttons)
+{
+    for (int wanted : {Answer::Cancel, Answer::No})
+        for (const auto& [button, answer] : buttons)
+            if (answer == wanted)
+                return answer;
+    return buttons.front().second;
+}
+
+}  // namespace
+
+QWidget* QtUserPrompts::parent() const
+{
+    return m_parent ? m_parent.data() : QApplication::activeWindow();
+}
+
+int QtUserPrompts::messageBox(const QString& caption, const QString& text, unsigned type)
+{
+    const Buttons buttons = buttonsOf(type);
+    QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, parent());
+    for (const auto& [button, answer] : buttons)
+        box.addButton(button);
+    const size_t defaultIndex = (type & MessageBox::DefaultButton3) ? 2 : (type & MessageBox::DefaultButton2) ? 1 : 0;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons[defaultIndex].first);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (const auto& [button, answer] : buttons)
+        if (button == pressed)
+            return answer;
+    return escapeAnswer(buttons);
+}
+
+int QtUserPrompts::question(const QString& caption, const QString& text, bool withCancel)
+{
+    return messageBox(caption, text,
+                      MessageBox::IconQuestion | (withCancel ? MessageBox::YesNoCancel : MessageBox::YesNo));
+}
+
+QString QtUserPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent(), caption, folder, filter);
+}
+
+QString QtUserPrompts::saveFileName(const QString& caption, const QString& proposal, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent(), caption, proposal, filter);
+}
+
+QString QtUserPrompts::folderName(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent(), caption, folder);
+}
+
+QString QtUserPrompts::password(const QString& caption, const QString& label, bool* ok)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(parent(), caption, label, QLineEdit::Password, QString(), &accepted);
+    if (ok)
+        *ok = accepted;
+    return accepted ? text : QString();
+}

@@ -1,0 +1,145 @@
+#include "QtUserPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "qtprompts_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+// Acts on the modal dialog once it is up, so no test waits on a person.
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(5);
+}
+
+void press(QMessageBox::StandardButton which)
+{
+    whenModal([which](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->button(which)) {
+            ADD_FAILURE() << "no such box or button";
+            w->close();
+            return;
+        }
+        box->button(which)->click();
+    });
+}
+
+void closeBox()
+{
+    whenModal([](QWidget* w) { w->close(); });
+}
+
+class QtPrompts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app(); }
+    QtUserPrompts m_prompts;
+};
+
+}  // namespace
+
+TEST_F(QtPrompts, ButtonsAnswerWithWindowsIds)
+{
+    struct Case {
+        unsigned type;
+        QMessageBox::StandardButton press;
+        int want;
+    };
+    const Case cases[] = {
+        {MessageBox::Ok, QMessageBox::Ok, Answer::Ok},
+        {MessageBox::OkCancel, QMessageBox::Cancel, Answer::Cancel},
+        {MessageBox::YesNo, QMessageBox::Yes, Answer::Yes},
+        {MessageBox::YesNoCancel, QMessageBox::No, Answer::No},
+        {MessageBox::RetryCancel, QMessageBox::Retry, Answer::Retry},
+        {MessageBox::AbortRetryIgnore, QMessageBox::Ignore, Answer::Ignore},
+    };
+    for (const Case& c : cases) {
+        press(c.press);
+        EXPECT_EQ(m_prompts.messageBox(QStringLiteral("Caption"), QStringLiteral("Text"), c.type), c.want) << c.type;
+    }
+}
+
+TEST_F(QtPrompts, ClosingTheBoxCancelsOrSaysNo)
+{
+    struct Case {
+        unsigned type;
+        int want;
+    };
+    for (const Case c : {Case{MessageBox::Ok, Answer::Ok}, Case{MessageBox::OkCancel, Answer::Cancel},
+                         Case{MessageBox::YesNo, Answer::No}, Case{MessageBox::YesNoCancel, Answer::Cancel}}) {
+        closeBox();
+        EXPECT_EQ(m_prompts.messageBox(QStringLiteral("Caption"), QStringLiteral("Text"), c.type), c.want) << c.type;
+    }
+}
+
+TEST_F(QtPrompts, BoxShowsCaptionIconAndDefaultButton)
+{
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QAbstractButton* defaultButton = nullptr;
+    QAbstractButton* noButton = nullptr;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            ADD_FAILURE() << "not a message box";
+            w->close();
+            return;
+        }
+        title = box->windowTitle();
+        icon = box->icon();
+        defaultButton = box->defaultButton();
+        noButton = box->button(QMessageBox::No);
+        box->button(QMessageBox::Yes)->click();
+    });
+    m_prompts.messageBox(QStringLiteral("Error 5646"), QStringLiteral("Text"),
+                         MessageBox::YesNo | MessageBox::IconError | MessageBox::DefaultButton2);
+    EXPECT_EQ(title, QStringLiteral("Error 5646"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(defaultButton, noButton);
+}
+
+TEST_F(QtPrompts, PasswordReturnsTheTextOnlyWhenAccepted)
+{
+    whenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog) {
+            ADD_FAILURE() << "not an input dialog";
+            w->close();
+            return;
+        }
+        EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+        dialog->setTextValue(QStringLiteral("secret"));
+        dialog->accept();
+    });
+    bool ok = false;
+    EXPECT_EQ(m_prompts.password(QStringLiteral("Login"), QStringLiteral("Password"), &ok), QStringLiteral("secret"));
+    EXPECT_TRUE(ok);
+
+    whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_TRUE(m_prompts.password(QStringLiteral("Login"), QStringLiteral("Password"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
