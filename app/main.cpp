@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
+#include "QtUserPrompts.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistrel"));
+    // Every question of the program goes through these dialogs.
+    static QtUserPrompts prompts;
+    setUserPrompts(&prompts);
 
     const StartupFolders folders{QCoreApplication::applicationDirPath(), ProgramSettings::defaultFile(),
                                  defaultDataFolder()};
