@@ -66,6 +66,8 @@ int CPanelFont::ReadPanelFont(const QString& path)
     const QString savedText = ownerText();
     m_widestChar = 0;
     m_path = path;
+    // One name for the whole read: an existing file of that name in any letter case.
+    const QString fileName = KeywordFileName(path, FontExtension);
 
     QByteArray comment;
     std::int32_t lineDistance = 0;
@@ -78,7 +80,7 @@ int CPanelFont::ReadPanelFont(const QString& path)
         {},
     };
     int line = 1;
-    m_lastReadResult = m_keywordFile.ReadKeywordConfig(path, FontExtension, header, &line);
+    m_lastReadResult = m_keywordFile.ReadKeywordConfig(fileName, FontExtension, header, &line);
     m_lastReadLine = line;
     if (m_lastReadResult != CKeywordFile::ReadOk)
         return 0;
@@ -105,7 +107,7 @@ int CPanelFont::ReadPanelFont(const QString& path)
             {"BITMAP", KeywordKind::Buffer, KeywordState::Read, &m_transferBitmap, &BitmapCapacity},
             {},
         };
-        if (m_keywordFile.ReadKeywordConfig(path, FontExtension, section) == CKeywordFile::ReadOk) {
+        if (m_keywordFile.ReadKeywordConfig(fileName, FontExtension, section) == CKeywordFile::ReadOk) {
             entry.horPixel = m_transferHorPixel;
             entry.horBytes = m_transferHorBytes;
             entry.verPixel = m_transferVerPixel;

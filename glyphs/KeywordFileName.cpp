@@ -23,7 +23,10 @@ QString ReplaceExtension(const QString& path, const QString& extName)
 
 QString KeywordFileName(const QString& path, const QString& extName)
 {
+    // A name that already carries the extension in another case and exists is the file.
     const QString candidate = ReplaceExtension(path, extName);
+    if (candidate.compare(path, Qt::CaseInsensitive) == 0 && QFileInfo(path).isFile())
+        return path;
     const QFileInfo info(candidate);
     if (info.exists())
         return candidate;

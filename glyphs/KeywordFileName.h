@@ -8,6 +8,7 @@
 // (appended after a "." when the name has none).
 QString ReplaceExtension(const QString& path, const QString& extName);
 
-// ReplaceExtension, then an existing file whose name equals the result in any letter
-// case (the exact spelling preferred); the result itself when there is none.
+// The path itself when it names an existing file whose extension is extName in any
+// letter case; else ReplaceExtension, then an existing file whose name equals that in
+// any letter case (the exact spelling preferred); else ReplaceExtension's result.
 QString KeywordFileName(const QString& path, const QString& extName);

@@ -226,6 +226,12 @@ TEST_F(PanelFont, FileNameIsDecidedOnceWithoutRegardToCase)
     CPanelFont back;
     EXPECT_EQ(back.ReadPanelFont(dir.filePath("fresh.zzz")), 1);
     EXPECT_EQ(back.ReadPanelFont(dir.filePath("Fresh.fnt")), 1);
+
+    // A file whose extension is already "zzz" in small letters keeps its name.
+    file("old", QStringLiteral("low.zzz"));
+    ASSERT_EQ(font.WritePanelFont(dir.filePath("low.zzz")), 1);
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{"TEMP.ZZZ", "fresh.ZZZ", "low.zzz"}));
+    EXPECT_EQ(back.ReadPanelFont(dir.filePath("LOW.ZZZ")), 1);
 }
 
 TEST_F(PanelFont, FailedWriteLeavesNothingBehind)
