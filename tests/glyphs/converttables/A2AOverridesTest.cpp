@@ -1,7 +1,6 @@
 // Per-font overrides of table B in the ".A2A" file beside a panel font.
 #include "../GlyphsTestFiles.h"
 #include "A2AOverrides.h"
-#include "PrivateProfile.h"
 
 #include <QTemporaryDir>
 
@@ -12,7 +11,6 @@ namespace {
 TEST(A2AOverrides, ValuesOverrideTableBModulo256)
 {
     QTemporaryDir dir;
-    PrivateProfile::clearCache();
     writeBytes(dir.filePath("font.a2a"),
                "[ANSI2ASCII]\r\n65=300\r\n66=7\r\n67=-1\r\n68=abc\r\n300=1\r\n[OTHER]\r\n69=5\r\n");
     const A2AOverrides overrides(dir.filePath("font.ZZZ"));
