@@ -7,29 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
-
-// libCorvane.so binds its own symbols and keeps its own copy of the prompt registry, so
-// the scripted prompts are installed there as well as in this program.
-class CorvanePrompts {
-public:
-    explicit CorvanePrompts(UserPrompts* prompts) { install(prompts); }
-    ~CorvanePrompts() { install(nullptr); }
-
-private:
-    static void install(UserPrompts* prompts)
-    {
-        void* corvane = dlopen("libCorvane.so", RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(corvane, nullptr);
-        using Setter = void (*)(UserPrompts*);
-        auto set = reinterpret_cast<Setter>(dlsym(corvane, "_Z14setUserPromptsP11UserPrompts"));
-        ASSERT_NE(set, nullptr);
-        set(prompts);
-        dlclose(corvane);
-    }
-};
 
 ConvertTable filled(int start)
 {
@@ -54,7 +32,6 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    CorvanePrompts corvanePrompts{&prompts};
 };
 
 TEST_F(ConvertTableSet, FreshSetGivesIdentity)
