@@ -1,0 +1,431 @@
+#include "Database.h"
+
+#include "CaseBlindCollation.h"
+#include "FileSignature.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace dao {
+
+namespace {
+
+// Marks files written by this program ("VSTR"); nothing depends on it being present.
+constexpr int kApplicationId = 0x56535452;
+
+QString engineMessage(sqlite3* db, int rc)
+{
+    if (db && sqlite3_errcode(db) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
+
+Database::~Database()
+{
+    m_alive.reset();
+    if (m_depth > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    qDeleteAll(m_statements);
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, Error* error)
+{
+    Error local;
+    Error& e = error ? *error : local;
+    e.clear();
+    switch (detectFileFormat(path)) {
+    case FileFormat::Missing:
+        e = Error::make(ErrorKind::FileMissing, path);
+        return nullptr;
+    case FileFormat::Jet:
+        e = Error::make(ErrorKind::JetDatabase, path);
+        return nullptr;
+    case FileFormat::Empty:
+    case FileFormat::Unknown:
+        e = Error::make(ErrorKind::NotADatabase, path);
+        return nullptr;
+    case FileFormat::Unreadable:
+        e = Error::engine(SQLITE_CANTOPEN, QStringLiteral("The file cannot be read."), path);
+        return nullptr;
+    case FileFormat::SQLite:
+        break;
+    }
+    return connect(path, false, &e);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, Error* error)
+{
+    Error local;
+    Error& e = error ? *error : local;
+    e.clear();
+    if (QFileInfo::exists(path)) {
+        e = Error::make(ErrorKind::FileExists, path);
+        return nullptr;
+    }
+    return connect(path, true, &e);
+}
+
+std::unique_ptr<Database> Database::connect(const QString& path, bool create, Error* error)
+{
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        *error = Error::engine(rc, engineMessage(handle, rc), path);
+        sqlite3_close_v2(handle);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    std::unique_ptr<Database> db(new Database(handle, path));
+    if (!db->setup(error))
+        return nullptr;
+    if (create && !db->execute(QByteArray("PRAGMA application_id = ") + QByteArray::number(kApplicationId),
+                               error)) {
+        db.reset();
+        QFile::remove(path);
+        return nullptr;
+    }
+    return db;
+}
+
+bool Database::setup(Error* error)
+{
+    sqlite3_busy_timeout(m_db, 5000);
+    if (!registerCaseBlindCollation(m_db)) {
+        *error = fail(SQLITE_ERROR);
+        return false;
+    }
+    // Reading the schema is the first real access: a damaged header shows up here.
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            *error = Error::make(ErrorKind::NotADatabase, m_path);
+        else
+            *error = Error::engine(rc, engineMessage(m_db, rc), m_path);
+        return false;
+    }
+    static const char* const pragmas[] = {
+        "PRAGMA journal_mode = DELETE",
+        "PRAGMA synchronous = FULL",
+        "PRAGMA cache_size = -16384",
+        "PRAGMA temp_store = MEMORY",
+        "PRAGMA foreign_keys = OFF",
+    };
+    for (const char* pragma : pragmas) {
+        // A read-only file cannot switch its journal; that is no reason to refuse it.
+        const int prc = sqlite3_exec(m_db, pragma, nullptr, nullptr, nullptr);
+        if (prc != SQLITE_OK && (prc & 0xFF) != SQLITE_READONLY) {
+            *error = Error::engine(prc, engineMessage(m_db, prc), m_path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
+
+Error Database::engineError(int rc) const
+{
+    return Error::engine(rc, engineMessage(m_db, rc), m_path);
+}
+
+bool Database::execute(const QByteArray& sql, Error* error)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return true;
+    if (error)
+        *error = Error::engine(rc, message ? QString::fromUtf8(message) : engineMessage(m_db, rc), m_path);
+    sqlite3_free(message);
+    return false;
+}
+
+Statement* Database::statement(const QByteArray& sql, Error* error)
+{
+    if (Statement* cached = m_statements.value(sql))
+        return cached;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        if (error)
+            *error = fail(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    auto* wrapped = new Statement(stmt);
+    m_statements.insert(sql, wrapped);
+    return wrapped;
+}
+
+void Database::resetStatements()
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+        if (sqlite3_stmt_busy(s))
+            sqlite3_reset(s);
+}
+
+bool Database::tableExists(QStringView table, Error* error)
+{
+    Statement* st = statement("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                              error);
+    if (!st)
+        return false;
+    StatementScope scope(st);
+    st->bindText(1, table);
+    const int rc = st->step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && error)
+        *error = fail(rc);
+    return rc == SQLITE_ROW;
+}
+
+bool Database::columns(QStringView table, std::vector<ColumnInfo>* out, Error* error)
+{
+    out->clear();
+    if (!tableExists(table, error))
+        return false;
+    // table_info takes the table as a bound value: no name reaches the SQL text.
+    Statement* st = statement("SELECT name, type, dflt_value FROM pragma_table_info(?1) ORDER BY cid", error);
+    if (!st)
+        return false;
+    StatementScope scope(st);
+    st->bindText(1, table);
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        ColumnInfo info;
+        info.name = st->columnText(0);
+        info.declaredType = st->columnText(1);
+        info.dao = parseDeclaredType(info.declaredType);
+        if (!st->isNull(2))
+            info.defaultSql = st->columnText(2).toUtf8();
+        out->push_back(std::move(info));
+    }
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = fail(rc);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QByteArray columnSql(const ColumnSpec& column)
+{
+    QByteArray sql = quoteIdentifier(column.name) + ' ' + declaredType(column.type, column.size).toLatin1();
+    const bool autoIncrement = (column.attributes & dbAutoIncrField) != 0;
+    if (!autoIncrement) {
+        const QByteArray literal = defaultLiteral(column.defaultValue);
+        if (!literal.isEmpty())
+            sql += " DEFAULT " + literal;
+    }
+    return sql;
+}
+
+}  // namespace
+
+bool Database::createTable(QStringView table, std::span<const ColumnSpec> columns, Error* error)
+{
+    QByteArray sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i)
+            sql += ", ";
+        sql += columnSql(columns[i]);
+    }
+    sql += ')';
+    resetStatements();
+    const bool ok = execute(sql, error);
+    noteChanged(counter(table), true);
+    return ok;
+}
+
+bool Database::addColumn(QStringView table, const ColumnSpec& column, Error* error)
+{
+    resetStatements();
+    const bool ok = execute("ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + columnSql(column), error);
+    noteChanged(counter(table), false);
+    return ok;
+}
+
+bool Database::createIndex(QStringView table, QStringView column, Error* error)
+{
+    const QString name = table.toString() + u'_' + column.toString();
+    resetStatements();
+    return execute("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + quoteIdentifier(table) + " (" +
+                       quoteIdentifier(column) + ')',
+                   error);
+}
+
+bool Database::dropTable(QStringView table, Error* error)
+{
+    resetStatements();
+    const bool ok = execute("DROP TABLE IF EXISTS " + quoteIdentifier(table), error);
+    noteChanged(counter(table), true);
+    return ok;
+}
+
+std::vector<QString> Database::indexedColumns(QStringView table, Error* error)
+{
+    std::vector<QString> result;
+    Statement* st = statement("SELECT ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii",
+                              error);
+    if (!st)
+        return result;
+    StatementScope scope(st);
+    st->bindText(1, table);
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW)
+        result.push_back(st->columnText(0));
+    if (rc != SQLITE_DONE && error)
+        *error = fail(rc);
+    return result;
+}
+
+QStringList Database::tableNames(Error* error)
+{
+    QStringList names;
+    Statement* st = statement(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name", error);
+    if (!st)
+        return names;
+    StatementScope scope(st);
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW)
+        names << st->columnText(0);
+    if (rc != SQLITE_DONE && error)
+        *error = fail(rc);
+    return names;
+}
+
+bool Database::begin(Error* error)
+{
+    const QByteArray sql =
+        m_depth == 0 ? QByteArray("BEGIN IMMEDIATE") : "SAVEPOINT sp" + QByteArray::number(m_depth);
+    if (!execute(sql, error))
+        return false;
+    ++m_depth;
+    return true;
+}
+
+bool Database::commit(Error* error)
+{
+    if (m_depth == 0) {
+        if (error)
+            *error = Error::engine(SQLITE_MISUSE, QStringLiteral("No transaction to commit."), m_path);
+        return false;
+    }
+    const QByteArray sql = m_depth == 1 ? QByteArray("COMMIT") : "RELEASE sp" + QByteArray::number(m_depth - 1);
+    if (!execute(sql, error)) {
+        // A commit that cannot finish leaves nothing half done: take the whole level back.
+        rollback();
+        return false;
+    }
+    --m_depth;
+    return true;
+}
+
+bool Database::rollback(Error* error)
+{
+    if (m_depth == 0)
+        return false;
+    bool ok;
+    if (m_depth == 1) {
+        ok = execute("ROLLBACK", error);
+        // Even when ROLLBACK reports an error, SQLite has ended the transaction unless
+        // autocommit is still off; keep our depth in step with it.
+        if (!ok && !sqlite3_get_autocommit(m_db))
+            return false;
+    } else {
+        const QByteArray name = "sp" + QByteArray::number(m_depth - 1);
+        ok = execute("ROLLBACK TO " + name, error) && execute("RELEASE " + name, error);
+    }
+    --m_depth;
+    noteAllChanged();
+    return ok;
+}
+
+bool Database::backupTo(const QString& target, Error* error)
+{
+    Error local;
+    Error& e = error ? *error : local;
+    e.clear();
+    if (m_depth > 0) {
+        e = Error::make(ErrorKind::Busy, target, QStringLiteral("A copy cannot be made while a transaction is open."));
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(m_path).canonicalFilePath()) {
+        e = Error::make(ErrorKind::Busy, target, QStringLiteral("A database cannot be copied onto itself."));
+        return false;
+    }
+    const QString temp = targetInfo.absolutePath() + u'/' + u'.' + targetInfo.fileName() + u'.' +
+                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    resetStatements();
+
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", m_db, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finish = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = finish;
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        e = Error::engine(rc, engineMessage(dest, rc), target);
+        sqlite3_close_v2(dest);
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        return false;
+    }
+    sqlite3_close_v2(dest);
+    // rename() replaces the target in one step: readers see the old copy or the new one.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        e = Error::engine(SQLITE_CANTOPEN, QStringLiteral("The copy cannot be written."), target);
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+TableCounter* Database::counter(QStringView table)
+{
+    const QString key = table.toString().toLower();
+    if (TableCounter* existing = m_counters.value(key))
+        return existing;
+    TableCounter* created = &m_counterStore.emplace_back();
+    m_counters.insert(key, created);
+    return created;
+}
+
+void Database::noteAllChanged()
+{
+    for (TableCounter& c : m_counterStore) {
+        ++c.changes;
+        ++c.rowSet;
+    }
+}
+
+}  // namespace dao

@@ -1,0 +1,131 @@
+#pragma once
+// One database file named as the program names it (<name>.mdb, Symbol_<station>.mdb, ...)
+// holding SQLite. A file that begins like an Access database, or like nothing known, is
+// refused with a clear error before SQLite reads it.
+//
+//     dao::Error error;
+//     auto db = dao::Database::open(path, &error);      // or Database::create(path, &error)
+//     if (!db) { show(error); return; }
+//     dao::Transaction tx(*db);
+//     ... writes through record sets or db->statement(sql) ...
+//     tx.commit();
+//     db->backupTo(copyPath, &error);                   // consistent copy; old copy kept on failure
+//
+// The journal stays in rollback mode with full syncs: the project is one file that users
+// copy and archive, and a crash or power cut never leaves it half written.
+#include "DaoError.h"
+#include "DaoTypes.h"
+#include "Statement.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct sqlite3;
+
+namespace dao {
+
+// One column as the database holds it.
+struct ColumnInfo {
+    QString name;
+    QString declaredType;    // as written at creation, e.g. "TEXT(31)"
+    DeclaredType dao;        // declaredType read back; invalid for foreign columns
+    QByteArray defaultSql;   // the default as SQL text ("75", "'abc'"), empty for none
+};
+
+// One column to create.
+struct ColumnSpec {
+    QString name;             // without brackets
+    int type = 0;             // DAO field type
+    int size = 0;
+    int attributes = 0;
+    QString defaultValue;     // DAO default expression ("\"abc\"", "75"); empty: none
+};
+
+// Counts writes per table so that caches (keysets, name lists) can skip re-reading.
+struct TableCounter {
+    quint64 changes = 0;  // every write, update or delete
+    quint64 rowSet = 0;   // only inserts and deletes: the set of rows changed
+};
+
+class Database {
+public:
+    // An existing file. Missing, Access, empty and foreign files fail with a matching error.
+    static std::unique_ptr<Database> open(const QString& path, Error* error);
+    // A new file; fails when the path exists.
+    static std::unique_ptr<Database> create(const QString& path, Error* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+    bool isReadOnly() const;
+    // Expires when the database closes; record sets hold it to notice a closed database.
+    std::weak_ptr<const int> lifetime() const { return m_alive; }
+
+    // Schema. Table and column names are our own definitions' names, always quoted.
+    bool tableExists(QStringView table, Error* error = nullptr);
+    // false when the table does not exist (error left clear) or on a database error.
+    bool columns(QStringView table, std::vector<ColumnInfo>* out, Error* error);
+    bool createTable(QStringView table, std::span<const ColumnSpec> columns, Error* error);
+    bool addColumn(QStringView table, const ColumnSpec& column, Error* error);
+    // Index "<table>_<column>", duplicates allowed.
+    bool createIndex(QStringView table, QStringView column, Error* error);
+    bool dropTable(QStringView table, Error* error);
+    std::vector<QString> indexedColumns(QStringView table, Error* error);
+    QStringList tableNames(Error* error);
+    // Runs SQL text of our own making; values never go into it.
+    bool execute(const QByteArray& sql, Error* error);
+
+    // A prepared statement from the cache (one per SQL text); null with the error when the
+    // text does not compile. Owned by the database.
+    Statement* statement(const QByteArray& sql, Error* error);
+    // Resets every statement that is still running.
+    void resetStatements();
+    // The error the connection reports for result code rc.
+    Error engineError(int rc) const;
+
+    // Transactions nest: the outermost is BEGIN/COMMIT, inner ones are savepoints.
+    bool begin(Error* error);
+    bool commit(Error* error);
+    bool rollback(Error* error = nullptr);
+    int transactionDepth() const { return m_depth; }
+
+    // A consistent copy into another file through SQLite's backup; the copy is written
+    // beside the target and renamed over it only when complete.
+    bool backupTo(const QString& target, Error* error);
+
+    // The counter of a table (case-blind name); stable for the database's lifetime.
+    TableCounter* counter(QStringView table);
+    quint64 changeCount(QStringView table) { return counter(table)->changes; }
+    void noteChanged(TableCounter* table, bool rowSetChanged)
+    {
+        ++table->changes;
+        if (rowSetChanged)
+            ++table->rowSet;
+    }
+    // After a rollback or foreign SQL nobody knows what changed.
+    void noteAllChanged();
+
+private:
+    Database(sqlite3* db, const QString& path);
+    static std::unique_ptr<Database> connect(const QString& path, bool create, Error* error);
+    bool setup(Error* error);
+    Error fail(int rc) const { return engineError(rc); }
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_depth = 0;
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
+    QHash<QByteArray, Statement*> m_statements;
+    std::deque<TableCounter> m_counterStore;
+    QHash<QString, TableCounter*> m_counters;
+};
+
+}  // namespace dao

@@ -1,0 +1,33 @@
+#include "FileSignature.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace dao {
+
+FileFormat detectFileFormat(const QByteArray& head)
+{
+    if (head.isEmpty())
+        return FileFormat::Empty;
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return FileFormat::SQLite;
+    const QByteArray at4 = head.mid(4, 15);
+    if (at4 == "Standard Jet DB" || at4 == "Standard ACE DB")
+        return FileFormat::Jet;
+    return FileFormat::Unknown;
+}
+
+FileFormat detectFileFormat(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileFormat::Missing;
+    if (!info.isFile())
+        return FileFormat::Unknown;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileFormat::Unreadable;
+    return detectFileFormat(file.read(32));
+}
+
+}  // namespace dao
