@@ -41,7 +41,7 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, Error* error)
+std::unique_ptr<Database> Database::open(const QString& path, Error* error, Access access)
 {
     Error local;
     Error& e = error ? *error : local;
@@ -63,7 +63,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Error* error)
     case FileFormat::SQLite:
         break;
     }
-    return connect(path, false, &e);
+    return connect(path, false, access, &e);
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, Error* error)
@@ -75,13 +75,14 @@ std::unique_ptr<Database> Database::create(const QString& path, Error* error)
         e = Error::make(ErrorKind::FileExists, path);
         return nullptr;
     }
-    return connect(path, true, &e);
+    return connect(path, true, Access::ReadWrite, &e);
 }
 
-std::unique_ptr<Database> Database::connect(const QString& path, bool create, Error* error)
+std::unique_ptr<Database> Database::connect(const QString& path, bool create, Access access, Error* error)
 {
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         *error = Error::engine(rc, engineMessage(handle, rc), path);

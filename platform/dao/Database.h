@@ -55,8 +55,10 @@ struct TableCounter {
 
 class Database {
 public:
+    enum class Access { ReadWrite, ReadOnly };
     // An existing file. Missing, Access, empty and foreign files fail with a matching error.
-    static std::unique_ptr<Database> open(const QString& path, Error* error);
+    // A file the user may not write opens read-only as well.
+    static std::unique_ptr<Database> open(const QString& path, Error* error, Access access = Access::ReadWrite);
     // A new file; fails when the path exists.
     static std::unique_ptr<Database> create(const QString& path, Error* error);
     ~Database();
@@ -115,7 +117,7 @@ public:
 
 private:
     Database(sqlite3* db, const QString& path);
-    static std::unique_ptr<Database> connect(const QString& path, bool create, Error* error);
+    static std::unique_ptr<Database> connect(const QString& path, bool create, Access access, Error* error);
     bool setup(Error* error);
     Error fail(int rc) const { return engineError(rc); }
 

@@ -1,0 +1,288 @@
+#pragma once
+// The one way every part of the program reads and writes a table: a table definition
+// bound to a table of a database, with row operations on the definition's record struct.
+//
+//     CDaoUserRecordset set(VCOLOR_Def, db);      // the table is checked or created on first use
+//     svColor color;
+//     if (set.Read_ID(id, &color) == 0) { ... }   // 0 done, 1 not found, negative: failure
+//     color.FgColor = 4;
+//     set.Write(color.ID, &color);                // edit by key; a key not found adds the row
+//     set.Write(0, &color);                       // a new row; color.ID receives the new id
+//     for (int rc = set.Read(-2, &color); rc == 0; rc = set.Read(-3, &color)) { ... }  // all rows
+//     for (int rc = set.Read(owner, &row); rc == 0; rc = set.Read(-1, &row)) { ... }   // one owner
+//     set.Find("[Name]", name, &color, true);     // case-blind, never the default row
+//     set.Del(owner, 0, false);                   // detach the owner's rows (owner id negated)
+//
+// Result codes: 0 done; 1 no row found or end of the set; -1 not open or database
+// error; -2 the record does not match the definition or a field type is not supported;
+// -3 the table cannot be written; -4 a needed field is missing or the key is out of
+// range; -5 Del with bad arguments or a row of another owner.
+//
+// A record argument of null means the set's current values. Walking (-2, -3) follows
+// the row order of the last Requery (insertion order); finds and key reads always see
+// the table as it is. Values reach the database only as bound parameters.
+#include "RecordRef.h"
+#include "TableDefinition.h"
+
+#include "DaoError.h"
+#include "Filter.h"
+
+#include <QHash>
+#include <QString>
+#include <QVarLengthArray>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dao {
+class Database;
+struct ColumnSpec;
+class Statement;
+struct TableCounter;
+}  // namespace dao
+
+class CDaoUserRecordset {
+public:
+    explicit CDaoUserRecordset(dao::Database* db = nullptr);
+    CDaoUserRecordset(const TableDefinition& definition, dao::Database* db);
+    virtual ~CDaoUserRecordset();
+    CDaoUserRecordset(const CDaoUserRecordset&) = delete;
+    CDaoUserRecordset& operator=(const CDaoUserRecordset&) = delete;
+
+    // Binding. Init binds a definition (state -1); a non-null db replaces the set's database.
+    void Init(const TableDefinition& definition, dao::Database* db = nullptr);
+    void Exit();
+    bool IsInit() const { return m_def != nullptr; }
+    // -2 no definition, -1 table not yet checked, 0 checked and not open, 1 open.
+    int GetStatus() const { return m_state; }
+    QString GetTBName() const { return m_tableName; }
+    // Bit 0: database errors are shown in a message box (default); clear: they are silent.
+    void SetDisplayMode(quint16 mode) { m_displayMode = mode; }
+    quint16 GetDisplayMode() const { return m_displayMode; }
+    const TableDefinition* GetDefinition() const { return m_def; }
+    dao::Database* GetDatabase() const { return m_db; }
+    bool IsOpen() const { return m_state == 1; }
+
+    virtual QString GetDefaultSQL() const;
+    // First "<default project name>n.mdb" that does not exist; also becomes the database path.
+    virtual QString GetDefaultDBName();
+
+    // Opening and the table.
+    int Open(const TableDefinition& definition, dao::Database* db);
+    // mode 0 open only, 1 check the table first, 2 check or create it first. A path opens
+    // that database when the set has none.
+    int Open(const QString& path = QString(), int mode = 0);
+    int OpenTest();
+    virtual void Close();
+    int CreateDB(const QString& path);
+    int TestCreateTable();
+    // Number of columns of the table, -1 when it does not exist.
+    int FindTable();
+    // 0 matches (missing fields were added), 4 a field has another type, -1 failure.
+    int TestTable();
+    int CreateTable();
+    // Adds a field to the existing table, with its default and optionally an index.
+    int CreateField(const sVFieldDef& field, bool index);
+    // Adds a field with name, type and size only.
+    int AppendField(const sVFieldDef& field);
+
+    // Row operations.
+    virtual int Add(RecordRef record = nullptr);
+    // owner > 0; id > 0 one row by [ID], id 0 all rows of the owner; hard removes the rows,
+    // otherwise their owner field is negated. One transaction: all or nothing.
+    virtual int Del(long owner, long id, bool hard);
+    virtual int Read_ID(long id, RecordRef record = nullptr);
+    virtual int Read_State(long owner, int state, RecordRef record = nullptr);
+    // key >= 0 first row of that owner ([CommonID], else [ParentID]); -1 next row of the
+    // last key; -2 first row; -3 next row.
+    virtual int Read(long key, RecordRef record = nullptr);
+    // key > 0 or -1 (the default row): edit the row with that key, add it when missing;
+    // 0 add a new row; -2 edit the first row; -3 edit the current row, or add after the last.
+    virtual int Write(long key, RecordRef record = nullptr);
+
+    // First row whose field equals the value (text compared case-blind). owned: only rows
+    // with an owner above 0, so never the default row or detached rows.
+    int Find(const QString& field, const QString& text, RecordRef record, bool owned);
+    int Find(const QString& field, long value, RecordRef record, bool owned);
+    // First row matching a filter; FindNext(record) continues it.
+    int Find(const dao::Filter& filter, RecordRef record = nullptr);
+    int FindNext(RecordRef record);
+    // Moves to the next row matching the filter; true when one was found.
+    bool FindNext(const dao::Filter& filter);
+
+    int GetDefault(RecordRef record) { return Read(0, record); }
+    int SetDefault(RecordRef record) { return Write(-1, record); }
+
+    long GetRecordCount();
+    virtual void Requery();
+    // Restricts the set's rows from the next Open or Requery on.
+    void SetFilter(const dao::Filter& filter);
+    // The current value of the first field.
+    long GetCommonID() const;
+
+    // Field mode: one named field of the current row through a variant.
+    void SetFieldMode();
+    QVariant* SetFieldMode(const QString& field);
+    void SetRecordMode();
+    bool IsFieldMode() const { return m_fieldMode; }
+    // 0, or -1 without a current row, an unknown field or a database error.
+    int GetFieldValue();
+    int SetFieldValue();
+
+    // Fields exchanged per row: the first n of the definition (name lists read only the
+    // first two while scanning); -1 restores all.
+    void SetFieldCount(int count);
+    int GetFieldCount() const { return m_fieldCount; }
+
+    // A free default name for a new object of this table: from the base text, or from the
+    // default row's [Name] when base is null, made unique by the installed uniquifier.
+    QString GetDefName(const QString& base = QString());
+    // From the language text textId, or from start when textId is 0xFFFF.
+    QString GetDefName(quint16 textId, const QString& start);
+
+    // The program marks its active document modified after every successful Write or Del.
+    static void SetModifiedHandler(std::function<void()> handler);
+    // Name lists install the rule that makes names unique within a table.
+    using NameUniquifier = std::function<void(CDaoUserRecordset& set, QString& name)>;
+    static void SetNameUniquifier(NameUniquifier uniquifier);
+
+    // The last database error, also after a silent one.
+    const dao::Error& LastError() const { return m_lastError; }
+
+protected:
+    // Slot width of the double set: its slots also hold Double fields.
+    enum class SlotWidth { Four, Eight };
+    CDaoUserRecordset(dao::Database* db, SlotWidth width);
+
+    void ShowException(const dao::Error& error);
+    // A field-creation error of the double set is dropped without a message.
+    virtual bool ShowsFieldCreationErrors() const { return true; }
+    // The double set counts no rows while it is not open.
+    virtual bool CountsOnlyWhenOpen() const { return false; }
+
+    // Copies between a record, the current values and the saved values; 0 or -1.
+    // GetData: record (or the saved values) -> current values; PutData: current values ->
+    // record (or the saved values); SaveData: record -> saved values.
+    int GetData(RecordRef record);
+    int GetData();
+    int PutData(RecordRef record);
+    int PutData();
+    int SaveData(RecordRef record);
+    // Current values <- the definition's default texts.
+    void SetDefaultValue();
+
+private:
+    // One value: numbers in the union (Byte and Integer widened into i), text and bytes
+    // in their own members.
+    union Number {
+        qint32 i;
+        float f;
+        double d;
+    };
+    struct Slot {
+        Number n{.d = 0};
+        QString text;
+        QByteArray bytes;
+    };
+    using Values = QVarLengthArray<QVariant, 4>;
+    // A find: the SQL condition (with "?" per value) and its values.
+    struct Search {
+        QByteArray where;
+        Values values;
+        bool active = false;
+    };
+    struct FindStatements {
+        dao::Statement* first = nullptr;
+        dao::Statement* next = nullptr;
+    };
+
+    bool checkRecord(RecordRef record);
+    bool supports(int type) const;
+    int copyRecordToSlots(const void* record, std::vector<Slot>& target, bool adding, bool autoRule);
+    void copySlots(const std::vector<Slot>& from, std::vector<Slot>& to, bool adding);
+
+    // Database work.
+    bool dbUsable();
+    bool prepareOpen();
+    bool refreshKeyset();
+    void loadRow(dao::Statement* st, int firstColumn);
+    void bindRow(dao::Statement* st, int firstParameter);
+    int findRow(Search& search, bool next);
+    int moveTo(qsizetype index);
+    int insertRow(qint64* rowid);
+    int updateRow(qint64 rowid);
+    qsizetype placeKey(qint64 rowid);
+    void eraseKeys(const std::vector<qint64>& rowids);
+    void noteWrite(bool rowSetChanged);
+    int GetAutoIDElement();
+    int rowExistsWithId(qint32 id);
+    int setKeySearch(int field, qint64 value);
+    int keyField() const;
+    int ownerField() const;
+    QString daoDefaultExpression(int field) const;
+    dao::ColumnSpec columnSpec(int field, bool withDefault) const;
+    dao::Statement* statement(const QByteArray& sql);
+    FindStatements findStatements(const QByteArray& where);
+    dao::FieldResolver resolver() const;
+    void markModified();
+    int failDb(const dao::Error& error);
+    int failDbRc(int rc);
+    void leaveFieldMode() { SetRecordMode(); }
+    void resetCaches();
+    bool hasField(int index) const { return index >= 0; }
+
+    const TableDefinition* m_def = nullptr;
+    dao::Database* m_db = nullptr;
+    std::unique_ptr<dao::Database> m_ownDb;
+    std::weak_ptr<const int> m_dbAlive;
+    SlotWidth m_width = SlotWidth::Four;
+
+    QString m_tableName;
+    QString m_defaultSql;
+    QString m_dbPath;
+    std::vector<Slot> m_values;
+    std::vector<Slot> m_saved;
+    int m_fieldCount = 0;
+    int m_recordSize = 0;
+    int m_keyIndex = -1;
+    int m_keyRank = 0;
+    int m_autoIndex = -1;
+    qint32 m_nextId = 0;
+    int m_state = -2;
+    quint16 m_displayMode = 1;
+    bool m_adding = false;
+    bool m_fieldMode = false;
+    int m_fieldModeIndex = -1;
+    QVariant m_fieldModeValue;
+    dao::Error m_lastError;
+
+    int m_idField = -1;
+    int m_parentField = -1;
+    int m_commonField = -1;
+    int m_stateField = -1;
+    int m_nameField = -1;
+
+    // Row ids in insertion order, as of the last Requery, plus rows this set added.
+    std::vector<qint64> m_keys;
+    qsizetype m_pos = -1;
+    dao::TableCounter* m_counter = nullptr;
+    quint64 m_seenRowSet = 0;
+    bool m_keysetLoaded = false;
+
+    Search m_keySearch;
+    Search m_findSearch;
+    dao::Filter m_pendingFilter;
+    QByteArray m_baseWhere;
+    Values m_baseValues;
+
+    std::vector<int> m_bound;  // fields exchanged per row, in order
+    QByteArray m_quotedTable;
+    QByteArray m_columnList;
+    dao::Statement* m_selectByRowid = nullptr;
+    dao::Statement* m_insert = nullptr;
+    dao::Statement* m_update = nullptr;
+    dao::Statement* m_existsId = nullptr;
+    QHash<QByteArray, FindStatements> m_finds;
+};
