@@ -168,8 +168,11 @@ void CDaoUserRecordset::Init(const TableDefinition& definition, dao::Database* d
     m_values.assign(std::size_t(m_fieldCount), Slot());
     m_saved.assign(std::size_t(m_fieldCount), Slot());
     m_idField = m_parentField = m_commonField = m_stateField = m_nameField = -1;
+    m_supported.assign(std::size_t(m_fieldCount), 0);
+    m_textBuffers.assign(std::size_t(m_fieldCount), QByteArray());
     for (int i = 0; i < m_fieldCount; ++i) {
         const sVFieldDef& f = definition.field(i);
+        m_supported[std::size_t(i)] = supports(f.type);
         const QByteArray name(f.name);
         int rank = 0;
         if (name == "[ID]") {
@@ -209,8 +212,11 @@ void CDaoUserRecordset::Exit()
 
 void CDaoUserRecordset::resetCaches()
 {
-    m_selectByRowid = m_insert = m_update = m_existsId = nullptr;
+    m_insert = m_update = m_existsId = nullptr;
     m_finds.clear();
+    m_equalFinds.clear();
+    m_cursor.reset();
+    m_cursorRowid = -1;
     m_bound.clear();
     m_columnList.clear();
     m_keySearch = Search();
@@ -219,6 +225,7 @@ void CDaoUserRecordset::resetCaches()
     m_pos = -1;
     m_keysetLoaded = false;
     m_counter = nullptr;
+    m_idCeiling = kNoCeiling;
 }
 
 QString CDaoUserRecordset::GetDefaultSQL() const { return m_defaultSql; }
@@ -579,8 +586,11 @@ bool CDaoUserRecordset::prepareOpen()
         m_lastError = dao::Error::make(dao::ErrorKind::Engine, QString(), QStringLiteral("No database is open."));
         return false;
     }
-    m_selectByRowid = m_insert = m_update = m_existsId = nullptr;
+    m_insert = m_update = m_existsId = nullptr;
     m_finds.clear();
+    m_equalFinds.assign(std::size_t(m_def->fieldCount()), FindStatements());
+    m_cursor.reset();
+    m_cursorRowid = -1;
     m_bound.clear();
     for (int i = 0; i < m_fieldCount; ++i)
         if (supports(m_def->field(i).type))
@@ -612,15 +622,26 @@ bool CDaoUserRecordset::prepareOpen()
     for (const QVariant& v : baseValues)
         m_baseValues.append(v);
 
-    const QByteArray selectList = m_bound.empty() ? QByteArray("rowid") : columns;
-    m_selectByRowid = statement("SELECT " + selectList + " FROM " + m_quotedTable + " WHERE rowid = ?");
     m_insert = statement(m_bound.empty() ? "INSERT INTO " + m_quotedTable + " DEFAULT VALUES"
                                          : "INSERT INTO " + m_quotedTable + " (" + columns + ") VALUES (" +
                                                placeholders + ")");
     m_update = m_bound.empty() ? nullptr
                                : statement("UPDATE " + m_quotedTable + " SET " + assignments + " WHERE rowid = ?");
-    if (!m_selectByRowid || !m_insert || (!m_update && !m_bound.empty()))
+    if (!m_insert || (!m_update && !m_bound.empty()))
         return false;
+    {
+        const QByteArray sql = "SELECT rowid" + (columns.isEmpty() ? QByteArray() : ", " + columns) + " FROM " +
+                               m_quotedTable + " WHERE rowid >= ? ORDER BY rowid";
+        sqlite3_stmt* cursor = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db->handle(), sql.constData(), int(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &cursor, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(cursor);
+            failDbRc(rc);
+            return false;
+        }
+        m_cursor = std::make_unique<dao::Statement>(cursor);
+    }
     if (m_idField >= 0) {
         m_existsId = statement("SELECT 1 FROM " + m_quotedTable + " WHERE " +
                                dao::quoteIdentifier(m_def->columnName(m_idField)) + " = ? LIMIT 1");
@@ -761,6 +782,15 @@ void CDaoUserRecordset::loadRow(dao::Statement* st, int firstColumn)
     }
 }
 
+void CDaoUserRecordset::bindText(dao::Statement* st, int parameter, int field, const QString& text)
+{
+    // Encoded into a buffer that stays with the set, so a write allocates nothing.
+    QByteArray& buffer = m_textBuffers[std::size_t(field)];
+    buffer.resize(text.size() * 3);
+    char* end = m_encoder.appendToBuffer(buffer.data(), text);
+    sqlite3_bind_text(st->handle(), parameter, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+}
+
 void CDaoUserRecordset::bindRow(dao::Statement* st, int firstParameter)
 {
     int p = firstParameter;
@@ -788,10 +818,10 @@ void CDaoUserRecordset::bindRow(dao::Statement* st, int firstParameter)
             break;
         case dbText:
             cutText(s.text, def.size);
-            st->bindTextNoCopy(p, s.text);
+            bindText(st, p, f, s.text);
             break;
         case dbMemo:
-            st->bindTextNoCopy(p, s.text);
+            bindText(st, p, f, s.text);
             break;
         case dbLongBinary:
             st->bindBlobNoCopy(p, s.bytes);
@@ -844,24 +874,60 @@ void CDaoUserRecordset::noteWrite(bool rowSetChanged)
 
 int CDaoUserRecordset::moveTo(qsizetype index)
 {
-    while (index >= 0 && index < qsizetype(m_keys.size())) {
-        dao::Statement* st = m_selectByRowid;
-        dao::StatementScope scope(st);
+    if (index < 0 || index >= qsizetype(m_keys.size()))
+        return 1;
+    // The next row of a walk comes from the running cursor; any other move starts it anew.
+    const bool sequential = m_cursorRowid >= 0 && m_pos >= 0 && index == m_pos + 1 &&
+                            m_keys[std::size_t(m_pos)] == m_cursorRowid && sqlite3_stmt_busy(m_cursor->handle());
+    int engineCode = 0;
+    int rc = stepCursor(index, !sequential, &engineCode);
+    // A cursor ended by a rollback or a schema change elsewhere: once more from the start.
+    if (rc == 2 && sequential)
+        rc = stepCursor(index, true, &engineCode);
+    return rc == 2 ? failDbRc(engineCode) : rc;
+}
+
+// 0 row loaded, 1 no row at or after index, 2 an engine error (code in *engineCode).
+int CDaoUserRecordset::stepCursor(qsizetype index, bool restart, int* engineCode)
+{
+    dao::Statement* st = m_cursor.get();
+    if (restart) {
+        st->reset();
         st->bindInt(1, m_keys[std::size_t(index)]);
+    }
+    m_cursorRowid = -1;
+    for (;;) {
         const int rc = st->step();
-        if (rc == SQLITE_ROW) {
-            loadRow(st, 0);
+        if (rc == SQLITE_DONE) {
+            // No rows from here on: the rest of the keyset was removed elsewhere.
+            m_keys.erase(m_keys.begin() + index, m_keys.end());
+            m_pos = std::min<qsizetype>(m_pos, qsizetype(m_keys.size()) - 1);
+            return 1;
+        }
+        if (rc != SQLITE_ROW) {
+            st->reset();
+            *engineCode = rc;
+            return 2;
+        }
+        const qint64 rowid = st->columnInt(0);
+        while (index < qsizetype(m_keys.size()) && m_keys[std::size_t(index)] < rowid) {
+            // Removed by someone else since the keyset was read: skip it.
+            m_keys.erase(m_keys.begin() + index);
+            if (index <= m_pos)
+                --m_pos;
+        }
+        if (index >= qsizetype(m_keys.size())) {
+            st->reset();
+            return 1;
+        }
+        if (m_keys[std::size_t(index)] == rowid) {
+            loadRow(st, 1);
             m_pos = index;
+            m_cursorRowid = rowid;
             return 0;
         }
-        if (rc != SQLITE_DONE)
-            return failDbRc(rc);
-        // Removed by someone else since the keyset was read: skip it.
-        m_keys.erase(m_keys.begin() + index);
-        if (index <= m_pos)
-            --m_pos;
+        // A row added elsewhere after the keyset was read: not part of this walk.
     }
-    return 1;
 }
 
 CDaoUserRecordset::FindStatements CDaoUserRecordset::findStatements(const QByteArray& where)
@@ -888,7 +954,15 @@ CDaoUserRecordset::FindStatements CDaoUserRecordset::findStatements(const QByteA
 
 int CDaoUserRecordset::findRow(Search& search, bool next)
 {
-    const FindStatements fs = findStatements(search.where);
+    FindStatements fs;
+    if (search.equalField >= 0) {
+        FindStatements& cached = m_equalFinds[std::size_t(search.equalField)];
+        if (!cached.first)
+            cached = findStatements(search.where);
+        fs = cached;
+    } else {
+        fs = findStatements(search.where);
+    }
     dao::Statement* st = next ? fs.next : fs.first;
     if (!st)
         return -1;
@@ -913,9 +987,12 @@ int CDaoUserRecordset::findRow(Search& search, bool next)
 
 int CDaoUserRecordset::setKeySearch(int field, qint64 value)
 {
-    m_keySearch.where = dao::quoteIdentifier(m_def->columnName(field)) + " = ?";
-    m_keySearch.values.clear();
-    m_keySearch.values.append(QVariant(value));
+    if (m_keySearch.equalField != field) {
+        m_keySearch.where = dao::quoteIdentifier(m_def->columnName(field)) + " = ?";
+        m_keySearch.equalField = field;
+    }
+    m_keySearch.values.resize(1);
+    m_keySearch.values[0] = QVariant(value);
     m_keySearch.active = true;
     return 0;
 }
@@ -985,7 +1062,20 @@ int CDaoUserRecordset::GetAutoIDElement()
         ++m_nextId;
     }
     if (m_existsId) {
-        for (;;) {
+        // Above the highest id nothing can be taken; below it every candidate is looked up.
+        if (!idCeilingValid()) {
+            dao::Statement* st = statement("SELECT max(" + dao::quoteIdentifier(m_def->columnName(m_idField)) +
+                                           ") FROM " + m_quotedTable);
+            if (!st)
+                return -1;
+            dao::StatementScope scope(st);
+            const int rc = st->step();
+            if (rc != SQLITE_ROW)
+                return failDbRc(rc);
+            m_idCeiling = st->isNull(0) ? LLONG_MIN : st->columnInt(0);
+            m_idCeilingChanges = m_counter->changes;
+        }
+        while (m_nextId <= m_idCeiling) {
             const int rc = rowExistsWithId(m_nextId);
             if (rc < 0)
                 return -1;
@@ -995,6 +1085,23 @@ int CDaoUserRecordset::GetAutoIDElement()
         }
     }
     return 0;
+}
+
+bool CDaoUserRecordset::idCeilingValid() const
+{
+    return m_idCeiling != kNoCeiling && m_counter && m_idCeilingChanges == m_counter->changes;
+}
+
+void CDaoUserRecordset::noteInsert(qint64 rowid)
+{
+    const bool ceilingInStep = idCeilingValid();
+    placeKey(rowid);
+    noteWrite(true);
+    // Our own new row only raises the highest id; any other write makes it unknown again.
+    if (ceilingInStep && m_autoIndex >= 0) {
+        m_idCeiling = std::max<qint64>(m_idCeiling, m_values[std::size_t(m_autoIndex)].n.i);
+        m_idCeilingChanges = m_counter->changes;
+    }
 }
 
 int CDaoUserRecordset::keyField() const
@@ -1026,8 +1133,7 @@ int CDaoUserRecordset::Add(RecordRef record)
     qint64 rowid = 0;
     if (insertRow(&rowid) != 0)
         return -1;
-    placeKey(rowid);
-    noteWrite(true);
+    noteInsert(rowid);
     return 0;
 }
 
@@ -1081,8 +1187,7 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
         qint64 rowid = 0;
         if (insertRow(&rowid) != 0)
             return -1;
-        placeKey(rowid);
-        noteWrite(true);
+        noteInsert(rowid);
     } else {
         if (updateRow(editRow) != 0)
             return -1;
@@ -1146,6 +1251,7 @@ int CDaoUserRecordset::Read_State(long owner, int state, RecordRef record)
         return -4;
     m_keySearch.where = dao::quoteIdentifier(m_def->columnName(m_parentField)) + " = ? AND " +
                         dao::quoteIdentifier(m_def->columnName(m_stateField)) + " = ?";
+    m_keySearch.equalField = -1;
     m_keySearch.values.clear();
     m_keySearch.values.append(QVariant(qint64(owner)));
     m_keySearch.values.append(QVariant(qint64(state)));
@@ -1525,7 +1631,7 @@ int CDaoUserRecordset::copyRecordToSlots(const void* record, std::vector<Slot>& 
     void* rec = const_cast<void*>(record);
     for (int i = 0; i < m_def->fieldCount(); ++i) {
         const sVFieldDef& f = m_def->field(i);
-        if (!supports(f.type)) {
+        if (!m_supported[std::size_t(i)]) {
             recordMessage(kTextUnknownFieldType);
             return -1;
         }
@@ -1620,7 +1726,7 @@ int CDaoUserRecordset::PutData(RecordRef record)
     void* rec = record.get();
     for (int i = 0; i < m_def->fieldCount(); ++i) {
         const sVFieldDef& f = m_def->field(i);
-        if (!supports(f.type)) {
+        if (!m_supported[std::size_t(i)]) {
             recordMessage(kTextUnknownFieldType);
             return -1;
         }

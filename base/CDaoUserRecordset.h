@@ -29,10 +29,12 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <QVariant>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -192,6 +194,7 @@ private:
         QByteArray where;
         Values values;
         bool active = false;
+        int equalField = -1;  // "<field> = ?" searches reuse their statements per field
     };
     struct FindStatements {
         dao::Statement* first = nullptr;
@@ -209,8 +212,10 @@ private:
     bool refreshKeyset();
     void loadRow(dao::Statement* st, int firstColumn);
     void bindRow(dao::Statement* st, int firstParameter);
+    void bindText(dao::Statement* st, int parameter, int field, const QString& text);
     int findRow(Search& search, bool next);
     int moveTo(qsizetype index);
+    int stepCursor(qsizetype index, bool restart, int* engineCode);
     int insertRow(qint64* rowid);
     int updateRow(qint64 rowid);
     qsizetype placeKey(qint64 rowid);
@@ -218,6 +223,8 @@ private:
     void noteWrite(bool rowSetChanged);
     int GetAutoIDElement();
     int rowExistsWithId(qint32 id);
+    bool idCeilingValid() const;
+    void noteInsert(qint64 rowid);
     int setKeySearch(int field, qint64 value);
     int keyField() const;
     int ownerField() const;
@@ -244,6 +251,9 @@ private:
     QString m_dbPath;
     std::vector<Slot> m_values;
     std::vector<Slot> m_saved;
+    std::vector<char> m_supported;  // per field: a type this set copies
+    std::vector<QByteArray> m_textBuffers;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     int m_fieldCount = 0;
     int m_recordSize = 0;
     int m_keyIndex = -1;
@@ -280,9 +290,17 @@ private:
     std::vector<int> m_bound;  // fields exchanged per row, in order
     QByteArray m_quotedTable;
     QByteArray m_columnList;
-    dao::Statement* m_selectByRowid = nullptr;
     dao::Statement* m_insert = nullptr;
     dao::Statement* m_update = nullptr;
     dao::Statement* m_existsId = nullptr;
     QHash<QByteArray, FindStatements> m_finds;
+    std::vector<FindStatements> m_equalFinds;
+    // The set's own statement for walking rows in order: stepping it is far cheaper than
+    // looking every row up by its id.
+    std::unique_ptr<dao::Statement> m_cursor;
+    qint64 m_cursorRowid = -1;
+    // The highest [ID] of the table while no other write happened since it was read.
+    static constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
+    qint64 m_idCeiling = kNoCeiling;
+    quint64 m_idCeilingChanges = 0;
 };

@@ -93,6 +93,10 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create, Ac
     std::unique_ptr<Database> db(new Database(handle, path));
     if (!db->setup(error))
         return nullptr;
+    // A database we write is ours alone while it is open: no other
+    // program changes it under us, and reads need no file lock each.
+    if (access == Access::ReadWrite && !db->execute("PRAGMA locking_mode = EXCLUSIVE", error))
+        return nullptr;
     if (create && !db->execute(QByteArray("PRAGMA application_id = ") + QByteArray::number(kApplicationId),
                                error)) {
         db.reset();
@@ -104,7 +108,8 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create, Ac
 
 bool Database::setup(Error* error)
 {
-    sqlite3_busy_timeout(m_db, 5000);
+    // Another program holding the file gives up soon with "database is locked", not after a long hang.
+    sqlite3_busy_timeout(m_db, 1000);
     if (!registerCaseBlindCollation(m_db)) {
         *error = fail(SQLITE_ERROR);
         return false;

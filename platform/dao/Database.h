@@ -12,7 +12,8 @@
 //     db->backupTo(copyPath, &error);                   // consistent copy; old copy kept on failure
 //
 // The journal stays in rollback mode with full syncs: the project is one file that users
-// copy and archive, and a crash or power cut never leaves it half written.
+// copy and archive, and a crash or power cut never leaves it half written. Opened for
+// writing, the file is held exclusively until it is closed; read-only opens share it.
 #include "DaoError.h"
 #include "DaoTypes.h"
 #include "Statement.h"
@@ -57,7 +58,6 @@ class Database {
 public:
     enum class Access { ReadWrite, ReadOnly };
     // An existing file. Missing, Access, empty and foreign files fail with a matching error.
-    // A file the user may not write opens read-only as well.
     static std::unique_ptr<Database> open(const QString& path, Error* error, Access access = Access::ReadWrite);
     // A new file; fails when the path exists.
     static std::unique_ptr<Database> create(const QString& path, Error* error);
