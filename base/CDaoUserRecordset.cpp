@@ -612,15 +612,8 @@ bool CDaoUserRecordset::prepareOpen()
     }
     m_columnList = columns;
 
-    QString unknown;
-    QList<QVariant> baseValues;
-    if (!m_pendingFilter.toSql(resolver(), &m_baseWhere, &baseValues, &unknown)) {
-        failDb(dao::Error::engine(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(unknown), m_db->path()));
+    if (!applyFilter())
         return false;
-    }
-    m_baseValues.clear();
-    for (const QVariant& v : baseValues)
-        m_baseValues.append(v);
 
     m_insert = statement(m_bound.empty() ? "INSERT INTO " + m_quotedTable + " DEFAULT VALUES"
                                          : "INSERT INTO " + m_quotedTable + " (" + columns + ") VALUES (" +
@@ -691,9 +684,33 @@ bool CDaoUserRecordset::refreshKeyset()
     return true;
 }
 
+bool CDaoUserRecordset::applyFilter()
+{
+    QString unknown;
+    QList<QVariant> baseValues;
+    QByteArray where;
+    if (!m_pendingFilter.toSql(resolver(), &where, &baseValues, &unknown)) {
+        failDb(dao::Error::engine(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(unknown), m_db->path()));
+        return false;
+    }
+    if (where != m_baseWhere) {
+        // Every find carries the filter: their statements are built anew.
+        m_finds.clear();
+        m_equalFinds.assign(m_equalFinds.size(), FindStatements());
+    }
+    m_baseWhere = where;
+    m_baseValues.clear();
+    for (const QVariant& v : baseValues)
+        m_baseValues.append(v);
+    m_filterChanged = false;
+    return true;
+}
+
 void CDaoUserRecordset::Requery()
 {
     if (m_state != 1 || !dbUsable())
+        return;
+    if (m_filterChanged && !applyFilter())
         return;
     m_keysetLoaded = false;
     refreshKeyset();
@@ -717,6 +734,7 @@ long CDaoUserRecordset::GetRecordCount()
 void CDaoUserRecordset::SetFilter(const dao::Filter& filter)
 {
     m_pendingFilter = filter;
+    m_filterChanged = true;
 }
 
 void CDaoUserRecordset::SetFieldCount(int count)

@@ -210,6 +210,7 @@ private:
     bool dbUsable();
     bool prepareOpen();
     bool refreshKeyset();
+    bool applyFilter();
     void loadRow(dao::Statement* st, int firstColumn);
     void bindRow(dao::Statement* st, int firstParameter);
     void bindText(dao::Statement* st, int parameter, int field, const QString& text);
@@ -284,6 +285,7 @@ private:
     Search m_keySearch;
     Search m_findSearch;
     dao::Filter m_pendingFilter;
+    bool m_filterChanged = false;
     QByteArray m_baseWhere;
     Values m_baseValues;
 

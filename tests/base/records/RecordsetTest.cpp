@@ -290,6 +290,21 @@ TEST_F(Recordset, WalkFollowsTheKeysetUntilRequery)
     walker.Requery();
     EXPECT_EQ(walk(walker, -2, -3), (QStringList{"Object_0", "a", "c", "d"}));
     EXPECT_EQ(walker.Read(-3, &o), 1);
+
+    // Changes in the middle of a walk: edits by the walker itself, rows removed and added
+    // by another set between two steps.
+    QStringList seen;
+    for (int rc = walker.Read(-2, &o); rc == 0; rc = walker.Read(-3, &o)) {
+        seen << o.Name;
+        if (o.Name == QStringLiteral("a")) {
+            o.Name = QStringLiteral("a2");
+            ASSERT_EQ(walker.Write(-3, &o), 0) << "not the last row: edits the current one";
+            ASSERT_EQ(writer.Del(1, 3, true), 0);  // "c", the next row
+            addRows(writer, 1, {"e"});
+        }
+    }
+    EXPECT_EQ(seen, (QStringList{"Object_0", "a", "d"}));
+    EXPECT_EQ(walk(writer, -2, -3), (QStringList{"Object_0", "a2", "d", "e"}));
 }
 
 TEST_F(Recordset, NamesAreStoredAndFoundAsTheyAre)
@@ -359,6 +374,13 @@ TEST_F(Recordset, FindNextAndFiltersContinueInRowOrder)
     ASSERT_EQ(filtered.OpenTest(), 0);
     EXPECT_EQ(filtered.GetRecordCount(), 2);
     EXPECT_EQ(walk(filtered, -2, -3), (QStringList{"Pump", "PUMP"}));
+    EXPECT_EQ(filtered.Find("[Name]", QStringLiteral("pump"), &o, true), 0);
+    EXPECT_EQ(o.ID, 3) << "finds stay inside the filter";
+    filtered.SetFilter(Filter::equals(u"[Name]", "valve"));
+    EXPECT_EQ(walk(filtered, -2, -3), (QStringList{"Pump", "PUMP"})) << "a new filter waits for Requery";
+    filtered.Requery();
+    EXPECT_EQ(walk(filtered, -2, -3), (QStringList{"valve"}));
+    EXPECT_EQ(filtered.Find("[Name]", QStringLiteral("pump"), &o, true), 1);
 }
 
 TEST_F(Recordset, DeleteHardSoftAndAllOrNothing)

@@ -134,6 +134,25 @@ TEST_F(DatabaseTest, ColumnsKeepDaoTypeSizeAndDefault)
     EXPECT_EQ(columns.front().name, QStringLiteral("a\"b"));
 }
 
+TEST_F(DatabaseTest, AFileOpenForWritingIsHeldUntilClosed)
+{
+    auto db = makeDb(path("held.mdb"));
+    ASSERT_TRUE(db->execute("CREATE TABLE t (a INTEGER)", nullptr));
+    dao::Error error;
+    EXPECT_EQ(dao::Database::open(path("held.mdb"), &error), nullptr);
+    EXPECT_EQ(error.kind, dao::ErrorKind::Engine);
+    EXPECT_EQ(error.code & 0xFF, SQLITE_BUSY) << qPrintable(error.message);
+    db.reset();
+
+    auto reader = dao::Database::open(path("held.mdb"), &error, dao::Database::Access::ReadOnly);
+    ASSERT_TRUE(reader) << qPrintable(error.message);
+    EXPECT_TRUE(reader->isReadOnly());
+    auto second = dao::Database::open(path("held.mdb"), &error, dao::Database::Access::ReadOnly);
+    EXPECT_TRUE(second) << "readers share the file";
+    EXPECT_FALSE(reader->execute("INSERT INTO t VALUES (1)", &error));
+    EXPECT_EQ(error.code & 0xFF, SQLITE_READONLY);
+}
+
 TEST_F(DatabaseTest, NestedTransactionsRollBackTheirOwnPart)
 {
     auto db = makeDb(path("t.mdb"));
