@@ -408,32 +408,32 @@ QString CDaoUserRecordset::daoDefaultExpression(int index) const
     return result.isEmpty() ? *text : result;
 }
 
-dao::ColumnSpec CDaoUserRecordset::columnSpec(int index, bool withDefault) const
+dao::ColumnDef CDaoUserRecordset::columnDef(int index, bool withDefault) const
 {
     const sVFieldDef& f = m_def->field(index);
-    dao::ColumnSpec spec;
-    spec.name = m_def->columnName(index);
-    spec.type = f.type;
-    spec.size = f.size;
-    spec.attributes = f.attributes;
+    dao::ColumnDef column;
+    column.name = m_def->columnName(index);
+    column.type = f.type;
+    column.size = f.size;
+    column.attributes = f.attributes;
     if (withDefault)
-        spec.defaultValue = daoDefaultExpression(index);
-    return spec;
+        column.defaultValue = daoDefaultExpression(index);
+    return column;
 }
 
 int CDaoUserRecordset::CreateTable()
 {
     if (!m_def || !m_def->isValid() || !dbUsable())
         return -1;
-    std::vector<dao::ColumnSpec> specs;
+    std::vector<dao::ColumnDef> columns;
     for (int i = 0; i < m_def->fieldCount(); ++i)
-        specs.push_back(columnSpec(i, true));
+        columns.push_back(columnDef(i, true));
 
     dao::Transaction tx(*m_db);
     if (!tx.isActive())
         return failDb(tx.error());
     dao::Error error;
-    if (!m_db->createTable(m_tableName, specs, &error))
+    if (!m_db->createTable(m_tableName, columns, &error))
         return failDb(error);
     for (int field : {m_idField, m_parentField, m_commonField})
         if (field >= 0 && !m_db->createIndex(m_tableName, m_def->columnName(field), &error))
@@ -486,7 +486,7 @@ int CDaoUserRecordset::TestTable()
         for (int i : missing) {
             if (failed)
                 break;
-            failed = !m_db->addColumn(m_tableName, columnSpec(i, true), &error);
+            failed = !m_db->addColumn(m_tableName, columnDef(i, true), &error);
         }
         if (!failed)
             failed = !tx.commit();
@@ -518,24 +518,24 @@ int CDaoUserRecordset::CreateField(const sVFieldDef& field, bool index)
     for (int i = 0; i < m_def->fieldCount(); ++i)
         if (&m_def->field(i) == &field)
             own = i;
-    dao::ColumnSpec spec;
+    dao::ColumnDef column;
     if (own >= 0) {
-        spec = columnSpec(own, true);
+        column = columnDef(own, true);
     } else {
-        spec.name = dao::stripBrackets(QString::fromUtf8(field.name)).toString();
-        spec.type = field.type;
-        spec.size = field.size;
-        spec.attributes = field.attributes;
-        spec.defaultValue = field.defaultText && !(field.attributes & dbAutoIncrField)
+        column.name = dao::stripBrackets(QString::fromUtf8(field.name)).toString();
+        column.type = field.type;
+        column.size = field.size;
+        column.attributes = field.attributes;
+        column.defaultValue = field.defaultText && !(field.attributes & dbAutoIncrField)
                                 ? QString::fromUtf8(field.defaultText)
                                 : QString();
-        if (spec.type == dbText || spec.type == dbMemo)
-            spec.defaultValue = u'"' + spec.defaultValue + u'"';
+        if (column.type == dbText || column.type == dbMemo)
+            column.defaultValue = u'"' + column.defaultValue + u'"';
     }
     dao::Error error;
     dao::Transaction tx(*m_db);
-    bool ok = tx.isActive() && m_db->addColumn(m_tableName, spec, &error) &&
-              (!index || m_db->createIndex(m_tableName, spec.name, &error)) && tx.commit();
+    bool ok = tx.isActive() && m_db->addColumn(m_tableName, column, &error) &&
+              (!index || m_db->createIndex(m_tableName, column.name, &error)) && tx.commit();
     if (!ok) {
         m_lastError = error ? error : tx.error();
         if (ShowsFieldCreationErrors())
@@ -549,13 +549,13 @@ int CDaoUserRecordset::AppendField(const sVFieldDef& field)
 {
     if (!m_def || !dbUsable())
         return -1;
-    dao::ColumnSpec spec;
-    spec.name = dao::stripBrackets(QString::fromUtf8(field.name)).toString();
-    spec.type = field.type;
-    spec.size = field.size;
-    spec.attributes = field.attributes;
+    dao::ColumnDef column;
+    column.name = dao::stripBrackets(QString::fromUtf8(field.name)).toString();
+    column.type = field.type;
+    column.size = field.size;
+    column.attributes = field.attributes;
     dao::Error error;
-    if (!m_db->addColumn(m_tableName, spec, &error))
+    if (!m_db->addColumn(m_tableName, column, &error))
         return failDb(error);
     return 0;
 }

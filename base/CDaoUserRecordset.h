@@ -40,7 +40,7 @@
 
 namespace dao {
 class Database;
-struct ColumnSpec;
+struct ColumnDef;
 class Statement;
 struct TableCounter;
 }  // namespace dao
@@ -230,7 +230,7 @@ private:
     int keyField() const;
     int ownerField() const;
     QString daoDefaultExpression(int field) const;
-    dao::ColumnSpec columnSpec(int field, bool withDefault) const;
+    dao::ColumnDef columnDef(int field, bool withDefault) const;
     dao::Statement* statement(const QByteArray& sql);
     FindStatements findStatements(const QByteArray& where);
     dao::FieldResolver resolver() const;

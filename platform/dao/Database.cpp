@@ -233,7 +233,7 @@ bool Database::columns(QStringView table, std::vector<ColumnInfo>* out, Error* e
 
 namespace {
 
-QByteArray columnSql(const ColumnSpec& column)
+QByteArray columnSql(const ColumnDef& column)
 {
     QByteArray sql = quoteIdentifier(column.name) + ' ' + declaredType(column.type, column.size).toLatin1();
     const bool autoIncrement = (column.attributes & dbAutoIncrField) != 0;
@@ -247,7 +247,7 @@ QByteArray columnSql(const ColumnSpec& column)
 
 }  // namespace
 
-bool Database::createTable(QStringView table, std::span<const ColumnSpec> columns, Error* error)
+bool Database::createTable(QStringView table, std::span<const ColumnDef> columns, Error* error)
 {
     QByteArray sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -262,7 +262,7 @@ bool Database::createTable(QStringView table, std::span<const ColumnSpec> column
     return ok;
 }
 
-bool Database::addColumn(QStringView table, const ColumnSpec& column, Error* error)
+bool Database::addColumn(QStringView table, const ColumnDef& column, Error* error)
 {
     resetStatements();
     const bool ok = execute("ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + columnSql(column), error);

@@ -40,7 +40,7 @@ struct ColumnInfo {
 };
 
 // One column to create.
-struct ColumnSpec {
+struct ColumnDef {
     QString name;             // without brackets
     int type = 0;             // DAO field type
     int size = 0;
@@ -75,8 +75,8 @@ public:
     bool tableExists(QStringView table, Error* error = nullptr);
     // false when the table does not exist (error left clear) or on a database error.
     bool columns(QStringView table, std::vector<ColumnInfo>* out, Error* error);
-    bool createTable(QStringView table, std::span<const ColumnSpec> columns, Error* error);
-    bool addColumn(QStringView table, const ColumnSpec& column, Error* error);
+    bool createTable(QStringView table, std::span<const ColumnDef> columns, Error* error);
+    bool addColumn(QStringView table, const ColumnDef& column, Error* error);
     // Index "<table>_<column>", duplicates allowed.
     bool createIndex(QStringView table, QStringView column, Error* error);
     bool dropTable(QStringView table, Error* error);

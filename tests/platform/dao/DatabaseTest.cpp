@@ -95,7 +95,7 @@ TEST_F(DatabaseTest, CreatesOnlyNewFilesAndReopensThem)
 TEST_F(DatabaseTest, ColumnsKeepDaoTypeSizeAndDefault)
 {
     auto db = makeDb(path("c.mdb"));
-    const std::vector<dao::ColumnSpec> specs = {
+    const std::vector<dao::ColumnDef> wanted = {
         {"ID", dbLong, 4, dbFixedField | dbAutoIncrField, "5"},  // auto-increment: no default
         {"Name", dbText, 31, dbVariableField, "\"it's \"\"x\"\"\""},
         {"Kind", dbByte, 1, dbFixedField, "75"},
@@ -105,17 +105,17 @@ TEST_F(DatabaseTest, ColumnsKeepDaoTypeSizeAndDefault)
         {"Cash", dbCurrency, 8, dbFixedField, "\"1\""},
     };
     dao::Error error;
-    ASSERT_TRUE(db->createTable(u"T", specs, &error)) << qPrintable(error.message);
+    ASSERT_TRUE(db->createTable(u"T", wanted, &error)) << qPrintable(error.message);
     std::vector<dao::ColumnInfo> columns;
     ASSERT_TRUE(db->columns(u"T", &columns, &error));
-    ASSERT_EQ(columns.size(), specs.size());
+    ASSERT_EQ(columns.size(), wanted.size());
     const char* defaults[] = {"", "'it''s \"x\"'", "75", "2.5", "''", "", "'1'"};
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        EXPECT_EQ(columns[i].name, specs[i].name);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(columns[i].name, wanted[i].name);
         EXPECT_TRUE(columns[i].dao.valid) << qPrintable(columns[i].declaredType);
-        EXPECT_EQ(columns[i].dao.type, specs[i].type) << qPrintable(columns[i].declaredType);
-        EXPECT_EQ(columns[i].dao.size, specs[i].size);
-        EXPECT_EQ(columns[i].defaultSql, QByteArray(defaults[i])) << qPrintable(specs[i].name);
+        EXPECT_EQ(columns[i].dao.type, wanted[i].type) << qPrintable(columns[i].declaredType);
+        EXPECT_EQ(columns[i].dao.size, wanted[i].size);
+        EXPECT_EQ(columns[i].defaultSql, QByteArray(defaults[i])) << qPrintable(wanted[i].name);
     }
     EXPECT_EQ(columns[1].declaredType, QStringLiteral("TEXT(31)"));
     EXPECT_FALSE(dao::parseDeclaredType(u"VARCHAR(20)").valid);
@@ -128,7 +128,7 @@ TEST_F(DatabaseTest, ColumnsKeepDaoTypeSizeAndDefault)
     EXPECT_EQ(columns.back().defaultSql, QByteArray("'1); DROP TABLE T; --'"));
 
     // A name with quotes is one identifier.
-    ASSERT_TRUE(db->createTable(u"we\"ird", std::vector<dao::ColumnSpec>{{"a\"b", dbLong, 4, 1, "0"}}, &error))
+    ASSERT_TRUE(db->createTable(u"we\"ird", std::vector<dao::ColumnDef>{{"a\"b", dbLong, 4, 1, "0"}}, &error))
         << qPrintable(error.message);
     ASSERT_TRUE(db->columns(u"we\"ird", &columns, &error));
     EXPECT_EQ(columns.front().name, QStringLiteral("a\"b"));
