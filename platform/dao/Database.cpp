@@ -154,7 +154,11 @@ Error Database::engineError(int rc) const
 bool Database::execute(const QByteArray& sql, Error* error)
 {
     char* message = nullptr;
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message);
+    // Which tables free SQL touched is not known: every cache has to look again.
+    if (sqlite3_total_changes64(m_db) != before)
+        noteAllChanged();
     if (rc == SQLITE_OK)
         return true;
     if (error)

@@ -82,7 +82,8 @@ public:
     bool dropTable(QStringView table, Error* error);
     std::vector<QString> indexedColumns(QStringView table, Error* error);
     QStringList tableNames(Error* error);
-    // Runs SQL text of our own making; values never go into it.
+    // Runs SQL text of our own making; values never go into it. Rows it changes move the
+    // counters of every table.
     bool execute(const QByteArray& sql, Error* error);
 
     // A prepared statement from the cache (one per SQL text); null with the error when the

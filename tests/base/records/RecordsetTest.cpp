@@ -170,7 +170,6 @@ TEST_F(Recordset, AutoIdsAcrossTwoSetsOnOneTable)
     five.ID = 5;
     ASSERT_EQ(first.Add(&five), 0);
     ASSERT_EQ(db->execute("UPDATE VOBJECT SET ID = 5 WHERE ID = 3", nullptr), true);
-    db->noteAllChanged();
 
     CDaoUserRecordset mine(VOBJECT_Def, db.get());
     CDaoUserRecordset other(VOBJECT_Def, db.get());

@@ -198,6 +198,10 @@ TEST_F(DatabaseTest, RollbackAndWritesMoveChangeCounters)
     ASSERT_TRUE(db->rollback());
     EXPECT_EQ(t->changes, 3u);
     EXPECT_EQ(t->rowSet, 2u);
+    ASSERT_TRUE(db->execute("CREATE TABLE other (a INTEGER)", nullptr));
+    EXPECT_EQ(t->changes, 3u) << "no rows changed";
+    ASSERT_TRUE(db->execute("INSERT INTO other VALUES (1)", nullptr));
+    EXPECT_EQ(t->changes, 4u) << "rows changed somewhere";
 }
 
 TEST_F(DatabaseTest, BackupCopiesCommittedDataAndKeepsOldCopyOnFailure)
