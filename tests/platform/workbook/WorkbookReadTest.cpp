@@ -178,6 +178,7 @@ TEST(WorkbookRead, BrokenInputsAreRefusedWithAReason)
         {"broken XML", sheetZip("<row r=\"1\"><c><v>1</v></row>"), WorkbookErrorKind::Corrupt},
         {"xls cut in half", bytes(xlsBytes.left(xlsBytes.size() / 2)), WorkbookErrorKind::Corrupt},
         {"xls header then noise", bytes(xlsBytes.left(8) + noise), WorkbookErrorKind::Corrupt},
+        {"xls that crashes the library", bytes(readAll(c_Data + "damaged.xls")), WorkbookErrorKind::Corrupt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
