@@ -1,0 +1,25 @@
+#include "WriteEmbeddedFile.h"
+
+#include "ExchangeSheets.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+Workbook exchangeTemplateWorkbook()
+{
+    Workbook book;
+    book.setFormat(WorkbookFormat::Xlsx);
+    for (ExchangeSheet kind : c_ExchangeSheetOrder) {
+        WorkbookSheet& sheet = book.addSheet(exchangeSheetName(kind));
+        for (const QString& column : exchangeColumnNames(kind))
+            sheet.addColumn(column);
+    }
+    return book;
+}
+
+void WriteEmbeddedFile(QString& path)
+{
+    if (path.isEmpty() || writeWorkbook(path, exchangeTemplateWorkbook())) {
+        path.clear();
+        DisplayUserMessage(5690, CaptionError, MessageBox::IconWarning);
+    }
+}
