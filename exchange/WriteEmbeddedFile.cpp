@@ -20,6 +20,7 @@ void WriteEmbeddedFile(QString& path)
 {
     if (path.isEmpty() || writeWorkbook(path, exchangeTemplateWorkbook())) {
         path.clear();
-        DisplayUserMessage(5690, CaptionError, MessageBox::IconWarning);
+        // The text leads with a slot for the caller's prefix (the tag-list import names itself).
+        DisplayUserMessage(5690, CaptionError, MessageBox::IconWarning, QString());
     }
 }
