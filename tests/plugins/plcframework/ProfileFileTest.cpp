@@ -26,6 +26,9 @@ TEST(ProfileFileTest, ReadsWithTheWindowsRules)
     EXPECT_EQ(profile.sectionKeys("values16"), (QStringList{"Read0", "Num", "Neg", "Empty", "Long"}));
     EXPECT_TRUE(profile.sectionKeys("Missing").isEmpty());
 
+    const ProfileFile unicode(profiles.write(QStringLiteral("[D__Grün]\nÄnderung=ja\n")));
+    EXPECT_EQ(unicode.getString(QStringLiteral("d__GRÜN"), QStringLiteral("äNDERUNG")), "ja");
+
     const ProfileFile missing(profiles.folder() + QStringLiteral("/none.Prf"));
     EXPECT_FALSE(missing.exists());
     EXPECT_EQ(missing.getString("Values16", "Read0", "dflt"), "dflt");
