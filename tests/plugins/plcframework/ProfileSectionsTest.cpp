@@ -25,6 +25,10 @@ TEST(ProfileSectionsTest, DriverValuesFallBackToTheirBuiltInDefaults)
     for (const Case& c : cases)
         EXPECT_EQ(driverDefaultValue(profile, c.key), c.expected) << c.key;
 
+    TempProfiles profiles;
+    const ProfileFile shortBaudrate(profiles.write("[DriverDefault]\nBaudrate=EK\n"));
+    EXPECT_EQ(driverDefaultValue(shortBaudrate, "Baudrate"), (DriverValue{u'E', u'K', "9600"}));
+
     const ProfileFile empty(fixtureFolder() + "/none.Prf");
     EXPECT_EQ(driverDefaultValue(empty, "Baudrate"), (DriverValue{u'E', u'K', "9600"}));
     EXPECT_EQ(driverDefaultValue(empty, "Baudrate")->text(), "K9600");
