@@ -7,11 +7,17 @@ function(vistrel_test name)
   target_compile_definitions(${name} PRIVATE
     VISTREL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     VISTREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  set(labels ${T_LABEL})
-  if(T_SLOW)
-    list(APPEND labels slow)
-  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  if(T_SLOW)
+    # A second label cannot pass through the discovery script (it splits the list),
+    # so it is set on the discovered tests afterwards.
+    set(slow_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_slow.cmake)
+    file(WRITE ${slow_file}
+      "foreach(t IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABEL};slow\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${slow_file})
+  endif()
 endfunction()

@@ -1,0 +1,7 @@
+#include "ProfileRuleState.h"
+
+ProfileRuleState& moduleRuleState()
+{
+    static ProfileRuleState state;
+    return state;
+}
