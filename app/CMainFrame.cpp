@@ -7,12 +7,14 @@
 #include "CStatusProgress.h"
 #include "CViewToolBar.h"
 #include "ColorBarDock.h"
+#include "Company.h"
 #include "CommandRegistry.h"
 #include "FrameDocument.h"
 #include "LanguageEvents.h"
 #include "LanguagePack.h"
 #include "MainStatusBar.h"
 #include "PrivateProfile.h"
+#include "ProgramGlobals.h"
 #include "ProgramSettings.h"
 #include "SettingsKeys.h"
 #include "TempFolderList.h"
@@ -78,7 +80,8 @@ QString barTitle(int id)
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowIcon(QIcon(g_BrandingResource(QStringLiteral("icon"), 128)));
+    updateTitle();
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(m_mdiArea);
@@ -201,6 +204,15 @@ void CMainFrame::createColorBar()
     addDockWidget(Qt::RightDockWidgetArea, m_wndColorBar);
     loadDockState(m_wndColorBar, ColorBarName, Qt::RightDockWidgetArea);
     m_wndColorBar->hide();
+}
+
+void CMainFrame::updateTitle()
+{
+    // The product's name, followed by the active window's title as the frame adds it.
+    QString title = g_strProductName.trimmed().isEmpty() ? QCoreApplication::applicationName() : g_strProductName;
+    if (CChildFrame* frame = activeChildFrame(); frame && !frame->windowTitle().isEmpty())
+        title += QStringLiteral(" - [%1]").arg(frame->windowTitle());
+    setWindowTitle(title);
 }
 
 CViewToolBar* CMainFrame::toolBar(int id) const

@@ -137,6 +137,7 @@ private:
     void OnFlashTimer();
     bool confirmCloseWhileTransfers();
     void updateCommandsSoon();
+    void updateTitle();
 
     CDockWin* m_wndDockWin = nullptr;
     QPointer<QWidget> m_infoDialog;

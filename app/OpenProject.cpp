@@ -147,7 +147,8 @@ void CVisuApp::OpenProject(const QString& givenPath)
         DisplayUserMessage(TextFileNotFound, CaptionWarning, 0, path);
         return;
     }
-    if (!file.isWritable()) {
+    // The owner's write permission stands for the file's write protection (whoever runs us).
+    if (!(file.permissions() & QFile::WriteOwner)) {
         if (DisplayUserMessage(TextReadOnly, CaptionWarning, MessageBox::OkCancel | MessageBox::IconQuestion, path)
             != Answer::Ok)
             return;

@@ -213,6 +213,7 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
         if (auto* previous = qobject_cast<CChildFrame*>(m_activeChild.data()))
             previous->OnActivated(false);
     m_activeChild = window;
+    updateTitle();
     if (!frame) {
         SetViewType(0);
         m_menus.draw->menuAction()->setVisible(false);
