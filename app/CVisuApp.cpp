@@ -53,6 +53,7 @@ CVisuApp::CVisuApp(const StartupFolders& folders) : m_folders(folders)
     app.starting = true;
     app.activeDocument = nullptr;
     app.languageSwitch = false;
+    registerCommands();
 }
 
 CVisuApp::~CVisuApp()
@@ -93,7 +94,6 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     GetProgramVersion(&m_strProgramVersion);
     m_recentFiles.ReadList();
 
-    registerCommands();
     theCommandRegistry().setApplicationTarget(this);
 
     m_pMainWnd = std::make_unique<CMainFrame>();

@@ -2,6 +2,7 @@
 #include "ApplicationHooks.h"
 #include "CVisuApp.h"
 #include "FrameDocument.h"
+#include "FrameFixtures.h"
 #include "LanguagePack.h"
 #include "ProgramGlobals.h"
 #include "ProjectConversion.h"
@@ -28,19 +29,11 @@ private:
     QString m_path;
 };
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "open_project_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 // Drives the open routine with scripted prompts and recording hooks.
 class OpenProjectTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { app(); }
+    static void SetUpTestSuite() { testApp(); }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
