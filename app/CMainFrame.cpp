@@ -142,6 +142,7 @@ CMainFrame::~CMainFrame()
     if (outputHost() == this)
         setOutputHost(nullptr);
     // The child frames go first: their views may still ask this window.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     delete m_mdiArea;
     m_mdiArea = nullptr;
 }
