@@ -12,6 +12,17 @@ function(vistrel_test name)
     list(APPEND labels slow)
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TEST_LIST ${name}_TESTS
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  vistrel_label_tests(${name}_TESTS "${labels}")
+endfunction()
+
+# The discovery flattens a list given in PROPERTIES ("serial;slow" would set a property
+# named slow), so the labels go on once the tests are known.
+function(vistrel_label_tests test_list labels)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${test_list}_labels.cmake)
+  file(WRITE ${script}
+    "if(${test_list})\n  set_tests_properties(\${${test_list}} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

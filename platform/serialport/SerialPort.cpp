@@ -6,6 +6,8 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,6 +52,16 @@ int eventIndex(unsigned event)
     return -1;
 }
 
+// Slaves of pseudo-terminals (Unix 98 and the older BSD kind).
+bool isPseudoTerminal(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    const unsigned m = major(info.st_rdev);
+    return (m >= 136 && m <= 143) || m == 3;
+}
+
 int ioError(int error)
 {
     return error == EIO || error == ENXIO || error == ENODEV ? ErrorPortLost : ErrorIo;
@@ -78,6 +90,7 @@ int SerialPort::open(std::string_view connection)
         return ErrorNoDevice;
     }
     m_fd = fd;
+    m_pseudoTerminal = isPseudoTerminal(fd);
     const int result = applySettings(*parsed);
     if (result < 0) {
         close();
@@ -121,6 +134,12 @@ int SerialPort::applySettings(const Connection& settings)
         tio.c_cflag |= PARODD;
     if (settings.frame.stopBits == 2)
         tio.c_cflag |= CSTOPB;
+    if (m_pseudoTerminal) {
+        // A pseudo-terminal carries bytes, not a line: it holds no parity or character
+        // size and refuses to be given one.
+        tio.c_cflag &= ~(CSIZE | PARENB | PARODD);
+        tio.c_cflag |= CS8;
+    }
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, speed);

@@ -93,6 +93,7 @@ private:
     bool m_eventsOn = false;
     bool m_readyPending = false;
     bool m_lost = false;
+    bool m_pseudoTerminal = false;
     bool m_hasCounts = false;
     Counts m_counts;
     int m_writeTimeout = 1000;

@@ -52,6 +52,12 @@ void PtyPeer::write(const Bytes& bytes)
     }
 }
 
+size_t PtyPeer::writeSome(const Bytes& bytes)
+{
+    const ssize_t n = ::write(m_master, bytes.data(), bytes.size());
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 void PtyPeer::write(std::string_view text)
 {
     write(bytesOf(text));

@@ -22,6 +22,8 @@ public:
     const std::string& devicePath() const { return m_path; }
     void write(const Bytes& bytes);
     void write(std::string_view text);
+    // What fits now, without waiting for room.
+    size_t writeSome(const Bytes& bytes);
     // Up to n bytes; fewer when the time runs out first.
     Bytes read(size_t n, std::chrono::milliseconds timeout = 5000ms);
     // Everything that arrives until nothing more comes for `quiet`.
