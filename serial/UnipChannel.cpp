@@ -228,6 +228,18 @@ void sUnipChannel::setErrorState(int code)
         m_errorState = code;
 }
 
+// A failed port call: a device that went away is the lost port, anything else is
+// kept as the port layer reported it.
+int sUnipChannel::portFailure(int code)
+{
+    if (code == serialport::ErrorPortLost) {
+        onPortLost();
+        return UnipErrPortLost;
+    }
+    setErrorState(code);
+    return code;
+}
+
 void sUnipChannel::onPortReady()
 {
     if (m_errorState == 1)

@@ -82,6 +82,7 @@ private:
     void onTelegramTimeout();
     void onCharTimeout();
     void setErrorState(int code);
+    int portFailure(int code);
 
     // Receiving (lock held).
     bool isReceiving() const;

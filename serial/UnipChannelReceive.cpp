@@ -67,7 +67,7 @@ void sUnipChannel::onDataWaiting()
             startTimer(TimerKind::Character);
     }
     if (count < 0 && count != serialport::NothingWaiting)
-        setErrorState(count);
+        portFailure(count);
 
     // The callback may call back into the library, so it runs without the lock; the
     // guard stays claimed, and a close meanwhile is carried out below.

@@ -132,10 +132,8 @@ int sUnipChannel::send(int mode)
         clearReceiveState();
     }
     const int written = m_port.write(m_sendBuffer, m_sendLength);
-    if (written < 0) {
-        setErrorState(written);
-        return written;
-    }
+    if (written < 0)
+        return portFailure(written);
     if (written < m_sendLength) {
         setErrorState(UnipErrShortWrite);
         return UnipErrShortWrite;

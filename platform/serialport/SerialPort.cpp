@@ -321,6 +321,12 @@ void SerialPort::handleEvents(short revents)
     }
     if (m_lost)
         return;
+    // A hung-up device still polls readable, but reading it only fails.
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        m_lost = true;
+        fire(EventLost);
+        return;
+    }
     if (revents & POLLIN) {
         fire(EventReceived);
         Counts counts;
@@ -334,10 +340,6 @@ void SerialPort::handleEvents(short revents)
             if (brk)
                 fire(EventBreak);
         }
-    }
-    if (m_fd >= 0 && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        m_lost = true;
-        fire(EventLost);
     }
 }
 
