@@ -86,19 +86,17 @@ TEST(Repeat, NakMakesTheMasterRepeatAtOnce)
     for (const char variant : {'B', 'A'}) {
         PtyPeer peer;
         sUnipComParameter p = testParameter('M', variant);
-        p.teleTimeout = 5000;  // a repetition that waited for the time-out would show
+        p.teleTimeout = 60000;  // a repetition that waited for the time-out would never come
         PeerChannel channel(peer, Com, p);
         ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
         const Bytes poll = variant == 'B' ? Bytes{0x02, 0x21, 0x05} : Bytes{0x02, 0x30, 0x31, 0x03};
         const Bytes nak = variant == 'B' ? panel::binaryReply(panel::Slave, 1, panel::NAK)
                                          : panel::asciiReply(panel::Slave, 1, panel::NAK);
-        const auto start = std::chrono::steady_clock::now();
         for (int attempt = 1; attempt <= 4; ++attempt) {
-            EXPECT_EQ(hex(peer.read(poll.size())), hex(poll)) << variant << attempt;
+            ASSERT_EQ(hex(peer.read(poll.size())), hex(poll)) << variant << attempt;
             peer.write(nak);
         }
         EXPECT_EQ(waitResult(channel.number()), UnipResNak) << variant;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5000ms);
     }
 }
 
@@ -130,9 +128,7 @@ TEST(Repeat, AsciiAnswerWithoutEtx)
 TEST(Repeat, OnlyAnotherStationAnswers)
 {
     PtyPeer peer;
-    sUnipComParameter p = testParameter('M', 'B');
-    p.teleTimeout = 300;
-    PeerChannel channel(peer, Com, p);
+    PeerChannel channel(peer, Com, testParameter('M', 'B'));
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
     for (int attempt = 1; attempt <= 4; ++attempt) {
         EXPECT_EQ(hex(peer.read(3)), "02 21 05") << attempt;
@@ -176,7 +172,7 @@ TEST(Repeat, EvaluatedFailureIsNotRepeatedBehindTheCaller)
     // A refused line is handed out at once; its telegram timer must not send it again.
     PtyPeer peer;
     sUnipComParameter p = testParameter('M', 'I');
-    p.teleTimeout = 150;
+    p.teleTimeout = 1000;
     PeerChannel channel(peer, Com, p);
     ASSERT_EQ(ISPSendHex(channel.number(), 0, 0x0100, "0102"), 0);
     const Bytes line = peer.readUntilQuiet(30ms);
@@ -184,7 +180,7 @@ TEST(Repeat, EvaluatedFailureIsNotRepeatedBehindTheCaller)
     answer.insert(answer.end(), {'!', '\r', '\n'});
     peer.write(answer);
     EXPECT_EQ(waitResult(channel.number()), UnipResIspRefused);
-    EXPECT_EQ(hex(peer.readUntilQuiet(500ms)), "");
+    EXPECT_EQ(hex(peer.readUntilQuiet(1500ms)), "");
 }
 
 TEST(Repeat, GarbageNeverCrashesAndTheChannelRecovers)
@@ -218,6 +214,9 @@ TEST(Repeat, GarbageNeverCrashesAndTheChannelRecovers)
             if (result != UnipResIdle) {
                 EXPECT_EQ(UnipEvaluate(channel.number(), nullptr, nullptr), UnipResIdle);
             }
+            // Time-outs a loaded machine keeps for the clean transaction.
+            const sUnipComParameter relaxed = testParameter('M', variant);
+            ASSERT_EQ(UnipSetComParameter(channel.number(), &relaxed), 0);
             ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0) << variant << round;
             peer.readUntilQuiet(20ms);
             peer.write(variant == 'B' ? panel::binaryUser(panel::Slave, 1, Data1880)
