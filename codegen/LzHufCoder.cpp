@@ -423,7 +423,7 @@ int decodeSymbol(AdaptiveHuffmanTree& tree, BitReader& bits)
 }
 }  // namespace
 
-Decoder::Decoder(int ringSize) : m_ring(ringSize), m_mask(ringSize - 1), m_text(size_t(ringSize)) {}
+Decoder::Decoder(int ringSize) : m_ring(ringSize) {}
 
 bool Decoder::decode(const uint8_t* code, size_t codeLength, uint8_t* out, size_t outLength)
 {
@@ -433,10 +433,10 @@ bool Decoder::decode(const uint8_t* code, size_t codeLength, uint8_t* out, size_
 bool Decoder::decode(const uint8_t* code, size_t codeLength, uint8_t* out, size_t outLength,
                      std::vector<std::pair<int, int>>* trace)
 {
+    // The output itself is the history; only references before its start reach into the
+    // ring's initial blanks.
     const PositionLookup& lookup = m_ring == 512 ? g_lookup512 : g_lookup4096;
     m_tree.start();
-    std::memset(m_text.data(), ' ', m_text.size());
-    int r = m_ring - LookAhead;
     BitReader bits(code, codeLength);
     size_t count = 0;
     while (count < outLength) {
@@ -447,8 +447,6 @@ bool Decoder::decode(const uint8_t* code, size_t codeLength, uint8_t* out, size_
             if (trace)
                 trace->emplace_back(c, -1);
             out[count++] = uint8_t(c);
-            m_text[size_t(r)] = uint8_t(c);
-            r = (r + 1) & m_mask;
             continue;
         }
         const unsigned lead = bits.peek8();
@@ -461,17 +459,24 @@ bool Decoder::decode(const uint8_t* code, size_t codeLength, uint8_t* out, size_
             return false;
         if (trace)
             trace->emplace_back(c, position);
-        const int matchLength = c - 255 + Threshold;
-        if (size_t(matchLength) > outLength - count)
+        const size_t matchLength = size_t(c - 255 + Threshold);
+        if (matchLength > outLength - count)
             return false;
-        int from = (r - position - 1) & m_mask;
-        for (int k = 0; k < matchLength; ++k) {
-            const uint8_t b = m_text[size_t(from)];
-            from = (from + 1) & m_mask;
-            out[count++] = b;
-            m_text[size_t(r)] = b;
-            r = (r + 1) & m_mask;
+        const size_t distance = size_t(position) + 1;
+        uint8_t* to = out + count;
+        if (distance > count) {
+            const size_t blanks = std::min(distance - count, matchLength);
+            std::memset(to, ' ', blanks);
+            for (size_t k = blanks; k < matchLength; ++k)
+                to[k] = out[k - blanks];
+        } else if (distance >= matchLength) {
+            std::memcpy(to, to - distance, matchLength);
+        } else {
+            const uint8_t* from = to - distance;
+            for (size_t k = 0; k < matchLength; ++k)
+                to[k] = from[k];
         }
+        count += matchLength;
     }
     return true;
 }

@@ -89,8 +89,6 @@ public:
 
 private:
     int m_ring;
-    int m_mask;
-    std::vector<uint8_t> m_text;
     AdaptiveHuffmanTree m_tree;
 };
 
