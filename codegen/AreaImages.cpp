@@ -114,7 +114,9 @@ int CCodeGenerator::CloseAreaImage(sMemoryArea& a, AreaImage& image, int flags)
             WriteAreaImp(a, image);
             if (m_fileFailed)
                 return -1;
-            WriteVddAcrossBanks(a, image, flags, area::CompressedCopy);
+            // A copy that does not fit leaves the download files incomplete.
+            if (WriteVddAcrossBanks(a, image, flags, area::CompressedCopy) == 1)
+                ++m_errorCount;
             if (m_fileFailed)
                 return -1;
         }
@@ -284,8 +286,11 @@ int CCodeGenerator::WriteVddAcrossBanks(sMemoryArea& a, AreaImage& image, int fl
         }
         uint8_t record[RecordSize];
         area::write(bank, record);
+        // A pure copy area holds nothing but this copy: no bytes of an earlier, longer one
+        // may stay behind it.
+        const bool trim = !area::hasGroups(bank);
         if (!writeAll(copy.file, record, RecordSize) || !writeAll(copy.file, chunks.data(), written) ||
-            !copy.file.flush()) {
+            (trim && !copy.file.resize(RecordSize + written)) || !copy.file.flush()) {
             fileFailed(copy);
             image.file.close();
             return -1;

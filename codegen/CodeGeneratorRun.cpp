@@ -223,10 +223,16 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
     }
     applications[m_applicationCursor].used += RunHeader::Size;
 
-    if (runEmitters() != 0)
+    // A run cut short never counts as done, even when the step that ended it (a table
+    // that could not be read, say) left the error code alone.
+    int result = runEmitters();
+    if (result == 0)
+        result = storeOwnTables();
+    if (result != 0) {
+        if (m_errorCode == 0)
+            m_errorCode = result;
         return FinishCodeGeneration(0);
-    if (storeOwnTables() != 0)
-        return FinishCodeGeneration(0);
+    }
     fillHeader();
     finishFiles();
     return FinishCodeGeneration(0);

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <variant>
 
 struct RecordedMessage {
@@ -194,3 +195,48 @@ inline sMemoryArea makeArea(uint16_t number, int32_t size, int32_t attribute, in
     std::snprintf(a.name, sizeof a.name, "%s", name);
     return a;
 }
+
+// The data of a chunked .VDD file, after checking its record: flags bit 0, used = the
+// chunks' total length. Empty optional when the file or a chunk is broken.
+inline std::optional<std::vector<uint8_t>> decodeVdd(const QByteArray& file, int* largestCode = nullptr)
+{
+    if (file.size() < 32)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.constData());
+    const sMemoryArea record = area::read(bytes);
+    if (!(record.flags & 1) || record.used != file.size() - 32)
+        return std::nullopt;
+    std::vector<uint8_t> out;
+    size_t at = 32;
+    while (at < size_t(file.size())) {
+        size_t length = 0;
+        if (!CLZHuf::DecodeChunk(bytes + at, size_t(file.size()) - at, out, &length))
+            return std::nullopt;
+        if (largestCode)
+            *largestCode = std::max(*largestCode, int(length) - 12);
+        at += length;
+    }
+    return out;
+}
+
+// The decoded chunks of a compressed copy: the record, then its chunks, the file's rest.
+inline std::optional<std::vector<uint8_t>> decodeCopy(const QByteArray& file)
+{
+    if (file.size() < 32)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.constData());
+    std::vector<uint8_t> out;
+    size_t at = 32;
+    while (at < size_t(file.size())) {
+        size_t length = 0;
+        if (!CLZHuf::DecodeChunk(bytes + at, size_t(file.size()) - at, out, &length))
+            return std::nullopt;
+        at += length;
+    }
+    return out;
+}
+
+inline std::vector<uint8_t> bytesOf(const QByteArray& b) { return std::vector<uint8_t>(b.begin(), b.end()); }
+
+inline uint16_t word(const QByteArray& b, int at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+inline uint32_t dword(const QByteArray& b, int at) { return uint32_t(word(b, at)) | uint32_t(word(b, at + 2)) << 16; }
