@@ -34,11 +34,8 @@ CCodeGenerator::CCodeGenerator(GeneratorMessages& messages, const GeneratorClock
 {
 }
 
-CCodeGenerator::~CCodeGenerator()
-{
-    ResetCodeGenerator();
-    FinishCodeGeneration(1);
-}
+// What the emitters own is theirs to free; here only the open files are closed.
+CCodeGenerator::~CCodeGenerator() { FinishCodeGeneration(1); }
 
 QString CCodeGenerator::outputPath(const QString& fileName) const { return QDir(m_outputFolder).filePath(fileName); }
 

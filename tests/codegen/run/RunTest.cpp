@@ -175,6 +175,14 @@ TEST_F(Run, OverflowAsksForBankModeAndTheRerunPlacesTablesInBanks)
     EXPECT_EQ(doc->saves, 1);
 }
 
+TEST_F(Run, OverflowWhileStoringTheRunsOwnTablesAsksForBankModeToo)
+{
+    doc->applications = {makeArea(0x2000, 1000, 0, 0, "APPL"), sMemoryArea{}};
+    EXPECT_EQ(run(), -2);
+    EXPECT_TRUE(doc->bank);
+    EXPECT_EQ(messages.withId(51722).size(), 0u);
+}
+
 TEST_F(Run, OverflowInBankModeFails)
 {
     doc->bank = true;
@@ -251,6 +259,7 @@ TEST_F(Run, MemoryShareLine)
         {"dev___cgmode2.so", 30802 - 588, 1, 0, "94"},
         {"dev___cgmode2.so", 31130 - 588, 1, 2, "95"},
         {"dev___cgnomem.so", 1000, 0, 0, ""},
+        {"", 1000, 0, 0, ""},  // no panel model: no memory size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -267,6 +276,43 @@ TEST_F(Run, MemoryShareLine)
             EXPECT_EQ(lines[0].inserts, QStringList{c.percent});
         }
     }
+}
+
+TEST_F(Run, PreparationHooks)
+{
+    int colours = 0;
+    std::vector<std::string> steps;
+    generator.hooks().prepareColourTable = [&](CCodeGenerator&, int n) { colours = n; };
+    generator.hooks().beginSymbolImport = [&](GeneratorDocument&) { steps.push_back("import"); };
+    generator.hooks().endSymbolImport = [&] { steps.push_back("released"); };
+    generator.hooks().numberPagesWithoutMenuKey = [&](CCodeGenerator&) { steps.push_back("pages"); };
+    generator.hooks().findPosition = [](const char* table, int32_t id) {
+        return std::string(table) == "VAMIB" && id == 42 ? 7 : -1;
+    };
+    doc->info.modeId = 42;
+    doc->info.anker12Id = 0x12345;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(colours, 16);  // the fixture panel shows 16 colours
+    EXPECT_EQ(steps, (std::vector<std::string>{"import", "pages", "released"}));
+    EXPECT_EQ(word(header(), RunHeader::AmibMode), 7);
+    EXPECT_EQ(word(header(), RunHeader::Anker12Value), 0x2345);
+
+    // Released on the early return as well.
+    steps.clear();
+    doc->applications = {sMemoryArea{}};
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(steps.back(), "released");
+}
+
+TEST_F(Run, GenerateStopsWhenTheAreasCannotBeReset)
+{
+    ASSERT_TRUE(QDir(doc->folder.path()).mkdir("MemoryAreas.sys"));
+    int calls = 0;
+    generator.emitters().set("NumberVFTAST", [&](CCodeGenerator&) { return ++calls, 0; });
+    EXPECT_EQ(GenerateProject(generator, *doc), -1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(messages.count(RecordedMessage::FileError), 1);
+    EXPECT_FALSE(doc->generating);
 }
 
 TEST_F(Run, NoApplicationAreaEndsTheRunWithItsLogsClosed)
