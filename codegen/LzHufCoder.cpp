@@ -9,6 +9,13 @@ namespace lzhuf {
 
 namespace {
 
+// The upper bits of a match position (position / 64) have a fixed prefix code of 3 to
+// 8 bits, left-aligned in a byte; a 512-byte ring uses the first 8 of the 64 entries.
+struct PositionCode {
+    uint8_t length;
+    uint8_t code;
+};
+
 // Code lengths of the 64 upper-position values: one of 3 bits, three of 4, eight of 5,
 // twelve of 6, twenty-four of 7 and sixteen of 8; the codes are assigned in order.
 std::array<PositionCode, 64> makePositionCodes()
@@ -106,37 +113,27 @@ private:
     size_t m_fed = 0;
 };
 
-// Length of the common run of key and other from byte 1 on, at most LookAhead; cmp
-// gets the sign of the first differing byte pair (0 when all LookAhead - 1 match).
-// Eight bytes at a time; the lowest differing byte of a little-endian word comes first.
+// Number of equal bytes of key and other, counted from byte 1 on (byte 0 is compared by
+// the caller), at most LookAhead. Eight bytes at a time: in a little-endian word the
+// lowest differing byte comes first.
 static_assert(std::endian::native == std::endian::little);
-inline int commonLength(const uint8_t* key, const uint8_t* other, int* cmp)
+inline int commonLength(const uint8_t* key, const uint8_t* other)
 {
     int i = 1;
     while (i + 8 <= LookAhead) {
         uint64_t a, b;
         std::memcpy(&a, key + i, 8);
         std::memcpy(&b, other + i, 8);
-        if (a != b) {
-            const int shift = std::countr_zero(a ^ b) & 56;
-            *cmp = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-            return i + (shift >> 3);
-        }
+        if (a != b)
+            return i + (std::countr_zero(a ^ b) >> 3);
         i += 8;
     }
-    for (; i < LookAhead; ++i) {
-        if (key[i] != other[i]) {
-            *cmp = int(key[i]) - int(other[i]);
-            return i;
-        }
-    }
-    *cmp = 0;
+    while (i < LookAhead && key[i] == other[i])
+        ++i;
     return i;
 }
 
 }  // namespace
-
-const PositionCode* positionCodes() { return g_positionCodes.data(); }
 
 // ---- Huffman tree ---------------------------------------------------------------------
 
@@ -265,8 +262,7 @@ void Encoder::findMatch(uint32_t at)
         const size_t slot = (candidate - 1) & uint32_t(m_mask);
         const uint8_t* other = &m_text[slot];
         if (other[0] == key[0]) {
-            int cmp;
-            const int length = commonLength(key, other, &cmp);
+            const int length = commonLength(key, other);
             if (length > best) {
                 best = length;
                 bestPosition = int(distance) - 1;

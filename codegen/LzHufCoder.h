@@ -92,12 +92,4 @@ private:
     AdaptiveHuffmanTree m_tree;
 };
 
-// The position codes: the upper bits of a match position (position / 64) have a fixed
-// prefix code of 3 to 8 bits; a 512-byte ring uses the first 8 of the 64 entries.
-struct PositionCode {
-    uint8_t length;
-    uint8_t code;  // left-aligned in the byte
-};
-const PositionCode* positionCodes();
-
 }  // namespace lzhuf
