@@ -110,6 +110,7 @@ bool Database::setup(Error* error)
 {
     // Another program holding the file gives up soon with "database is locked", not after a long hang.
     sqlite3_busy_timeout(m_db, 1000);
+    sqlite3_update_hook(m_db, &Database::onRowChanged, this);
     if (!registerCaseBlindCollation(m_db)) {
         *error = fail(SQLITE_ERROR);
         return false;
@@ -263,6 +264,7 @@ bool Database::createTable(QStringView table, std::span<const ColumnDef> columns
     resetStatements();
     const bool ok = execute(sql, error);
     noteChanged(counter(table), true);
+    loseRows(table);
     return ok;
 }
 
@@ -288,6 +290,7 @@ bool Database::dropTable(QStringView table, Error* error)
     resetStatements();
     const bool ok = execute("DROP TABLE IF EXISTS " + quoteIdentifier(table), error);
     noteChanged(counter(table), true);
+    loseRows(table);
     return ok;
 }
 
@@ -435,6 +438,37 @@ void Database::noteAllChanged()
     for (TableCounter& c : m_counterStore) {
         ++c.changes;
         ++c.rowSet;
+    }
+    for (WatchedTable& w : m_watched)
+        w.journal->loseAll();
+}
+
+const RowJournal& Database::rowJournal(QStringView table)
+{
+    const QByteArray name = table.toString().toUtf8();
+    for (const WatchedTable& w : m_watched)
+        if (qstricmp(w.name.constData(), name.constData()) == 0)
+            return *w.journal;
+    m_watched.push_back({name, std::make_unique<RowJournal>()});
+    return *m_watched.back().journal;
+}
+
+void Database::loseRows(QStringView table)
+{
+    const QByteArray name = table.toString().toUtf8();
+    for (WatchedTable& w : m_watched)
+        if (qstricmp(w.name.constData(), name.constData()) == 0)
+            w.journal->loseAll();
+}
+
+void Database::onRowChanged(void* self, int, const char*, const char* table, sqlite3_int64 rowid)
+{
+    auto* db = static_cast<Database*>(self);
+    for (WatchedTable& w : db->m_watched) {
+        if (qstricmp(w.name.constData(), table) == 0) {
+            w.journal->note(rowid);
+            return;
+        }
     }
 }
 

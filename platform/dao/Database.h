@@ -16,6 +16,7 @@
 // writing, the file is held exclusively until it is closed; read-only opens share it.
 #include "DaoError.h"
 #include "DaoTypes.h"
+#include "RowJournal.h"
 #include "Statement.h"
 
 #include <QByteArray>
@@ -116,10 +117,16 @@ public:
     // After a rollback or foreign SQL nobody knows what changed.
     void noteAllChanged();
 
+    // The rows of a table changed since a reader last looked (case-blind name). The table
+    // is journaled from the first call on; the journal lives as long as the database.
+    const RowJournal& rowJournal(QStringView table);
+
 private:
     Database(sqlite3* db, const QString& path);
     static std::unique_ptr<Database> connect(const QString& path, bool create, Access access, Error* error);
     bool setup(Error* error);
+    static void onRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
+    void loseRows(QStringView table);
     Error fail(int rc) const { return engineError(rc); }
 
     sqlite3* m_db = nullptr;
@@ -129,6 +136,12 @@ private:
     QHash<QByteArray, Statement*> m_statements;
     std::deque<TableCounter> m_counterStore;
     QHash<QString, TableCounter*> m_counters;
+    // Journaled tables: few, so the engine's per-row report compares names one by one.
+    struct WatchedTable {
+        QByteArray name;
+        std::unique_ptr<RowJournal> journal;
+    };
+    std::vector<WatchedTable> m_watched;
 };
 
 }  // namespace dao
