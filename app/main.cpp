@@ -1,8 +1,10 @@
 #include "CMainFrame.h"
+#include "CProjectFileDialog.h"
+#include "ApplicationHooks.h"
+#include "CVisuApp.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
-#include "Startup.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,24 +13,36 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistrel"));
+    // The program ends when its main window closed, not when the splash picture did.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Every question of the program goes through these dialogs.
     static QtUserPrompts prompts;
     setUserPrompts(&prompts);
+    applicationHooks().chooseProjectFile = [](const QString& folder) {
+        CVisuApp* theApp = CVisuApp::instance();
+        return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);
+    };
+
+    // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
 
     const StartupFolders folders{QCoreApplication::applicationDirPath(), ProgramSettings::defaultFile(),
                                  defaultDataFolder()};
-    if (!InitProgram(folders))
+    CVisuApp theApp(folders);
+    if (!theApp.InitInstance(arguments))
         return 1;
 
-    int result = 0;
-    {
-        CMainFrame frame;
-        frame.show();
-        // Lets CI and smoke tests start the program and have it quit by itself.
-        if (qEnvironmentVariableIsSet("VISTREL_QUIT_AFTER_MS"))
-            QTimer::singleShot(qEnvironmentVariableIntValue("VISTREL_QUIT_AFTER_MS"), &app, &QApplication::quit);
-        result = app.exec();
+    // Lets CI and smoke tests start the program and have it close by itself.
+    if (qEnvironmentVariableIsSet("VISTREL_QUIT_AFTER_MS")) {
+        QTimer::singleShot(qEnvironmentVariableIntValue("VISTREL_QUIT_AFTER_MS"), &app, [&theApp] {
+            if (theApp.mainFrame())
+                theApp.mainFrame()->close();
+            QCoreApplication::quit();
+        });
     }
-    ExitProgram();
-    return result;
+    const int result = QApplication::exec();
+    const int exitCode = theApp.ExitInstance();
+    return result != 0 ? result : exitCode;
 }

@@ -72,6 +72,8 @@ int CStatusProgress::barWidth(int pane1Left, int textWidth, int statusBarRight)
     return std::max(width, 0);
 }
 
+bool CStatusProgress::IsRunning() { return g_current != nullptr; }
+
 CStatusProgress::CStatusProgress(unsigned textId, int steps, const QString& text)
     : m_text(text.isNull() ? loadText(textId) : text)
 {

@@ -31,6 +31,9 @@ public:
     // right edge of the status bar.
     static int barWidth(int pane1Left, int textWidth, int statusBarRight);
 
+    // True while a long operation shows its progress; commands are refused meanwhile.
+    static bool IsRunning();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

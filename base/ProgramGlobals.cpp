@@ -1,5 +1,7 @@
 #include "ProgramGlobals.h"
 
+#include <QFileInfo>
+
 int g_ZoomFaktor = 2;
 int g_bGraficPreview = 1;
 QSize g_GraficGrid(0, 0);
@@ -11,3 +13,19 @@ int g_nDruproGrid = 3;
 QSize g_DruproGrid(0, 0);
 
 QString g_sSaveOpenDir;
+
+QString g_strApplName;
+QString g_strProductName;
+QString g_strCompanyName;
+
+void g_SetSaveOpenDir(const QString& path)
+{
+    QString folder = path;
+    folder.replace(u'\\', u'/');
+    const qsizetype cut = folder.lastIndexOf(u'/');
+    if (cut < 0)
+        return;
+    folder.truncate(cut + 1);
+    if (QFileInfo(folder).isDir())
+        g_sSaveOpenDir = folder;
+}

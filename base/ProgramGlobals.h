@@ -16,3 +16,13 @@ extern QSize g_DruproGrid;
 
 // Folder of the last open or save dialog, with its closing separator; empty until set.
 extern QString g_sSaveOpenDir;
+
+// Names of the running program, filled by the main program at start-up: its executable
+// name, and the product and company names of the branding library.
+extern QString g_strApplName;
+extern QString g_strProductName;
+extern QString g_strCompanyName;
+
+// Makes the folder of path the start folder of the open and save dialogs, when that
+// folder exists; a path without a folder part, or a folder that is gone, changes nothing.
+void g_SetSaveOpenDir(const QString& path);

@@ -1,4 +1,6 @@
 #include "CDockWin.h"
+#include "FrameFixtures.h"
+#include "QStringPrint.h"
 #include "CMainFrame.h"
 #include "COutputEdit.h"
 #include "CStatusProgress.h"
@@ -19,18 +21,9 @@
 #include <memory>
 #include <ostream>
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "mainframe_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
+QApplication& app() { return testApp(); }
 
 class MainFrame : public ::testing::Test {
 protected:

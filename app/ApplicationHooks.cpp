@@ -1,0 +1,7 @@
+#include "ApplicationHooks.h"
+
+ApplicationHooks& applicationHooks()
+{
+    static ApplicationHooks hooks;
+    return hooks;
+}

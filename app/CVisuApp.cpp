@@ -1,0 +1,174 @@
+#include "CVisuApp.h"
+
+#include "AppContext.h"
+#include "CAboutDlg.h"
+#include "CMainFrame.h"
+#include "CSplashWnd.h"
+#include "CaseBlindLookup.h"
+#include "CommandRegistry.h"
+#include "ColorTable.h"
+#include "Company.h"
+#include "FileTree.h"
+#include "FrameDocument.h"
+#include "HelpIndex.h"
+#include "ProgramGlobals.h"
+#include "ProgramOptions.h"
+#include "ProgramSettings.h"
+#include "SettingsKeys.h"
+#include "TempFolderList.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace SettingsKeys;
+
+namespace {
+
+constexpr int SplashBitmap = 143;
+constexpr int SplashMilliseconds = 5000;
+constexpr unsigned TextFileNotFound = 51562;
+constexpr unsigned TextTempFolderLeft = 5647;
+const QString PendingPackage = QStringLiteral("~TEMPINSTALL.KVX");
+const QString HelpIndexFile = QStringLiteral("HtmlFind.ids");
+
+CVisuApp* g_theApp = nullptr;
+
+QString withSeparator(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+}  // namespace
+
+CVisuApp::CVisuApp(const StartupFolders& folders) : m_folders(folders)
+{
+    g_theApp = this;
+    AppContext& app = appContext();
+    app.starting = true;
+    app.activeDocument = nullptr;
+    app.languageSwitch = false;
+    registerCommands();
+}
+
+CVisuApp::~CVisuApp()
+{
+    m_pMainWnd.reset();
+    while (!g_aTempFolders.isEmpty()) {
+        const QString folder = g_aTempFolders.takeFirst();
+        if (QFileInfo::exists(folder) && !g_DeleteRecursive(folder))
+            DisplayUserMessage(TextTempFolderLeft, CaptionWarning, MessageBox::Ok | MessageBox::IconWarning, folder);
+    }
+    if (theCommandRegistry().applicationTarget() == this)
+        theCommandRegistry().setApplicationTarget(nullptr);
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+CVisuApp* CVisuApp::instance() { return g_theApp; }
+
+bool CVisuApp::InitInstance(const QStringList& arguments)
+{
+    InitPalette256();
+    if (!InitProgram(m_folders))
+        return false;
+    AppContext& app = appContext();
+    app.programFolder = withSeparator(m_folders.program);
+    app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
+
+    InitApplicationNames();
+
+    m_cmdInfo.ParseCommandLine(arguments);
+    if (!m_cmdInfo.m_bNoBanner && m_cmdInfo.m_strFileName.isEmpty()) {
+        m_splash = std::make_unique<CSplashWnd>();
+        m_splash->Show(SplashBitmap, SplashMilliseconds);
+    }
+    if (m_cmdInfo.m_nOutputFile == 0 || m_cmdInfo.m_nOutputFile == 1)
+        ProgramSettings::writeInt(Flags, OutPutFile, m_cmdInfo.m_nOutputFile);
+
+    GetProgramVersion(&m_strProgramVersion);
+    m_recentFiles.ReadList();
+
+    theCommandRegistry().setApplicationTarget(this);
+
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    app.languageSwitch = true;
+    m_pMainWnd->nextChildViewType() = 1;
+    m_recentFiles.UpdateMenu();
+    QObject::connect(m_pMainWnd.get(), &CMainFrame::frameClosed, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    m_pMainWnd->show();
+    app.starting = false;
+    m_bInitialized = true;
+
+    openFromCommandLine();
+
+    if (programOptions().useHtmlHelp == 1)
+        UpdateHelpIndex(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
+    return true;
+}
+
+void CVisuApp::InitApplicationNames()
+{
+    g_strApplName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    g_GetProductName(&g_strProductName);
+    g_GetCompanyName(&g_strCompanyName);
+}
+
+void CVisuApp::openFromCommandLine()
+{
+    const QString given = m_cmdInfo.m_strFileName;
+    if (!given.isEmpty()) {
+        // Opened under the spelling the file system gives its name.
+        const QFileInfo info(given);
+        const QString found = findCaseBlind(info.absolutePath(), info.fileName());
+        if (!found.isEmpty() && QFileInfo(found).isFile())
+            OpenProject(QFileInfo(found).absoluteFilePath());
+        else
+            DisplayUserMessage(TextFileNotFound, CaptionError, 0, given);
+        return;
+    }
+    const QString pending = appContext().programFolder + PendingPackage;
+    if (QFileInfo::exists(pending))
+        OpenProject(pending);
+}
+
+int CVisuApp::ExitInstance()
+{
+    if (!m_bInitialized)
+        return 0;
+    ExitProgram();
+    m_recentFiles.WriteList();
+    // Data this program put on the clipboard cannot outlive it.
+    if (QGuiApplication::clipboard()->ownsClipboard())
+        QGuiApplication::clipboard()->clear();
+    return 0;
+}
+
+FrameDocument* CVisuApp::OpenDocumentFile(const QString& path)
+{
+    OpenProject(path);
+    return appContext().activeDocument;
+}
+
+bool CVisuApp::keepListSort() const { return programOptions().keepListSort != 0; }
+
+FrameDocument* g_GetDocument(const QString& name)
+{
+    CVisuApp* app = CVisuApp::instance();
+    if (!app || !app->mainFrame())
+        return nullptr;
+    for (CChildFrame* frame : app->mainFrame()->childFrames()) {
+        FrameDocument* document = frame->document();
+        if (!document)
+            continue;
+        if (name.isEmpty() || document->GetPathName().compare(name, Qt::CaseInsensitive) == 0)
+            return document;
+    }
+    return nullptr;
+}

@@ -1,0 +1,7 @@
+#include "MainFrameHooks.h"
+
+MainFrameHooks& mainFrameHooks()
+{
+    static MainFrameHooks hooks;
+    return hooks;
+}

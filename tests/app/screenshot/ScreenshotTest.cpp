@@ -1,0 +1,90 @@
+// Pictures of the main window and the splash for a look by eye; they land in the
+// build folder's "screenshots".
+#include "AppContext.h"
+#include "CMainFrame.h"
+#include "CSplashWnd.h"
+#include "ColorTable.h"
+#include "FrameFixtures.h"
+#include "LanguagePack.h"
+#include "OutText.h"
+#include "ProgramSettings.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Screenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir().mkpath(VISTREL_SCREENSHOT_DIR);
+        ProgramSettings::setFile(m_dir.filePath("vistrel.ini"));
+        auto pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR) + "/LNGGB.lng"));
+        setCurrentLanguagePack(pack);
+        InitPalette256();
+    }
+    void TearDown() override { setCurrentLanguagePack(nullptr); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Screenshot, MainWindowWithAProjectBrowser)
+{
+    CMainFrame frame;
+    frame.resize(1100, 760);
+    frame.show();
+    FakeDocument document(&frame, m_dir.filePath("Plant.mdb"));
+    frame.OpenDocumentFrame(&document)->showMaximized();
+    outtext_outp("Project Plant.mdb opened.", OutNormal);
+    outtext_outp("Warning: no target device chosen yet.", OutWarning);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QTest::qWait(100);
+    const QImage picture = frame.grab().toImage();
+    EXPECT_EQ(picture.size(), frame.size() * frame.devicePixelRatio());
+    EXPECT_TRUE(picture.save(VISTREL_SCREENSHOT_DIR "/mainframe.png"));
+    frame.close();
+}
+
+TEST_F(Screenshot, SplashPicture)
+{
+    CSplashWnd splash;
+    splash.Show(143, 5000);
+    ASSERT_TRUE(splash.isShown());
+    EXPECT_EQ(splash.size(), QSize(640, 480));
+    splash.Show(143, 5000);  // a second call while shown does nothing
+    EXPECT_TRUE(splash.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/splash.png"));
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    EXPECT_FALSE(splash.isShown());
+}
+
+// On a real display (run the test under xvfb-run): the program as it starts, grabbed
+// from the screen.
+TEST_F(Screenshot, RunningProgramOnTheDisplay)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X display";
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
+    env.insert("VISTREL_QUIT_AFTER_MS", "4000");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VISTREL_BIN_DIR) + "/vistrel", {"/nobanner"});
+    ASSERT_TRUE(program.waitForStarted());
+    QTest::qWait(2500);
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(screen.save(VISTREL_SCREENSHOT_DIR "/program.png"));
+    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "ProjectConversion.h"
+#include "ProjectFileSelection.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "QStringPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingReader final : public ProjectInfoReader {
+public:
+    bool ReadProjectInfo(const QString& path, ProjectPreview* info) override
+    {
+        ++reads;
+        if (!path.endsWith("Good.mdb"))
+            return false;
+        info->comment = "Line 4";
+        info->author = "Engineer";
+        info->customer = "Works";
+        info->version = "1.2";
+        info->project = "Good";
+        info->date = "1.2.2003";
+        return true;
+    }
+    int reads = 0;
+};
+
+class ProjectFileSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_projects = m_dir.filePath("projects/");
+        g_bConvertProject = 0;
+        g_strOldProjectDir.clear();
+        g_strOldProjectName.clear();
+    }
+    QString write(const QString& relative, const QByteArray& content = "x")
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    QString writePin(const QString& relative)
+    {
+        return write(relative, "[P_INFO]\r\nCOMMENT1=Line one \r\nCOMMENT2=\r\nCOMMENT3=Line three\r\n"
+                               "COMMENT5=Line five\r\nDATE=12.03.2001\r\n");
+    }
+
+    QTemporaryDir m_dir;
+    QString m_projects;
+    CountingReader m_reader;
+};
+
+TEST_F(ProjectFileSelectionTest, AnEarlierVersionIsProposedForTheProjectsFolder)
+{
+    const QString pin = writePin("old/Plant.PIN");
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(pin);
+    EXPECT_EQ(g_bConvertProject, 1);
+    EXPECT_EQ(selection.currentPath(), m_projects + "Plant.mdb");
+    EXPECT_EQ(g_strOldProjectDir, m_dir.filePath("old/"));
+    EXPECT_EQ(g_strOldProjectName, "Plant");
+    const ProjectPreview& p = selection.preview();
+    EXPECT_EQ(p.comment, "Line oneLine threeLine five");  // values lose their trailing blanks
+    EXPECT_EQ(p.date, "12.03.2001");
+    EXPECT_EQ(p.project, "Plant");
+    EXPECT_EQ(m_reader.reads, 0);
+}
+
+TEST_F(ProjectFileSelectionTest, AnUploadedEarlierVersionGetsItsDatabaseBesideItsFolder)
+{
+    const QString pin = writePin("Uploaded/Plant/Plant.PIN");
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(pin);
+    EXPECT_EQ(selection.currentPath(), m_dir.filePath("Uploaded/Plant.mdb"));
+    EXPECT_EQ(g_bConvertProject, 1);
+}
+
+TEST_F(ProjectFileSelectionTest, AnOlderProductsProjectShowsItsNameAndDate)
+{
+    const QString dbf = write("legacy/AHall.DBF");
+    QFile f(dbf);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2004, 3, 7), QTime(10, 0)), QFileDevice::FileModificationTime));
+    f.close();
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(dbf);
+    EXPECT_EQ(selection.preview().project, "Hall");
+    EXPECT_EQ(selection.preview().date, "7.3.2004");
+    EXPECT_TRUE(selection.preview().comment.isEmpty());
+    EXPECT_EQ(selection.currentPath(), m_projects + "Hall.mdb");
+    EXPECT_EQ(g_strOldProjectName, "Hall");
+    EXPECT_EQ(g_bConvertProject, 1);
+}
+
+TEST_F(ProjectFileSelectionTest, ADatabaseIsReadOnceAndANonProjectClearsThePreview)
+{
+    const QString good = write("Good.mdb");
+    const QString other = write("Other.mdb");
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(good);
+    selection.ShowProjectInfo(good);
+    EXPECT_EQ(m_reader.reads, 1);
+    EXPECT_EQ(selection.preview().author, "Engineer");
+    EXPECT_EQ(g_bConvertProject, 0);
+
+    selection.ShowProjectInfo(other);
+    EXPECT_EQ(m_reader.reads, 2);
+    EXPECT_TRUE(selection.preview().isEmpty());
+    EXPECT_TRUE(selection.lastShownPath().isEmpty());
+}
+
+TEST_F(ProjectFileSelectionTest, AnEarlierVersionAfterADatabaseLeavesNoForeignFields)
+{
+    const QString good = write("Good.mdb");
+    const QString pin = writePin("Plant.pin");
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(good);
+    selection.ShowProjectInfo(pin);
+    EXPECT_TRUE(selection.preview().author.isEmpty());
+    EXPECT_TRUE(selection.preview().customer.isEmpty());
+    EXPECT_TRUE(selection.preview().version.isEmpty());
+    EXPECT_EQ(selection.preview().project, "Plant");
+}
+
+TEST_F(ProjectFileSelectionTest, AProposedDatabaseThatExistsKeepsTheOldProjectsPreview)
+{
+    write("projects/Plant.mdb");
+    const QString pin = writePin("old/Plant.PIN");
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(pin);
+    EXPECT_EQ(m_reader.reads, 0);  // the preview never looks into the target
+    EXPECT_EQ(selection.preview().date, "12.03.2001");
+}
+
+TEST_F(ProjectFileSelectionTest, AMissingFileClearsEverything)
+{
+    const QString good = write("Good.mdb");
+    ProjectFileSelection selection(m_projects, &m_reader);
+    selection.ShowProjectInfo(good);
+    g_bConvertProject = 1;
+    selection.ShowProjectInfo(m_dir.filePath("gone.mdb"));
+    EXPECT_EQ(g_bConvertProject, 0);
+    EXPECT_TRUE(selection.preview().isEmpty());
+    EXPECT_EQ(selection.currentPath(), m_dir.filePath("gone.mdb"));
+}
+
+}  // namespace
