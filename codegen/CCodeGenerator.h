@@ -1,0 +1,246 @@
+#pragma once
+// The code generator of a project document: one run turns the project into the panel's
+// area files (<area>.IMG, .IMP, .VDD) in the project folder. The table emitters plug
+// into the fixed order of EmitterTable and store their tables through StoreTable.
+//
+//   CCodeGenerator generator(messages, clock);
+//   generator.AttachCodeGenerator(&document);
+//   int result = GenerateProject(generator, document);  // 0 done
+#include "AreaRecord.h"
+#include "CCodeGenFieldCheck.h"
+#include "CLZHuf.h"
+#include "EmitterTable.h"
+#include "GenerationLog.h"
+#include "RunHeader.h"
+
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDeviceDll;
+class GeneratorClock;
+class GeneratorDocument;
+class GeneratorMessages;
+
+// The image file of the area being filled.
+struct AreaImage {
+    QFile file;
+    bool isOpen() const { return file.isOpen(); }
+};
+
+// Steps of a run that belong to other parts of the program; each may stay empty.
+struct GeneratorHooks {
+    // While attaching with a device: adds the popup windows 9 to 14 the project lacks.
+    std::function<void(GeneratorDocument&, CDeviceDll&)> addPopupWindows;
+    // The controller symbol import, alive from the start of a run to its end.
+    std::function<void(GeneratorDocument&)> beginSymbolImport;
+    std::function<void()> endSymbolImport;
+    // Numbers the pages without a menu key (projects with a protocol 1990 driver).
+    std::function<void(CCodeGenerator&)> numberPagesWithoutMenuKey;
+    // Prepares the colour table for a palette of 16 or 255 colours.
+    std::function<void(CCodeGenerator&, int colours)> prepareColourTable;
+    // Empties what the emitters keep between runs (name records, page area registry,
+    // field-to-page map, position maps).
+    std::function<void(CCodeGenerator&)> resetEmitters;
+    // Position of a record in its generated table (table name such as "VAMIB"); -1 for
+    // an id of 0 or one the table does not hold.
+    std::function<int(const char* table, int32_t id)> findPosition;
+};
+
+inline constexpr int TextIndexRecordSize = 20;
+using TextIndexRecord = std::array<uint8_t, TextIndexRecordSize>;
+using TextIndexList = std::array<TextIndexRecord, 4>;
+
+// Memory groups of the tables in bank mode.
+namespace group {
+inline constexpr uint32_t Pictures = 0x10;
+inline constexpr uint32_t Fonts = 0x20;
+inline constexpr uint32_t Texts = 0x40;
+inline constexpr uint32_t Process = 0x80;
+inline constexpr uint32_t Variables = 0x100;
+inline constexpr uint32_t VariableValues = 0x200;
+inline constexpr uint32_t GraphicLists = 0x400;
+inline constexpr uint32_t Messages = 0x800;
+inline constexpr uint32_t Functions = 0x1000;
+inline constexpr uint32_t Lists = 0x2000;
+inline constexpr uint32_t Fields = 0x4000;
+inline constexpr uint32_t Other = 0x40000000;
+}  // namespace group
+
+class CCodeGenerator {
+public:
+    static constexpr int RecordSize = area::RecordSize;
+    static constexpr int CopyBufferSize = 393216;
+    static constexpr int PictureEntrySize = 6;
+    static constexpr int MaxPictureEntries = 1000;
+    static constexpr int CheckMessageCount = 10;
+    static constexpr int PieceSize = 65536;
+    static constexpr int GraficModePieceSize = 0xFE00;
+
+    CCodeGenerator(GeneratorMessages& messages, const GeneratorClock& clock);
+    ~CCodeGenerator();
+    CCodeGenerator(const CCodeGenerator&) = delete;
+    CCodeGenerator& operator=(const CCodeGenerator&) = delete;
+
+    // ---- The run
+    void AttachCodeGenerator(GeneratorDocument* document);
+    // 0 done, -1 failed, -2 start again in bank mode, or the positive number of errors
+    // of a run that otherwise went through (a failure as well).
+    int RunCodeGenerator(GeneratorDocument* document);
+    void CleanOutputFolder();
+    void ResetCodeGenerator();
+    int FinishCodeGeneration(int mode);
+
+    // ---- MemoryAreas.sys
+    // 0 written, -1 when the file could not be written (reported).
+    int WriteMemoryAreas();
+    // Mode bit 1 deletes the file after writing it; mode bit 0 answers 0 at once, else the
+    // file is read back: 0 read whole, -1 missing, short, broken or not writable.
+    int ResetMemoryAreas(int mode);
+    // Reads the file back into the lists: 0 read (a missing or short trailer clears the
+    // trailer and the driver version), -1 missing, short or not this device's.
+    int ReadMemoryAreas();
+
+    // ---- Area files and table placement
+    int OpenAreaImage(sMemoryArea& area, AreaImage& image, int mode);
+    int CloseAreaImage(sMemoryArea& area, AreaImage& image, int flags);
+    void WriteAreaImp(const sMemoryArea& area, AreaImage& image);
+    void WriteAreaVdd(sMemoryArea& area, AreaImage& image);
+    int WriteVddAcrossBanks(sMemoryArea& area, AreaImage& image, int flags, int flagsValue);
+    void WritePlaceholderArea(int32_t attribute);
+    // Offset of the table in its area, -1 failed, -2 start again in bank mode.
+    int StoreInApplicationArea(const void* data, int elementSize, int count);
+    // 1 stored, 0 not stored (outside bank mode or no bank area takes it), -1 failed.
+    int StoreInBank(const void* data, int elementSize, int count, uint32_t group);
+    uint32_t GetTableAddress() const;
+    // 0 done, 1 nothing done or no room, -1 file error, or WriteVddAcrossBanks' answer.
+    int SplitImageIntoAreaFiles(GeneratorDocument* document, const QString& imagePath);
+
+    // An emitter's store: names the table, offers it to the bank areas of its group, else
+    // appends it to the application area, and enters address, bank and count into the
+    // header slot of a table that has one. 0 stored, or the negative answer to return.
+    int StoreTable(const char* table, const void* data, int elementSize, int count, uint32_t group);
+    // The table named in log lines and reports.
+    void SetTableName(const QString& name) { m_tableName = name; }
+    const QString& tableName() const { return m_tableName; }
+
+    // ---- What the emitters share
+    GeneratorDocument* document() const { return m_document; }
+    CDeviceDll* device() const { return m_device; }
+    GeneratorMessages& messages() { return m_messages; }
+    EmitterTable& emitters() { return m_emitters; }
+    GeneratorHooks& hooks() { return m_hooks; }
+    RunHeader& header() { return m_header; }
+    CCodeGenFieldCheck& fieldCheck() { return m_fieldCheck; }
+    CLZHuf& compressor() { return m_compressor; }
+    GenerationLog& codeInfo() { return m_codeInfo; }
+    GenerationLog& testGrafik() { return m_testGrafik; }
+    int& errorCount() { return m_errorCount; }
+    int& warningCount() { return m_warningCount; }
+    int errorCode() const { return m_errorCode; }
+    int addressMode() const { return m_addressMode; }
+    bool bankMode() const { return m_bankMode; }
+    int lastBank() const { return m_lastBank; }
+    // Check message of slot 1 to 10; 0 when switched off.
+    unsigned checkMessage(int slot) const { return m_checkMessages[size_t(slot - 1)]; }
+    int compressFunCon() const { return m_compressFunCon; }
+    int& curveBufferTotal() { return m_curveBufferTotal; }
+    void setPictureStoreActive(bool active) { m_pictureStoreActive = active; }
+    // Text index records: page texts and the six text tables one per language slot,
+    // and the one of the string variables' texts.
+    TextIndexList& pageTextIndex() { return m_pageTextIndex; }
+    TextIndexList& textTableIndex(TextTable table) { return m_textIndex[size_t(table)]; }
+    TextIndexRecord& smibTextIndex() { return m_smibTextIndex; }
+    int languageSlotCount() const { return m_languageSlotCount; }
+    // Picture list entries (6 bytes each, at most 1000); false when full.
+    bool AddPictureEntry(const uint8_t entry[PictureEntrySize]);
+    int pictureEntryCount() const { return m_pictureCount; }
+
+private:
+    struct BankUsage {
+        int32_t size;
+        int16_t bank;
+        int32_t attribute;
+        int32_t used;
+    };
+
+    QString outputPath(const QString& fileName) const;
+    QString areaPath(const sMemoryArea& area, const char* extension) const;
+    void fileFailed(const QFile& file);
+    void fileFailed(const QString& path, const QString& reason);
+    void fileFailed(AreaImage& image);
+    bool writeAll(QFile& file, const void* data, qint64 size);
+    bool isApplicationArea(const sMemoryArea& area) const;
+    std::vector<sMemoryArea>& applicationList();
+    std::vector<sMemoryArea>& bankList();
+    void bindLists();
+    void openLogs();
+    void closeLogs();
+    void readCompressFunCon();
+    int runEmitters();
+    void runLanguageSteps();
+    int storeOwnTables();
+    void fillHeader();
+    int finishFiles();
+    bool copyFile(const QString& from, const QString& to);
+
+    GeneratorMessages& m_messages;
+    const GeneratorClock& m_clock;
+    GeneratorDocument* m_document = nullptr;
+    CDeviceDll* m_device = nullptr;
+    QString m_outputFolder;
+    EmitterTable m_emitters;
+    GeneratorHooks m_hooks;
+    RunHeader m_header;
+    CCodeGenFieldCheck m_fieldCheck;
+    CLZHuf m_compressor;
+    GenerationLog m_codeInfo;
+    GenerationLog m_testGrafik;
+    QString m_tableName;
+
+    int m_addressMode = 0;
+    bool m_bankMode = false;
+    int m_errorCode = 0;
+    bool m_fileFailed = false;
+    int m_errorCount = 0;
+    int m_warningCount = 0;
+    std::array<unsigned, CheckMessageCount> m_checkMessages{};
+    int m_compressFunCon = 0;
+
+    // Byte counters of the run.
+    long long m_applicationBytes = 0;
+    long long m_bankBytes = 0;
+    long long m_graphicsBytes = 0;
+    long long m_graphicsTotal = 0;
+    long long m_applicationTotal = 0;
+    int m_memoryEstimate = 0;
+    int m_curveBufferTotal = 0;
+
+    // Area state.
+    AreaImage m_applicationImage;
+    AreaImage m_bankImage;
+    size_t m_applicationCursor = 0;
+    size_t m_bankCursor = 0;
+    int m_lastOffset = 0;
+    int m_lastAreaNumber = 0;
+    int m_lastBank = -1;
+    bool m_pictureStoreActive = false;
+    std::vector<BankUsage> m_bankUsage;
+    std::vector<std::string> m_applicationLog;
+    std::vector<std::string> m_bankLog;
+
+    TextIndexList m_pageTextIndex{};
+    std::array<TextIndexList, TextTableCount> m_textIndex{};
+    TextIndexRecord m_smibTextIndex{};
+    int m_languageSlotCount = 0;
+    std::array<int, 4> m_languageSlots{};
+
+    std::vector<uint8_t> m_pictureEntries;
+    int m_pictureCount = 0;
+    std::vector<uint8_t> m_copyBuffer;
+};
