@@ -1,0 +1,123 @@
+#pragma once
+// A project database in a temporary folder, the program's texts, and small helpers that
+// write rows and fill object lists the way the browser does.
+#include "CDaoUserRecordset.h"
+#include "Database.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "ListSetup.h"
+#include "ObjectListModel.h"
+#include "ProjectSchema.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline QApplication& browserTestApp()
+{
+    static int argc = 1;
+    static char name[] = "browser_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+// The English texts the build made, once per test program.
+inline void loadProgramTexts()
+{
+    static bool loaded = [] {
+        auto pack = std::make_shared<LanguagePack>();
+        if (!pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")))
+            return false;
+        setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
+        return true;
+    }();
+    ASSERT_TRUE(loaded);
+}
+
+class BrowserFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        browserTestApp();
+        loadProgramTexts();
+        dao::Error error;
+        db = dao::Database::create(dir.filePath(QStringLiteral("Project.mdb")), &error);
+        ASSERT_TRUE(db) << qPrintable(error.message);
+        projectFolder = dir.path() + QStringLiteral("/Project/");
+        QDir().mkpath(projectFolder);
+    }
+
+    // Creates the table with its default row.
+    void table(const TableDefinition& def)
+    {
+        CDaoUserRecordset set(def, db.get());
+        ASSERT_EQ(set.OpenTest(), 0) << qPrintable(def.tableName());
+    }
+    // Adds a row (the table is created with its default row first).
+    template <class Row>
+    void add(const TableDefinition& def, Row row)
+    {
+        table(def);
+        CDaoUserRecordset set(def, db.get());
+        ASSERT_EQ(set.Write(0, &row), 0) << qPrintable(def.tableName());
+    }
+
+    ListContext context(int family = 2)
+    {
+        ListContext c;
+        c.db = db.get();
+        c.hasDevice = true;
+        c.deviceFamily = family;
+        c.projectFolder = projectFolder;
+        return c;
+    }
+
+    // Fills the model for a node the way the list view does.
+    ObjectListModel::ListState fill(ObjectListModel& model, int node, const ListContext& c)
+    {
+        ObjectListSetup setup;
+        svListStruct layout;
+        if (!layouts.open(db.get()) || !BuildListSetup(node, c, layouts, &setup, &layout)) {
+            model.clear();
+            return model.state();
+        }
+        return model.fill(setup);
+    }
+    ObjectListModel::ListState fill(ObjectListModel& model, int node) { return fill(model, node, context()); }
+
+    QStringList column(const ObjectListModel& model, int c) const
+    {
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.cellText(r, c);
+        return texts;
+    }
+    QStringList headers(const ObjectListModel& model) const
+    {
+        QStringList texts;
+        for (int c = 0; c < model.columnCount(); ++c)
+            texts << model.headerData(c, Qt::Horizontal).toString();
+        return texts;
+    }
+
+    static svAMIB analog(qint32 id, const QString& name, qint32 pv = 0)
+    {
+        svAMIB a;
+        a.CommonID = id;
+        a.Name = name;
+        a.PVID = pv;
+        a.Oplaus = QStringLiteral("K100");
+        a.Uplaus = QStringLiteral("K0");
+        a.DefVal = QStringLiteral("0");
+        return a;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<dao::Database> db;
+    QString projectFolder;
+    ListLayoutStore layouts;
+};
