@@ -44,6 +44,23 @@ void FieldValue::setNumber(qint32 value)
     }
 }
 
+namespace {
+
+// Names are nearly always ASCII: such a text is widened in one exact allocation.
+QString textColumn(dao::Statement* st, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st->handle(), column));
+    if (!text)
+        return QString();
+    const int n = sqlite3_column_bytes(st->handle(), column);
+    for (int i = 0; i < n; ++i)
+        if (text[i] & 0x80)
+            return QString::fromUtf8(text, n);
+    return QString::fromLatin1(text, n);
+}
+
+}  // namespace
+
 ListTableReader::ListTableReader(dao::Database* db, const TableDefinition& table) : m_db(db), m_table(table) {}
 
 QByteArray ListTableReader::columnList(const std::vector<int>& fields) const
@@ -55,7 +72,7 @@ QByteArray ListTableReader::columnList(const std::vector<int>& fields) const
 }
 
 void ListTableReader::load(dao::Statement* st, int firstColumn, const std::vector<int>& fields,
-                           std::vector<FieldValue>* values) const
+                           std::vector<FieldValue>* values, int rawText) const
 {
     values->resize(fields.size());
     int column = firstColumn;
@@ -70,13 +87,21 @@ void ListTableReader::load(dao::Statement* st, int firstColumn, const std::vecto
         case dbSingle: v.f = float(st->columnDouble(column)); break;
         case dbDouble: v.d = st->columnDouble(column); break;
         case dbText:
-        case dbMemo: v.text = st->columnText(column); break;
+        case dbMemo:
+            if (int(k) == rawText) {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st->handle(), column));
+                v.utf8 = QByteArrayView(bytes, bytes ? sqlite3_column_bytes(st->handle(), column) : 0);
+            } else {
+                v.text = textColumn(st, column);
+            }
+            break;
         default: break;
         }
     }
 }
 
-bool ListTableReader::scan(const std::vector<int>& fields, std::optional<qint32> parentFilter, const Visitor& visit)
+bool ListTableReader::scan(const std::vector<int>& fields, std::optional<qint32> parentFilter, const Visitor& visit,
+                           int rawText)
 {
     if (!m_db)
         return false;
@@ -97,7 +122,7 @@ bool ListTableReader::scan(const std::vector<int>& fields, std::optional<qint32>
     std::vector<FieldValue> values;
     int rc;
     while ((rc = st->step()) == SQLITE_ROW) {
-        load(st, 1, fields, &values);
+        load(st, 1, fields, &values, rawText);
         visit(st->columnInt(0), values);
     }
     if (rc != SQLITE_DONE) {
@@ -127,4 +152,16 @@ int ListTableReader::readRow(qint64 rowid, const std::vector<int>& fields, std::
     }
     load(st, 1, fields, values);
     return 0;
+}
+
+qint64 ListTableReader::rowIdBound()
+{
+    if (!m_db)
+        return 0;
+    dao::Statement* st =
+        m_db->statement("SELECT max(rowid) FROM " + dao::quoteIdentifier(m_table.tableName()), nullptr);
+    if (!st)
+        return 0;
+    dao::StatementScope scope(st);
+    return st->step() == SQLITE_ROW ? st->columnInt(0) : 0;
 }

@@ -6,6 +6,7 @@
 // cell formatter.
 #include "DaoError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,6 +30,8 @@ struct FieldValue {
     float f = 0;
     double d = 0;
     QString text;
+    // A text asked for raw: its UTF-8 bytes, valid only while the row is visited.
+    QByteArrayView utf8;
 
     // What the cell formatter reads.
     const void* pointer() const;
@@ -46,8 +49,12 @@ public:
 
     // Every row (only those whose [ParentID] equals parentFilter when given), in row-id
     // order: visit(rowid, values of fields in the order asked). False on a database error.
+    // The text field at position rawText (if any) comes as UTF-8 bytes only.
     using Visitor = std::function<void(qint64 rowid, const std::vector<FieldValue>& values)>;
-    bool scan(const std::vector<int>& fields, std::optional<qint32> parentFilter, const Visitor& visit);
+    bool scan(const std::vector<int>& fields, std::optional<qint32> parentFilter, const Visitor& visit,
+              int rawText = -1);
+    // The highest row id of the table (a bound of its row count); 0 when empty or unknown.
+    qint64 rowIdBound();
     // One row: 0 read, 1 no such row, -1 database error.
     int readRow(qint64 rowid, const std::vector<int>& fields, std::vector<FieldValue>* values);
     // The error of the last failed read.
@@ -55,7 +62,8 @@ public:
 
 private:
     QByteArray columnList(const std::vector<int>& fields) const;
-    void load(dao::Statement* st, int firstColumn, const std::vector<int>& fields, std::vector<FieldValue>* values) const;
+    void load(dao::Statement* st, int firstColumn, const std::vector<int>& fields, std::vector<FieldValue>* values,
+              int rawText = -1) const;
 
     dao::Database* m_db;
     const TableDefinition& m_table;

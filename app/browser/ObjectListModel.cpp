@@ -62,7 +62,15 @@ void ObjectListModel::noteLanguageRow(qint32 key, const std::vector<FieldValue>&
     }
 }
 
-bool ObjectListModel::scanRows(std::vector<Row>* rows, int* visited)
+bool ObjectListModel::plainColumn(int column) const
+{
+    if (column < 0 || column >= int(m_setup.layout.shown.size()))
+        return false;
+    const ShownColumn& shown = m_setup.layout.shown[std::size_t(column)];
+    return !shown.extra && !ReferenceTexts::isReference(shown.format);
+}
+
+bool ObjectListModel::scanRows(std::vector<Row>* rows, int* visited, ColumnSortValues* initial)
 {
     const TableDefinition& table = *m_setup.spec.table;
     ListTableReader reader(m_setup.db, table);
@@ -83,10 +91,18 @@ bool ObjectListModel::scanRows(std::vector<Row>* rows, int* visited)
     if (!twoPass && !m_membership->prepare(m_setup.db, {}))
         return false;
 
+    // A plain text column that sorts by its text is read without a string per row.
+    bool rawSort = false;
+    if (initial && m_sortPosition >= 0) {
+        const ShownColumn& column = m_setup.layout.shown[std::size_t(m_setup.spec.firstSortColumn)];
+        rawSort = column.format == 0 && dao::isTextType(table.field(column.field).type);
+    }
     std::vector<FieldValue> membership(membershipFields.size());
+    rows->reserve(std::size_t(std::max<qint64>(reader.rowIdBound(), 0)));
     const bool ok = reader.scan(m_scanFields, m_setup.parentFilter,
                                 [&](qint64 rowid, const std::vector<FieldValue>& v) {
                                     ++*visited;
+                                    ++m_rowsRead;
                                     const qint32 key = v[0].number();
                                     const qint32 id = m_idPosition >= 0 ? v[1].number() : 0;
                                     for (std::size_t k = 0; k < membership.size(); ++k)
@@ -104,7 +120,22 @@ bool ObjectListModel::scanRows(std::vector<Row>* rows, int* visited)
                                     if (m_setup.nodeType == 56)
                                         noteLanguageRow(key, v);
                                     rows->push_back({rowid, key, id, 0, nullptr});
-                                });
+                                    if (initial && m_sortPosition >= 0) {
+                                        const FieldValue& raw = v[std::size_t(m_sortPosition)];
+                                        if (rawSort) {
+                                            initial->appendUtf8(raw.utf8, true);
+                                            return;
+                                        }
+                                        const ShownColumn& column =
+                                            m_setup.layout.shown[std::size_t(m_setup.spec.firstSortColumn)];
+                                        FieldValue value = raw;
+                                        adjustValue(column.field, key, &value);
+                                        FieldSortKey sortKey;
+                                        const QString text = formatValue(column, key, value, &sortKey);
+                                        initial->append(sortKey, text);
+                                    }
+                                },
+                                rawSort ? m_sortPosition : -1);
     if (!ok) {
         m_lastError = reader.lastError();
         return false;
@@ -171,19 +202,28 @@ ObjectListModel::ListState ObjectListModel::fill(const ObjectListSetup& setup)
     }
     for (int f : m_membership->fields())
         m_scanFields.push_back(f);
-    m_statePosition = m_promPosition = -1;
+    m_statePosition = m_promPosition = m_sortPosition = -1;
     if (setup.nodeType == 56) {
         m_statePosition = int(m_scanFields.size());
         m_scanFields.push_back(m_stateField);
         m_promPosition = int(m_scanFields.size());
         m_scanFields.push_back(table->indexOf(u"[PromID]"));
     }
+    // The first sort column is read along with the rows, so the list is sorted without
+    // a second pass over the table.
+    auto initial = std::make_unique<ColumnSortValues>();
+    const int firstSort = setup.spec.firstSortColumn;
+    if (plainColumn(firstSort) && !m_membership->needsFunctionKeys()) {
+        m_sortPosition = int(m_scanFields.size());
+        m_scanFields.push_back(setup.layout.shown[std::size_t(firstSort)].field);
+        initial->reset(columnKind(firstSort), 0);
+    }
 
     // Changes made while the rows are read are seen by the first refresh step.
     m_stamp = setup.db->rowJournal(table->tableName()).stamp();
     int visited = 0;
     const bool usable = tableUsable();
-    if (usable && !scanRows(&m_rows, &visited)) {
+    if (usable && !scanRows(&m_rows, &visited, m_sortPosition >= 0 ? initial.get() : nullptr)) {
         m_rows.clear();
         endResetModel();
         emit readFailed();
@@ -193,8 +233,8 @@ ObjectListModel::ListState ObjectListModel::fill(const ObjectListSetup& setup)
     const int fewest = setup.parentFilter ? 1 : 2;
     m_state = !usable || visited < fewest ? Empty : Complete;
     endResetModel();
-    if (m_state == Complete)
-        sortByColumn(setup.spec.firstSortColumn);
+    if (m_state == Complete && firstSort < columnCount())
+        sortRows(firstSort, false, m_sortPosition >= 0 ? std::move(initial) : nullptr);
     return m_state;
 }
 
@@ -221,6 +261,12 @@ QString ObjectListModel::formatValue(const ShownColumn& column, qint32 key, cons
     Q_UNUSED(key);
     if (ReferenceTexts::isReference(column.format))
         return m_refs.text(column.format, value);
+    if (column.format == 0 && dao::isTextType(value.type)) {
+        // The stored text as it is (a leading 0x01 is not shown), shared, not copied.
+        if (sortKey)
+            *sortKey = FieldSortKey();
+        return value.text.startsWith(QChar(1)) ? value.text.mid(1) : value.text;
+    }
     return FormatFieldText(column.format, value.type, value.pointer(), sortKey);
 }
 
@@ -242,6 +288,7 @@ void ObjectListModel::ensureCells(int row) const
     std::vector<FieldValue> values;
     ListTableReader reader(m_setup.db, *m_setup.spec.table);
     const int rc = m_cellFields.empty() ? 0 : reader.readRow(r.rowid, m_cellFields, &values);
+    ++m_rowsRead;
     if (rc == 0) {
         for (std::size_t k = 0; k < values.size(); ++k)
             adjustValue(m_cellFields[k], r.key, &values[k]);
@@ -368,20 +415,48 @@ bool ObjectListModel::sortValues(int column, ColumnSortValues* values)
     ListTableReader reader(m_setup.db, *m_setup.spec.table);
     std::size_t next = 0;
     const bool text = values->kind == SortText;
-    const bool ok = reader.scan({0, shown.field}, m_setup.parentFilter,
-                                [&](qint64 rowid, const std::vector<FieldValue>& v) {
-                                    while (next < byRowid.size() && byRowid[next].first < rowid)
-                                        ++next;
-                                    if (next == byRowid.size() || byRowid[next].first != rowid)
-                                        return;
-                                    FieldValue value = v[1];
-                                    const qint32 key = v[0].number();
-                                    adjustValue(shown.field, key, &value);
-                                    FieldSortKey sortKey;
-                                    const QString shownText = formatValue(shown, key, value, text ? nullptr : &sortKey);
-                                    values->set(std::size_t(byRowid[next].second), sortKey, shownText);
-                                    ++next;
-                                });
+    const bool reference = ReferenceTexts::isReference(shown.format);
+    const bool rawText = text && shown.format == 0 && dao::isTextType(m_setup.spec.table->field(shown.field).type);
+    // Many rows share a reference: each value is looked up once.
+    QHash<qint32, QString> numberTexts;
+    QHash<QString, QString> textTexts;
+    const bool ok = reader.scan(
+        {0, shown.field}, m_setup.parentFilter,
+        [&](qint64 rowid, const std::vector<FieldValue>& v) {
+            ++m_rowsRead;
+            while (next < byRowid.size() && byRowid[next].first < rowid)
+                ++next;
+            if (next == byRowid.size() || byRowid[next].first != rowid)
+                return;
+            const std::size_t row = std::size_t(byRowid[next].second);
+            ++next;
+            if (rawText) {
+                values->setUtf8(row, v[1].utf8, true);
+                return;
+            }
+            const qint32 key = v[0].number();
+            if (reference) {
+                const FieldValue& value = v[1];
+                if (dao::isTextType(value.type)) {
+                    auto it = textTexts.constFind(value.text);
+                    if (it == textTexts.constEnd())
+                        it = textTexts.insert(value.text, m_refs.text(shown.format, value));
+                    values->set(row, FieldSortKey(), *it);
+                } else {
+                    auto it = numberTexts.constFind(value.number());
+                    if (it == numberTexts.constEnd())
+                        it = numberTexts.insert(value.number(), m_refs.text(shown.format, value));
+                    values->set(row, FieldSortKey(), *it);
+                }
+                return;
+            }
+            FieldValue value = v[1];
+            adjustValue(shown.field, key, &value);
+            FieldSortKey sortKey;
+            const QString shownText = formatValue(shown, key, value, text ? nullptr : &sortKey);
+            values->set(row, sortKey, shownText);
+        },
+        rawText ? 1 : -1);
     if (!ok)
         m_lastError = reader.lastError();
     return ok;
@@ -407,24 +482,21 @@ void ObjectListModel::applyOrder(const std::vector<int>& order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-bool ObjectListModel::sortRows(int column, bool descending)
+bool ObjectListModel::sortRows(int column, bool descending, std::unique_ptr<ColumnSortValues> values)
 {
     m_sortColumn = column;
     m_descending = descending;
-    auto values = std::make_unique<ColumnSortValues>();
-    if (!sortValues(column, values.get())) {
-        emit readFailed();
-        return false;
+    if (!values || values->size() != m_rows.size()) {
+        values = std::make_unique<ColumnSortValues>();
+        if (!sortValues(column, values.get())) {
+            emit readFailed();
+            return false;
+        }
     }
+    values->finish();
     const std::vector<int> order = SortedOrder(*values, descending);
-    auto ordered = std::make_unique<ColumnSortValues>();
-    ordered->reset(values->kind, order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (values->kind == SortText)
-            ordered->texts[i] = std::move(values->texts[std::size_t(order[i])]);
-        else
-            ordered->keys[i] = values->keys[std::size_t(order[i])];
-    }
+    auto ordered = std::make_unique<ColumnSortValues>(values->reordered(order));
+    values.reset();
     applyOrder(order);
     m_sortValues = std::move(ordered);
     return true;
@@ -488,6 +560,7 @@ int ObjectListModel::applyChanges(const std::vector<qint64>& changed)
     std::vector<FieldValue> v;
     for (qint64 rowid : changed) {
         const int rc = reader.readRow(rowid, m_scanFields, &v);
+        ++m_rowsRead;
         if (rc < 0) {
             m_lastError = reader.lastError();
             return -1;

@@ -105,6 +105,8 @@ public:
     const std::array<qint32, 4>& languageSlots() const { return m_languageSlots; }
 
     const dao::Error& lastError() const { return m_lastError; }
+    // Rows read from the listed table so far, by passes and one by one.
+    quint64 rowsRead() const { return m_rowsRead; }
 
 signals:
     // Rows that another writer added, appended at the end.
@@ -122,7 +124,8 @@ private:
     };
 
     bool tableUsable();
-    bool scanRows(std::vector<Row>* rows, int* visited);
+    // initial: sort values of the first sort column, read along when it is plain.
+    bool scanRows(std::vector<Row>* rows, int* visited, ColumnSortValues* initial);
     void noteLanguageRow(qint32 key, const std::vector<FieldValue>& values);
     void ensureCells(int row) const;
     // The value as the list shows it: page markers, the masked variable state.
@@ -130,7 +133,10 @@ private:
     QString formatValue(const ShownColumn& column, qint32 key, const FieldValue& value,
                         FieldSortKey* sortKey) const;
     bool sortValues(int column, ColumnSortValues* values);
-    bool sortRows(int column, bool descending);
+    // values: the column's sort values in list order when already known.
+    bool sortRows(int column, bool descending, std::unique_ptr<ColumnSortValues> values = nullptr);
+    // Whether a column's sort values can be read along with the rows.
+    bool plainColumn(int column) const;
     void applyOrder(const std::vector<int>& order);
     int applyChanges(const std::vector<qint64>& changed);
     bool resync();
@@ -145,6 +151,7 @@ private:
     int m_idPosition = -1;               // in m_scanFields
     int m_statePosition = -1;            // node 56
     int m_promPosition = -1;
+    int m_sortPosition = -1;             // the first sort column's field, when read along
     int m_stateField = -1;               // [State] of the listed table
     int m_varStateField = -1;
     std::unique_ptr<ListMembership> m_membership;
@@ -158,4 +165,5 @@ private:
     qint32 m_currentLanguageKey = 0;
     std::array<qint32, 4> m_languageSlots{-1, -1, -1, -1};
     dao::Error m_lastError;
+    mutable quint64 m_rowsRead = 0;
 };
