@@ -410,7 +410,8 @@ void CID2Pos::report(long id, unsigned messageId, long n1, long n2)
     const QString table = m_set ? m_set->GetTBName() : QString();
     switch (messageId) {
     case kTextMissing: {
-        const QString where = formatMessage(loadText(kTextWhere), {g_lpszCodeGeneratorTabelle, g_lpszCodeGeneratorElement});
+        const QString where =
+            formatMessage(loadText(kTextWhere), {g_lpszCodeGeneratorTabelle, g_lpszCodeGeneratorElement});
         DisplayInfoMessage(kTextMissing, m_caption, where, QString::number(id), table);
         break;
     }

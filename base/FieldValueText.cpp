@@ -38,7 +38,10 @@ T valueAt(const void* value)
     return v;
 }
 
-const QString& boolText(bool set, const QString& whenSet, const QString& whenClear) { return set ? whenSet : whenClear; }
+const QString& boolText(bool set, const QString& whenSet, const QString& whenClear)
+{
+    return set ? whenSet : whenClear;
+}
 
 // "%hc": the character of the low byte; code 0 ends the text at once.
 QString charText(quint8 code) { return code ? QString(QChar::fromLatin1(char(code))) : QString(); }
