@@ -127,12 +127,6 @@ CVisuDoc::~CVisuDoc()
     for (auto& set : m_charSets)
         set.reset();
     m_codeGenerator.reset();
-    // The name lists and record sets go before the database they were bound to.
-    m_textList.reset();
-    for (auto& list : m_nameLists)
-        list.reset();
-    for (auto& set : m_sets)
-        set.reset();
 }
 
 void CVisuDoc::createRecordsets()
@@ -352,8 +346,13 @@ void CVisuDoc::CloseDatabase()
 {
     if (!m_pDatabase)
         return;
-    // The sets notice the closed database themselves and forget what pointed into it.
+    // The name lists go first and come back unbound: they hold on to the database. The
+    // record sets notice the closed database themselves and forget what pointed into it.
+    m_textList.reset();
+    for (auto& list : m_nameLists)
+        list.reset();
     m_pDatabase.reset();
+    createNameLists();
     handDatabaseToViews();
 }
 

@@ -104,6 +104,8 @@ public:
     // The same for a database that is already open (a new project's, for one).
     bool AttachProject(std::unique_ptr<dao::Database> db);
     bool IsProjectLoaded() const { return m_bProjectLoaded; }
+    // Cleared when the project closes: long reloads stop then.
+    void setProjectLoaded(bool loaded) { m_bProjectLoaded = loaded; }
 
     // ---- Names and paths
     QString GetPathName() const override { return m_strPathName; }
@@ -266,7 +268,6 @@ public:
     const QList<EditorView*>& editorViews() const { return m_editorViews; }
 
 private:
-    friend class SheetDepthGuard;
     void createRecordsets();
     void createNameLists();
     bool readProjectInfo();

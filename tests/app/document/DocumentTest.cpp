@@ -272,6 +272,25 @@ TEST_F(DocumentFixture, TheProjectSummaryShowsTheProjectInformationAgain)
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("first")});
 }
 
+TEST_F(DocumentFixture, NameListsAreReadAgainWhileTheProjectIsLoaded)
+{
+    auto doc = openDemo();
+    CNameList* variables = doc->GetNameListForType('A');
+    CNameList* collections = doc->GetNameListForType('N');
+    ASSERT_EQ(variables->GetList(), 0);
+    ASSERT_EQ(collections->GetList(), 0);
+    const int variableReads = variables->GetReadCount();
+    const int collectionReads = collections->GetReadCount();
+    EXPECT_EQ(doc->ReloadNameLists(), 0);
+    EXPECT_EQ(variables->GetReadCount(), variableReads + 1);
+    // Collections are not in the reload.
+    EXPECT_EQ(collections->GetReadCount(), collectionReads);
+
+    doc->setProjectLoaded(false);
+    EXPECT_EQ(doc->ReloadNameLists(), 0);
+    EXPECT_EQ(variables->GetReadCount(), variableReads + 1);
+}
+
 TEST_F(DocumentFixture, ClosingTheDatabaseLeavesTheSetsUnusable)
 {
     RecordingList list;
@@ -284,7 +303,10 @@ TEST_F(DocumentFixture, ClosingTheDatabaseLeavesTheSetsUnusable)
     doc->CloseDatabase();
     EXPECT_EQ(doc->GetDatabase(), nullptr);
     EXPECT_EQ(list.database, nullptr);
-    EXPECT_NE(doc->GetNameListForType('A')->GetList(), 0);
+    // The name lists are unbound again rather than left on the closed database.
+    EXPECT_EQ(doc->GetNameListForType('A')->GetState(), -2);
+    EXPECT_EQ(doc->GetNameListForType('A')->GetList(), -1);
+    EXPECT_NE(doc->GetRecordsetForType('A')->Read(ids.temperature, &amib), 0);
 }
 
 }  // namespace
