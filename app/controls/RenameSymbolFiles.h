@@ -1,0 +1,15 @@
+#pragma once
+// The symbol files of a PLC station are named after it: "Symbol_" + the station name, in
+// the project folder, with any extension. Renaming a station renames them too.
+#include <QString>
+
+// Whether a station name may become part of a file name: no separator, no "..", no
+// control character. Other names are refused for file use.
+bool StationNameFitsFileName(const QString& name);
+// Project folder + "Symbol_" + the station name; empty when the name does not fit.
+QString SymbolBasePath(const QString& projectFolder, const QString& stationName);
+
+// Moves every file "<old base>.*" to "<new base>" with its own extension; the symbol
+// database "<old base>.mdb" replaces an existing "<new base>.mdb" only after the user
+// agreed (and agreed again when that one is write-protected). Empty bases do nothing.
+void RenameSymbolFiles(const QString& oldBase, const QString& newBase);
