@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
+#include "BrowserViews.h"
 #include "CVisuApp.h"
 #include "DocumentHooks.h"
 #include "ProgramOptions.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);
     };
     installDocumentHooks();
+    installBrowserViews();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

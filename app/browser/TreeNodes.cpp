@@ -228,3 +228,13 @@ NodeListAction ListActionForNode(int nodeType)
         return {NodeListKind::Objects, 0};
     return {NodeListKind::ProjectInfo, 0};
 }
+
+bool TreeDropAccepted(int draggedKind, int listedKind, int itemNodeType, bool ctrlDown, bool sameProject,
+                      int objectCount)
+{
+    if (sameProject && (objectCount > 1 || draggedKind == 55))
+        return false;
+    if (draggedKind == listedKind)
+        return ctrlDown || !sameProject;
+    return draggedKind == itemNodeType;
+}

@@ -70,3 +70,10 @@ struct NodeListAction {
     unsigned captionList = 0;  // group lists: the caption list text
 };
 NodeListAction ListActionForNode(int nodeType);
+
+// Objects dragged onto a tree item: accepted as a copy when they are of the kind the
+// object list shows and Ctrl is down or they come from another project, or when they are
+// of the item's own kind while the list shows another; refused when they come from this
+// project and are several, or are panel keys (55).
+bool TreeDropAccepted(int draggedKind, int listedKind, int itemNodeType, bool ctrlDown, bool sameProject,
+                      int objectCount);

@@ -248,6 +248,12 @@ public:
 
     // ---- Project.ini colour map
     int colorMap(int slot) const { return slot >= 0 && slot < 16 ? m_colorMap[std::size_t(slot)] : slot; }
+    // Every slot shows its own colour again (a model of 16 colours or fewer).
+    void resetColorMap()
+    {
+        for (int i = 0; i < 16; ++i)
+            m_colorMap[std::size_t(i)] = i;
+    }
     int graficMode() const { return m_nGraficMode; }
 
     // ---- Flags and owned helpers

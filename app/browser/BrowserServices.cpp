@@ -1,0 +1,7 @@
+#include "BrowserServices.h"
+
+BrowserServices& browserServices()
+{
+    static BrowserServices services;
+    return services;
+}

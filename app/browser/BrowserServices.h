@@ -1,0 +1,19 @@
+#pragma once
+// Dialogs that the project tree opens and other parts of the program provide. Until one
+// is installed, its node does nothing visible and says so in the output window.
+#include <functional>
+
+class CVisuDoc;
+
+struct BrowserServices {
+    // The user-management sheet (node 54).
+    std::function<void(CVisuDoc*)> ShowUserManagement;
+    // The panel-keys dialog (node 55).
+    std::function<void(CVisuDoc*)> ShowPanelKeys;
+    // The group dialog (node 57); its result.
+    std::function<int(CVisuDoc*)> OnPropertyGroup;
+    // The page-menu-tree dialog (node 7), modeless.
+    std::function<void(CVisuDoc*)> ShowMenuTree;
+};
+
+BrowserServices& browserServices();

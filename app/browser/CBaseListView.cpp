@@ -1,0 +1,435 @@
+#include "CBaseListView.h"
+
+#include "AppContext.h"
+#include "CBaseTreeView.h"
+#include "CChildFrame.h"
+#include "CDeviceDll.h"
+#include "CDlgInPlaceName.h"
+#include "CVisuDoc.h"
+#include "CVisuApp.h"
+#include "CMainFrame.h"
+#include "Database.h"
+#include "DisplayDaoException.h"
+#include "GlobalStrings.h"
+#include "InPlaceRename.h"
+#include "LanguagePack.h"
+#include "ListSetup.h"
+#include "ProgramOptions.h"
+#include "SpecialLists.h"
+#include "TreeNodes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+constexpr unsigned kProjectInfoTitles = 51209;
+constexpr unsigned kPasswordTitles[4] = {20012, 20013, 20014, 20015};
+constexpr int kSlowClickTimeout = 1500;
+
+// The comma-terminated titles of a caption list.
+QList<QString> tokens(const QString& list)
+{
+    QList<QString> result;
+    const qsizetype count = list.count(u',');
+    for (int i = 0; i < count; ++i)
+        result << CommaToken(list, i);
+    return result;
+}
+
+}  // namespace
+
+CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
+    : CListViewEx(parent), m_document(document), m_objects(new ObjectListModel(this)),
+      m_static(new StaticListModel(this)), m_refreshTimer(new QTimer(this)), m_slowClickTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("ObjectList"));
+    setModel(m_objects);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CBaseListView::onHeaderClicked);
+    connect(m_objects, &ObjectListModel::rowsAppended, this, &CBaseListView::onRowsAppended);
+    connect(m_objects, &ObjectListModel::readFailed, this, [this] { DisplayDaoException(m_objects->lastError()); });
+
+    m_refreshTimer->setInterval(kRefreshTick);
+    connect(m_refreshTimer, &QTimer::timeout, this, &CBaseListView::OnRefreshTick);
+    m_refreshTimer->start();
+    if (programOptions().updNameList > 0) {
+        m_nameListTimer = new QTimer(this);
+        connect(m_nameListTimer, &QTimer::timeout, this, [this] {
+            if (m_document && appContext().activeDocument == m_document && m_document->sheetDepth() == 0)
+                m_document->ReloadNameLists();
+        });
+        m_nameListTimer->start(programOptions().updNameList);
+    }
+    m_slowClickTimer->setSingleShot(true);
+    m_slowClickTimer->setInterval(kSlowClickTimeout);
+    connect(m_slowClickTimer, &QTimer::timeout, this, [this] { m_slowClickRow = -1; });
+
+    if (m_document)
+        m_document->setListView(this);
+}
+
+CBaseListView::~CBaseListView()
+{
+    if (m_document && m_document->listView() == this)
+        m_document->setListView(nullptr);
+}
+
+// --- the document's side ------------------------------------------------------------------
+
+void CBaseListView::setDatabase(dao::Database* db)
+{
+    if (db == m_db)
+        return;
+    emptyList();
+    m_layouts.close();
+    m_db = db;
+}
+
+int CBaseListView::loadingMode() const { return m_objects->state() == ObjectListModel::Complete ? 2 : 1; }
+
+void CBaseListView::setLoadPosition(int) { m_objects->invalidateCells(); }
+
+void CBaseListView::LoadMoreItems()
+{
+    if (m_nListMode == ObjectMode)
+        m_objects->refresh();
+}
+
+ListContext CBaseListView::listContext() const
+{
+    ListContext c;
+    c.db = m_db;
+    if (!m_document)
+        return c;
+    CDeviceDll* device = m_document->currentDevice();
+    c.hasDevice = device != nullptr;
+    c.deviceFamily = device ? device->GetDeviceType() : 0;
+    c.startPageId = m_document->projectInfo().StartPageID;
+    c.errorPageId = m_document->projectInfo().ErrorPageID;
+    c.languageNumber = m_document->currentLanguage();
+    c.projectFolder = m_document->GetProjectFolder();
+    return c;
+}
+
+void CBaseListView::setViewType(short viewType)
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<CChildFrame*>(w)) {
+            frame->setViewType(viewType);
+            return;
+        }
+    }
+}
+
+// --- filling ------------------------------------------------------------------------------
+
+void CBaseListView::useModel(QAbstractItemModel* model)
+{
+    if (this->model() != model)
+        setModel(model);
+}
+
+void CBaseListView::emptyList()
+{
+    if (m_rename)
+        m_rename->Close(2);
+    m_objects->clear();
+    m_static->reset({}, {});
+    m_typeAhead.reset();
+    m_slowClickRow = -1;
+    m_widths.clear();
+    m_wCommandMask = 0;
+    m_displayDialogKind = 0;
+}
+
+void CBaseListView::OpenListStructTable()
+{
+    emptyList();
+    if (m_db)
+        m_layouts.open(m_db);
+}
+
+void CBaseListView::FillObjectList(int nodeType)
+{
+    OpenListStructTable();
+    m_nNodeType = nodeType;
+    m_nListMode = ObjectMode;
+    useModel(m_objects);
+    setViewType(1);
+    const ListNodeSpec spec = ListNodeFor(nodeType);
+    m_wCommandMask = spec.commandMask;
+    m_displayDialogKind = spec.displayDialogKind;
+
+    if (spec.kind == ListNodeKind::Passwords) {
+        m_nListMode = PasswordMode;
+        QStringList titles;
+        for (unsigned id : kPasswordTitles)
+            titles << loadText(id);
+        useModel(m_static);
+        m_static->reset(titles, PasswordListRows(m_document ? m_document->GetProjectFolder() : QString()));
+        resizeColumnsToContents();
+        m_nListMode = ObjectMode;
+        return;
+    }
+    ObjectListSetup setup;
+    const bool listed = m_db && BuildListSetup(nodeType, listContext(), m_layouts, &setup, &m_layout);
+    if (spec.kind == ListNodeKind::Objects)
+        setViewType(spec.viewType);
+    if (!listed)
+        return;
+    m_nListMode = setup.layout.propertyMode ? PropertyMode : ObjectMode;
+    const ObjectListModel::ListState state = m_objects->fill(setup);
+    sizeObjectColumns();
+    if (nodeType == 56 && m_document && state == ObjectListModel::Complete && m_objects->currentLanguageKey() > 0)
+        m_document->setCurrentLanguage(qint16(m_objects->currentLanguageKey()));
+}
+
+void CBaseListView::sizeObjectColumns()
+{
+    const std::vector<ShownColumn>& shown = m_objects->layout().shown;
+    m_widths.assign(shown.size(), 0);
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    for (std::size_t c = 0; c < shown.size(); ++c) {
+        const int width = shown[c].width > 0 ? shown[c].width : metrics.horizontalAdvance(shown[c].caption) + 15;
+        setColumnWidth(int(c), width);
+        m_widths[c] = width;
+    }
+}
+
+void CBaseListView::ShowProjectInfo(bool setType)
+{
+    OpenListStructTable();
+    m_nListMode = PropertyMode;
+    m_nNodeType = 0;
+    useModel(m_static);
+    QStringList values;
+    if (m_document && m_db)
+        values = ProjectInfoValues(QFileInfo(m_db->path()).fileName(), m_document->projectInfo());
+    std::vector<QStringList> rows;
+    const QList<QString> titles = tokens(loadText(kProjectInfoTitles));
+    for (int i = 0; i < titles.size(); ++i)
+        rows.push_back({titles.at(i), i < values.size() ? values.at(i) : QString()});
+    m_static->reset({g_strBaseLV_Eigenschaft, g_strBaseLV_Wert}, rows);
+    setColumnWidth(0, 150);
+    setColumnWidth(1, 500);
+    if (setType)
+        setViewType(1);
+}
+
+void CBaseListView::ShowGroupList(unsigned captionList, int, int nodeType)
+{
+    OpenListStructTable();
+    m_nListMode = GroupMode;
+    m_nNodeType = nodeType;
+    m_groupCaptions = captionList;
+    setViewType(1);
+    useModel(m_static);
+    const QString captions =
+        GroupListCaptions(nodeType, loadText(captionList), m_document ? m_document->currentDevice() : nullptr);
+    std::vector<QStringList> rows;
+    std::vector<int> data;
+    for (const GroupListRow& row : GroupListRows(captions)) {
+        rows.push_back({row.text});
+        data.push_back(row.offset);
+    }
+    m_static->reset({CommaToken(captions, 0)}, rows, data);
+    setColumnWidth(0, 250);
+}
+
+void CBaseListView::RebuildListStructTable()
+{
+    const int node = m_nNodeType;
+    emptyList();
+    m_layouts.drop();
+    FillObjectList(node);
+}
+
+// --- refresh, sorting and typing ---------------------------------------------------------
+
+void CBaseListView::OnRefreshTick()
+{
+    if (!m_document || m_document->sheetDepth() > 0 || appContext().activeDocument != m_document)
+        return;
+    if (m_nListMode == ObjectMode && m_db)
+        m_objects->refresh();
+    m_typeAhead.tick(kRefreshTick);
+}
+
+void CBaseListView::onHeaderClicked(int column)
+{
+    m_typeAhead.reset();
+    if (m_nListMode != ObjectMode || model() != m_objects)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_objects->sortByColumn(column);
+    QApplication::restoreOverrideCursor();
+}
+
+void CBaseListView::onRowsAppended(int, int last)
+{
+    scrollTo(m_objects->index(last, 0));
+}
+
+int CBaseListView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (rows.isEmpty())
+        return -1;
+    const QModelIndex current = currentIndex();
+    for (const QModelIndex& row : rows)
+        if (current.isValid() && row.row() == current.row())
+            return row.row();
+    return rows.front().row();
+}
+
+void CBaseListView::typeAhead(QChar c)
+{
+    const int selected = selectionModel() ? int(selectionModel()->selectedRows().size()) : 0;
+    const int column = m_objects->sortColumn();
+    switch (m_typeAhead.type(c, column, m_objects->columnKind(column), selected)) {
+    case TypeAhead::Step::PassOn:
+        keyboardSearch(QString(c));
+        return;
+    case TypeAhead::Step::Drop:
+        return;
+    case TypeAhead::Step::Search:
+        break;
+    }
+    const int row = m_objects->findTyped(m_typeAhead.text(), m_typeAhead.restart(), selectedRow());
+    m_typeAhead.searched();
+    if (row < 0)
+        return;
+    const QModelIndex index = m_objects->index(row, 0);
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void CBaseListView::keyPressEvent(QKeyEvent* event)
+{
+    const int selected = selectionModel() ? int(selectionModel()->selectedRows().size()) : 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (selected == 1)
+            OpenItem(selectedRow());
+        m_typeAhead.reset();
+        return;
+    }
+    const QString text = event->text();
+    const bool typed = text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (m_nListMode == ObjectMode && model() == m_objects && typed) {
+        if (text.at(0).isPrint()) {
+            typeAhead(text.at(0));
+            return;
+        }
+        // Backspace, Escape and the like start the search over.
+        m_typeAhead.reset();
+    }
+    CListViewEx::keyPressEvent(event);
+}
+
+// --- mouse: opening and the slow click -----------------------------------------------------
+
+void CBaseListView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    CListViewEx::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !index.isValid() || m_nListMode != ObjectMode || model() != m_objects ||
+        !PrepareInPlaceRename(m_nNodeType) || index.column() != InPlaceNameColumn(m_nNodeType))
+        return;
+    // A second click on the same name within 1.5 s opens the name editor.
+    if (index.row() == m_slowClickRow) {
+        m_slowClickRow = -1;
+        m_slowClickTimer->stop();
+        StartRename(index.row());
+        return;
+    }
+    m_slowClickRow = index.row();
+    m_slowClickTimer->start();
+}
+
+void CBaseListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_slowClickRow = -1;
+    m_slowClickTimer->stop();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        OpenItem(index.row());
+}
+
+void CBaseListView::OpenItem(int row)
+{
+    if (row < 0 || !m_document)
+        return;
+    if (m_nListMode == GroupMode) {
+        const int node = m_nNodeType + m_static->rowData(row);
+        if (auto* tree = dynamic_cast<CBaseTreeView*>(m_document->treeView()))
+            tree->SelectNode(node);
+        FillObjectList(node);
+        return;
+    }
+    if (m_nListMode != ObjectMode || model() != m_objects)
+        return;
+    const ListNodeSpec spec = ListNodeFor(m_nNodeType);
+    if (spec.kind != ListNodeKind::Objects)
+        return;
+    const qint32 key = spec.stationList ? m_objects->idAt(row) : m_objects->keyAt(row);
+    m_document->setCurrentObjectType(qint16(m_nNodeType));
+    if (m_document->EditObject(spec.code, key, nullptr, DocCommand::Edit) > 0)
+        m_document->RefreshListView();
+}
+
+CDlgInPlaceName* CBaseListView::StartRename(int row)
+{
+    if (m_nListMode != ObjectMode || model() != m_objects || !PrepareInPlaceRename(m_nNodeType) || row < 0 ||
+        row >= m_objects->rowCount())
+        return nullptr;
+    if (m_rename)
+        m_rename->Close(2);
+    m_rename = new CDlgInPlaceName(this, row);
+    return m_rename;
+}
+
+// --- focus: the widths the user gave the columns are kept ---------------------------------
+
+void CBaseListView::focusInEvent(QFocusEvent* event)
+{
+    CListViewEx::focusInEvent(event);
+    if (m_document)
+        appContext().activeDocument = m_document;
+    appContext().activeViewKind = 2;
+}
+
+void CBaseListView::focusOutEvent(QFocusEvent* event)
+{
+    CListViewEx::focusOutEvent(event);
+    saveColumnWidths();
+}
+
+void CBaseListView::saveColumnWidths()
+{
+    if (m_nListMode != ObjectMode || model() != m_objects || m_widths.empty() || !m_layouts.isOpen())
+        return;
+    const std::vector<ShownColumn>& shown = m_objects->layout().shown;
+    std::vector<int> widths = m_widths;
+    bool changed = false;
+    // The stretched last column follows the window, not the user: it keeps its width.
+    const int last = horizontalHeader()->stretchLastSection() ? int(shown.size()) - 1 : int(shown.size());
+    for (int c = 0; c < last && c < int(widths.size()); ++c) {
+        if (shown[std::size_t(c)].extra)
+            continue;
+        const int now = columnWidth(c);
+        if (now != widths[std::size_t(c)]) {
+            widths[std::size_t(c)] = now;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_widths = widths;
+    m_layout.FieldSize = BuildFieldSizes(m_objects->layout(), widths);
+    m_layouts.write(m_layout);
+}

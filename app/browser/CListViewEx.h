@@ -1,0 +1,22 @@
+#pragma once
+// The report list under the object list: rows selected across all columns and, through
+// the stretched last column, across the client width; texts fitted into their columns;
+// rows of one fixed height, and no column sized to its contents (that would read every
+// row of a long list).
+#include <QTableView>
+
+class CListViewEx : public QTableView {
+    Q_OBJECT
+public:
+    explicit CListViewEx(QWidget* parent = nullptr);
+
+    // Whole rows (default) or single cells are selected.
+    bool SetFullRowSel(bool on);
+    bool GetFullRowSel() const { return m_fullRow; }
+
+private:
+    bool m_fullRow = true;
+};
+
+// Columns of 12 pixels or less stay empty in the object list.
+inline constexpr int kListViewEmptyColumnWidth = 12;
