@@ -155,6 +155,13 @@ void CBaseListView::OpenListStructTable()
 
 void CBaseListView::FillObjectList(int nodeType)
 {
+    // A group node lists its entries again rather than nothing (the document refreshes
+    // the list this way after every editor).
+    const NodeListAction action = ListActionForNode(nodeType);
+    if (action.kind == NodeListKind::GroupList) {
+        ShowGroupList(action.captionList, 134, nodeType);
+        return;
+    }
     OpenListStructTable();
     m_nNodeType = nodeType;
     m_nListMode = ObjectMode;
