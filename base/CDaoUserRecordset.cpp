@@ -1479,6 +1479,30 @@ long CDaoUserRecordset::GetCommonID() const
     return m_values.front().n.i;
 }
 
+qint32 CDaoUserRecordset::CurrentNumber(int field) const
+{
+    if (field < 0 || field >= int(m_values.size()))
+        return 0;
+    return m_values[std::size_t(field)].n.i;
+}
+
+void CDaoUserRecordset::SetCurrentNumber(int field, qint32 value)
+{
+    if (field < 0 || field >= int(m_values.size()) || !m_def)
+        return;
+    switch (m_def->field(field).type) {
+    case dbByte:
+        value = quint8(value);
+        break;
+    case dbInteger:
+        value = qint16(value);
+        break;
+    default:
+        break;
+    }
+    m_values[std::size_t(field)].n.i = value;
+}
+
 // ---------------------------------------------------------------------------------------
 // Field mode
 

@@ -174,6 +174,10 @@ protected:
     int SaveData(RecordRef record);
     // Current values <- the definition's default texts.
     void SetDefaultValue();
+    // One number field (Boolean, Byte, Integer, Long) of the current values, for derived
+    // sets that move a single field of the row just read and write it back.
+    qint32 CurrentNumber(int field) const;
+    void SetCurrentNumber(int field, qint32 value);
 
 private:
     // One value: numbers in the union (Byte and Integer widened into i), text and bytes

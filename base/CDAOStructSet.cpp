@@ -1,0 +1,89 @@
+#include "CDAOStructSet.h"
+
+#include "UserMessages.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kCounterLimit = 32767;
+constexpr unsigned kTextCounterLimit = 51256;
+
+}  // namespace
+
+CDAOStructSet::CDAOStructSet(dao::Database* db) : CDaoUserRecordset(db) {}
+
+CDAOStructSet::CDAOStructSet(const TableDefinition& definition, dao::Database* db) : CDaoUserRecordset(db)
+{
+    Init(definition, nullptr);
+}
+
+void CDAOStructSet::Init(const TableDefinition& definition, dao::Database* db)
+{
+    CDaoUserRecordset::Init(definition, db);
+    UseCountIndex();
+}
+
+int CDAOStructSet::UseCountIndex() const
+{
+    // Found again whenever another definition is bound, also when a caller binds it
+    // through the base class (TestOpen does).
+    const TableDefinition* def = GetDefinition();
+    if (def != m_located) {
+        m_located = def;
+        m_useCountIndex = -1;
+        for (int i = 0; def && i < def->fieldCount(); ++i) {
+            if (std::strcmp(def->field(i).name, "[UseCount]") == 0) {
+                m_useCountIndex = i;
+                break;
+            }
+        }
+    }
+    return m_useCountIndex;
+}
+
+int CDAOStructSet::MoveCounter(long id, long change)
+{
+    if (id == 0)
+        return 0;
+    if (OpenTest() != 0)
+        return -1;
+    const int field = UseCountIndex();
+    if (field < 0)
+        return -1;
+    if (Read(id) != 0)
+        return -1;
+    const qint64 counter = CurrentNumber(field);
+    if (change == 0)
+        return int(counter);
+    qint64 moved = counter + change;
+    if (moved < 0)
+        moved = 0;
+    if (moved > kCounterLimit) {
+        // A 16-bit counter must not wrap into a small number: the object would look unused.
+        DisplayInfoMessage(kTextCounterLimit, CaptionWarning, id, GetTBName());
+        moved = kCounterLimit;
+    }
+    SetCurrentNumber(field, qint32(moved));
+    if (Write(id) != 0)
+        return -1;
+    return int(moved);
+}
+
+int CDAOStructSet::GetCounter(long id)
+{
+    const int field = UseCountIndex();
+    if (field < 0)
+        return -1;
+    if (OpenTest() != 0)
+        return -1;
+    if (id == 0)
+        return 0;
+    if (Read(id) != 0)
+        return -1;
+    return CurrentNumber(field);
+}
+
+int CDAOStructSet::IncCounter(long id) { return MoveCounter(id, 1) >= 0 ? 0 : -1; }
+
+int CDAOStructSet::DecCounter(long id) { return MoveCounter(id, -1) >= 0 ? 0 : -1; }
