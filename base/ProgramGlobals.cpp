@@ -14,6 +14,10 @@ QSize g_DruproGrid(0, 0);
 
 QString g_sSaveOpenDir;
 
+int g_ActProtocolType = 0;
+int g_bDisplayPasswordDlg = 0;
+QMutex g_PasswordDialogLock;
+
 QString g_strApplName;
 QString g_strProductName;
 QString g_strCompanyName;

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide editor options shared by every deliverable in the process. They hold
 // these values until the main program reads its settings at start-up.
+#include <QMutex>
 #include <QSize>
 #include <QString>
 
@@ -26,3 +27,10 @@ extern QString g_strCompanyName;
 // Makes the folder of path the start folder of the open and save dialogs, when that
 // folder exists; a path without a folder part, or a folder that is gone, changes nothing.
 void g_SetSaveOpenDir(const QString& path);
+
+// Protocol type of the PLC driver plug-in in use; 0 until one is chosen.
+extern int g_ActProtocolType;
+
+// The password dialog: its display flag, and the lock that lets only one run at a time.
+extern int g_bDisplayPasswordDlg;
+extern QMutex g_PasswordDialogLock;

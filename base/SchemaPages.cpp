@@ -1,7 +1,5 @@
 #include "SchemaPages.h"
 
-#include <algorithm>
-
 namespace {
 
 // Not const: the language texts replace some [Name] defaults at run time.

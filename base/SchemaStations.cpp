@@ -1,7 +1,5 @@
 #include "SchemaStations.h"
 
-#include <algorithm>
-
 namespace {
 
 // Not const: the language texts replace some [Name] defaults at run time.

@@ -1,7 +1,5 @@
 #include "SchemaVariables.h"
 
-#include <algorithm>
-
 namespace {
 
 // Not const: the language texts replace some [Name] defaults at run time.
@@ -20,6 +18,7 @@ TableDefinition VAMIB = TableDefinition::of<svAMIB>("VAMIB", {
     field<&svAMIB::Type>("[Type]", dbByte, 1, dbFixedField, "1"),
     field<&svAMIB::DecimalSet>("[DecimalSet]", dbByte, 1, dbFixedField, "0"),
     field<&svAMIB::Oplaus>("[Oplaus]", dbText, 32, dbVariableField, nullptr),
+    // Kind letter of a limit not yet given: a blank, code 32 in the database and in memory.
     field<&svAMIB::OplType>("[OplType]", dbByte, 1, dbFixedField, " "),
     field<&svAMIB::Uplaus>("[Uplaus]", dbText, 32, dbVariableField, nullptr),
     field<&svAMIB::UplType>("[UplType]", dbByte, 1, dbFixedField, " "),

@@ -19,6 +19,13 @@ inline const QString c_strDruproGrid = QStringLiteral("DruproGrid");
 inline const QString c_strDruproGridcx = QStringLiteral("DruproGridCX");
 inline const QString c_strDruproGridcy = QStringLiteral("DruproGridCY");
 
+// Names of the main window's toolbars.
+inline const QString c_strEditor = QStringLiteral("Editor");
+inline const QString c_strStyles = QStringLiteral("Text Attribute");
+inline const QString c_strTools = QStringLiteral("Werkzeuge");
+inline const QString c_strPosition = QStringLiteral("Ausrichten");
+inline const QString c_strNavigators = QStringLiteral("Navigators");
+
 namespace SettingsKeys {
 
 // "Application Language"
