@@ -1,0 +1,106 @@
+#include "MakeNameUnique.h"
+
+#include "CDaoUserRecordset.h"
+#include "NameCounterMemo.h"
+#include "TableNameIndex.h"
+
+namespace {
+
+constexpr int kMaxName = 31;
+constexpr int kMaxWidth = 9;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Cut to n characters, never between the halves of a surrogate pair.
+QString cut(const QString& text, int n)
+{
+    if (text.size() <= n)
+        return text;
+    qsizetype keep = n;
+    if (text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
+QString number(qint64 value, int width)
+{
+    QString digits = QString::number(value);
+    if (digits.size() < width)
+        digits.prepend(QString(width - digits.size(), u'0'));
+    return digits;
+}
+
+// Names from the record layer go through the rule as soon as the library is loaded.
+const bool g_installed = [] {
+    CDaoUserRecordset::SetNameUniquifier([](CDaoUserRecordset& set, QString& name) {
+        MakeNameUnique(set, name);
+    });
+    return true;
+}();
+
+}  // namespace
+
+QString MakeNameUnique(const QString& name, const std::function<bool(const QString&)>& taken, NameCounterMemo* memo)
+{
+    QString buffer = cut(name, kMaxName);
+    int numberAt = -1;
+    int width = 1;
+    qint64 value = 0;
+    // The trailing number; the first two characters never belong to it.
+    if (buffer.size() >= 3) {
+        int i = int(buffer.size()) - 1;
+        while (i >= 2 && isDigit(buffer[i]))
+            --i;
+        if (i < buffer.size() - 1) {
+            numberAt = i + 1;
+            const int run = int(buffer.size()) - numberAt;
+            width = std::min(run, kMaxWidth);
+            for (int k = numberAt; k < buffer.size() && value < 100000000000000000LL; ++k)
+                value = value * 10 + (buffer[k].unicode() - u'0');
+        }
+    }
+    if (numberAt < 0) {
+        buffer = cut(buffer, kMaxName - 2) + QStringLiteral("_0");
+        numberAt = int(buffer.size()) - 1;
+        value = 0;
+        width = 1;
+    }
+
+    // Whether the candidate is the stem followed by the value written with the width;
+    // only such candidates go into the memo.
+    bool canonical = buffer.mid(numberAt) == number(value, width);
+    QString candidate = buffer;
+    for (;;) {
+        if (!taken(candidate))
+            return candidate;
+        const QString stem = buffer.left(numberAt);
+        if (memo && canonical)
+            memo->noteTaken(stem, width, value);
+        ++value;
+        if (memo)
+            value = memo->skip(stem, width, value);
+        buffer = stem + number(value, width);
+        if (buffer.size() > kMaxName) {
+            numberAt -= int(buffer.size()) - kMaxName;
+            if (numberAt < 0)
+                return name;
+            if (numberAt > 1 && buffer[numberAt] == u'_')
+                buffer[numberAt - 1] = u'_';
+            buffer = buffer.left(numberAt) + QString::number(value);
+        }
+        canonical = true;
+        candidate = buffer;
+    }
+}
+
+void MakeNameUnique(CDaoUserRecordset& set, QString& name)
+{
+    if (set.OpenTest() != 0)
+        return;
+    TableNameIndex* index = TableNameIndex::of(set);
+    // Only a name that exists exactly as given is a clash.
+    if (!index || !index->hasExact(name))
+        return;
+    name = MakeNameUnique(name, [index](const QString& candidate) { return index->hasCaseBlind(candidate); },
+                          &index->memo());
+}
