@@ -1,11 +1,13 @@
 #pragma once
-// A project database built in code for the maintenance tests and benchmarks: record sets
-// by table code as the document holds them (counting sets for the counted tables),
-// tables created on first use, objects numbered from one id counter.
+// A project database built in code for the maintenance tests and benchmarks: a new
+// project, record sets by table code bound as the document binds them (counting sets for
+// the counted tables), tables created when rows are first written, objects numbered from
+// one id counter.
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "Database.h"
 #include "MaintenanceDocument.h"
+#include "NewProjekt.h"
 #include "ProjectSchema.h"
 #include "Transaction.h"
 
@@ -16,25 +18,27 @@
 
 class FixtureProject final : public MaintenanceDocument {
 public:
-    explicit FixtureProject(const QString& path)
+    explicit FixtureProject(const QString& path) { NewProjekt(path, m_db); }
+    // An existing project file, optionally read-only.
+    FixtureProject(const QString& path, dao::Database::Access access)
     {
         dao::Error error;
-        m_db = dao::Database::create(path, &error);
+        m_db = dao::Database::open(path, &error, access);
     }
 
     bool ok() const { return m_db != nullptr; }
     dao::Database& db() { return *m_db; }
 
     dao::Database* GetProjectDatabase() override { return m_db.get(); }
-    CDaoUserRecordset* GetRecordsetForType(int code) override { return set(code & 0xFF); }
+    CDaoUserRecordset* GetRecordsetForType(int code) override { return bound(code & 0xFF); }
     CDAOStructSet* GetStructSetForType(int code) override
     {
-        return counted(code & 0xFF) ? static_cast<CDAOStructSet*>(set(code & 0xFF)) : nullptr;
+        return counted(code & 0xFF) ? static_cast<CDAOStructSet*>(bound(code & 0xFF)) : nullptr;
     }
     svCommon* GetProjectInfo() override { return &info; }
 
-    // The set of a table code, its table created when missing; null for no table code.
-    CDaoUserRecordset* set(int code)
+    // The set of a table code, bound and not opened; null for no table code.
+    CDaoUserRecordset* bound(int code)
     {
         auto found = m_sets.find(code);
         if (found != m_sets.end())
@@ -48,9 +52,15 @@ public:
         else
             made = std::make_unique<CDaoUserRecordset>(*def, m_db.get());
         made->SetDisplayMode(0);
-        if (made->Open(QString(), 2) != 0)
-            return nullptr;
         return m_sets.emplace(code, std::move(made)).first->second.get();
+    }
+    // The set of a table code, open on its table (created when missing).
+    CDaoUserRecordset* set(int code)
+    {
+        CDaoUserRecordset* s = bound(code);
+        if (s && !s->IsOpen() && s->Open(QString(), 2) != 0)
+            return nullptr;
+        return s;
     }
 
     // A new object under the next id; its id.
