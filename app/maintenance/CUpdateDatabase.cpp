@@ -2,6 +2,7 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "Database.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "MaintenanceDocument.h"
@@ -10,10 +11,14 @@
 #include "ProgramOptions.h"
 #include "ProgressSink.h"
 #include "ProjectSchema.h"
+#include "Transaction.h"
 #include "UserPrompts.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -200,9 +205,12 @@ int CUpdateDatabase::fail(int rc, int code)
 {
     if (rc < 0 && m_result >= 0) {
         m_result = rc;
-        CDaoUserRecordset* s = set(code);
+        CDaoUserRecordset* s = code ? set(code) : nullptr;
         m_failedTable = s ? s->GetTBName() : QString();
-        if (m_failedTable.isEmpty())
+        // Without a table (a failed commit) the project file is named.
+        if (!code && m_doc && m_doc->GetProjectDatabase())
+            m_failedTable = QFileInfo(m_doc->GetProjectDatabase()->path()).fileName();
+        else if (m_failedTable.isEmpty())
             if (const TableDefinition* def = code == 'N' ? &VCOLLECTION_Def : TableDefinitionOfCode(code))
                 m_failedTable = def->tableName();
     }
@@ -311,6 +319,20 @@ int CUpdateDatabase::LoadPositions()
 // Stage 15: the recounted values into [UseCount].
 
 int CUpdateDatabase::WriteUseCounts()
+{
+    // One transaction for all corrections; what was written before a failure is kept, as
+    // every correction stands on its own.
+    dao::Database* db = m_doc ? m_doc->GetProjectDatabase() : nullptr;
+    std::optional<dao::Transaction> tx;
+    if (db)
+        tx.emplace(*db);
+    const int rc = writeCounters();
+    if (tx && tx->isActive() && !tx->commit() && rc == 0)
+        return fail(-1, 0);
+    return rc;
+}
+
+int CUpdateDatabase::writeCounters()
 {
     for (int slot = 0; slot < kSlots; ++slot) {
         if (slot == kHelpPageSlot || slot == kNoTableSlot || (slot >= 19 && slot <= 23))

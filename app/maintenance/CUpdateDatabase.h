@@ -56,6 +56,7 @@ private:
     // Run stages.
     int LoadPositions();
     int WriteUseCounts();
+    int writeCounters();
     void ReportCorrection(const QString& text, const QString& name, long oldCount, long newCount);
     int Finish();
 
