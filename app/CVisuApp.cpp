@@ -10,6 +10,7 @@
 #include "Company.h"
 #include "FileTree.h"
 #include "FrameDocument.h"
+#include "GlobalStrings.h"
 #include "HelpIndex.h"
 #include "ProgramGlobals.h"
 #include "ProgramOptions.h"
@@ -82,6 +83,8 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
 
     InitApplicationNames();
+    // The shared texts and the table display names come from the pack just chosen.
+    g_InitGlobalStrings();
 
     m_cmdInfo.ParseCommandLine(arguments);
     if (!m_cmdInfo.m_bNoBanner && m_cmdInfo.m_strFileName.isEmpty()) {
