@@ -198,6 +198,18 @@ TEST_F(ConsistencyTest, DatabaseErrorAnswersStopWhateverTheSwitch)
     }
 }
 
+TEST_F(ConsistencyTest, RecountBeyondTheCounterRangeStopsAtTheTop)
+{
+    const long a = object('A', 3);
+    const long f = function(QString(ref('A', a) + u';').repeated(40000));
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', a), 32767);
+    writes = 0;
+    EXPECT_EQ(run(false), 0);  // still above the range, but nothing to write
+    EXPECT_EQ(writes, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // The reference walks.
 
