@@ -2,6 +2,7 @@
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
 #include "CVisuApp.h"
+#include "DocumentHooks.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         CVisuApp* theApp = CVisuApp::instance();
         return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);
     };
+    installDocumentHooks();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
         });
     }
     const int result = QApplication::exec();
+    releaseDocuments();
     const int exitCode = theApp.ExitInstance();
     return result != 0 ? result : exitCode;
 }

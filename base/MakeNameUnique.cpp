@@ -1,8 +1,11 @@
 #include "MakeNameUnique.h"
 
 #include "CDaoUserRecordset.h"
+#include "NameCaseKey.h"
 #include "NameCounterMemo.h"
 #include "TableNameIndex.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,9 +41,20 @@ const bool g_installed = [] {
     return true;
 }();
 
+int digitsOf(qint64 value)
+{
+    int n = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
-QString MakeNameUnique(const QString& name, const std::function<bool(const QString&)>& taken, NameCounterMemo* memo)
+QString MakeNameUnique(const QString& name, const std::function<bool(const NameCandidate&)>& taken,
+                       NameCounterMemo* memo)
 {
     QString buffer = cut(name, kMaxName);
     int numberAt = -1;
@@ -66,19 +80,37 @@ QString MakeNameUnique(const QString& name, const std::function<bool(const QStri
         width = 1;
     }
 
-    // Whether the candidate is the stem followed by the value written with the width;
-    // only such candidates go into the memo.
-    bool canonical = buffer.mid(numberAt) == number(value, width);
-    QString candidate = buffer;
+    // The stem changes only when the number moves left.
+    QString stem;
+    QString stemKey;
+    NameCounterMemo::Runs* runsOfWidth = nullptr;
+    NameCounterMemo::Runs* runsOfDigits = nullptr;
+    auto takeStem = [&] {
+        stem = buffer.left(numberAt);
+        stemKey = nameCaseKey(stem);
+        if (memo) {
+            runsOfWidth = &memo->runs(stemKey, width);
+            runsOfDigits = &memo->runs(stemKey, 1);
+        }
+    };
+    // A value with at least width digits is written alike for every width up to that.
+    auto runsFor = [&](qint64 v) { return digitsOf(v) >= width ? runsOfDigits : runsOfWidth; };
+    takeStem();
+
+    bool counted = buffer.mid(numberAt) == number(value, width);
     for (;;) {
-        if (!taken(candidate))
-            return candidate;
-        const QString stem = buffer.left(numberAt);
-        if (memo && canonical)
-            memo->noteTaken(stem, width, value);
+        if (!taken(NameCandidate{buffer, counted, stemKey, width, value}))
+            return buffer;
+        if (memo && counted)
+            NameCounterMemo::noteTaken(*runsFor(value), value);
         ++value;
-        if (memo)
-            value = memo->skip(stem, width, value);
+        if (memo) {
+            // Hop over every run known to be taken (a run may end where the digits reach
+            // the width and go on among the values written without padding).
+            for (qint64 next = NameCounterMemo::skip(*runsFor(value), value); next != value;
+                 next = NameCounterMemo::skip(*runsFor(value), value))
+                value = next;
+        }
         buffer = stem + number(value, width);
         if (buffer.size() > kMaxName) {
             numberAt -= int(buffer.size()) - kMaxName;
@@ -87,10 +119,15 @@ QString MakeNameUnique(const QString& name, const std::function<bool(const QStri
             if (numberAt > 1 && buffer[numberAt] == u'_')
                 buffer[numberAt - 1] = u'_';
             buffer = buffer.left(numberAt) + QString::number(value);
+            takeStem();
         }
-        canonical = true;
-        candidate = buffer;
+        counted = true;
     }
+}
+
+QString MakeNameUnique(const QString& name, const std::function<bool(const QString&)>& taken)
+{
+    return MakeNameUnique(name, [&](const NameCandidate& c) { return taken(c.text); }, nullptr);
 }
 
 void MakeNameUnique(CDaoUserRecordset& set, QString& name)
@@ -101,6 +138,5 @@ void MakeNameUnique(CDaoUserRecordset& set, QString& name)
     // Only a name that exists exactly as given is a clash.
     if (!index || !index->hasExact(name))
         return;
-    name = MakeNameUnique(name, [index](const QString& candidate) { return index->hasCaseBlind(candidate); },
-                          &index->memo());
+    name = MakeNameUnique(name, [index](const NameCandidate& c) { return index->isTaken(c); }, &index->memo());
 }

@@ -25,7 +25,19 @@ void MakeNameUnique(QComboBox* combo, CDaoUserRecordset* set, QString& name);
 // Against the names of the set's table (opened when it is not yet open).
 void MakeNameUnique(CDaoUserRecordset& set, QString& name);
 
+// One name the rule tries.
+struct NameCandidate {
+    const QString& text;
+    // When counted: text is the stem followed by value, written with at least width
+    // digits; stemKey is the stem's case key (NameCaseKey.h).
+    bool counted;
+    const QString& stemKey;
+    int width;
+    qint64 value;
+};
+
 // The counting rule alone: taken tells whether a candidate is in use. A memo (may be
 // null) remembers runs of taken numbers for later calls while the names do not change.
-QString MakeNameUnique(const QString& name, const std::function<bool(const QString&)>& taken,
+QString MakeNameUnique(const QString& name, const std::function<bool(const NameCandidate&)>& taken,
                        NameCounterMemo* memo = nullptr);
+QString MakeNameUnique(const QString& name, const std::function<bool(const QString&)>& taken);

@@ -1,6 +1,8 @@
 #include "TableNameIndex.h"
 
 #include "CDaoUserRecordset.h"
+#include "MakeNameUnique.h"
+#include "NameCaseKey.h"
 #include "Database.h"
 #include "Statement.h"
 
@@ -17,6 +19,28 @@ struct Key {
 };
 
 size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.db, k.table); }
+
+// Numbers of up to 17 digits are kept as numbers; longer ones as text.
+constexpr int kMaxNumberDigits = 17;
+
+quint64 packNumber(int digits, qint64 value) { return quint64(digits) << 58 | quint64(value); }
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Where a name's number begins as the naming rule sees it (never within the first two
+// characters, and only behind a stem that does not end in a digit); -1 without one.
+int numberStart(const QString& name)
+{
+    if (name.size() < 3)
+        return -1;
+    int i = int(name.size()) - 1;
+    while (i >= 2 && isDigit(name[i]))
+        --i;
+    const int start = i + 1;
+    if (start >= name.size() || isDigit(name[start - 1]) || name.size() - start > kMaxNumberDigits)
+        return -1;
+    return start;
+}
 
 QHash<Key, std::shared_ptr<TableNameIndex>>& registry()
 {
@@ -70,8 +94,14 @@ TableNameIndex* TableNameIndex::of(CDaoUserRecordset& set)
 bool TableNameIndex::read(dao::Database* db, const QByteArray& sql)
 {
     m_valid = false;
+    m_size = 0;
     m_exact.clear();
     m_folded.clear();
+    m_exactNumbers.clear();
+    m_numbers.clear();
+    m_addExactNumbers = nullptr;
+    m_addStemNumbers = nullptr;
+    m_askedStemValid = false;
     m_memo.clear();
     dao::Statement* st = db->statement(sql, nullptr);
     if (!st)
@@ -81,9 +111,7 @@ bool TableNameIndex::read(dao::Database* db, const QByteArray& sql)
     while ((rc = st->step()) == SQLITE_ROW) {
         if (st->isNull(0))
             continue;
-        const QString name = st->columnText(0);
-        m_exact.insert(name);
-        m_folded.insert(name.toCaseFolded());
+        add(st->columnText(0));
     }
     if (rc != SQLITE_DONE)
         return false;
@@ -91,4 +119,76 @@ bool TableNameIndex::read(dao::Database* db, const QByteArray& sql)
     m_stamp = m_counter->changes;
     m_valid = true;
     return true;
+}
+
+void TableNameIndex::add(const QString& name)
+{
+    ++m_size;
+    const int start = numberStart(name);
+    if (start < 0) {
+        m_exact.insert(name);
+        m_folded.insert(nameCaseKey(name));
+        return;
+    }
+    qint64 value = 0;
+    for (int k = start; k < name.size(); ++k)
+        value = value * 10 + (name[k].unicode() - u'0');
+    const quint64 number = packNumber(int(name.size()) - start, value);
+    // Names come in runs of one stem: its sets are looked up once per run.
+    const QStringView stem = QStringView(name).left(start);
+    if (!m_addStemNumbers || stem != m_addStem) {
+        m_addStem = stem.toString();
+        m_addExactNumbers = &m_exactNumbers[m_addStem];
+        m_addStemNumbers = &m_numbers[nameCaseKey(m_addStem)];
+    }
+    m_addExactNumbers->insert(number);
+    m_addStemNumbers->insert(number);
+}
+
+bool TableNameIndex::hasExact(const QString& name) const
+{
+    const int start = numberStart(name);
+    if (start < 0)
+        return m_exact.contains(name);
+    qint64 value = 0;
+    for (int k = start; k < name.size(); ++k)
+        value = value * 10 + (name[k].unicode() - u'0');
+    const auto it = m_exactNumbers.constFind(name.left(start));
+    return it != m_exactNumbers.constEnd() && it->contains(packNumber(int(name.size()) - start, value));
+}
+
+bool TableNameIndex::hasCaseBlind(const QString& name) const
+{
+    const int start = numberStart(name);
+    if (start < 0)
+        return m_folded.contains(nameCaseKey(name));
+    qint64 value = 0;
+    for (int k = start; k < name.size(); ++k)
+        value = value * 10 + (name[k].unicode() - u'0');
+    const auto it = m_numbers.constFind(nameCaseKey(name.left(start)));
+    return it != m_numbers.constEnd() && it->contains(packNumber(int(name.size()) - start, value));
+}
+
+bool TableNameIndex::isTaken(const NameCandidate& c) const
+{
+    // A counted candidate that splits into stem and number as the index splits names is
+    // looked up by its number: no text is built for it.
+    if (c.counted) {
+        int digits = 1;
+        for (qint64 v = c.value; v >= 10; v /= 10)
+            ++digits;
+        digits = std::max(digits, c.width);
+        const int stemLength = int(c.text.size()) - digits;
+        if (stemLength >= 2 && digits <= kMaxNumberDigits && !isDigit(c.text[stemLength - 1])) {
+            // Counting asks about one stem many times in a row.
+            if (!m_askedStemValid || c.stemKey != m_askedStem) {
+                const auto it = m_numbers.constFind(c.stemKey);
+                m_askedStemNumbers = it != m_numbers.constEnd() ? &*it : nullptr;
+                m_askedStem = c.stemKey;
+                m_askedStemValid = true;
+            }
+            return m_askedStemNumbers && m_askedStemNumbers->contains(packNumber(digits, c.value));
+        }
+    }
+    return hasCaseBlind(c.text);
 }

@@ -2,15 +2,18 @@
 // The names of a table's owned rows (owner key above 0, so neither the default row nor
 // detached rows), for name clash tests without a query per candidate. One index per
 // database and table, shared by every record set on it, read again only when the table
-// changed since (the database's change counter of the table).
+// changed since (the database's change counter of the table). Names ending in a number
+// are also kept as stem and number, so that counting a name up compares numbers.
 #include "NameCounterMemo.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <memory>
 
 class CDaoUserRecordset;
+struct NameCandidate;
 namespace dao {
 class Database;
 struct TableCounter;
@@ -24,22 +27,38 @@ public:
     // Drops every index (tests; a closed database's indexes also go on their own).
     static void clearAll();
 
-    bool hasExact(const QString& name) const { return m_exact.contains(name); }
-    bool hasCaseBlind(const QString& name) const { return m_folded.contains(name.toCaseFolded()); }
+    bool hasExact(const QString& name) const;
+    bool hasCaseBlind(const QString& name) const;
+    // Whether a name equal to the candidate, letter case ignored, is in the table.
+    bool isTaken(const NameCandidate& candidate) const;
     NameCounterMemo& memo() { return m_memo; }
-    qsizetype size() const { return m_exact.size(); }
+    qsizetype size() const { return m_size; }
     // How often the table was read (tests and benchmarks).
     int reads() const { return m_reads; }
 
 private:
     bool read(dao::Database* db, const QByteArray& sql);
+    void add(const QString& name);
 
     std::weak_ptr<const int> m_dbAlive;
     dao::TableCounter* m_counter = nullptr;
     quint64 m_stamp = 0;
     bool m_valid = false;
+    qsizetype m_size = 0;
+    // Names without a number, as they are and as case keys.
     QSet<QString> m_exact;
     QSet<QString> m_folded;
+    // Stem (as it is, and as case key) -> the numbers behind it, each as
+    // (digits << 58) | value.
+    QHash<QString, QSet<quint64>> m_exactNumbers;
+    QHash<QString, QSet<quint64>> m_numbers;
     NameCounterMemo m_memo;
+    // The stem last added to and last asked about, with its numbers.
+    QString m_addStem;
+    QSet<quint64>* m_addExactNumbers = nullptr;
+    QSet<quint64>* m_addStemNumbers = nullptr;
+    mutable QString m_askedStem;
+    mutable const QSet<quint64>* m_askedStemNumbers = nullptr;
+    mutable bool m_askedStemValid = false;
     int m_reads = 0;
 };

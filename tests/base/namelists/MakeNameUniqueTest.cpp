@@ -1,4 +1,5 @@
 #include "MakeNameUnique.h"
+#include "NameCounterMemo.h"
 #include "NameListFixture.h"
 
 #include <QApplication>
@@ -65,9 +66,9 @@ TEST(NameRule, MemoSkipsRunsOfTakenNumbersWithTheSameResult)
     taken << QStringLiteral("PC_502");
     int probes = 0;
     const auto base = takenFrom(taken);
-    auto counting = [&](const QString& c) {
+    auto counting = [&](const NameCandidate& c) {
         ++probes;
-        return base(c);
+        return base(c.text);
     };
     NameCounterMemo memo;
     EXPECT_EQ(MakeNameUnique("PC_1", counting, &memo), QStringLiteral("PC_501"));
@@ -78,7 +79,7 @@ TEST(NameRule, MemoSkipsRunsOfTakenNumbersWithTheSameResult)
     // A stem in another letter case shares the runs; another width does not.
     EXPECT_EQ(MakeNameUnique("pc_7", counting, &memo), QStringLiteral("pc_501"));
     EXPECT_EQ(MakeNameUnique("PC_0001", counting, &memo), QStringLiteral("PC_0001"));
-    EXPECT_EQ(MakeNameUnique("PC_501", base, &memo), QStringLiteral("PC_501"));
+    EXPECT_EQ(MakeNameUnique("PC_501", counting, &memo), QStringLiteral("PC_501"));
 }
 
 class NameUnique : public ProjectFixture {};
@@ -136,6 +137,31 @@ TEST_F(NameUnique, ReadsTheTableAgainOnlyAfterAChange)
     MakeNameUnique(set, name);
     EXPECT_EQ(name, QStringLiteral("PC_2"));
     EXPECT_EQ(TableNameIndex::of(set)->reads(), reads + 1);
+}
+
+// The table index compares counted names by stem and number: it must answer as a plain
+// case-blind comparison of texts does.
+TEST_F(NameUnique, TableIndexAnswersAsTheTextComparison)
+{
+    const QStringList names = {"Tank09", "TANK10", "tank11", "PC_0007", "pc_0008", "PC_9", "AB12", "ab13",
+                               "A1",     "A1_0",   "12345",  "12346",   "X9_9",    "x9_10", "Motor",
+                               "MOTOR_0", "Straße1", "STRASSE2", "Straße2", QString(29, u'Q') + "_9",
+                               QString(28, u'q') + "_10"};
+    CDaoUserRecordset set(VAMIB_Def, db.get());
+    int id = 0;
+    for (const QString& n : names) {
+        svAMIB v;
+        v.CommonID = ++id;
+        v.Name = n;
+        ASSERT_EQ(set.Add(&v), 0);
+    }
+    const auto plain = takenFrom(names);
+    for (const QString& n : names) {
+        QString viaTable = n;
+        MakeNameUnique(set, viaTable);
+        EXPECT_EQ(viaTable.toStdString(), MakeNameUnique(n, plain).toStdString()) << n.toStdString();
+        EXPECT_FALSE(plain(viaTable)) << viaTable.toStdString();
+    }
 }
 
 struct svNoKey {

@@ -1,0 +1,172 @@
+#include "DocumentHooks.h"
+
+#include "ActiveDevice.h"
+#include "AppContext.h"
+#include "ApplicationHooks.h"
+#include "CChildFrame.h"
+#include "CDaoUserRecordset.h"
+#include "CMainFrame.h"
+#include "CVisuApp.h"
+#include "CVisuDoc.h"
+#include "CommandIds.h"
+#include "Database.h"
+#include "DocumentShell.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<CVisuDoc>>& documents()
+{
+    static std::vector<std::unique_ptr<CVisuDoc>> list;
+    return list;
+}
+
+CMainFrame* mainFrame()
+{
+    CVisuApp* app = CVisuApp::instance();
+    return app ? app->mainFrame() : nullptr;
+}
+
+CVisuDoc* activeProjectDocument() { return dynamic_cast<CVisuDoc*>(appContext().activeDocument); }
+
+CVisuDoc* documentAt(const QString& path)
+{
+    for (const auto& document : documents()) {
+        if (document->GetPathName().compare(path, Qt::CaseInsensitive) == 0)
+            return document.get();
+    }
+    return nullptr;
+}
+
+// The project-info table is there and gives a row; nothing is changed.
+bool isProjectDatabase(const QString& path)
+{
+    if (documentAt(path))
+        return true;
+    dao::Error error;
+    auto db = dao::Database::open(path, &error, dao::Database::Access::ReadOnly);
+    if (!db || !db->tableExists(u"VCOMMON", &error))
+        return false;
+    dao::Statement* st = db->statement("SELECT 1 FROM \"VCOMMON\" LIMIT 1", &error);
+    if (!st)
+        return false;
+    dao::StatementScope scope(st);
+    return st->step() == SQLITE_ROW;
+}
+
+void activateFrameOf(CVisuDoc* document)
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    for (CChildFrame* child : frame->childFrames()) {
+        if (child->document() == document) {
+            frame->mdiArea()->setActiveSubWindow(child);
+            return;
+        }
+    }
+}
+
+FrameDocument* openDocument(const QString& path)
+{
+    if (CVisuDoc* open = documentAt(path)) {
+        activateFrameOf(open);
+        return open;
+    }
+    auto document = std::make_unique<CVisuDoc>();
+    if (!document->OpenDatabase(path))
+        return nullptr;
+    CVisuDoc* doc = document.get();
+    documents().push_back(std::move(document));
+    // Closing the project window closes the project (the save questions come with the
+    // project lifecycle).
+    doc->onCommand(Cmd::FileClose, [doc] { closeDocument(doc); });
+    appContext().activeDocument = doc;
+    if (CMainFrame* frame = mainFrame())
+        frame->OpenDocumentFrame(doc);
+    return doc;
+}
+
+}  // namespace
+
+QList<CVisuDoc*> openDocuments()
+{
+    QList<CVisuDoc*> list;
+    for (const auto& document : documents())
+        list.append(document.get());
+    return list;
+}
+
+void closeDocument(CVisuDoc* document)
+{
+    auto& list = documents();
+    auto it = std::find_if(list.begin(), list.end(), [document](const auto& d) { return d.get() == document; });
+    if (it == list.end())
+        return;
+    if (CMainFrame* frame = mainFrame())
+        frame->DestroyFramesOf(document);
+    if (appContext().activeDocument == document)
+        appContext().activeDocument = nullptr;
+    // The close may come from the document's own command handler: it goes afterwards.
+    CVisuDoc* released = it->release();
+    list.erase(it);
+    QTimer::singleShot(0, QCoreApplication::instance(), [released] { delete released; });
+}
+
+void releaseDocuments()
+{
+    auto& list = documents();
+    while (!list.empty()) {
+        std::unique_ptr<CVisuDoc> document = std::move(list.back());
+        list.pop_back();
+        if (CMainFrame* frame = mainFrame())
+            frame->DestroyFramesOf(document.get());
+    }
+}
+
+void installDocumentHooks()
+{
+    ApplicationHooks& hooks = applicationHooks();
+    hooks.testProjectDatabase = isProjectDatabase;
+    hooks.openDocument = openDocument;
+    hooks.closeProjectsAt = [](const QString& path) {
+        while (CVisuDoc* document = documentAt(path))
+            closeDocument(document);
+    };
+
+    setActiveDeviceProvider([]() -> CDeviceDll* {
+        CVisuDoc* document = activeProjectDocument();
+        return document ? document->currentDevice() : nullptr;
+    });
+    // Every record write or delete changes the project of the active document.
+    CDaoUserRecordset::SetModifiedHandler([] {
+        if (CVisuDoc* document = activeProjectDocument())
+            document->SetModifiedFlag(true);
+    });
+
+    DocumentShell& shell = documentShell();
+    shell.sendMainWindowCommand = [](int command) {
+        if (CMainFrame* frame = mainFrame())
+            frame->runCommand(command);
+    };
+    shell.showTargetDevice = [](CVisuDoc* document) {
+        CMainFrame* frame = mainFrame();
+        if (frame && appContext().activeDocument == document)
+            frame->SetPaneText(3, document->targetDeviceText());
+    };
+    shell.addToRecentFiles = [](const QString& path) {
+        if (CVisuApp* app = CVisuApp::instance())
+            app->recentFiles().Add(path);
+    };
+    shell.activeViewIsBrowser = [] {
+        CMainFrame* frame = mainFrame();
+        CChildFrame* child = frame ? frame->activeChildFrame() : nullptr;
+        return child && !child->isEditor();
+    };
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the document asks of the code generator. A document owns one generator object,
+// made when a project with a current device is loaded.
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CVisuDoc;
+
+// The driver lines the generator found in the project: lines in use, the protocol code
+// (protocol number / 10) of lines 1 to 4 and a copy of line 1's code.
+struct DriverLineTable {
+    int count = 0;
+    std::array<int, 4> codes{};
+    int firstCode = 0;
+};
+
+class DocumentCodeGenerator {
+public:
+    virtual ~DocumentCodeGenerator() = default;
+    // Resets the memory-area lists from the device; bit 1 deletes MemoryAreas.sys, bit 0
+    // stops there (0); otherwise reads the lists back: 0 read, -1 not complete.
+    virtual int ResetMemoryAreas(int flags) = 0;
+    // One run: 0 done, -2 start again in bank mode, other values failure.
+    virtual int RunCodeGenerator() = 0;
+    // Copies the driver image into the driver areas; 0 done.
+    virtual int SplitImageIntoAreaFiles(const QString& imageFile) = 0;
+    virtual int WriteMemoryAreas() = 0;
+    virtual void StoreVDRIVER2(DriverLineTable* lines) = 0;
+};
+
+struct CodeGeneratorServices {
+    // Constructs the generator of a document and attaches it to the document.
+    std::function<std::unique_ptr<DocumentCodeGenerator>(CVisuDoc*)> ConstructCodeGenerator;
+};
+
+CodeGeneratorServices& codeGeneratorServices();

@@ -1,0 +1,68 @@
+#pragma once
+// What the document asks of the targets and transfer part beyond the device list: the
+// PLC driver bindings, the target-system sheet, the transfers and the PLC answers.
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CVisuDoc;
+
+// Set by every successful new and open; the download sheet warns once when it is 0.
+extern int g_bProjectJustLoaded;
+
+// One line of the program-information window about a PLC driver plug-in.
+struct PlcDriverInfoLine {
+    QString kind;
+    QString fileName;
+    QString version;
+    QString name;
+    QString state;
+};
+
+// The document's PLC driver bindings. This plain table binds no plug-in; it only keeps
+// the driver and station last chosen on a connection page. The plug-in part registers
+// its list through transferServices().makePlcDriverList.
+class PlcDriverBindings {
+public:
+    virtual ~PlcDriverBindings() = default;
+    virtual void AttachDocument(CVisuDoc* /*document*/) {}
+    virtual void SetLastStation(qint32 driverId, qint32 stationId)
+    {
+        m_lastDriver = driverId;
+        m_lastStation = stationId;
+    }
+    virtual void GetLastStation(qint32* driverId, qint32* stationId) const
+    {
+        if (driverId)
+            *driverId = m_lastDriver;
+        if (stationId)
+            *stationId = m_lastStation;
+    }
+    // Reset: restarts the walk (0). Else 0 while more follow, -1 the last, -2 ended.
+    virtual int GetNextInfoLine(PlcDriverInfoLine* /*line*/, bool /*reset*/) { return -2; }
+    // Number of plug-ins bound.
+    virtual int count() const { return 0; }
+
+private:
+    qint32 m_lastDriver = 0;
+    qint32 m_lastStation = 0;
+};
+
+struct TransferServices {
+    std::function<std::unique_ptr<PlcDriverBindings>()> makePlcDriverList;
+    // The target-system sheet: 12325 when a new project's wizard ends with Finish, 1 when
+    // an existing project's sheet ends with OK, else 0. On success the choice is applied.
+    std::function<int(CVisuDoc*, bool newProject)> RunTargetSystemSheet;
+    // The bound PLC driver plug-in's answer for a protocol type; 0 when none serves it.
+    std::function<int(quint16 protocolType, int code, void* data)> GetPlcAnswer;
+    // The download settings sheet, then the download.
+    std::function<void(CVisuDoc*)> RunProjectDownload;
+    std::function<void(CVisuDoc*)> UploadHistory;
+    // The driver file dialog: 1 chosen (the code and, for a fixed file, its name), 0 cancelled.
+    std::function<int(CVisuDoc*, int* code, QString* fixedFile)> ChooseDriverFile;
+};
+
+TransferServices& transferServices();
+// The document's PLC driver list, or the plain table.
+std::unique_ptr<PlcDriverBindings> makePlcDriverList();

@@ -1,0 +1,180 @@
+#include "DemoProject.h"
+
+#include "CDAOStructSet.h"
+#include "CDaoUserRecordset.h"
+#include "CVisuDoc.h"
+#include "Database.h"
+#include "NewProjekt.h"
+#include "ProjectSchema.h"
+#include "RemoveTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString DemoLibrary = QStringLiteral("dev___graphic.so");
+const QString DemoModel = QStringLiteral("QP-51");
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// A text row in the first two languages, counted once by its user.
+qint32 addText(CVisuDoc& doc, int code, const QString& english, const QString& german)
+{
+    const qint32 id = doc.GetNewMasterID();
+    svHEADLINE_TEXT text;
+    text.ParentID = id;
+    text.Text_00 = english;
+    text.Text_01 = german;
+    if (id <= 0 || doc.GetRecordsetForType(code)->Write(id, &text) != 0)
+        return 0;
+    doc.GetStructSetForType(code)->IncCounter(id);
+    return id;
+}
+
+template <class Row>
+qint32 addObject(CVisuDoc& doc, int code, Row& row)
+{
+    row.CommonID = doc.GetNewMasterID();
+    if (row.CommonID <= 0 || doc.GetRecordsetForType(code)->Write(row.CommonID, &row) != 0)
+        return 0;
+    return row.CommonID;
+}
+
+bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
+{
+    svGROUP group;
+    group.Name = QStringLiteral("Plant");
+    group.Comment = QStringLiteral("Everything of the demo plant");
+    if (!(ids.group = addObject(doc, 'X', group)))
+        return false;
+
+    svAMIB amib;
+    amib.Group1 = group.Name;
+    amib.Name = QStringLiteral("Temperature");
+    amib.Comment = QStringLiteral("Boiler temperature in degrees Celsius");
+    amib.Oplaus = QStringLiteral("K120");
+    amib.Uplaus = QStringLiteral("K0");
+    if (!(ids.temperature = addObject(doc, 'A', amib)))
+        return false;
+    amib.Name = QStringLiteral("Pressure");
+    amib.Comment = QStringLiteral("Line pressure in millibar");
+    amib.Oplaus = QStringLiteral("K6000");
+    if (!(ids.pressure = addObject(doc, 'A', amib)))
+        return false;
+
+    svDMIB dmib;
+    dmib.Group1 = group.Name;
+    dmib.Name = QStringLiteral("PumpOn");
+    dmib.Comment = QStringLiteral("Feed pump running");
+    dmib.Text_0ID = addText(doc, 'd', QStringLiteral("Off"), QStringLiteral("Aus"));
+    dmib.Text_1ID = addText(doc, 'd', QStringLiteral("On"), QStringLiteral("Ein"));
+    if (!dmib.Text_0ID || !dmib.Text_1ID || !(ids.pumpOn = addObject(doc, 'D', dmib)))
+        return false;
+
+    svSMIB smib;
+    smib.Group1 = group.Name;
+    smib.Name = QStringLiteral("BatchName");
+    smib.Comment = QStringLiteral("Name of the running batch");
+    smib.Length = 16;
+    if (!(ids.batchName = addObject(doc, 'S', smib)))
+        return false;
+
+    svTMIB tmib;
+    tmib.Group1 = group.Name;
+    tmib.Name = QStringLiteral("Modes");
+    tmib.Comment = QStringLiteral("Operating modes");
+    tmib.Number = 3;
+    if (!(ids.modes = addObject(doc, 'T', tmib)))
+        return false;
+    const char* const modes[][2] = {{"Manual", "Hand"}, {"Automatic", "Automatik"}, {"Service", "Wartung"}};
+    for (int i = 0; i < 3; ++i) {
+        svTMIBTAB entry;
+        entry.ParentID = ids.modes;
+        entry.First = qint16(i);
+        entry.Last = qint16(i);
+        entry.IndexID = addText(doc, 't', QString::fromLatin1(modes[i][0]), QString::fromLatin1(modes[i][1]));
+        if (!entry.IndexID || doc.GetRecordsetForType(142)->Write(0, &entry) != 0)
+            return false;
+    }
+
+    svERRORMSG message;
+    message.Group1 = group.Name;
+    message.Name = QStringLiteral("Overheat");
+    message.Comment = QStringLiteral("Boiler too hot");
+    message.Prio = 1;
+    message.ErrorNumber = 1;
+    message.TextID = addText(doc, 'e', QStringLiteral("Boiler temperature too high"),
+                             QStringLiteral("Kesseltemperatur zu hoch"));
+    if (!message.TextID || !(ids.overheat = addObject(doc, 'E', message)))
+        return false;
+    message.Name = QStringLiteral("LowPressure");
+    message.Comment = QStringLiteral("Line pressure too low");
+    message.ErrorNumber = 2;
+    message.BitOffset = 1;
+    message.TextID = addText(doc, 'e', QStringLiteral("Line pressure too low"), QStringLiteral("Leitungsdruck zu niedrig"));
+    if (!message.TextID || !(ids.lowPressure = addObject(doc, 'E', message)))
+        return false;
+
+    svFTAST page;
+    page.Group1 = group.Name;
+    page.Name = QStringLiteral("Start");
+    page.Comment = QStringLiteral("Start page of the panel");
+    page.MenuKey = 1;
+    page.HeadlineID = addText(doc, 'h', QStringLiteral("Demo plant"), QStringLiteral("Demo-Anlage"));
+    if (!page.HeadlineID || !(ids.startPage = addObject(doc, 'P', page)))
+        return false;
+
+    // The panel starts on that page and shows errors there.
+    svCommon& info = doc.projectInfo();
+    info.StartPageID = ids.startPage;
+    info.ErrorPageID = ids.startPage;
+    info.Project = QStringLiteral("Demo");
+    info.Comment = QStringLiteral("Demo project of the workstation");
+    return doc.GetProjectInfoSet()->Write(-2, &info) == 0;
+}
+
+}  // namespace
+
+bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, QString* error, DemoProjectIds* ids)
+{
+    const QFileInfo database(databasePath);
+    if (!QDir().mkpath(database.absolutePath()))
+        return fail(error, QStringLiteral("cannot make the folder %1").arg(database.absolutePath()));
+    // A new project: no project folder of an earlier build stays behind.
+    const QString projectFolder = database.absolutePath() + u'/' + database.completeBaseName();
+    if (QFileInfo::exists(projectFolder))
+        removeTree(projectFolder);
+
+    std::unique_ptr<dao::Database> db;
+    if (NewProjekt(database.absoluteFilePath(), db) != 1 || !db)
+        return fail(error, QStringLiteral("cannot create %1").arg(databasePath));
+    {
+        CDaoUserRecordset info(VCOMMON_Def, db.get());
+        svCommon common;
+        if (info.Read(-2, &common) != 0)
+            return fail(error, QStringLiteral("no project information in %1").arg(databasePath));
+        common.TargetDLL = DemoLibrary;
+        common.TargetDevice = DemoModel;
+        common.LanguageID = 1;
+        if (info.Write(-2, &common) != 0)
+            return fail(error, QStringLiteral("cannot write the project information"));
+    }
+
+    CVisuDoc doc(deviceFolder);
+    if (!doc.AttachProject(std::move(db)))
+        return fail(error, QStringLiteral("cannot load %1 as a project").arg(databasePath));
+    if (!doc.currentDevice())
+        return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(DemoModel, DemoLibrary, deviceFolder));
+    DemoProjectIds made;
+    if (!fillProject(doc, made))
+        return fail(error, QStringLiteral("cannot write the demo objects"));
+    if (ids)
+        *ids = made;
+    return true;
+}
