@@ -16,6 +16,8 @@ constexpr qint16 kSkippedTrailingFunction = 8452;
 
 CFunctionBuffer::CFunctionBuffer(MaintenanceDocument* doc) : m_doc(doc) {}
 
+CFunctionBuffer::CFunctionBuffer(CVisuDoc* doc) : m_document(doc), m_doc(doc ? &m_document : nullptr) {}
+
 CFunctionBuffer::~CFunctionBuffer() = default;
 
 CDaoUserRecordset* CFunctionBuffer::functionSet() const

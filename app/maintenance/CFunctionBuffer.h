@@ -9,6 +9,7 @@
 //     function.Load(pageId);
 //     function.Function()->FktParameter = "A6;T7";   // the editor's change
 //     function.Save(pageId);                          // A5 -> A6 moves one use
+#include "DocumentMaintenance.h"
 #include "SchemaPages.h"
 #include "UseCountChanges.h"
 
@@ -16,13 +17,13 @@
 #include <vector>
 
 class CDaoUserRecordset;
-class MaintenanceDocument;
 
 class CFunctionBuffer {
 public:
     using Records = std::vector<std::unique_ptr<svFUNCT>>;
 
     explicit CFunctionBuffer(MaintenanceDocument* doc);
+    explicit CFunctionBuffer(CVisuDoc* doc);
     ~CFunctionBuffer();
     CFunctionBuffer(const CFunctionBuffer&) = delete;
     CFunctionBuffer& operator=(const CFunctionBuffer&) = delete;
@@ -74,6 +75,7 @@ private:
     int m_firstParameter = 0;
     int m_deleteMark = 0;
     Records m_entries;
+    DocumentMaintenance m_document;  // when made for the project document itself
     MaintenanceDocument* m_doc = nullptr;
     int m_cleared = 0;
     Records m_removed;

@@ -130,8 +130,22 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     }
     m_maps[kDisplayItemMap].Init(set(144), 144, &m_errors, 0, m_report);
     m_maps[kConditionMap].Init(set(133), 133, &m_errors, 0, m_report);
-    if (doc)
-        m_state = -1;
+    // Without a document nothing is left of an earlier run to go on with.
+    m_state = doc ? -1 : -2;
+}
+
+void CUpdateDatabase::Begin(CVisuDoc* doc)
+{
+    m_document = DocumentMaintenance(doc);
+    Begin(doc ? &m_document : nullptr);
+}
+
+int CUpdateDatabase::Run(CVisuDoc* doc)
+{
+    // A run that was begun on this document goes on as begun.
+    if (!(m_state == -1 && m_doc == &m_document && m_document.document() == doc))
+        Begin(doc);
+    return Run(m_doc);
 }
 
 int CUpdateDatabase::Run(MaintenanceDocument* doc)

@@ -12,13 +12,13 @@
 // the run ends with a summary box that lets the user cancel; without it the update
 // corrects silently. A database error always answers -1.
 #include "CID2Pos.h"
+#include "DocumentMaintenance.h"
 
 #include <QString>
 
 #include <array>
 
 class CDaoUserRecordset;
-class MaintenanceDocument;
 struct svCommon;
 
 class CUpdateDatabase {
@@ -30,9 +30,11 @@ public:
 
     // Binds the document and starts afresh; with a document the state becomes -1.
     void Begin(MaintenanceDocument* doc);
+    void Begin(CVisuDoc* doc);
     // -1 stop (database error, or the user cancelled), 1 counters were corrected and the
     // project should be saved first, 0 go on.
     int Run(MaintenanceDocument* doc);
+    int Run(CVisuDoc* doc);
 
     // -2 constructed, -1 begun, 0 positions loaded, 1 finished with the report switch on.
     int State() const { return m_state; }
@@ -110,6 +112,7 @@ private:
     int fail(int rc, int code);
     void walking(int code);
 
+    DocumentMaintenance m_document;  // when run on the project document itself
     MaintenanceDocument* m_doc = nullptr;
     svCommon* m_info = nullptr;
     std::array<CID2Pos, 29> m_maps;

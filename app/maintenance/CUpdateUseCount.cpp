@@ -19,6 +19,18 @@ CUpdateUseCount::CUpdateUseCount(MaintenanceDocument* doc)
         Begin(doc);
 }
 
+CUpdateUseCount::CUpdateUseCount(CVisuDoc* doc)
+{
+    if (doc)
+        Begin(doc);
+}
+
+void CUpdateUseCount::Begin(CVisuDoc* doc)
+{
+    m_document = DocumentMaintenance(doc);
+    Begin(doc ? &m_document : nullptr);
+}
+
 void CUpdateUseCount::Begin(MaintenanceDocument* doc)
 {
     m_doc = doc;

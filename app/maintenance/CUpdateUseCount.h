@@ -11,17 +11,18 @@
 // Types are table code letters (the low byte counts); the 22 letters of the counted
 // tables are counted, every other letter is accepted and changes nothing. Results: 0
 // done, -1 failed.
+#include "DocumentMaintenance.h"
 #include "TypedStructArrays.h"
 
 #include <QtGlobal>
 
 class CDAOStructSet;
-class MaintenanceDocument;
 
 class CUpdateUseCount {
 public:
     CUpdateUseCount() = default;
     explicit CUpdateUseCount(MaintenanceDocument* doc);
+    explicit CUpdateUseCount(CVisuDoc* doc);
     // Writes nothing: releases still noted are dropped, written uses stay.
     ~CUpdateUseCount() = default;
     CUpdateUseCount(const CUpdateUseCount&) = delete;
@@ -29,6 +30,7 @@ public:
 
     // Binds the buffer to a document and forgets every entry.
     void Begin(MaintenanceDocument* doc);
+    void Begin(CVisuDoc* doc);
 
     // Remembers the stored counter of an object before the edit changes it; always 0.
     int TrackObject(qint16 type, long id);
@@ -56,6 +58,7 @@ private:
     svUseCount* entryFor(quint16 type, long id);
     CDAOStructSet* setFor(quint16 type);
 
+    DocumentMaintenance m_document;  // when bound to the project document itself
     MaintenanceDocument* m_doc = nullptr;
     CDAOStructSet* m_lastSet = nullptr;
     quint16 m_lastType = 0;

@@ -1,7 +1,7 @@
 #include "UseCountChanges.h"
 
 #include "CDAOStructSet.h"
-#include "MaintenanceDocument.h"
+#include "DocumentMaintenance.h"
 
 UseCountChange& FindOrAddUseCountEntry(UseCountChangeList& list, long id, char letter)
 {
@@ -41,4 +41,16 @@ int ChangeUseCount(MaintenanceDocument* doc, long id, char letter, long delta)
             break;
     }
     return result;
+}
+
+void UpdateUseCountList(CVisuDoc* doc, UseCountChangeList& list)
+{
+    DocumentMaintenance access(doc);
+    UpdateUseCountList(&access, list);
+}
+
+int ChangeUseCount(CVisuDoc* doc, long id, char letter, long delta)
+{
+    DocumentMaintenance access(doc);
+    return ChangeUseCount(&access, id, letter, delta);
 }

@@ -7,6 +7,7 @@
 
 #include <list>
 
+class CVisuDoc;
 class MaintenanceDocument;
 
 struct UseCountChange {
@@ -23,8 +24,10 @@ UseCountChange& FindOrAddUseCountEntry(UseCountChangeList& list, long id, char l
 
 // Applies every item whose delta is not 0, in list order, and empties the list.
 void UpdateUseCountList(MaintenanceDocument* doc, UseCountChangeList& list);
+void UpdateUseCountList(CVisuDoc* doc, UseCountChangeList& list);
 
 // Moves the counter of one object of the kinds A, B, C, D, G, H, S, T or p by delta, one
 // step at a time. The counter after the last step, -1 when a step failed, 0 for delta 0
 // and for every other letter (nothing changes then).
 int ChangeUseCount(MaintenanceDocument* doc, long id, char letter, long delta);
+int ChangeUseCount(CVisuDoc* doc, long id, char letter, long delta);
