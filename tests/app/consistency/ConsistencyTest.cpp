@@ -2,6 +2,7 @@
 // references, the report switch, missing tables, database errors and the reference walks.
 #include "CUpdateDatabase.h"
 #include "MaintenanceFixture.h"
+#include "ProgramOptions.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ TEST_F(ConsistencyTest, SwitchOffCorrectsSilently)
     EXPECT_TRUE(prompts.prompts().isEmpty());
     EXPECT_TRUE(output.lines.isEmpty());
     EXPECT_EQ(lastErrors, 1);  // counted all the same
+}
+
+TEST_F(ConsistencyTest, ReportSwitchComesFromTheDebugFlag)
+{
+    const int saved = programOptions().debug;
+    for (int debug : {0, 3}) {
+        programOptions().debug = debug;
+        CUpdateDatabase update;
+        EXPECT_EQ(update.ReportSwitch(), debug ? 1 : 0);
+        EXPECT_EQ(update.State(), -2);
+    }
+    programOptions().debug = saved;
 }
 
 TEST_F(ConsistencyTest, NothingToCorrectAsksNothing)
