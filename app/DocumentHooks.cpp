@@ -11,7 +11,9 @@
 #include "CommandIds.h"
 #include "Database.h"
 #include "DocumentShell.h"
+#include "ProjectCodeGenerator.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QTimer>
@@ -135,6 +137,9 @@ void installDocumentHooks()
     ApplicationHooks& hooks = applicationHooks();
     hooks.testProjectDatabase = isProjectDatabase;
     hooks.openDocument = openDocument;
+    CodeGeneratorSetup generator;
+    generator.beep = [] { QApplication::beep(); };
+    installCodeGenerator(generator);
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path))
             closeDocument(document);
