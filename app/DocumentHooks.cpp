@@ -6,11 +6,13 @@
 #include "CChildFrame.h"
 #include "CDaoUserRecordset.h"
 #include "CMainFrame.h"
+#include "CommandIds.h"
+#include "CUpdateDatabase.h"
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
-#include "CommandIds.h"
 #include "Database.h"
 #include "DocumentShell.h"
+#include "MaintenanceServices.h"
 #include "ProjectCodeGenerator.h"
 
 #include <QApplication>
@@ -140,6 +142,8 @@ void installDocumentHooks()
     CodeGeneratorSetup generator;
     generator.beep = [] { QApplication::beep(); };
     installCodeGenerator(generator);
+    // Generation recounts the use counters first.
+    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path))
             closeDocument(document);
