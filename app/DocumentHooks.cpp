@@ -6,12 +6,16 @@
 #include "CChildFrame.h"
 #include "CDaoUserRecordset.h"
 #include "CMainFrame.h"
+#include "CommandIds.h"
+#include "CUpdateDatabase.h"
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
-#include "CommandIds.h"
 #include "Database.h"
 #include "DocumentShell.h"
+#include "MaintenanceServices.h"
+#include "ProjectCodeGenerator.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QTimer>
@@ -135,6 +139,11 @@ void installDocumentHooks()
     ApplicationHooks& hooks = applicationHooks();
     hooks.testProjectDatabase = isProjectDatabase;
     hooks.openDocument = openDocument;
+    CodeGeneratorSetup generator;
+    generator.beep = [] { QApplication::beep(); };
+    installCodeGenerator(generator);
+    // Generation recounts the use counters first.
+    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path))
             closeDocument(document);

@@ -12,6 +12,7 @@
 #include "DocumentShell.h"
 #include "DocumentViews.h"
 #include "EditorServices.h"
+#include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "MissingService.h"
@@ -110,6 +111,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_pSavedActiveDocument = appContext().activeDocument;
     m_defaultCharSet = makeCharSet();
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
+    registerGenerateCommand(*this);
 }
 
 CVisuDoc::~CVisuDoc()
