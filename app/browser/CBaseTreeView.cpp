@@ -332,7 +332,8 @@ void CBaseTreeView::changeTarget()
     change.newFamily = after ? after->GetDeviceType() : 0;
     change.newColorCount = after ? after->GetColorCount() : 0;
     DocumentTarget target(doc);
-    AdaptProjectToTarget(change, target);
+    if (AdaptProjectToTarget(change, target))
+        doc->SetModifiedFlag(true);
 }
 
 // --- keyboard, mouse and focus ----------------------------------------------------------------
