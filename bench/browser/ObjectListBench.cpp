@@ -149,27 +149,3 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
-namespace {
-void BM_ScanOnly(benchmark::State& state)
-{
-    Project& p = project();
-    ListTableReader reader(p.db.get(), VAMIB_Def);
-    for (auto _ : state) {
-        int n = 0;
-        reader.scan({0, 1}, std::nullopt, [&](qint64, const std::vector<FieldValue>& v) { n += v[1].text.size(); });
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_ScanKeys(benchmark::State& state)
-{
-    Project& p = project();
-    ListTableReader reader(p.db.get(), VAMIB_Def);
-    for (auto _ : state) {
-        int n = 0;
-        reader.scan({0}, std::nullopt, [&](qint64, const std::vector<FieldValue>& v) { n += v[0].i; });
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_ScanKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
