@@ -359,4 +359,25 @@ TEST_F(ObjectListModelTest, SortingToggleAndTypeAheadInANumericColumn)
     EXPECT_EQ(headers(model), QStringList({"Name", "Group"}));
 }
 
+TEST_F(ObjectListModelTest, LayoutTableUnlikeItsDefinitionIsMadeAnew)
+{
+    dao::Error error;
+    // [Count] as text: the stored layouts cannot be read as they are.
+    ASSERT_TRUE(db->execute("CREATE TABLE VLISTSTRUCT (CommonID INTEGER, Name TEXT, Count TEXT(5))", &error));
+    ASSERT_TRUE(db->execute("INSERT INTO VLISTSTRUCT VALUES (5, 'VAMIB', 'x')", &error));
+    ListLayoutStore store;
+    ASSERT_TRUE(store.open(db.get()));
+    svListStruct layout;
+    bool stored = true;
+    ASSERT_TRUE(store.read(5, &layout, &stored));
+    EXPECT_FALSE(stored);  // the built-in layout
+    EXPECT_EQ(layout.Count, 9);
+    layout.FieldSize = QStringLiteral("90,");
+    ASSERT_TRUE(store.write(layout));
+    ASSERT_TRUE(store.read(5, &layout, &stored));
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(layout.FieldSize, QStringLiteral("90,"));
+    EXPECT_FALSE(store.read(25, &layout));  // no such layout number
+}
+
 }  // namespace
