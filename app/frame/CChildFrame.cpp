@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMenu>
 #include <QMimeData>
@@ -54,7 +55,12 @@ CChildFrame* CChildFrame::Create(CMainFrame* mainFrame, FrameDocument* document)
         delete frame;
         return nullptr;
     }
-    mainFrame->mdiArea()->addSubWindow(frame);
+    QMdiSubWindow* window = mainFrame->mdiArea()->addSubWindow(frame);
+    // A browser window opens large enough to work in.
+    if (viewType == 1 && window) {
+        const QSize area = mainFrame->mdiArea()->size();
+        window->resize(area.width() > 400 && area.height() > 300 ? area * 0.9 : QSize(900, 560));
+    }
     return frame;
 }
 
