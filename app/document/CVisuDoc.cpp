@@ -317,7 +317,9 @@ void CVisuDoc::CloseDatabase()
     if (!m_pDatabase)
         return;
     // The name lists go first and come back unbound: they hold on to the database. The
-    // record sets notice the closed database themselves and forget what pointed into it.
+    // record sets notice the closed database themselves and forget what pointed into it;
+    // open ones let go of their own statements first, or the file stays locked.
+    releaseSetsOn(m_pDatabase.get());
     m_textList.reset();
     for (auto& list : m_nameLists)
         list.reset();

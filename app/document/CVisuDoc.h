@@ -324,6 +324,7 @@ private:
     int saveAs();
     bool createNewProject(const QString& path);
     void failOpen();
+    void releaseSetsOn(dao::Database* db);
 
     // 1. Names and paths
     QString m_strPathName;

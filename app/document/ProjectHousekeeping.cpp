@@ -147,6 +147,14 @@ bool CVisuDoc::RestoreBackup()
 
 // ---- Closing ---------------------------------------------------------------------------
 
+void CVisuDoc::releaseSetsOn(dao::Database* db)
+{
+    for (auto& set : m_sets) {
+        if (set->IsOpen() && set->GetDatabase() == db)
+            set->Close();
+    }
+}
+
 bool CVisuDoc::SaveModified() { return CloseProject() != 0; }
 
 int CVisuDoc::CloseByApplication() { return CloseProject(); }
