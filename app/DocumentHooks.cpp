@@ -6,18 +6,22 @@
 #include "CChildFrame.h"
 #include "CDaoUserRecordset.h"
 #include "CMainFrame.h"
+#include "CommandIds.h"
+#include "CUpdateDatabase.h"
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
-#include "CommandIds.h"
 #include "Database.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
+#include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "ProjectCodeGenerator.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -173,6 +177,11 @@ void installDocumentHooks()
     ApplicationHooks& hooks = applicationHooks();
     hooks.testProjectDatabase = isProjectDatabase;
     hooks.openDocument = openDocument;
+    CodeGeneratorSetup generator;
+    generator.beep = [] { QApplication::beep(); };
+    installCodeGenerator(generator);
+    // Generation recounts the use counters first.
+    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {

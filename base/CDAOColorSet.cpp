@@ -63,10 +63,14 @@ bool CDAOColorSet::ArrayUpdate()
     m_array.RemoveAll();
     m_array.SetSize(0, int(rows.size()));  // one block for all rows
     m_groupsOf.clear();
+    m_summary.clear();
     m_ids.clear();
     for (const svColor& r : rows)
         store(r);
     m_array.SetSize(m_array.GetSize(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (i == 0 || rows[i].ParentID != rows[i - 1].ParentID)
+            summarise(rows[i].ParentID);
     m_seen = stamp;
     m_valid = true;
     ++m_reads;
@@ -93,18 +97,48 @@ static int lowerBound(const CVColorArray& array, qint32 group)
                rows);
 }
 
+void CDAOColorSet::summarise(qint32 group)
+{
+    std::vector<ColourInGroup>& summary = m_summary[group];
+    summary.clear();
+    const int begin = lowerBound(m_array, group);
+    const int n = m_array.GetStoredCount();
+    for (int p = begin; p < n && m_array.GetAt(p)->ParentID == group; ++p) {
+        const svColor* r = m_array.GetAt(p);
+        const int local = p - begin;
+        const Description d = descriptionOf(*r);
+        auto it = std::lower_bound(summary.begin(), summary.end(), d,
+                                   [](const ColourInGroup& c, Description v) { return c.colour < v; });
+        if (it == summary.end() || it->colour != d)
+            it = summary.insert(it, ColourInGroup{d, -1, -1, -1});
+        it->last = local;
+        if (r->ID != 0) {
+            if (it->first < 0)
+                it->first = local;
+            else if (it->second < 0)
+                it->second = local;
+        }
+    }
+}
+
+const CDAOColorSet::ColourInGroup* CDAOColorSet::colourIn(qint32 group, Description d) const
+{
+    const auto found = m_summary.constFind(group);
+    if (found == m_summary.constEnd())
+        return nullptr;
+    auto it = std::lower_bound(found->begin(), found->end(), d,
+                               [](const ColourInGroup& c, Description v) { return c.colour < v; });
+    return it != found->end() && it->colour == d ? &*it : nullptr;
+}
+
 int CDAOColorSet::firstCandidate(qint32 group, Description d) const
 {
-    const int n = m_array.GetStoredCount();
-    for (int p = lowerBound(m_array, group); p < n; ++p) {
-        const svColor* r = m_array.GetAt(p);
-        if (r->ParentID != group)
-            break;
-        // The first row of the array is never a candidate (it is the default row).
-        if (p != 0 && r->ID != 0 && descriptionOf(*r) == d)
-            return p;
-    }
-    return -1;
+    const ColourInGroup* c = colourIn(group, d);
+    if (!c)
+        return -1;
+    // The first row of the array (the default row) is never a candidate.
+    const bool firstGroup = m_array.GetStoredCount() > 0 && m_array.GetAt(0)->ParentID == group;
+    return firstGroup && c->first == 0 ? c->second : c->first;
 }
 
 int CDAOColorSet::findSingle(Description d)
@@ -115,7 +149,7 @@ int CDAOColorSet::findSingle(Description d)
     for (qint32 group : *it) {
         const int p = firstCandidate(group, d);
         if (p >= 0)
-            return p;
+            return lowerBound(m_array, group) + p;
     }
     return -1;
 }
@@ -136,6 +170,7 @@ int CDAOColorSet::append(svColor& row)
         return rc;
     }
     store(row);
+    summarise(row.ParentID);
     if (step)
         m_seen = GetDatabase()->changeCount(GetTBName());
     return 0;
@@ -197,29 +232,21 @@ int CDAOColorSet::Write(svColor** description)
             pivot = &*it;
     }
     if (pivot) {
-        std::vector<std::pair<Description, int>> last;  // colour -> its last position in the group
         for (qint32 group : *pivot) {
             // The first row of the group with the first colour decides: every further
             // colour must follow it within the group.
             const int p = firstCandidate(group, d1);
             if (p < 0)
                 continue;
-            last.clear();
-            const int n = m_array.GetStoredCount();
-            for (int q = lowerBound(m_array, group); q < n && m_array.GetAt(q)->ParentID == group; ++q)
-                last.emplace_back(descriptionOf(*m_array.GetAt(q)), q);
-            std::stable_sort(last.begin(), last.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
             bool all = true;
             for (std::size_t i = 1; i < entries.size() && all; ++i) {
-                const Description d = descriptionOf(*entries[i]);
-                auto hit = std::upper_bound(last.begin(), last.end(), d,
-                                            [](Description v, const auto& e) { return v < e.first; });
-                all = hit != last.begin() && std::prev(hit)->first == d && std::prev(hit)->second > p;
+                const ColourInGroup* c = colourIn(group, descriptionOf(*entries[i]));
+                all = c && c->last > p;
             }
             if (all) {
-                first = *m_array.GetAt(p);
-                m_matched = p;
+                const int at = lowerBound(m_array, group) + p;
+                first = *m_array.GetAt(at);
+                m_matched = at;
                 return 0;
             }
         }
@@ -245,6 +272,7 @@ int CDAOColorSet::Write(svColor** description)
     }
     for (const svColor* e : entries)
         store(*e);
+    summarise(group);
     if (step)
         m_seen = GetDatabase()->changeCount(GetTBName());
     return 0;

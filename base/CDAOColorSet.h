@@ -55,10 +55,14 @@ private:
     bool ArrayUpdate();
     bool inStep() const;
     void store(const svColor& row);
-    // Position of the first row of group whose colour equals d and whose id is not 0;
-    // -1 when none.
+    struct ColourInGroup;
+    const ColourInGroup* colourIn(qint32 group, Description d) const;
+    // Within the group: the first row whose colour equals d and whose id is not 0; -1
+    // when none.
     int firstCandidate(qint32 group, Description d) const;
     int findSingle(Description d);
+    // Builds the summary of a group whose rows are all stored.
+    void summarise(qint32 group);
     qint32 newGroup(qint32 start);
     int append(svColor& row);
 
@@ -71,5 +75,14 @@ private:
     int m_reads = 0;
     // Colour -> the groups that have it, ascending.
     QHash<Description, std::vector<qint32>> m_groupsOf;
+    // Per group and colour, sorted by colour: the first two rows with an id other than 0
+    // that have it, and the last row that has it, counted within the group (-1: none).
+    struct ColourInGroup {
+        Description colour;
+        int first;
+        int second;
+        int last;
+    };
+    QHash<qint32, std::vector<ColourInGroup>> m_summary;
     GroupIdAllocator m_ids;
 };

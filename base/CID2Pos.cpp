@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "Statement.h"
@@ -19,10 +20,6 @@ constexpr unsigned kTextLimit = 51651;        // value beyond its limit
 constexpr unsigned kTextInsertOnly = 1171;    // a message that is its insert
 constexpr unsigned kTextTooMany = 59890;      // more entries than a 16-bit table holds
 constexpr unsigned kTextPosition = 59891;     // a position beyond 16 bits
-
-// The table and element the generator works on, for the reports.
-QString CodeGeneratorTable() { return QString(); }
-QString CodeGeneratorElement() { return QString(); }
 
 }  // namespace
 
@@ -413,7 +410,8 @@ void CID2Pos::report(long id, unsigned messageId, long n1, long n2)
     const QString table = m_set ? m_set->GetTBName() : QString();
     switch (messageId) {
     case kTextMissing: {
-        const QString where = formatMessage(loadText(kTextWhere), {CodeGeneratorTable(), CodeGeneratorElement()});
+        const QString where =
+            formatMessage(loadText(kTextWhere), {g_lpszCodeGeneratorTabelle, g_lpszCodeGeneratorElement});
         DisplayInfoMessage(kTextMissing, m_caption, where, QString::number(id), table);
         break;
     }
@@ -428,7 +426,7 @@ void CID2Pos::report(long id, unsigned messageId, long n1, long n2)
     }
     case kTextLimit: {
         const QString text =
-            formatMessage(loadText(kTextLimit), {CodeGeneratorElement(), CodeGeneratorTable(), n1, n2});
+            formatMessage(loadText(kTextLimit), {g_lpszCodeGeneratorElement, g_lpszCodeGeneratorTabelle, n1, n2});
         DisplayInfoMessage(kTextInsertOnly, m_caption, text);
         break;
     }

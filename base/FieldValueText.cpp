@@ -1,6 +1,6 @@
 #include "FieldValueText.h"
 
-#include "LanguagePack.h"
+#include "GlobalStrings.h"
 
 #include <QByteArray>
 
@@ -8,14 +8,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr unsigned kTextTrue = 51225;     // g_strTrue
-constexpr unsigned kTextFalse = 51226;    // g_strFalse
-constexpr unsigned kTextYes = 51227;      // g_strYes
-constexpr unsigned kTextNo = 51228;       // g_strNo
-constexpr unsigned kTextDefault = 51229;  // g_strDefault
-
-const QString kX = QStringLiteral("X");
 
 // Texts that sort before every number in a numeric text column.
 constexpr quint32 kNotANumberKey = 0xFE7DAE5Cu;
@@ -46,7 +38,10 @@ T valueAt(const void* value)
     return v;
 }
 
-QString boolText(bool set, unsigned whenSet, unsigned whenClear) { return loadText(set ? whenSet : whenClear); }
+const QString& boolText(bool set, const QString& whenSet, const QString& whenClear)
+{
+    return set ? whenSet : whenClear;
+}
 
 // "%hc": the character of the low byte; code 0 ends the text at once.
 QString charText(quint8 code) { return code ? QString(QChar::fromLatin1(char(code))) : QString(); }
@@ -86,13 +81,13 @@ QString formatInteger(quint16 display, qint32 value, int bits, FieldSortKey* key
     switch (display) {
     case 0x1000:
         putRaw();
-        return boolText(raw != 0, kTextTrue, kTextFalse);
+        return boolText(raw != 0, g_strTrue, g_strFalse);
     case 0x2000:
         putRaw();
-        return boolText(raw != 0, kTextYes, kTextNo);
+        return boolText(raw != 0, g_strYes, g_strNo);
     case 0x3000:
         putRaw();
-        return raw ? kX : QString();
+        return raw ? g_strX : QString();
     case 0x4000:
         if (bits == 8)
             putRaw();
@@ -139,13 +134,13 @@ QString formatBoolean(quint16 display, qint32 value, FieldSortKey* key)
     putKey(key, value);
     switch (display) {
     case 0x2000:
-        return boolText(value != 0, kTextYes, kTextNo);
+        return boolText(value != 0, g_strYes, g_strNo);
     case 0x3000:
-        return value ? kX : QString();
+        return value ? g_strX : QString();
     case 0x4000:
         return charText(quint8(value));
     default:
-        return boolText(value != 0, kTextTrue, kTextFalse);
+        return boolText(value != 0, g_strTrue, g_strFalse);
     }
 }
 
@@ -178,9 +173,9 @@ QString FormatFieldText(quint16 format, qint16 daoType, const void* value, Field
             return QString();
         if (kind == 0x0300) {
             const QChar first = text->front();
-            return first == u' ' || first.category() == QChar::Other_Control ? text->mid(1) : kX;
+            return first == u' ' || first.category() == QChar::Other_Control ? text->mid(1) : g_strX;
         }
-        return kX;
+        return g_strX;
     }
     const quint16 display = format & 0xF000;
     switch (daoType) {
@@ -207,7 +202,7 @@ QString FormatFieldText(quint16 format, qint16 daoType, const void* value, Field
     case dbMemo:
         return formatText(display, static_cast<const QString*>(value), key);
     default:
-        return loadText(kTextDefault);
+        return g_strDefault;
     }
 }
 

@@ -50,6 +50,8 @@ struct GeneratorHooks {
     // Position of a record in its generated table (table name such as "VAMIB"); -1 for
     // an id of 0 or one the table does not hold.
     std::function<int(const char* table, int32_t id)> findPosition;
+    // After every entry of the emitter table: one step of the run's progress display.
+    std::function<void()> emitterDone;
 };
 
 inline constexpr int TextIndexRecordSize = 20;

@@ -244,6 +244,8 @@ int CCodeGenerator::runEmitters()
             runLanguageSteps();
         else if (entry.run)
             result = entry.run(*this);
+        if (m_hooks.emitterDone)
+            m_hooks.emitterDone();
         if (m_fileFailed)
             return -1;
         if (result < 0 && entry.negativeEndsRun)

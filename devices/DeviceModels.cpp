@@ -54,13 +54,15 @@ void fillAreas(DescriptionStorage& s, const ModelSpec& m)
     const int32_t kib = m.memoryKiB > 0 ? m.memoryKiB : 256;
     // Driver image area, then one application area for the tables; the bank areas take
     // tables by memory group in bank mode and the compressed copies of the application areas.
+    // The application area and its copy area share kind 2: an area of kind 0 gets no copy,
+    // and the copy is what carries the tables to the panel.
     s.applicationAreas = {
         area(0x1000, 64 * 1024, 0x1, 0, "DRIVER"),
-        area(0x2000, (kib / 4) * 1024, 0x0, 0, "APPL"),
+        area(0x2000, (kib / 4) * 1024, 0x2, 0, "APPL"),
         area(0, 0, 0, 0, ""),
     };
     s.bankAreas = {
-        area(0x4000, (kib / 4) * 1024, 0x0, 0, "COPY"),
+        area(0x4000, (kib / 4) * 1024, 0x2, 0, "COPY"),
         area(0x8000, (kib / 4) * 1024, int32_t(0x40007FF0), 1, "BANK1"),
         area(0xC000, (kib / 4) * 1024, int32_t(0x40007FF0), 2, "BANK2"),
         area(0, 0, 0, 0, ""),

@@ -9,6 +9,8 @@ std::atomic<int> g_bFlashRequest{0};
 std::atomic<int> g_bMainWndMinimized{0};
 std::atomic<int> g_bReactivateRequest{0};
 std::atomic<int> g_bCloseAfterTransfer{0};
+std::atomic<int> g_bCodeFreshlyGenerated{0};
+std::atomic<int> g_bTransferFinished{0};
 QPointer<QObject> g_pUploadReceiver;
 
 namespace {

@@ -12,6 +12,10 @@ extern std::atomic<int> g_bFlashRequest;       // a transfer ended while the win
 extern std::atomic<int> g_bMainWndMinimized;
 extern std::atomic<int> g_bReactivateRequest;  // taken (exchanged with 0) by a progress window
 extern std::atomic<int> g_bCloseAfterTransfer; // the last transfer to end closes the main window
+// Set by the generate command, read by the download: code freshly generated, and a
+// transfer finished since.
+extern std::atomic<int> g_bCodeFreshlyGenerated;
+extern std::atomic<int> g_bTransferFinished;
 
 // A dialog that accepts uploaded panel projects while it is open; user-interface thread only.
 extern QPointer<QObject> g_pUploadReceiver;

@@ -12,6 +12,7 @@
 #include "DocumentShell.h"
 #include "DocumentViews.h"
 #include "EditorServices.h"
+#include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "MissingService.h"
@@ -111,6 +112,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_defaultCharSet = makeCharSet();
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
     registerLifecycleCommands();
+    registerGenerateCommand(*this);
 }
 
 CVisuDoc::~CVisuDoc()

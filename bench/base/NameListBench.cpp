@@ -151,8 +151,8 @@ svColor randomColour(QRandomGenerator& random)
 }
 
 // Storing 10,000 groups of 10 colours into a table of rows/10 groups; every second group
-// is one that exists.
-void BM_StoreColourGroups(benchmark::State& state)
+// is one that exists (newShare 2), or every group exists (newShare 0).
+void storeColourGroups(benchmark::State& state, int newShare)
 {
     const int rows = int(state.range(0));
     constexpr int kGroupSize = 10;
@@ -179,7 +179,7 @@ void BM_StoreColourGroups(benchmark::State& state)
     }
     std::vector<std::vector<svColor>> stores;
     for (int s = 0; s < kStores; ++s) {
-        if (s % 2 == 0) {
+        if (newShare == 0 || s % newShare == 0) {
             stores.push_back(existing[std::size_t(random.bounded(int(existing.size())))]);
         } else {
             std::vector<svColor> group;
@@ -206,6 +206,17 @@ void BM_StoreColourGroups(benchmark::State& state)
     state.counters["tableReads"] = set.GetReadCount();
     state.SetComplexityN(rows);
 }
+void BM_StoreColourGroups(benchmark::State& state) { storeColourGroups(state, 2); }
+void BM_FindColourGroups(benchmark::State& state) { storeColourGroups(state, 0); }
+
+BENCHMARK(BM_FindColourGroups)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 BENCHMARK(BM_StoreColourGroups)
     ->Arg(12500)
     ->Arg(25000)

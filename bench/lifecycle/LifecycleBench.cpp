@@ -5,7 +5,7 @@
 #include "CVisuDoc.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
-#include "LargeProject.h"
+#include "GeneratedProject.h"
 #include "ProgramSettings.h"
 
 #include <QFileInfo>
@@ -24,7 +24,7 @@ const QString BinDir = QStringLiteral(VISTREL_BIN_DIR);
 struct LargeProjectFile {
     QTemporaryDir dir;
     QString path;
-    LargeProjectCounts counts;
+    GeneratedProjectCounts counts;
 
     LargeProjectFile()
     {
@@ -39,7 +39,7 @@ struct LargeProjectFile {
         appContext().programFolder = BinDir + u'/';
         path = dir.filePath(QStringLiteral("Large.mdb"));
         QString error;
-        if (!BuildLargeProject(path, BinDir, LargeProjectSize(), &error, &counts)) {
+        if (!BuildGeneratedProject(path, BinDir, GeneratedProjectSize(), &error, &counts)) {
             std::fprintf(stderr, "lifecycle_bench: %s\n", qPrintable(error));
             std::abort();
         }

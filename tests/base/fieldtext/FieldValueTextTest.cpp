@@ -1,4 +1,5 @@
 #include "FieldValueText.h"
+#include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "TableDefinition.h"
 
@@ -18,6 +19,7 @@ protected:
         auto pack = std::make_shared<LanguagePack>();
         ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
         setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
     }
     void TearDown() override { setCurrentLanguagePack(nullptr); }
 };

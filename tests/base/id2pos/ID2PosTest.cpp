@@ -1,6 +1,7 @@
 #include "CDaoUserRecordset.h"
 #include "CID2Pos.h"
 #include "Database.h"
+#include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
@@ -46,6 +47,7 @@ protected:
         auto pack = std::make_shared<LanguagePack>();
         ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
         setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
         setOutputHost(&output);
         dao::Error error;
         db = dao::Database::create(dir.filePath(QStringLiteral("p.mdb")), &error);
@@ -139,11 +141,17 @@ TEST_F(ID2Pos, ProblemsAreReportedAndCounted)
     EXPECT_TRUE(output.lines[0].contains(QStringLiteral("VTHING")));
 
     output.lines.clear();
+    g_lpszCodeGeneratorTabelle = QStringLiteral("VFTAST");
+    g_lpszCodeGeneratorElement = QStringLiteral("Page 1");
     EXPECT_EQ(map.Find(42), -1);
     EXPECT_EQ(map.GetCurrentIndex(), -1);
     EXPECT_EQ(errors, 3);
     ASSERT_EQ(output.lines.size(), 1);
     EXPECT_TRUE(output.lines[0].contains(QStringLiteral("42"))) << output.lines[0].toStdString();
+    EXPECT_TRUE(output.lines[0].contains(QStringLiteral("Page 1"))) << "the referring element is named";
+    EXPECT_TRUE(output.lines[0].contains(QStringLiteral("VFTAST")));
+    g_lpszCodeGeneratorTabelle.clear();
+    g_lpszCodeGeneratorElement.clear();
     EXPECT_EQ(map.Find(0), -1) << "an id of 0 is no reference";
     EXPECT_EQ(errors, 3);
 

@@ -364,6 +364,8 @@ TEST(Callback, ClosingFromInsideIsSafe)
     peer.readUntilQuiet(50ms);
     peer.write(panel::binaryReply(panel::Slave, 1, panel::ACK));
     EXPECT_TRUE(waitErrorState(channel.number(), UnipErrChannel));
+    // The close inside the handler shows before the handler has returned.
+    EXPECT_TRUE(waitCount(log.calls, 1));
     channel.release();
     EXPECT_EQ(log.calls, 1);
     EXPECT_EQ(log.closeResult, 0);

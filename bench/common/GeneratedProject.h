@@ -4,12 +4,12 @@
 // dynamic fields, text lists with texts in several languages. Every use counter holds the
 // number of references the project really has.
 //
-//     LargeProjectSize size;                     // the sizes of a big plant
+//     GeneratedProjectSize size;                     // the sizes of a big plant
 //     QString error;
-//     if (!BuildLargeProject(dir + "/Large.mdb", binDir, size, &error)) ...
+//     if (!BuildGeneratedProject(dir + "/Large.mdb", binDir, size, &error)) ...
 #include <QString>
 
-struct LargeProjectSize {
+struct GeneratedProjectSize {
     int analog = 20000;
     int digital = 10000;
     int strings = 2000;
@@ -21,7 +21,7 @@ struct LargeProjectSize {
 };
 
 // What was written: the rows of the main tables.
-struct LargeProjectCounts {
+struct GeneratedProjectCounts {
     int variables = 0;
     int pages = 0;
     int fields = 0;
@@ -31,5 +31,5 @@ struct LargeProjectCounts {
 // Replaces databasePath (and its project folder) with the project on the VISU panel QP-63
 // of the device libraries in deviceFolder. All rows are written in one transaction.
 // False with the reason in *error.
-bool BuildLargeProject(const QString& databasePath, const QString& deviceFolder, const LargeProjectSize& size,
-                       QString* error, LargeProjectCounts* counts = nullptr);
+bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFolder, const GeneratedProjectSize& size,
+                       QString* error, GeneratedProjectCounts* counts = nullptr);

@@ -1,4 +1,4 @@
-#include "LargeProject.h"
+#include "GeneratedProject.h"
 
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
@@ -28,9 +28,9 @@ bool fail(QString* error, const QString& why)
 
 class Writer {
 public:
-    Writer(CVisuDoc& doc, const LargeProjectSize& size) : m_doc(doc), m_size(size), m_next(doc.projectInfo().MasterID) {}
+    Writer(CVisuDoc& doc, const GeneratedProjectSize& size) : m_doc(doc), m_size(size), m_next(doc.projectInfo().MasterID) {}
 
-    bool run(LargeProjectCounts& counts)
+    bool run(GeneratedProjectCounts& counts)
     {
         return languages() && variables(counts) && textLists(counts) && pages(counts) && finish();
     }
@@ -76,7 +76,7 @@ private:
         return qint16(qMin<std::size_t>(32767, fields / total + (index < fields % total ? 1 : 0)));
     }
 
-    bool variables(LargeProjectCounts& counts)
+    bool variables(GeneratedProjectCounts& counts)
     {
         svAMIB analog;
         analog.Comment = QStringLiteral("Measured value");
@@ -127,7 +127,7 @@ private:
         return true;
     }
 
-    bool textLists(LargeProjectCounts& counts)
+    bool textLists(GeneratedProjectCounts& counts)
     {
         const int perList = qMax(1, m_size.entriesPerTextList);
         svTMIB list;
@@ -166,7 +166,7 @@ private:
         return ok(m_doc.GetColorSet()->Write(group)) ? colours[0].ParentID : 0;
     }
 
-    bool pages(LargeProjectCounts& counts)
+    bool pages(GeneratedProjectCounts& counts)
     {
         std::size_t variable = 0;
         const std::size_t total = m_analog.size() + m_digital.size() + m_strings.size();
@@ -233,15 +233,15 @@ private:
     }
 
     CVisuDoc& m_doc;
-    const LargeProjectSize& m_size;
+    const GeneratedProjectSize& m_size;
     qint32 m_next;
     std::vector<qint32> m_analog, m_digital, m_strings;
 };
 
 }  // namespace
 
-bool BuildLargeProject(const QString& databasePath, const QString& deviceFolder, const LargeProjectSize& size,
-                       QString* error, LargeProjectCounts* counts)
+bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFolder, const GeneratedProjectSize& size,
+                       QString* error, GeneratedProjectCounts* counts)
 {
     const QFileInfo database(databasePath);
     if (!QDir().mkpath(database.absolutePath()))
@@ -272,7 +272,7 @@ bool BuildLargeProject(const QString& databasePath, const QString& deviceFolder,
     if (!doc.currentDevice())
         return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(Model, Library, deviceFolder));
 
-    LargeProjectCounts made;
+    GeneratedProjectCounts made;
     dao::Transaction transaction(*doc.GetDatabase());
     if (!transaction.isActive() || !Writer(doc, size).run(made))
         return fail(error, QStringLiteral("cannot write the objects of %1").arg(databasePath));

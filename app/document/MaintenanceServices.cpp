@@ -1,0 +1,7 @@
+#include "MaintenanceServices.h"
+
+MaintenanceServices& maintenanceServices()
+{
+    static MaintenanceServices services;
+    return services;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The consistency update: recounts every reference of the project from scratch and
+// writes the corrected [UseCount] back. A reference counts only when the referring object
+// is itself in use (pages, messages, function keys and the other roots always are), so an
+// object that only unused objects refer to ends with 0 and can be tidied away. References
+// to missing objects are reported on the way.
+//
+//     CUpdateDatabase update;
+//     switch (update.Run(doc)) { case -1: stop; case 1: save first; default: go on }
+//
+// With the "Debug" flag of the program settings every problem becomes an output line and
+// the run ends with a summary box that lets the user cancel; without it the update
+// corrects silently. A database error always answers -1.
+#include "CID2Pos.h"
+#include "DocumentMaintenance.h"
+
+#include <QString>
+
+#include <array>
+
+class CDaoUserRecordset;
+struct svCommon;
+
+class CUpdateDatabase {
+public:
+    CUpdateDatabase();
+    ~CUpdateDatabase();
+    CUpdateDatabase(const CUpdateDatabase&) = delete;
+    CUpdateDatabase& operator=(const CUpdateDatabase&) = delete;
+
+    // Binds the document and starts afresh; with a document the state becomes -1.
+    void Begin(MaintenanceDocument* doc);
+    void Begin(CVisuDoc* doc);
+    // -1 stop (database error, or the user cancelled), 1 counters were corrected and the
+    // project should be saved first, 0 go on.
+    int Run(MaintenanceDocument* doc);
+    int Run(CVisuDoc* doc);
+
+    // -2 constructed, -1 begun, 0 positions loaded, 1 finished with the report switch on.
+    int State() const { return m_state; }
+    // Problems counted in the last run (dangling references, and with the report switch
+    // on also corrections).
+    int ErrorCount() const { return m_errors; }
+    // The report switch ("Debug" of the program settings), read at construction.
+    int ReportSwitch() const { return m_report; }
+    void SetReportSwitch(int on) { m_report = on; }
+
+private:
+    // Table slots of the maps; the last two are filled while counting.
+    static constexpr int kSlots = 27;
+    static constexpr int kNoTableSlot = 16;
+    static constexpr int kPageSlot = 6;
+    static constexpr int kHelpPageSlot = 7;
+    static constexpr int kPrintRecordSlot = 24;
+    static constexpr int kDisplayItemMap = 27;
+    static constexpr int kConditionMap = 28;
+
+    // Run stages.
+    int LoadPositions();
+    int WriteUseCounts();
+    int writeCounters();
+    void ReportCorrection(const QString& text, const QString& name, long oldCount, long newCount);
+    int Finish();
+
+    // The reference walks.
+    int CountPrintRecords();
+    int CountMessages();
+    int CountFunctionKeys();
+    int CountPorts();
+    int CountPages();
+    int CountDisplayItems();
+    int CountRecipes();
+    int CountObjects();
+    int CountCollections();
+    int CountConditions();
+    int CountScale(long id);
+    int CountMultiplex(long id);
+    int CountFunction(long id);
+    int CountMibList(long id);
+    int CountElementList(long id);
+    int CountSoftKeys(long id);
+    int CountPageFields(long id);
+    void CountProjectInfo();
+
+    // Helpers.
+    CDaoUserRecordset* set(int code) const;
+    // 0 ready with two rows or more, 1 missing, 2 fewer than two rows, negative an error.
+    int OpenCurrentTable(int code);
+    // False when the table is not in the database; a set is never made to create it.
+    bool present(int code);
+    CID2Pos* mapFor(int code);
+    CID2Pos& pageMap() { return m_maps[kPageSlot]; }
+    CID2Pos& helpPageMap() { return m_maps[kHelpPageSlot]; }
+    // One use of id on the map of code: 0, or -1 (id <= 0, missing id, no map).
+    int count(int code, long id);
+    void storeCondition(long id);
+    void storeDisplayItem(long id);
+    // Row access for the walks (defined beside them): the rows of a dependent table under
+    // one owner, every row of a table, one row by its key. fn answers 0 to go on.
+    template <class Row, class Fn>
+    int forChildren(int code, long owner, Fn fn);
+    template <class Row, class Fn>
+    int forRecords(int code, Fn fn);
+    // The record of every (used) entry of the map of code; entries whose record is gone
+    // are skipped.
+    template <class Row, class Fn>
+    int forObjects(int code, bool usedOnly, Fn fn);
+    // 0 read, 1 not there, negative an error (noted).
+    template <class Row>
+    int readRecord(int code, long id, Row* row);
+    // Notes a record-set error; returns it.
+    int fail(int rc, int code);
+    void walking(int code);
+
+    DocumentMaintenance m_document;  // when run on the project document itself
+    MaintenanceDocument* m_doc = nullptr;
+    svCommon* m_info = nullptr;
+    std::array<CID2Pos, 29> m_maps;
+    int m_errors = 0;
+    int m_result = 0;
+    int m_state = -2;
+    int m_report = 0;
+    CDaoUserRecordset* m_current = nullptr;
+    long m_recordCount = 0;
+    quint16 m_displayItemPosition = 0;
+    quint16 m_conditionPosition = 0;
+    QString m_failedTable;
+    // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
+    std::array<qint8, 256> m_present{};
+};

@@ -1,0 +1,609 @@
+// The counting walks of the consistency update: which fields of which tables refer to
+// which kind of object, and which objects are in use. Every walk answers 0, or the
+// database error that ended it (noted as the run's result).
+#include "CUpdateDatabase.h"
+
+#include "CDaoUserRecordset.h"
+#include "FunctionParameterText.h"
+#include "GlobalStrings.h"
+#include "ProjectSchema.h"
+
+namespace {
+
+template <class Row>
+qint32 keyOf(const Row& row)
+{
+    if constexpr (requires { row.CommonID; })
+        return row.CommonID;
+    else
+        return row.ParentID;
+}
+
+// Every entry of a map in position order up to the first id <= 0; usedOnly skips the
+// entries whose value 1 is 0 when they are reached.
+template <class Fn>
+int forEntries(CID2Pos& map, bool usedOnly, Fn fn)
+{
+    for (int i = 0;; ++i) {
+        const long id = map.GetID(i);
+        if (id <= 0)
+            return 0;
+        if (usedOnly && map.Get1() == 0)
+            continue;
+        if (const int rc = fn(id))
+            return rc;
+    }
+}
+
+// The id in an operand text ("A12", "D7", "K300").
+long operandId(QStringView operand) { return ParameterNumber(operand); }
+template <int N>
+long operandId(const FixedText<N>& operand)
+{
+    return ParameterNumber(operand.toString());
+}
+
+}  // namespace
+
+template <class Row, class Fn>
+int CUpdateDatabase::forChildren(int code, long owner, Fn fn)
+{
+    if (owner <= 0 || !present(code))
+        return 0;
+    CDaoUserRecordset* s = set(code);
+    Row row;
+    int rc = s->Read(owner, &row);
+    for (; rc == 0; rc = s->Read(-1, &row))
+        if (const int stop = fn(row))
+            return stop;
+    return rc < 0 ? fail(rc, code) : 0;
+}
+
+template <class Row, class Fn>
+int CUpdateDatabase::forRecords(int code, Fn fn)
+{
+    const int open = OpenCurrentTable(code);
+    if (open != 0)
+        return open < 0 ? fail(open, code) : 0;
+    CDaoUserRecordset* s = m_current;
+    walking(code);
+    Row row;
+    int rc = s->Read(-2, &row);
+    for (; rc == 0; rc = s->Read(-3, &row)) {
+        // The default row and detached rows refer to nothing.
+        if (keyOf(row) <= 0)
+            continue;
+        if (const int stop = fn(row))
+            return stop;
+    }
+    return rc < 0 ? fail(rc, code) : 0;
+}
+
+template <class Row, class Fn>
+int CUpdateDatabase::forObjects(int code, bool usedOnly, Fn fn)
+{
+    walking(code);
+    return forEntries(*mapFor(code), usedOnly, [&](long id) {
+        Row row;
+        const int read = readRecord(code, id, &row);
+        if (read != 0)
+            return read < 0 ? read : 0;
+        return fn(row);
+    });
+}
+
+template <class Row>
+int CUpdateDatabase::readRecord(int code, long id, Row* row)
+{
+    if (!present(code))
+        return 1;
+    const int rc = set(code)->Read(id, row);
+    return rc < 0 ? fail(rc, code) : rc;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sub-walks, each given one id.
+
+int CUpdateDatabase::CountScale(long id)
+{
+    CID2Pos& scales = *mapFor(135);
+    // A scale passes its references on at its first use only.
+    if (scales.IncValue1(id, 1) != 0 || scales.Get1() > 1)
+        return 0;
+    return forChildren<svSCAL>(135, id, [&](const svSCAL& scale) {
+        if (scale.ScalOplType == 'A')
+            count('A', operandId(scale.ScalOpl));
+        if (scale.ScalUplType == 'A')
+            count('A', operandId(scale.ScalUpl));
+        return 0;
+    });
+}
+
+int CUpdateDatabase::CountMultiplex(long id)
+{
+    if (count(132, id) != 0)
+        return 0;
+    svMULTIPLEX mux;
+    const int rc = readRecord(132, id, &mux);
+    if (rc != 0)
+        return rc < 0 ? rc : 0;
+    if (mux.MibType == 'A')
+        count('A', mux.MibID);
+    else if (mux.MibType == 'D')
+        count('D', mux.MibID);
+    if (mux.State == 1) {
+        count('N', mux.MuxTabID);
+        return 0;
+    }
+    return CountMibList(mux.MuxTabID);
+}
+
+int CUpdateDatabase::CountFunction(long id)
+{
+    if (count(131, id) != 0)
+        return 0;
+    return forChildren<svFUNCT>(131, id, [&](const svFUNCT& function) {
+        ForEachParameterItem(function.FktParameter, false, [&](const FunctionParameterItem& item) {
+            switch (item.kind.unicode()) {
+            case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'p':
+                count(item.kind.unicode(), item.id);
+                break;
+            case 'P':
+                count('P', item.id);
+                break;
+            case 'T': case 'L':
+                count('T', item.id);
+                break;
+            default:
+                break;  // empty items, constants and kinds that are not counted
+            }
+        });
+        return 0;
+    });
+}
+
+int CUpdateDatabase::CountMibList(long id)
+{
+    if (count(130, id) != 0)
+        return 0;
+    return forChildren<svMibList>(130, id, [&](const svMibList& entry) {
+        switch (entry.MibType) {
+        case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'T': case 'p':
+        case 'P':
+            count(entry.MibType, entry.MibID);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    });
+}
+
+int CUpdateDatabase::CountElementList(long id)
+{
+    return forChildren<svElementList>(129, id, [&](const svElementList& element) {
+        const int kind = element.TargetType & 0xFF;
+        switch (kind) {
+        case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'N': case 'S': case 'T':
+        case 'Z': case 'd': case 'e': case 'h': case 'o': case 'p': case 's': case 't': case 'P':
+            count(kind, element.TargetID);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    });
+}
+
+int CUpdateDatabase::CountSoftKeys(long id)
+{
+    if (count(136, id) != 0)
+        return 0;
+    return forChildren<svSOFTKEY>(136, id, [&](const svSOFTKEY& key) {
+        CountFunction(key.FktID);
+        return m_result < 0 ? m_result : 0;
+    });
+}
+
+int CUpdateDatabase::CountPageFields(long id)
+{
+    if (id <= 0)
+        return 0;
+    storeDisplayItem(id);
+    return forChildren<svDDIB>(144, id, [&](const svDDIB& item) {
+        if (item.FieldID < 1)
+            return 0;
+        svFIELD field;
+        const int rc = readRecord(141, item.FieldID, &field);
+        if (rc < 0)
+            return rc;
+        if (rc == 0)
+            helpPageMap().IncValue1(field.HelpID, 1);
+        return 0;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 3: print records.
+
+int CUpdateDatabase::CountPrintRecords()
+{
+    const int rc = forRecords<svPRINTRECORD>('Z', [&](const svPRINTRECORD& record) {
+        pageMap().IncValue1(record.HeadPageID, 1);
+        pageMap().IncValue1(record.TabPageID, 1);
+        pageMap().IncValue1(record.FeetPageID, 1);
+        if ((record.State & 1) == 0) {
+            CID2Pos& prints = *mapFor('Z');
+            prints.IncValue1(record.CommonID, 1);
+            prints.IncValue2(record.CommonID, 1);
+            prints.IncValue1(record.BPageID, 1);
+        }
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
+    return forEntries(*mapFor('Z'), true, [&](long id) {
+        svPRINTRECORD record;
+        const int read = readRecord('Z', id, &record);
+        if (read != 0)
+            return read < 0 ? read : fail(-1, 'Z');
+        count('A', record.PagenumMibID);
+        for (long pv : {record.ProtoOnID, record.ProtoTrgID, record.ProtoDatID, record.ProtoPrID,
+                        record.ProtoDruckID, record.ProtoDiskID})
+            count('D', pv);
+        count('S', record.FileNameID);
+        if (record.State & 0x10)
+            count('A', record.CycleTime);
+        return 0;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 4: error, status and system messages.
+
+int CUpdateDatabase::CountMessages()
+{
+    struct MessageTable {
+        int code;
+        int textMap;
+    };
+    for (const MessageTable table : {MessageTable{'E', 'e'}, MessageTable{'F', 's'}}) {
+        const int open = OpenCurrentTable(table.code);
+        if (open < 0)
+            return fail(open, table.code);
+        if (open != 0)
+            continue;
+        walking(table.code);
+        // The element list of the default message.
+        svERRORMSG message;
+        const int read = m_current->Read(0, &message);
+        if (read < 0)
+            return fail(read, table.code);
+        if (read == 0)
+            if (const int rc = CountElementList(message.TextID))
+                return rc;
+        const int rc = forRecords<svERRORMSG>(table.code, [&](const svERRORMSG& m) {
+            count(table.textMap, m.TextID);
+            helpPageMap().IncValue1(m.HelpID, 1);
+            count('U', m.PVID);
+            if (const int sub = CountMibList(m.DDIBID))
+                return sub;
+            return CountFunction(m.FktID);
+        });
+        if (rc != 0)
+            return rc;
+    }
+    return forRecords<svSYSTEMMSG>('I', [&](const svSYSTEMMSG& m) {
+        count('o', m.TextID);
+        helpPageMap().IncValue1(m.HelpID, 1);
+        if (const int sub = CountMibList(m.DDIBID))
+            return sub;
+        return CountFunction(m.FktID);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stages 5 and 6: function keys and ports.
+
+int CUpdateDatabase::CountFunctionKeys()
+{
+    return forRecords<svFASTKEY>('M', [&](const svFASTKEY& key) {
+        count('U', key.FKeyID);
+        count('U', key.LedID);
+        count('U', key.LedID2);
+        return CountFunction(key.FktID);
+    });
+}
+
+int CUpdateDatabase::CountPorts()
+{
+    return forRecords<svPORT>('O', [&](const svPORT& port) {
+        count('V', port.DriverID);
+        return 0;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 7: pages, in five passes.
+
+int CUpdateDatabase::CountPages()
+{
+    // Pass 1: roots and what every page names.
+    int rc = forRecords<svFTAST>('P', [&](const svFTAST& page) {
+        g_lpszCodeGeneratorElement = page.Name;
+        count('h', page.HeadlineID);
+        switch (page.State) {
+        case 0:
+        case 1:
+        case 128:
+            pageMap().IncValue1(page.CommonID, 1);
+            pageMap().IncValue2(page.CommonID, 1);
+            if (const int sub = CountFunction(page.FktID))
+                return sub;
+            return CountSoftKeys(page.SoftKeyID);
+        case 32:
+            pageMap().IncValue1(page.BPageID, 1);
+            return 0;
+        case 64:
+            return CountSoftKeys(page.SoftKeyID);
+        default:
+            return 0;
+        }
+    });
+    if (rc != 0)
+        return rc;
+    if (!present('P'))
+        return 0;
+    walking('P');
+
+    // Passes 2 to 5 walk the pages in use; a page that is gone ends a pass.
+    const auto pass = [&](CID2Pos& map, auto onPage) {
+        const int r = forEntries(map, true, [&](long id) {
+            svFTAST page;
+            const int read = readRecord('P', id, &page);
+            if (read != 0)
+                return read < 0 ? read : 1;
+            g_lpszCodeGeneratorElement = page.Name;
+            return onPage(page);
+        });
+        return r < 0 ? r : 0;
+    };
+    // Pass 2: base pages and help pages of the pages in use. A page that becomes used
+    // here is handled only when its position lies after the current one.
+    rc = pass(pageMap(), [&](const svFTAST& page) {
+        pageMap().IncValue1(page.BPageID, 1);
+        helpPageMap().IncValue1(page.HelpID, 1);
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
+    // Pass 3: display fields and condition sets of the pages in use.
+    rc = pass(pageMap(), [&](const svFTAST& page) {
+        if (const int sub = CountPageFields(page.DDIBID))
+            return sub;
+        if (page.DarkID >= 1)
+            storeCondition(page.DarkID);
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
+    // Pass 4: base pages of the help pages in use.
+    rc = pass(helpPageMap(), [&](const svFTAST& page) {
+        helpPageMap().IncValue1(page.BPageID, 1);
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
+    // Pass 5: what the help pages in use show.
+    return pass(helpPageMap(), [&](const svFTAST& page) {
+        if (page.DarkID >= 1)
+            storeCondition(page.DarkID);
+        if (page.DDIBID >= 1)
+            storeDisplayItem(page.DDIBID);
+        pageMap().IncValue1(page.CommonID, 1);
+        return 0;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 8: the display items of the pages in use.
+
+int CUpdateDatabase::CountDisplayItems()
+{
+    walking(144);
+    g_lpszCodeGeneratorElement.clear();
+    return forEntries(m_maps[kDisplayItemMap], true, [&](long owner) {
+        return forChildren<svDDIB>(144, owner, [&](const svDDIB& item) {
+            if (const int sub = CountFunction(item.FktID))
+                return sub;
+            if (const int sub = CountMultiplex(item.MultiplexID))
+                return sub;
+            if (item.DarkID >= 1)
+                storeCondition(item.DarkID);
+            if (item.ConditionID >= 1)
+                storeCondition(item.ConditionID);
+            if (item.FieldID < 1)
+                return 0;
+            svFIELD field;
+            const int read = readRecord(141, item.FieldID, &field);
+            if (read != 0)
+                return read < 0 ? read : 0;
+            if (item.MultiplexID <= 0 && (field.MibType == 'A' || field.MibType == 'D' || field.MibType == 'S'))
+                count(field.MibType, field.MibID);
+            switch (field.Display) {
+            case 7: case 14: case 15:
+                count('T', field.SymLstID);
+                break;
+            case 8: case 11: case 16:
+                count('G', field.SymLstID);
+                break;
+            case 9:
+                count('B', field.SymLstID);
+                break;
+            case 10:
+                count('H', field.SymLstID);
+                break;
+            case 12:
+                count('p', field.SymLstID);
+                break;
+            default:
+                break;
+            }
+            return 0;
+        });
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 9: recipes.
+
+int CUpdateDatabase::CountRecipes()
+{
+    g_lpszCodeGeneratorElement.clear();
+    return forRecords<svRECIPE>('R', [&](const svRECIPE& recipe) {
+        count('U', recipe.DemandBitPCID);
+        count('D', recipe.AcknowledgeID);
+        count('S', recipe.RecipeNameID);
+        if (const int sub = CountFunction(recipe.FktID))
+            return sub;
+        return CountMibList(recipe.MIBListID);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 10: drivers and stations, trends, curves, bar graphs, pointer instruments, text
+// lists and the variables. An entry whose record is gone is skipped.
+
+int CUpdateDatabase::CountObjects()
+{
+    g_lpszCodeGeneratorElement.clear();
+
+    int rc = forObjects<svDRIVER>('V', false, [&](const svDRIVER& driver) {
+        if (driver.CommonID < 1)
+            return 0;
+        return forChildren<svSTATION>(146, driver.StationID, [&](const svSTATION& s) {
+            if (s.ParentID < 1)
+                return 0;
+            for (long pc : {s.FaultBitArrayPCID, s.AckBitArrayPCID, s.OperationBitArrayPCID, s.CurveBitArrayPCID,
+                            s.CurveBitAckArrayPCID, s.TrigBitArrayPCID, s.TrigBitAckArrayPCID,
+                            s.DemandBitArrayPCID, s.DemandBitAckArrayPCID, s.FuncKeyBitArrayPCID,
+                            s.LedBitArrayPCID, s.MsgRegArrayPCID, s.ReadyBitPCID, s.SndMaPCID, s.MailPCID,
+                            s.BlockBitPCID, s.SlaveBitArrayPCID, s.SlaveRegArrayPCID, s.KeyboardArrayPCID})
+                count('U', pc);
+            return 0;
+        });
+    });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svHMIB>('H', false, [&](const svHMIB& trend) {
+        for (long scale : {trend.X_ScalID, trend.Y1_ScalID, trend.Y2_ScalID})
+            if (const int sub = CountScale(scale))
+                return sub;
+        if (const int sub = CountMibList(trend.SetValueGraphicID))
+            return sub;
+        return forChildren<svHCURVE>(145, trend.CurveID, [&](const svHCURVE& curve) {
+            count('C', curve.CurveID);
+            return CountMultiplex(curve.MultiplexID);
+        });
+    });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svCURVE>('C', false, [&](const svCURVE& curve) {
+        count('A', curve.MibID1);
+        count('A', curve.MibID2);
+        count('U', curve.PV1ID);
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svBMIB>('B', true, [&](const svBMIB& bar) { return CountScale(bar.ScalID); });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svPMIB>('p', true, [&](const svPMIB& pointer) { return CountScale(pointer.ScalID); });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svTMIB>('T', true, [&](const svTMIB& list) {
+        return forChildren<svTMIBTAB>(142, list.IndexID, [&](const svTMIBTAB& entry) {
+            count('t', entry.IndexID);
+            return 0;
+        });
+    });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svSMIB>('S', false, [&](const svSMIB& variable) {
+        count('U', variable.PVID);
+        if (const int sub = CountMultiplex(variable.MultiplexID))
+            return sub;
+        return CountFunction(variable.FktID);
+    });
+    if (rc != 0)
+        return rc;
+    rc = forObjects<svAMIB>('A', false, [&](const svAMIB& variable) {
+        count('U', variable.PVID);
+        if (const int sub = CountMultiplex(variable.MultiplexID))
+            return sub;
+        if (const int sub = CountFunction(variable.FktID))
+            return sub;
+        if (variable.OplType == 'A')
+            count('A', operandId(variable.Oplaus));
+        if (variable.UplType == 'A')
+            count('A', operandId(variable.Uplaus));
+        return 0;
+    });
+    if (rc != 0)
+        return rc;
+    return forObjects<svDMIB>('D', false, [&](const svDMIB& variable) {
+        count('U', variable.PVID);
+        if (const int sub = CountMultiplex(variable.MultiplexID))
+            return sub;
+        if (const int sub = CountFunction(variable.FktID))
+            return sub;
+        count('d', variable.Text_0ID);
+        count('d', variable.Text_1ID);
+        return 0;
+    });
+}
+
+// The fixed references of the project-info record: one use each.
+void CUpdateDatabase::CountProjectInfo()
+{
+    if (!m_info)
+        return;
+    g_lpszCodeGeneratorTabelle = VCOMMON_Def.tableName();
+    g_lpszCodeGeneratorElement.clear();
+    count('A', m_info->ModeID);
+    count('A', m_info->Anker13ID);
+    count('D', m_info->HupeID);
+    count('D', m_info->LampeID);
+    count('T', m_info->Anker14ID);
+    count('S', m_info->Anker04ID);
+    count('S', m_info->Anker05ID);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stages 11 and 12: collections and condition sets.
+
+int CUpdateDatabase::CountCollections()
+{
+    return forObjects<svCOLLECTION>('N', false,
+                                    [&](const svCOLLECTION& collection) { return CountMibList(collection.MIBListID); });
+}
+
+int CUpdateDatabase::CountConditions()
+{
+    walking(133);
+    const auto operand = [&](int kind, long id) {
+        if (kind == 'A' || kind == 'D')
+            count(kind, id);
+    };
+    return forEntries(m_maps[kConditionMap], true, [&](long id) {
+        return forChildren<svCondition>(133, id, [&](const svCondition& condition) {
+            operand(condition.MibType, condition.MibID);
+            if (condition.MibType1 != 'K')
+                operand(condition.MibType1, operandId(condition.Mib1));
+            if (condition.MibType2 != 'K')
+                operand(condition.MibType2, operandId(condition.Mib2));
+            return 0;
+        });
+    });
+}

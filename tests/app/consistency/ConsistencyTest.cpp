@@ -1,0 +1,414 @@
+// The consistency update on projects built in code: corrected counts, dangling
+// references, the report switch, missing tables, database errors and the reference walks.
+#include "CUpdateDatabase.h"
+#include "MaintenanceFixture.h"
+#include "ProgramOptions.h"
+
+namespace {
+
+class ConsistencyTest : public MaintenanceFixture {
+protected:
+    int run(bool debug)
+    {
+        CUpdateDatabase update;
+        update.SetReportSwitch(debug ? 1 : 0);
+        lastErrors = -1;
+        const int rc = update.Run(project.get());
+        lastErrors = update.ErrorCount();
+        return rc;
+    }
+
+    // A page of the given state; edit fills in the references.
+    long page(quint8 state, int useCount = 0, const std::function<void(svFTAST&)>& edit = {})
+    {
+        svFTAST p;
+        p.Name = QStringLiteral("Page%1").arg(++pages);
+        p.State = state;
+        p.UseCount = qint16(useCount);
+        if (edit)
+            edit(p);
+        return project->addObject('P', p);
+    }
+    // A function with its parameter text; the id to put into a [FktID].
+    long function(const QString& parameters)
+    {
+        const long owner = project->newId();
+        svFUNCT f;
+        f.ParentID = qint32(owner);
+        f.FktParameter = parameters;
+        project->addChild(131, f);
+        return owner;
+    }
+    // Display items of a page, each showing one field; the id to put into [DDIBID].
+    long fields(std::initializer_list<svFIELD> shown)
+    {
+        const long owner = project->newId();
+        for (svFIELD field : shown) {
+            field.ParentID = qint32(project->newId());
+            project->addChild(141, field);
+            svDDIB item;
+            item.ParentID = qint32(owner);
+            item.FieldID = field.ParentID;
+            project->addChild(144, item);
+        }
+        return owner;
+    }
+    static svFIELD showing(quint8 display, long object)
+    {
+        svFIELD f;
+        f.Display = display;
+        f.SymLstID = qint32(object);
+        return f;
+    }
+    static svFIELD variable(quint8 kind, long id)
+    {
+        svFIELD f;
+        f.MibType = kind;
+        f.MibID = qint32(id);
+        return f;
+    }
+    long scale(const QString& lowerOperand)
+    {
+        const long owner = project->newId();
+        svSCAL s;
+        s.ParentID = qint32(owner);
+        s.ScalOplType = 'A';
+        s.ScalOpl = lowerOperand;
+        s.ScalUplType = 'K';
+        s.ScalUpl = QStringLiteral("K100");
+        project->addChild(135, s);
+        return owner;
+    }
+    long barGraph(long scaleId, int useCount = 0)
+    {
+        svBMIB b;
+        b.ScalID = qint32(scaleId);
+        b.UseCount = qint16(useCount);
+        return project->addObject('B', b);
+    }
+    static QString ref(char kind, long id) { return QString(QChar::fromLatin1(kind)) + QString::number(id); }
+
+    int pages = 0;
+    int lastErrors = -1;
+};
+
+TEST_F(ConsistencyTest, CorrectsCountsAndReportsDanglingReferencesWithTheSwitchOn)
+{
+    const long a = object('A', 5);
+    const long d = object('D', 0);
+    const long t = object('T', 2);
+    const long f = function(ref('A', a) + u';' + ref('D', d) + u';');
+    const long root = page(0, 3, [&](svFTAST& p) {
+        p.FktID = qint32(f);
+        p.HelpID = 987654;  // no such page
+    });
+
+    prompts.answer(Answer::Ok);
+    EXPECT_EQ(run(true), 1);
+    EXPECT_EQ(count('A', a), 1);
+    EXPECT_EQ(count('D', d), 1);
+    EXPECT_EQ(count('T', t), 0);
+    EXPECT_EQ(count('P', root), 0);
+    EXPECT_EQ(output.count(QStringLiteral("reference to the object with id 987654")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("use count corrected")), 4);
+    EXPECT_EQ(lastErrors, 5);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts().front().type & MessageBox::ButtonMask, MessageBox::OkCancel);
+    EXPECT_TRUE(prompts.prompts().front().text.contains(QStringLiteral("5 problems")));
+
+    // Again: nothing left to correct, the dangling reference is still there; Cancel stops.
+    writes = 0;
+    output.lines.clear();
+    prompts.answer(Answer::Cancel);
+    EXPECT_EQ(run(true), -1);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(output.count(QStringLiteral("use count corrected")), 0);
+    EXPECT_EQ(lastErrors, 1);
+    EXPECT_EQ(count('A', a), 1);
+}
+
+TEST_F(ConsistencyTest, SwitchOffCorrectsSilently)
+{
+    const long a = object('A', 5);
+    const long f = function(ref('A', a) + u';' + ref('A', 999999) + u';');
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', a), 1);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(output.lines.isEmpty());
+    EXPECT_EQ(lastErrors, 1);  // counted all the same
+}
+
+TEST_F(ConsistencyTest, ReportSwitchComesFromTheDebugFlag)
+{
+    const int saved = programOptions().debug;
+    for (int debug : {0, 3}) {
+        programOptions().debug = debug;
+        CUpdateDatabase update;
+        EXPECT_EQ(update.ReportSwitch(), debug ? 1 : 0);
+        EXPECT_EQ(update.State(), -2);
+    }
+    programOptions().debug = saved;
+}
+
+TEST_F(ConsistencyTest, NothingToCorrectAsksNothing)
+{
+    const long a = object('A', 1);
+    const long f = function(ref('A', a) + u';');
+    page(1, 1, [&](svFTAST& p) { p.FktID = qint32(f); });
+    writes = 0;
+    EXPECT_EQ(run(true), 0);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    EXPECT_EQ(lastErrors, 0);
+}
+
+TEST_F(ConsistencyTest, InstanceRunsAgainWithTheSameResult)
+{
+    const long a = object('A', 7);
+    const long f = function(ref('A', a) + u';');
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+    CUpdateDatabase update;
+    update.SetReportSwitch(0);
+    EXPECT_EQ(update.Run(project.get()), 0);
+    EXPECT_EQ(count('A', a), 1);
+    project->setUseCount('A', a, 4);
+    EXPECT_EQ(update.Run(project.get()), 0);
+    EXPECT_EQ(count('A', a), 1);
+    writes = 0;
+    EXPECT_EQ(update.Run(project.get()), 0);
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(ConsistencyTest, MissingTablesAreSkippedAndNotCreated)
+{
+    const long a = object('A', 4);
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', a), 0);
+    for (int code : {int('P'), int('Z'), int('E'), 131, 144, 133, int('N')})
+        EXPECT_LT(project->bound(code)->FindTable(), 1) << code;
+}
+
+TEST_F(ConsistencyTest, DatabaseErrorAnswersStopWhateverTheSwitch)
+{
+    const QString path = project->db().path();
+    const long a = object('A', 4);
+    project.reset();
+    for (bool debug : {false, true}) {
+        project = std::make_unique<FixtureProject>(path, dao::Database::Access::ReadOnly);
+        ASSERT_TRUE(project->ok());
+        output.lines.clear();
+        prompts.clear();
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(run(debug), -1) << debug;
+        EXPECT_EQ(output.count(QStringLiteral("stopped by a database error")), 1) << debug;
+        EXPECT_EQ(prompts.prompts().size(), debug ? 1 : 0);
+        if (debug) {
+            EXPECT_EQ(prompts.prompts().front().type & MessageBox::ButtonMask, MessageBox::Ok);
+        }
+        EXPECT_EQ(count('A', a), 4);
+        project.reset();
+    }
+}
+
+TEST_F(ConsistencyTest, RecountBeyondTheCounterRangeStopsAtTheTop)
+{
+    const long a = object('A', 3);
+    const long f = function(QString(ref('A', a) + u';').repeated(40000));
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', a), 32767);
+    writes = 0;
+    EXPECT_EQ(run(false), 0);  // still above the range, but nothing to write
+    EXPECT_EQ(writes, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The reference walks.
+
+TEST_F(ConsistencyTest, FunctionItems)
+{
+    const long a12 = object('A', 0);
+    const long d7 = object('D', 0);
+    const long unended = object('A', 0);
+    const long constant = object('A', 0);
+    const long list = object('T', 0);
+    const long f = function(ref('A', a12) + QStringLiteral(";;") + ref('D', d7) + u';' + ref('K', constant) + u';' +
+                            ref('L', list) + u';');
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+    page(128, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+    page(1, 0, [&](svFTAST& p) { p.FktID = qint32(function(ref('A', unended))); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', a12), 2);  // once per use of the function
+    EXPECT_EQ(count('D', d7), 2);
+    EXPECT_EQ(count('T', list), 2);
+    EXPECT_EQ(count('A', unended), 0);
+    EXPECT_EQ(count('A', constant), 0);
+}
+
+TEST_F(ConsistencyTest, SharedScaleCountsItsOperandsOnce)
+{
+    const long limit = object('A', 0);
+    const long unusedLimit = object('A', 3);
+    const long shared = scale(ref('A', limit));
+    const long b1 = barGraph(shared);
+    const long b2 = barGraph(shared);
+    const long unused = barGraph(scale(ref('A', unusedLimit)), 2);
+    page(0, 0, [&](svFTAST& p) { p.DDIBID = qint32(fields({showing(9, b1), showing(9, b2)})); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('B', b1), 1);
+    EXPECT_EQ(count('B', b2), 1);
+    EXPECT_EQ(count('A', limit), 1);
+    EXPECT_EQ(count('B', unused), 0);
+    EXPECT_EQ(count('A', unusedLimit), 0);
+}
+
+TEST_F(ConsistencyTest, MultiplexUsedTwiceCountsItsVariableTwice)
+{
+    const long d = object('D', 0);
+    const long mux = project->newId();
+    svMULTIPLEX m;
+    m.ParentID = qint32(mux);
+    m.MibType = 'D';
+    m.MibID = qint32(d);
+    project->addChild(132, m);
+    for (int i = 0; i < 2; ++i) {
+        svAMIB a;
+        a.MultiplexID = qint32(mux);
+        project->addObject('A', a);
+    }
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('D', d), 2);
+}
+
+TEST_F(ConsistencyTest, PageStates)
+{
+    const long a = object('A', 0);
+    const long s = object('S', 0);
+    const long base = page(96, 0);
+    const long keys = project->newId();
+    svSOFTKEY key;
+    key.ParentID = qint32(keys);
+    key.FktID = qint32(function(ref('S', s) + u';'));
+    project->addChild(136, key);
+    // State 32 counts its base page, not its own function and soft keys.
+    page(32, 0, [&](svFTAST& p) {
+        p.BPageID = qint32(base);
+        p.FktID = qint32(function(ref('A', a) + u';'));
+        p.SoftKeyID = qint32(keys);
+    });
+    const long rootState1 = page(1, 5);
+    const long agreeing = page(1, 0);  // recount and stored count agree: nothing written
+    const long rootState0 = page(0, 2);
+    const long softKeysOnly = page(64, 0, [&](svFTAST& p) { p.SoftKeyID = qint32(keys); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('P', base), 1);
+    EXPECT_EQ(count('A', a), 0);
+    EXPECT_EQ(count('S', s), 1);  // through the state-64 page only
+    EXPECT_EQ(count('P', rootState1), 1);
+    EXPECT_EQ(count('P', agreeing), 0);
+    EXPECT_EQ(count('P', rootState0), 0);
+    EXPECT_EQ(count('P', softKeysOnly), 0);
+}
+
+TEST_F(ConsistencyTest, TextListsCountTheirTextsOnlyWhenInUse)
+{
+    const long usedText = project->addText('t', 0);
+    const long unusedText = project->addText('t', 3);
+    long lists[2];
+    for (int i = 0; i < 2; ++i) {
+        const long index = project->newId();
+        svTMIBTAB entry;
+        entry.ParentID = qint32(index);
+        entry.IndexID = qint32(i == 0 ? usedText : unusedText);
+        project->addChild(142, entry);
+        svTMIB list;
+        list.IndexID = qint32(index);
+        lists[i] = project->addObject('T', list);
+    }
+    page(0, 0, [&](svFTAST& p) { p.DDIBID = qint32(fields({showing(7, lists[0])})); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('T', lists[0]), 1);
+    EXPECT_EQ(count('T', lists[1]), 0);
+    EXPECT_EQ(count('t', usedText), 1);
+    EXPECT_EQ(count('t', unusedText), 0);
+}
+
+TEST_F(ConsistencyTest, ConditionOperands)
+{
+    const long first = object('A', 0);
+    const long second = object('A', 0);
+    const long constant = object('A', 0);
+    const long digital = object('D', 0);
+    const long set = project->newId();
+    svCondition c;
+    c.ParentID = qint32(set);
+    c.MibType = 'A';
+    c.MibID = qint32(first);
+    c.MibType1 = 'K';
+    c.Mib1 = ref('K', constant);
+    c.MibType2 = 'A';
+    c.Mib2 = ref('A', second);
+    project->addChild(133, c);
+    c.MibType = 'D';
+    c.MibID = qint32(digital);
+    c.MibType1 = 'S';  // a kind that is not counted
+    c.Mib1 = ref('S', first);
+    c.MibType2 = 'K';
+    project->addChild(133, c);
+    page(0, 0, [&](svFTAST& p) { p.DarkID = qint32(set); });
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', first), 1);
+    EXPECT_EQ(count('A', second), 1);
+    EXPECT_EQ(count('A', constant), 0);
+    EXPECT_EQ(count('D', digital), 1);
+}
+
+TEST_F(ConsistencyTest, DefaultErrorMessageElementList)
+{
+    const long a = object('A', 0);
+    const long text = project->addText('e', 0);
+    const long target = page(96, 0);
+    const long list = project->newId();
+    for (auto [kind, id] : {std::pair<int, long>{'A', a}, {'e', text}, {'P', target}, {'W', a}}) {
+        svElementList e;
+        e.ParentID = qint32(list);
+        e.TargetType = kind;
+        e.TargetID = qint32(id);
+        project->addChild(129, e);
+    }
+    svERRORMSG message;
+    message.TextID = qint32(list);
+    ASSERT_EQ(project->set('E')->SetDefault(&message), 0);
+    svERRORMSG other;
+    project->addObject('E', other);  // a table with its default row only is skipped
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', a), 1);
+    EXPECT_EQ(count('e', text), 1);
+    EXPECT_EQ(count('P', target), 1);
+}
+
+TEST_F(ConsistencyTest, PrintRecordsAndProjectInfo)
+{
+    const long head = page(96, 0);
+    const long pagenum = object('A', 0);
+    const long fixed = object('D', 0);
+    svPRINTRECORD print;
+    print.UseCount = 3;
+    print.HeadPageID = qint32(head);
+    print.PagenumMibID = qint32(pagenum);
+    const long walked = project->addObject('Z', print);
+    print.State = 1;  // not in use by itself: its references do not count
+    print.PagenumMibID = qint32(object('A', 2));
+    const long idle = project->addObject('Z', print);
+    project->info.HupeID = qint32(fixed);
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('Z', walked), 0);
+    EXPECT_EQ(count('Z', idle), 0);
+    EXPECT_EQ(count('P', head), 2);
+    EXPECT_EQ(count('A', pagenum), 1);
+    EXPECT_EQ(count('A', print.PagenumMibID), 0);
+    EXPECT_EQ(count('D', fixed), 1);
+}
+
+}  // namespace

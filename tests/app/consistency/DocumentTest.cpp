@@ -1,0 +1,77 @@
+// The use counters, the function buffer and the consistency update on a project document.
+#include "AppContext.h"
+#include "CDAOStructSet.h"
+#include "CFunctionBuffer.h"
+#include "CUpdateDatabase.h"
+#include "CUpdateUseCount.h"
+#include "CVisuDoc.h"
+#include "DemoProject.h"
+#include "GlobalStrings.h"
+#include "MaintenanceFixture.h"
+#include "UseCountChanges.h"
+
+namespace {
+
+class DocumentMaintenanceTest : public MaintenanceFixture {
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        g_InitGlobalStrings();
+        appContext().activeDocument = nullptr;
+        const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
+        QString error;
+        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
+        doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(doc->OpenDatabase(path));
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        appContext().activeDocument = nullptr;
+        MaintenanceFixture::TearDown();
+    }
+    int stored(int code, long id) { return doc->GetStructSetForType(code)->GetCounter(id); }
+
+    DemoProjectIds ids;
+    std::unique_ptr<CVisuDoc> doc;
+};
+
+TEST_F(DocumentMaintenanceTest, BuffersAndTheUpdateWorkOnTheDocument)
+{
+    // The update brings the demo to counts that a second run leaves alone.
+    CUpdateDatabase update;
+    update.SetReportSwitch(0);
+    EXPECT_EQ(update.Run(doc.get()), 0);
+    writes = 0;
+    EXPECT_EQ(update.Run(doc.get()), 0);
+    EXPECT_EQ(writes, 0);
+    const int temperature = stored('A', ids.temperature);
+    ASSERT_GE(temperature, 0);
+
+    CUpdateUseCount uses(doc.get());
+    EXPECT_EQ(uses.AddUse('A', ids.temperature), 0);
+    EXPECT_EQ(stored('A', ids.temperature), temperature + 1);
+    EXPECT_EQ(uses.Rollback(), 0);
+    EXPECT_EQ(stored('A', ids.temperature), temperature);
+
+    // A function of the start page that names the variable is one use more.
+    CFunctionBuffer function(doc.get());
+    ASSERT_EQ(function.Load(ids.startPage), 0);
+    function.CreateEmpty();
+    function.Function()->FktParameter += QStringLiteral("A%1;").arg(ids.temperature);
+    EXPECT_EQ(function.Save(ids.startPage), 0);
+    EXPECT_EQ(stored('A', ids.temperature), temperature + 1);
+
+    // The recount sees the use once the page, a root, names its function.
+    svFTAST page;
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &page), 0);
+    ASSERT_EQ(page.State, 0);
+    page.FktID = ids.startPage;
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Write(ids.startPage, &page), 0);
+    EXPECT_EQ(ChangeUseCount(doc.get(), ids.temperature, 'A', -(temperature + 1)), 0);
+    EXPECT_EQ(update.Run(doc.get()), 0);
+    EXPECT_EQ(stored('A', ids.temperature), temperature + 1);
+}
+
+}  // namespace

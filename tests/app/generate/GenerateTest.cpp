@@ -1,0 +1,427 @@
+// The generate command on the project document: the demo project's area files, bank
+// mode after an overflow, the memory areas across a reload, and a download of what was
+// generated to the simulated panel.
+#include "DocumentFixture.h"
+#include "GeneratorFixture.h"
+
+#include "CDeviceDll.h"
+#include "CommandIds.h"
+#include "Database.h"
+#include "GenerateCommand.h"
+#include "MaintenanceServices.h"
+#include "ProgramOptions.h"
+#include "ProgramVersionText.h"
+#include "ProjectCodeGenerator.h"
+#include "RunStamp.h"
+#include "TransferState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+class CountingProgress : public ProgressSink {
+public:
+    explicit CountingProgress(int* steps) : m_steps(steps) {}
+    void StepIt() override { ++*m_steps; }
+
+private:
+    int* m_steps;
+};
+
+// The download files of a folder (MemoryAreas.sys and every .VDD) by name.
+std::map<QString, QByteArray> downloadFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+        const QString name = info.fileName();
+        if (name.compare(QStringLiteral("MemoryAreas.sys"), Qt::CaseInsensitive) != 0 &&
+            !name.endsWith(QStringLiteral(".vdd"), Qt::CaseInsensitive))
+            continue;
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            files[name] = file.readAll();
+    }
+    return files;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+sMemoryArea recordOf(const QByteArray& file) { return area::read(reinterpret_cast<const uint8_t*>(file.constData())); }
+
+class Generate : public DocumentFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        programOptions() = ProgramOptions();
+        CodeGeneratorSetup setup;
+        setup.clock = &clock;
+        setup.progress = [this](int steps) {
+            progressSteps = steps;
+            return std::make_unique<CountingProgress>(&progressDone);
+        };
+        installCodeGenerator(setup);
+    }
+    void TearDown() override
+    {
+        codeGeneratorServices() = CodeGeneratorServices();
+        maintenanceServices() = MaintenanceServices();
+        programOptions() = ProgramOptions();
+        DocumentFixture::TearDown();
+    }
+
+    static ProjectCodeGenerator& generatorOf(CVisuDoc& doc)
+    {
+        return *static_cast<ProjectCodeGenerator*>(doc.codeGenerator());
+    }
+    static QString inProject(const CVisuDoc& doc, const QString& file)
+    {
+        return QDir(doc.GetProjectFolder()).filePath(file);
+    }
+    // The demo project on one of the generator's fixture panels: 2 KB application areas
+    // and a bank area that takes every table group.
+    std::unique_ptr<CVisuDoc> openOnFixturePanel(const QString& library)
+    {
+        QString error;
+        EXPECT_TRUE(BuildDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
+        {
+            dao::Error dbError;
+            auto db = dao::Database::open(demoPath(), &dbError);
+            EXPECT_TRUE(db);
+            CDaoUserRecordset info(VCOMMON_Def, db.get());
+            svCommon common;
+            EXPECT_EQ(info.Read(-2, &common), 0);
+            common.TargetDLL = library;
+            common.TargetDevice = QStringLiteral("FIXTURE");
+            EXPECT_EQ(info.Write(-2, &common), 0);
+        }
+        auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
+        EXPECT_TRUE(doc->OpenDatabase(demoPath()));
+        return doc;
+    }
+    // The project-info row as saved, not the document's record in memory.
+    static svCommon savedInfo(const CVisuDoc& doc)
+    {
+        CDaoUserRecordset info(VCOMMON_Def, doc.GetDatabase());
+        svCommon common;
+        EXPECT_EQ(info.Read(-2, &common), 0);
+        return common;
+    }
+
+    // Every .VDD of the folder decodes to the data it stands for: its own .IMP when it
+    // holds chunks of its area, the application area's .IMP when it holds a compressed
+    // copy, nothing but the record and two zero bytes when it is a placeholder.
+    void expectEveryVddDecodes(const CVisuDoc& doc, const QString& copiedFrom)
+    {
+        int checked = 0;
+        for (const auto& [name, vdd] : downloadFiles(doc.GetProjectFolder())) {
+            if (!name.endsWith(QStringLiteral(".VDD")))
+                continue;
+            SCOPED_TRACE(str(name));
+            ASSERT_GE(vdd.size(), 32);
+            const sMemoryArea record = recordOf(vdd);
+            const QString imp = inProject(doc, QFileInfo(name).completeBaseName() + QStringLiteral(".IMP"));
+            if (record.flags & area::ChunkedVdd) {
+                const auto data = decodeVdd(vdd);
+                ASSERT_TRUE(data);
+                EXPECT_EQ(*data, bytesOf(readFile(imp)));
+            } else if (record.flags == area::CompressedCopy) {
+                const auto data = decodeCopy(vdd);
+                ASSERT_TRUE(data);
+                EXPECT_EQ(*data, bytesOf(readFile(inProject(doc, copiedFrom + QStringLiteral(".IMP")))));
+            } else {
+                EXPECT_EQ(record.state, area::Placeholder);
+                EXPECT_EQ(vdd.size(), 34);
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 0);
+    }
+
+    FixedClock clock;
+    int progressSteps = 0;
+    int progressDone = 0;
+};
+
+TEST_F(Generate, TheDemoProjectGetsItsAreaFilesAndIsSaved)
+{
+    auto doc = openDemo();
+    ASSERT_NE(doc->codeGenerator(), nullptr);
+    g_bTransferFinished = 1;
+    doc->setDriverFilesPrepared(true);
+
+    EXPECT_EQ(OnGenerateCode(*doc), 0);
+    EXPECT_EQ(doc->generationState(), 1);
+    EXPECT_FALSE(doc->isGenerating());
+    EXPECT_FALSE(doc->driverFilesPrepared());
+    EXPECT_EQ(g_bCodeFreshlyGenerated, 1);
+    EXPECT_EQ(g_bTransferFinished, 0);
+
+    // The application area: its record, the run header with "DATA", the stamp of the run,
+    // the project's name and the program's version.
+    const QByteArray image = readFile(inProject(*doc, QStringLiteral("APPL.IMG")));
+    ASSERT_GT(image.size(), 32 + RunHeader::Size);
+    const sMemoryArea appl = recordOf(image);
+    EXPECT_EQ(area::name(appl), "APPL");
+    EXPECT_EQ(appl.number, 0x2000);
+    EXPECT_EQ(image.size(), 32 + appl.used);
+    const QByteArray header = image.mid(32, RunHeader::Size);
+    EXPECT_EQ(header.left(4), QByteArray("DATA"));
+    EXPECT_EQ(word(header, RunHeader::RunDate), 0xFD8D);
+    EXPECT_EQ(word(header, RunHeader::RunTime), 0x33CB);
+    EXPECT_EQ(header.mid(RunHeader::Title, 30), QByteArray("Demo").leftJustified(30, '\0'));
+    EXPECT_EQ(dword(header, RunHeader::ProgramVersion), ProgramVersionNumber(ProgramVersionText()));
+    EXPECT_EQ(readFile(inProject(*doc, QStringLiteral("APPL.IMP"))), image.mid(32));
+    // The panel gets the application area as its compressed copy.
+    EXPECT_EQ(recordOf(readFile(inProject(*doc, QStringLiteral("COPY.VDD")))).flags, area::CompressedCopy);
+    expectEveryVddDecodes(*doc, QStringLiteral("APPL"));
+    EXPECT_FALSE(QFileInfo::exists(inProject(*doc, QStringLiteral("Codeinfo.txt"))));
+
+    // The run's clean step took MemoryAreas.sys away; the download preparation writes it
+    // again from the lists the run left.
+    EXPECT_FALSE(QFileInfo::exists(inProject(*doc, QStringLiteral("MemoryAreas.sys"))));
+    ASSERT_EQ(doc->codeGenerator()->WriteMemoryAreas(), 0);
+    const QByteArray index = readFile(inProject(*doc, QStringLiteral("MemoryAreas.sys")));
+    ASSERT_EQ(index.size(), 3 * 32 + 4 * 32 + 33);
+    EXPECT_EQ(area::name(recordOf(index)), "DRIVER");
+    EXPECT_EQ(index.mid(32, 32), image.left(32));
+    const QByteArray trailer = index.right(33);
+    EXPECT_EQ(trailer[1], 3);  // the company identifier
+    EXPECT_EQ(trailer[2], 3);
+    EXPECT_EQ(word(trailer, 10), 0xFD8D);
+    EXPECT_EQ(word(trailer, 12), 0x33CB);
+
+    // Saved with the stamp of the run.
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(uint32_t(savedInfo(*doc).Anker18ID), 0xFD8D33CBu);
+    EXPECT_EQ(savedInfo(*doc).SortFlag & 1, 0);
+
+    // The status-bar progress went through every emitter; the missing consistency update
+    // is said in the output window.
+    EXPECT_EQ(progressSteps, int(generatorOf(*doc).generator().emitters().entries().size()));
+    EXPECT_EQ(progressDone, progressSteps);
+    EXPECT_EQ(linesWith(QStringLiteral("CUpdateDatabase is not available")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("Memory used:")), 2);
+}
+
+TEST_F(Generate, CodeinfoIsWrittenWhenTheSettingAsksForIt)
+{
+    programOptions().codeInfo = 1;
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray log = readFile(inProject(*doc, QStringLiteral("Codeinfo.txt")));
+    EXPECT_TRUE(log.contains("Application Data"));
+    EXPECT_TRUE(log.contains("Field: Page_Texte"));
+}
+
+TEST_F(Generate, TheCommandRunsOnTheDocumentAndNotWhileItGeneratesAlready)
+{
+    auto doc = openDemo();
+    doc->setGenerating(true);
+    doc->setDriverFilesPrepared(true);
+    EXPECT_EQ(OnGenerateCode(*doc), -1);
+    EXPECT_FALSE(doc->driverFilesPrepared());
+    EXPECT_FALSE(QFileInfo::exists(inProject(*doc, QStringLiteral("APPL.IMG"))));
+
+    doc->setGenerating(false);
+    EXPECT_TRUE(doc->runCommand(Cmd::Generate));
+    EXPECT_TRUE(QFileInfo::exists(inProject(*doc, QStringLiteral("APPL.IMG"))));
+    EXPECT_EQ(doc->generationState(), 1);
+}
+
+TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)
+{
+    struct Case {
+        int answer;
+        bool generates;
+    };
+    for (const Case c : {Case{-1, false}, Case{0, true}, Case{1, true}}) {
+        SCOPED_TRACE(c.answer);
+        built = false;
+        auto doc = openDemo();
+        int calls = 0;
+        maintenanceServices().RunUpdateDatabase = [&](CVisuDoc* d) {
+            EXPECT_EQ(d, doc.get());
+            EXPECT_FALSE(d->IsModified());  // saved first
+            ++calls;
+            d->SetModifiedFlag(true);
+            return c.answer;
+        };
+        EXPECT_EQ(OnGenerateCode(*doc), c.generates ? 0 : -1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(QFileInfo::exists(inProject(*doc, QStringLiteral("APPL.IMG"))), c.generates);
+        EXPECT_EQ(doc->generationState(), c.generates ? 1 : 0);
+        EXPECT_FALSE(doc->isGenerating());
+    }
+}
+
+TEST_F(Generate, AnOverflowPutsTheProjectInBankModeAndGeneratesAgain)
+{
+    auto doc = openOnFixturePanel(QStringLiteral("dev___cgmode1.so"));
+    ASSERT_NE(doc->codeGenerator(), nullptr);
+    EmitterTable& emitters = generatorOf(*doc).generator().emitters();
+    for (const char* name : {"StoreVDMIB", "StoreVAMIB", "StoreVSMIB"}) {
+        const std::string table = QString::fromLatin1(name + 6).toLower().toStdString();
+        emitters.set(name, [table](CCodeGenerator& g) {
+            const std::vector<uint8_t> data(1500, 0x5A);
+            return g.StoreTable(table.c_str(), data.data(), 1, 1500, group::Variables);
+        });
+    }
+    int runs = 0;
+    emitters.set("StoreVWINDOW", [&](CCodeGenerator&) { return ++runs, 0; });
+
+    EXPECT_EQ(OnGenerateCode(*doc), 0);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(linesWith(QStringLiteral("generated again in bank mode")), 1);
+    EXPECT_EQ(doc->generationState(), 1);
+    // The flag is the project's: saved with the successful second run.
+    EXPECT_EQ(doc->projectInfo().SortFlag & 1, 1);
+    EXPECT_EQ(savedInfo(*doc).SortFlag & 1, 1);
+    // The three tables went to the bank area that takes every group.
+    const auto tabl = decodeVdd(readFile(inProject(*doc, QStringLiteral("TABL.VDD"))));
+    ASSERT_TRUE(tabl);
+    EXPECT_EQ(tabl->size(), 4500u);
+    expectEveryVddDecodes(*doc, QStringLiteral("APPL"));
+
+    // Reopened, the project generates in bank mode at once.
+    doc.reset();
+    doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
+    ASSERT_TRUE(doc->OpenDatabase(demoPath()));
+    EmitterTable& again = generatorOf(*doc).generator().emitters();
+    runs = 0;
+    again.set("StoreVWINDOW", [&](CCodeGenerator&) { return ++runs, 0; });
+    output.lines.clear();
+    EXPECT_EQ(OnGenerateCode(*doc), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(linesWith(QStringLiteral("generated again in bank mode")), 0);
+}
+
+TEST_F(Generate, AFailedRunClearsTheGeneratedState)
+{
+    auto doc = openOnFixturePanel(QStringLiteral("dev___cgmode1.so"));
+    doc->projectInfo().SortFlag = 1;
+    // In bank mode a table of a group no bank area takes overflows the application areas.
+    generatorOf(*doc).generator().emitters().set("StoreVDMIB", [](CCodeGenerator& g) {
+        const std::vector<uint8_t> data(9000, 1);
+        return g.StoreTable("dmib", data.data(), 1, 9000, 0x20000);
+    });
+    doc->setGenerationState(1);
+    g_bCodeFreshlyGenerated = 0;
+    EXPECT_EQ(OnGenerateCode(*doc), -1);
+    EXPECT_EQ(doc->generationState(), 0);
+    EXPECT_EQ(g_bCodeFreshlyGenerated, 0);
+    EXPECT_EQ(linesWith(QStringLiteral("memory areas of the panel are full")), 1);
+}
+
+TEST_F(Generate, ALoadedProjectTakesItsAreasFromMemoryAreasSysAndLeavesTheFileAlone)
+{
+    auto doc = openDemo();
+    EXPECT_EQ(doc->generationState(), 0);  // no index yet
+    EXPECT_FALSE(QFileInfo::exists(inProject(*doc, QStringLiteral("MemoryAreas.sys"))));
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    generatorOf(*doc).document().areaTrailer()[9] = 0x11;  // as a driver image of version 0.0.17
+    ASSERT_EQ(doc->codeGenerator()->WriteMemoryAreas(), 0);
+    const QString indexPath = inProject(*doc, QStringLiteral("MemoryAreas.sys"));
+    const QByteArray index = readFile(indexPath);
+    const sMemoryArea appl = generatorOf(*doc).document().applicationAreas()[1];
+    ASSERT_GT(appl.used, 0);
+    doc.reset();
+
+    doc = reopen();
+    EXPECT_EQ(readFile(indexPath), index);
+    EXPECT_EQ(doc->generationState(), 2);
+    EXPECT_TRUE(doc->driverFilesPrepared());
+    DocumentGenerator& adapter = generatorOf(*doc).document();
+    EXPECT_EQ(adapter.applicationAreas()[1].used, appl.used);
+    EXPECT_EQ(adapter.applicationAreas()[1].state, appl.state);
+    EXPECT_EQ(adapter.bankAreas()[0].flags, area::CompressedCopy);
+    EXPECT_EQ(adapter.areaTrailer()[1], 3);
+    EXPECT_EQ(adapter.driverVersion(), 0x11u);
+    doc.reset();
+
+    // An index of another panel is no index of this project: the lists stay as the panel
+    // describes them.
+    QByteArray foreign = index;
+    std::memcpy(foreign.data() + 32 + 18, "OTHER", 6);
+    {
+        QFile file(indexPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(foreign);
+    }
+    doc = reopen();
+    EXPECT_EQ(doc->generationState(), 0);
+    EXPECT_EQ(generatorOf(*doc).document().applicationAreas()[0].used, 0);
+    EXPECT_EQ(readFile(indexPath), foreign);
+}
+
+TEST_F(Generate, AnotherPanelModelBringsItsOwnAreaLists)
+{
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    DocumentGenerator& adapter = generatorOf(*doc).document();
+    ASSERT_GT(adapter.applicationAreas()[1].used, 0);
+    const int qp51Size = adapter.applicationAreas()[1].size;
+
+    doc->deviceList().BindAll();
+    doc->deviceList().SelectDevice(QStringLiteral("dev___graphic.so"), QStringLiteral("QP-53"));
+    ASSERT_NE(doc->currentDevice(), nullptr);
+    ASSERT_EQ(doc->currentDevice()->GetModelName(), "QP-53");
+    const std::vector<sMemoryArea>& areas = adapter.applicationAreas();
+    EXPECT_EQ(areas[1].size, 2 * qp51Size);
+    EXPECT_EQ(areas[1].used, 0);
+    EXPECT_TRUE(adapter.areasAsDescribed());
+}
+
+TEST_F(Generate, TheGeneratedProjectDownloadsToTheSimulatedPanel)
+{
+    QTemporaryDir panel;
+    ASSERT_TRUE(panel.isValid());
+    auto doc = openDemo();
+    ASSERT_TRUE(doc->runCommand(Cmd::Generate));
+    ASSERT_EQ(doc->generationState(), 1);
+    // The download preparation's index (this panel has no driver image to split).
+    ASSERT_EQ(doc->codeGenerator()->WriteMemoryAreas(), 0);
+    const std::map<QString, QByteArray> project = downloadFiles(doc->GetProjectFolder());
+    ASSERT_TRUE(project.count(QStringLiteral("MemoryAreas.sys")));
+    ASSERT_TRUE(project.count(QStringLiteral("COPY.VDD")));
+
+    CDeviceDll* device = doc->currentDevice();
+    ASSERT_TRUE(device->SetupSimulator(panel.path(), 0, 0));
+    sDownloadParams params;
+    std::memset(&params, 0, sizeof params);
+    const int handle = device->DownloadStart(&params, doc->GetProjectFolder(), nullptr, nullptr);
+    ASSERT_GE(handle, 0);
+    int total = 0, sub = 0, result = 0, cycles = 0;
+    do {
+        QString status;
+        result = device->DownloadCycle(handle, &total, &status, &sub, 0);
+    } while (result >= 0 && result < total && ++cycles < 10000);
+    device->DownloadEnd(handle);
+    ASSERT_EQ(result, total);
+
+    EXPECT_EQ(downloadFiles(panel.path()), project);
+    EXPECT_EQ(QDir(panel.path()).entryList(QDir::Files).size(), int(project.size()));
+    // What arrived carries the application area.
+    const auto copy = decodeCopy(readFile(QDir(panel.path()).filePath(QStringLiteral("COPY.VDD"))));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy, bytesOf(readFile(inProject(*doc, QStringLiteral("APPL.IMP")))));
+}
+
+TEST(ProgramVersionText, TwoDigitsEach)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2.0.0", "02.00.00"}, {"3.12.7a", "03.12.07a"}, {"03.12.07", "03.12.07"}, {"V1.0", "V1.0"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(FormatVersionText(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+}  // namespace
