@@ -15,6 +15,7 @@
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
+#include "MissingService.h"
 #include "OldProjectHeader.h"
 #include "PrivateProfile.h"
 #include "ProgramOptions.h"
@@ -261,6 +262,8 @@ bool CVisuDoc::completeConversion()
         if (driver.CommonID > 0 && driver.ProtocolType != 0)
             rows.append(driver);
     }
+    if (!rows.isEmpty() && !lifecycleShell().describePlcProtocol)
+        reportMissingService("FindPlcDriver");
     for (svDRIVER& row : rows) {
         QString protocol;
         void* binding = nullptr;

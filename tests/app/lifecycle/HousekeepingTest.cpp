@@ -4,6 +4,8 @@
 
 #include "CDAOColorSet.h"
 #include "FrameDocument.h"
+#include "ProgramSettings.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -122,6 +124,29 @@ TEST_F(LifecycleFixture, ADriverGetsItsSystemMessageOnceAndTheTemplatePagesWhenW
               1);
     EXPECT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(imports.size(), 1);
+}
+
+TEST_F(LifecycleFixture, WindowPlacementsAreKeptAsNormalWindowsWithoutTheirMinimisedPosition)
+{
+    WindowPlacement minimised;
+    minimised.flags = WindowPlacement::RestoreToMaximized;
+    minimised.showCmd = WindowPlacement::ShowMinimized;
+    minimised.minPosition = QPoint(-32000, -32000);
+    minimised.maxPosition = QPoint(-4, -4);
+    minimised.normal = QRect(QPoint(10, 20), QPoint(409, 319));
+    SaveWindowPlacement(minimised, QStringLiteral("DrawView"));
+    WindowPlacement read;
+    ASSERT_EQ(LoadWindowPlacement(&read, QStringLiteral("DrawView")), 1);
+    EXPECT_EQ(read.showCmd, WindowPlacement::ShowNormal);
+    EXPECT_EQ(read.minPosition, QPoint(-1, -1));
+    EXPECT_EQ(read.maxPosition, QPoint(-4, -4));
+    EXPECT_EQ(read.flags, WindowPlacement::RestoreToMaximized);
+    EXPECT_EQ(read.normal, minimised.normal);
+
+    // Nothing stored, or fewer than ten numbers: no placement.
+    EXPECT_EQ(LoadWindowPlacement(&read, QStringLiteral("ListView")), 0);
+    ProgramSettings::writeString(QStringLiteral("Windows"), QStringLiteral("TreeView"), QStringLiteral("0,1,2,3"));
+    EXPECT_EQ(LoadWindowPlacement(&read, QStringLiteral("TreeView")), 0);
 }
 
 }  // namespace
