@@ -84,6 +84,21 @@ void CVisuDoc::failOpen()
 bool CVisuDoc::OnOpenDocument(const QString& path)
 {
     SetModifiedFlag(false);
+    // What the open writes (upgrade, repairs) changes this project, not the one active
+    // before; that one is active again when the open fails.
+    struct ActiveWhileOpening {
+        explicit ActiveWhileOpening(CVisuDoc* doc) : previous(appContext().activeDocument)
+        {
+            appContext().activeDocument = doc;
+        }
+        ~ActiveWhileOpening()
+        {
+            if (!opened)
+                appContext().activeDocument = previous;
+        }
+        FrameDocument* previous;
+        bool opened = false;
+    } active(this);
     const QString shown = QDir::toNativeSeparators(path);
     dao::Error error;
     auto db = dao::Database::open(path, &error);
@@ -179,6 +194,7 @@ bool CVisuDoc::OnOpenDocument(const QString& path)
     readProjectSettings();
     m_deviceList->ReleaseUnused();
     RepairBarGraphFields();
+    active.opened = true;
     return true;
 }
 
