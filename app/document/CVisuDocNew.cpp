@@ -15,6 +15,7 @@
 #include "NewProjekt.h"
 #include "OutText.h"
 #include "ProgramGlobals.h"
+#include "ProjectNames.h"
 #include "TargetSystemChoice.h"
 #include "TransferServices.h"
 #include "UserMessages.h"
@@ -27,8 +28,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-QString ProjectSaveFilter();
 
 namespace {
 
@@ -81,7 +80,6 @@ bool heldByAnotherProgram(const QString& path)
 
 }  // namespace
 
-// The first "<default name><n>.mdb" that does not exist in folder.
 QString ProposeNewProjectName(const QString& folder)
 {
     const QString base = g_strDefProjekt.isEmpty() ? QStringLiteral("Project") : g_strDefProjekt;

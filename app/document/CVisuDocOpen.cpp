@@ -136,8 +136,8 @@ bool CVisuDoc::OnOpenDocument(const QString& path)
     const bool converting = g_bConvertProject != 0;
     if (converting) {
         QString model, library;
-        const int result = ReadOldProjectDeviceType(
-            g_strOldProjectDir + u'A' + g_strOldProjectName + QStringLiteral(".DBF"), &model, &library, m_deviceList.get());
+        const QString header = g_strOldProjectDir + u'A' + g_strOldProjectName + QStringLiteral(".DBF");
+        const int result = ReadOldProjectDeviceType(header, &model, &library, m_deviceList.get());
         if (result == -1) {
             info.Close();
             return false;

@@ -19,6 +19,7 @@
 #include "OutText.h"
 #include "PrivateProfile.h"
 #include "ProgramGlobals.h"
+#include "ProjectNames.h"
 #include "TransferServices.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -42,7 +43,6 @@ constexpr int TextPanel = 1;
 
 }  // namespace
 
-// The save dialogs offer project databases only.
 QString ProjectSaveFilter()
 {
     return QtFilterFromList(loadText(TextFileTypes)).section(QStringLiteral(";;"), 0, 0);
@@ -114,9 +114,10 @@ int CVisuDoc::DoFileSave()
 // the project's own (then it is saved as usual).
 int CVisuDoc::saveAs()
 {
-    const QString folder = QFileInfo(g_sSaveOpenDir).isDir() ? g_sSaveOpenDir : QFileInfo(m_strPathName).absolutePath() + u'/';
+    const QFileInfo current(m_strPathName);
+    const QString folder = QFileInfo(g_sSaveOpenDir).isDir() ? g_sSaveOpenDir : current.absolutePath() + u'/';
     const QString chosen =
-        userPrompts().saveFileName(loadText(TextSaveAs), folder + QFileInfo(m_strPathName).fileName(), ProjectSaveFilter());
+        userPrompts().saveFileName(loadText(TextSaveAs), folder + current.fileName(), ProjectSaveFilter());
     if (chosen.isEmpty())
         return 0;
     g_SetSaveOpenDir(chosen);
@@ -149,8 +150,9 @@ int CVisuDoc::saveAs()
         else if (to.compare(from, Qt::CaseSensitive) != 0)
             result = TreeCopy(from, to);
         if (result != 1) {
+            const QString failed = result < 0 ? QString::number(-result) : QStringLiteral("*");
             DisplayUserMessage(TextFolderNotCopied, CaptionError, 0, QDir::toNativeSeparators(target),
-                               QDir::toNativeSeparators(to), result < 0 ? QString::number(-result) : QStringLiteral("*"));
+                               QDir::toNativeSeparators(to), failed);
             return 0;
         }
     }
@@ -170,9 +172,9 @@ void CVisuDoc::writeProjectIni()
     PrivateProfile ini(path);
     qint32 driver = 0, station = 0;
     m_plcDrivers->GetLastStation(&driver, &station);
-    bool written = ini.writeString(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), QString::number(driver));
-    written = ini.writeString(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), QString::number(station))
-              && written;
+    const QString pcDefault = QStringLiteral("PcDefault");
+    bool written = ini.writeString(pcDefault, QStringLiteral("DefaultDriverID"), QString::number(driver));
+    written = ini.writeString(pcDefault, QStringLiteral("DefaultStationID"), QString::number(station)) && written;
     for (int slot = 0; slot < 16; ++slot) {
         written = ini.writeString(QStringLiteral("Color"), QStringLiteral("used_%1").arg(slot),
                                   QString::number(m_colorMap[std::size_t(slot)]))

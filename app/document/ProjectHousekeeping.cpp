@@ -353,7 +353,8 @@ void CVisuDoc::CheckDriverPrerequisites()
                     message.ColorID = colour.ParentID;
                     message.Prio = 15;
                     message.ErrorNumber = DriverSystemMessage;
-                    const QString base = QStringLiteral("%1_%2").arg(loadText(TextSystemMessageName)).arg(DriverSystemMessage);
+                    const QString base =
+                        QStringLiteral("%1_%2").arg(loadText(TextSystemMessageName)).arg(DriverSystemMessage);
                     message.Name = messages->GetDefName(base.left(31)).left(31);
                     messages->Write(id, &message);
                 }

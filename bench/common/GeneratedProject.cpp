@@ -28,7 +28,10 @@ bool fail(QString* error, const QString& why)
 
 class Writer {
 public:
-    Writer(CVisuDoc& doc, const GeneratedProjectSize& size) : m_doc(doc), m_size(size), m_next(doc.projectInfo().MasterID) {}
+    Writer(CVisuDoc& doc, const GeneratedProjectSize& size)
+        : m_doc(doc), m_size(size), m_next(doc.projectInfo().MasterID)
+    {
+    }
 
     bool run(GeneratedProjectCounts& counts)
     {

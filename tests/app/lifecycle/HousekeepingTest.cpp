@@ -120,8 +120,9 @@ TEST_F(LifecycleFixture, ADriverGetsItsSystemMessageOnceAndTheTemplatePagesWhenW
     prompts.clear();
     prompts.answer(Answer::No);
     doc->CheckDriverPrerequisites();
-    EXPECT_EQ(allRows<svSYSTEMMSG>(doc->recordset(TabSystemMsg), [](const svSYSTEMMSG& r) { return r.CommonID; }).size(),
-              1);
+    const auto again =
+        allRows<svSYSTEMMSG>(doc->recordset(TabSystemMsg), [](const svSYSTEMMSG& r) { return r.CommonID; });
+    EXPECT_EQ(again.size(), 1);
     EXPECT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(imports.size(), 1);
 }

@@ -3,13 +3,18 @@
 #include "LifecycleFixture.h"
 
 #include "FontRegistry.h"
+#include "ProjectNames.h"
 
 #include <QDate>
 #include <QDir>
 
-QString ProposeNewProjectName(const QString& folder);
-
 namespace {
+
+// Temporary files of a new project beside its target.
+QStringList leftOversIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*new*"), QStringLiteral(".*old*")}, QDir::Files | QDir::Hidden);
+}
 
 template <class Row>
 QList<Row> objects(CVisuDoc& doc, DocTable table)
@@ -148,7 +153,8 @@ TEST_F(LifecycleFixture, ANewProjectOfEachFamilyHoldsExactlyTheDefaults)
         }
         const auto popupLines = children<svSTALINE>(*doc, TabStaLine, popup.CommonID);
         ASSERT_EQ(popupLines.size(), 1);
-        EXPECT_EQ(QRect(QPoint(popupLines[0].Left, popupLines[0].Top), QPoint(popupLines[0].Right, popupLines[0].Bottom)),
+        const svSTALINE& frame = popupLines[0];
+        EXPECT_EQ(QRect(QPoint(frame.Left, frame.Top), QPoint(frame.Right, frame.Bottom)),
                   QRect(QPoint(8, 32), QPoint(136, 112)));
 
         if (c.alarmPage) {
@@ -317,8 +323,7 @@ TEST_F(LifecycleFixture, AnExistingProjectIsReplacedOnlyAfterAskingAndNeverWhile
     EXPECT_EQ(replaced->GetPathName(), plant);
     EXPECT_EQ(replaced->deviceFamily(), 3);
     // No temporary file stays beside it.
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".*new*"), QStringLiteral(".*old*")}, QDir::Files | QDir::Hidden)
-                    .isEmpty());
+    EXPECT_TRUE(leftOversIn(dir.path()).isEmpty());
 }
 
 TEST_F(LifecycleFixture, DecliningTheFontsQuestionAbandonsTheNewProjectAndKeepsTheOldOne)
@@ -343,8 +348,7 @@ TEST_F(LifecycleFixture, DecliningTheFontsQuestionAbandonsTheNewProjectAndKeepsT
     EXPECT_EQ(doc->GetDatabase(), nullptr);
     EXPECT_TRUE(doc->isKeepFonts());
     EXPECT_EQ(fileBytes(plant), saved);
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".*new*"), QStringLiteral(".*old*")}, QDir::Files | QDir::Hidden)
-                    .isEmpty());
+    EXPECT_TRUE(leftOversIn(dir.path()).isEmpty());
 }
 
 TEST_F(LifecycleFixture, TheTemplateOfThePanelModelIsImportedAfterTheFirstSave)

@@ -122,7 +122,8 @@ TEST_F(LifecycleFixture, ClosingWithNoPutsBackTheSavedState)
     const QByteArray backup = fileBytes(doc->GetBackupPath());
 
     addVariable(*doc, QStringLiteral("Discarded"));
-    PrivateProfile(folder() + QStringLiteral("Plant/Project.ini")).writeInt(QStringLiteral("Color"), QStringLiteral("used_1"), 77);
+    PrivateProfile ini(folder() + QStringLiteral("Plant/Project.ini"));
+    ini.writeInt(QStringLiteral("Color"), QStringLiteral("used_1"), 77);
     PrivateProfile::clearCache();
     CVisuDoc* closed = nullptr;
     lifecycleShell().closeDocument = [&](CVisuDoc* d) { closed = d; };
