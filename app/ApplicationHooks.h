@@ -13,7 +13,8 @@ struct ApplicationHooks {
     std::function<bool(const QString& path)> testProjectDatabase;
     // Opens the project database as a document with its browser window; null on failure.
     std::function<FrameDocument*(const QString& path)> openDocument;
-    // Closes, unmodified, every open project whose database is path (letter case ignored).
+    // Closes every open project whose database is path (letter case ignored) through its
+    // close path, which asks about unsaved changes; a project whose close was cancelled stays.
     std::function<void(const QString& path)> closeProjectsAt;
     // Makes the empty database a converted project is written into; false stops the open.
     std::function<bool(const QString& path)> createConversionTarget;

@@ -81,6 +81,7 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     AppContext& app = appContext();
     app.programFolder = withSeparator(m_folders.program);
     app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
+    InstallProgramFonts(m_fonts, app.programFolder);
 
     InitApplicationNames();
     // The shared texts and the table display names come from the pack just chosen.
@@ -145,6 +146,7 @@ int CVisuApp::ExitInstance()
 {
     if (!m_bInitialized)
         return 0;
+    UninstallProgramFonts(m_fonts);
     ExitProgram();
     m_recentFiles.WriteList();
     // Data this program put on the clipboard cannot outlive it.

@@ -3,6 +3,7 @@
 // open project, the routine through which every project file is opened, and shutdown.
 #include "CVisuCommandLineInfo.h"
 #include "CommandTarget.h"
+#include "ProgramFonts.h"
 #include "RecentFileList.h"
 #include "Startup.h"
 
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<CSplashWnd> m_splash;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     RecentFileList m_recentFiles;
+    ProgramFontLists m_fonts;
     std::unique_ptr<QPrinter> m_printer;
     int m_nConvertProject = 0;
     bool m_bInitialized = false;

@@ -12,11 +12,19 @@
 #include "CVisuDoc.h"
 #include "Database.h"
 #include "DocumentShell.h"
+#include "HostFunctions.h"
+#include "LanguagePack.h"
+#include "LifecycleShell.h"
 #include "MaintenanceServices.h"
+#include "NewProjekt.h"
 #include "ProjectCodeGenerator.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QTimer>
 
@@ -77,6 +85,17 @@ void activateFrameOf(CVisuDoc* document)
     }
 }
 
+// The document joins the open projects and gets its browser window.
+CVisuDoc* adopt(std::unique_ptr<CVisuDoc> document)
+{
+    CVisuDoc* doc = document.get();
+    documents().push_back(std::move(document));
+    appContext().activeDocument = doc;
+    if (CMainFrame* frame = mainFrame())
+        frame->OpenDocumentFrame(doc);
+    return doc;
+}
+
 FrameDocument* openDocument(const QString& path)
 {
     if (CVisuDoc* open = documentAt(path)) {
@@ -84,17 +103,36 @@ FrameDocument* openDocument(const QString& path)
         return open;
     }
     auto document = std::make_unique<CVisuDoc>();
-    if (!document->OpenDatabase(path))
+    if (!document->OnOpenDocument(path))
         return nullptr;
-    CVisuDoc* doc = document.get();
-    documents().push_back(std::move(document));
-    // Closing the project window closes the project (the save questions come with the
-    // project lifecycle).
-    doc->onCommand(Cmd::FileClose, [doc] { closeDocument(doc); });
-    appContext().activeDocument = doc;
-    if (CMainFrame* frame = mainFrame())
-        frame->OpenDocumentFrame(doc);
-    return doc;
+    return adopt(std::move(document));
+}
+
+void newProject()
+{
+    auto document = std::make_unique<CVisuDoc>();
+    if (document->OnNewDocument())
+        adopt(std::move(document));
+}
+
+constexpr unsigned TextProjectIsOpen = 53815;
+constexpr unsigned TextReplaceProject = 53821;
+
+// The empty project database an older project is converted into. An open project there
+// is never replaced, an existing file only after asking.
+bool createConversionTarget(const QString& path)
+{
+    if (documentAt(path)) {
+        DisplayUserMessage(TextProjectIsOpen, CaptionWarning, 0, QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (QFileInfo::exists(path)
+        && DisplayUserMessage(TextReplaceProject, CaptionWarning, MessageBox::YesNo | MessageBox::IconQuestion,
+                              QDir::toNativeSeparators(path))
+               != Answer::Yes)
+        return false;
+    std::unique_ptr<dao::Database> db;
+    return NewProjekt(path, db) == 1;
 }
 
 }  // namespace
@@ -144,10 +182,34 @@ void installDocumentHooks()
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
+    // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
-        while (CVisuDoc* document = documentAt(path))
-            closeDocument(document);
+        while (CVisuDoc* document = documentAt(path)) {
+            if (!document->CloseByApplication())
+                return;
+        }
     };
+    hooks.createConversionTarget = createConversionTarget;
+    hooks.newProject = newProject;
+
+    LifecycleShell& lifecycle = lifecycleShell();
+    lifecycle.isProjectOpen = [](const QString& path, const CVisuDoc* except) {
+        for (const auto& document : documents()) {
+            if (document.get() != except && document->GetPathName().compare(path, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    lifecycle.closeDocument = closeDocument;
+    lifecycle.closeEditorFrames = [](CVisuDoc* document) {
+        CMainFrame* frame = mainFrame();
+        return !frame || frame->CloseEditorFrames(document) != 0;
+    };
+    lifecycle.clearTargetPane = [] {
+        if (CMainFrame* frame = mainFrame())
+            frame->SetPaneText(3, QString());
+    };
+    registerHostFunction("g_GetDocumentName", reinterpret_cast<void*>(&g_GetDocumentName));
 
     setActiveDeviceProvider([]() -> CDeviceDll* {
         CVisuDoc* document = activeProjectDocument();

@@ -178,6 +178,8 @@ typedef void (*DevInitKeysFn)(const sDeviceDesc* desc, int model);
 typedef int (*DevUploadStartFn)(const sUploadParams* params, const char* targetFolder, void* progressWindow,
                                 DeviceProgressFn progress, int model);
 typedef int (*DevProjectImportFn)(void* document, const char* folder, const char* name, int operation);
+// Optional: adds the library's own default objects to a new project of that model.
+typedef void (*DevSetDefaultFn)(void* document, const char* modelName);
 // Optional: the host's name-to-function table, handed over right after loading.
 typedef void (*DevAttachHostFn)(DeviceHostLookupFn lookup);
 // Optional, our simulated panels only: where the panel's memory lies and an error to

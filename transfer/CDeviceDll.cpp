@@ -290,6 +290,15 @@ int CDeviceDll::ProjectImport(void* document, const QString& folder, const QStri
     return fn(document, folder.toUtf8().constData(), name.toUtf8().constData(), operation);
 }
 
+bool CDeviceDll::SetDefault(void* document, const QString& modelName)
+{
+    auto fn = entry<DevSetDefaultFn>("SetDefault");
+    if (!fn)
+        return false;
+    fn(document, modelName.toUtf8().constData());
+    return true;
+}
+
 int CDeviceDll::GetVersionTexts(QString* fileVersion, QString* fileName, QString* text1, QString* text2)
 {
     if (text1)

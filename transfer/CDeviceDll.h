@@ -51,6 +51,8 @@ public:
     int GetMsgLnguInfo(QStringList* languages);
     int GetDefaultSystemmsg(QStringList* messages, const QString& language);
     int ProjectImport(void* document, const QString& folder, const QString& name, int operation);
+    // The optional export "SetDefault" on a new project; false when the library has none.
+    bool SetDefault(void* document, const QString& modelName);
     int GetVersionTexts(QString* fileVersion, QString* fileName, QString* text1, QString* text2);
     void BindInitKeys();
     // Our simulated panels: where the panel memory lies and an error to answer; false when

@@ -111,6 +111,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_pSavedActiveDocument = appContext().activeDocument;
     m_defaultCharSet = makeCharSet();
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
+    registerLifecycleCommands();
     registerGenerateCommand(*this);
 }
 
@@ -120,6 +121,7 @@ CVisuDoc::~CVisuDoc()
         m_pWhereUsed->DestroyWindow();
         m_pWhereUsed = nullptr;
     }
+    finishConversion();
     m_deviceList->Clear();
     m_pCurrentDevice = nullptr;
     m_bProjectLoaded = false;
@@ -129,6 +131,7 @@ CVisuDoc::~CVisuDoc()
     for (auto& set : m_charSets)
         set.reset();
     m_codeGenerator.reset();
+    releaseProjectFonts();
 }
 
 void CVisuDoc::createRecordsets()
@@ -202,7 +205,7 @@ bool CVisuDoc::AttachProject(std::unique_ptr<dao::Database> db)
     m_pDatabase = std::move(db);
     handDatabaseToViews();
     takeLanguageState();
-    loadProject();
+    LoadProject();
 
     m_bProjectLoaded = true;
     m_plcDrivers->AttachDocument(this);
@@ -243,39 +246,6 @@ void CVisuDoc::takeLanguageState()
     m_nCurrentLanguage = m_common.LanguageID >= 1 && m_common.LanguageID <= 32 ? m_common.LanguageID : 1;
     m_nRefLanguage = m_common.RefLanguageID >= 0 && m_common.RefLanguageID <= 31 ? m_common.RefLanguageID : 0;
     m_nCurrentFont = m_common.FontID >= 0 && m_common.FontID <= 3 ? m_common.FontID : 0;
-}
-
-void CVisuDoc::loadProject()
-{
-    BindRecordsets();
-    BindNameLists();
-    SetPathName(m_pDatabase->path(), true);
-    if (m_pCurrentDevice)
-        RefreshViews();
-    if (m_strPathName.isEmpty())
-        return;
-
-    const QFileInfo database(m_strPathName);
-    const QString folder = database.absolutePath() + u'/';
-    m_strBackupPath = folder + g_strBackupPrefix + database.fileName();
-    m_strProjectFolder = folder + m_strProjectName + u'/';
-
-    LoadLanguageCharSets(-1);
-    QDir().mkpath(m_strProjectFolder);
-    if (m_pCurrentDevice && m_pCurrentDevice->GetDeviceType() == 2)
-        readSystemFileLanguages();
-    if (!m_codeGenerator && m_pCurrentDevice && codeGeneratorServices().ConstructCodeGenerator)
-        m_codeGenerator = codeGeneratorServices().ConstructCodeGenerator(this);
-
-    // Panels with more than 16 colours map the 16 colour slots through Project.ini.
-    const QString ini = findCaseBlind(m_strProjectFolder, QStringLiteral("Project.ini"));
-    const PrivateProfile profile(ini.isEmpty() ? m_strProjectFolder + QStringLiteral("Project.ini") : ini);
-    const bool mapped = m_pCurrentDevice && m_pCurrentDevice->GetColorCount() > 16;
-    for (int i = 0; i < 16; ++i) {
-        m_colorMap[std::size_t(i)] =
-            mapped ? profile.getInt(QStringLiteral("Color"), QStringLiteral("used_%1").arg(i), i) : i;
-    }
-    m_nGraficMode = profile.getInt(QStringLiteral("Color"), QStringLiteral("Grafic_MODE"), 0);
 }
 
 void CVisuDoc::readSystemFileLanguages()
@@ -349,7 +319,9 @@ void CVisuDoc::CloseDatabase()
     if (!m_pDatabase)
         return;
     // The name lists go first and come back unbound: they hold on to the database. The
-    // record sets notice the closed database themselves and forget what pointed into it.
+    // record sets notice the closed database themselves and forget what pointed into it;
+    // open ones let go of their own statements first, or the file stays locked.
+    releaseSetsOn(m_pDatabase.get());
     m_textList.reset();
     for (auto& list : m_nameLists)
         list.reset();

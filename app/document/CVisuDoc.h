@@ -18,11 +18,13 @@
 #include "CodeGeneratorServices.h"
 #include "FrameDocument.h"
 #include "FunctionCatalogue.h"
+#include "ProjectImportRecord.h"
 #include "ProjectSchema.h"
 
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -106,6 +108,40 @@ public:
     bool IsProjectLoaded() const { return m_bProjectLoaded; }
     // Cleared when the project closes: long reloads stop then.
     void setProjectLoaded(bool loaded) { m_bProjectLoaded = loaded; }
+
+    // ---- Lifecycle (CVisuDocNew.cpp, CVisuDocOpen.cpp, CVisuDocSave.cpp, ProjectHousekeeping.cpp)
+    // File New: asks for the name, creates, loads and saves the project; false when it was
+    // abandoned (nothing of it is left then).
+    bool OnNewDocument();
+    // Opens and loads the project database at path; false (after a message) when it
+    // cannot be opened, the file stays as it was then.
+    bool OnOpenDocument(const QString& path);
+    // The loading step shared by new and open; a declined font question sets keep-fonts.
+    void LoadProject();
+    // Save (57603), Save As (57604); DoFileSave: 1 done, 0 cancelled or failed.
+    void OnFileSave();
+    void OnFileSaveAs();
+    int DoFileSave();
+    // The close path behind the save question: non-zero when the project was closed.
+    int CloseProject();
+    int CloseByApplication();
+    bool SaveModified() override;
+    // Backup copies of the database and Project.ini; RestoreBackup puts them back (false
+    // when there is no valid backup to restore).
+    void MakeBackup(int flag = 0);
+    bool RestoreBackup();
+    bool isBackupValid() const { return m_bBackupValid; }
+    void TidyUpOlderProject();
+    void RepairBarGraphFields();
+    void CompleteRecipeTables();
+    void RestorePreviousActiveDocument(bool showMessage);
+    void CheckDriverPrerequisites();
+    bool isKeepFonts() const { return m_bKeepFonts; }
+    bool isSaveAs() const { return m_bSaveAs; }
+    ProjectImportRecord& importRecord() { return m_import; }
+    int importResult() const { return m_nImportResult; }
+    // The project fonts this document registered.
+    const QStringList& projectFonts() const { return m_projectFonts; }
 
     // ---- Names and paths
     QString GetPathName() const override { return m_strPathName; }
@@ -279,10 +315,22 @@ private:
     bool readProjectInfo();
     void selectProjectDevice();
     void takeLanguageState();
-    void loadProject();
     void readProjectSettings();
     void readSystemFileLanguages();
     void handDatabaseToViews();
+    // Lifecycle helpers (files of the lifecycle).
+    void registerLifecycleCommands();
+    void finishConversion();
+    void releaseProjectFonts();
+    bool registerProjectFonts();
+    bool bindOpenedDevice(bool converting, bool* chooseTarget);
+    bool completeConversion();
+    bool chooseTargetAgain();
+    void writeProjectIni();
+    int saveAs();
+    bool createNewProject(const QString& path);
+    void failOpen();
+    void releaseSetsOn(dao::Database* db);
 
     // 1. Names and paths
     QString m_strPathName;
@@ -346,4 +394,9 @@ private:
     QList<EditorView*> m_editorViews;
     // Function definition catalogue
     FunctionCatalogue m_functions;
+    // Lifecycle: backup state, the older project's import, fonts registered for the project
+    bool m_bBackupValid = false;
+    ProjectImportRecord m_import;
+    int m_nImportResult = 0;
+    QStringList m_projectFonts;
 };

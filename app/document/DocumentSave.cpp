@@ -1,13 +1,12 @@
 #include "DocumentSave.h"
 
-#include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
 
 int SaveDocument(CVisuDoc& document)
 {
-    CDaoUserRecordset* info = document.GetProjectInfoSet();
-    if (!info || !document.GetDatabase() || info->Write(-2, &document.projectInfo()) != 0)
+    if (!document.GetDatabase())
         return -1;
-    document.SetModifiedFlag(false);
-    return 0;
+    // As the save command: the project counts as saved by the engineer from here on.
+    document.setNewProject(false);
+    return document.DoFileSave() == 1 ? 0 : -1;
 }

@@ -112,3 +112,13 @@ QString QtUserPrompts::password(const QString& caption, const QString& label, bo
         *ok = accepted;
     return accepted ? text : QString();
 }
+
+int QtUserPrompts::choice(const QString& caption, const QString& label, const QStringList& items, int current)
+{
+    if (items.isEmpty())
+        return -1;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent(), caption, label, items,
+                                                 current >= 0 && current < items.size() ? current : 0, false, &ok);
+    return ok ? int(items.indexOf(chosen)) : -1;
+}

@@ -16,6 +16,7 @@ public:
     QString saveFileName(const QString& caption, const QString& proposal, const QString& filter) override;
     QString folderName(const QString& caption, const QString& folder) override;
     QString password(const QString& caption, const QString& label, bool* ok) override;
+    int choice(const QString& caption, const QString& label, const QStringList& items, int current) override;
 
 private:
     QWidget* parent() const;

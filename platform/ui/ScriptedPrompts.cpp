@@ -65,3 +65,13 @@ QString ScriptedPrompts::password(const QString& caption, const QString& label, 
         *ok = had;
     return t;
 }
+
+int ScriptedPrompts::choice(const QString& caption, const QString& label, const QStringList& items, int)
+{
+    m_prompts.push_back({QStringLiteral("choice"), caption, (QStringList{label} + items).join(u'\n'), 0});
+    if (m_choices.empty())
+        return -1;
+    const int index = m_choices.front();
+    m_choices.pop_front();
+    return index;
+}

@@ -11,7 +11,7 @@
 class ScriptedPrompts final : public UserPrompts {
 public:
     struct Prompt {
-        QString kind;  // "message", "question", "open", "save", "folder", "password"
+        QString kind;  // "message", "question", "open", "save", "folder", "password", "choice"
         QString caption;
         QString text;
         unsigned type = 0;
@@ -23,6 +23,8 @@ public:
     // Queue answers: button ids for boxes and questions, texts for names and passwords.
     void answer(int button) { m_buttons.push_back(button); }
     void answerText(const QString& text) { m_texts.push_back(text); }
+    // The index a choice answers (-1 cancels); an unscripted choice is cancelled.
+    void answerChoice(int index) { m_choices.push_back(index); }
 
     const QList<Prompt>& prompts() const { return m_prompts; }
     void clear() { m_prompts.clear(); }
@@ -33,6 +35,8 @@ public:
     QString saveFileName(const QString& caption, const QString& proposal, const QString& filter) override;
     QString folderName(const QString& caption, const QString& folder) override;
     QString password(const QString& caption, const QString& label, bool* ok) override;
+    // The prompt's text is the label, then the items, one a line.
+    int choice(const QString& caption, const QString& label, const QStringList& items, int current) override;
 
 private:
     int nextButton(int fallback);
@@ -41,4 +45,5 @@ private:
     QList<Prompt> m_prompts;
     std::deque<int> m_buttons;
     std::deque<QString> m_texts;
+    std::deque<int> m_choices;
 };

@@ -47,6 +47,12 @@ public:
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
     // ok is false when cancelled.
     virtual QString password(const QString& caption, const QString& label, bool* ok) = 0;
+    // One of items (current preselected); the index chosen, -1 when cancelled.
+    virtual int choice(const QString& /*caption*/, const QString& /*label*/, const QStringList& /*items*/,
+                       int /*current*/)
+    {
+        return -1;
+    }
 };
 
 // The prompts in use: the Qt dialogs in the program, a scripted double in tests.

@@ -1,0 +1,256 @@
+// A new project: a free name proposed, the target system chosen, the database built
+// under a temporary name and put in place only when complete, the default objects
+// written and saved, then the panel model's template imported when there is one.
+#include "CVisuDoc.h"
+
+#include "AppContext.h"
+#include "CDaoUserRecordset.h"
+#include "CaseBlindLookup.h"
+#include "Database.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "LifecycleShell.h"
+#include "MissingService.h"
+#include "NewProjectDefaults.h"
+#include "NewProjekt.h"
+#include "OutText.h"
+#include "ProgramGlobals.h"
+#include "ProjectNames.h"
+#include "TargetSystemChoice.h"
+#include "TransferServices.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned TextNewProjectTitle = 51772;
+constexpr unsigned TextArchiveNotAvailable = 52981;
+constexpr unsigned TextProjectIsOpen = 53815;
+constexpr unsigned TextReplaceProject = 53821;
+
+QString besideTarget(const QString& target, const char* tag)
+{
+    const QFileInfo info(target);
+    QString name;
+    do {
+        name = QDir(info.absolutePath())
+                   .filePath(QStringLiteral(".%1.%2-%3")
+                                 .arg(info.fileName(), QLatin1String(tag))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+void removeDatabaseFile(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// True when another program holds the database (it writes into it at this moment or
+// keeps it open for writing).
+bool heldByAnotherProgram(const QString& path)
+{
+    dao::Error error;
+    auto probe = dao::Database::open(path, &error);
+    const auto busy = [&] {
+        const int primary = error.code & 0xFF;
+        return error.kind == dao::ErrorKind::Engine && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    };
+    if (!probe)
+        return busy();
+    if (!probe->execute("BEGIN EXCLUSIVE", &error))
+        return busy();
+    probe->execute("ROLLBACK", nullptr);
+    return false;
+}
+
+}  // namespace
+
+QString ProposeNewProjectName(const QString& folder)
+{
+    const QString base = g_strDefProjekt.isEmpty() ? QStringLiteral("Project") : g_strDefProjekt;
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("%1%2%3").arg(base).arg(n).arg(QStringLiteral(".mdb"));
+        if (!QFileInfo::exists(QDir(folder).filePath(name)))
+            return name;
+    }
+}
+
+bool CVisuDoc::OnNewDocument()
+{
+    AppContext& app = appContext();
+    // The empty document of the program's start is no project.
+    if (app.starting) {
+        m_pSavedActiveDocument = nullptr;
+        app.activeDocument = nullptr;
+        return true;
+    }
+    QString folder = QFileInfo(g_sSaveOpenDir).isDir() ? g_sSaveOpenDir : app.projectsFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    QString chosen = userPrompts().saveFileName(loadText(TextNewProjectTitle),
+                                                folder + ProposeNewProjectName(folder), ProjectSaveFilter());
+    if (chosen.isEmpty()) {
+        RestorePreviousActiveDocument(true);
+        return false;
+    }
+    // The project folder takes the name without extension: the database needs one.
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".mdb");
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+
+    // An open project is never replaced, an existing one only when the engineer says so.
+    if ((lifecycleShell().isProjectOpen && lifecycleShell().isProjectOpen(path, this))
+        || (QFileInfo::exists(path) && heldByAnotherProgram(path))) {
+        DisplayUserMessage(TextProjectIsOpen, CaptionWarning, 0, QDir::toNativeSeparators(path));
+        RestorePreviousActiveDocument(false);
+        return false;
+    }
+    if (QFileInfo::exists(path)
+        && DisplayUserMessage(TextReplaceProject, CaptionWarning, MessageBox::YesNo | MessageBox::IconQuestion,
+                              QDir::toNativeSeparators(path))
+               != Answer::Yes) {
+        RestorePreviousActiveDocument(false);
+        return false;
+    }
+    g_SetSaveOpenDir(path);
+    if (!createNewProject(path)) {
+        RestorePreviousActiveDocument(false);
+        return false;
+    }
+    return true;
+}
+
+bool CVisuDoc::createNewProject(const QString& path)
+{
+    // Every write of the new project marks this document.
+    appContext().activeDocument = this;
+    const QString building = besideTarget(path, "new");
+    std::unique_ptr<dao::Database> db;
+    if (NewProjekt(building, db) != 1 || !db) {
+        removeDatabaseFile(building);
+        return false;
+    }
+    CDaoUserRecordset& info = *m_sets[TabCommon];
+    info.Init(VCOMMON_Def, db.get());
+    if (info.Open(QString(), 0) != 0 || info.Read(-2, &m_common) != 0) {
+        info.Close();
+        db.reset();
+        removeDatabaseFile(building);
+        return false;
+    }
+    CloseDatabase();
+    m_pDatabase = std::move(db);
+    handDatabaseToViews();
+    BindRecordsets();
+    m_plcDrivers->AttachDocument(this);
+    g_bProjectJustLoaded = 1;
+
+    m_common.IsFirstTime = 1;
+    info.Write(-2, &m_common);
+    m_bNewProject = true;
+    m_deviceList->AttachDocument(this);
+    const auto discard = [&] {
+        info.Close();
+        CloseDatabase();
+        removeDatabaseFile(building);
+        m_bNewProject = false;
+    };
+    if (RunTargetSystemSheet(*this, true) != WizardFinish) {
+        discard();
+        return false;
+    }
+
+    // The complete database takes the target's place; an old project there is kept aside
+    // until the new one is loaded and saved.
+    info.Close();
+    CloseDatabase();
+    QString aside;
+    if (QFileInfo::exists(path)) {
+        aside = besideTarget(path, "old");
+        if (!renameFile(path, aside)) {
+            DisplayFileError(path, errno);
+            removeDatabaseFile(building);
+            m_bNewProject = false;
+            return false;
+        }
+    }
+    const auto putBack = [&] {
+        if (!aside.isEmpty())
+            renameFile(aside, path);
+    };
+    if (!renameFile(building, path)) {
+        DisplayFileError(path, errno);
+        removeDatabaseFile(building);
+        putBack();
+        m_bNewProject = false;
+        return false;
+    }
+    dao::Error error;
+    db = dao::Database::open(path, &error);
+    if (!db) {
+        removeDatabaseFile(path);
+        putBack();
+        m_bNewProject = false;
+        return false;
+    }
+    info.Init(VCOMMON_Def, db.get());
+    info.Open(QString(), 0);
+    m_pDatabase = std::move(db);
+    handDatabaseToViews();
+
+    m_deviceList->AttachDocument(this);
+    m_nCurrentLanguage = 1;
+    m_nRefLanguage = 0;
+    m_nCurrentFont = 0;
+    m_bKeepFonts = false;
+    LoadProject();
+    if (m_bKeepFonts) {
+        // Without its fonts the project is not set up: nothing of it stays.
+        info.Close();
+        CloseDatabase();
+        removeDatabaseFile(path);
+        putBack();
+        m_bNewProject = false;
+        m_strPathName.clear();
+        return false;
+    }
+    SetNewProjectDefaults(*this);
+
+    m_bSaveAs = false;
+    DoFileSave();
+    SetModifiedFlag(true);
+    m_bProjectLoaded = true;
+    if (m_codeGenerator)
+        m_codeGenerator->ResetMemoryAreas(0);
+    m_pSavedActiveDocument = nullptr;
+    if (!aside.isEmpty())
+        removeDatabaseFile(aside);
+
+    // The panel model's template project; an archive of it needs the archive import first.
+    const QString model = m_common.TargetDevice.trimmed();
+    const QString folder = appContext().programFolder;
+    const QString templateName = QStringLiteral("Projects/Import_") + model;
+    const QString archive = findCaseBlind(folder, templateName + QStringLiteral(".zip"));
+    QString database = findCaseBlind(folder, templateName + QStringLiteral(".mdb"));
+    if (database.isEmpty() && !archive.isEmpty())
+        outtext_outp(formatMessage(loadText(TextArchiveNotAvailable), {FormatArg(QDir::toNativeSeparators(archive))}),
+                     OutWarning);
+    if (!database.isEmpty())
+        callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, database, 10);
+    return true;
+}

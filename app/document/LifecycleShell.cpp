@@ -1,0 +1,7 @@
+#include "LifecycleShell.h"
+
+LifecycleShell& lifecycleShell()
+{
+    static LifecycleShell shell;
+    return shell;
+}

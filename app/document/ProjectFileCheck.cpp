@@ -1,0 +1,56 @@
+#include "ProjectFileCheck.h"
+
+#include "Database.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+// The header tells the number of pages while its "valid for" counter matches the change
+// counter; a shorter file lost its end.
+bool isCutShort(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(100);
+    if (head.size() < 100)
+        return true;
+    const auto be32 = [&](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+    quint64 pageSize = qFromBigEndian<quint16>(head.constData() + 16);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = be32(28);
+    if (pages == 0 || be32(92) != be32(24))
+        return false;
+    return quint64(file.size()) < pageSize * pages;
+}
+
+}  // namespace
+
+bool CheckProjectFile(dao::Database& db, QString* why)
+{
+    if (isCutShort(db.path())) {
+        *why = QStringLiteral("The file is shorter than its contents: it was cut off.");
+        return false;
+    }
+    dao::Error error;
+    dao::Statement* check = db.statement("PRAGMA quick_check(1)", &error);
+    if (!check) {
+        *why = error.message;
+        return false;
+    }
+    dao::StatementScope scope(check);
+    const int rc = check->step();
+    if (rc != SQLITE_ROW) {
+        *why = db.engineError(rc).message;
+        return false;
+    }
+    const QString result = check->columnText(0);
+    if (result != QLatin1String("ok")) {
+        *why = result;
+        return false;
+    }
+    return true;
+}

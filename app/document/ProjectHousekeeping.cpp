@@ -1,0 +1,393 @@
+// Routines of the project document around open, save and close: the backups that let
+// the engineer discard changes although every edit is written at once, the close path
+// behind the save question, the upgrade of older projects and the checks a driver needs.
+#include "CVisuDoc.h"
+
+#include "AppContext.h"
+#include "CDAOColorSet.h"
+#include "CDaoUserRecordset.h"
+#include "CNameList.h"
+#include "CaseBlindLookup.h"
+#include "Database.h"
+#include "DisplayDaoException.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "LifecycleShell.h"
+#include "MissingService.h"
+#include "OutText.h"
+#include "SettingsServices.h"
+#include "TransferState.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned TextDownloadRunning = 7214;
+constexpr unsigned TextNewProjectAbandoned = 51774;
+constexpr unsigned TextSaveChanges = 53818;
+constexpr unsigned TextNoValidBackup = 53819;
+constexpr unsigned TextBackupIniNotCopied = 53820;
+constexpr unsigned TextDriverMessage = 5705;
+constexpr unsigned TextNoDriverPage = 5706;
+constexpr unsigned TextSystemMessageName = 51643;
+
+constexpr int CommandRebuildColors = 33126;
+constexpr int CommandTidyUp = 33127;
+constexpr qint32 PointerInstrumentFunction = 8457;
+constexpr quint8 PointerDisplay = 12;
+constexpr qint16 DriverSystemMessage = 82;
+
+const QString ProjectIni = QStringLiteral("Project.ini");
+
+void makeWritable(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+}
+
+// Copies source over target in one step: the copy is made beside the target and renamed
+// over it, so a failure leaves the target as it was. 0 done, else the errno value.
+int replaceFile(const QString& source, const QString& target)
+{
+    const QFileInfo info(target);
+    const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
+                              QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    QFile from(source);
+    if (!from.copy(temporary)) {
+        QFile::remove(temporary);
+        return from.error() == QFileDevice::OpenError && !QFileInfo::exists(source) ? ENOENT : EIO;
+    }
+    makeWritable(temporary);
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int code = errno;
+        QFile::remove(temporary);
+        return code;
+    }
+    return 0;
+}
+
+// A document command of another part; said in the output window while it is not there.
+void runDocumentCommand(CVisuDoc& doc, int command, const char* name)
+{
+    if (doc.hasHandler(command))
+        doc.runCommand(command);
+    else
+        reportMissingService(name);
+}
+
+}  // namespace
+
+// ---- Backups ---------------------------------------------------------------------------
+
+void CVisuDoc::MakeBackup(int)
+{
+    if (m_strPathName.isEmpty() || !m_pDatabase)
+        return;
+    // An older backup must never stand in for this one: it goes first, and until the new
+    // copy is complete there is nothing to restore from.
+    m_bBackupValid = false;
+    if (QFileInfo::exists(m_strBackupPath)) {
+        makeWritable(m_strBackupPath);
+        if (!QFile::remove(m_strBackupPath)) {
+            DisplayFileError(m_strBackupPath, errno ? errno : EACCES);
+            return;
+        }
+    }
+    dao::Error error;
+    if (!m_pDatabase->backupTo(m_strBackupPath, &error)) {
+        DisplayDaoException(error);
+        return;
+    }
+    m_bBackupValid = true;
+
+    const QString backupIni = m_strProjectFolder + g_strBackupPrefix + ProjectIni;
+    makeWritable(backupIni);
+    QFile::remove(backupIni);
+    const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
+    if (!ini.isEmpty() && !QFile::copy(ini, backupIni))
+        DisplayInfoMessage(TextBackupIniNotCopied, CaptionWarning, QDir::toNativeSeparators(backupIni));
+}
+
+bool CVisuDoc::RestoreBackup()
+{
+    m_bProjectLoaded = false;
+    if (m_strBackupPath.isEmpty() || m_strPathName.isEmpty())
+        return false;
+    // Without a complete backup of the last save the changes stay in the project.
+    if (!m_bBackupValid || !QFileInfo(m_strBackupPath).isFile()) {
+        DisplayUserMessage(TextNoValidBackup, CaptionWarning, 0, QDir::toNativeSeparators(m_strPathName));
+        return false;
+    }
+    CloseDatabase();
+    if (const int code = replaceFile(m_strBackupPath, m_strPathName)) {
+        DisplayFileError(m_strPathName, code);
+        return false;
+    }
+    const QString backupIni = m_strProjectFolder + g_strBackupPrefix + ProjectIni;
+    if (!QFileInfo::exists(backupIni))
+        return true;
+    const QString found = findCaseBlind(m_strProjectFolder, ProjectIni);
+    const QString ini = found.isEmpty() ? m_strProjectFolder + ProjectIni : found;
+    makeWritable(ini);
+    if (const int code = replaceFile(backupIni, ini)) {
+        DisplayFileError(ini, code);
+        return false;
+    }
+    return true;
+}
+
+// ---- Closing ---------------------------------------------------------------------------
+
+void CVisuDoc::releaseSetsOn(dao::Database* db)
+{
+    for (auto& set : m_sets) {
+        if (set->IsOpen() && set->GetDatabase() == db)
+            set->Close();
+    }
+}
+
+bool CVisuDoc::SaveModified() { return CloseProject() != 0; }
+
+int CVisuDoc::CloseByApplication() { return CloseProject(); }
+
+int CVisuDoc::CloseProject()
+{
+    if (!appContext().starting && IsDownloadRunning(m_strPathName)) {
+        DisplayUserMessage(TextDownloadRunning, CaptionWarning);
+        return 0;
+    }
+    // A project made in this run and never saved is asked about like a changed one.
+    if (m_bNewProject)
+        SetModifiedFlag(true);
+
+    const bool loaded = m_bProjectLoaded;
+    m_bProjectLoaded = false;
+    if (IsModified()) {
+        const int answer = DisplayUserMessage(TextSaveChanges, CaptionWarning,
+                                              MessageBox::YesNoCancel | MessageBox::IconQuestion,
+                                              m_strProjectName.isEmpty() ? GetPathName() : m_strProjectName);
+        if (answer == Answer::Cancel || (answer == Answer::Yes && DoFileSave() == 0)) {
+            m_bProjectLoaded = loaded;
+            return 0;
+        }
+    }
+    if (appContext().activeDocument == this)
+        appContext().activeDocument = nullptr;
+
+    const QString backupIni =
+        m_strProjectFolder.isEmpty() ? QString() : m_strProjectFolder + g_strBackupPrefix + ProjectIni;
+    if (IsModified()) {
+        if (m_bNewProject) {
+            // Nothing of a project that was never saved stays behind.
+            CloseDatabase();
+            QFile::remove(m_strPathName);
+            QFile::remove(m_strPathName + QStringLiteral("-journal"));
+            if (!m_strProjectFolder.isEmpty()) {
+                const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
+                if (!ini.isEmpty())
+                    QFile::remove(ini);
+                makeWritable(backupIni);
+                QFile::remove(backupIni);
+                QDir().rmdir(m_strProjectFolder);
+            }
+        } else {
+            RestoreBackup();
+            m_strPathName.clear();
+        }
+    }
+    if (!m_strBackupPath.isEmpty())
+        QFile::remove(m_strBackupPath);
+    m_bBackupValid = false;
+    if (!backupIni.isEmpty() && QFileInfo::exists(backupIni)) {
+        makeWritable(backupIni);
+        QFile::remove(backupIni);
+    }
+
+    CloseRecordsets();
+    // The file is let go at once: it may be replaced or opened again before the document goes.
+    CloseDatabase();
+    if (lifecycleShell().clearTargetPane)
+        lifecycleShell().clearTargetPane();
+    closePagePreview();
+    if (lifecycleShell().closeDocument)
+        lifecycleShell().closeDocument(this);
+    return 1;
+}
+
+void CVisuDoc::RestorePreviousActiveDocument(bool showMessage)
+{
+    if (showMessage)
+        userPrompts().messageBox(g_strMsgSystem, loadText(TextNewProjectAbandoned), MessageBox::IconInformation);
+    else
+        QThread::msleep(500);
+    appContext().activeDocument = m_pSavedActiveDocument;
+}
+
+// ---- Upgrade of older projects ---------------------------------------------------------
+
+void CVisuDoc::TidyUpOlderProject()
+{
+    // A version that does not start with a number is no older project's: a new project
+    // that was never saved has none.
+    int major = 0, minor = 0;
+    const QByteArray version = m_common.ToolVersion.toLatin1();
+    const int read = std::sscanf(version.constData(), "%d.%d", &major, &minor);
+    if (read < 1)
+        return;
+    if (major < 1 || (major == 1 && minor < 10)) {
+        runDocumentCommand(*this, CommandRebuildColors, "CVisuDoc::OnRebuildColors");
+        runDocumentCommand(*this, CommandTidyUp, "CVisuDoc::OnTidyUp");
+    }
+}
+
+void CVisuDoc::RepairBarGraphFields()
+{
+    CDaoUserRecordset* bars = m_sets[TabBmib].get();
+    CDaoUserRecordset* fields = m_sets[TabField].get();
+    CDaoUserRecordset* displays = m_sets[TabDdib].get();
+    CDaoUserRecordset* functions = m_sets[TabFunct].get();
+    CDaoUserRecordset* pointers = m_sets[TabPmib].get();
+    if (!bars->IsInit())
+        return;
+
+    QList<svBMIB> barGraphs;
+    svBMIB bar;
+    for (int rc = bars->Read(-2, &bar); rc == 0; rc = bars->Read(-3, &bar)) {
+        if (bar.CommonID > 0)
+            barGraphs.append(bar);
+    }
+    for (const svBMIB& graph : std::as_const(barGraphs)) {
+        const dao::Filter shown = dao::Filter::equals(u"[SymLstID]", graph.CommonID)
+                                  && dao::Filter::where(u"[ParentID]", dao::Compare::Greater, 0)
+                                  && dao::Filter::where(u"[Display]", dao::Compare::NotEqual, PointerDisplay);
+        QList<svFIELD> found;
+        svFIELD field;
+        for (int rc = fields->Find(shown, &field); rc == 0; rc = fields->FindNext(&field))
+            found.append(field);
+        for (svFIELD& f : found) {
+            svDDIB display;
+            svFUNCT function;
+            if (displays->Find(QStringLiteral("[ID]"), long(f.ParentID), &display, true) != 0
+                || display.FktID <= 0 || functions->Read(display.FktID, &function) != 0
+                || function.FktID != PointerInstrumentFunction)
+                continue;
+            // A bar graph drawn with the pointer function is a pointer instrument.
+            svPMIB pointer;
+            pointer.CommonID = graph.CommonID;
+            pointer.Name = graph.Name;
+            pointer.Comment = graph.Comment;
+            pointer.UseCount = graph.UseCount;
+            pointer.Group1 = graph.Group1;
+            pointer.Direction = graph.Direction;
+            pointer.Notation = graph.Notation;
+            pointer.Axis = graph.Axis;
+            pointer.FrameColor = graph.FrameColor;
+            pointer.State = graph.State;
+            pointer.ScalID = graph.ScalID;
+            pointer.FktParameter = function.FktParameter;
+            pointers->Del(graph.CommonID, 0, true);
+            pointers->Write(graph.CommonID, &pointer);
+            f.Display = PointerDisplay;
+            fields->Write(f.ParentID, &f);
+            break;
+        }
+    }
+}
+
+void CVisuDoc::CompleteRecipeTables()
+{
+    CDaoUserRecordset* recipes = m_sets[TabRecipe].get();
+    if (!recipes->IsInit())
+        return;
+    QList<svRECIPE> list;
+    svRECIPE recipe;
+    for (int rc = recipes->Read(-2, &recipe); rc == 0; rc = recipes->Read(-3, &recipe)) {
+        if (recipe.CommonID != 0)
+            list.append(recipe);
+    }
+    SettingsServices& settings = settingsServices();
+    for (svRECIPE& r : list) {
+        svRECTEMP temp;
+        if (m_sets[TabRecTemp]->Find(QStringLiteral("[CommonID]"), long(r.CommonID), &temp, false) != 0)
+            callService(settings.StoreSystemRecipe, "CSheetRecipe::StoreSystemRecipe", 0, this, &r);
+        svRMIBLIST variable;
+        if (m_sets[TabRmibList]->Find(QStringLiteral("[ParentID]"), long(r.CommonID), &variable, false) != 0)
+            callService(settings.UpdateRecipeVariables, "CSheetRecipe::UpdateRecipeVariables", 0, this, r.CommonID);
+    }
+}
+
+// ---- Driver prerequisites ----------------------------------------------------------------
+
+void CVisuDoc::CheckDriverPrerequisites()
+{
+    CDaoUserRecordset* messages = m_sets[TabSystemMsg].get();
+    svSYSTEMMSG message;
+    const dao::Filter driverMessage = dao::Filter::equals(u"[ErrorNumber]", int(DriverSystemMessage))
+                                      && dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0);
+    if (messages->Find(driverMessage, &message) == 1) {
+        const qint32 id = GetNewMasterID();
+        svColor colour;
+        if (id > 0 && m_sets[TabColor]->Read(0, &colour) == 0) {
+            colour.ParentID = id;
+            colour.FgColor = 15;
+            CDAOColorSet* colours = GetColorSet();
+            svSYSTEMMSG_TEXT text;
+            if (colours->Write(0, &colour) == 0 && m_sets[TabSystemMsgText]->Read(0, &text) == 0) {
+                text.ParentID = id;
+                text.UseCount = 1;
+                if (m_nCurrentLanguage >= 1 && m_nCurrentLanguage <= 32)
+                    text.text(m_nCurrentLanguage - 1) = loadText(TextDriverMessage);
+                if (m_sets[TabSystemMsgText]->Write(0, &text) == 0 && messages->Read(0, &message) == 0) {
+                    message.CommonID = id;
+                    message.TextID = id;
+                    // The colour set may hand out an equal set that exists already.
+                    message.ColorID = colour.ParentID;
+                    message.Prio = 15;
+                    message.ErrorNumber = DriverSystemMessage;
+                    const QString base =
+                        QStringLiteral("%1_%2").arg(loadText(TextSystemMessageName)).arg(DriverSystemMessage);
+                    message.Name = messages->GetDefName(base.left(31)).left(31);
+                    messages->Write(id, &message);
+                }
+            }
+        }
+    }
+
+    CDaoUserRecordset* pages = m_sets[TabFtast].get();
+    svFTAST page;
+    const dao::Filter driverPage = dao::Filter::equals(u"[State]", 1) && dao::Filter::equals(u"[Flags]", 80)
+                                   && dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0);
+    if (pages->Find(driverPage, &page) == 1
+        && DisplayUserMessage(TextNoDriverPage, CaptionWarning, MessageBox::YesNo) == Answer::Yes) {
+        const QString model = m_common.TargetDevice.trimmed();
+        const QString templateBase = appContext().programFolder + QStringLiteral("Projects/Import_") + model;
+        callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this,
+                    templateBase + QStringLiteral(".mdb"), 10);
+    }
+}
+
+// ---- Export for the plug-ins -----------------------------------------------------------
+
+CVisuDoc* g_GetDocumentName(QString* path)
+{
+    auto* document = dynamic_cast<CVisuDoc*>(appContext().activeDocument);
+    if (!document)
+        return nullptr;
+    if (path) {
+        // The project folder with its closing separator turned into "." and "mdb".
+        QString folder = document->GetProjectFolder();
+        if (folder.endsWith(u'/'))
+            folder.chop(1);
+        *path = folder + QStringLiteral(".mdb");
+    }
+    return document;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The target-system choice of a project: the sheet of the targets part when the program
+// has one, else a choice among the panel models of the installed device libraries
+// through UserPrompts. On success the chosen model is the project's target.
+class CDeviceDll;
+class CVisuDoc;
+
+inline constexpr int WizardFinish = 12325;
+
+// 12325 (Finish) for a new project, 1 (OK) for an existing one, 0 when cancelled.
+int RunTargetSystemSheet(CVisuDoc& doc, bool newProject);
+
+// A bound device of a library of version 2.
+bool IsUsableDevice(CDeviceDll* device);

@@ -1,0 +1,110 @@
+// Fonts made available for the run: a project's fonts while it is open, the program's own
+// for the whole run; both counted per file.
+#include "LifecycleFixture.h"
+
+#include "FontRegistry.h"
+#include "FontResources.h"
+#include "ProgramFonts.h"
+
+namespace {
+
+const QString SomeFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+class FontsTest : public LifecycleFixture {
+protected:
+    void SetUp() override
+    {
+        LifecycleFixture::SetUp();
+        if (!QFileInfo(SomeFont).isFile() || !g_IsFontRegistered(QStringLiteral("DejaVu Sans")))
+            GTEST_SKIP() << "the font DejaVu Sans is not installed";
+    }
+    // A copy of a real font file under name.
+    QString fontFile(const QString& name)
+    {
+        const QString target = path(name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        EXPECT_TRUE(QFile::copy(SomeFont, target));
+        return target;
+    }
+};
+
+TEST_F(FontsTest, AddedFontFilesAreCountedAndRemovedWithTheirLastUse)
+{
+    const QString font = fontFile(QStringLiteral("Panel.fnt"));
+    const QStringList before = g_FontResources();
+    EXPECT_EQ(g_AddFontResource(font), 1);
+    EXPECT_EQ(g_AddFontResource(font), 1);
+    EXPECT_EQ(g_FontResources().count(font), 1);
+    EXPECT_EQ(g_RemoveFontResource(font), 1);
+    EXPECT_TRUE(g_FontResources().contains(font));
+    EXPECT_EQ(g_RemoveFontResource(font), 1);
+    EXPECT_EQ(g_FontResources(), before);
+    EXPECT_EQ(g_RemoveFontResource(font), 0);
+
+    // A file that holds no font is not added.
+    QFile junk(path(QStringLiteral("junk.fnt")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a font");
+    junk.close();
+    EXPECT_EQ(g_AddFontResource(junk.fileName()), 0);
+    EXPECT_EQ(g_AddFontResource(path(QStringLiteral("missing.fnt"))), 0);
+}
+
+TEST_F(FontsTest, AProjectsFontsAreRegisteredWhileItIsOpenUnlessDeclined)
+{
+    const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-51"));
+    const QString panel = fontFile(QStringLiteral("Plant/Fonts/Panel8.fnt"));
+    const QString clash = fontFile(QStringLiteral("Plant/Fonts/DejaVu Sans.fnt"));
+    const QStringList before = g_FontResources();
+
+    prompts.clear();
+    prompts.answer(Answer::No);
+    auto declined = makeDocument();
+    EXPECT_FALSE(declined->OnOpenDocument(plant));
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("\"DejaVu Sans\"")));
+    EXPECT_FALSE(prompts.prompts()[0].text.contains(QStringLiteral("Panel8")));
+    EXPECT_TRUE(declined->isKeepFonts());
+    EXPECT_EQ(g_FontResources(), before);
+    declined.reset();
+    EXPECT_EQ(g_FontResources(), before);
+
+    prompts.clear();
+    prompts.answer(Answer::Yes);
+    auto doc = open(plant);
+    EXPECT_EQ(doc->projectFonts().size(), 2);
+    EXPECT_TRUE(g_FontResources().contains(panel));
+    EXPECT_TRUE(g_FontResources().contains(clash));
+    doc.reset();
+    EXPECT_EQ(g_FontResources(), before);
+}
+
+TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)
+{
+    QTemporaryDir program;
+    const QString fontsFolder = program.filePath(QStringLiteral("Fonts"));
+    QDir().mkpath(fontsFolder);
+    const QString ttf = fontsFolder + QStringLiteral("/a.ttf");
+    const QString fnt = fontsFolder + QStringLiteral("/b.fnt");
+    ASSERT_TRUE(QFile::copy(SomeFont, ttf));
+    ASSERT_TRUE(QFile::copy(SomeFont, fnt));
+    const QString gone = path(QStringLiteral("gone.ttf"));
+    ProgramSettings::writeString(QStringLiteral("FontFiles"), QStringLiteral("Font1"), ttf);
+    ProgramSettings::writeString(QStringLiteral("FontFiles"), QStringLiteral("Font2"), gone);
+
+    ProgramFontLists lists;
+    InstallProgramFonts(lists, program.path() + u'/');
+    // Stored first, then what the scan found that was not stored; what cannot be added is dropped.
+    EXPECT_EQ(lists.installed, (QStringList{ttf, fnt}));
+    EXPECT_TRUE(lists.found.isEmpty());
+    EXPECT_EQ(g_FontResources().count(ttf), 1);
+    EXPECT_EQ(ProgramSettings::getString(QStringLiteral("FontFiles"), QStringLiteral("Font1")), ttf);
+    EXPECT_EQ(ProgramSettings::getString(QStringLiteral("FontFiles"), QStringLiteral("Font2")), fnt);
+
+    UninstallProgramFonts(lists);
+    EXPECT_TRUE(lists.installed.isEmpty());
+    EXPECT_FALSE(g_FontResources().contains(ttf));
+    EXPECT_FALSE(g_FontResources().contains(fnt));
+}
+
+}  // namespace
