@@ -1725,6 +1725,16 @@ int CDaoUserRecordset::copyRecordToSlots(const void* record, std::vector<Slot>& 
     return 0;
 }
 
+bool CDaoUserRecordset::allFieldsSupported()
+{
+    for (int i = 0; m_def && i < m_def->fieldCount(); ++i)
+        if (!supports(m_def->field(i).type)) {
+            recordMessage(kTextUnknownFieldType);
+            return false;
+        }
+    return true;
+}
+
 void CDaoUserRecordset::copySlots(const std::vector<Slot>& from, std::vector<Slot>& to, bool adding)
 {
     for (std::size_t i = 0; i < from.size(); ++i) {
@@ -1750,11 +1760,8 @@ int CDaoUserRecordset::GetData(RecordRef record)
 
 int CDaoUserRecordset::GetData()
 {
-    for (int i = 0; m_def && i < m_def->fieldCount(); ++i)
-        if (!supports(m_def->field(i).type)) {
-            recordMessage(kTextUnknownFieldType);
-            return -1;
-        }
+    if (!allFieldsSupported())
+        return -1;
     copySlots(m_saved, m_values, m_adding);
     return 0;
 }
@@ -1816,11 +1823,8 @@ int CDaoUserRecordset::PutData(RecordRef record)
 
 int CDaoUserRecordset::PutData()
 {
-    for (int i = 0; m_def && i < m_def->fieldCount(); ++i)
-        if (!supports(m_def->field(i).type)) {
-            recordMessage(kTextUnknownFieldType);
-            return -1;
-        }
+    if (!allFieldsSupported())
+        return -1;
     copySlots(m_values, m_saved, false);
     return 0;
 }

@@ -208,6 +208,8 @@ private:
     bool checkRecord(RecordRef record);
     bool supports(int type) const;
     int copyRecordToSlots(const void* record, std::vector<Slot>& target, bool adding, bool autoRule);
+    // False (with the unknown-type message) when a field's type cannot be copied.
+    bool allFieldsSupported();
     void copySlots(const std::vector<Slot>& from, std::vector<Slot>& to, bool adding);
 
     // Database work.
