@@ -1,6 +1,7 @@
 #include "CDAOColorSet.h"
 
 #include "Database.h"
+#include "GroupRows.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -42,24 +43,9 @@ bool CDAOColorSet::ArrayUpdate()
         return true;
     m_valid = false;
     const quint64 stamp = GetDatabase()->changeCount(GetTBName());
-    // The walk follows the rows as of the last requery.
-    Requery();
     std::vector<svColor> rows;
-    rows.reserve(std::size_t(std::max(0L, GetRecordCount())));
-    m_default = svColor();
-    svColor row;
-    int rc = CDaoUserRecordset::Read(-2, &row);
-    for (; rc == 0; rc = CDaoUserRecordset::Read(-3, &row)) {
-        if (row.ParentID < 0)
-            continue;  // detached
-        if (row.ParentID == 0)
-            m_default = row;
-        rows.push_back(row);
-    }
-    if (rc < 0)
+    if (ReadGroupRows<svColor>(*this, rows, m_default) < 0)
         return false;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const svColor& a, const svColor& b) { return a.ParentID < b.ParentID; });
     m_array.RemoveAll();
     m_array.SetSize(0, int(rows.size()));  // one block for all rows
     m_groupsOf.clear();

@@ -1,6 +1,7 @@
 #include "CDAOConditionSet.h"
 
 #include "Database.h"
+#include "GroupRows.h"
 #include "ProjectSchema.h"
 #include "Transaction.h"
 
@@ -81,23 +82,9 @@ bool CDAOConditionSet::ArrayUpdate()
         return true;
     m_valid = false;
     const quint64 stamp = GetDatabase()->changeCount(GetTBName());
-    Requery();
     std::vector<svCondition> rows;
-    rows.reserve(std::size_t(std::max(0L, GetRecordCount())));
-    m_default = svCondition();
-    svCondition row;
-    int rc = CDaoUserRecordset::Read(-2, &row);
-    for (; rc == 0; rc = CDaoUserRecordset::Read(-3, &row)) {
-        if (row.ParentID < 0)
-            continue;  // detached
-        if (row.ParentID == 0)
-            m_default = row;
-        rows.push_back(row);
-    }
-    if (rc < 0)
+    if (ReadGroupRows<svCondition>(*this, rows, m_default) < 0)
         return false;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const svCondition& a, const svCondition& b) { return a.ParentID < b.ParentID; });
     m_array.RemoveAll();
     m_array.SetSize(0, int(rows.size()));  // one block for all rows
     m_ids.clear();
