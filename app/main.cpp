@@ -3,6 +3,7 @@
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
+#include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);
     };
     installDocumentHooks();
+    installContextHelpHooks();
     installBrowserViews();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.

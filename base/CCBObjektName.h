@@ -99,6 +99,10 @@ public:
     int fillState() const { return m_nFillState; }
     bool deselectPending() const;
 
+    // The drop-down list: OnDropdown first; a close without a pick is OnSelendcancel.
+    void showPopup() override;
+    void hidePopup() override;
+
     // A key-down, double-click or right press handed over by the name-field filter
     // before its target sees it; true when the combo box consumed it.
     virtual bool FieldMessage(QEvent* event);
@@ -140,8 +144,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void showPopup() override;
-    void hidePopup() override;
 
     CNameList* m_pNameList = nullptr;
     int m_nEntryCount = 0;
