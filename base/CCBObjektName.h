@@ -110,14 +110,14 @@ public:
     // Handlers of the combo box's notifications and commands.
     void OnSetfocus();
     void OnDropdown();
-    void OnEditchange();
+    virtual void OnEditchange();
     void OnKillfocus();
     void OnSelendcancel();
-    void OnSelchange();
-    void OnEditCopy();
-    void OnEditNew();
+    virtual void OnSelchange();
+    virtual void OnEditCopy();
+    virtual void OnEditNew();
     void OnEditRename();
-    void OnEditProperties();
+    virtual void OnEditProperties();
     void OnTimer();
     virtual bool OnLButtonDblClk();
     virtual bool OnRButtonDown();

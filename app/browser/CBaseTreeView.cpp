@@ -267,7 +267,7 @@ int CBaseTreeView::DoNodeAction(int command)
                         node == 10 ? int(Cmd::OpenPrintLayout1) : int(Cmd::OpenPrintLayout2));
         break;
     case 13: result = callService(entries.OnPropertyTMIB, "OnPropertyTMIB", 0, doc, noName); break;
-    case 14: result = callService(entries.OnPropertyTMIB, "OnPropertySemigrafic", 0, doc, noName); break;
+    case 14: result = callService(entries.OnPropertySemigrafic, "OnPropertySemigrafic", 0, doc, noName); break;
     case 15:
     case 16: result = callService(entries.OnPropertyGMIB, "OnPropertyGMIB", 0, doc, noName); break;
     case 17:

@@ -202,6 +202,16 @@ public:
     // page editor; set around the editor call.
     int sheetWithoutDrawObject() const { return m_bSheetWithoutDrawObject; }
     void setSheetWithoutDrawObject(int flag) { m_bSheetWithoutDrawObject = flag; }
+    // Set while an object picker has an editor open: that editor's own name combo then
+    // offers neither New nor Copy.
+    int openedFromPicker() const { return m_bOpenedFromPicker; }
+    void setOpenedFromPicker(int flag) { m_bOpenedFromPicker = flag; }
+    // What the bar-graph sheet edits: 0 a bar graph, 1 a pointer instrument.
+    int pointerVariant() const { return m_nPointerVariant; }
+    void setPointerVariant(int variant) { m_nPointerVariant = variant; }
+    // The mode the digital-variable sheet opens in (6 from a picker).
+    int digitalSheetMode() const { return m_nDigitalSheetMode; }
+    void setDigitalSheetMode(int mode) { m_nDigitalSheetMode = mode; }
     // Depth of the property sheets open on this document.
     int sheetDepth() const { return m_nSheetDepth; }
 
@@ -386,6 +396,9 @@ private:
     // 17. Display settings of dynamic fields, bar graphs and trends
     std::array<int, 3> m_displaySettings{2, 10, 14};
     int m_bSheetWithoutDrawObject = 0;
+    int m_bOpenedFromPicker = 0;
+    int m_nPointerVariant = 0;
+    int m_nDigitalSheetMode = 0;
     // 18.
     int m_nImportExportMask = 31;
     qint16 m_nCurrentObjectType = 0;

@@ -24,6 +24,7 @@ struct PropertyEntries {
     Named OnPropertyGMIB;   // graphic lists (always without a name)
     Named OnPropertyHMIB;   // trends
     Named OnPropertyTMIB;   // text lists
+    Named OnPropertySemigrafic;  // semigraphic objects (text lists of characters)
     // String variables: (document, name, extra value of the caller)
     std::function<int(CVisuDoc*, const QString*, qint16)> OnPropertySMIB;
     Plain OnPropertyCollection;
