@@ -229,7 +229,7 @@ int CCBObjektName::NewName(const QString& name, long id)
     removeTemporary();
     GetList();
     SetTheText(m_strName, true);
-    if (m_nCurrent >= 0)
+    if (isListedEntry(m_nCurrent))
         m_lID = itemId(this, m_nCurrent);
     return m_nCurrent;
 }
@@ -260,6 +260,8 @@ void CCBObjektName::GetList()
         finish();
         return;
     }
+    // The list reads its table again when it changed since.
+    m_pNameList->GetList();
     m_nEntryCount = m_pNameList->GetCount();
     if (m_nEntryCount == 0) {
         finish();
@@ -286,7 +288,7 @@ void CCBObjektName::GetList()
         }
         if (!m_strName.isEmpty()) {
             SetTheText(m_strName, true);
-            if (m_nCurrent >= 0)
+            if (isListedEntry(m_nCurrent))
                 m_lID = itemId(this, m_nCurrent);
         } else {
             m_nCurrent = -1;

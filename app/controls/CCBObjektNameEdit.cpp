@@ -370,7 +370,9 @@ extern "C" void g_OnEditAMIB(QWidget* parent, CVisuDoc* document, CCBObjektName*
         return;
     *text = combo->GetName();
     long current = combo->GetID();
-    const bool quiet = current != 0 || command == CmdCopyAsNew || text->isEmpty();
+    // Quiet for a listed object, a copy or an empty name. A typed unknown name or number
+    // is proposed to the editor, and a failed creation is told.
+    const bool quiet = current > 0 || command == CmdCopyAsNew || text->isEmpty();
     auto reread = [&](long result) {
         if (CDaoUserRecordset* set = document->GetRecordsetForType('A'))
             set->Requery();
