@@ -116,7 +116,7 @@ public:
     virtual void OnSelchange();
     virtual void OnEditCopy();
     virtual void OnEditNew();
-    void OnEditRename();
+    virtual void OnEditRename();
     virtual void OnEditProperties();
     void OnTimer();
     virtual bool OnLButtonDblClk();
@@ -130,6 +130,8 @@ public:
 protected:
     // Whether the page has unapplied changes.
     int TestApply();
+    // An entry of the list other than the temporary one.
+    bool isListedEntry(int index) const { return index >= 0 && index != m_nTempIndex; }
     // Sends a notification to the owner; CHECKCHANGE answers 1 or 0.
     long SendOwner(int message, long value);
     // Whether the combo box or the command route handles a menu command.
@@ -160,7 +162,6 @@ private:
     void limitText();
     void addTemporary(const QString& name);
     void removeTemporary();
-    bool isListedEntry(int index) const { return index >= 0 && index != m_nTempIndex; }
     void openMenuAtCentre();
     void warn(unsigned textId, const QString& insert = QString());
 
