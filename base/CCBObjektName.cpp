@@ -8,6 +8,7 @@
 #include "LanguagePack.h"
 #include "MainStatusBar.h"
 #include "MakeNameUnique.h"
+#include "NameComboModel.h"
 #include "ModalDialogs.h"
 #include "ObjectNameRules.h"
 #include "UserMessages.h"
@@ -21,7 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStandardItemModel>
+#include <QListView>
 #include <QTimer>
 
 namespace {
@@ -58,6 +59,11 @@ long itemId(const QComboBox* combo, int index)
 
 CCBObjektName::CCBObjektName(QWidget* parent) : QComboBox(parent)
 {
+    m_model = new NameComboModel(this);
+    setModel(m_model);
+    // Rows of one height: a long list opens without measuring every name.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     setEditable(true);
     // Typed names stay as typed: no completion, and Enter adds no entry.
     setInsertPolicy(QComboBox::NoInsert);
@@ -267,18 +273,18 @@ void CCBObjektName::GetList()
         finish();
         SelectObj();
     } else {
-        QList<QStandardItem*> items;
-        items.reserve(m_nEntryCount + 1);
+        QList<QString> names;
+        QList<qlonglong> ids;
+        names.reserve(m_nEntryCount + 1);
+        ids.reserve(m_nEntryCount + 1);
         for (int i = 1; i < m_nEntryCount; ++i) {
             const long id = m_pNameList->GetID(i);
             if (id <= 0)
                 continue;
-            auto* item = new QStandardItem(m_pNameList->GetName(i));
-            item->setData(QVariant::fromValue<qlonglong>(id), Qt::UserRole);
-            items.append(item);
+            names.append(m_pNameList->GetName(i));
+            ids.append(id);
         }
-        if (auto* standard = qobject_cast<QStandardItemModel*>(model()))
-            standard->invisibleRootItem()->appendRows(items);
+        m_model->setEntries(std::move(names), std::move(ids));
         if (m_wOptions & OBJNAME_NONE_ENTRY) {
             insertItem(0, loadText(TextNoneEntry), QVariant::fromValue<qlonglong>(0));
             if (m_lID == 0) {

@@ -18,6 +18,7 @@
 
 class CDataExchange;
 class CNameList;
+class NameComboModel;
 class QMenu;
 class QTimer;
 
@@ -165,6 +166,7 @@ private:
     void openMenuAtCentre();
     void warn(unsigned textId, const QString& insert = QString());
 
+    NameComboModel* m_model = nullptr;
     CCBObjektNameOwner* m_owner = nullptr;
     QTimer* m_deselect = nullptr;
     bool m_activatedSincePopup = false;
