@@ -117,8 +117,7 @@ void DDV_MaxChars(CDataExchange* dx, const QString& value, int count)
     if (dx->failed())
         return;
     if (!dx->m_bSaveAndValidate) {
-        if (QLineEdit* edit = lineEditOf(dx->lastControl()))
-            edit->setMaxLength(count);
+        LimitText(dx->lastControl(), count);
         return;
     }
     if (value.size() > count) {
@@ -126,6 +125,12 @@ void DDV_MaxChars(CDataExchange* dx, const QString& value, int count)
             maxCharsReporter()(count);
         dx->Fail();
     }
+}
+
+void LimitText(QWidget* control, int count)
+{
+    if (QLineEdit* edit = lineEditOf(control))
+        edit->setMaxLength(count);
 }
 
 void SetMaxCharsReporter(std::function<void(int)> reporter) { maxCharsReporter() = std::move(reporter); }

@@ -50,5 +50,8 @@ void DDX_CBString(CDataExchange* dx, int id, QString& value);
 // after telling the user through the installed reporter.
 void DDV_MaxChars(CDataExchange* dx, const QString& value, int count);
 
+// Limits an edit (or a combo box's edit) to count characters.
+void LimitText(QWidget* control, int count);
+
 // Who tells the user that a text is too long (the base library installs its message).
 void SetMaxCharsReporter(std::function<void(int count)> reporter);
