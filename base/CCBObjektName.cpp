@@ -25,6 +25,8 @@
 #include <QListView>
 #include <QTimer>
 
+#include <span>
+
 namespace {
 
 constexpr unsigned TextListNotOpened = 51211;
@@ -46,6 +48,13 @@ constexpr MenuItem kNameMenu[] = {
     {0, 0},
     {CCBObjektName::CmdProperties, 40703},
 };
+// Menu 408 (the page choice): New and Properties only.
+constexpr MenuItem kPageMenu[] = {
+    {CCBObjektName::CmdNew, 40701},
+    {0, 0},
+    {CCBObjektName::CmdProperties, 40703},
+};
+constexpr unsigned kPageMenuId = 408;
 constexpr int kSystemCommands = 0xF000;
 constexpr int ApplyButtonId = 12321;
 
@@ -630,9 +639,14 @@ void CCBObjektName::OnMenuCommand(int id)
 
 bool CCBObjektName::FillPopupMenu(QMenu& menu, unsigned menuId)
 {
-    if (menuId != DefaultMenu)
+    std::span<const MenuItem> items;
+    if (menuId == DefaultMenu)
+        items = kNameMenu;
+    else if (menuId == kPageMenuId)
+        items = kPageMenu;
+    else
         return false;
-    for (const MenuItem& item : kNameMenu) {
+    for (const MenuItem& item : items) {
         if (item.command == 0) {
             menu.addSeparator();
             continue;
