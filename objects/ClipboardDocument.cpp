@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+ClipboardDocument::ClipboardDocument() = default;
 ClipboardDocument::~ClipboardDocument() = default;
 
 CDaoUserRecordset* ClipboardDocument::tableSet(const TableDefinition& def)

@@ -15,7 +15,10 @@ class Database;
 
 class ClipboardDocument {
 public:
+    ClipboardDocument();
     virtual ~ClipboardDocument();
+    ClipboardDocument(const ClipboardDocument&) = delete;
+    ClipboardDocument& operator=(const ClipboardDocument&) = delete;
 
     // The open project database; null without a project.
     virtual dao::Database* database() = 0;

@@ -161,6 +161,9 @@ int CVisuDoc::CloseByApplication() { return CloseProject(); }
 
 int CVisuDoc::CloseProject()
 {
+    // A copy, paste or delete in the middle of its work keeps the project open.
+    if (m_bBusy)
+        return 0;
     if (!appContext().starting && IsDownloadRunning(m_strPathName)) {
         DisplayUserMessage(TextDownloadRunning, CaptionWarning);
         return 0;

@@ -28,10 +28,14 @@ TEST_F(ClipOperation, SecondOperationOnABusyDocumentIsRefused)
 
 TEST_F(ClipOperation, PumpRunsWaitingEventsAndReturnsWhenNoneAreLeft)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
+    // One application object for the whole test program, whichever test makes it.
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "objects_test";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    QCoreApplication& app = *QCoreApplication::instance();
     PumpPendingMessages();  // nothing waiting
 
     // A second operation that an event tries to start in the middle of the first.
