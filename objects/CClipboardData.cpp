@@ -77,7 +77,8 @@ CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocu
     if (document)
         m_sourceProject = SourceProjectString(*document);
     readPasteOptions();
-    m_success = document && CollectListObject() == 0;
+    m_currentId = objectId;
+    m_success = document && CollectByKind() == 0;
 }
 
 CClipboardData::~CClipboardData() = default;

@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+struct svDDIB;
+struct svFIELD;
+struct svHMIB;
 class ClipArchiveReader;
 class ClipArchiveWriter;
 class ClipboardDocument;
@@ -87,11 +90,55 @@ public:
     ClipboardDocument* document() const { return m_document; }
     CClipRecordCodec& codec() { return m_codec; }
 
+    // Collectors (ClipCollect*.cpp): each writes the records of an object and of what it
+    // depends on as elements. Most work on the current object id.
+    int CollectMessage(int kind);
+    int CollectListObject(int kind);
+    int CollectVariable(int kind, bool references);
+    int CollectCollection(qint32 id);
+    int CollectPc(qint32 id);
+    int CollectFastKey(qint32 id);
+    int CollectLanguage(qint32 id);
+    int CollectGroup(qint32 id);
+    int CollectPage(int kind);
+    // Content n of a page (0-13) under the paste options L and P.
+    bool IsContentSelected(int n) const;
+
 private:
     void readPasteOptions();
-    // The collectors of the object kinds (a later part); 0 when collected.
-    int CollectListObject();
+    // The list constructor's dispatch by kind; 0 when the object was collected.
+    int CollectByKind();
     int CollectDrawObject();
+    int CollectTrendParts(const svHMIB& trend);
+    int CollectLimitVariable(qint32 id);
+    int CollectScaling(qint32 id);
+    int CollectVariableList(qint32 parentId);
+    int CollectMultiplex(qint32 id);
+    int CollectFieldReferences(const svFIELD& field);
+    int CollectFunctions(qint32 parentId);
+    int CollectConditions(qint32 parentId);
+    int CollectColors(qint32 parentId);
+    int CollectEmptyPage(qint32 id);
+    int CollectDynamicField(const svDDIB& ddib, const svFIELD& field);
+    template <class Row>
+    int collectMessageRow(int kind, const TableDefinition& def, const TableDefinition& textDef, int textCode);
+    int collectVariableByLetter(int letter, qint32 id, bool references);
+    int collectPageRowAsPlaceholder(qint32 id, bool placeholder);
+
+    // Helpers of the collectors.
+    bool exists(int code, qint32 id);
+    // A reference that names no row becomes 0; errorCode != 0 writes the red line.
+    void checkReference(qint32& field, int code, int errorCode, const QString& objectName);
+    void logLine(int kind, const QString& name);
+    void failureLine(int kind, const QString& name, int errorCode);
+    void referenceLine(const QString& label, int errorCode);
+    QString pictureFolder() const;
+
+    // Working state of one collection.
+    qint32 m_currentId = 0;
+    qint32 m_helpPageId = 0;
+    qint32 m_helpBasePageId = 0;
+    qint32 m_basePageId = 0;
 
     ClipboardDocument* m_document = nullptr;
     int m_form = 0;

@@ -2,7 +2,11 @@
 // What the page-editor form of the clipboard payload reads of one draw object: the
 // object's attributes as the page editor keeps them. The page editor fills one per
 // selected object; tests fill it by hand.
+#include "SchemaPages.h"
+
 #include <QString>
+
+#include <array>
 
 // Shape codes of the draw objects.
 namespace DrawShape {
@@ -52,4 +56,13 @@ struct ClipDrawObject {
     qint32 fieldLength = 0;
     qint32 defFunctionIndex = 4;
     QString text;
+
+    // The rows the object was loaded from: a shape's line row and colour row, a
+    // picture's row, a dynamic field's two rows and its colours of states 0 to 2.
+    svSTALINE line;
+    svColor color;
+    svSTAGRAF picture;
+    svDDIB ddib;
+    svFIELD field;
+    std::array<svColor, 3> fieldColors{};
 };

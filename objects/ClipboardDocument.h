@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+class CDAOConditionSet;
 class CDaoUserRecordset;
 class TableDefinition;
 namespace dao {
@@ -30,6 +31,13 @@ public:
     virtual QString projectFolder() const = 0;
     // Family of the target device: 1 TEXT, 2 GRAPHIC, 3 VISU, 4 IPC; 0 without one.
     virtual int deviceFamily() const = 0;
+    // The project's current language, 1 to 32.
+    virtual int currentLanguage() const = 0;
+    // The document's condition groups (VCONDITION); null without a project.
+    virtual CDAOConditionSet* conditionSet() = 0;
+    // One more use of the object (type letter, id) in its [UseCount], at once; letters
+    // without a counter and ids of 0 or less count nothing. 0, or -1 on failure.
+    virtual int AddUse(int typeLetter, qint32 id) = 0;
 
     // Set while a long operation (copy, paste, delete, where-used) runs on the
     // document; close, paste, cut, delete and where-used are refused meanwhile.

@@ -17,6 +17,9 @@ public:
     QString projectName() const override;
     QString projectFolder() const override;
     int deviceFamily() const override;
+    int currentLanguage() const override;
+    CDAOConditionSet* conditionSet() override;
+    int AddUse(int typeLetter, qint32 id) override;
     void setBusy(bool busy) override;
     bool isBusy() const override;
 

@@ -1,6 +1,8 @@
 #pragma once
 // A project database made in code behind the clipboard's document interface, the built
 // English texts, and the output lines captured.
+#include "CDAOConditionSet.h"
+#include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "ClipboardDocument.h"
 #include "Database.h"
@@ -8,6 +10,7 @@
 #include "NewProjekt.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
+#include "TableCodes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,6 +25,22 @@ public:
     QString projectName() const override { return QStringLiteral("Demo"); }
     QString projectFolder() const override { return folder; }
     int deviceFamily() const override { return family; }
+    int currentLanguage() const override { return language; }
+    CDAOConditionSet* conditionSet() override
+    {
+        if (!conditions && db)
+            conditions = std::make_unique<CDAOConditionSet>(db.get());
+        return conditions.get();
+    }
+    // Counts straight into [UseCount] of the tables that have one.
+    int AddUse(int typeLetter, qint32 id) override
+    {
+        const TableDefinition* def = TableDefinitionOfCode(typeLetter & 0xFF);
+        if (id <= 0 || !def || def->indexOf(u"UseCount") < 0)
+            return 0;
+        CDAOStructSet set(*def, db.get());
+        return set.MoveCounter(id, 1) < 0 ? -1 : 0;
+    }
     void setBusy(bool on) override { busy = on; }
     bool isBusy() const override { return busy; }
 
@@ -29,7 +48,9 @@ public:
     QString path;
     QString folder;
     int family = 0;
+    int language = 1;
     bool busy = false;
+    std::unique_ptr<CDAOConditionSet> conditions;
 };
 
 struct ClipOutputLine {

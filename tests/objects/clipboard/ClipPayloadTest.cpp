@@ -127,9 +127,13 @@ TEST_F(ClipPayload, PageEditorFormCarriesTheFieldTextByShape)
         ASSERT_EQ(output.lines.size(), 1u);
         EXPECT_EQ(output.lines[0].text, QStringLiteral("Copied to the clipboard:  Type"));
         EXPECT_EQ(output.lines[0].tab, 1);
+        const quint32 elements = quint32(objects[0]->elements().size());
         const QByteArray bytes = WriteClipboardObjects(objects);
         const int textBytes = c.text.isNull() ? 0 : 1 + int(c.text.toUtf8().size());
-        EXPECT_EQ(bytes.size(), 22 + header + fields + textBytes + 4) << c.shape;
+        // The element count follows the field text directly.
+        const int countAt = 22 + header + fields + textBytes;
+        ASSERT_GE(bytes.size(), countAt + 4) << c.shape;
+        EXPECT_EQ(bytes.mid(countAt, 4), le32(qint32(elements))) << c.shape;
 
         ClipboardObjects back;
         ASSERT_TRUE(ReadClipboardObjects(bytes, back)) << c.shape;

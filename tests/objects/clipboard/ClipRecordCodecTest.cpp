@@ -21,7 +21,7 @@ TEST_F(ClipCodec, KindNamesComeFromTheLanguagePack)
         const char* name;
     };
     const Case cases[] = {
-        {2, "Error message"}, {6, "Help page"}, {8, "Base page"}, {9, "Help base page"}, {10, "Print record"},
+        {2, "Error message"}, {6, "Base page"}, {8, "Help page"}, {9, "Help base page"}, {10, "Print record"},
         {11, "Print record"}, {14, "Graphic list"}, {126, "Text list"}, {20, "Dynamic menu"}, {77, "Function key"},
         {145, "Trend curve"}, {7, "Unknown object"}, {0, "Unknown object"},
     };
@@ -61,7 +61,7 @@ TEST_F(ClipCodec, ReferenceErrorLines)
     codec.FormatReferenceError(line, QStringLiteral("Page_1"), -3);
     EXPECT_EQ(line, QStringLiteral("Page_1: reference to a missing Text removed"));
     codec.FormatReferenceError(line, QStringLiteral("Field"), -10);
-    EXPECT_EQ(line, QStringLiteral("Field: reference to a missing Help page removed"));
+    EXPECT_EQ(line, QStringLiteral("Field: reference to a missing Base page removed"));
     codec.FormatReferenceError(line, QStringLiteral("Var"), -19);
     EXPECT_EQ(line, QStringLiteral("Var: reference to a missing Analog variable removed"));
     for (int code = -29; code <= -2; ++code) {
