@@ -53,18 +53,17 @@ CClipboardData::CClipboardData(ClipboardDocument& document, const ClipDrawObject
 {
     Reset();
     m_draw = object;
-    // Only dynamic fields carry a length, character set and text; only shape 16 a function index.
-    const bool field = IsDynamicFieldShape(object.shape);
-    if (!field) {
+    m_sourceProject = SourceProjectString(document);
+    CollectDrawObject();
+    // Only dynamic fields carry a length, character set and text in the header; only
+    // shape 16 a function index.
+    if (!IsDynamicFieldShape(object.shape)) {
         m_draw.fieldLength = 0;
         m_draw.charSet = 0;
+        m_draw.text.clear();
     }
     if (object.shape != DrawShape::DynamicField)
         m_draw.defFunctionIndex = 0;
-    if (!field)
-        m_draw.text.clear();
-    m_sourceProject = SourceProjectString(document);
-    CollectDrawObject();
     outtext_clip(formatMessage(loadText(TextObjectCopied), {QStringLiteral(" ") + object.typeText}), OutNormal);
 }
 

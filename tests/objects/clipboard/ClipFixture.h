@@ -62,9 +62,14 @@ struct ClipOutputLine {
 
 class ClipOutputCapture final : public OutputHost {
 public:
-    int addMessage(int tab, const QString& text, QRgb colour, bool, bool bold, bool, bool, bool) override
+    // Parts of one line (a selectable middle part) are joined.
+    int addMessage(int tab, const QString& text, QRgb colour, bool, bool bold, bool, bool lineEnd, bool) override
     {
-        lines.push_back({text, colour, bold, tab});
+        if (open && !lines.empty())
+            lines.back().text += text;
+        else
+            lines.push_back({text, colour, bold, tab});
+        open = !lineEnd;
         return 1;
     }
     int clearEdit(int) override { return 1; }
@@ -73,6 +78,7 @@ public:
     QString activeProjectFolder() const override { return {}; }
     bool activeDocumentGenerating() const override { return false; }
     std::vector<ClipOutputLine> lines;
+    bool open = false;
 };
 
 class ClipFixture : public ::testing::Test {
