@@ -1,6 +1,8 @@
 // The project document behind the object clipboard.
 #include "BusyCommands.h"
 #include "CClipRecordCodec.h"
+#include "CClipboardData.h"
+#include "CDark.h"
 #include "ClipboardFormats.h"
 #include "CommandIds.h"
 #include "CommandRegistry.h"
@@ -30,6 +32,53 @@ TEST_F(DocumentClipboardTest, NamesTheProjectByItsAbsoluteFolder)
     EXPECT_EQ(codec.RecordExists(6, ids.startPage, clip), 0);
     EXPECT_EQ(codec.RecordExists(23, ids.temperature, clip), ids.temperature);
     EXPECT_EQ(codec.RecordExists(22, ids.temperature, clip), 0);
+}
+
+TEST_F(DocumentClipboardTest, ConditionsCountThroughTheDocumentsUseCounters)
+{
+    auto doc = openDemo();
+    DocumentClipboard clip(*doc);
+    auto useCount = [&](qint32 id) {
+        svAMIB a;
+        doc->GetRecordsetForType('A')->Read(id, &a);
+        return a.UseCount;
+    };
+    const int before = useCount(ids.temperature);
+    CDark dark(clip);
+    svCondition c;
+    c.MibID = ids.temperature;
+    c.MibType = 'A';
+    c.Mib1 = QStringLiteral("K5");
+    c.MibType1 = 'K';
+    c.Mib2 = QStringLiteral("A%1").arg(ids.pressure);
+    c.MibType2 = 'A';
+    dark.records().push_back(c);
+    dark.setChanged();
+    ASSERT_EQ(dark.Save(), 0);
+    EXPECT_GT(dark.groupId(), 0);
+    EXPECT_EQ(useCount(ids.temperature), before + 1);
+
+    CDark again(clip);
+    ASSERT_EQ(again.Load(dark.groupId()), 0);
+    EXPECT_EQ(again.records().size(), 1u);
+}
+
+TEST_F(DocumentClipboardTest, DemoObjectsAreCollected)
+{
+    auto doc = openDemo();
+    DocumentClipboard clip(*doc);
+    struct Case {
+        qint32 id;
+        int kind;
+    };
+    for (const Case c : {Case{ids.startPage, 5}, Case{ids.temperature, 23}, Case{ids.pumpOn, 22},
+                         Case{ids.modes, 13}, Case{ids.overheat, 2}, Case{ids.batchName, 25}}) {
+        CClipboardData data(c.id, qint16(c.kind), &clip, 'L', 0);
+        EXPECT_TRUE(data.success()) << c.kind;
+        ASSERT_FALSE(data.elements().empty()) << c.kind;
+        EXPECT_EQ(data.elements().front().code, c.kind) << c.kind;
+        EXPECT_EQ(data.sourceProject(), SourceProjectString(clip));
+    }
 }
 
 TEST_F(DocumentClipboardTest, CloseAndSecondPasteAreRefusedWhileAnOperationPumps)
