@@ -5,7 +5,6 @@
 #include "ClipRecordText.h"
 #include "ClipboardTexts.h"
 #include "LanguagePack.h"
-#include "MessageFormat.h"
 #include "OutText.h"
 
 #include <QMimeData>
@@ -124,9 +123,8 @@ bool ReadClipboardPayload(const QMimeData* data, const QString& format, Clipboar
     objects.clear();
     if (!data || !data->hasFormat(format))
         return false;
-    QString problem;
-    if (ReadClipboardObjects(data->data(format), objects, &problem))
+    if (ReadClipboardObjects(data->data(format), objects))
         return true;
-    outtext_clip(formatMessage(loadText(TextClipboardDamaged), {problem}), OutError);
+    outtext_clip(loadText(TextClipboardDamaged), OutError);
     return false;
 }

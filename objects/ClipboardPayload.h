@@ -24,7 +24,7 @@ using ClipboardObjects = std::vector<std::unique_ptr<CClipboardData>>;
 QByteArray WriteClipboardObjects(ClipboardObjects& objects);
 
 // Reads every object and checks every record text. False with the reason in *problem
-// when anything does not fit; objects is empty then.
+// (for diagnostics, not shown) when anything does not fit; objects is empty then.
 bool ReadClipboardObjects(const QByteArray& bytes, ClipboardObjects& objects, QString* problem = nullptr);
 
 // Reads the payload of a format from clipboard or drop data. False when there is none, or
