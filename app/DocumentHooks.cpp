@@ -17,6 +17,7 @@
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -210,6 +211,7 @@ void installDocumentHooks()
             frame->SetPaneText(3, QString());
     };
     registerHostFunction("g_GetDocumentName", reinterpret_cast<void*>(&g_GetDocumentName));
+    installPlcDriverHooks();
 
     setActiveDeviceProvider([]() -> CDeviceDll* {
         CVisuDoc* document = activeProjectDocument();
