@@ -98,7 +98,7 @@ int CPlcDriverList::ScanDrivers(QStringList* names, QList<quint16>* types)
             continue;
         QString version, languageModule, text1, text2;
         binding->ReadVersionInfo(&version, &languageModule, &text1, &text2);
-        const qint32 enabled = majorVersion(version.toStdString()) == 2 ? 1 : 0;
+        const qint32 enabled = IsEnabledVersion(version) ? 1 : 0;
         bool registered = false;
         for (int n = 0; n < MaxProtocolsPerPlugin && binding->hasGetProtocolName(); ++n) {
             QString name;
@@ -243,6 +243,11 @@ const sPlcProtocolUse* CPlcDriverList::FindUse(int protocolType) const
             return &u;
     }
     return nullptr;
+}
+
+bool CPlcDriverList::IsEnabledVersion(const QString& fileVersion)
+{
+    return majorVersion(fileVersion.toStdString()) == 2;
 }
 
 int CPlcDriverList::entryCount() { return int(table().entries.size()); }

@@ -71,6 +71,9 @@ public:
     const sPlcProtocolUse* FindUse(int protocolType) const;
     const QString& languageCode() const { return m_languageCode; }
 
+    // A plug-in is enabled when its version's leading number is 2 ("2.3.0.1", "02.01.01").
+    static bool IsEnabledVersion(const QString& fileVersion);
+
     // The process-wide table.
     static int entryCount();
     static const sPlcDriverEntry* entry(int index);
