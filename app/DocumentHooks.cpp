@@ -11,6 +11,8 @@
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DocumentMaintenance.h"
+#include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
@@ -183,6 +185,15 @@ void installDocumentHooks()
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
+    maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        RebuildColorTable(maintenance);
+    };
+    maintenanceServices().TidyUpRecords = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        DeleteNegativeIdRecords(maintenance);
+        RebuildConditionTable(maintenance);
+    };
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {
