@@ -117,3 +117,22 @@ TEST_F(NegativeIdTest, ATableTheDocumentLacksIsSkipped)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NegativeIdTest, ADatabaseErrorIsShownAndTheNextTableFollows)
+{
+    addRow<svGROUP>('X', -5);
+    addRow<svAMIB>('A', -3);
+    dao::Error error;
+    ASSERT_TRUE(project->db().execute(
+        "CREATE TRIGGER KeepGroups BEFORE DELETE ON VGROUP BEGIN SELECT RAISE(ABORT, 'kept'); END", &error));
+    DeleteNegativeIdRecords(*project, recorder());
+    EXPECT_EQ(firstFields('X'), (QList<qint32>{0, -5}));
+    EXPECT_EQ(firstFields('A'), QList<qint32>{0});
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("kept"))) << str(prompts.prompts()[0].text);
+    EXPECT_EQ(log.steps, 45);
+}
+
+}  // namespace

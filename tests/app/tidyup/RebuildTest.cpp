@@ -311,3 +311,27 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEverythingAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RebuildTest, AnEngineErrorRollsTheConditionRebuildBack)
+{
+    addConditions(61, 2, 100);
+    addConditions(63, 2, 100);
+    const long first = field(0, 61), second = field(0, 63);
+    dao::Error error;
+    ASSERT_TRUE(project->db().execute(
+        "CREATE TRIGGER KeepFields BEFORE UPDATE ON VDDIB BEGIN SELECT RAISE(ABORT, 'kept'); END", &error));
+
+    EXPECT_EQ(RebuildConditionTable(*doc, silent()), -1);
+
+    EXPECT_EQ(read<svDDIB>(144, first).ConditionID, 61);
+    EXPECT_EQ(read<svDDIB>(144, second).ConditionID, 63);
+    EXPECT_EQ(conditionCount(61), 2);
+    EXPECT_EQ(conditionCount(63), 2);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("kept")));
+    EXPECT_NE(doc->conditions.GetConditionArray(), nullptr);
+}
+
+}  // namespace
