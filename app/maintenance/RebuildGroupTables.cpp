@@ -29,6 +29,26 @@ enum : int {
     CodeField = 144,
 };
 
+// Every reference to a colour group that the colour rebuild keeps, in walk order; a colour
+// reference that another part of the project adds goes here.
+enum class KeepColours {
+    DefaultMessage,  // the default message row: the colours of states 1, 2 and 3
+    WholeGroup,      // the group exactly as it is
+    FirstColour,     // one colour: the first of the group
+    FieldSlots,      // states 0, 1 and 2, plain colours promoted
+};
+struct ColourReference {
+    int code;
+    KeepColours keep;
+};
+constexpr ColourReference ColourReferences[] = {
+    {CodeErrorMsg, KeepColours::DefaultMessage}, {CodeStatusMsg, KeepColours::DefaultMessage},
+    {CodeErrorMsg, KeepColours::WholeGroup},     {CodeStatusMsg, KeepColours::WholeGroup},
+    {CodeSystemMsg, KeepColours::FirstColour},   {CodeCondition, KeepColours::FirstColour},
+    {CodeStaticText, KeepColours::FirstColour},  {CodeStaticLine, KeepColours::FirstColour},
+    {CodePage, KeepColours::FirstColour},        {CodeField, KeepColours::FieldSlots},
+};
+
 // A failed read, store or write-back: the whole rebuild is undone.
 struct RebuildFailed {
     dao::Error error;
@@ -138,16 +158,14 @@ public:
 
     void run()
     {
-        defaultMessageColours(CodeErrorMsg);
-        defaultMessageColours(CodeStatusMsg);
-        messageColours(CodeErrorMsg);
-        messageColours(CodeStatusMsg);
-        singleColours<svSYSTEMMSG>(CodeSystemMsg);
-        singleColours<svCondition>(CodeCondition);
-        singleColours<svSTAPAG>(CodeStaticText);
-        singleColours<svSTALINE>(CodeStaticLine);
-        singleColours<svFTAST>(CodePage);
-        fieldColours();
+        for (const ColourReference& reference : ColourReferences) {
+            switch (reference.keep) {
+            case KeepColours::DefaultMessage: defaultMessageColours(reference.code); break;
+            case KeepColours::WholeGroup: messageColours(reference.code); break;
+            case KeepColours::FirstColour: firstColours(reference.code); break;
+            case KeepColours::FieldSlots: fieldColours(); break;
+            }
+        }
     }
 
 private:
@@ -210,6 +228,18 @@ private:
                 row.ColorID = id;
                 writeBack(m_doc, code, row.CommonID, row);
             }
+        }
+    }
+
+    void firstColours(int code)
+    {
+        switch (code) {
+        case CodeSystemMsg: singleColours<svSYSTEMMSG>(code); break;
+        case CodeCondition: singleColours<svCondition>(code); break;
+        case CodeStaticText: singleColours<svSTAPAG>(code); break;
+        case CodeStaticLine: singleColours<svSTALINE>(code); break;
+        case CodePage: singleColours<svFTAST>(code); break;
+        default: Q_ASSERT_X(false, "firstColours", "a reference table without its row type"); break;
         }
     }
 
