@@ -57,7 +57,7 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-class RebuildTest : public MaintenanceFixture {
+class GroupRebuildTest : public MaintenanceFixture {
 protected:
     void SetUp() override
     {
@@ -181,7 +181,7 @@ protected:
     std::unique_ptr<CDaoUserRecordset> rawConditions;
 };
 
-TEST_F(RebuildTest, ColoursAreMergedPromotedAndKept)
+TEST_F(GroupRebuildTest, ColoursAreMergedPromotedAndKept)
 {
     addColours(10, {{4, 15, 0, 0}});
     addColours(11, {{4, 15, 0, 0}});
@@ -237,7 +237,7 @@ TEST_F(RebuildTest, ColoursAreMergedPromotedAndKept)
         EXPECT_NE(row[2], 7) << "the unused group is gone";
 }
 
-TEST_F(RebuildTest, ConditionsMergeAndLargeGroupsStayWhole)
+TEST_F(GroupRebuildTest, ConditionsMergeAndLargeGroupsStayWhole)
 {
     svFTAST page;
     page.CommonID = 3;
@@ -261,7 +261,7 @@ TEST_F(RebuildTest, ConditionsMergeAndLargeGroupsStayWhole)
     EXPECT_EQ(conditionCount(read<svDDIB>(144, large).ConditionID), 25);
 }
 
-TEST_F(RebuildTest, ASecondRunChangesNothing)
+TEST_F(GroupRebuildTest, ASecondRunChangesNothing)
 {
     addColours(10, {{4, 15, 0, 0}});
     addColours(11, {{4, 15, 0, 0}});
@@ -288,7 +288,7 @@ TEST_F(RebuildTest, ASecondRunChangesNothing)
     EXPECT_EQ(after.DarkID, before.DarkID);
 }
 
-TEST_F(RebuildTest, AFailureHalfWayLeavesEverythingAsItWas)
+TEST_F(GroupRebuildTest, AFailureHalfWayLeavesEverythingAsItWas)
 {
     addColours(10, {{4, 15, 0, 0}});
     addColours(11, {{4, 15, 0, 0}});
@@ -314,7 +314,7 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEverythingAsItWas)
 
 namespace {
 
-TEST_F(RebuildTest, AnEngineErrorRollsTheConditionRebuildBack)
+TEST_F(GroupRebuildTest, AnEngineErrorRollsTheConditionRebuildBack)
 {
     addConditions(61, 2, 100);
     addConditions(63, 2, 100);
