@@ -1,0 +1,42 @@
+#pragma once
+// What the table emitters keep during one run: their record sets, the position maps, the
+// page area registry and the element arrays that a preparing step hands to its storing
+// step. Emptied by the generator's reset hook at the start of every run.
+#include "PageAreaRegistry.h"
+#include "PositionMaps.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDaoUserRecordset;
+
+// The elements of a variable table, from its preparing step to its storing step.
+struct PreparedTable {
+    std::vector<uint8_t> elements;
+    int count = 0;
+    bool prepared = false;
+};
+
+struct EmitterState {
+    EmitterState();
+    ~EmitterState();
+    EmitterState(const EmitterState&) = delete;
+    EmitterState& operator=(const EmitterState&) = delete;
+
+    PositionMaps maps;
+    // The generator's own record set of each table code, made on first use.
+    std::map<int, std::unique_ptr<CDaoUserRecordset>> sets;
+    PageAreaRegistry pages;
+
+    PreparedTable dmib, amib, smib;
+    std::vector<uint8_t> durwert;         // the start bits, as stored
+    std::vector<uint32_t> aurwert;        // one start value per amib element
+    std::vector<int32_t> amibUpperKeys;   // 'A' limits: the key to resolve at storing
+    std::vector<int32_t> amibLowerKeys;
+    int32_t currentElementId = 0;
+
+    void reset();
+};
