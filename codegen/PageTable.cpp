@@ -65,7 +65,7 @@ public:
     // RegisterPageArea: the page's entry and its fields, when its kind is registered.
     void registerPage(const svFTAST& page)
     {
-        QSize size;
+        QSize size(0, 0);
         bool registered = false;
         const bool used = page.UseCount > 0;
         switch (page.State) {
@@ -113,11 +113,11 @@ private:
     QSize window(int number)
     {
         if (number <= 0)
-            return {};
+            return QSize(0, 0);
         const auto known = m_windows.find(number);
         if (known != m_windows.end())
             return known->second;
-        QSize size;
+        QSize size(0, 0);
         svWINDOW row;
         if (CDaoUserRecordset* windows = OwnSet(m_generator, m_state, 'W'); windows && windows->Read(number, &row) == 0)
             size = QSize(row.Right - row.Left, row.Bottom - row.Top);

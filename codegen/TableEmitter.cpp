@@ -42,12 +42,12 @@ int TableEmitter::open(const char* mapName)
         m_map = &m_state.maps.bind(mapName, m_set, m_code, &m_generator.errorCount(), 0);
     if (!m_set)
         return 1;
-    // Reopened for every step: other steps may have moved it, or the run rewritten rows.
-    if (m_set->IsOpen())
-        m_set->Close();
     if (m_set->FindTable() < 0)
         return 1;
-    if (m_set->Open(QString(), 0) != 0)
+    // Walked afresh by every step: other steps may have moved it, or the run rewritten rows.
+    if (m_set->IsOpen())
+        m_set->Requery();
+    else if (m_set->Open(QString(), 0) != 0)
         return -1;
     g_lpszCodeGeneratorTabelle = m_definition.tableName();
     m_rows = m_set->GetRecordCount();
