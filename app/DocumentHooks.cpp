@@ -181,7 +181,13 @@ void installDocumentHooks()
     generator.beep = [] { QApplication::beep(); };
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
-    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
+    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) {
+        CUpdateDatabase update;
+        const int result = update.Run(document);
+        if (document)
+            document->setUsedFunctionGroups(update.UsedFunctionGroups());
+        return result;
+    };
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {

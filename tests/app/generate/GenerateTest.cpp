@@ -16,6 +16,7 @@
 #include "TransferState.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 #include <cstring>
@@ -289,7 +290,9 @@ TEST_F(Generate, AnOverflowPutsTheProjectInBankModeAndGeneratesAgain)
     // The three tables went to the bank area that takes every group.
     const auto tabl = decodeVdd(readFile(inProject(*doc, QStringLiteral("TABL.VDD"))));
     ASSERT_TRUE(tabl);
-    EXPECT_EQ(tabl->size(), 4500u);
+    // Last of all tables, behind the demo's function and page tables.
+    ASSERT_GE(tabl->size(), 4500u);
+    EXPECT_TRUE(std::all_of(tabl->end() - 4500, tabl->end(), [](uint8_t b) { return b == 0x5A; }));
     expectEveryVddDecodes(*doc, QStringLiteral("APPL"));
 
     // Reopened, the project generates in bank mode at once.
