@@ -181,13 +181,7 @@ void installDocumentHooks()
     generator.beep = [] { QApplication::beep(); };
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
-    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) {
-        CUpdateDatabase update;
-        const int result = update.Run(document);
-        if (document)
-            document->setUsedFunctionGroups(update.UsedFunctionGroups());
-        return result;
-    };
+    maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {

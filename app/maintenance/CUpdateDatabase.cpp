@@ -2,6 +2,7 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CVisuDoc.h"
 #include "Database.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -450,4 +451,13 @@ int CUpdateDatabase::Finish()
     }
     m_state = 1;
     return m_result;
+}
+
+int RunDocumentUpdate(CVisuDoc* document)
+{
+    CUpdateDatabase update;
+    const int result = update.Run(document);
+    if (document)
+        document->setUsedFunctionGroups(update.UsedFunctionGroups());
+    return result;
 }

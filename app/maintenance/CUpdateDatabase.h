@@ -132,3 +132,7 @@ private:
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
 };
+
+// The generate command's consistency update of a document: runs it and hands the function
+// groups in use to the document for the code generator. Answers as Run does.
+int RunDocumentUpdate(CVisuDoc* document);

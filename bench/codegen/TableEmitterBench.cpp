@@ -1,6 +1,7 @@
 // The variable, page and function table emitters on the large generated project: the
 // time their nine steps take within one generation run (the rest of the run, writing and
 // compressing the area files, is not counted).
+#include "CCodeGenerator.h"
 #include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "DocumentGenerator.h"
@@ -56,7 +57,7 @@ void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
         return;
     }
     DocumentGenerator document(*large.doc);
-    OutputWindowMessages messages({});
+    OutputWindowMessages messages;
     SystemClock clock;
     CCodeGenerator generator(messages, clock);
     InstallTableEmitters(generator);
