@@ -14,6 +14,8 @@
 #include "TableEmitters.h"
 
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,13 @@ public:
                 if (row.CommonID >= 1)
                     m_printRecords.push_back(row);
         }
+        // The field groups in one walk: a look-up per page costs far more on big projects.
+        if (CDaoUserRecordset* items = OwnSet(generator, state, FieldTable)) {
+            svDDIB item;
+            for (int rc = items->Read(-2, &item); rc == 0; rc = items->Read(-3, &item))
+                if (item.ParentID >= 1)
+                    m_fieldGroups[item.ParentID].push_back(item.FieldID);
+        }
     }
 
     // RegisterPageArea: the page's entry and its fields, when its kind is registered.
@@ -101,12 +110,11 @@ public:
         m_state.pages.add(page.CommonID, PageArea{page.DDIBID, size.width(), size.height(), page.State});
         if (page.DDIBID < 1)
             return;
-        CDaoUserRecordset* fields = OwnSet(m_generator, m_state, FieldTable);
-        if (!fields)
+        const auto group = m_fieldGroups.find(page.DDIBID);
+        if (group == m_fieldGroups.end())
             return;
-        svDDIB item;
-        for (int rc = fields->Read(page.DDIBID, &item); rc == 0; rc = fields->Read(-1, &item))
-            m_state.pages.addField(item.FieldID, page.CommonID);
+        for (const int32_t field : group->second)
+            m_state.pages.addField(field, page.CommonID);
     }
 
 private:
@@ -141,6 +149,7 @@ private:
     EmitterState& m_state;
     std::vector<svPRINTRECORD> m_printRecords;
     std::map<int, QSize> m_windows;
+    std::unordered_map<int32_t, std::vector<int32_t>> m_fieldGroups;
 };
 
 // The graphic-list fields of a page for the overlap check, read through the generator's

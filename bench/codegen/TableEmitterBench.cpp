@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -62,16 +64,19 @@ void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
     CCodeGenerator generator(messages, clock);
     InstallTableEmitters(generator);
     double spent = 0;
+    std::map<std::string, double> perStep;
     for (const char* name : {"NumberVFTAST", "PrepareVDMIB", "PrepareVAMIB", "PrepareVSMIB", "StoreVFUNCT",
                              "StoreVFTAST", "StoreVDMIB", "StoreVAMIB", "StoreVSMIB"}) {
         EmitterFn step;
         for (const EmitterEntry& entry : generator.emitters().entries())
             if (std::string_view(entry.name) == name)
                 step = entry.run;
-        generator.emitters().set(name, [step, &spent](CCodeGenerator& g) {
+        generator.emitters().set(name, [step, &spent, &perStep, key = std::string(name)](CCodeGenerator& g) {
             const auto start = std::chrono::steady_clock::now();
             const int result = step(g);
-            spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            spent += seconds;
+            perStep[key] += seconds;
             return result;
         });
     }
@@ -85,6 +90,9 @@ void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
         state.SetIterationTime(spent);
         state.counters["run errors"] = result;
     }
+    // Milliseconds per run of each step.
+    for (const auto& [name, seconds] : perStep)
+        state.counters[name + " ms"] = seconds * 1000.0 / double(state.iterations());
     state.counters["variables"] = large.counts.variables;
     state.counters["pages"] = large.counts.pages;
     state.counters["function groups"] = large.counts.functionGroups;
