@@ -184,3 +184,23 @@ TEST_F(FunctionTable, UnusedGroupsAndMissingTable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FunctionTable, ParametersPast64KBAreAnErrorNotAWrap)
+{
+    QString many;
+    for (int i = 0; i < 17000; ++i)
+        many += QStringLiteral("K1;");
+    doc->add(131, call(900, 0, many));
+    doc->groups = {900};
+    EXPECT_EQ(run(), 1);
+    const auto refused = messages.withId(53731);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].inserts.value(0), "functpara");
+    const TableReader t = tables();
+    EXPECT_EQ(t.count(FunctSlot), 0);
+    EXPECT_EQ(t.count(FunctparaSlot), 0);
+}
+
+}  // namespace
