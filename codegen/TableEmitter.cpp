@@ -1,5 +1,6 @@
 #include "TableEmitter.h"
 
+#include "CDBCSCharSet.h"
 #include "CDaoUserRecordset.h"
 #include "CID2Pos.h"
 #include "CodePage.h"
@@ -105,16 +106,11 @@ QByteArray PanelName(const QString& name, int codePage, int size)
         return bytes;
     if (!codepage::isDoubleByte(codePage))
         return bytes.left(size);
-    int at = 0;
-    while (at < bytes.size()) {
-        const auto lead = uint8_t(bytes[at]);
-        const bool pair = lead >= 0x81 && lead <= 0xFE && at + 1 < bytes.size() && uint8_t(bytes[at + 1]) >= 0x30;
-        const int width = pair ? 2 : 1;
-        if (at + width > size)
-            break;
-        at += width;
-    }
-    return bytes.left(at);
+    CDbcsCursor cursor(bytes);
+    int end = 0;
+    for (cursor.GetFirst(); cursor.width() > 0 && cursor.position() + cursor.width() <= size; cursor.GetNext())
+        end = cursor.position() + cursor.width();
+    return bytes.left(end);
 }
 
 double LeadingNumber(QStringView text)
