@@ -14,6 +14,10 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });
 
+    generator.emitters().storeTextTable = [state](CCodeGenerator& g, TextTable table, int slot, int language) {
+        return StoreTextTable(g, *state, table, slot, language);
+    };
+
     GeneratorHooks& hooks = generator.hooks();
     hooks.findPosition = [state](const char* table, int32_t id) { return state->maps.find(table, id); };
     // Another hook may already be there (name records of other emitters): both run.

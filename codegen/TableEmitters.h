@@ -4,6 +4,7 @@
 //
 //   auto state = InstallTableEmitters(generator);   // before RunCodeGenerator
 #include "EmitterState.h"
+#include "EmitterTable.h"
 
 #include <memory>
 
@@ -24,3 +25,5 @@ int StoreVSMIB(CCodeGenerator& generator, EmitterState& state);
 int NumberVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state);
+// One language's text table of the six; slot 0 to 3, languageIndex the language number - 1.
+int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable table, int slot, int languageIndex);
