@@ -19,4 +19,5 @@ void EmitterState::reset()
     amibUpperKeys.clear();
     amibLowerKeys.clear();
     currentElementId = 0;
+    textRows.clear();
 }

@@ -4,6 +4,7 @@
 // step. Emptied by the generator's reset hook at the start of every run.
 #include "PageAreaRegistry.h"
 #include "PositionMaps.h"
+#include "SchemaProject.h"
 
 #include <QString>
 
@@ -37,6 +38,9 @@ struct EmitterState {
     std::vector<int32_t> amibUpperKeys;   // 'A' limits: the key to resolve at storing
     std::vector<int32_t> amibLowerKeys;
     int32_t currentElementId = 0;
+    // The rows of each language text table (by table code), read by the first language's
+    // pass for the languages after it: every language walks the same rows in one order.
+    std::map<int, std::vector<svHEADLINE_TEXT>> textRows;
 
     void reset();
 };

@@ -113,21 +113,29 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
     if (table.log().isOpen())
         table.log().write("Codegenerator Store Text\n");
 
+    std::vector<svHEADLINE_TEXT>& rows = state.textRows[kind.code];
+    if (numbering) {
+        rows.clear();
+        svHEADLINE_TEXT row;
+        int rc = table.first(&row);
+        for (; rc == 0; rc = table.next(&row)) {
+            if (row.ParentID < 1)
+                continue;
+            map->Store(row.ParentID, long(rows.size()));
+            rows.push_back(row);
+        }
+        if (rc < 0)
+            return rc;
+    }
     const int codePage = generator.document()->panelCodePage();
     std::vector<int32_t> ids;
     std::vector<QByteArray> texts;
-    svHEADLINE_TEXT row;
-    int rc = table.first(&row);
-    for (; rc == 0; rc = table.next(&row)) {
-        if (row.ParentID < 1)
-            continue;
-        if (numbering)
-            map->Store(row.ParentID, long(ids.size()));
+    ids.reserve(rows.size());
+    texts.reserve(rows.size());
+    for (const svHEADLINE_TEXT& row : rows) {
         ids.push_back(row.ParentID);
         texts.push_back(codepage::encode(row.text(languageIndex), codePage));
     }
-    if (rc < 0)
-        return rc;
 
     const size_t count = ids.size();
     std::vector<uint8_t> bytes(count * 2, 0);

@@ -1,6 +1,6 @@
 // The variable, page and function table emitters on the large generated project: the
 // time their nine steps take within one generation run (the rest of the run, writing and
-// compressing the area files, is not counted).
+// compressing the area files, is not counted); the language text tables beside them.
 #include "CCodeGenerator.h"
 #include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
@@ -80,6 +80,18 @@ void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
             return result;
         });
     }
+    // The text tables of every download language, timed on their own.
+    double texts = 0;
+    auto storeText = generator.emitters().storeTextTable;
+    generator.emitters().storeTextTable = [storeText, &texts, &perStep](CCodeGenerator& g, TextTable table, int slot,
+                                                                       int language) {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = storeText(g, table, slot, language);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        texts += seconds;
+        perStep["texts " + std::to_string(int(table)) + "/" + std::to_string(slot)] += seconds;
+        return result;
+    };
     for (auto _ : state) {
         spent = 0;
         const int result = generator.RunCodeGenerator(&document);
@@ -90,6 +102,7 @@ void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
         state.SetIterationTime(spent);
         state.counters["run errors"] = result;
     }
+    state.counters["text tables ms"] = texts * 1000.0 / double(state.iterations());
     // Milliseconds per run of each step.
     for (const auto& [name, seconds] : perStep)
         state.counters[name + " ms"] = seconds * 1000.0 / double(state.iterations());
