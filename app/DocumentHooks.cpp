@@ -184,7 +184,7 @@ void installDocumentHooks()
     generator.beep = [] { QApplication::beep(); };
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
-    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
+    maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);

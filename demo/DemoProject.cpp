@@ -74,6 +74,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     dmib.Comment = QStringLiteral("Feed pump running");
     dmib.Text_0ID = addText(doc, 'd', QStringLiteral("Off"), QStringLiteral("Aus"));
     dmib.Text_1ID = addText(doc, 'd', QStringLiteral("On"), QStringLiteral("Ein"));
+    dmib.DefVal = 1;
     if (!dmib.Text_0ID || !dmib.Text_1ID || !(ids.pumpOn = addObject(doc, 'D', dmib)))
         return false;
 
@@ -82,6 +83,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     smib.Name = QStringLiteral("BatchName");
     smib.Comment = QStringLiteral("Name of the running batch");
     smib.Length = 16;
+    smib.DefStr = QStringLiteral("Batch 1");
     if (!(ids.batchName = addObject(doc, 'S', smib)))
         return false;
 
@@ -121,8 +123,28 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (!message.TextID || !(ids.lowPressure = addObject(doc, 'E', message)))
         return false;
 
+    // The start page's function: its calls name the variables, so the generated tables
+    // hold them. Written out of [Index] order, as an edit can leave them.
+    const qint32 function = doc.GetNewMasterID();
+    svFUNCT call;
+    call.ParentID = function;
+    call.State = 0x40;
+    call.Index = 1;
+    call.FktID = 2;
+    call.Description = QStringLiteral("Show the pressure");
+    call.FktParameter = QStringLiteral("A%1;K2.5;").arg(ids.pressure);
+    if (function <= 0 || doc.GetRecordsetForType(131)->Write(0, &call) != 0)
+        return false;
+    call.Index = 0;
+    call.FktID = 1;
+    call.Description = QStringLiteral("Show the boiler");
+    call.FktParameter = QStringLiteral("A%1;D%2;S%3;").arg(ids.temperature).arg(ids.pumpOn).arg(ids.batchName);
+    if (doc.GetRecordsetForType(131)->Write(0, &call) != 0)
+        return false;
+
     svFTAST page;
     page.Group1 = group.Name;
+    page.FktID = function;
     page.Name = QStringLiteral("Start");
     page.Comment = QStringLiteral("Start page of the panel");
     page.MenuKey = 1;

@@ -1,6 +1,6 @@
 #pragma once
 // The demo project: a new project database on the graphic panel QP-51 with a group, a few
-// variables, a text list, error messages and a start page, made through the program's own
+// variables, a text list, error messages and a start page with a function, made through the program's own
 // code (new project database, project document, record sets). Tests build their fixture
 // projects with it as well.
 #include <QString>

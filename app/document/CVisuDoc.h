@@ -285,6 +285,10 @@ public:
     // ---- Code generator
     DocumentCodeGenerator* codeGenerator() const { return m_codeGenerator.get(); }
     DriverLineTable& driverLines() { return m_driverLines; }
+    // The function groups the last consistency update found in use, in its map's order;
+    // the generator's function table holds these groups.
+    const QList<qint32>& usedFunctionGroups() const { return m_usedFunctionGroups; }
+    void setUsedFunctionGroups(QList<qint32> groups) { m_usedFunctionGroups = std::move(groups); }
     bool isGenerating() const override { return m_bGenerating; }
     void setGenerating(bool generating) { m_bGenerating = generating; }
     // Set by the guard of long operations on the project's objects (objects/).
@@ -384,6 +388,7 @@ private:
     // 13. Owned helpers
     std::unique_ptr<DocumentCodeGenerator> m_codeGenerator;
     DriverLineTable m_driverLines;
+    QList<qint32> m_usedFunctionGroups;
     // 14. Flags
     bool m_bModified = false;
     bool m_bConverted = false;

@@ -2,6 +2,7 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CVisuDoc.h"
 #include "Database.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -273,6 +274,23 @@ CID2Pos* CUpdateDatabase::mapFor(int code)
     return &m_maps[std::size_t(slot)];
 }
 
+QList<qint32> CUpdateDatabase::UsedFunctionGroups()
+{
+    QList<qint32> groups;
+    CID2Pos* functions = mapFor(131);
+    if (!functions)
+        return groups;
+    for (int i = 0;; ++i) {
+        const long id = functions->GetID(i);
+        if (id <= 0)
+            break;
+        // A group's calls are loaded as one entry each; its uses count on one of them.
+        if (functions->Get1() != 0 && !groups.contains(qint32(id)))
+            groups.append(qint32(id));
+    }
+    return groups;
+}
+
 int CUpdateDatabase::count(int code, long id)
 {
     CID2Pos* map = mapFor(code);
@@ -433,4 +451,13 @@ int CUpdateDatabase::Finish()
     }
     m_state = 1;
     return m_result;
+}
+
+int RunDocumentUpdate(CVisuDoc* document)
+{
+    CUpdateDatabase update;
+    const int result = update.Run(document);
+    if (document)
+        document->setUsedFunctionGroups(update.UsedFunctionGroups());
+    return result;
 }

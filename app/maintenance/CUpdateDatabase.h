@@ -14,6 +14,7 @@
 #include "CID2Pos.h"
 #include "DocumentMaintenance.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -43,6 +44,9 @@ public:
     int ErrorCount() const { return m_errors; }
     // The report switch ("Debug" of the program settings), read at construction.
     int ReportSwitch() const { return m_report; }
+    // The function groups in use after a run: the function map's entries in order, up to
+    // the first id of 0 or below, without those nothing refers to.
+    QList<qint32> UsedFunctionGroups();
     void SetReportSwitch(int on) { m_report = on; }
 
 private:
@@ -128,3 +132,7 @@ private:
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
 };
+
+// The generate command's consistency update of a document: runs it and hands the function
+// groups in use to the document for the code generator. Answers as Run does.
+int RunDocumentUpdate(CVisuDoc* document);

@@ -1,7 +1,8 @@
 // The consistency update on a large generated project: once with every counter to be
 // corrected, once on a project whose counters are already right.
 #include "CUpdateDatabase.h"
-#include "LargeProject.h"
+#include "FixtureProject.h"
+#include "GeneratedProject.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -18,11 +19,31 @@ Project& largeProject()
 {
     static Project made = [] {
         Project p;
-        p.project = std::make_unique<FixtureProject>(p.dir.filePath(QStringLiteral("Large.mdb")));
-        p.rows = p.project->ok() ? GenerateLargeProject(*p.project) : -1;
+        const QString path = p.dir.filePath(QStringLiteral("Large.mdb"));
+        GeneratedProjectCounts counts;
+        QString error;
+        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), GeneratedProjectSize(), &error, &counts)) {
+            p.rows = -1;
+            return p;
+        }
+        p.project = std::make_unique<FixtureProject>(path, dao::Database::Access::ReadWrite);
+        p.rows = p.project->ok() ? counts.rows : -1;
         return p;
     }();
     return made;
+}
+
+// Every use counter back to 0, so that the update corrects them all.
+bool ResetUseCounters(FixtureProject& project)
+{
+    for (const char* table : {"VAMIB", "VDMIB", "VSMIB", "VTMIB", "VGMIB", "VBMIB", "VFTAST", "VPC",
+                              "VCOLLECTION", "VHEADLINE_TEXT", "VDMIB_TEXT", "VTMIB_TEXT", "VERRORMSG_TEXT",
+                              "VSTATUSMSG_TEXT"}) {
+        dao::Error error;
+        if (!project.db().execute(QByteArray("UPDATE ") + table + " SET UseCount = 0", &error))
+            return false;
+    }
+    return true;
 }
 
 int runUpdate(FixtureProject& project)
