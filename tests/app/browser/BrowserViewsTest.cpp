@@ -105,7 +105,7 @@ TEST_F(BrowserViewsTest, GraphicObjectNodesCallTheirEditorsWithTheirVariant)
         int node;
         const char* call;
     } cases[] = {
-        {14, "Semigrafic type 14 pointer 0 size 0"}, {15, "GMIB type 15 pointer 0 size 24"},
+        {14, "Semigrafic type 14 pointer 0 size -1"}, {15, "GMIB type 15 pointer 0 size 24"},
         {16, "GMIB type 16 pointer 0 size 24"},      {17, "BMIB type 17 pointer 0 size 24"},
         {18, "BMIB type 18 pointer 1 size 24"},      {17, "BMIB type 17 pointer 0 size 24"},
     };
