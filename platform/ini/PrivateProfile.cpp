@@ -41,7 +41,7 @@ constexpr int kWindowsCodePage = 1252;
 bool isUtf8(QByteArrayView data)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(data);
+    const QString text = decoder.decode(data);  // the conversion runs on assignment
     return !decoder.hasError();
 }
 
