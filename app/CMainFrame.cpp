@@ -148,6 +148,8 @@ CMainFrame::~CMainFrame()
     disconnect(m_mdiArea, nullptr, this, nullptr);
     delete m_mdiArea;
     m_mdiArea = nullptr;
+    // With the window gone no document is active; the commands must not reach one.
+    appContext().activeDocument = nullptr;
 }
 
 void CMainFrame::createStatusBar()

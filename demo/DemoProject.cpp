@@ -3,6 +3,7 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
+#include "Company.h"
 #include "Database.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
@@ -181,6 +182,10 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
         svCommon common;
         if (info.Read(-2, &common) != 0)
             return fail(error, QStringLiteral("no project information in %1").arg(databasePath));
+        // The program stamps its name on the project, as every save does.
+        QString product;
+        g_GetProductName(&product);
+        common.ToolName = product.left(30);
         common.TargetDLL = DemoLibrary;
         common.TargetDevice = DemoModel;
         common.LanguageID = 1;

@@ -197,7 +197,13 @@ public:
     void setCurrentCommand(int command) { m_nCurrentCommand = command; }
     qint16 currentObjectType() const { return m_nCurrentObjectType; }
     void setCurrentObjectType(qint16 type) { m_nCurrentObjectType = type; }
-    QSize pictureCellSize() const { return m_pictureCellSize; }
+    // The picture size a new graphic list starts with.
+    QSize newGraphicListSize() const { return m_newGraphicListSize; }
+    void setNewGraphicListSize(QSize size) { m_newGraphicListSize = size; }
+    // The bar-or-pointer flag: 0 bar graph, 1 pointer instrument; the bar-graph sheet
+    // edits the variant it names.
+    int pointerVariant() const { return m_nPointerVariant; }
+    void setPointerVariant(int variant) { m_nPointerVariant = variant; }
     // 1 while a bar-graph, pointer-instrument or trend sheet is opened from outside the
     // page editor; set around the editor call.
     int sheetWithoutDrawObject() const { return m_bSheetWithoutDrawObject; }
@@ -411,7 +417,8 @@ private:
     // 18.
     int m_nImportExportMask = 31;
     qint16 m_nCurrentObjectType = 0;
-    QSize m_pictureCellSize;
+    QSize m_newGraphicListSize;
+    int m_nPointerVariant = 0;
     int m_nSheetDepth = 0;
     QList<EditorView*> m_editorViews;
     // Function definition catalogue

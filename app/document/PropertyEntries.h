@@ -18,7 +18,7 @@ struct PropertyEntries {
     using WithValue = std::function<int(CVisuDoc*, int)>;
 
     Named OnPropertyAMIB;   // analog variables
-    Named OnPropertyBMIB;   // bar graphs and pointer instruments
+    Named OnPropertyBMIB;   // bar graphs, or pointer instruments by the document's pointerVariant
     Named OnPropertyCurve;  // curves
     Named OnPropertyDMIB;   // digital variables
     Named OnPropertyGMIB;   // graphic lists (always without a name)

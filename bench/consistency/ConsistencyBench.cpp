@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 
 struct Project {
@@ -84,5 +86,46 @@ void BM_ConsistencyUpdateNothingToCorrect(benchmark::State& state)
     state.counters["rows"] = double(p.rows);
 }
 BENCHMARK(BM_ConsistencyUpdateNothingToCorrect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Projects whose analog table grows, up to 100,000 variables (beyond 16-bit positions),
+// the rest as in the large project: the update is to stay linear in the table's size.
+Project& analogProject(int analog)
+{
+    static std::map<int, Project> made;
+    auto [it, added] = made.try_emplace(analog);
+    Project& p = it->second;
+    if (added) {
+        LargeProjectSize size;
+        size.analog = analog;
+        p.project = std::make_unique<FixtureProject>(p.dir.filePath(QStringLiteral("Analog.mdb")));
+        p.rows = p.project->ok() ? GenerateLargeProject(*p.project, size) : -1;
+    }
+    return p;
+}
+
+void BM_ConsistencyUpdateAnalogVariables(benchmark::State& state)
+{
+    Project& p = analogProject(int(state.range(0)));
+    if (p.rows < 0) {
+        state.SkipWithError("generating the project failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool reset = ResetUseCounters(*p.project);
+        state.ResumeTiming();
+        if (!reset || runUpdate(*p.project) != 0)
+            state.SkipWithError("update failed");
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["rows"] = double(p.rows);
+}
+BENCHMARK(BM_ConsistencyUpdateAnalogVariables)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 }  // namespace
