@@ -3,6 +3,7 @@
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
+#include "ColourControls.h"
 #include "DocumentHooks.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     };
     installDocumentHooks();
     installBrowserViews();
+    installColourControls();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;
