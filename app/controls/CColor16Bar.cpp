@@ -248,6 +248,14 @@ void CColor16Bar::paintEvent(QPaintEvent*)
     painter.drawRect(line);
 }
 
+void CColor16Bar::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A disabled palette button leaves its clicks to the bar.
+    if (event->button() == Qt::RightButton && m_paletteButton->geometry().contains(event->position().toPoint()))
+        onPaletteRightRelease();
+    QWidget::mouseReleaseEvent(event);
+}
+
 void CColor16Bar::onPaletteRightRelease()
 {
     SetFillIndex(254);

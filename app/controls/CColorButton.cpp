@@ -82,8 +82,12 @@ QPixmap CColorButton::bitmap(int id, QSize size)
 
 void CColorButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint()))
-        emit rightReleased();
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            emit rightReleased();
+        return;
+    }
     QPushButton::mouseReleaseEvent(event);
 }
 

@@ -74,6 +74,9 @@ CDlgColor16::CDlgColor16(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The cells are found by their places, also before the dialog is shown.
+    adjustSize();
+    layout->activate();
 }
 
 void CDlgColor16::pressAt(QPoint pos, Qt::MouseButton button)

@@ -45,6 +45,9 @@ CDlgColor16Modal::CDlgColor16Modal(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Cancel)->setText(loadText(TextCancel));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The cells are found by their places, also before the dialog is shown.
+    adjustSize();
+    layout->activate();
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(100);

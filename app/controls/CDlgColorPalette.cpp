@@ -74,6 +74,9 @@ CDlgColorPalette::CDlgColorPalette(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Cancel)->setText(loadText(TextCancel));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The cells are found by their places, also before the dialog is shown.
+    adjustSize();
+    layout->activate();
 }
 
 int CDlgColorPalette::RunModal(int initialIndex)
