@@ -30,6 +30,8 @@ protected:
         return dir;
     }
     static QString demoPath() { return folder().filePath(QStringLiteral("Demo.mdb")); }
+    // Widgets among the members of a fixture need the application first.
+    static void SetUpTestSuite() { testApp(); }
 
     void SetUp() override
     {
