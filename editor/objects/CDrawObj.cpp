@@ -61,7 +61,7 @@ void CDrawObj::SetLineColorIndex(int index, bool redraw)
     SetLineColor(c_color256[m_nLineColor], redraw);
 }
 
-void CDrawObj::SetLineColor(QRgb color, bool redraw)
+void CDrawObj::SetLineColor(std::uint32_t color, bool redraw)
 {
     m_LinePen.color = color;
     if (redraw) {
@@ -71,7 +71,7 @@ void CDrawObj::SetLineColor(QRgb color, bool redraw)
     }
 }
 
-void CDrawObj::SetFillColor(QRgb color, bool redraw)
+void CDrawObj::SetFillColor(std::uint32_t color, bool redraw)
 {
     m_FillBrush.color = color;
     if (redraw) {

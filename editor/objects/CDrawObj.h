@@ -42,8 +42,8 @@ public:
     // --- colours: an index sets the index and its colour
     virtual void SetFillColorIndex(int index, bool redraw);
     virtual void SetLineColorIndex(int index, bool redraw);
-    void SetLineColor(QRgb color, bool redraw);
-    void SetFillColor(QRgb color, bool redraw);
+    void SetLineColor(std::uint32_t color, bool redraw);
+    void SetFillColor(std::uint32_t color, bool redraw);
 
     // --- keys (key codes: 16 Shift, 17 Ctrl, 46 Delete)
     virtual int KeyDown(int key, int repeat, int flags);

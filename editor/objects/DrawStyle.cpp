@@ -1,5 +1,6 @@
 #include "DrawStyle.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -56,4 +57,20 @@ void applyFillChoice(int choice, bool* fill, sLogBrush* brush)
         }
     }
     brush->style = BrushSolid;
+}
+
+QColor qtColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QPen qtPen(const sLogPen& logPen)
+{
+    QPen pen(qtColor(logPen.color));
+    pen.setStyle(qtPenStyle(logPen.style));
+    pen.setWidth(std::max(1, logPen.width.x()));
+    return pen;
+}
+
+QBrush qtBrush(const sLogBrush& logBrush)
+{
+    return QBrush(qtColor(logBrush.color),
+                  logBrush.style == BrushHatched ? qtHatchStyle(logBrush.hatch) : Qt::SolidPattern);
 }

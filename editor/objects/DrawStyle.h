@@ -4,17 +4,18 @@
 #include <QBrush>
 #include <QPen>
 #include <QPoint>
-#include <QRgb>
+
+#include <cstdint>
 
 struct sLogPen {
     int style = 0;          // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
     QPoint width{1, 1};
-    QRgb color = 0;
+    std::uint32_t color = 0;  // as c_color256: red in the low byte
 };
 
 struct sLogBrush {
     int style = 0;          // 0 solid, 2 hatched
-    QRgb color = 0;
+    std::uint32_t color = 0;
     int hatch = 0;          // 0 horizontal, 1 vertical, 2 forward, 3 backward, 4 cross, 5 diagonal cross
 };
 
@@ -22,6 +23,10 @@ inline constexpr int BrushSolid = 0;
 inline constexpr int BrushHatched = 2;
 
 Qt::PenStyle qtPenStyle(int style);
+QColor qtColor(std::uint32_t panelColor);
+// The pen and brush that painting uses (pens at least 1 unit wide).
+QPen qtPen(const sLogPen& pen);
+QBrush qtBrush(const sLogBrush& brush);
 Qt::BrushStyle qtHatchStyle(int hatch);
 
 // The fill choice of the line and fill page (and of [FillPattern]) for a fill.

@@ -1,5 +1,6 @@
 #include "CDrawObj.h"
 #include "ColorTable.h"
+#include "DrawObjFixture.h"
 #include "LanguagePack.h"
 
 #include <gtest/gtest.h>
@@ -7,34 +8,6 @@
 #include <memory>
 
 namespace {
-
-class FakeDrawView final : public DrawObjectView {
-public:
-    QSize pageSize() const override { return page; }
-    QSize graphicStep() const override { return step; }
-    bool snapToGrid() const override { return snap; }
-    int dragMode() const override { return mode; }
-    int dragHandle() const override { return handle; }
-    void invalidateArea(const QRect&) override { ++invalidated; }
-    void setModified() override { modified = true; }
-    void showStatus(const QString& text) override { status = text; }
-
-    QSize page{320, 240};
-    QSize step{8, 8};
-    bool snap = true;
-    int mode = 0;
-    int handle = 0;
-    int invalidated = 0;
-    bool modified = false;
-    QString status;
-};
-
-QRect corners(int l, int t, int r, int b)
-{
-    QRect rect;
-    rect.setCoords(l, t, r, b);
-    return rect;
-}
 
 class DrawObjTest : public ::testing::Test {
 protected:
