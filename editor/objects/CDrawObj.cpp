@@ -257,6 +257,13 @@ int CDrawObj::TextMouseUp(int, int, int)
     return 0;
 }
 
+void CDrawObj::ResetIds()
+{
+    m_nRecordId = 0;
+    m_nColorId = 0;
+    m_nParentId = 0;
+}
+
 void CDrawObj::Paint(QPainter&) {}
 
 void CDrawObj::PaintHandles(QPainter& painter, int state)

@@ -67,6 +67,14 @@ public:
     // Base: normalises the position unless the object is a line; 0.
     virtual int TextMouseUp(int flags, int x, int y);
 
+    // --- rows: 0 done, 1 none (nothing to store or read), negative record-layer codes
+    // key > 0 the first object of the page key, -1 the next one.
+    virtual int LoadFromDatabase(long key) { (void)key; return 1; }
+    virtual int StoreToDatabase(long pageKey) { (void)pageKey; return 1; }
+    virtual int DeleteFromDatabase() { return 1; }
+    // The next store makes new rows (copies).
+    virtual void ResetIds();
+
     // --- painting
     virtual void Paint(QPainter& painter);
     // States 1 and 2: every handle as a 4 x 4 black block.

@@ -3,6 +3,7 @@
 // the texts, fields and bitmaps. A rounded rectangle has a ninth handle for its corner, a
 // line two: its start (1) and its end (2, standing for 5).
 #include "CDrawObj.h"
+#include "ProjectSchema.h"
 
 class CDrawRect : public CDrawObj {
 public:
@@ -22,10 +23,20 @@ public:
     // Index 254 draws no fill or no outline; hatches keep their origin at the page origin.
     void Paint(QPainter& painter) override;
 
+    // One VSTALINE row with its colour set (VCOLOR [State] 0) shared with equal shapes.
+    int LoadFromDatabase(long key) override;
+    int StoreToDatabase(long pageKey) override;
+    // Marks the row deleted (its [ParentID] negated); the colour set stays for others.
+    int DeleteFromDatabase() override;
+    void ResetIds() override;
+
+    svSTALINE m_recLine;
+    svColor m_recColor;
     int m_nRadiusX = 0;
     int m_nRadiusY = 0;
 
 protected:
+    EditorDocument* document() const { return m_pView ? m_pView->editorDocument() : nullptr; }
     QPen makePen() const;
     QBrush makeBrush() const;
 };

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class EditorDocument;
+
 class DrawObjectView {
 public:
     virtual ~DrawObjectView() = default;
@@ -21,4 +23,8 @@ public:
     virtual void setModified() = 0;
     // Pane 0 of the main window's status bar.
     virtual void showStatus(const QString& text) = 0;
+    // The project the objects are stored in; null while none is attached.
+    virtual EditorDocument* editorDocument() const { return nullptr; }
+    // Set when shapes were written (the page's tables to refresh).
+    virtual void setShapesWritten() {}
 };

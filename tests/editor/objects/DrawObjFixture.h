@@ -15,6 +15,8 @@ public:
     void invalidateArea(const QRect&) override { ++invalidated; }
     void setModified() override { modified = true; }
     void showStatus(const QString& text) override { status = text; }
+    EditorDocument* editorDocument() const override { return document; }
+    void setShapesWritten() override { shapesWritten = true; }
 
     QSize page{320, 240};
     QSize step{8, 8};
@@ -24,6 +26,8 @@ public:
     int invalidated = 0;
     bool modified = false;
     QString status;
+    EditorDocument* document = nullptr;
+    bool shapesWritten = false;
 };
 
 // A rectangle from its stored corners (right and bottom exclusive).
