@@ -338,3 +338,11 @@ void CDrawObj::ApplyLineFill(int fillChoice, int lineStyle, int lineWidth)
     if (m_pView)
         m_pView->setModified();
 }
+
+int CDrawObj::EditProperties()
+{
+    int fill = fillChoice(), style = m_LinePen.style, width = lineWidthChoice();
+    if (m_pView && m_pView->editLineFill(m_nShape, &fill, &style, &width))
+        ApplyLineFill(fill, style, width);
+    return 0;
+}

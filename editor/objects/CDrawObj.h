@@ -91,6 +91,8 @@ public:
     int lineWidthChoice() const { return m_bLine && m_LinePen.width.x() > 0 ? m_LinePen.width.x() : 1; }
     // OK of the line and fill page: fill choice, line style, line width (0: no outline).
     void ApplyLineFill(int fillChoice, int lineStyle, int lineWidth);
+    // The line and fill page through the view; 0.
+    virtual int EditProperties();
 
     bool isLine() const { return m_nShape == ShapeLine; }
 

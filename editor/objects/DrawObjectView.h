@@ -27,4 +27,10 @@ public:
     virtual EditorDocument* editorDocument() const { return nullptr; }
     // Set when shapes were written (the page's tables to refresh).
     virtual void setShapesWritten() {}
+    // The line and fill page for a shape: the three values in, changed on OK (true).
+    virtual bool editLineFill(int shape, int* fillChoice, int* lineStyle, int* lineWidth)
+    {
+        (void)shape, (void)fillChoice, (void)lineStyle, (void)lineWidth;
+        return false;
+    }
 };
