@@ -7,6 +7,7 @@
 #include "CDockWin.h"
 #include "CStatusProgress.h"
 #include "CViewToolBar.h"
+#include "CColor16Bar.h"
 #include "ColorBarDock.h"
 #include "Company.h"
 #include "CommandRegistry.h"
@@ -207,6 +208,7 @@ void CMainFrame::createToolBars()
 void CMainFrame::createColorBar()
 {
     m_wndColorBar = new ColorBarDock(this);
+    m_wndColorBar->setContent(new CColor16Bar(m_wndColorBar));
     addDockWidget(Qt::RightDockWidgetArea, m_wndColorBar);
     loadDockState(m_wndColorBar, ColorBarName, Qt::RightDockWidgetArea);
     m_wndColorBar->hide();
@@ -400,6 +402,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
     saveDockState(m_wndDockWin, OutputBarName);
     saveDockState(m_wndColorBar, ColorBarName);
+    if (auto* bar = qobject_cast<CColor16Bar*>(m_wndColorBar->widget()))
+        bar->SaveState(m_wndColorBar->shownFlag());
     event->accept();
     emit frameClosed();
 }

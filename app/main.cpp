@@ -3,6 +3,7 @@
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
+#include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
 #include "ProgramOptions.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     installDocumentHooks();
     installContextHelpHooks();
     installBrowserViews();
+    installColourControls();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

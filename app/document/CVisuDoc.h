@@ -307,6 +307,14 @@ public:
 
     // ---- Project.ini colour map
     int colorMap(int slot) const { return slot >= 0 && slot < 16 ? m_colorMap[std::size_t(slot)] : slot; }
+    // A colour cell redefined by the engineer; kept in Project.ini when the project is saved.
+    void setColorMap(int slot, int index)
+    {
+        if (slot < 0 || slot >= 16 || m_colorMap[std::size_t(slot)] == index)
+            return;
+        m_colorMap[std::size_t(slot)] = index;
+        m_bModified = true;
+    }
     // Every slot shows its own colour again (a model of 16 colours or fewer).
     void resetColorMap()
     {

@@ -23,6 +23,7 @@ inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
 inline constexpr int WhereUsed = 34138;
 inline constexpr int Properties = 32785;
+inline constexpr int CharTable = 846;
 inline constexpr int UpdateWizard = 14013;
 inline constexpr int ArchiveImport = 32894;
 inline constexpr int Language = 33113;
