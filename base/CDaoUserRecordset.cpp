@@ -154,7 +154,8 @@ void CDaoUserRecordset::Init(const TableDefinition& definition, dao::Database* d
     m_displayMode = 1;
     m_fieldMode = false;
     m_fieldModeIndex = -1;
-    if (db && db != m_db) {
+    // A new database may sit where a closed one was: the lifetime tells them apart.
+    if (db && (db != m_db || m_dbAlive.expired())) {
         m_db = db;
         m_dbAlive = db->lifetime();
         m_ownDb.reset();
@@ -625,15 +626,13 @@ bool CDaoUserRecordset::prepareOpen()
     {
         const QByteArray sql = "SELECT rowid" + (columns.isEmpty() ? QByteArray() : ", " + columns) + " FROM " +
                                m_quotedTable + " WHERE rowid >= ? ORDER BY rowid";
-        sqlite3_stmt* cursor = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db->handle(), sql.constData(), int(sql.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &cursor, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(cursor);
-            failDbRc(rc);
+        // The set's own statement: closing the database ends it even while the set lives on.
+        dao::Error error;
+        m_cursor = m_db->privateStatement(sql, &error);
+        if (!m_cursor) {
+            failDb(error);
             return false;
         }
-        m_cursor = std::make_unique<dao::Statement>(cursor);
     }
     if (m_idField >= 0) {
         m_existsId = statement("SELECT 1 FROM " + m_quotedTable + " WHERE " +

@@ -305,7 +305,7 @@ private:
     std::vector<FindStatements> m_equalFinds;
     // The set's own statement for walking rows in order: stepping it is far cheaper than
     // looking every row up by its id.
-    std::unique_ptr<dao::Statement> m_cursor;
+    std::shared_ptr<dao::Statement> m_cursor;
     qint64 m_cursorRowid = -1;
     // The highest [ID] of the table while no other write happened since it was read.
     static constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
