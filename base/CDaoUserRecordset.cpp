@@ -275,6 +275,13 @@ int CDaoUserRecordset::failDb(const dao::Error& error)
 
 int CDaoUserRecordset::failDbRc(int rc) { return failDb(m_db->engineError(rc)); }
 
+int CDaoUserRecordset::failReadOnly()
+{
+    // Said like every other database error: a write that silently does nothing looks done.
+    failDb(dao::Error::engine(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), m_db->path()));
+    return -3;
+}
+
 void CDaoUserRecordset::markModified()
 {
     if (modifiedHandler())
@@ -1137,7 +1144,7 @@ int CDaoUserRecordset::Add(RecordRef record)
     if (OpenTest() != 0)
         return -1;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
     if (!record && PutData() != 0)
         return -2;
     if (m_autoIndex >= 0 && GetAutoIDElement() != 0)
@@ -1168,7 +1175,7 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
     if (!record && PutData() != 0)
         return -2;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
 
     bool adding = false;
     qint64 editRow = 0;
@@ -1289,7 +1296,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     if (OpenTest() != 0)
         return -1;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
     const int ownerF = ownerField();
     if (ownerF < 0 || (id > 0 && m_idField < 0))
         return -4;

@@ -243,6 +243,7 @@ private:
     void markModified();
     int failDb(const dao::Error& error);
     int failDbRc(int rc);
+    int failReadOnly();
     void leaveFieldMode() { SetRecordMode(); }
     void resetCaches();
     bool hasField(int index) const { return index >= 0; }

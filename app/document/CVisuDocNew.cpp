@@ -189,16 +189,28 @@ bool CVisuDoc::createNewProject(const QString& path)
     const QString oldIni = findCaseBlind(oldFolder, QStringLiteral("Project.ini"));
     const QByteArray oldIniBytes = oldIni.isEmpty() ? QByteArray() : fileBytes(oldIni);
     const bool folderExisted = QFileInfo(oldFolder).isDir();
-    if (QFileInfo::exists(path)) {
-        aside = besideTarget(path, "old");
-        if (!renameFile(path, aside)) {
-            DisplayFileError(path, errno);
-            removeDatabaseFile(building);
-            m_bNewProject = false;
-            return false;
-        }
+    // Backups the old project left are its own; only those this job makes go on failure.
+    const QString backupName = QFileInfo(path).absolutePath() + u'/' + g_strBackupPrefix + QFileInfo(path).fileName();
+    const QString backupIniName = oldFolder + g_strBackupPrefix + QStringLiteral("Project.ini");
+    const bool backupExisted = QFileInfo::exists(backupName);
+    const bool backupIniExisted = QFileInfo::exists(backupIniName);
+    // They step aside like the project itself and come back with it.
+    const QString backupAside = backupExisted ? besideTarget(backupName, "old") : QString();
+    const QString backupIniAside = backupIniExisted ? besideTarget(backupIniName, "old") : QString();
+    if ((backupExisted && !renameFile(backupName, backupAside)) ||
+        (backupIniExisted && !renameFile(backupIniName, backupIniAside))) {
+        DisplayFileError(backupExisted ? backupName : backupIniName, errno);
+        if (backupExisted)
+            renameFile(backupAside, backupName);
+        removeDatabaseFile(building);
+        m_bNewProject = false;
+        return false;
     }
     const auto putBack = [&] {
+        if (backupExisted)
+            renameFile(backupAside, backupName);
+        if (backupIniExisted)
+            renameFile(backupIniAside, backupIniName);
         if (aside.isEmpty()) {
             if (!folderExisted)
                 QDir(oldFolder).removeRecursively();
@@ -211,6 +223,17 @@ bool CVisuDoc::createNewProject(const QString& path)
                 ini.write(oldIniBytes);
         }
     };
+    if (QFileInfo::exists(path)) {
+        aside = besideTarget(path, "old");
+        if (!renameFile(path, aside)) {
+            DisplayFileError(path, errno);
+            aside.clear();
+            removeDatabaseFile(building);
+            putBack();
+            m_bNewProject = false;
+            return false;
+        }
+    }
     const auto fail = [&] {
         info.Close();
         CloseRecordsets();
@@ -273,6 +296,10 @@ bool CVisuDoc::createNewProject(const QString& path)
     m_pSavedActiveDocument = nullptr;
     if (!aside.isEmpty())
         removeDatabaseFile(aside);
+    if (backupExisted)
+        QFile::remove(backupAside);
+    if (backupIniExisted)
+        QFile::remove(backupIniAside);
 
     // The panel model's template project; an archive of it needs the archive import first.
     const QString model = m_common.TargetDevice.trimmed();

@@ -114,16 +114,17 @@ bool CVisuDoc::openProject(const QString& path)
     const QString shown = QDir::toNativeSeparators(path);
     dao::Error error;
     auto db = dao::Database::open(path, &error);
+    // A project that cannot take writes is not opened as if it could, only to fail every edit.
+    if (db && !db->isWritable()) {
+        DisplayUserMessage(TextNotWritable, CaptionError, 0, shown);
+        return false;
+    }
     // The write hold comes first: a project another program holds is left alone, its
     // backups included.
     if (db && !db->hold(&error))
         db.reset();
     if (!db) {
         ShowProjectOpenError(error, shown);
-        return false;
-    }
-    if (!db->isWritable()) {
-        DisplayUserMessage(TextNotWritable, CaptionError, 0, shown);
         return false;
     }
     // A damaged file is refused before anything is written into it or copied over its backup.

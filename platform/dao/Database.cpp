@@ -492,6 +492,19 @@ bool Database::backupTo(const QString& target, Error* error)
     return true;
 }
 
+bool Database::fileHead(int length, QByteArray* head, qint64* size)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return false;
+    sqlite3_int64 total = 0;
+    if (file->pMethods->xFileSize(file, &total) != SQLITE_OK)
+        return false;
+    *size = total;
+    head->resize(int(std::min<sqlite3_int64>(length, total)));
+    return head->isEmpty() || file->pMethods->xRead(file, head->data(), int(head->size()), 0) == SQLITE_OK;
+}
+
 bool Database::copyFileTo(const QString& target, Error* error)
 {
     Error local;

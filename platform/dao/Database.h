@@ -109,6 +109,9 @@ public:
     // The file's bytes as they stand, copied through the engine's own handle (no file of
     // ours is opened on the database, which would drop its locks); outside a transaction.
     bool copyFileTo(const QString& target, Error* error);
+    // The file's size and first bytes through the engine's handle, for the same reason;
+    // false when the engine gives no file.
+    bool fileHead(int length, QByteArray* head, qint64* size);
 
     // Takes the write hold now rather than at the first write: another program holding
     // the file fails with HeldElsewhere, and nothing has been written.

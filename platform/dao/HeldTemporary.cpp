@@ -1,10 +1,15 @@
 #include "HeldTemporary.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -61,39 +66,50 @@ int HeldTemporary::renameOver(const QString& target)
     return 0;
 }
 
-bool fileHeld(const QString& path)
+namespace {
+
+// The processes holding a lock on the file, from the kernel's list of every lock with the
+// device and inode of its file: no file of ours is opened for the look, which would drop
+// this process's record locks on it. False when the list cannot be read.
+bool lockHolders(const QString& path, std::vector<long>* holders)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    // The kernel's list of every lock, with the device and inode of its file: no file of
-    // our own is opened for the check, which would drop this process's record locks on it.
+        return true;
     FILE* locks = std::fopen("/proc/locks", "re");
     if (!locks)
-        return true;
-    bool held = false;
+        return false;
     char line[512];
-    while (!held && std::fgets(line, sizeof line, locks)) {
+    while (std::fgets(line, sizeof line, locks)) {
+        // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; blocked waiters carry "->".
+        QList<QByteArray> fields = QByteArray(line).simplified().split(' ');
+        if (fields.size() > 1 && fields[1] == "->")
+            fields.removeAt(1);
+        if (fields.size() < 6)
+            continue;
         unsigned devMajor = 0, devMinor = 0;
         unsigned long long inode = 0;
-        // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; blocked waiters carry "->".
-        const char* field = line;
-        for (int skip = 0; skip < 5 && field; ++skip) {
-            while (*field && *field != ' ')
-                ++field;
-            while (*field == ' ')
-                ++field;
-            if (skip == 0 && field[0] == '-' && field[1] == '>') {
-                field += 2;
-                while (*field == ' ')
-                    ++field;
-            }
-        }
-        if (std::sscanf(field, "%x:%x:%llu", &devMajor, &devMinor, &inode) == 3)
-            held = inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev);
+        if (std::sscanf(fields[5].constData(), "%x:%x:%llu", &devMajor, &devMinor, &inode) == 3 &&
+            inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev))
+            holders->push_back(fields[4].toLong());
     }
     std::fclose(locks);
-    return held;
+    return true;
+}
+
+}  // namespace
+
+bool fileHeld(const QString& path)
+{
+    std::vector<long> holders;
+    return !lockHolders(path, &holders) || !holders.empty();
+}
+
+bool fileHeldHere(const QString& path)
+{
+    std::vector<long> holders;
+    lockHolders(path, &holders);
+    return std::find(holders.begin(), holders.end(), long(::getpid())) != holders.end();
 }
 
 }  // namespace dao

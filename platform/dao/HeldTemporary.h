@@ -39,5 +39,8 @@ private:
 // True when a program holds a lock on the file (a copy being written, a database open
 // for writing); true as well when that cannot be told.
 bool fileHeld(const QString& path);
+// True when this process holds a lock on the file: a file of ours opened and closed on it
+// would drop that lock.
+bool fileHeldHere(const QString& path);
 
 }  // namespace dao
