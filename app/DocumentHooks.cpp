@@ -59,14 +59,19 @@ CVisuDoc* documentAt(const QString& path)
     return nullptr;
 }
 
-// The project-info table is there and gives a row; nothing is changed.
+// The project-info table is there and gives a row; nothing is changed. A project another
+// program holds, an Access file and a path the engine cannot take count as projects here:
+// the open that follows says what stands in the way.
 bool isProjectDatabase(const QString& path)
 {
     if (documentAt(path))
         return true;
     dao::Error error;
     auto db = dao::Database::open(path, &error, dao::Database::Access::ReadOnly);
-    if (!db || !db->tableExists(u"VCOMMON", &error))
+    if (!db)
+        return error.kind == dao::ErrorKind::HeldElsewhere || error.kind == dao::ErrorKind::JetDatabase ||
+               error.kind == dao::ErrorKind::PathTooLong;
+    if (!db->tableExists(u"VCOMMON", &error))
         return false;
     dao::Statement* st = db->statement("SELECT 1 FROM \"VCOMMON\" LIMIT 1", &error);
     if (!st)

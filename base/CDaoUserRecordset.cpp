@@ -154,7 +154,8 @@ void CDaoUserRecordset::Init(const TableDefinition& definition, dao::Database* d
     m_displayMode = 1;
     m_fieldMode = false;
     m_fieldModeIndex = -1;
-    if (db && db != m_db) {
+    // A new database may sit where a closed one was: the lifetime tells them apart.
+    if (db && (db != m_db || m_dbAlive.expired())) {
         m_db = db;
         m_dbAlive = db->lifetime();
         m_ownDb.reset();
@@ -273,6 +274,13 @@ int CDaoUserRecordset::failDb(const dao::Error& error)
 }
 
 int CDaoUserRecordset::failDbRc(int rc) { return failDb(m_db->engineError(rc)); }
+
+int CDaoUserRecordset::failReadOnly()
+{
+    // Said like every other database error: a write that silently does nothing looks done.
+    failDb(dao::Error::engine(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), m_db->path()));
+    return -3;
+}
 
 void CDaoUserRecordset::markModified()
 {
@@ -625,15 +633,13 @@ bool CDaoUserRecordset::prepareOpen()
     {
         const QByteArray sql = "SELECT rowid" + (columns.isEmpty() ? QByteArray() : ", " + columns) + " FROM " +
                                m_quotedTable + " WHERE rowid >= ? ORDER BY rowid";
-        sqlite3_stmt* cursor = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db->handle(), sql.constData(), int(sql.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &cursor, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(cursor);
-            failDbRc(rc);
+        // The set's own statement: closing the database ends it even while the set lives on.
+        dao::Error error;
+        m_cursor = m_db->privateStatement(sql, &error);
+        if (!m_cursor) {
+            failDb(error);
             return false;
         }
-        m_cursor = std::make_unique<dao::Statement>(cursor);
     }
     if (m_idField >= 0) {
         m_existsId = statement("SELECT 1 FROM " + m_quotedTable + " WHERE " +
@@ -1138,7 +1144,7 @@ int CDaoUserRecordset::Add(RecordRef record)
     if (OpenTest() != 0)
         return -1;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
     if (!record && PutData() != 0)
         return -2;
     if (m_autoIndex >= 0 && GetAutoIDElement() != 0)
@@ -1169,7 +1175,7 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
     if (!record && PutData() != 0)
         return -2;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
 
     bool adding = false;
     qint64 editRow = 0;
@@ -1290,7 +1296,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     if (OpenTest() != 0)
         return -1;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
     const int ownerF = ownerField();
     if (ownerF < 0 || (id > 0 && m_idField < 0))
         return -4;

@@ -243,6 +243,7 @@ private:
     void markModified();
     int failDb(const dao::Error& error);
     int failDbRc(int rc);
+    int failReadOnly();
     void leaveFieldMode() { SetRecordMode(); }
     void resetCaches();
     bool hasField(int index) const { return index >= 0; }
@@ -305,7 +306,7 @@ private:
     std::vector<FindStatements> m_equalFinds;
     // The set's own statement for walking rows in order: stepping it is far cheaper than
     // looking every row up by its id.
-    std::unique_ptr<dao::Statement> m_cursor;
+    std::shared_ptr<dao::Statement> m_cursor;
     qint64 m_cursorRowid = -1;
     // The highest [ID] of the table while no other write happened since it was read.
     static constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();

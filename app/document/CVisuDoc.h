@@ -152,6 +152,8 @@ public:
     // Folder of the database + project name + separator.
     const QString& GetProjectFolder() const { return m_strProjectFolder; }
     const QString& GetBackupPath() const { return m_strBackupPath; }
+    // The backup of Project.ini, fixed with the database's backup when the project opens.
+    const QString& GetBackupIniPath() const { return m_strBackupIniPath; }
 
     // ---- Database, record sets and name lists
     dao::Database* GetDatabase() const { return m_pDatabase.get(); }
@@ -361,6 +363,10 @@ private:
     int saveAs();
     bool createNewProject(const QString& path);
     void failOpen();
+    bool openProject(const QString& path);
+    void fixProjectPaths(const QString& databasePath);
+    void takeOpenBackup(dao::Database& db);
+    void undoFailedOpen();
     void releaseSetsOn(dao::Database* db);
 
     // 1. Names and paths
@@ -368,6 +374,7 @@ private:
     QString m_strProjectName;
     QString m_strProjectFolder;
     QString m_strBackupPath;
+    QString m_strBackupIniPath;
     // 2. Character sets
     std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
     std::unique_ptr<CCharSet> m_defaultCharSet;
@@ -433,6 +440,14 @@ private:
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project
     bool m_bBackupValid = false;
+    // What an open did before it failed, so that it can be taken back.
+    struct OpenTrail {
+        bool pathsFixed = false;
+        bool backupTaken = false;
+        bool folderCreated = false;
+        bool iniExisted = false;
+        QString database;
+    } m_openTrail;
     ProjectImportRecord m_import;
     int m_nImportResult = 0;
     QStringList m_projectFonts;
