@@ -214,9 +214,6 @@ public:
     // offers neither New nor Copy.
     int openedFromPicker() const { return m_bOpenedFromPicker; }
     void setOpenedFromPicker(int flag) { m_bOpenedFromPicker = flag; }
-    // What the bar-graph sheet edits: 0 a bar graph, 1 a pointer instrument.
-    int pointerVariant() const { return m_nPointerVariant; }
-    void setPointerVariant(int variant) { m_nPointerVariant = variant; }
     // The mode the digital-variable sheet opens in (6 from a picker).
     int digitalSheetMode() const { return m_nDigitalSheetMode; }
     void setDigitalSheetMode(int mode) { m_nDigitalSheetMode = mode; }
@@ -433,7 +430,6 @@ private:
     int m_nImportExportMask = 31;
     qint16 m_nCurrentObjectType = 0;
     QSize m_newGraphicListSize;
-    int m_nPointerVariant = 0;
     int m_nSheetDepth = 0;
     QList<EditorView*> m_editorViews;
     // Function definition catalogue
