@@ -11,6 +11,7 @@
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DocumentObjectDelete.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
@@ -182,6 +183,7 @@ void installDocumentHooks()
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
+    installObjectDeleteServices();
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {
