@@ -80,6 +80,13 @@ void CDelete::Begin(ObjectDeleteDocument* doc, bool checkUse, bool hardDelete, b
     m_uses = doc ? doc->NewUseCounts() : nullptr;
 }
 
+void CDelete::DropReleases()
+{
+    m_staged.clear();
+    if (m_doc)
+        m_uses = m_doc->NewUseCounts();
+}
+
 int CDelete::DeleteByType(int type, long id, bool ask)
 {
     // A group deletion left interactive off on a deleter that was bound interactive.

@@ -40,6 +40,9 @@ public:
     // By table code ('A', 'P', ..., 132 multiplex, 146 station).
     int DeleteByTable(int code, long id, bool ask);
 
+    // Forgets the releases noted so far: the deletions they belong to were rolled back.
+    void DropReleases();
+
     // Keeps the first row of the recipe variable list and removes the n - 1 after it;
     // a list of two rows or fewer stays as it is. 0.
     int TrimRecordset(int n);
