@@ -40,6 +40,8 @@ void CExport::Init(ExportDocument* doc, dao::Database* db, CStructArray* list)
         m_list = list;
         m_list->SetSortMode(offsetof(svElementList, TargetID), 4);
     }
+    m_listed.clear();
+    m_indexed = 0;
     m_borrowed = doc && db && doc->GetProjectDatabase() == db;
 }
 
@@ -55,14 +57,19 @@ CDaoUserRecordset* CExport::set(int code)
 
 bool CExport::FindElement(int code, long id)
 {
-    for (int i = 0; i < m_list->GetSize(); ++i) {
-        auto* entry = static_cast<svElementList*>(m_list->GetAt(i));
-        if (entry->TargetType == qint32(code) && entry->TargetID == id) {
-            m_current = entry;
-            return true;
-        }
+    auto key = [](qint32 c, qint32 i) { return (quint64(quint32(c)) << 32) | quint32(i); };
+    // Entries appended since the last search join the index first.
+    for (; m_indexed < m_list->GetSize(); ++m_indexed) {
+        const auto* entry = static_cast<const svElementList*>(m_list->GetAt(m_indexed));
+        const quint64 k = key(entry->TargetType, entry->TargetID);
+        if (!m_listed.contains(k))  // the first entry of an object is the one that counts
+            m_listed.insert(k, m_indexed);
     }
-    return false;
+    const auto found = m_listed.constFind(key(qint32(code), qint32(id)));
+    if (found == m_listed.constEnd())
+        return false;
+    m_current = static_cast<svElementList*>(m_list->GetAt(found.value()));
+    return true;
 }
 
 int CExport::FindSelectionIndex(int code, long id) const
@@ -373,8 +380,11 @@ QByteArray CExport::Serialize() const
 
 void CExport::CopyToClipboard(const QString& format, CStructArray* list)
 {
-    if (list)
+    if (list) {
         m_list = list;
+        m_listed.clear();
+        m_indexed = 0;
+    }
     CElementListArray copy;
     for (int i = 0; i < m_list->GetSize(); ++i)
         copy.SetAtGrow(i, m_list->GetAt(i));

@@ -12,6 +12,7 @@
 #include "ExportDocument.h"
 #include "TypedStructArrays.h"
 
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -57,4 +58,7 @@ private:
     CStructArray* m_list = &m_transfer;
     CMibListArray m_selection;
     std::map<int, std::unique_ptr<CDaoUserRecordset>> m_own;
+    // (code, id) -> first entry of the list in use, kept as entries are appended.
+    QHash<quint64, int> m_listed;
+    int m_indexed = 0;
 };
