@@ -52,6 +52,14 @@ CDaoUserRecordset* CExport::set(int code)
     auto& own = m_own[code];
     if (!own)
         own = std::make_unique<CDaoUserRecordset>();
+    if (code == 'N') {
+        // The document knows collections as 'N'; their table is VCOLLECTION.
+        if (!own->IsInit())
+            own->Init(VCOLLECTION_Def, m_db);
+        if (!own->IsOpen() && (own->FindTable() <= 0 || own->Open(QString(), 0) != 0))
+            return nullptr;
+        return own.get();
+    }
     return TestOpen(qint16(code), m_db, own.get()) == 0 ? own.get() : nullptr;
 }
 
@@ -124,7 +132,7 @@ void CExport::visitFunctions(const QString& parameters)
 void CExport::walk(int code, long id)
 {
     switch (code) {
-    case 'X': case 'W': case 'N': case 'L': case 'd': case 'e': case 'h': case 'o': case 's': case 't':
+    case 'X': case 'W': case 'L': case 'd': case 'e': case 'h': case 'o': case 's': case 't':
     case 134: case 139: case 142: case 143: case 'O': case 'V':
         return;  // listed only
     default:
@@ -226,6 +234,13 @@ void CExport::walk(int code, long id)
             ExportObject(139, r.StagrafID, 0);
             ExportObject(140, r.StalineID, 0);
             ExportObject(133, r.DarkID, 0);
+        }
+        break;
+    case 'N':
+        // Its variable list travels with it: the import copies only what is listed.
+        for (const auto& r : rowsOf<svCOLLECTION>(rows, id, false)) {
+            ExportObject(130, r.MIBListID, 0);
+            visitPair(r.DefaultType, r.DefaultID);
         }
         break;
     case 'R':

@@ -245,6 +245,10 @@ TEST_F(ImportTest, ASourceThatDoesNotOpenIsNamed)
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_TRUE(prompts.prompts().first().text.contains(QStringLiteral("Gone.mdb")));
     EXPECT_EQ(in.GetElementType(0), 0);
+    // Without data of the format (here: without any clipboard) the list stays empty.
+    in.ReadClipboard(QStringLiteral("application/x-qt-windows-mime;value=\"VISU Export\""), nullptr);
+    EXPECT_EQ(in.List().GetSize(), 0);
+    EXPECT_EQ(in.GetElementType(0), 0);
 }
 
 class GroupImportTest : public TransferFixture {
@@ -405,6 +409,40 @@ TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
     EXPECT_EQ(in.ClassifyElements(), -1);
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_TRUE(prompts.prompts().first().text.contains(QStringLiteral("\"Remote\""))) << prompts.prompts().first().text.toStdString();
+}
+
+}  // namespace
+}  // namespace transfer_test
+
+namespace transfer_test {
+namespace {
+
+TEST_F(ImportTest, ACollectionOfAnotherProjectTravelsAndTheSourceIsLetGo)
+{
+    const qint32 reading = variable(QStringLiteral("Reading"));
+    const qint32 list = source->GetNewMasterID();
+    svMibList entry;
+    entry.MibID = reading;
+    entry.MibType = 'A';
+    source->child(130, list, entry);
+    svCOLLECTION collection;
+    collection.Name = QStringLiteral("O'Neil 50%");
+    collection.MIBListID = list;
+    const qint32 id = source->add('N', collection);
+    // The same name in the target: the question names it and Yes replaces it.
+    collection.MIBListID = 0;
+    const qint32 existing = target->add('N', collection);
+    prompts.answer(6);
+    ASSERT_EQ(importChosen({{'N', id}}), 0);
+    EXPECT_EQ(target->deletes, QStringList{QStringLiteral("N%1").arg(existing)});
+    const svCOLLECTION copied = target->read<svCOLLECTION>('N', existing);
+    ASSERT_GT(copied.MIBListID, 0);
+    const svMibList copiedEntry = target->read<svMibList>(130, copied.MIBListID);
+    EXPECT_EQ(copiedEntry.MibID, target->named<svAMIB>('A', QStringLiteral("Reading")));
+    // The import is gone: the source can be opened for writing again.
+    dao::Error error;
+    EXPECT_NE(dao::Database::open(dir.filePath(QStringLiteral("Source.mdb")), &error), nullptr)
+        << error.message.toStdString();
 }
 
 }  // namespace
