@@ -50,17 +50,18 @@ CDaoUserRecordset* CExport::set(int code)
     if (m_borrowed)
         return m_doc->GetRecordsetForType(code);
     auto& own = m_own[code];
-    if (!own)
-        own = std::make_unique<CDaoUserRecordset>();
-    if (code == 'N') {
+    if (!own) {
         // The document knows collections as 'N'; their table is VCOLLECTION.
-        if (!own->IsInit())
-            own->Init(VCOLLECTION_Def, m_db);
-        if (!own->IsOpen() && (own->FindTable() <= 0 || own->Open(QString(), 0) != 0))
+        const TableDefinition* def = code == 'N' ? &VCOLLECTION_Def : TableDefinitionOfCode(code);
+        if (!def)
             return nullptr;
-        return own.get();
+        own = std::make_unique<CDaoUserRecordset>(*def, m_db);
+        own->SetDisplayMode(0);
     }
-    return TestOpen(qint16(code), m_db, own.get()) == 0 ? own.get() : nullptr;
+    // Another project (a page library) is read as it is: nothing is added to it.
+    if (!own->IsOpen() && (own->FindTable() <= 0 || own->Open(QString(), 3) != 0))
+        return nullptr;
+    return own->GetRecordCount() >= 2 ? own.get() : nullptr;
 }
 
 bool CExport::FindElement(int code, long id)

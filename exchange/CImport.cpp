@@ -162,7 +162,7 @@ CDaoUserRecordset* CImport::sourceSet(int code)
     }
     if (!set->IsOpen()) {
         // Read as it is: a missing table has nothing to import.
-        if (set->FindTable() <= 0 || set->Open(QString(), 0) != 0)
+        if (set->FindTable() <= 0 || set->Open(QString(), 3) != 0)
             return nullptr;
     }
     return set.get();

@@ -417,6 +417,22 @@ TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
 namespace transfer_test {
 namespace {
 
+TEST_F(ImportTest, AFieldTheSourceLacksArrivesWithItsDefault)
+{
+    const qint32 id = variable(QStringLiteral("Old"));
+    dao::Error error;
+    ASSERT_TRUE(source->GetProjectDatabase()->execute("ALTER TABLE [VAMIB] DROP COLUMN [DefVal]", &error))
+        << error.message.toStdString();
+    const QByteArray before = sourceHash();
+    ASSERT_EQ(importChosen({{'A', id}}), 0);
+    EXPECT_EQ(sourceHash(), before);
+    const svAMIB copied = target->read<svAMIB>('A', target->named<svAMIB>('A', QStringLiteral("Old")));
+    EXPECT_EQ(copied.Oplaus, QStringLiteral("K12.5"));
+    svAMIB defaults;
+    ASSERT_EQ(target->GetRecordsetForType('A')->Read(0, &defaults), 0);
+    EXPECT_EQ(copied.DefVal, defaults.DefVal);
+}
+
 TEST_F(ImportTest, ACollectionOfAnotherProjectTravelsAndTheSourceIsLetGo)
 {
     const qint32 reading = variable(QStringLiteral("Reading"));
