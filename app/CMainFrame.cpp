@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "AppContext.h"
+#include "BusyCommands.h"
 #include "CChildFrame.h"
 #include "CComboToolBar.h"
 #include "CDockWin.h"
@@ -112,6 +113,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     g_routeOwner = this;
     theCommandRegistry().setRoute([this] { return commandRoute(); });
     theCommandRegistry().setBusyCheck([] { return CStatusProgress::IsRunning(); });
+    InstallBusyRefusal(theCommandRegistry(), [this] { return GetActiveDocument(); });
     connect(&theCommandRegistry(), &CommandRegistry::commandExecuted, this, &CMainFrame::updateCommandsSoon);
 
     m_tempFolderTimer.setInterval(TempFolderRetryPeriodMs);
@@ -137,6 +139,7 @@ CMainFrame::~CMainFrame()
     if (g_routeOwner == this) {
         g_routeOwner = nullptr;
         theCommandRegistry().setRoute({});
+        theCommandRegistry().setCommandRefusal({});
         setTempFolderRetryStarter({});
     }
     if (outputHost() == this)

@@ -11,13 +11,16 @@
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
+#include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -184,6 +187,15 @@ void installDocumentHooks()
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
     installObjectDeleteServices();
+    maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        RebuildColorTable(maintenance);
+    };
+    maintenanceServices().TidyUpRecords = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        DeleteNegativeIdRecords(maintenance);
+        RebuildConditionTable(maintenance);
+    };
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {
@@ -212,6 +224,7 @@ void installDocumentHooks()
             frame->SetPaneText(3, QString());
     };
     registerHostFunction("g_GetDocumentName", reinterpret_cast<void*>(&g_GetDocumentName));
+    installPlcDriverHooks();
 
     setActiveDeviceProvider([]() -> CDeviceDll* {
         CVisuDoc* document = activeProjectDocument();

@@ -277,6 +277,9 @@ public:
     DriverLineTable& driverLines() { return m_driverLines; }
     bool isGenerating() const override { return m_bGenerating; }
     void setGenerating(bool generating) { m_bGenerating = generating; }
+    // Set by the guard of long operations on the project's objects (objects/).
+    bool isBusy() const override { return m_bBusy; }
+    void setBusy(bool busy) { m_bBusy = busy; }
     int generationState() const { return m_nGenerationState; }
     void setGenerationState(int state) { m_nGenerationState = state; }
     bool driverFilesPrepared() const { return m_bDriverFilesPrepared; }
@@ -380,6 +383,7 @@ private:
     bool m_bNewProject = false;
     int m_nGenerationState = 0;
     bool m_bGenerating = false;
+    bool m_bBusy = false;
     bool m_bDriverFilesPrepared = false;
     // 16. The application's active document when this one was made
     FrameDocument* m_pSavedActiveDocument = nullptr;

@@ -13,6 +13,7 @@
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
+#include "MaintenanceServices.h"
 #include "MissingService.h"
 #include "OutText.h"
 #include "SettingsServices.h"
@@ -76,10 +77,14 @@ int replaceFile(const QString& source, const QString& target)
 }
 
 // A document command of another part; said in the output window while it is not there.
-void runDocumentCommand(CVisuDoc& doc, int command, const char* name)
+// The command when the document has it, else the maintenance work it stands on.
+void runDocumentCommand(CVisuDoc& doc, int command, const char* name,
+                        const std::function<void(CVisuDoc*)>& work = {})
 {
     if (doc.hasHandler(command))
         doc.runCommand(command);
+    else if (work)
+        work(&doc);
     else
         reportMissingService(name);
 }
@@ -161,6 +166,9 @@ int CVisuDoc::CloseByApplication() { return CloseProject(); }
 
 int CVisuDoc::CloseProject()
 {
+    // A copy, paste or delete in the middle of its work keeps the project open.
+    if (m_bBusy)
+        return 0;
     if (!appContext().starting && IsDownloadRunning(m_strPathName)) {
         DisplayUserMessage(TextDownloadRunning, CaptionWarning);
         return 0;
@@ -244,8 +252,9 @@ void CVisuDoc::TidyUpOlderProject()
     if (read < 1)
         return;
     if (major < 1 || (major == 1 && minor < 10)) {
-        runDocumentCommand(*this, CommandRebuildColors, "CVisuDoc::OnRebuildColors");
-        runDocumentCommand(*this, CommandTidyUp, "CVisuDoc::OnTidyUp");
+        runDocumentCommand(*this, CommandRebuildColors, "CVisuDoc::OnRebuildColors",
+                           maintenanceServices().RebuildColorTable);
+        runDocumentCommand(*this, CommandTidyUp, "CVisuDoc::OnTidyUp", maintenanceServices().TidyUpRecords);
     }
 }
 

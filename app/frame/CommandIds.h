@@ -21,6 +21,7 @@ inline constexpr int EditDelete = 57632;
 inline constexpr int EditCopy = 57634;
 inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
+inline constexpr int WhereUsed = 34138;
 inline constexpr int Properties = 32785;
 inline constexpr int UpdateWizard = 14013;
 inline constexpr int ArchiveImport = 32894;

@@ -1,6 +1,7 @@
 #include "GeneratedProject.h"
 
 #include "CDAOColorSet.h"
+#include "CDAOConditionSet.h"
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
 #include "Database.h"
@@ -166,7 +167,30 @@ private:
             colours[state].BgColor = quint8((variant / 16 + state) % 16);
             colours[state].State = state;
         }
+        if (m_size.rawGroups) {
+            for (svColor& colour : colours) {
+                if (!ok(m_doc.GetColorSet()->CDaoUserRecordset::Write(0, &colour)))
+                    return 0;
+            }
+            return owner;
+        }
         return ok(m_doc.GetColorSet()->Write(group)) ? colours[0].ParentID : 0;
+    }
+
+    // A condition group written as it comes; its id.
+    qint32 rawConditions(int count, int variant)
+    {
+        const qint32 group = newId();
+        for (int i = 0; i < count; ++i) {
+            svCondition condition;
+            condition.ParentID = group;
+            condition.MibType = 'D';
+            condition.MibID = variant % 50 + i;
+            condition.Condition = quint8(i);
+            if (!ok(m_doc.GetConditionSet()->CDaoUserRecordset::Write(0, &condition)))
+                return 0;
+        }
+        return group;
     }
 
     bool pages(GeneratedProjectCounts& counts)
@@ -184,9 +208,13 @@ private:
             svColor colour;
             colour.ParentID = page.CommonID;
             colour.BgColor = 15;
-            if (!page.HeadlineID || !ok(m_doc.GetColorSet()->Write(0, &colour)))
+            const bool stored = m_size.rawGroups ? ok(m_doc.GetColorSet()->CDaoUserRecordset::Write(0, &colour))
+                                                 : ok(m_doc.GetColorSet()->Write(0, &colour));
+            if (!page.HeadlineID || !stored)
                 return false;
             page.ColorID = colour.ParentID;
+            if (m_size.rawGroups && !(page.DarkID = rawConditions(2, p)))
+                return false;
             if (!ok(m_doc.recordset(TabFtast)->Write(0, &page)))
                 return false;
             ++counts.texts;
@@ -195,6 +223,8 @@ private:
                 display.ParentID = page.CommonID;
                 display.ID = display.FieldID = newId();
                 display.ColorID = fieldColours(display.ID, (p + f) % 64);
+                if (m_size.rawGroups && f % 5 == 0 && !(display.ConditionID = rawConditions(1, p + f)))
+                    return false;
                 if (!display.ColorID || !ok(m_doc.recordset(TabDdib)->Write(0, &display)))
                     return false;
                 svFIELD field;

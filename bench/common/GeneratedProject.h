@@ -18,6 +18,9 @@ struct GeneratedProjectSize {
     int textListEntries = 3000;
     int entriesPerTextList = 10;
     int languages = 4;
+    // Colour groups written as they come, one per field and page, and condition groups on
+    // every page and every fifth field: a project whose groups were never merged.
+    bool rawGroups = false;
 };
 
 // What was written: the rows of the main tables.
