@@ -20,6 +20,7 @@
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "ObjectServices.h"
 #include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
 #include "UserMessages.h"
@@ -192,6 +193,10 @@ void installDocumentHooks()
         RebuildColorTable(maintenance);
     };
     maintenanceServices().TidyUpRecords = [](CVisuDoc* document) {
+        // Unreferenced variable lists are detached first, so that the removal of
+        // detached rows takes them as well.
+        if (objectServices().DeleteUnused)
+            objectServices().DeleteUnused(document);
         DocumentMaintenance maintenance(document);
         DeleteNegativeIdRecords(maintenance);
         RebuildConditionTable(maintenance);
