@@ -12,6 +12,7 @@
 #include "CVisuDoc.h"
 #include "Database.h"
 #include "DocumentMaintenance.h"
+#include "DocumentObjectDelete.h"
 #include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
@@ -19,6 +20,7 @@
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "ObjectServices.h"
 #include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
 #include "UserMessages.h"
@@ -190,11 +192,16 @@ void installDocumentHooks()
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
+    installObjectDeleteServices();
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);
     };
     maintenanceServices().TidyUpRecords = [](CVisuDoc* document) {
+        // Unreferenced variable lists are detached first, so that the removal of
+        // detached rows takes them as well.
+        if (objectServices().DeleteUnused)
+            objectServices().DeleteUnused(document);
         DocumentMaintenance maintenance(document);
         DeleteNegativeIdRecords(maintenance);
         RebuildConditionTable(maintenance);

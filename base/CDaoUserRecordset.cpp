@@ -334,8 +334,10 @@ int CDaoUserRecordset::Open(const QString& path, int mode)
         m_dbAlive = m_db->lifetime();
         m_dbPath = path;
     }
+    m_readAsIs = mode == 3;
     switch (mode) {
     case 0:
+    case 3:
         break;
     case 1:
         if (const int rc = TestTable())
@@ -600,9 +602,25 @@ bool CDaoUserRecordset::prepareOpen()
     m_cursor.reset();
     m_cursorRowid = -1;
     m_bound.clear();
-    for (int i = 0; i < m_fieldCount; ++i)
-        if (supports(m_def->field(i).type))
-            m_bound.push_back(i);
+    std::vector<dao::ColumnInfo> present;
+    if (m_readAsIs) {
+        dao::Error error;
+        if (!m_db->columns(m_tableName, &present, &error)) {
+            m_lastError = error;
+            return false;
+        }
+        // Fields the table lacks keep their default in every row read.
+        SetDefaultValue();
+    }
+    for (int i = 0; i < m_fieldCount; ++i) {
+        if (!supports(m_def->field(i).type))
+            continue;
+        if (m_readAsIs && std::none_of(present.begin(), present.end(), [&](const dao::ColumnInfo& c) {
+                return c.name.compare(m_def->columnName(i), Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        m_bound.push_back(i);
+    }
 
     QByteArray columns;
     QByteArray placeholders;

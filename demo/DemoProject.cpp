@@ -143,6 +143,28 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (doc.GetRecordsetForType(131)->Write(0, &call) != 0)
         return false;
 
+    // A collection of both readings, and a variable list that an earlier edit left
+    // behind for the tidy-up to remove.
+    svCOLLECTION collection;
+    collection.Name = QStringLiteral("Readings");
+    collection.Comment = QStringLiteral("Boiler readings");
+    collection.MIBListID = doc.GetNewMasterID();
+    const qint32 orphanList = doc.GetNewMasterID();
+    qint16 index = 0;
+    for (const qint32 reading : {ids.temperature, ids.pressure, qint32(0)}) {
+        svMibList entry;
+        entry.ParentID = reading ? collection.MIBListID : orphanList;
+        entry.Index = index++;
+        entry.MibID = reading ? reading : ids.pressure;
+        entry.MibType = 'A';
+        if (doc.GetRecordsetForType(130)->Write(0, &entry) != 0)
+            return false;
+        if (reading)
+            doc.GetStructSetForType('A')->IncCounter(reading);
+    }
+    if (collection.MIBListID <= 0 || orphanList <= 0 || !(ids.readings = addObject(doc, 'N', collection)))
+        return false;
+
     svFTAST page;
     page.Group1 = group.Name;
     page.FktID = function;

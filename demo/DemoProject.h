@@ -15,6 +15,7 @@ struct DemoProjectIds {
     qint32 overheat = 0;      // error messages
     qint32 lowPressure = 0;
     qint32 startPage = 0;     // page
+    qint32 readings = 0;      // collection
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

@@ -275,7 +275,7 @@ UseCountMap* CUpdateDatabase::mapFor(int code)
 QList<qint32> CUpdateDatabase::UsedFunctionGroups()
 {
     QList<qint32> groups;
-    CID2Pos* functions = mapFor(131);
+    UseCountMap* functions = mapFor(131);
     if (!functions)
         return groups;
     for (int i = 0;; ++i) {

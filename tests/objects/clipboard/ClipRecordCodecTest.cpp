@@ -23,7 +23,7 @@ TEST_F(ClipCodec, KindNamesComeFromTheLanguagePack)
     const Case cases[] = {
         {2, "Error message"}, {6, "Base page"}, {8, "Help page"}, {9, "Help base page"}, {10, "Print record"},
         {11, "Print record"}, {14, "Graphic list"}, {126, "Text list"}, {20, "Dynamic menu"}, {77, "Function key"},
-        {145, "Trend curve"}, {7, "Unknown object"}, {0, "Unknown object"},
+        {145, "Trend curve"}, {7, "Unknown"}, {0, "Unknown"},
     };
     for (const Case& c : cases) {
         QString name;
