@@ -17,19 +17,25 @@ struct Project {
     long rows = 0;
 };
 
+// A generated project of the given sizes, opened for the update; rows -1 when making it failed.
+void makeProject(Project& p, const QString& name, const GeneratedProjectSize& size)
+{
+    const QString path = p.dir.filePath(name);
+    GeneratedProjectCounts counts;
+    QString error;
+    if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), size, &error, &counts)) {
+        p.rows = -1;
+        return;
+    }
+    p.project = std::make_unique<FixtureProject>(path, dao::Database::Access::ReadWrite);
+    p.rows = p.project->ok() ? counts.rows : -1;
+}
+
 Project& largeProject()
 {
     static Project made = [] {
         Project p;
-        const QString path = p.dir.filePath(QStringLiteral("Large.mdb"));
-        GeneratedProjectCounts counts;
-        QString error;
-        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), GeneratedProjectSize(), &error, &counts)) {
-            p.rows = -1;
-            return p;
-        }
-        p.project = std::make_unique<FixtureProject>(path, dao::Database::Access::ReadWrite);
-        p.rows = p.project->ok() ? counts.rows : -1;
+        makeProject(p, QStringLiteral("Large.mdb"), GeneratedProjectSize());
         return p;
     }();
     return made;
@@ -95,10 +101,9 @@ Project& analogProject(int analog)
     auto [it, added] = made.try_emplace(analog);
     Project& p = it->second;
     if (added) {
-        LargeProjectSize size;
+        GeneratedProjectSize size;
         size.analog = analog;
-        p.project = std::make_unique<FixtureProject>(p.dir.filePath(QStringLiteral("Analog.mdb")));
-        p.rows = p.project->ok() ? GenerateLargeProject(*p.project, size) : -1;
+        makeProject(p, QStringLiteral("Analog.mdb"), size);
     }
     return p;
 }
