@@ -123,10 +123,9 @@ QString CExcelImport::word(unsigned id) const
     return loadText(id);
 }
 
-void CExcelImport::line(unsigned textId, std::initializer_list<QString> inserts, int kind)
+void CExcelImport::line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind)
 {
-    std::vector<FormatArg> args(inserts.begin(), inserts.end());
-    outtext(formatMessage(loadText(textId), std::span<const FormatArg>(args)), kind, 2);
+    outtext(formatMessage(loadText(textId), inserts), kind, 2);
 }
 
 void CExcelImport::readDefaults()
@@ -242,7 +241,7 @@ void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& 
 {
     // A row without a name would become an object nobody can address.
     if (row.cells[0].trimmed().isEmpty()) {
-        line(TextNoName, {sheet, QString::number(row.sheetRow)}, OutWarning);
+        line(TextNoName, {sheet, row.sheetRow}, OutWarning);
         return;
     }
     KindState& state = kind(k);
@@ -350,14 +349,13 @@ void CExcelImport::CheckAllButDuplicates(ImportKind k)
         state.checked[size_t(i)] = 0;
 }
 
-int CExcelImport::ask(unsigned textId, std::initializer_list<QString> inserts)
+int CExcelImport::ask(unsigned textId, std::initializer_list<FormatArg> inserts)
 {
     int answer;
     if (!m_checking && !m_answers.isEmpty()) {
         answer = m_answers.takeFirst();
     } else {
-        std::vector<FormatArg> args(inserts.begin(), inserts.end());
-        const QString text = formatMessage(loadText(textId), std::span<const FormatArg>(args));
+        const QString text = formatMessage(loadText(textId), inserts);
         // Without anyone to ask, nothing is overwritten.
         answer = m_questions ? m_questions->Ask(loadText(TextCaption), text, m_buttons) : 3;
         if (m_checking)

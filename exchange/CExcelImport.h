@@ -10,6 +10,7 @@
 //         import.RunWizard([](CExcelImport& in) { return showWizard(in); });
 #include "ExcelImportDocument.h"
 #include "ExcelImportRows.h"
+#include "MessageFormat.h"
 #include "SchemaMessages.h"
 #include "SchemaProject.h"
 #include "SchemaStations.h"
@@ -91,7 +92,7 @@ private:
     int readGeneric(const QString& tableName);
     void takeRow(ImportKind kind, const svImportRow& row, const QString& sheet);
     bool runPass(bool checking);
-    int ask(unsigned textId, std::initializer_list<QString> inserts);
+    int ask(unsigned textId, std::initializer_list<FormatArg> inserts);
     qint32 newId();
     QString word(unsigned id) const;
 
@@ -137,7 +138,7 @@ private:
     void ReleasePc(qint32 id);
     void releaseDigitalText(qint32 id);
     void resolveLimits();
-    void line(unsigned textId, std::initializer_list<QString> inserts, int kind = 0);
+    void line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind = 0);
 
     ExcelImportDocument* m_doc;
     ExcelImportQuestions* m_questions;

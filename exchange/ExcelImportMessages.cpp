@@ -141,7 +141,7 @@ bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
     if (renamed)
         line(TextRenamed, {word(wordC(k)), row.Name, rec.Name}, OutWarning);
     if (overwrite)
-        line(TextReplaced, {word(wordC(k)), old.Name, QString::number(old.BitOffset), rec.Name});
+        line(TextReplaced, {word(wordC(k)), old.Name, int(old.BitOffset), rec.Name});
     else
         line(TextStored, {word(wordC(k)), rec.Name, word(TextNew)});
     return true;
