@@ -25,6 +25,8 @@ constexpr unsigned TextAssigning = 62950;
 constexpr unsigned TextReading = 62951;
 constexpr unsigned TextNoName = 62952;
 constexpr int ProgressFrom = 100;
+constexpr int DuplicateProgressFrom = 1000;
+constexpr unsigned TextDuplicateSearch = 62955;
 
 // Case-blind finds by name and bit offset on large tables need indexes; the record
 // layer compares text with the case-blind collation, so the index uses it too.
@@ -312,31 +314,47 @@ int CExcelImport::GetSheetKind(const QString& tableName)
     return ifEmpty(ImportKind::Dmib);
 }
 
+QString CExcelImport::RowKey(ImportKind k, int row) const
+{
+    const KindState& state = kind(k);
+    switch (k) {
+    case ImportKind::ErrorMsg:
+    case ImportKind::StatusMsg: {
+        // A message without a bit has no key: it is never a duplicate.
+        const qint32 offset = state.messages[size_t(row)].BitOffset;
+        return offset == -1 ? QString() : QString::number(offset);
+    }
+    case ImportKind::Dmib: return excelimport::nameKey(state.dmibs[size_t(row)].Name);
+    case ImportKind::Amib: return excelimport::nameKey(state.amibs[size_t(row)].Name);
+    case ImportKind::Smib: return excelimport::nameKey(state.smibs[size_t(row)].Name);
+    case ImportKind::None: break;
+    }
+    return {};
+}
+
 int CExcelImport::FindDuplicates(ImportKind k, int start) const
 {
     const KindState& state = kind(k);
-    const int n = state.rowCount();
-    if (k == ImportKind::ErrorMsg || k == ImportKind::StatusMsg) {
-        QSet<qint32> seen;
-        for (int i = 0; i < n; ++i) {
-            const qint32 offset = state.messages[size_t(i)].BitOffset;
-            if (offset == -1)
-                continue;
-            if (seen.contains(offset) && i >= start)
-                return i;
-            seen.insert(offset);
-        }
-        return -1;
-    }
+    const int n = std::min<int>(state.rowCount(), int(state.checked.size()));
+    std::unique_ptr<ProgressSink> progress;
+    if (n > DuplicateProgressFrom)
+        progress = startProgress(TextDuplicateSearch, (n - start) / 10);
     QSet<QString> seen;
+    seen.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const QString& name = k == ImportKind::Dmib   ? state.dmibs[size_t(i)].Name
-                              : k == ImportKind::Amib ? state.amibs[size_t(i)].Name
-                                                      : state.smibs[size_t(i)].Name;
-        const QString key = excelimport::nameKey(name);
-        if (seen.contains(key) && i >= start)
-            return i;
-        seen.insert(key);
+        if (progress && i >= start && (i - start) % 10 == 9)
+            progress->StepIt();
+        if (!state.checked[size_t(i)])
+            continue;
+        const QString key = RowKey(k, i);
+        if (key.isEmpty())
+            continue;
+        if (seen.contains(key)) {
+            if (i >= start)
+                return i;
+        } else {
+            seen.insert(key);
+        }
     }
     return -1;
 }
@@ -345,8 +363,31 @@ void CExcelImport::CheckAllButDuplicates(ImportKind k)
 {
     KindState& state = kind(k);
     state.checked.assign(size_t(state.rowCount()), 1);
-    for (int i = FindDuplicates(k, 0); i >= 0; i = FindDuplicates(k, i + 1))
-        state.checked[size_t(i)] = 0;
+    UncheckDuplicates(k);
+}
+
+int CExcelImport::UncheckDuplicates(ImportKind k)
+{
+    // One pass: the first occurrence stays checked, later ones are unchecked.
+    KindState& state = kind(k);
+    const int n = std::min<int>(state.rowCount(), int(state.checked.size()));
+    QSet<QString> seen;
+    seen.reserve(n);
+    int unchecked = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!state.checked[size_t(i)])
+            continue;
+        const QString key = RowKey(k, i);
+        if (key.isEmpty())
+            continue;
+        if (seen.contains(key)) {
+            state.checked[size_t(i)] = 0;
+            ++unchecked;
+        } else {
+            seen.insert(key);
+        }
+    }
+    return unchecked;
 }
 
 int CExcelImport::ask(unsigned textId, std::initializer_list<FormatArg> inserts)

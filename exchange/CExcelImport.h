@@ -68,8 +68,13 @@ public:
     // Checks every row of the kind but the later repeats of a name (variables) or of a
     // bit offset other than -1 (messages).
     void CheckAllButDuplicates(ImportKind kind);
-    // The first row from start whose name or bit offset repeats an earlier row; -1 none.
+    // Unchecks the later repeats among the checked rows; how many.
+    int UncheckDuplicates(ImportKind kind);
+    // The first checked row from start whose key repeats an earlier checked row; -1 none.
     int FindDuplicates(ImportKind kind, int start) const;
+    // What makes two rows one object: the name without case (variables), the bit offset
+    // (messages; empty for -1).
+    QString RowKey(ImportKind kind, int row) const;
 
     KindState& kind(ImportKind k) { return m_kinds[size_t(int(k) - 1)]; }
     const KindState& kind(ImportKind k) const { return m_kinds[size_t(int(k) - 1)]; }

@@ -54,6 +54,7 @@ const QList<CommandInfo>& catalog()
         {Cmd::UploadVisu, 52932, "UV"},
         {Cmd::SymbolUpdate, 52933, "Sy"},
         {Cmd::RefreshList, 52934, "R"},
+        {Cmd::ImportExcel, 52996, "Xl"},
         {Cmd::Language, 52935, "L"},
         {Cmd::ProgramOptions, 52936, "Op"},
         {Cmd::TransparentColor, 52937, "Tr"},
@@ -257,7 +258,8 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,
-                            Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList});
+                            Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList, 0,
+                            Cmd::ImportExcel});
 
     m.draw = bar->addMenu(QString());
     addCommand(m.draw, Cmd::SelectTool);

@@ -35,6 +35,8 @@ inline constexpr int ProgramOptions = 35000;
 inline constexpr int TransparentColor = 35001;
 inline constexpr int Generate = 32896;
 inline constexpr int Download = 32897;
+// The Excel import of variables and messages (own format or an import plug-in).
+inline constexpr int ImportExcel = 34179;
 // Main window
 inline constexpr int OpenPage1 = 33013;
 inline constexpr int OpenPage2 = 33014;
