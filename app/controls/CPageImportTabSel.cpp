@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QWizard>
 
 namespace {
@@ -100,6 +101,14 @@ void CPageImportTabSel::setImport(int kind, bool import)
     }
     state.import = import;
     emit completeChanged();
+    // The wizard decides between Next and Finish only when a page is entered.
+    if (QWizard* w = wizard(); w && w->currentPage() == this) {
+        const bool more = lastPage() != 0;
+        w->button(QWizard::NextButton)->setVisible(more);
+        w->button(QWizard::NextButton)->setEnabled(more);
+        w->button(QWizard::FinishButton)->setVisible(!more);
+        w->button(QWizard::FinishButton)->setEnabled(!more);
+    }
 }
 
 int CPageImportTabSel::lastPage() const
