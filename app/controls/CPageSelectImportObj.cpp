@@ -50,8 +50,7 @@ CPageSelectImportObj::CPageSelectImportObj(CExcelImport& import, ImportKind kind
     m_list = new CTickLineCtrl(this);
     SetDlgCtrlID(m_list, 1839);
     const QStringList titles = loadText(ColumnTexts[int(kind) - 1]).split(u',');
-    m_list->setColumnCount(int(titles.size()));
-    m_list->setHeaderLabels(titles);
+    m_list->SetColumns(titles);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
@@ -120,12 +119,12 @@ void CPageSelectImportObj::fillLines()
     for (int i = 0; i < rows; ++i)
         m_list->AddLine(lineOf(i), true);
     const QFontMetrics metrics(m_list->font());
-    for (int c = 0; c < m_list->columnCount(); ++c) {
+    for (int c = 1; c < m_list->columnCount(); ++c) {
         int width = metrics.horizontalAdvance(m_list->headerItem()->text(c));
         // Wide enough for the widest text; a sample is enough on long lists.
         for (int i = 0; i < rows && i < 2000; ++i)
             width = std::max(width, metrics.horizontalAdvance(m_list->topLevelItem(i)->text(c)));
-        m_list->setColumnWidth(c, width + 13 + (c == 0 ? 20 : 0));
+        m_list->setColumnWidth(c, width + 13);
     }
     m_list->setUpdatesEnabled(true);
     m_shownSheet = m_import.kind(m_kind).currentSheet;
@@ -201,7 +200,7 @@ int CPageSelectImportObj::FindDuplicates(bool report, int start)
     m_list->setFocus();
     m_blinking = row;
     const bool message = m_kind == ImportKind::ErrorMsg || m_kind == ImportKind::StatusMsg;
-    const QString name = item->text(message ? 3 : 0);
+    const QString name = m_list->Field(row, message ? 3 : 0);
     outtext(formatMessage(loadText(TextDuplicate), {loadText(message ? TextOfMessage : TextOfVariable), name}),
             OutError, 2);
     return row;

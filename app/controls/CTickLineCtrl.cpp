@@ -41,14 +41,27 @@ CTickLineCtrl::CTickLineCtrl(QWidget* parent) : CLineCtrl(parent)
     setUniformRowHeights(true);
 }
 
+void CTickLineCtrl::SetColumns(const QStringList& titles)
+{
+    setColumnCount(int(titles.size()) + 1);
+    setHeaderLabels(QStringList{QString()} + titles);
+    setColumnWidth(0, TickZone + 6);
+}
+
 QTreeWidgetItem* CTickLineCtrl::AddLine(const QString& fields, bool ticked)
 {
     auto* item = new QTreeWidgetItem(this);
     const QStringList parts = fields.split(u'\t');
-    for (int c = 0; c < parts.size() && c < columnCount(); ++c)
-        item->setText(c, parts[c]);
+    for (int c = 0; c < parts.size() && c + 1 < columnCount(); ++c)
+        item->setText(c + 1, parts[c]);
     setItemTicked(item, ticked);
     return item;
+}
+
+QString CTickLineCtrl::Field(int row, int field) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(field + 1) : QString();
 }
 
 void CTickLineCtrl::setItemTicked(QTreeWidgetItem* item, bool ticked)

@@ -12,8 +12,12 @@ class CTickLineCtrl : public CLineCtrl {
 public:
     explicit CTickLineCtrl(QWidget* parent = nullptr);
 
+    // The column titles; a narrow tick column goes in front of them.
+    void SetColumns(const QStringList& titles);
     // Adds a row from tab-separated fields.
     QTreeWidgetItem* AddLine(const QString& fields, bool ticked);
+    // Field of a row (0 is the first title's column).
+    QString Field(int row, int field) const;
     bool IsTicked(int row) const;
     void SetTicked(int row, bool ticked);
     void SetAll(bool ticked);

@@ -142,7 +142,7 @@ TEST_F(XlsWizard, CheckedDuplicatesRefuseTheWayOnAndTheLaterRowBlinks)
 TEST_F(XlsWizard, TheTickListKeys)
 {
     CTickLineCtrl list;
-    list.setColumnCount(1);
+    list.SetColumns({QStringLiteral("Name")});
     for (int i = 0; i < 3; ++i)
         list.AddLine(QStringLiteral("row%1\t").arg(i), false);
     list.show();
@@ -157,6 +157,7 @@ TEST_F(XlsWizard, TheTickListKeys)
     const QRect r = list.visualItemRect(list.topLevelItem(2));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(4, r.center().y()));
     EXPECT_EQ(list.TickStates(), (std::vector<char>{1, 0, 0}));
+    EXPECT_EQ(list.Field(2, 0), QStringLiteral("row2"));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(60, r.center().y()));
     EXPECT_EQ(list.TickStates(), (std::vector<char>{1, 0, 0}));
 }
