@@ -4,10 +4,15 @@
 #include "CTickLineCtrl.h"
 #include "ExcelImportFixture.h"
 #include "ExcelImportWizard.h"
+#include "MainStatusBar.h"
 #include "ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -137,6 +142,44 @@ TEST_F(XlsWizard, CheckedDuplicatesRefuseTheWayOnAndTheLaterRowBlinks)
     EXPECT_EQ(project->count("VERRORMSG", "CommonID > 0"), 4);
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 1);
     EXPECT_TRUE(questions.asked.isEmpty());
+}
+
+// Notes the texts of the progress panels put into the status bar.
+class ProgressWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->property("statusProgressPanel").toBool())
+                for (QLabel* label : child->findChildren<QLabel*>())
+                    texts.append(label->text());
+        }
+        return false;
+    }
+    QStringList texts;
+};
+
+TEST_F(XlsWizard, TheDuplicateSearchShowsProgressPastAThousandRows)
+{
+    QMainWindow window;
+    window.statusBar()->show();
+    window.show();
+    g_pwndStatusBar = window.statusBar();
+    ProgressWatch watch;
+    window.statusBar()->installEventFilter(&watch);
+    for (const int rows : {1000, 1001}) {
+        QList<QStringList> d;
+        for (int i = 0; i < rows; ++i)
+            d.append(dmibRow(QStringLiteral("D%1").arg(i)));
+        CExcelImport in(project.get(), &questions,
+                        writeBook({exchangeSheet(ExchangeSheet::DMIB, d)}, QStringLiteral("n%1.xlsx").arg(rows)), true);
+        ASSERT_TRUE(in.Scan());
+        watch.texts.clear();
+        EXPECT_EQ(in.FindDuplicates(ImportKind::Dmib, 0), -1);
+        EXPECT_EQ(watch.texts.contains(loadText(62955)), rows > 1000) << rows;
+    }
+    g_pwndStatusBar = nullptr;
 }
 
 TEST_F(XlsWizard, TheTickListKeys)
