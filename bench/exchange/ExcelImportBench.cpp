@@ -42,6 +42,9 @@ struct Plant : XlsImportFixture {
         ok = first.Scan() && first.RunWizard(nullptr) == 1;
     }
     ~Plant() override { TearDown(); }
+    using XlsImportFixture::output;
+    using XlsImportFixture::project;
+    using XlsImportFixture::questions;
 };
 
 Plant& plant()
