@@ -4,6 +4,7 @@
 #include "CDlgSelectList.h"
 #include "CExcelImport.h"
 #include "CImportColumnDlg.h"
+#include "CScanDlg.h"
 #include "CVisuDoc.h"
 #include "CommandIds.h"
 #include "DocumentExcelImport.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr unsigned TextCaption = 5680;
 constexpr unsigned TextOwnFormat = 62956;
 constexpr unsigned TextFilter = 62957;
+constexpr unsigned TextScanning = 5698;
 // The workbook an import plug-in writes, in the project folder.
 const char* const PluginWorkbook = "ioDyn.xlsx";
 
@@ -100,11 +102,23 @@ void OnImportPlugin(CVisuDoc* document, int kindMask)
     const int mask = document->importExportMask();
     document->setImportExportMask(kindMask);
     {
+        // The busy window while the workbook is read and the objects are written; it
+        // steps aside while the wizard shows.
+        QWidget* main = QApplication::activeWindow();
+        CScanDlg scan(main, loadText(TextScanning));
+        if (main)
+            scan.Create(main);
         DocumentExcelImport project(document);
         CExcelImport import(&project, &dialogImportQuestions(), path, chosenByUser);
         if (import.Scan()) {
             if (chosenByUser)
-                import.RunWizard([](CExcelImport& in) { return RunExcelImportWizard(in, QApplication::activeWindow()); });
+                import.RunWizard([&scan, main](CExcelImport& in) {
+                    const bool shown = scan.isVisible();
+                    scan.hide();
+                    const bool finished = RunExcelImportWizard(in, main);
+                    scan.setVisible(shown && finished);
+                    return finished;
+                });
             else
                 import.RunWizard(nullptr);
         }
