@@ -1,0 +1,182 @@
+// The analog sheet's window, offscreen: nesting, a new object typed in as a user would,
+// and a failing entry that keeps its page.
+#include "SheetFixture.h"
+
+#include "CPageAMIB_Basis.h"
+#include "CPageIndex.h"
+#include "CSheetAMIB.h"
+#include "ControlIds.h"
+#include "InstallPropertySheets.h"
+#include "ModalDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace {
+
+// Widgets need an application before the fixture's sheet is made.
+struct SheetViewApplicationFirst {
+    SheetViewApplicationFirst()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "sheets_test";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+};
+
+class SheetViewTest : private SheetViewApplicationFirst, public SheetFixture {
+protected:
+    void SetUp() override
+    {
+        SheetFixture::SetUp();
+        installPropertySheets();
+    }
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        SheetFixture::TearDown();
+    }
+    template <class W>
+    W* item(QWidget* parent, int id)
+    {
+        return qobject_cast<W*>(GetDlgItem(parent, id));
+    }
+    void typeInto(QWidget* parent, int id, const QString& text)
+    {
+        if (auto* edit = item<QLineEdit>(parent, id)) {
+            edit->setText(text);
+            return;
+        }
+        if (auto* combo = item<QComboBox>(parent, id))
+            combo->setEditText(text);
+    }
+};
+
+}  // namespace
+
+TEST_F(SheetViewTest, NestedSheetsCascadeAndBalanceTheDepth)
+{
+    doc->setCurrentObjectId(ids.temperature);
+    doc->setCurrentCommand(SheetCommand::Edit);
+    auto first = std::make_unique<CSheetAMIB>(doc.get(), nullptr);
+    first->show();
+    EXPECT_EQ(doc->sheetDepth(), 1);
+    EXPECT_EQ(first->cascadeOffset(), QPoint());
+    auto second = std::make_unique<CSheetAMIB>(doc.get(), nullptr);
+    second->show();
+    EXPECT_EQ(doc->sheetDepth(), 2);
+    EXPECT_GT(second->cascadeOffset().x(), 0);
+    EXPECT_EQ(second->cascadeOffset().x(), second->cascadeOffset().y());
+    second->reject();
+    EXPECT_EQ(doc->sheetDepth(), 1);
+    second.reset();
+    EXPECT_EQ(doc->sheetDepth(), 1);
+    first->reject();
+    first.reset();
+    EXPECT_EQ(doc->sheetDepth(), 0);
+    CSheetAMIB third(doc.get(), nullptr);
+    third.show();
+    EXPECT_EQ(third.cascadeOffset(), QPoint());
+    third.reject();
+    EXPECT_EQ(doc->sheetDepth(), 0);
+}
+
+TEST_F(SheetViewTest, NewVariableTypedInAppliedCopiedAndDeleted)
+{
+    const QString name = QStringLiteral("Flow");
+    qint32 applied = 0;
+    bool applyShown = true;
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetAMIB&>(dialog);
+        applyShown = sheet.IsApplyVisible();
+        sheet.show();
+        CPageAMIB_Basis* page = sheet.basicPage();
+        typeInto(page, AmibBasisModel::IdUpper, QStringLiteral("250"));
+        typeInto(page, AmibBasisModel::IdLower, QStringLiteral("-5"));
+        typeInto(page, AmibBasisModel::IdDefault, QStringLiteral("12"));
+        typeInto(page, AmibBasisModel::IdComment, QStringLiteral("litres per minute"));
+        page->SetModified(true);
+        EXPECT_TRUE(sheet.ApplyNow());
+        applied = sheet.model().ResultId();
+        sheet.reject();
+        return int(sheet.result());
+    });
+    doc->setCurrentObjectId(0);
+    doc->setCurrentCommand(SheetCommand::New);
+    const qint32 id = OnPropertyAMIB(doc.get(), nullptr);
+    EXPECT_TRUE(applyShown);
+    ASSERT_GT(applied, 0);
+    EXPECT_EQ(id, applied);
+    EXPECT_EQ(doc->lastSheetCancelled(), 1);
+    svAMIB row = readAnalog(id);
+    EXPECT_EQ(row.Oplaus, QStringLiteral("K250"));
+    EXPECT_EQ(row.Uplaus, QStringLiteral("K-5"));
+    EXPECT_EQ(row.DefVal, QStringLiteral("12"));
+    EXPECT_EQ(row.Comment, QStringLiteral("litres per minute"));
+
+    // Named by the caller: no Apply; OK stores it under that name.
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetAMIB&>(dialog);
+        applyShown = sheet.IsApplyVisible();
+        sheet.show();
+        sheet.accept();
+        return int(sheet.result());
+    });
+    const qint32 named = doc->EditObject('A', 0, &name);
+    EXPECT_FALSE(applyShown);
+    ASSERT_GT(named, 0);
+    EXPECT_EQ(readAnalog(named).Name, name);
+
+    const qint32 copy = doc->EditObject('A', named, nullptr, SheetCommand::CopyAs);
+    ASSERT_GT(copy, 0);
+    EXPECT_NE(copy, named);
+    EXPECT_EQ(doc->EditObject('A', copy, nullptr, SheetCommand::Clear), 1);
+    svAMIB gone;
+    EXPECT_NE(doc->recordset(TabAmib)->Read(copy, &gone), 0);
+}
+
+TEST_F(SheetViewTest, FailingEntryKeepsItsTabAndTypeThreeDropsScaling)
+{
+    doc->setCurrentObjectId(ids.temperature);
+    doc->setCurrentCommand(SheetCommand::Edit);
+    CSheetAMIB sheet(doc.get(), nullptr);
+    sheet.show();
+    ASSERT_EQ(sheet.GetPageCount(), 2);
+    CPageAMIB_Basis* page = sheet.basicPage();
+    typeInto(page, AmibBasisModel::IdUpper, QStringLiteral("5"));
+    typeInto(page, AmibBasisModel::IdLower, QStringLiteral("10"));
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActivePage(), page);
+    EXPECT_EQ(sheet.tabBar()->currentIndex(), 0);
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(prompts.prompts().last().caption.contains(QStringLiteral("51521")))
+        << prompts.prompts().last().caption.toStdString() << " " << prompts.prompts().last().text.toStdString();
+    typeInto(page, AmibBasisModel::IdLower, QStringLiteral("0"));
+    typeInto(page, AmibBasisModel::IdDefault, QStringLiteral("2.5"));
+    EXPECT_TRUE(sheet.SetActivePage(1)) << prompts.prompts().last().text.toStdString();
+    EXPECT_EQ(sheet.GetActivePage(), sheet.indexPage());
+
+    // A class-2 panel scales 16-bit types only: choosing type 3 clears scaling.
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    auto* scaling = item<QCheckBox>(page, AmibBasisModel::IdScaling);
+    ASSERT_TRUE(scaling);
+    scaling->click();
+    EXPECT_TRUE(sheet.model().ScalingPresent());
+    auto* types = item<QComboBox>(page, AmibBasisModel::IdType);
+    ASSERT_TRUE(types);
+    const int three = types->findData(3);
+    ASSERT_GE(three, 0);
+    types->setCurrentIndex(three);
+    emit types->activated(three);
+    EXPECT_FALSE(scaling->isChecked());
+    EXPECT_FALSE(sheet.model().ScalingPresent());
+    EXPECT_FALSE(sheet.model().HasPage(AmibSheetModel::Page::Scaling));
+    sheet.reject();
+}
