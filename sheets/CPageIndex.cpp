@@ -7,7 +7,6 @@
 #include "DataExchange.h"
 #include "IndexPageModel.h"
 #include "LanguagePack.h"
-#include "PropertyEntries.h"
 #include "SheetProtocol.h"
 #include "SheetTexts.h"
 #include "UserMessages.h"
@@ -21,8 +20,9 @@
 
 namespace {
 
-constexpr int LabelVariable = 1455, LabelOffset = 1457, LabelCount = 1459, LabelStep = 1461;
 constexpr unsigned TextNotCreated = 51213;
+
+constexpr int LabelVariable = 1455, LabelOffset = 1457, LabelCount = 1459, LabelStep = 1461;
 
 QLabel* label(QWidget* parent, unsigned text, int id)
 {
@@ -119,20 +119,12 @@ void CPageIndex::changed()
     SetModified(true);
 }
 
-qint32 CPageIndex::createOnTheSpot(const QString& name)
+qint32 CPageIndex::createOnTheSpot(CCBObjektNameEdit* combo, const QString& name)
 {
-    if (!m_doc)
-        return 0;
-    const int command = m_doc->currentCommand();
-    const qint32 id = m_doc->currentObjectId();
-    m_doc->setCurrentCommand(SheetCommand::New);
-    m_doc->setCurrentObjectId(0);
-    qint32 created = 0;
-    if (PropertyEntries& entries = propertyEntries(); entries.OnPropertyAMIB)
-        created = entries.OnPropertyAMIB(m_doc, &name);
-    m_doc->setCurrentCommand(command);
-    m_doc->setCurrentObjectId(id);
-    return created > 0 ? created : 0;
+    const long id = combo->OpenPropertyEditor('A', m_doc, 0, &name, -1);
+    if (id <= 0)
+        DisplayUserMessage(TextNotCreated, CaptionWarning);
+    return id > 0 ? qint32(id) : 0;
 }
 
 void CPageIndex::exchange(CDataExchange* dx)
@@ -160,27 +152,27 @@ void CPageIndex::exchange(CDataExchange* dx)
     if (!m_model.enabled)
         return;
 
-    // The index variable: a listed one, or created on the spot.
+    // The index variable: a listed one, or one created on the spot; either way a new one
+    // fails the exchange so that the user sees the outcome.
     const QString name = m_variable->currentText().trimmed();
-    dx->PrepareCtrl(m_variable);
-    m_variable->Validate(m_model.variableId, dx);
-    if (dx->failed())
-        return;
-    qint32 id = qint32(m_variable->GetID());
-    if (!name.isEmpty() && id <= 0) {
-        id = createOnTheSpot(name);
-        if (id > 0) {
+    const bool listed = m_variable->GetID() > 0;
+    const qint32 id = listed || name.isEmpty() ? qint32(m_variable->ValidateOrCreate('A', m_doc, dx))
+                                               : createOnTheSpot(m_variable, name);
+    if (!listed && !name.isEmpty()) {
+        if (id > 0)
             m_model.TakeIndexVariable(name, id);
-            m_variable->InitByName(m_doc, 'A', name, IndexPageModel::IdVariable, 0);
-        } else {
+        else
             m_model.ClearIndexVariable();
-            m_variable->InitByName(m_doc, 'A', QString(), IndexPageModel::IdVariable, 0);
-            DisplayUserMessage(TextNotCreated, CaptionWarning);
-        }
+        m_variable->InitByName(m_doc, 'A', m_model.variableText, IndexPageModel::IdVariable, 0);
         changed();
-        dx->Fail();
+        if (!dx->failed()) {
+            dx->PrepareCtrl(m_variable);
+            dx->Fail();
+        }
         return;
     }
+    if (dx->failed())
+        return;
     if (id != m_model.variableId)
         changed();
     m_model.TakeIndexVariable(name, id);
@@ -194,25 +186,30 @@ void CPageIndex::exchange(CDataExchange* dx)
     double value = 0;
     if (offset.isEmpty() || ParseConstant(offset, &value)) {
         QString text = offset.isEmpty() ? QStringLiteral("none") : offset;
+        const qint32 before = m_model.offsetId;
+        const char beforeType = m_model.offsetType;
         if (ValidateValueByDataType(4, text, QString(), QString()) != 0 || !m_model.TakeOffset(offset, 0)) {
             dx->Fail();
             return;
         }
+        if (m_model.offsetId != before || m_model.offsetType != beforeType)
+            changed();
         m_offsetButton->setEnabled(false);
         return;
     }
-    qint32 offsetId = qint32(m_offset->GetID());
-    if (offsetId <= 0) {
-        offsetId = createOnTheSpot(offset);
-        if (offsetId > 0) {
+    const bool offsetListed = m_offset->GetID() > 0;
+    const qint32 offsetId = offsetListed ? qint32(m_offset->GetID()) : createOnTheSpot(m_offset, offset);
+    if (!offsetListed) {
+        if (offsetId > 0)
             m_model.TakeOffset(offset, offsetId);
-        } else {
+        else
             m_model.ResetOffset();
-            DisplayUserMessage(TextNotCreated, CaptionWarning);
-        }
         m_offset->InitByName(m_doc, 'A', m_model.offsetText, IndexPageModel::IdOffset, OBJNAME_ALLOW_VALUE);
         changed();
-        dx->Fail();
+        if (!dx->failed()) {
+            dx->PrepareCtrl(m_offset);
+            dx->Fail();
+        }
         return;
     }
     if (offsetId != m_model.offsetId)

@@ -30,9 +30,9 @@ private:
     void exchange(CDataExchange* dx);
     void enableControls();
     void changed();
-    // The analog variable of a typed name, created on the spot when it is new; 0 when
-    // its creation was cancelled.
-    qint32 createOnTheSpot(const QString& name);
+    // Opens the analog sheet for a name that is not listed; the new id, or 0 (message
+    // 51213) when it was not created.
+    qint32 createOnTheSpot(CCBObjektNameEdit* combo, const QString& name);
 
     IndexPageModel& m_model;
     CVisuDoc* m_doc;

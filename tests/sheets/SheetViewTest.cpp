@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,5 +179,61 @@ TEST_F(SheetViewTest, FailingEntryKeepsItsTabAndTypeThreeDropsScaling)
     EXPECT_FALSE(scaling->isChecked());
     EXPECT_FALSE(sheet.model().ScalingPresent());
     EXPECT_FALSE(sheet.model().HasPage(AmibSheetModel::Page::Scaling));
+    sheet.reject();
+}
+
+// A picture of both pages for a look by eye, in the build folder's "screenshots".
+TEST_F(SheetViewTest, PictureOfTheAnalogSheet)
+{
+    doc->setCurrentObjectId(ids.temperature);
+    doc->setCurrentCommand(SheetCommand::Edit);
+    CSheetAMIB sheet(doc.get(), nullptr);
+    sheet.resize(460, 460);
+    sheet.show();
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/analog_sheet.png")));
+    auto* index = item<QCheckBox>(sheet.indexPage(), IndexPageModel::IdEnabled);
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    index->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/analog_sheet_index.png")));
+    sheet.reject();
+}
+
+TEST_F(SheetViewTest, IndexVariableNotCreatedIsClearedAndClassTwoKeepsOnlyItsVariable)
+{
+    doc->setCurrentObjectId(ids.pressure);
+    doc->setCurrentCommand(SheetCommand::Edit);
+    CSheetAMIB sheet(doc.get(), nullptr);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    CPageIndex* page = sheet.indexPage();
+    item<QCheckBox>(page, IndexPageModel::IdEnabled)->click();
+    for (int id : {int(IndexPageModel::IdEnabled), int(IndexPageModel::IdVariable)})
+        EXPECT_TRUE(GetDlgItem(page, id)->isEnabled()) << id;
+    for (int id : {int(IndexPageModel::IdOffset), int(IndexPageModel::IdCount), int(IndexPageModel::IdStep),
+                   int(IndexPageModel::IdOffsetButton)})
+        EXPECT_FALSE(GetDlgItem(page, id)->isEnabled()) << id;
+
+    // The sheet opened for the new name is cancelled.
+    int nested = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        ++nested;
+        EXPECT_EQ(static_cast<CSheetAMIB&>(dialog).model().basic().typedName, QStringLiteral("NewPointer"));
+        return int(QDialog::Rejected);
+    });
+    typeInto(page, IndexPageModel::IdVariable, QStringLiteral("NewPointer"));
+    EXPECT_FALSE(sheet.SetActivePage(0));
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(sheet.GetActivePage(), page);
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(prompts.prompts().last().caption.contains(QStringLiteral("51213")));
+    EXPECT_EQ(sheet.model().index().variableId, 0);
+    EXPECT_TRUE(sheet.model().index().variableText.isEmpty());
+    EXPECT_EQ(doc->currentCommand(), SheetCommand::Edit);
+    EXPECT_EQ(doc->currentObjectId(), ids.pressure);
     sheet.reject();
 }
