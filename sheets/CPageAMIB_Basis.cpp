@@ -79,6 +79,8 @@ CPageAMIB_Basis::CPageAMIB_Basis(AmibSheetModel& sheet, QWidget* parent) : Objec
     m_lower = withId(new CCBObjektNameEdit(this), AmibBasisModel::IdLower);
     m_upperButton = withId(new QPushButton(QStringLiteral("…"), this), ButtonUpper);
     m_lowerButton = withId(new QPushButton(QStringLiteral("…"), this), ButtonLower);
+    for (QPushButton* button : {m_upperButton, m_lowerButton})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 24);
     m_upperButton->setToolTip(loadText(SheetText::Properties));
     m_lowerButton->setToolTip(loadText(SheetText::Properties));
     m_default = withId(new QLineEdit(this), AmibBasisModel::IdDefault);
@@ -198,6 +200,7 @@ void CPageAMIB_Basis::applyDeviceRules()
 
 bool CPageAMIB_Basis::OnSetActive()
 {
+    RememberPage();
     AmibBasisModel& m = m_sheet.basic();
     const bool defaults = m.AttributeOffered(0), modes = m.AttributeOffered(1), upper = m.AttributeOffered(2),
                lower = m.AttributeOffered(3);
@@ -308,7 +311,10 @@ void CPageAMIB_Basis::exchange(CDataExchange* dx)
 
 bool CPageAMIB_Basis::OnKillActive()
 {
-    return UpdateData(this, true, [this](CDataExchange* dx) { exchange(dx); });
+    const bool ok = UpdateData(this, true, [this](CDataExchange* dx) { exchange(dx); });
+    if (ok)
+        ForgetPage();
+    return ok;
 }
 
 bool CPageAMIB_Basis::OnApply()

@@ -47,6 +47,10 @@ CPageIndex::CPageIndex(IndexPageModel& model, CVisuDoc* doc, QWidget* parent)
     SetDlgCtrlID(m_variableButton, IndexPageModel::IdVariableButton);
     m_offsetButton = new QPushButton(QStringLiteral("…"), this);
     SetDlgCtrlID(m_offsetButton, IndexPageModel::IdOffsetButton);
+    for (QPushButton* button : {m_variableButton, m_offsetButton}) {
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 24);
+        button->setToolTip(loadText(SheetText::Properties));
+    }
     m_count = new QLineEdit(this);
     SetDlgCtrlID(m_count, IndexPageModel::IdCount);
     m_step = new QLineEdit(this);
@@ -107,6 +111,7 @@ void CPageIndex::enableControls()
 
 bool CPageIndex::OnSetActive()
 {
+    RememberPage();
     enableControls();
     return true;
 }
@@ -220,7 +225,10 @@ void CPageIndex::exchange(CDataExchange* dx)
 
 bool CPageIndex::OnKillActive()
 {
-    return UpdateData(this, true, [this](CDataExchange* dx) { exchange(dx); });
+    const bool ok = UpdateData(this, true, [this](CDataExchange* dx) { exchange(dx); });
+    if (ok)
+        ForgetPage();
+    return ok;
 }
 
 void CPageIndex::OnObjSelEndOk(long id, int controlId)

@@ -2,9 +2,26 @@
 
 #include "CHelp.h"
 #include "CVisuDoc.h"
+#include "NameFieldScope.h"
 
 #include <QKeyEvent>
 #include <QStyle>
+
+ObjectPage::~ObjectPage()
+{
+    ForgetPage();
+}
+
+void ObjectPage::RememberPage()
+{
+    g_SetNameFieldScope(this);
+}
+
+void ObjectPage::ForgetPage()
+{
+    if (g_GetNameFieldScope() == this)
+        g_SetNameFieldScope(nullptr);
+}
 
 ObjectSheet::ObjectSheet(const QString& caption, CVisuDoc* doc, QWidget* parent)
     : PropertySheet(caption, parent), m_doc(doc)

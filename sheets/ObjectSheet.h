@@ -10,11 +10,16 @@
 class CVisuDoc;
 
 // A page of an object sheet: its dialog template names its help.
+// While it is active, the page is the scope inside which its object-name combos see
+// right presses and double-clicks first (their context menu and Properties).
 class ObjectPage : public PropertyPage {
     Q_OBJECT
 public:
     explicit ObjectPage(int templateId, QWidget* parent = nullptr) : PropertyPage(parent), m_templateId(templateId) {}
+    ~ObjectPage() override;
     int templateId() const { return m_templateId; }
+    void RememberPage();
+    void ForgetPage();
 
 private:
     int m_templateId;

@@ -1,5 +1,6 @@
 // The analog variable sheet on a large project (20,000 analog variables in 5,000 groups):
 // opening it on a variable, and Apply of a changed comment. Each iteration is one sheet.
+#include "CDaoUserRecordset.h"
 #include "CSheetAMIB.h"
 #include "CVisuDoc.h"
 #include "GeneratedProject.h"
