@@ -8,6 +8,7 @@
 #include "ControlIds.h"
 #include "InstallPropertySheets.h"
 #include "ModalDialogs.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,17 +20,10 @@
 
 namespace {
 
-// Widgets need an application before the fixture's sheet is made.
+// Widgets need an application before the fixture's sheet is made; the browser's
+// fixture in this binary makes the same one.
 struct SheetViewApplicationFirst {
-    SheetViewApplicationFirst()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "sheets_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    SheetViewApplicationFirst() { viewTestApp(); }
 };
 
 class SheetViewTest : private SheetViewApplicationFirst, public SheetFixture {
@@ -236,4 +230,37 @@ TEST_F(SheetViewTest, IndexVariableNotCreatedIsClearedAndClassTwoKeepsOnlyItsVar
     EXPECT_EQ(doc->currentCommand(), SheetCommand::Edit);
     EXPECT_EQ(doc->currentObjectId(), ids.pressure);
     sheet.reject();
+}
+
+namespace {
+
+class SheetFromListTest : public ViewFixture {
+protected:
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        ViewFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+// Where a user reaches the sheet: a row of the analog variables' list, opened.
+TEST_F(SheetFromListTest, OpeningAListRowShowsTheAnalogSheetOnIt)
+{
+    installPropertySheets();
+    QString shown;
+    int pages = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetAMIB&>(dialog);
+        shown = sheet.model().basic().typedName;
+        pages = sheet.GetPageCount();
+        return int(QDialog::Rejected);
+    });
+    selectNode(23);
+    const int row = int(listColumn(0).indexOf(QStringLiteral("Pressure")));
+    ASSERT_GE(row, 0);
+    list->OpenItem(row);
+    EXPECT_EQ(shown, QStringLiteral("Pressure"));
+    EXPECT_EQ(pages, 2);
 }
