@@ -93,8 +93,12 @@ TEST_F(SheetViewTest, NewVariableTypedInAppliedCopiedAndDeleted)
         applyShown = sheet.IsApplyVisible();
         sheet.show();
         CPageAMIB_Basis* page = sheet.basicPage();
+        auto* types = item<QComboBox>(page, AmibBasisModel::IdType);
+        const int unsignedType = types->findData(2);
+        types->setCurrentIndex(unsignedType);
+        emit types->activated(unsignedType);
         typeInto(page, AmibBasisModel::IdUpper, QStringLiteral("250"));
-        typeInto(page, AmibBasisModel::IdLower, QStringLiteral("-5"));
+        typeInto(page, AmibBasisModel::IdLower, QStringLiteral("5"));
         typeInto(page, AmibBasisModel::IdDefault, QStringLiteral("12"));
         typeInto(page, AmibBasisModel::IdComment, QStringLiteral("litres per minute"));
         page->SetModified(true);
@@ -112,7 +116,8 @@ TEST_F(SheetViewTest, NewVariableTypedInAppliedCopiedAndDeleted)
     EXPECT_EQ(doc->lastSheetCancelled(), 1);
     svAMIB row = readAnalog(id);
     EXPECT_EQ(row.Oplaus, QStringLiteral("K250"));
-    EXPECT_EQ(row.Uplaus, QStringLiteral("K-5"));
+    EXPECT_EQ(row.Uplaus, QStringLiteral("K5"));
+    EXPECT_EQ(row.Type, 2);
     EXPECT_EQ(row.DefVal, QStringLiteral("12"));
     EXPECT_EQ(row.Comment, QStringLiteral("litres per minute"));
 
@@ -174,6 +179,22 @@ TEST_F(SheetViewTest, FailingEntryKeepsItsTabAndTypeThreeDropsScaling)
     EXPECT_FALSE(sheet.model().ScalingPresent());
     EXPECT_FALSE(sheet.model().HasPage(AmibSheetModel::Page::Scaling));
     sheet.reject();
+}
+
+TEST_F(SheetViewTest, PasswordVariableInItsExactSpellingIsReadOnly)
+{
+    struct Case {
+        const char* name;
+        bool disabled;
+    };
+    for (const Case& c : {Case{"Password", true}, Case{"password", false}}) {
+        const QString name = QString::fromLatin1(c.name);
+        doc->setCurrentObjectId(0);
+        doc->setCurrentCommand(SheetCommand::New);
+        CSheetAMIB sheet(doc.get(), &name);
+        EXPECT_EQ(sheet.GetPageCount(), 1) << c.name;  // no index page
+        EXPECT_EQ(!GetDlgItem(sheet.basicPage(), AmibBasisModel::IdComment)->isEnabled(), c.disabled) << c.name;
+    }
 }
 
 // A picture of both pages for a look by eye, in the build folder's "screenshots".
