@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -150,6 +151,10 @@ TEST_F(SheetViewTest, FailingEntryKeepsItsTabAndTypeThreeDropsScaling)
     sheet.show();
     ASSERT_EQ(sheet.GetPageCount(), 2);
     CPageAMIB_Basis* page = sheet.basicPage();
+    // Apply is there for changes only.
+    EXPECT_FALSE(sheet.applyButton()->isEnabled());
+    QTest::keyClicks(item<QLineEdit>(page, AmibBasisModel::IdComment), QStringLiteral(" (boiler 2)"));
+    EXPECT_TRUE(sheet.applyButton()->isEnabled());
     typeInto(page, AmibBasisModel::IdUpper, QStringLiteral("5"));
     typeInto(page, AmibBasisModel::IdLower, QStringLiteral("10"));
     EXPECT_FALSE(sheet.SetActivePage(1));
