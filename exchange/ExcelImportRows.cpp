@@ -110,7 +110,7 @@ QString importLimit(const QString& cell)
         return {};
     // A negative or fractional constant, as the export writes it, is a constant too.
     static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    const bool constant = cell[0].isDigit() && cell[0].unicode() < 128 ? true : decimal.match(cell).hasMatch();
+    const bool constant = (cell[0] >= u'0' && cell[0] <= u'9') || decimal.match(cell).hasMatch();
     return (constant ? QStringLiteral("K") : QStringLiteral("A")) + cell.left(31);
 }
 
