@@ -2,6 +2,8 @@
 // user's own workbook through the wizard, and the recount afterwards.
 #include "AppContext.h"
 #include "CDlgSelectList.h"
+#include "CImportColumnDlg.h"
+#include "PrivateProfile.h"
 #include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "CommandIds.h"
@@ -16,6 +18,7 @@
 #include "ScriptedPrompts.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
@@ -229,6 +232,84 @@ TEST_F(XlsCommand, TheOwnFormatLeadsToTheFileDialogAndCancelDoesNothing)
     SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     OnImportPlugin(doc.get(), 31);
     EXPECT_EQ(prompts.prompts().size(), 1);
+}
+
+TEST_F(XlsCommand, AReplacedMessageGoesWithWhatItOwnedAndKeepsItsId)
+{
+    // A default station whose error bit array has room for bit 3.
+    dao::Database* db = doc->GetDatabase();
+    CDaoUserRecordset drivers(VDRIVER_Def, db), stations(VSTATION_Def, db), pcs(VPC_Def, db);
+    svDRIVER driver;
+    driver.CommonID = doc->GetNewMasterID();
+    driver.Name = QStringLiteral("Line");
+    ASSERT_EQ(drivers.Write(driver.CommonID, &driver), 0);
+    svPC bits;
+    bits.CommonID = doc->GetNewMasterID();
+    bits.Name = QStringLiteral("FaultBits");
+    bits.Length = 16;
+    ASSERT_EQ(pcs.Write(bits.CommonID, &bits), 0);
+    svSTATION station;
+    station.ParentID = driver.CommonID;
+    station.Name = QStringLiteral("S1");
+    station.FaultBitArrayPCID = bits.CommonID;
+    ASSERT_EQ(stations.Write(0, &station), 0);
+    PrivateProfile ini(doc->GetProjectFolder() + QStringLiteral("Project.ini"));
+    ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), driver.CommonID);
+    ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), station.ID);
+    PrivateProfile::clearCache();
+
+    const qint16 used = named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount;
+    const auto importMessage = [&](const char* name, const char* file) {
+        Workbook book;
+        WorkbookSheet& sheet = book.addSheet(exchangeSheetName(ExchangeSheet::ERRORMSG));
+        const QStringList header = exchangeColumnNames(ExchangeSheet::ERRORMSG);
+        for (int c = 0; c < header.size(); ++c)
+            sheet.setCell(0, c, header[c]);
+        MessageExchangeValues m;
+        m.name = QString::fromLatin1(name);
+        m.text = QStringLiteral("Too hot: {A#Temperature}");
+        m.bitOffset = 3;
+        const QStringList row = exchangeRowERRORMSG(m);
+        for (int c = 0; c < row.size(); ++c)
+            sheet.setCell(1, c, row[c]);
+        const QString workbook = dir.filePath(QLatin1String(file));
+        EXPECT_FALSE(writeWorkbook(workbook, book));
+        prompts.answerText(workbook);
+        OnImportPlugin(doc.get(), 31);
+    };
+    int questionsAsked = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        if (auto* question = qobject_cast<CImportColumnDlg*>(&dialog)) {
+            ++questionsAsked;
+            question->button(1)->click();  // overwrite
+            return question->result();
+        }
+        auto* wizard = qobject_cast<QWizard*>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->show();
+        while (wizard->button(QWizard::NextButton)->isVisible())
+            wizard->next();
+        wizard->button(QWizard::FinishButton)->click();
+        return wizard->result();
+    });
+    importMessage("HotOne", "one.xlsx");
+    const svERRORMSG first = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne"));
+    ASSERT_GT(first.CommonID, 0);
+    EXPECT_EQ(first.BitOffset, 3);
+    EXPECT_EQ(first.PVID, bits.CommonID);
+    importMessage("HotTwo", "two.xlsx");
+    EXPECT_EQ(questionsAsked, 1);
+    const svERRORMSG second = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotTwo"));
+    EXPECT_EQ(second.CommonID, first.CommonID);
+    EXPECT_EQ(named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne")).CommonID, 0);
+    CDaoUserRecordset list(VMIBLIST_Def, db);
+    svMibList entry;
+    int entries = 0;
+    for (int rc = list.Read(second.CommonID, &entry); rc == 0; rc = list.Read(-1, &entry))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount, used + 1);
 }
 
 }  // namespace
