@@ -1,0 +1,39 @@
+#pragma once
+// Text extents for the report's layout, in twips, of the font last chosen. The program
+// measures with the fonts the report names (Arial Narrow and Arial, which resolve to
+// their metric twins Liberation Sans Narrow and Liberation Sans); layout tests inject a
+// fixed width.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <memory>
+
+class ReportMeasurer {
+public:
+    virtual ~ReportMeasurer() = default;
+    virtual void setFont(const QString& face, int points, bool bold, bool underline) = 0;
+    virtual int extent(const QString& text) const = 0;
+};
+
+class FontReportMeasurer final : public ReportMeasurer {
+public:
+    void setFont(const QString& face, int points, bool bold, bool underline) override;
+    int extent(const QString& text) const override;
+    // The installed family that stands for a face the report names.
+    static QString familyFor(const QString& face);
+
+private:
+    std::unique_ptr<QFontMetricsF> m_metrics;
+};
+
+// Every character the same width: fit and wrap arithmetic without fonts.
+class FixedReportMeasurer final : public ReportMeasurer {
+public:
+    explicit FixedReportMeasurer(int charWidth) : m_charWidth(charWidth) {}
+    void setFont(const QString&, int, bool, bool) override {}
+    int extent(const QString& text) const override { return int(text.size()) * m_charWidth; }
+
+private:
+    int m_charWidth;
+};
