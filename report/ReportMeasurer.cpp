@@ -1,12 +1,14 @@
 #include "ReportMeasurer.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 #include <cmath>
 
 QString FontReportMeasurer::familyFor(const QString& face)
 {
-    static const bool narrow = QFontDatabase::hasFamily(QStringLiteral("Liberation Sans Narrow"));
+    const bool narrow = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+                        QFontDatabase::hasFamily(QStringLiteral("Liberation Sans Narrow"));
     if (face.compare(QStringLiteral("Arial Narrow"), Qt::CaseInsensitive) == 0)
         return narrow ? QStringLiteral("Liberation Sans Narrow") : QStringLiteral("Liberation Sans");
     if (face.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
@@ -16,6 +18,13 @@ QString FontReportMeasurer::familyFor(const QString& face)
 
 void FontReportMeasurer::setFont(const QString& face, int points, bool bold, bool underline)
 {
+    m_points = points;
+    // Fonts need the windowing part of the program; without it a text is half a
+    // character height wide per character.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        m_metrics.reset();
+        return;
+    }
     QFont font(familyFor(face));
     // One pixel stands for one twip: the character height is 20 twips per point.
     font.setPixelSize(qMax(1, points * 20));
@@ -28,5 +37,7 @@ void FontReportMeasurer::setFont(const QString& face, int points, bool bold, boo
 
 int FontReportMeasurer::extent(const QString& text) const
 {
-    return m_metrics ? int(std::ceil(m_metrics->horizontalAdvance(text))) : 0;
+    if (!m_metrics)
+        return int(text.size()) * m_points * 10;
+    return int(std::ceil(m_metrics->horizontalAdvance(text)));
 }

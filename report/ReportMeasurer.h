@@ -25,6 +25,7 @@ public:
 
 private:
     std::unique_ptr<QFontMetricsF> m_metrics;
+    int m_points = 10;
 };
 
 // Every character the same width: fit and wrap arithmetic without fonts.

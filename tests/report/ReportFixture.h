@@ -15,6 +15,7 @@
 #include "ScriptedPrompts.h"
 #include "UserPrompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,10 +98,21 @@ public:
     }
 };
 
+// The one application of the report's test binaries: fonts are measured, sheets shown.
+inline QApplication& reportTestApp()
+{
+    static int argc = 1;
+    static char name[] = "report_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
 class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        reportTestApp();
         ASSERT_TRUE(dir.isValid());
         auto pack = std::make_shared<LanguagePack>();
         ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));

@@ -16,22 +16,8 @@ using namespace report_test;
 
 namespace {
 
-QApplication& sheetApp()
-{
-    static int argc = 1;
-    static char name[] = "report_sheet_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
-
 class ReportSheetPages : public ReportFixture {
 protected:
-    void SetUp() override
-    {
-        sheetApp();
-        ReportFixture::SetUp();
-    }
     template <class W>
     static W* item(QWidget* page, int id)
     {
