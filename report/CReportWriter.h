@@ -34,6 +34,8 @@ public:
     int Run();
     // The report file: project folder + project name + ".rtf".
     const QString& ReportPath() const { return m_strReportPath; }
+    // The number of the last page the report fills (title 1, contents 2, body from 3).
+    int PageCount() const { return m_nPageCount; }
     // Layout and wrapping tests measure with a fixed width.
     void SetMeasurer(std::unique_ptr<ReportMeasurer> measurer) { m_measurer = std::move(measurer); }
 
@@ -191,6 +193,7 @@ private:
     std::unique_ptr<ReportProgress> m_progress;
     QString m_strFooterText;
     bool m_bPrinterDocument = false;
+    int m_nPageCount = 0;
 
     // The object table being listed.
     const TableDefinition* m_pTable = nullptr;

@@ -168,6 +168,7 @@ int CReportWriter::Run()
     }();
     if (!done)
         return FinishReport(result);
+    m_nPageCount = m_nPosY > 0 ? m_nPage : std::max(2, m_nPage - 1);
 
     if (m_bToFile) {
         // Nothing behind the last section's header: that section goes.
