@@ -11,6 +11,7 @@
 #include "ReportMeasurer.h"
 #include "ReportOptions.h"
 #include "ReportOutput.h"
+#include "ReportRecords.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -205,4 +206,6 @@ private:
     std::vector<Column> m_columns;
     QList<QVariant> m_row;  // the current record's values of the columns
     QString m_strCell;
+    report_db::LookupCache m_lookups;  // of the table being listed
+    int m_nTableLanguage = -1;
 };

@@ -199,17 +199,21 @@ int CReportWriter::CenterOffset(const QString& text) const
 namespace {
 
 // The text cut with "..." until it is narrower than the limit; empty when not even its
-// first character fits.
+// first character fits. Extents grow with the prefix, so the longest prefix that fits
+// is found by halving rather than one character at a time.
 QString shortenTo(const ReportMeasurer& m, const QString& text, int limit)
 {
-    for (qsizetype n = text.size() - 1; n >= 0; --n) {
-        const QString candidate = text.left(n) + QStringLiteral("...");
-        if (n - 1 < 0)
-            return QString();
-        if (m.extent(candidate) < limit)
-            return candidate;
+    auto fits = [&](qsizetype n) { return m.extent(text.left(n) + QStringLiteral("...")) < limit; };
+    qsizetype low = 0;  // longest prefix known to fit (0: none)
+    qsizetype high = text.size();  // shortest prefix known not to fit
+    while (high - low > 1) {
+        const qsizetype mid = (low + high) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid;
     }
-    return QString();
+    return low >= 1 ? text.left(low) + QStringLiteral("...") : QString();
 }
 
 }  // namespace

@@ -190,8 +190,8 @@ bool CReportWriter::rowPassesFilter(int kind, const QList<QVariant>& row)
     const bool ownList = functionList == id;
     int firstCode = -1;
     if (ownList) {
-        const QVariant code = report_db::valueWhere(m_db, VFUNCT_Def, QStringLiteral("[FktID]"),
-                                                    QStringLiteral("[ParentID]"), id);
+        const QVariant code =
+            m_lookups.value(m_db, VFUNCT_Def, QStringLiteral("[FktID]"), QStringLiteral("[ParentID]"), id);
         firstCode = code.isValid() ? code.toInt() : -1;
     }
     if (kind == 20)
@@ -275,6 +275,8 @@ int CReportWriter::WriteObjectTable(int kind)
         return -1;
     }
 
+    m_lookups.clear();
+    m_nTableLanguage = GetCurrentLanguage();
     const QString titles = loadText(m_nTitlesId);
     const int firstColumn = titles.startsWith(u',') ? 1 : 0;
     const int* widths = ColumnWidths(kind);
@@ -314,8 +316,8 @@ int CReportWriter::WriteObjectTable(int kind)
             Write("}{\\fs16 ");
         int x = 0;
         const float unit = WidthUnit();
+        PumpPendingMessages();
         for (int i = firstColumn; i < int(m_columns.size()); ++i) {
-            PumpPendingMessages();
             if (m_nError)
                 return m_nError;
             if (m_columns[std::size_t(i)].field < 0)
@@ -385,11 +387,13 @@ QString CReportWriter::textOfReference(int group, qint32 id) const
 {
     static const TableDefinition* const texts[] = {&VTMIB_TEXT_Def,      &VDMIB_TEXT_Def,     &VSYSTEMMSG_TEXT_Def,
                                                    &VSTATUSMSG_TEXT_Def, &VERRORMSG_TEXT_Def, &VHEADLINE_TEXT_Def};
-    const int language = const_cast<CReportWriter*>(this)->GetCurrentLanguage();
+    const int language = m_nTableLanguage;
     if (language < 1 || language > 32)
         return QString();
     const QString column = QStringLiteral("[Text_%1]").arg(language - 1, 2, 10, QChar(u'0'));
-    return report_db::valueWhere(m_db, *texts[group - 10], column, QStringLiteral("[ParentID]"), id).toString();
+    return const_cast<report_db::LookupCache&>(m_lookups)
+        .value(m_db, *texts[group - 10], column, QStringLiteral("[ParentID]"), id)
+        .toString();
 }
 
 int CReportWriter::FormatColumnValue(int column)
@@ -456,21 +460,26 @@ int CReportWriter::FormatColumnValue(int column)
         return 0;
     switch (group) {
     case 1:
-        m_strCell = report_db::valueById(m_db, VPC_Def, QStringLiteral("[PcInfo]"), reference).toString();
+        m_strCell = m_lookups.value(m_db, VPC_Def, QStringLiteral("[PcInfo]"), QStringLiteral("[CommonID]"), reference)
+                        .toString();
         break;
     case 2:
-        m_strCell = report_db::valueById(m_db, VAMIB_Def, QStringLiteral("[Name]"), reference).toString();
+        m_strCell = m_lookups.value(m_db, VAMIB_Def, QStringLiteral("[Name]"), QStringLiteral("[CommonID]"), reference)
+                        .toString();
         break;
     case 4:
-        m_strCell = report_db::valueWhere(m_db, VFUNCT_Def, QStringLiteral("[Description]"),
-                                          QStringLiteral("[ParentID]"), reference)
+        m_strCell = m_lookups
+                        .value(m_db, VFUNCT_Def, QStringLiteral("[Description]"), QStringLiteral("[ParentID]"),
+                               reference)
                         .toString();
         break;
     case 5:
-        m_strCell = report_db::valueById(m_db, VPORT_Def, QStringLiteral("[Name]"), reference).toString();
+        m_strCell = m_lookups.value(m_db, VPORT_Def, QStringLiteral("[Name]"), QStringLiteral("[CommonID]"), reference)
+                        .toString();
         break;
     case 6:
-        m_strCell = report_db::valueById(m_db, VFTAST_Def, QStringLiteral("[Name]"), reference).toString();
+        m_strCell = m_lookups.value(m_db, VFTAST_Def, QStringLiteral("[Name]"), QStringLiteral("[CommonID]"), reference)
+                        .toString();
         break;
     default:
         break;

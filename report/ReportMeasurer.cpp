@@ -18,6 +18,13 @@ QString FontReportMeasurer::familyFor(const QString& face)
 
 void FontReportMeasurer::setFont(const QString& face, int points, bool bold, bool underline)
 {
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(face).arg(points).arg(bold).arg(underline);
+    if (key == m_fontKey && (m_metrics || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())))
+        return;
+    m_fontKey = key;
+    if (m_extents.size() > 64 || (m_current && m_current->size() > 200000))
+        m_extents.clear();
+    m_current = &m_extents[key];
     m_points = points;
     // Fonts need the windowing part of the program; without it a text is half a
     // character height wide per character.
@@ -39,5 +46,13 @@ int FontReportMeasurer::extent(const QString& text) const
 {
     if (!m_metrics)
         return int(text.size()) * m_points * 10;
-    return int(std::ceil(m_metrics->horizontalAdvance(text)));
+    if (m_current) {
+        const auto known = m_current->constFind(text);
+        if (known != m_current->constEnd())
+            return *known;
+    }
+    const int width = int(std::ceil(m_metrics->horizontalAdvance(text)));
+    if (m_current)
+        m_current->insert(text, width);
+    return width;
 }

@@ -5,6 +5,7 @@
 // fixed width.
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -26,6 +27,10 @@ public:
 private:
     std::unique_ptr<QFontMetricsF> m_metrics;
     int m_points = 10;
+    QString m_fontKey;
+    // Extents already measured, per font: tables repeat their group names and values.
+    QHash<QString, QHash<QString, int>> m_extents;
+    QHash<QString, int>* m_current = nullptr;
 };
 
 // Every character the same width: fit and wrap arithmetic without fonts.

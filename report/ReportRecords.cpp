@@ -52,3 +52,38 @@ QVariant valueById(dao::Database* db, const TableDefinition& def, const QString&
 }
 
 }  // namespace report_db
+
+namespace report_db {
+
+QVariant LookupCache::value(dao::Database* db, const TableDefinition& def, const QString& field,
+                            const QString& keyField, qint64 key)
+{
+    const QString id = def.tableName() + u'|' + field + u'|' + keyField;
+    auto found = m_maps.find(id);
+    if (found == m_maps.end()) {
+        QHash<qint64, QVariant> map;
+        const QString column = report_db::column(def, field);
+        const QString keyColumn = report_db::column(def, keyField);
+        dao::Error error;
+        std::shared_ptr<dao::Statement> st;
+        if (db && !column.isEmpty() && !keyColumn.isEmpty())
+            st = db->privateStatement("SELECT " + quoted(keyColumn) + ", " + quoted(column) + " FROM " +
+                                          quoted(def.tableName()),
+                                      &error);
+        while (st && st->step() == SQLITE_ROW) {
+            const qint64 k = st->columnInt(0);
+            if (map.contains(k))
+                continue;
+            switch (sqlite3_column_type(st->handle(), 1)) {
+            case SQLITE_NULL: map.insert(k, QVariant(QString())); break;
+            case SQLITE_INTEGER: map.insert(k, QVariant(st->columnInt(1))); break;
+            case SQLITE_FLOAT: map.insert(k, QVariant(st->columnDouble(1))); break;
+            default: map.insert(k, QVariant(st->columnText(1))); break;
+            }
+        }
+        found = m_maps.insert(id, std::move(map));
+    }
+    return found->value(key);
+}
+
+}  // namespace report_db

@@ -2,6 +2,7 @@
 // Small reads of single values from the project database for the report's lookups: by the
 // table's key or owner, through bound parameters on our own definitions' names.
 #include <QString>
+#include <QHash>
 #include <QVariant>
 
 class TableDefinition;
@@ -20,4 +21,18 @@ QVariant valueWhere(dao::Database* db, const TableDefinition& def, const QString
 QString column(const TableDefinition& def, const QString& field);
 // "table" quoted for SQL.
 QByteArray quoted(const QString& name);
+}  // namespace report_db
+
+namespace report_db {
+// One table's field by key, read in one pass on first use: a long object table looks up
+// its references in memory rather than one query a cell. The first row of a key wins.
+class LookupCache {
+public:
+    QVariant value(dao::Database* db, const TableDefinition& def, const QString& field, const QString& keyField,
+                   qint64 key);
+    void clear() { m_maps.clear(); }
+
+private:
+    QHash<QString, QHash<qint64, QVariant>> m_maps;
+};
 }  // namespace report_db
