@@ -12,6 +12,7 @@
 #include "ProjectSchema.h"
 #include "ReportDocument.h"
 #include "ReportOutput.h"
+#include "ReportTestApp.h"
 #include "ScriptedPrompts.h"
 #include "UserPrompts.h"
 
@@ -97,16 +98,6 @@ public:
         });
     }
 };
-
-// The one application of the report's test binaries: fonts are measured, sheets shown.
-inline QApplication& reportTestApp()
-{
-    static int argc = 1;
-    static char name[] = "report_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 class ReportFixture : public ::testing::Test {
 protected:

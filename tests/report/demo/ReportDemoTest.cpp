@@ -9,6 +9,7 @@
 #include "ProgramGlobals.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
+#include "ReportTestApp.h"
 #include "QtReportPrinter.h"
 #include "ReportSettings.h"
 #include "ScriptedPrompts.h"
@@ -21,15 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& demoApp()
-{
-    static int argc = 1;
-    static char name[] = "report_demo_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 // The demo document with the printer of the test.
 class PdfPrintingDocument final : public ReportDocument {
@@ -54,7 +46,7 @@ class ReportDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        demoApp();
+        reportTestApp();
         ASSERT_TRUE(dir.isValid());
         if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

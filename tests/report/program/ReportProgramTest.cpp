@@ -13,6 +13,7 @@
 #include "ProgramGlobals.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
+#include "ReportTestApp.h"
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
@@ -26,20 +27,11 @@
 
 namespace {
 
-QApplication& programApp()
-{
-    static int argc = 1;
-    static char name[] = "report_program_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
-
 class ReportProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        programApp();
+        reportTestApp();
         ASSERT_TRUE(dir.isValid());
         ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
         ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
