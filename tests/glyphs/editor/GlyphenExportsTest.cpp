@@ -5,6 +5,9 @@
 #include "ConvertTables.h"
 #include "EditorFixture.h"
 #include "GlyphenExports.h"
+#include "ModalDialogs.h"
+
+#include <QDialog>
 
 #include <QFile>
 
@@ -72,6 +75,21 @@ TEST_F(GlyphenExports, AnUnreadableFontTouchesNothing)
         EXPECT_EQ(bitmaps, QStringList(224, QStringLiteral("keep")));
         EXPECT_EQ(metrics, (std::vector<unsigned>{7, 7, 7}));
     }
+}
+
+TEST_F(GlyphenExports, EntryAnswersTheSheetsResult)
+{
+    for (const auto& [accepted, result] : {std::pair{true, 1}, std::pair{false, 2}}) {
+        QString caption;
+        SetModalRunner([&, accepted = accepted](QDialog& sheet) {
+            caption = sheet.windowTitle();
+            accepted ? sheet.accept() : sheet.reject();
+            return sheet.result();
+        });
+        EXPECT_EQ(Glyphen(), result);
+        EXPECT_EQ(caption, loadText(61505));
+    }
+    SetModalRunner(nullptr);
 }
 
 }  // namespace
