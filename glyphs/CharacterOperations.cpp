@@ -34,6 +34,12 @@ struct Numbers {
 // Each transform changes the grid and the numbers, or refuses and changes nothing.
 using Transform = bool (*)(GlyphGrid&, Numbers&);
 
+// A width in pixels that a file's numbers may not overflow.
+int pixelWidth(int horPixel, int horBytes)
+{
+    return std::clamp(horPixel, 0, int(GlyphGrid::Size)) * std::clamp(horBytes, 0, int(GlyphGrid::Size));
+}
+
 bool doubleHeight(GlyphGrid& grid, Numbers& n)
 {
     if (n.verPixel >= 21)
@@ -56,7 +62,7 @@ bool doubleWidth(GlyphGrid& grid, Numbers& n)
     if (n.horBytes >= 3)
         return false;
     GlyphGrid out;
-    out.reset(n.horPixel * n.horBytes * 2, grid.height());
+    out.reset(pixelWidth(n.horPixel, n.horBytes * 2), grid.height());
     for (int c = 0; c < grid.width(); ++c)
         for (int r = 0; r < grid.height(); ++r)
             if (grid.cell(c, r)) {
@@ -87,7 +93,7 @@ bool halveWidth(GlyphGrid& grid, Numbers& n)
     if (n.horBytes <= 1)
         return false;
     GlyphGrid out;
-    out.reset(n.horPixel * (n.horBytes / 2), grid.height());
+    out.reset(pixelWidth(n.horPixel, n.horBytes / 2), grid.height());
     for (int c = 0; c < out.width(); ++c)
         for (int r = 0; r < out.height(); ++r)
             out.setCell(c, r, grid.cell(2 * c, r));

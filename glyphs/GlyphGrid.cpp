@@ -70,7 +70,8 @@ void GlyphGrid::DecodeGlyph(const QByteArray& bitmap, int horPixel, int horBytes
     const std::uint8_t last = parseByte(bytes.back());
     for (int row = 0; row < m_height; ++row) {
         // Bytes right of the grid are never shown; only their place in the text counts.
-        const int shownBytes = std::min(horBytes, (m_width + horPixel - 1) / horPixel);
+        const int step = std::min(horPixel, int(Size));
+        const int shownBytes = std::min(horBytes, (m_width + step - 1) / step);
         for (int b = 0; b < shownBytes; ++b) {
             const qint64 index = qint64(row) * horBytes + b;
             const std::uint8_t value = index < bytes.size() ? parseByte(bytes[index]) : last;
@@ -91,9 +92,11 @@ QByteArray GlyphGrid::EncodeGlyph(int horPixel, int horBytes) const
     for (int row = 0; row < m_height; ++row) {
         for (int b = 0; b < horBytes; ++b) {
             unsigned value = 0;
-            for (int k = 0; k < bits; ++k)
-                if (cell(b * horPixel + k, row) && b * horPixel + k < m_width)
+            for (int k = 0; k < bits; ++k) {
+                const qint64 column = qint64(b) * horPixel + k;
+                if (column < m_width && cell(int(column), row))
                     value |= 1u << k;
+            }
             text += QByteArray::number(value, 16).toUpper().rightJustified(2, '0');
             text += ',';
         }

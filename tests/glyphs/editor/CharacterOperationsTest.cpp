@@ -205,6 +205,23 @@ TEST_F(CharacterOperations, UnderlineRowComesFromTheEmptyRowsOfA)
     EXPECT_EQ(rowsOf(font, 'A')[9], QStringLiteral("######"));
 }
 
+TEST_F(CharacterOperations, NumbersNoEditorWritesNeitherCrashNorSpill)
+{
+    // A file accepts any integers: every operation on such characters stays in the grid.
+    const struct {
+        int horPixel, horBytes, verPixel;
+    } odd[] = {{2147483647, 2, 8}, {8, 2147483647, 8}, {6, 1, -4}, {-6, -1, 2147483647}, {0, 0, 0}};
+    for (int operation = Op::DoubleHeight; operation <= Op::StrikeThroughAll; ++operation) {
+        for (const auto& n : odd) {
+            font.SetPanelFontMetrics(65, QString(), n.horPixel, n.horBytes, n.verPixel, {});
+            font.SetPanelFontBitmap(65, "FF,01");
+            run(operation, 65);
+            EXPECT_LE(model.grid().width(), GlyphGrid::Size);
+            EXPECT_LE(model.grid().height(), GlyphGrid::Size);
+        }
+    }
+}
+
 TEST_F(CharacterOperations, GoToSelectsACodeWithoutQuestionOrChange)
 {
     inputs.code = 200;
