@@ -106,6 +106,7 @@ TEST_F(Screenshot, FontEditorFromTheMainWindow)
         QFile file(font);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
     ScriptedPrompts prompts;
     prompts.answerText(font);
@@ -148,7 +149,7 @@ TEST_F(Screenshot, FontEditorFromTheMainWindow)
     });
     theCommandRegistry().action(34150)->trigger();
     SetModalRunner(nullptr);
-    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_TRUE(ran);
     QFile file(font);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
