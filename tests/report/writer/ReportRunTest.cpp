@@ -171,3 +171,81 @@ TEST_F(ReportRun, PrinterIntoAPdf)
 }
 
 }  // namespace
+
+namespace {
+
+// A printer that keeps what lands on each page.
+class RecordingPrinter final : public ReportPrinter {
+public:
+    struct Page {
+        int orientation = 0;
+        QStringList texts;
+    };
+    QList<Page>* pages;
+    int* documents;
+    int current = 0;
+    explicit RecordingPrinter(QList<Page>* p, int* d) : pages(p), documents(d) {}
+    QString deviceName() const override { return QStringLiteral("Recorder"); }
+    QString portName() const override { return QStringLiteral("LPT9"); }
+    ReportPrinterMetrics metrics() const override
+    {
+        ReportPrinterMetrics m;
+        m.paperWidth = current ? 16838 : 11906;
+        m.paperHeight = current ? 11906 : 16838;
+        m.printableWidthMm = current ? 287 : 200;
+        m.printableHeightMm = current ? 200 : 287;
+        m.offsetX = m.offsetY = 283;
+        return m;
+    }
+    bool setOrientation(int landscape) override
+    {
+        current = landscape;
+        return true;
+    }
+    int orientation() const override { return current; }
+    int startDocument(const QString&) override { return 1; }
+    int startPage() override
+    {
+        pages->append(Page{current, {}});
+        return 1;
+    }
+    int endPage() override { return 1; }
+    int endDocument() override
+    {
+        ++*documents;
+        return 1;
+    }
+    void abortDocument() override {}
+    void setFont(const QString&, int, bool, bool) override {}
+    void drawText(int, int, const QString& text) override
+    {
+        if (!pages->isEmpty())
+            pages->last().texts.append(text);
+    }
+    void drawLine(int, int, int, int) override {}
+};
+
+TEST_F(ReportRun, PrinterPagesTitleFirstContentsLastNumberedTwo)
+{
+    QList<RecordingPrinter::Page> pages;
+    int documents = 0;
+    doc.printer = [&] { return std::make_unique<RecordingPrinter>(&pages, &documents); };
+    ReportOptions options = allOff();
+    options.general.outputTarget = 1;
+    options.general.projectInfo = 1;
+    options.general.orientation = 1;  // the front pages and the tables in landscape
+    CReportWriter writer(doc, &options, false);
+    ASSERT_EQ(writer.Run(), 0);
+    EXPECT_EQ(documents, 1);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].texts.contains(QStringLiteral("Vistrel project report")));
+    EXPECT_TRUE(pages[1].texts.contains(QStringLiteral("Page 3")));
+    EXPECT_TRUE(pages[1].texts.contains(QStringLiteral("Project information")));
+    EXPECT_TRUE(pages[2].texts.contains(QStringLiteral("Page 2"))) << "the contents, printed last";
+    EXPECT_TRUE(pages[2].texts.contains(QStringLiteral("Project information")));
+    EXPECT_TRUE(pages[2].texts.contains(QStringLiteral("   3")));
+    for (const auto& page : pages)
+        EXPECT_EQ(page.orientation, 1);
+}
+
+}  // namespace
