@@ -35,6 +35,7 @@ inline constexpr int ProgramOptions = 35000;
 inline constexpr int TransparentColor = 35001;
 inline constexpr int Generate = 32896;
 inline constexpr int Download = 32897;
+inline constexpr int ProjectReport = 34133;
 // The Excel import of variables and messages (own format or an import plug-in).
 inline constexpr int ImportExcel = 34179;
 // Main window
