@@ -194,6 +194,9 @@ public:
 
     // ---- Current object and command (set by callers before an editor opens)
     qint32 currentObjectId() const override { return m_nCurrentObjectID; }
+    // The page the next page editor opens (set by the command that opens it).
+    void setPageToOpen(qint32 id) override { m_nPageToOpen = id; }
+    qint32 pageToOpen() const { return m_nPageToOpen; }
     void setCurrentObjectId(qint32 id) { m_nCurrentObjectID = id; }
     int currentCommand() const { return m_nCurrentCommand; }
     void setCurrentCommand(int command) { m_nCurrentCommand = command; }
@@ -432,6 +435,7 @@ private:
     QSize m_newGraphicListSize;
     int m_nSheetDepth = 0;
     QList<EditorView*> m_editorViews;
+    qint32 m_nPageToOpen = 0;
     // Function definition catalogue
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project
