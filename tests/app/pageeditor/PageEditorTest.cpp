@@ -1,0 +1,234 @@
+// The page editor on the demo project: opening a page with its base page, zoom, grid,
+// storing, the close question and what a page paints.
+#include "../document/DocumentFixture.h"
+#include "../FrameFixtures.h"
+
+#include "CDrawRect.h"
+#include "CDrawText.h"
+#include "CDrawView.h"
+#include "ColorTable.h"
+#include "CommandIds.h"
+#include "DrawPage.h"
+#include "ProgramGlobals.h"
+#include "ProjectSchema.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+class PageEditorTest : public DocumentFixture {
+protected:
+    static void SetUpTestSuite() { testApp(); }
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        InitPalette256();
+        savedZoom = g_ZoomFaktor;
+        savedGrid = g_nBildGrid;
+        g_ZoomFaktor = 1;
+        g_nBildGrid = 3;
+        doc = openDemo();
+        ASSERT_TRUE(doc);
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        g_ZoomFaktor = savedZoom;
+        g_nBildGrid = savedGrid;
+        DocumentFixture::TearDown();
+    }
+    std::unique_ptr<CDrawView> open(qint32 pageId)
+    {
+        doc->setPageToOpen(pageId);
+        return std::make_unique<CDrawView>(doc.get(), 4, nullptr);
+    }
+    svFTAST pageRow(qint32 id)
+    {
+        svFTAST row;
+        EXPECT_EQ(doc->recordset(TabFtast)->Read(id, &row), 0);
+        return row;
+    }
+
+    std::unique_ptr<CVisuDoc> doc;
+    int savedZoom = 1;
+    int savedGrid = 0;
+};
+
+TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
+{
+    auto view = open(ids.startPage);
+    DrawPage& page = view->page();
+    const QRect window = doc->deviceWindowRect(1);
+    EXPECT_EQ(page.pageSize(), QSize(window.right() - window.left(), window.bottom() - window.top()));
+    const QList<CDrawObj*> objects = view->objects();
+    ASSERT_EQ(objects.size(), 11);
+    // Shapes first, then the texts of the language being edited: the drawing order.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
+    for (int i = 8; i < 11; ++i)
+        EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
+    EXPECT_EQ(static_cast<CDrawText*>(objects[10])->m_strText, QStringLiteral("Line pressure"));
+    EXPECT_EQ(page.baseObjects().size(), 2u);
+    EXPECT_TRUE(page.hasWindowFrame());
+    EXPECT_FALSE(page.isModified());
+    EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
+    // The topmost object under a point wins.
+    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[8]);
+    EXPECT_EQ(page.ObjectAt(QPoint(20, 90)), objects[0]);
+}
+
+TEST_F(PageEditorTest, ZoomStopsAtOneAndEightAndTheNextEditorKeepsIt)
+{
+    auto view = open(ids.startPage);
+    CommandUpdate ui;
+    EXPECT_EQ(view->page().zoom(), 1);
+    ASSERT_TRUE(view->updateCommand(Cmd::ZoomOut, ui));
+    EXPECT_FALSE(ui.enabled);
+    view->ZoomOut();
+    EXPECT_EQ(view->page().zoom(), 1);
+    const double one = view->scale();
+    for (int i = 0; i < 4; ++i)
+        view->runCommand(Cmd::ZoomIn);
+    EXPECT_EQ(view->page().zoom(), 8);
+    EXPECT_DOUBLE_EQ(view->scale(), 8 * one);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::ZoomIn, ui);
+    EXPECT_FALSE(ui.enabled);
+    view->runCommand(Cmd::ZoomOut);
+    EXPECT_EQ(g_ZoomFaktor, 4);
+    auto next = open(ids.startPage);
+    EXPECT_EQ(next->page().zoom(), 4);
+    next->runCommand(Cmd::ZoomOne);
+    EXPECT_EQ(next->page().zoom(), 1);
+
+    // The grid command toggles the lines and the kind's grid mode with them.
+    view->runCommand(Cmd::Grid);
+    EXPECT_FALSE(view->page().gridShown());
+    EXPECT_EQ(g_nBildGrid & 2, 0);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::Grid, ui);
+    EXPECT_EQ(ui.checked, std::optional<bool>(false));
+}
+
+TEST_F(PageEditorTest, StoreKeepsSkippedRowsAndOtherLanguagesTexts)
+{
+    // A single-point shape is never loaded, but its row must stay reachable.
+    svSTALINE point;
+    point.ParentID = ids.basePage;
+    point.ID = doc->GetNewMasterID();
+    point.Left = point.Right = 40;
+    point.Top = point.Bottom = 50;
+    ASSERT_EQ(doc->recordset(TabStaLine)->Write(point.ID, &point), 0);
+    svIDTAB keys;
+    CDaoUserRecordset* idtab = doc->recordset(TabIdTab);
+    ASSERT_EQ(idtab->Read(pageRow(ids.basePage).StapagID, &keys), 0);
+    keys.ID_01 = 4711;
+    ASSERT_EQ(idtab->Write(keys.ParentID, &keys), 0);
+
+    auto view = open(ids.basePage);
+    DrawPage& page = view->page();
+    EXPECT_EQ(page.skippedShapes(), 1);
+    ASSERT_EQ(page.objects().size(), 2);
+    for (CDrawObj* object : page.objects())
+        page.RemoveObject(object);
+    EXPECT_TRUE(page.isModified());
+    ASSERT_EQ(view->StorePage(), 0);
+    EXPECT_FALSE(page.isModified());
+
+    const svFTAST row = pageRow(ids.basePage);
+    EXPECT_EQ(row.StalineID, ids.basePage);
+    EXPECT_EQ(row.StapagID, ids.basePage);
+    EXPECT_EQ(row.State, 0);
+    ASSERT_EQ(idtab->Read(ids.basePage, &keys), 0);
+    EXPECT_EQ(keys.ID_00, 0);
+    EXPECT_EQ(keys.ID_01, 4711);
+    svSTALINE stored;
+    ASSERT_EQ(doc->recordset(TabStaLine)->Read_ID(point.ID, &stored), 0);
+    EXPECT_EQ(stored.ParentID, ids.basePage);
+
+    auto again = open(ids.basePage);
+    EXPECT_TRUE(again->objects().isEmpty());
+    EXPECT_EQ(again->page().skippedShapes(), 1);
+}
+
+TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
+{
+    auto view = open(ids.startPage);
+    DrawPage& page = view->page();
+    page.RemoveObject(page.objects().last());
+
+    prompts.answer(Answer::Cancel);
+    EXPECT_FALSE(view->QueryClose());
+    EXPECT_TRUE(page.isModified());
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("Start")));
+
+    prompts.answer(Answer::No);
+    EXPECT_TRUE(view->QueryClose());
+    EXPECT_FALSE(page.isModified());
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+
+    auto second = open(ids.startPage);
+    second->page().RemoveObject(second->page().objects().last());
+    prompts.answer(Answer::Yes);
+    EXPECT_TRUE(second->QueryClose());
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 10);
+
+    // Unmodified: no question.
+    prompts.clear();
+    EXPECT_TRUE(second->QueryClose());
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(PageEditorTest, PaintsGridBorderFrameAndHatchedBasePage)
+{
+    auto view = open(ids.startPage);
+    DrawPage& page = view->page();
+    const QSize size = page.pageSize();
+    QImage image(size + QSize(20, 20), QImage::Format_RGB32);
+    auto paint = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(10, 10);
+        page.Paint(painter, true);
+    };
+    paint();
+    auto at = [&](int x, int y) { return image.pixel(x + 10, y + 10) & 0xFFFFFF; };
+    const QRgb gridColor = (page.pageColor().rgb() & 0xFFFFFF) ^ 0x808080;
+    EXPECT_EQ(at(8, 170), gridColor);
+    EXPECT_EQ(at(16, 170), gridColor);
+    EXPECT_NE(at(12, 170), gridColor);
+    EXPECT_EQ(at(-1, 100), gridColor);
+    EXPECT_EQ(at(size.width(), 100), gridColor);
+    // The base page's window frame, drawn over the objects.
+    EXPECT_EQ(at(0, 100), 0xFFFFFFu);
+    EXPECT_EQ(at(1, 100), 0xC0C0C0u);
+    EXPECT_EQ(at(3, 100), 0x808080u);
+    EXPECT_EQ(at(size.width() - 1, 100), 0x808080u);
+    // The base page's title bar is hatched as not editable here.
+    int hatched = 0;
+    for (int x = 40; x < 300; ++x)
+        hatched += at(x, 26) == 0xC0C0C0u;
+    EXPECT_GT(hatched, 10);
+
+    page.setGridShown(false);
+    paint();
+    EXPECT_NE(at(8, 170), gridColor);
+    EXPECT_EQ(at(-1, 100), gridColor);
+}
+
+TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
+{
+    g_ZoomFaktor = 2;
+    auto view = open(ids.startPage);
+    view->resize(760, 560);
+    view->show();
+    view->UpdateTitle();
+    const QImage picture = view->grab().toImage();
+    QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
+    EXPECT_TRUE(picture.save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-demo.png")));
+}
+
+}  // namespace
