@@ -3,6 +3,8 @@
 #include "CCharSet.h"
 #include "CChildFrame.h"
 #include "CDrawObj.h"
+#include "CDrawText.h"
+#include "CPageLineFill.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawSplitterWnd.h"
 #include "CVisuDoc.h"
@@ -17,6 +19,8 @@
 #include "UserPrompts.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
@@ -92,6 +96,9 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
     }
     m_page->onInvalidate = [this](const QRect&) { viewport()->update(); };
     m_page->onModified = [this] { viewport()->update(); };
+    m_page->onEditLineFill = [this](int shape, int* fill, int* style, int* width) {
+        return CPageLineFill::Run(shape, fill, style, width, this);
+    };
     registerCommands();
     updateScrollBars();
 }
@@ -130,6 +137,111 @@ void CDrawView::registerCommands()
     onCommand(Cmd::ZoomOne, [this] { ZoomOne(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() > 1); });
     onCommand(Cmd::Grid, [this] { ToggleGrid(); }, [this](CommandUpdate& ui) { ui.SetCheck(m_page->gridShown()); });
     onCommand(Cmd::FileSave, [this] { StorePage(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->isModified()); });
+    // The clipboard commands reach the text being edited in place.
+    auto editingText = [this](CommandUpdate& ui) { ui.Enable(m_page->editingText() != nullptr); };
+    auto onText = [this](void (CDrawObj::*operation)()) {
+        return [this, operation] {
+            if (CDrawObj* text = m_page->editingText()) {
+                (text->*operation)();
+                viewport()->update();
+            }
+        };
+    };
+    onCommand(Cmd::EditCopy, onText(&CDrawObj::CopyText), editingText);
+    onCommand(Cmd::EditCut, onText(&CDrawObj::CutText), editingText);
+    onCommand(Cmd::EditPaste, onText(&CDrawObj::PasteText), editingText);
+}
+
+// --- keys and mouse
+
+int CDrawView::objectKeyCode(int qtKey)
+{
+    static const QHash<int, int> codes = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16},
+        {Qt::Key_Control, 17},  {Qt::Key_Escape, 27}, {Qt::Key_End, 35},    {Qt::Key_Home, 36},
+        {Qt::Key_Left, 37},     {Qt::Key_Up, 38},     {Qt::Key_Right, 39},  {Qt::Key_Down, 40},
+        {Qt::Key_Delete, 46},
+    };
+    return codes.value(qtKey, 0);
+}
+
+void CDrawView::keyPressEvent(QKeyEvent* event)
+{
+    CDrawObj* text = m_page->editingText();
+    if (!text) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int code = objectKeyCode(event->key());
+    if (code == 13 || code == 27) {
+        text->KeyChar(code, 1);
+        m_page->setEditingText(nullptr);
+    } else if (code != 0) {
+        text->KeyDown(code, 1, 0);
+    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        for (const QChar c : event->text())
+            text->KeyChar(c.unicode(), 1);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    viewport()->update();
+    event->accept();
+}
+
+void CDrawView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (CDrawObj* text = m_page->editingText(); text && objectKeyCode(event->key()) != 0)
+        text->KeyUp(objectKeyCode(event->key()), 1, 0);
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+bool CDrawView::mouseOnPage(QMouseEvent* event)
+{
+    const QPoint p = deviceToPage(event->position().toPoint());
+    int flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= CDrawObj::MouseLeftButton;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= CDrawObj::MouseShift;
+    CDrawObj* editing = m_page->editingText();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        setFocus();
+        if (editing && editing->TextMouseDown(flags, p.x(), p.y()))
+            break;
+        if (editing)
+            m_page->setEditingText(nullptr);
+        CDrawObj* object = m_page->ObjectAt(p);
+        if (object && object->IsKindOf(CDrawObj::Kind::Text))
+            object->TextMouseDown(flags, p.x(), p.y());
+        break;
+    }
+    case QEvent::MouseMove:
+        if (!editing || !editing->TextMouseMove(flags, p))
+            return false;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!editing)
+            return false;
+        editing->TextMouseUp(flags, p.x(), p.y());
+        break;
+    case QEvent::MouseButtonDblClick: {
+        CDrawObj* object = m_page->ObjectAt(p);
+        if (!object)
+            return false;
+        if (object->IsKindOf(CDrawObj::Kind::Text))
+            object->TextDblClk(flags, p.x(), p.y());
+        else
+            object->EditProperties();
+        break;
+    }
+    default: return false;
+    }
+    viewport()->update();
+    return true;
 }
 
 // --- zoom, grid, scrolling
@@ -147,8 +259,9 @@ double CDrawView::scale() const
 QPoint CDrawView::pageToDevice(QPoint p) const
 {
     const double s = scale();
-    return QPoint(int(std::floor((p.x() + PageOrigin) * s)) - horizontalScrollBar()->value(),
-                  int(std::floor((p.y() + PageOrigin) * s)) - verticalScrollBar()->value());
+    // The first device pixel that lies inside the page pixel.
+    return QPoint(int(std::ceil((p.x() + PageOrigin) * s)) - horizontalScrollBar()->value(),
+                  int(std::ceil((p.y() + PageOrigin) * s)) - verticalScrollBar()->value());
 }
 
 QPoint CDrawView::deviceToPage(QPoint d) const
@@ -241,6 +354,16 @@ bool CDrawView::viewportEvent(QEvent* event)
             QToolTip::hideText();
         return true;
     }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (mouseOnPage(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default: break;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -276,8 +399,9 @@ int CDrawView::StorePage()
 bool CDrawView::QueryClose()
 {
     m_page->setDragMode(0, 0);
-    // Another pane of the page stays open: this one closes without asking.
-    if (!m_page->isModified() || m_page.use_count() > 1)
+    // The frame asks once for all its panes; a pane removed from the splitter leaves its
+    // page to the others without asking.
+    if (!m_page->isModified())
         return true;
     const int answer = DisplayUserMessage(TextSaveQuestion, CaptionWarning,
                                           MessageBox::YesNoCancel | MessageBox::IconQuestion,

@@ -46,6 +46,8 @@ public:
     double scale() const;
     QPoint pageToDevice(QPoint pagePoint) const;
     QPoint deviceToPage(QPoint devicePoint) const;
+    // The key code the draw objects know for a Qt key; 0 for none.
+    static int objectKeyCode(int qtKey);
     // Stores the page and marks it unmodified; 0 done.
     int StorePage();
 
@@ -54,11 +56,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void registerCommands();
     void updateScrollBars();
     void pageChanged();
+    // Mouse on the page: texts are edited in place, a double click opens a shape's page.
+    bool mouseOnPage(QMouseEvent* event);
 
     CVisuDoc* m_document;
     std::shared_ptr<DocumentEditor> m_editor;

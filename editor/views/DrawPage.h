@@ -88,6 +88,8 @@ public:
     std::function<void(const QRect&)> onInvalidate;
     std::function<void(const QString&)> onStatus;
     std::function<void()> onModified;
+    // The line and fill page of a shape (the three values in, changed on OK).
+    std::function<bool(int shape, int* fillChoice, int* lineStyle, int* lineWidth)> onEditLineFill;
 
     // --- DrawObjectView
     QSize pageSize() const override { return m_pageSize; }
@@ -105,6 +107,11 @@ public:
     CCharSet* charSet(int index) const override;
     qint32 textKey() const override { return m_nTextKey; }
     void setEditingText(CDrawObj* text) override { m_pEditingText = text; }
+    CDrawObj* editingText() const { return m_pEditingText; }
+    bool editLineFill(int shape, int* fillChoice, int* lineStyle, int* lineWidth) override
+    {
+        return onEditLineFill && onEditLineFill(shape, fillChoice, lineStyle, lineWidth);
+    }
 
     void setDragMode(int mode, int handle)
     {

@@ -232,3 +232,129 @@ TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
 }
 
 }  // namespace
+
+// The way a user goes: the page list of the project browser, a double click on the page,
+// zoom by keys and buttons, a second pane, and the close question.
+#include "BrowserViews.h"
+#include "CBaseListView.h"
+#include "CBaseTreeView.h"
+#include "CChildFrame.h"
+#include "CDrawSplitterWnd.h"
+#include "ChildViewFactory.h"
+#include "CommandRegistry.h"
+
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class PageEditorUserTest : public PageEditorTest {
+protected:
+    void TearDown() override
+    {
+        frame.reset();
+        childViewFactory() = ChildViewFactory();
+        PageEditorTest::TearDown();
+    }
+    // Opens the demo in a main window and double-clicks the start page in the page list.
+    CDrawView* openStartPageByMouse()
+    {
+        frame = std::make_unique<CMainFrame>();
+        frame->resize(1100, 800);
+        frame->show();
+        installBrowserViews();
+        installPageEditor();
+        CMainFrame* main = frame.get();
+        documentShell().sendMainWindowCommand = [main](int command) { main->runCommand(command); };
+        CChildFrame* browser = frame->OpenDocumentFrame(doc.get());
+        EXPECT_NE(browser, nullptr);
+        if (!browser)
+            return nullptr;
+        browser->showMaximized();
+        frame->mdiArea()->setActiveSubWindow(browser);
+        auto* tree = dynamic_cast<CBaseTreeView*>(doc->treeView());
+        auto* list = dynamic_cast<CBaseListView*>(doc->listView());
+        EXPECT_TRUE(tree && list);
+        if (!tree || !list)
+            return nullptr;
+        tree->setCurrentItem(tree->itemOfNode(5));
+        QAbstractItemModel* model = list->model();
+        QModelIndex start;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->index(r, c).data().toString() == QStringLiteral("Start"))
+                    start = model->index(r, c);
+        EXPECT_TRUE(start.isValid());
+        if (!start.isValid())
+            return nullptr;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(start).center());
+        editor = frame->activeChildFrame();
+        EXPECT_TRUE(editor && editor->isEditor());
+        return editor ? dynamic_cast<CDrawView*>(editor->activeEditorView()) : nullptr;
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    CChildFrame* editor = nullptr;
+};
+
+TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
+{
+    CDrawView* view = openStartPageByMouse();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetObjectId(), ids.startPage);
+    EXPECT_EQ(view->objects().size(), 11);
+    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
+    // A second double click brings the open editor back instead of opening another.
+    EXPECT_TRUE(doc->ActivateViewForPage(ids.startPage));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    view->setFocus();
+    // The idle update enables the commands after each one.
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(view->page().zoom(), 2);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->page().zoom(), 1);
+    theCommandRegistry().execute(Cmd::ZoomIn);
+    EXPECT_EQ(view->page().zoom(), 2);
+    theCommandRegistry().execute(Cmd::Grid);
+    EXPECT_FALSE(view->page().gridShown());
+    theCommandRegistry().execute(Cmd::Grid);
+    view->horizontalScrollBar()->setValue(40);
+    EXPECT_EQ(view->deviceToPage(view->pageToDevice(QPoint(100, 50))), QPoint(100, 50));
+
+    // Two panes show the same objects.
+    ASSERT_TRUE(editor->editorSplitter()->SplitColumn());
+    auto* second = dynamic_cast<CDrawView*>(editor->editorSplitter()->paneView(0, 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->objects(), view->objects());
+    EXPECT_EQ(&second->page(), &view->page());
+
+    // A double click on a text selects its word; typing replaces it, Escape ends editing.
+    auto* boiler = static_cast<CDrawText*>(view->objects()[8]);
+    const QRect box = normalisedRect(boiler->m_rcPos);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->pageToDevice(box.topLeft() + QPoint(4, 4)));
+    EXPECT_TRUE(boiler->m_bEditing);
+    QTest::keyClicks(view, QStringLiteral("Tank"));
+    EXPECT_EQ(boiler->m_strText, QStringLiteral("Tank"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(boiler->m_bEditing);
+    EXPECT_TRUE(view->page().isModified());
+
+    editor->showMaximized();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
+    EXPECT_TRUE(frame->grab().toImage().save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-mainframe.png")));
+
+    view->page().RemoveObject(view->objects().last());
+    prompts.answer(Answer::Cancel);
+    editor->close();
+    EXPECT_EQ(frame->activeChildFrame(), editor);
+    prompts.answer(Answer::No);
+    editor->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(doc->ActivateViewForPage(ids.startPage));
+}
+
+}  // namespace
