@@ -90,6 +90,7 @@ const QList<CommandInfo>& catalog()
         {Cmd::ZoomOut, 52968, "-", QStyle::SP_CustomBase, QKeySequence::ZoomOut},
         {Cmd::ZoomOne, 32814, "1:1"},
         {Cmd::Grid, 32769, "#"},
+        {Cmd::GridSettings, 32833, "#?"},
         {Cmd::ColorPick, 52969, "Pk"},
         {Cmd::TextAttribute, 52970, "Aa"},
         {Cmd::RecipeSend, 52971, "R>"},
@@ -255,7 +256,7 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::ColorBar, 0,
-                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
+                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,

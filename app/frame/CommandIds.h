@@ -60,6 +60,7 @@ inline constexpr int ZoomIn = 32812;
 inline constexpr int ZoomOut = 32813;
 inline constexpr int ZoomOne = 32814;
 inline constexpr int Grid = 32769;
+inline constexpr int GridSettings = 32833;
 inline constexpr int ColorPick = 32872;
 inline constexpr int ToFront = 32777;
 inline constexpr int ToBack = 32778;

@@ -3,6 +3,7 @@
 #include "CCharSet.h"
 #include "CChildFrame.h"
 #include "CDrawObj.h"
+#include "CDlgViewCommand.h"
 #include "CDrawText.h"
 #include "CPageLineFill.h"
 #include "CDaoUserRecordset.h"
@@ -14,6 +15,8 @@
 #include "DocumentShell.h"
 #include "DrawPage.h"
 #include "LanguagePack.h"
+#include "ModalRunner.h"
+#include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -136,6 +139,10 @@ void CDrawView::registerCommands()
     onCommand(Cmd::ZoomOut, [this] { ZoomOut(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() > 1); });
     onCommand(Cmd::ZoomOne, [this] { ZoomOne(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() > 1); });
     onCommand(Cmd::Grid, [this] { ToggleGrid(); }, [this](CommandUpdate& ui) { ui.SetCheck(m_page->gridShown()); });
+    onCommand(Cmd::GridSettings, [this] { GridSettings(); }, [this](CommandUpdate& ui) {
+        ui.Enable(m_page->hasRaster());
+        ui.SetCheck(m_page->snapToGrid());
+    });
     onCommand(Cmd::FileSave, [this] { StorePage(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->isModified()); });
     // The clipboard commands reach the text being edited in place.
     auto editingText = [this](CommandUpdate& ui) { ui.Enable(m_page->editingText() != nullptr); };
@@ -317,6 +324,34 @@ void CDrawView::ZoomOne()
 void CDrawView::ToggleGrid()
 {
     m_page->setGridShown(!m_page->gridShown());
+    viewport()->update();
+}
+
+void CDrawView::GridSettings()
+{
+    const bool help = m_page->kind() == 8 || m_page->kind() == 9;
+    int& mode = help ? g_nHelpGrid : g_nBildGrid;
+    QSize& grid = help ? g_HelpGrid : g_BildGrid;
+    CDlgViewCommand dialog(this);
+    dialog.m_bGridOn = (mode & 1) != 0;
+    dialog.m_nPageX = unsigned(grid.width());
+    dialog.m_nPageY = unsigned(grid.height());
+    dialog.m_nGraphicX = unsigned(g_GraficGrid.width());
+    dialog.m_nGraphicY = unsigned(g_GraficGrid.height());
+    dialog.m_nUnitPageX = unsigned(m_page->deviceTextStep().width());
+    dialog.m_nUnitPageY = unsigned(m_page->deviceTextStep().height());
+    dialog.m_nUnitGraphicX = unsigned(m_page->deviceGraphicStep().width());
+    dialog.m_nUnitGraphicY = unsigned(m_page->deviceGraphicStep().height());
+    dialog.OnInitDialog();
+    if (runModal(dialog) != QDialog::Accepted)
+        return;
+    m_page->setSnap(dialog.m_bGridOn);
+    g_GraficGrid = QSize(int(dialog.m_nGraphicX), int(dialog.m_nGraphicY));
+    mode = dialog.m_bGridOn ? (mode | 1) : (mode & ~1);
+    grid = QSize(int(dialog.m_nPageX), int(dialog.m_nPageY));
+    m_page->setTextStep(grid);
+    m_page->FitGridToDevice();
+    m_page->setModified();
     viewport()->update();
 }
 

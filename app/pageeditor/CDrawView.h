@@ -42,6 +42,8 @@ public:
     void ZoomOut();
     void ZoomOne();
     void ToggleGrid();
+    // The grid dialog (32833): snapping, page grid and graphic grid.
+    void GridSettings();
     // Page units to pixels: zoom x floor(size x dpi / 100) / size, the smaller of both axes.
     double scale() const;
     QPoint pageToDevice(QPoint pagePoint) const;

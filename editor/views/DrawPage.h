@@ -70,6 +70,11 @@ public:
     bool gridShown() const { return m_bGridShown; }
     void setGridShown(bool shown);
     void setSnap(bool on) { m_bSnap = on; }
+    void setTextStep(QSize step) { m_textStep = step; }
+    // The device's raster: whether it has one, and its text and graphic steps (at least 1).
+    bool hasRaster() const { return m_bHasRaster; }
+    QSize deviceTextStep() const { return m_docTextStep; }
+    QSize deviceGraphicStep() const { return m_docGraphicStep; }
     // Window frame: bit 0 of the page's or its base page's [Flags].
     bool hasWindowFrame() const;
     // Zoom 1, 2, 4 or 8.

@@ -3,16 +3,20 @@
 #include "../document/DocumentFixture.h"
 #include "../FrameFixtures.h"
 
+#include "CDlgViewCommand.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CDrawView.h"
 #include "ColorTable.h"
 #include "CommandIds.h"
 #include "DrawPage.h"
+#include "ModalRunner.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QSpinBox>
 #include <QImage>
 #include <QPainter>
 
@@ -27,6 +31,8 @@ protected:
         InitPalette256();
         savedZoom = g_ZoomFaktor;
         savedGrid = g_nBildGrid;
+        savedGridSize = g_BildGrid;
+        savedGraphicGrid = g_GraficGrid;
         g_ZoomFaktor = 1;
         g_nBildGrid = 3;
         doc = openDemo();
@@ -37,6 +43,8 @@ protected:
         doc.reset();
         g_ZoomFaktor = savedZoom;
         g_nBildGrid = savedGrid;
+        g_BildGrid = savedGridSize;
+        g_GraficGrid = savedGraphicGrid;
         DocumentFixture::TearDown();
     }
     std::unique_ptr<CDrawView> open(qint32 pageId)
@@ -54,6 +62,8 @@ protected:
     std::unique_ptr<CVisuDoc> doc;
     int savedZoom = 1;
     int savedGrid = 0;
+    QSize savedGridSize;
+    QSize savedGraphicGrid;
 };
 
 TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
@@ -217,6 +227,61 @@ TEST_F(PageEditorTest, PaintsGridBorderFrameAndHatchedBasePage)
     paint();
     EXPECT_NE(at(8, 170), gridColor);
     EXPECT_EQ(at(-1, 100), gridColor);
+}
+
+TEST_F(PageEditorTest, GridDialogChecksRangeAndUnits)
+{
+    const struct {
+        int field;
+        int value;
+        bool accepted;
+        QString message;
+    } cases[] = {
+        {258, 12, true, {}},        {257, 12, true, {}},
+        {258, 10, false, "5662"},   {257, 10, false, "5661"},
+        {258, 0, false, "65248"},   {257, 101, false, "65248"},
+        {260, 7, false, "5660"},    {259, 100, true, {}},
+    };
+    for (const auto& c : cases) {
+        CDlgViewCommand dialog;
+        dialog.m_nPageX = dialog.m_nPageY = 6;
+        dialog.m_nGraphicX = dialog.m_nGraphicY = 4;
+        dialog.m_nUnitPageX = dialog.m_nUnitPageY = 6;
+        dialog.m_nUnitGraphicX = dialog.m_nUnitGraphicY = 2;
+        dialog.OnInitDialog();
+        dialog.field(c.field)->setValue(c.value);
+        prompts.clear();
+        EXPECT_EQ(dialog.OnOK(), c.accepted) << c.field << " " << c.value;
+        if (c.accepted) {
+            EXPECT_TRUE(prompts.prompts().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompts.prompts().size(), 1) << c.field << " " << c.value;
+        const auto& shown = prompts.prompts()[0];
+        EXPECT_TRUE(shown.caption.contains(c.message) || shown.text.contains(c.message))
+            << str(shown.caption) << " / " << str(shown.text);
+        EXPECT_EQ(dialog.m_nPageX, 6u);  // nothing taken over
+    }
+
+    // Through the view: OK sets snapping, the page grid and the text step.
+    auto view = open(ids.startPage);
+    QSize wanted;
+    setModalRunner([&wanted](QDialog& d) {
+        auto& grid = static_cast<CDlgViewCommand&>(d);
+        wanted = QSize(int(grid.m_nUnitPageX) * 3, int(grid.m_nUnitPageY) * 4);
+        grid.gridOn()->setChecked(false);
+        grid.field(258)->setValue(wanted.width());
+        grid.field(257)->setValue(wanted.height());
+        grid.field(260)->setValue(int(grid.m_nUnitGraphicX));
+        grid.field(259)->setValue(int(grid.m_nUnitGraphicY));
+        return grid.OnOK() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    view->runCommand(Cmd::GridSettings);
+    setModalRunner(nullptr);
+    EXPECT_EQ(g_BildGrid, wanted);
+    EXPECT_EQ(g_nBildGrid & 1, 0);
+    EXPECT_FALSE(view->page().snapToGrid());
+    EXPECT_TRUE(view->page().isModified());
 }
 
 TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
