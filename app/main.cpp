@@ -7,6 +7,7 @@
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
+#include "InstallPropertySheets.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     installBrowserViews();
     installColourControls();
     installPageEditor();
+    installPropertySheets();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;
