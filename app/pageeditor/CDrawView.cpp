@@ -89,30 +89,34 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
     if (sibling) {
         m_editor = sibling->m_editor;
         m_page = sibling->m_page;
+        m_panes = sibling->m_panes;
         m_kindText = sibling->m_kindText;
     } else {
         m_editor = std::make_shared<DocumentEditor>(document);
         m_page = std::make_shared<DrawPage>(m_editor.get());
+        m_panes = std::make_shared<QList<CDrawView*>>();
         const qint32 pageId = document->pageToOpen();
         m_page->Open(pageKindOf(document, pageId, viewType), pageId);
         m_kindText = loadText(m_page->kindTextId());
+        // A change of the shared page repaints every pane that shows it.
+        auto repaint = [panes = m_panes.get()] {
+            for (CDrawView* pane : *panes)
+                pane->viewport()->update();
+        };
+        m_page->onInvalidate = [repaint](const QRect&) { repaint(); };
+        m_page->onModified = repaint;
+        m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
+            return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
+        };
     }
-    m_page->onInvalidate = [this](const QRect&) { viewport()->update(); };
-    m_page->onModified = [this] { viewport()->update(); };
-    m_page->onEditLineFill = [this](int shape, int* fill, int* style, int* width) {
-        return CPageLineFill::Run(shape, fill, style, width, this);
-    };
+    m_panes->append(this);
     registerCommands();
     updateScrollBars();
 }
 
 CDrawView::~CDrawView()
 {
-    if (m_page && m_page.use_count() > 1) {
-        // Another pane keeps the page: it repaints from now on.
-        m_page->onInvalidate = nullptr;
-        m_page->onModified = nullptr;
-    }
+    m_panes->removeAll(this);
     if (m_document)
         m_document->removeEditorView(this);
 }

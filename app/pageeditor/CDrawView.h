@@ -69,6 +69,8 @@ private:
     bool mouseOnPage(QMouseEvent* event);
 
     CVisuDoc* m_document;
+    // The panes that show the page, this one among them; it outlives the page's callbacks.
+    std::shared_ptr<QList<CDrawView*>> m_panes;
     std::shared_ptr<DocumentEditor> m_editor;
     std::shared_ptr<DrawPage> m_page;
     CChildFrame* m_frame = nullptr;
