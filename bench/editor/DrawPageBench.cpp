@@ -145,6 +145,8 @@ void BM_OpenPage(benchmark::State& state)
         DrawPage page(project().doc.get());
         page.Open(5, project().pageId);
         benchmark::DoNotOptimize(page.objects().size());
+        state.counters["objects"] = double(page.objects().size());
+        state.counters["base"] = double(page.baseObjects().size());
     }
 }
 BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);
