@@ -88,8 +88,11 @@ const QList<CommandInfo>& catalog()
         {32967, 52964, "[]"},
         {32969, 52965, "-+-"},
         {32970, 52966, "+|"},
-        {Cmd::ZoomIn, 52967, "+"},
-        {Cmd::ZoomOut, 52968, "-"},
+        {Cmd::ZoomIn, 52967, "+", QStyle::SP_CustomBase, QKeySequence::ZoomIn},
+        {Cmd::ZoomOut, 52968, "-", QStyle::SP_CustomBase, QKeySequence::ZoomOut},
+        {Cmd::ZoomOne, 32814, "1:1"},
+        {Cmd::Grid, 32769, "#"},
+        {Cmd::GridSettings, 32833, "#?"},
         {Cmd::ColorPick, 52969, "Pk"},
         {Cmd::TextAttribute, 52970, "Aa"},
         {Cmd::RecipeSend, 52971, "R>"},
@@ -255,7 +258,7 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::ColorBar, 0,
-                         Cmd::OutputWindow});
+                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,
