@@ -279,10 +279,19 @@ void CCBDriverPage::EditAMIB(int command)
 void CCBDriverPage::OnSave()
 {
     m_lNewRef = 0;
-    if (m_cKind == 'A')
-        m_lNewRef = m_lID;
-    else if (m_cKind != 'K')
+    if (m_cKind == 'A') {
+        // The reference is stored by id: a field the page did not check (hidden) still
+        // shows the variable's name, and a missing variable leaves no parameter.
+        if (m_lID > 0) {
+            m_lNewRef = m_lID;
+            m_strValue = QString::number(m_lID);
+        } else {
+            m_cKind = ' ';
+            m_strValue.clear();
+        }
+    } else if (m_cKind != 'K') {
         m_cKind = ' ';
+    }
     if (m_cKind == 'K' && m_nElementType == 4) {
         for (int value = 0; value < 3; ++value) {
             if (m_strName.compare(parityName(value), Qt::CaseInsensitive) == 0) {
