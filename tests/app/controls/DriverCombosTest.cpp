@@ -266,6 +266,27 @@ TEST_F(DriverCombos, NewTextOffersOnlyTheCharacterMap)
     delete owner;
 }
 
+TEST_F(DriverCombos, MissingFaceOnlyIsReported)
+{
+    CDaoUserRecordset languages(VLNGUDEFTAB_Def, doc->GetDatabase());
+    svLNGUDEFTAB row;
+    ASSERT_EQ(languages.Read(doc->currentLanguage(), &row), 0);
+    QString caption, text;
+    FormatUserMessage(51524, 0, &caption, &text);
+    const QString missingStart = text.left(text.indexOf(u'%'));
+    for (auto [face, reported] : {std::pair{"DejaVu Sans", false}, {"NoSuchPanelFace", true}}) {
+        row.Font1 = QString::fromUtf8(face);
+        ASSERT_EQ(languages.Write(row.CommonID, &row), 0);
+        prompts.clear();
+        auto* combo = new RecordingTextCombo(page);
+        combo->Init(doc.get(), 0, QString());
+        const bool shown = !prompts.prompts().isEmpty() && prompts.prompts().back().text.startsWith(missingStart);
+        EXPECT_EQ(shown, reported) << face;
+        EXPECT_EQ(combo->font().family(), QString::fromUtf8(face));
+        delete combo;
+    }
+}
+
 TEST_F(DriverCombos, ControlCharacterFailsTheText)
 {
     auto* combo = new RecordingTextCombo(page);
