@@ -253,6 +253,10 @@ public:
     // Brings an open editor of the page to the front; false when none shows it.
     bool ActivateViewForPage(qint32 pageId);
 
+    // ---- Port of the station list shown (30 to 48; 0 none)
+    quint8 portCode() const { return m_nPortCode; }
+    void setPortCode(quint8 code) { m_nPortCode = code; }
+
     // ---- Languages
     qint16 currentLanguage() const { return m_nCurrentLanguage; }
     void setCurrentLanguage(qint16 language) { m_nCurrentLanguage = language; }
@@ -404,6 +408,7 @@ private:
     std::unique_ptr<dao::Database> m_pDatabase;
     ProjectTreeView* m_pTreeView = nullptr;
     ProjectListView* m_pListView = nullptr;
+    quint8 m_nPortCode = 0;
     // 7. Language state
     qint16 m_nCurrentLanguage = 1;
     qint16 m_nRefLanguage = 0;
