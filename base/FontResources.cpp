@@ -54,7 +54,8 @@ bool addToConfig(const QString& path)
 void addFace(Added& a, const QByteArray& bytes)
 {
     if (const auto font = winfnt::FntFont::parse(bytes))
-        a.faces.push_back(winfnt::makeBitmapFace(*font));
+        if (auto face = winfnt::makeBitmapFace(*font))
+            a.faces.push_back(std::move(face));
 }
 
 bool readBitmapFonts(Added& a, const QString& suffix)

@@ -89,8 +89,6 @@ std::optional<FntFont> FntFont::parse(const QByteArray& bytes, FntError* error)
     const qint64 entrySize = header->version == Version3 ? 6 : 4;
     if (table + entrySize * (header->lastChar - header->firstChar + 1) > bytes.size())
         return fail(FntError::Truncated);
-    if (faceNameAt(bytes, header->faceOffset).isEmpty())
-        return fail(FntError::BadFaceName);
     FntFont font;
     font.m_bytes = bytes;
     font.m_header = *header;
@@ -167,6 +165,8 @@ QImage glyphImage(const Glyph& glyph)
 
 std::shared_ptr<BitmapFace> makeBitmapFace(const FntFont& font)
 {
+    if (font.faceName().isEmpty())
+        return nullptr;
     auto face = std::make_shared<BitmapFace>();
     face->name = font.faceName();
     const Header& h = font.header();

@@ -60,7 +60,7 @@ struct Glyph {
 };
 
 // Why a font file was refused.
-enum class FntError { None, Truncated, UnknownVersion, BadRange, BadFaceName };
+enum class FntError { None, Truncated, UnknownVersion, BadRange };
 
 class FntFont {
 public:
@@ -89,7 +89,8 @@ QString faceNameAt(QByteArrayView bytes, std::uint32_t offset);
 
 // A glyph as a one-bit image, ink colour index 1.
 QImage glyphImage(const Glyph& glyph);
-// The font as a panel bitmap face named after its face name, its glyphs by Windows code.
+// The font as a panel bitmap face named after its face name, its glyphs by Windows code;
+// null when the font carries no face name.
 std::shared_ptr<BitmapFace> makeBitmapFace(const FntFont& font);
 
 }  // namespace winfnt
