@@ -11,8 +11,7 @@ bool plausible(QByteArrayView file, qint64 at)
     const auto header = winfnt::parseHeader(file.sliced(at));
     if (!header)
         return false;
-    return header->fileSize > 0 && header->fileSize < std::uint64_t(file.size())
-           && at + qint64(header->fileSize) <= file.size() && header->ascent <= PlausibleMax
+    return header->fileSize > 0 && at + qint64(header->fileSize) <= file.size() && header->ascent <= PlausibleMax
            && header->pixelWidth <= PlausibleMax && header->pixelHeight <= PlausibleMax && header->points != 0
            && header->bitsOffset != 0;
 }
