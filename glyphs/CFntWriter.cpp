@@ -239,7 +239,8 @@ int CFntWriter::WriteWindowsFnt(const QString& folder, const QString& faceName, 
     file += m_faceName + '\0' + m_makerText + '\0';
 
     QSaveFile out(m_outputPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
+    // Unbuffered: a buffered QSaveFile loses a short write in its final flush and commits it.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(file) != file.size() || !out.commit()) {
         out.cancelWriting();
         DisplayUserMessage(TextCannotWrite, CaptionWarning);
         return 0;

@@ -108,7 +108,7 @@ int CFonScanner::ExtractEntry(int index, const QString& target)
     if (!checkIndex(index) || !readEntry(index, m_entries[std::size_t(index)].size, &bytes))
         return 0;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() || !out.commit()) {
         DisplayUserMessage(TextCannotWrite, CaptionWarning);
         return 0;
     }

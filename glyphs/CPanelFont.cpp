@@ -174,7 +174,9 @@ int CPanelFont::WritePanelFont(const QString& path)
     }
 
     QSaveFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    // Unbuffered: a buffered QSaveFile loses a short write in its final flush and commits it.
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size() && file.commit();
     setOwnerText(savedText);
     return written ? 1 : 0;
 }
