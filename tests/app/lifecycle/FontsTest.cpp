@@ -5,6 +5,7 @@
 #include "FontRegistry.h"
 #include "FontResources.h"
 #include "ProgramFonts.h"
+#include "TestFntFile.h"
 
 namespace {
 
@@ -18,12 +19,21 @@ protected:
         if (!QFileInfo(SomeFont).isFile() || !g_IsFontRegistered(QStringLiteral("DejaVu Sans")))
             GTEST_SKIP() << "the font DejaVu Sans is not installed";
     }
-    // A copy of a real font file under name.
+    // A real font file under name: a Windows bitmap font of that title for ".fnt",
+    // else a copy of a system font.
     QString fontFile(const QString& name)
     {
         const QString target = path(name);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        EXPECT_TRUE(QFile::copy(SomeFont, target));
+        if (name.endsWith(QStringLiteral(".fnt"))) {
+            TestFntSpec spec = tinyFntSpec();
+            spec.face = QFileInfo(target).completeBaseName().toLatin1();
+            QFile file(target);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(makeTestFnt(spec));
+        } else {
+            EXPECT_TRUE(QFile::copy(SomeFont, target));
+        }
         return target;
     }
 };
@@ -87,7 +97,11 @@ TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)
     const QString ttf = fontsFolder + QStringLiteral("/a.ttf");
     const QString fnt = fontsFolder + QStringLiteral("/b.fnt");
     ASSERT_TRUE(QFile::copy(SomeFont, ttf));
-    ASSERT_TRUE(QFile::copy(SomeFont, fnt));
+    {
+        QFile file(fnt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(makeTestFnt(tinyFntSpec()));
+    }
     const QString gone = path(QStringLiteral("gone.ttf"));
     ProgramSettings::writeString(QStringLiteral("FontFiles"), QStringLiteral("Font1"), ttf);
     ProgramSettings::writeString(QStringLiteral("FontFiles"), QStringLiteral("Font2"), gone);
