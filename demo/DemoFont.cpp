@@ -23,7 +23,7 @@ bool fail(QString* error, const QString& why)
 
 }  // namespace
 
-bool AddDemoFont(const QString& databasePath, const QString& fontSource, QString* error)
+bool AddDemoFont(const QString& databasePath, QString* error, const QString& fontSource)
 {
     const QFileInfo database(databasePath);
     const QString fonts = database.absolutePath() + u'/' + database.completeBaseName() + u'/'

@@ -3,4 +3,6 @@
 // built from it beside it, and the first language's first character set drawn with it.
 #include <QString>
 
-bool AddDemoFont(const QString& databasePath, const QString& fontSource, QString* error);
+// The demo builder adds it to the demo project; tests that want it add it themselves.
+// fontSource: the panel font file, by default the one of the demo's sources.
+bool AddDemoFont(const QString& databasePath, QString* error, const QString& fontSource = QStringLiteral(DEMO_FONT));

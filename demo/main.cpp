@@ -33,7 +33,7 @@ int main(int argc, char** argv)
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error)
-        || !AddDemoFont(path, QStringLiteral(DEMO_FONT), &error)) {
+        || !AddDemoFont(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

@@ -4,6 +4,10 @@
 
 #include "FontRegistry.h"
 #include "FontResources.h"
+#include "CCharSet.h"
+#include "DemoFont.h"
+#include "DemoProject.h"
+#include "FontRegistry.h"
 #include "ProgramFonts.h"
 #include "TestFntFile.h"
 
@@ -87,6 +91,36 @@ TEST_F(FontsTest, AProjectsFontsAreRegisteredWhileItIsOpenUnlessDeclined)
     EXPECT_TRUE(g_FontResources().contains(clash));
     doc.reset();
     EXPECT_EQ(g_FontResources(), before);
+}
+
+TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
+{
+    const QString demo = path(QStringLiteral("Demo.mdb"));
+    QString error;
+    ASSERT_TRUE(BuildDemoProject(demo, QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
+    ASSERT_TRUE(AddDemoFont(demo, &error)) << str(error);
+    const QString fnt = path(QStringLiteral("Demo/Fonts/Demo8x16.fnt"));
+    ASSERT_TRUE(QFileInfo::exists(fnt));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("Demo8x16")));
+
+    auto doc = open(demo);
+    EXPECT_TRUE(g_FontResources().contains(fnt));
+    CCharSet* set = doc->charSet(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->isBitmapFace());
+    QString description;
+    set->GetDescription(description);
+    EXPECT_EQ(description, QStringLiteral("Demo8x16 8x16"));
+
+    // The font gone from the table (an editor rebuilding it): the set falls back meanwhile.
+    g_RemoveFontResource(fnt);
+    EXPECT_FALSE(doc->charSet(0)->isBitmapFace());
+    EXPECT_EQ(doc->charSet(0), set);
+    g_AddFontResource(fnt);
+    EXPECT_TRUE(doc->charSet(0)->isBitmapFace());
+
+    doc.reset();
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("Demo8x16")));
 }
 
 TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)
