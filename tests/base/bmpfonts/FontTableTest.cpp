@@ -1,11 +1,13 @@
 // Bitmap font files in the font table: their faces become panel bitmap faces, counted per
 // file, and the table tells the windows once per change.
 #include "BitmapFaces.h"
+#include "CFontNameList.h"
 #include "FontRegistry.h"
 #include "FontResources.h"
 #include "TestFntFile.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -116,6 +118,23 @@ TEST_F(FontTable, TwoFilesOfOneFaceKeepItUntilBothAreGone)
     EXPECT_EQ(g_FindBitmapFace(QStringLiteral("Shared"))->cell.width(), 4);
     EXPECT_EQ(g_RemoveFontResource(a), 1);
     EXPECT_FALSE(g_FindBitmapFace(QStringLiteral("Shared")));
+}
+
+TEST_F(FontTable, TheFontListOffersAFaceWhileItsFileIsAdded)
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name};
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
+    const QString face = QStringLiteral("Listed Tiny");
+    CFontNameList& list = CFontNameList::application();
+    EXPECT_EQ(list.FindFont(&face), nullptr);
+    const QString path = file(QStringLiteral("listed.fnt"), font(face.toLatin1()));
+    ASSERT_EQ(g_AddFontResource(path), 1);
+    EXPECT_NE(list.FindFont(&face), nullptr);
+    ASSERT_EQ(g_RemoveFontResource(path), 1);
+    EXPECT_EQ(list.FindFont(&face), nullptr);
 }
 
 }  // namespace

@@ -82,6 +82,21 @@ TEST_F(FntWriter, FixedEightBySixteenFontFromSpace)
     checkWithFreeType(file, font);
 }
 
+TEST_F(FntWriter, ThreeLettersGiveTheGoldenFileByteForByte)
+{
+    CPanelFont font(nullptr, dir.filePath(QStringLiteral("abc.ZZZ")));
+    fillFont(font, 'A', 'C', 6, 1, 8);
+    font.setStyle(true, false, true);
+    CFntWriter writer(nullptr, &font, 1, 0, 1);
+    ASSERT_EQ(writer.WriteWindowsFnt(folder(), QStringLiteral("ABC")), 1);
+    const QByteArray file = readBytes(writer.outputPath());
+    const QByteArray golden = readBytes(testData(QStringLiteral("abc6x8.fnt")));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(file, golden);
+    EXPECT_EQ(le(file, 80, 3), 0x010001u);  // italic, underline, strike-out
+    checkWithFreeType(file, font);
+}
+
 TEST_F(FntWriter, GlyphsFromAOnlyAndOneWiderCharacter)
 {
     CPanelFont font(nullptr, dir.filePath(QStringLiteral("upper.ZZZ")));
