@@ -2,6 +2,9 @@
 
 #include "WinFntFile.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int PlausibleMax = 64;
@@ -20,7 +23,8 @@ bool plausible(QByteArrayView file, qint64 at)
 
 void ScanFonBytes(QByteArrayView file, int versionByte, std::vector<FonEntry>* entries)
 {
-    const qint64 size = file.size();
+    // Offsets are 32-bit: a font beyond 4 GB into a file is not one that Windows made.
+    const qint64 size = std::min<qint64>(file.size(), std::numeric_limits<std::uint32_t>::max());
     qint64 i = 0;
     while (i + 1 < size) {
         if (file[i] != '\0') {

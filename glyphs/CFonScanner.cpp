@@ -19,6 +19,7 @@ constexpr unsigned TextCannotOpen = 61506;
 constexpr unsigned TextScanning = 61550;
 constexpr unsigned TextCannotWrite = 61546;
 constexpr unsigned TextDamaged = 61551;
+constexpr std::uint32_t EntryMax = 64 * 1024 * 1024;
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -104,8 +105,15 @@ int CFonScanner::ReadEntryVersion(int index)
 
 int CFonScanner::ExtractEntry(int index, const QString& target)
 {
+    if (!checkIndex(index))
+        return 0;
+    // No bitmap font comes near this; a header that claims more is not read into memory.
+    if (m_entries[std::size_t(index)].size > EntryMax) {
+        DisplayUserMessage(TextDamaged, CaptionError, MessageBox::IconError, nativePath(m_path));
+        return 0;
+    }
     QByteArray bytes;
-    if (!checkIndex(index) || !readEntry(index, m_entries[std::size_t(index)].size, &bytes))
+    if (!readEntry(index, m_entries[std::size_t(index)].size, &bytes))
         return 0;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() || !out.commit()) {
