@@ -24,7 +24,7 @@ constexpr int SubLengthFallback = 4;
 constexpr unsigned TextFontTable = 9098;
 constexpr unsigned TextCannotOpen = 61506;
 constexpr unsigned TextUnknownVersion = 61508;
-constexpr unsigned TextDamaged = 61551;
+constexpr unsigned TextDamaged = 61560;
 constexpr unsigned TextCellTooLarge = 61552;
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }

@@ -18,7 +18,7 @@ constexpr unsigned TextLastIndex = 9157;
 constexpr unsigned TextCannotOpen = 61506;
 constexpr unsigned TextScanning = 61550;
 constexpr unsigned TextCannotWrite = 61546;
-constexpr unsigned TextDamaged = 61551;
+constexpr unsigned TextDamaged = 61560;
 constexpr std::uint32_t EntryMax = 64 * 1024 * 1024;
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }

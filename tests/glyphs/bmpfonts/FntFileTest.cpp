@@ -159,11 +159,11 @@ TEST_F(FntConvert, CorruptFilesGiveAMessageAndDamagedGlyphsStayEmpty)
     QByteArray range = good;
     range[96] = char(0xFF);
     const Case cases[] = {
-        {"one byte", good.left(1), QStringLiteral("61551")},
-        {"cut in the header", good.left(100), QStringLiteral("61551")},
-        {"cut in the table", good.left(150), QStringLiteral("61551")},
+        {"one byte", good.left(1), QStringLiteral("61560")},
+        {"cut in the header", good.left(100), QStringLiteral("61560")},
+        {"cut in the table", good.left(150), QStringLiteral("61560")},
         {"version 1", version, QStringLiteral("61508")},
-        {"range past the end", range, QStringLiteral("61551")},
+        {"range past the end", range, QStringLiteral("61560")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
