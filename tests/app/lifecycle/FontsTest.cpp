@@ -99,9 +99,9 @@ TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
     QString error;
     ASSERT_TRUE(BuildDemoProject(demo, QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
     ASSERT_TRUE(AddDemoFont(demo, &error)) << str(error);
-    const QString fnt = path(QStringLiteral("Demo/Fonts/Demo8x16.fnt"));
+    const QString fnt = path(QStringLiteral("Demo/Fonts/DEMO8X16.fnt"));
     ASSERT_TRUE(QFileInfo::exists(fnt));
-    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("Demo8x16")));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("DEMO8X16")));
 
     auto doc = open(demo);
     EXPECT_TRUE(g_FontResources().contains(fnt));
@@ -110,7 +110,7 @@ TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
     EXPECT_TRUE(set->isBitmapFace());
     QString description;
     set->GetDescription(description);
-    EXPECT_EQ(description, QStringLiteral("Demo8x16 8x16"));
+    EXPECT_EQ(description, QStringLiteral("DEMO8X16 8x16"));
 
     // The font gone from the table (an editor rebuilding it): the set falls back meanwhile.
     g_RemoveFontResource(fnt);
@@ -120,7 +120,7 @@ TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
     EXPECT_TRUE(doc->charSet(0)->isBitmapFace());
 
     doc.reset();
-    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("Demo8x16")));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("DEMO8X16")));
 }
 
 TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)
