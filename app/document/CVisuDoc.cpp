@@ -14,6 +14,7 @@
 #include "EditorServices.h"
 #include "FontRegistry.h"
 #include "CharTableCommand.h"
+#include "DocumentReport.h"
 #include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -115,6 +116,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
     registerLifecycleCommands();
     registerGenerateCommand(*this);
+    registerReportCommand(*this);
     registerCharTableCommand(*this);
     m_fontsChanged = QObject::connect(&FontRegistry::instance(), &FontRegistry::fontsChanged,
                                       [this] { reloadCharSetFonts(); });
