@@ -1,6 +1,7 @@
 // demo_builder <output folder>: writes Demo.mdb and its project folder there, with the
 // device libraries and language packs of the builder's own folder.
 #include "Company.h"
+#include "DemoFont.h"
 #include "DemoProject.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv)
     g_InitGlobalStrings();
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
-    if (!BuildDemoProject(path, programFolder, &error)) {
+    if (!BuildDemoProject(path, programFolder, &error)
+        || !AddDemoFont(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

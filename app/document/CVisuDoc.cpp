@@ -12,6 +12,7 @@
 #include "DocumentShell.h"
 #include "DocumentViews.h"
 #include "EditorServices.h"
+#include "FontRegistry.h"
 #include "CharTableCommand.h"
 #include "DocumentReport.h"
 #include "ExcelImportCommand.h"
@@ -119,10 +120,13 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     registerReportCommand(*this);
     registerExcelImportCommand(*this);
     registerCharTableCommand(*this);
+    m_fontsChanged = QObject::connect(&FontRegistry::instance(), &FontRegistry::fontsChanged,
+                                      [this] { reloadCharSetFonts(); });
 }
 
 CVisuDoc::~CVisuDoc()
 {
+    QObject::disconnect(m_fontsChanged);
     if (m_pWhereUsed) {
         m_pWhereUsed->DestroyWindow();
         m_pWhereUsed = nullptr;

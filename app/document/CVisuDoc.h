@@ -22,6 +22,7 @@
 #include "ProjectSchema.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -272,6 +273,8 @@ public:
     CCharSet* defaultCharSet() const { return m_defaultCharSet.get(); }
     // Loads the character sets, PROM slots and text list of a language (-1: the current).
     void LoadLanguageCharSets(int language);
+    // Draws the character sets again with the fonts of the font table (after fontsChanged).
+    void reloadCharSetFonts();
     // Fills a combo box with the project's languages; bit 0 of flags adds "none" (data
     // 0). Rows whose id is one of the excluded ids are left out. The end-of-set result, or
     // the read result when not even the first row can be read.
@@ -394,6 +397,8 @@ private:
     QString m_strBackupIniPath;
     // 2. Character sets
     std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
+    bool createCharSetFonts(bool fresh);
+    QMetaObject::Connection m_fontsChanged;
     std::unique_ptr<CCharSet> m_defaultCharSet;
     // 3. Target and PLC bindings
     std::unique_ptr<CDeviceDllList> m_deviceList;
