@@ -13,6 +13,7 @@
 #include "FrameDocument.h"
 #include "InfoDialogHiding.h"
 #include "LanguagePack.h"
+#include "MissingService.h"
 #include "MainFrameHooks.h"
 #include "Module.h"
 #include "OutText.h"
@@ -40,12 +41,12 @@ using namespace SettingsKeys;
 namespace {
 
 constexpr unsigned TextCommandFailed = 61705;
-constexpr unsigned TextNotAvailable = 52983;
 const QString DrawViewPlacement = QStringLiteral("DrawView");
 
 void commandFailed() { DisplayUserMessage(TextCommandFailed, CaptionError); }
 
-void notAvailable() { outtext_outp(loadText(TextNotAvailable), OutWarning); }
+// Named by the text of the command that runs.
+void notAvailable() { reportMissingService("This command"); }
 
 QString programFolder()
 {
@@ -66,11 +67,13 @@ QSize textPanelScreen()
 void runFontEditor()
 {
     std::unique_ptr<Module> module = Module::open(QDir(programFolder()).filePath(QStringLiteral("libGlyphen.so")).toStdString());
-    if (!module)
-        return;
     using GlyphenFn = void (*)();
-    if (auto glyphen = module->function<GlyphenFn>("Glyphen"))
-        glyphen();
+    auto glyphen = module ? module->function<GlyphenFn>("Glyphen") : nullptr;
+    if (!glyphen) {
+        notAvailable();
+        return;
+    }
+    glyphen();
 }
 
 bool isUploadDisabledBySettings()

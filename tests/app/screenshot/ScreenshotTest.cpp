@@ -10,6 +10,8 @@
 #include "ProgramSettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QProcess>
 #include <QScreen>
@@ -66,25 +68,32 @@ TEST_F(Screenshot, SplashPicture)
     EXPECT_FALSE(splash.isShown());
 }
 
-// On a real display (run the test under xvfb-run): the program as it starts, grabbed
-// from the screen.
+// On a real display (run the test under xvfb-run): the program as a German user first
+// meets it, on a copy of the demo project, grabbed from the screen.
 TEST_F(Screenshot, RunningProgramOnTheDisplay)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X display";
+    const QString projects = m_dir.filePath("data/vistrel/Projects");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    const QString demo = QStringLiteral(VISTREL_BIN_DIR "/../demo/Demo.mdb");
+    ASSERT_TRUE(QFile::copy(demo, projects + "/Demo.mdb"));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
     env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
-    env.insert("VISTREL_QUIT_AFTER_MS", "4000");
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("VISTREL_QUIT_AFTER_MS", "5000");
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VISTREL_BIN_DIR) + "/vistrel", {"/nobanner"});
+    program.start(QStringLiteral(VISTREL_BIN_DIR) + "/vistrel", {"/nobanner", projects + "/Demo.mdb"});
     ASSERT_TRUE(program.waitForStarted());
-    QTest::qWait(2500);
+    QTest::qWait(3500);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(screen.save(VISTREL_SCREENSHOT_DIR "/program.png"));
     EXPECT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
+    // The bundled demo stays as it was built.
+    EXPECT_TRUE(QFileInfo(demo).isFile());
 }
 
 }  // namespace
