@@ -35,8 +35,21 @@ int kindNodeOf(const QByteArray& name)
         {"OnPropertyPC", 27},        {"OnPropertyStation", 27},     {"OnPropertyRecipe", 28},
         {"OnPropertyDriver", 29},    {"CSheetTargetSystem", 53},    {"CSheetUserManagement", 54},
         {"CDlgPanelKeys", 55},       {"OnPropertyLanguage", 56},    {"OnPropertyGroup", 57},
+        {"CSheetRecipe::StoreSystemRecipe", 28}, {"CSheetRecipe::UpdateRecipeVariables", 28},
     };
     return nodes.value(name, -1);
+}
+
+// Services that are a step of a command rather than a kind of object: their own words,
+// so that a command that works is not named as missing.
+unsigned wordsOf(const QByteArray& name)
+{
+    static const QHash<QByteArray, unsigned> texts = {
+        {"CUpdateDatabase", 56110},     {"DeleteLanguageTexts", 56111},      {"CProjectProgressDlg", 56112},
+        {"CSheetProjektSummary", 56113}, {"FindPlcDriver", 56114},           {"ShowChoiceDialog", 56115},
+        {"CMainFrame", 56116},           {"CVisuDoc::OnRebuildColors", 56117}, {"CVisuDoc::OnTidyUp", 56118},
+    };
+    return texts.value(name, 0);
 }
 
 // A menu text as a sentence names it: no mnemonic, no ellipsis.
@@ -59,6 +72,11 @@ QString missingServiceSubject(const char* name)
         const QString label = TreeNodeLabelText(node);
         if (!label.isEmpty())
             return label;
+    }
+    if (const unsigned words = wordsOf(QByteArray(name))) {
+        const QString text = loadText(words);
+        if (!text.isEmpty())
+            return text;
     }
     if (const int command = CommandTarget::runningCommand()) {
         if (QAction* action = theCommandRegistry().find(command)) {

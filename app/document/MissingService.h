@@ -9,7 +9,8 @@
 
 // Writes "<what> is not available in this version yet." to the output window; what is
 // the subject set by MissingServiceSubject, else the display name of the object kind the
-// service serves, else the text of the command that runs, else name itself.
+// service serves, else the words for a step of a command, else the text of the command
+// that runs, else name itself.
 void reportMissingService(const char* name);
 
 // The words a report names for a service (see above).

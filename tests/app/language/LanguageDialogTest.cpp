@@ -105,6 +105,7 @@ TEST_F(LanguageDialogTest, CancelAfterTwoSwitchesRestoresTheFirstPack)
     ASSERT_TRUE(writeNamedPack(m_dir, "LNGD.lng", "Deutsch"));
     ASSERT_TRUE(writeNamedPack(m_dir, "LNGF.lng", "Francais"));
     ASSERT_TRUE(writeNamedPack(m_dir, "LNGGB.lng", "English"));
+    ProgramSettings::writeString("Application Language", "DLLName", "LNGD.lng");
     start();
     const sLanguageDllInfo before = theLanguageDllList().Current();
     ASSERT_EQ(before.fileName, "LNGD.lng");

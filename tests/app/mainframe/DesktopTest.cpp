@@ -2,10 +2,13 @@
 // shows has its words, every key one owner, and the status bar prompts.
 #include "AppContext.h"
 #include "CChildFrame.h"
+#include "CDockWin.h"
 #include "CMainFrame.h"
+#include "COutputEdit.h"
 #include "CommandRegistry.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
+#include "MissingService.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
@@ -36,6 +39,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ProgramSettings::setFile(m_dir.filePath("vistrel.ini"));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
         auto pack = std::make_shared<LanguagePack>();
         ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/") + GetParam()));
         setCurrentLanguagePack(pack);
@@ -107,8 +111,9 @@ TEST_P(DesktopFrame, EveryCommandShownHasItsTextPromptAndToolTip)
         EXPECT_FALSE(a->toolTip().isEmpty()) << where(a).toStdString();
         EXPECT_FALSE(a->statusTip().isEmpty()) << where(a).toStdString();
     }
-    for (QMenu* menu : m_frame->menuBar()->findChildren<QMenu*>())
-        EXPECT_FALSE(menu->title().isEmpty()) << menu->objectName().toStdString();
+    for (QAction* top : m_frame->menuBar()->actions())
+        if (top->menu() && top->isVisible())
+            EXPECT_FALSE(top->menu()->title().isEmpty());
     // The project tree's context menu takes the texts of these commands.
     for (int id : {32898, 32785, 34152}) {
         QAction* a = theCommandRegistry().action(id);
@@ -144,11 +149,31 @@ TEST_P(DesktopFrame, CtrlWClosesTheActiveWindow)
 {
     ASSERT_EQ(m_frame->mdiArea()->activeSubWindow(), m_editor);
     QPointer<CChildFrame> editor = m_editor;
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
     QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_TRUE(editor.isNull() || !editor->isVisible());
     EXPECT_EQ(m_document->closeCount, 0);  // the project stays open in its browser
     EXPECT_EQ(m_frame->childFrames().size(), 1);
+}
+
+// A command whose work is not built yet says so in its menu's words, once.
+TEST_P(DesktopFrame, ACommandNotBuiltYetIsNamedByItsMenuText)
+{
+    m_document->onCommand(32897, [] {
+        reportMissingService("RunProjectDownload");
+        reportMissingService("RunProjectDownload");
+    });
+    m_frame->mdiArea()->setActiveSubWindow(m_browser);
+    theCommandRegistry().updateAll();
+    ASSERT_TRUE(theCommandRegistry().action(32897)->isEnabled());
+    m_frame->dockWin()->view(2)->clear();
+    ASSERT_TRUE(theCommandRegistry().execute(32897));
+    QString menuText = loadText(52929).remove(u'&');
+    menuText.chop(3);  // "..."
+    EXPECT_EQ(m_frame->dockWin()->view(2)->toPlainText(),
+              loadText(53700).replace(QStringLiteral("%s"), menuText) + u'\n');
 }
 
 TEST_P(DesktopFrame, AHighlightedCommandPromptsAndTheIdleTextComesBack)

@@ -7,12 +7,16 @@
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
 #include "OutText.h"
+#include "ProgramLook.h"
 #include "ProgramSettings.h"
+#include "QtUserPrompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -23,7 +27,12 @@ namespace {
 
 class Screenshot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testApp(); }
+    static void SetUpTestSuite()
+    {
+        testApp();
+        // As the program does before its first window: icons from the theme.
+        InstallProgramLook();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -53,6 +62,38 @@ TEST_F(Screenshot, MainWindowWithAProjectBrowser)
     const QImage picture = frame.grab().toImage();
     EXPECT_EQ(picture.size(), frame.size() * frame.devicePixelRatio());
     EXPECT_TRUE(picture.save(VISTREL_SCREENSHOT_DIR "/mainframe.png"));
+    frame.close();
+}
+
+// The German menus with their icons, and a file dialog, as a German user first meets them.
+TEST_F(Screenshot, GermanMenusAndAFileDialog)
+{
+    auto german = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(german->load(QStringLiteral(VISTREL_BIN_DIR) + "/LNGD.lng"));
+    setCurrentLanguagePack(german);
+    CMainFrame frame;
+    frame.resize(1100, 760);
+    frame.show();
+    FakeDocument document(&frame, m_dir.filePath("Anlage.mdb"));
+    frame.OpenDocumentFrame(&document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    int n = 0;
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || !top->isVisible())
+            continue;
+        menu->popup(frame.mapToGlobal(QPoint(20, 20)));
+        QTest::qWait(50);
+        EXPECT_TRUE(menu->grab().toImage().save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/menu%1.png").arg(++n)));
+        menu->hide();
+    }
+    EXPECT_TRUE(frame.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/mainframe_de.png"));
+    auto dialog = QtUserPrompts::makeFileDialog(&frame, QtUserPrompts::FileDialogKind::Save, "Projekt speichern unter",
+                                                m_dir.filePath("Anlage.mdb"), "Projekte (*.mdb)");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(dialog->grab().toImage().save(VISTREL_SCREENSHOT_DIR "/filedialog_de.png"));
+    dialog->hide();
     frame.close();
 }
 
