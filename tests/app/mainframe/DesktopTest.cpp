@@ -5,10 +5,12 @@
 #include "CDockWin.h"
 #include "CMainFrame.h"
 #include "COutputEdit.h"
+#include "CommandCatalog.h"
 #include "CommandRegistry.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
 #include "MissingService.h"
+#include "ProgramLook.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
@@ -188,6 +190,20 @@ TEST_P(DesktopFrame, AHighlightedCommandPromptsAndTheIdleTextComesBack)
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(m_frame->menuBar(), &none);
     EXPECT_EQ(m_frame->statusBar()->currentMessage(), idle);
+}
+
+// Command pictures come from the icon theme (the bundled one on a bare machine); every
+// window shows the product's icon.
+TEST_P(DesktopFrame, IconsComeFromTheThemeAndTheProduct)
+{
+    InstallProgramLook();
+    EXPECT_EQ(CommandIcon(57601).name(), "document-open");
+    EXPECT_EQ(CommandIcon(57635).name(), "edit-cut");
+    EXPECT_FALSE(CommandIcon(32910).isNull());  // a command without a picture of its own
+    const QImage product = ProductIcon().pixmap(32).toImage();
+    ASSERT_FALSE(product.isNull());
+    EXPECT_EQ(m_browser->windowIcon().pixmap(32).toImage(), product);
+    EXPECT_EQ(m_frame->windowIcon().pixmap(32).toImage(), product);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedPacks, DesktopFrame, ::testing::Values("LNGGB.lng", "LNGD.lng"),
