@@ -185,13 +185,13 @@ TEST_F(QtPrompts, SaveDialogAsksBeforeReplacingOnlyWhenTheCallerDoesNot)
             questionWatch.start(5);
             QMetaObject::invokeMethod(dialog, "accept");
         });
+        // At first the size that shows the columns; then the size the user left it at.
+        const QSize expectedSize = QtUserPrompts::fileDialogSize();
+        EXPECT_GE(expectedSize.width(), QtUserPrompts::defaultFileDialogSize().width());
         const QString chosen = m_prompts.saveFileName(QStringLiteral("Save as"), existing,
                                                       QStringLiteral("Projects (*.mdb)"), askOverwrite);
         EXPECT_EQ(chosen, existing) << askOverwrite;
         EXPECT_EQ(questionShown, askOverwrite);
-        if (!askOverwrite)
-            EXPECT_EQ(shownSize, QtUserPrompts::defaultFileDialogSize());
-        else
-            EXPECT_EQ(shownSize, QSize(1000, 640));
+        EXPECT_EQ(shownSize, askOverwrite ? QSize(1000, 640) : expectedSize);
     }
 }
