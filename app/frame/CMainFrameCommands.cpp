@@ -66,13 +66,20 @@ QSize textPanelScreen()
 
 void runFontEditor()
 {
-    std::unique_ptr<Module> module = Module::open(QDir(programFolder()).filePath(QStringLiteral("libGlyphen.so")).toStdString());
-    using GlyphenFn = void (*)();
+    // The library stays mapped after the close: Qt keeps the meta objects of its
+    // dialogs registered. So every run starts by setting its tables back.
+    std::unique_ptr<Module> module = Module::open(
+        QDir(programFolder()).filePath(QStringLiteral("libGlyphen.so")).toStdString(), nullptr, Module::Unload::Never);
+    using GlyphenFn = int (*)();
     auto glyphen = module ? module->function<GlyphenFn>("Glyphen") : nullptr;
     if (!glyphen) {
         notAvailable();
         return;
     }
+    using ResetFn = void (*)();
+    if (auto reset = module->function<ResetFn>("ResetConvertTables"))
+        reset();
+    // IDOK or IDCANCEL; nothing depends on it.
     glyphen();
 }
 
