@@ -196,7 +196,11 @@ TEST_F(Screenshot, FontEditorFromTheMainWindow)
         EXPECT_FALSE(sheet.isVisible());
         return sheet.result();
     });
+    // The font editor's library sits in the program folder, not beside the tests.
+    const QString oldProgramFolder = appContext().programFolder;
+    appContext().programFolder = QStringLiteral(VISTREL_BIN_DIR "/");
     theCommandRegistry().action(34150)->trigger();
+    appContext().programFolder = oldProgramFolder;
     SetModalRunner(nullptr);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_TRUE(ran);
