@@ -3,6 +3,7 @@
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
+#include "CDrawView.h"
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     installContextHelpHooks();
     installBrowserViews();
     installColourControls();
+    installPageEditor();
     installPropertySheets();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.

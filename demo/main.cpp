@@ -3,6 +3,7 @@
 // the builder's own folder).
 #include "Company.h"
 #include "DemoProject.h"
+#include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "ProgramGlobals.h"
@@ -34,6 +35,12 @@ int main(int argc, char** argv)
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error)) {
+        std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
+        return 1;
+    }
+    // A workbook to try the Excel import with, in the project folder.
+    const QString workbook = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo/DemoImport.xlsx"));
+    if (!WriteDemoWorkbook(workbook, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

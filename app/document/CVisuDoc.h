@@ -194,6 +194,9 @@ public:
 
     // ---- Current object and command (set by callers before an editor opens)
     qint32 currentObjectId() const override { return m_nCurrentObjectID; }
+    // The page the next page editor opens (set by the command that opens it).
+    void setPageToOpen(qint32 id) override { m_nPageToOpen = id; }
+    qint32 pageToOpen() const { return m_nPageToOpen; }
     void setCurrentObjectId(qint32 id) { m_nCurrentObjectID = id; }
     int currentCommand() const { return m_nCurrentCommand; }
     void setCurrentCommand(int command) { m_nCurrentCommand = command; }
@@ -447,6 +450,7 @@ private:
     int m_bLastSheetCancelled = 0;
     bool m_bListRefreshEnabled = true;
     QList<EditorView*> m_editorViews;
+    qint32 m_nPageToOpen = 0;
     // Function definition catalogue
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project

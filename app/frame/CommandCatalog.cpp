@@ -53,11 +53,13 @@ const QList<CommandInfo>& catalog()
         {Cmd::OutputWindow, 52927, "Out", "utilities-terminal"},
         {Cmd::Generate, 52928, "G", "system-run"},
         {Cmd::Download, 52929, "Dn", "go-down"},
+        {Cmd::ProjectReport, 53955, "Rp", "x-office-document"},
         {Cmd::UploadPanel, 52930, "Up", "go-up"},
         {Cmd::UploadPanel2, 52931, "U2", "go-up"},
         {Cmd::UploadVisu, 52932, "UV", "go-up"},
         {Cmd::SymbolUpdate, 52933, "Sy", "view-refresh"},
         {Cmd::RefreshList, 52934, "R", "view-refresh"},
+        {Cmd::ImportExcel, 52996, "Xl", "x-office-spreadsheet"},
         {Cmd::Language, 52935, "L", "preferences-desktop-locale"},
         {Cmd::ProgramOptions, 52936, "Op", "preferences-system"},
         {Cmd::TransparentColor, 52937, "Tr", "image-x-generic"},
@@ -90,8 +92,11 @@ const QList<CommandInfo>& catalog()
         {32967, 52964, "[]", "format-justify-fill"},
         {32969, 52965, "-+-"},
         {32970, 52966, "+|"},
-        {Cmd::ZoomIn, 52967, "+", "zoom-in"},
-        {Cmd::ZoomOut, 52968, "-", "zoom-out"},
+        {Cmd::ZoomIn, 52967, "+", "zoom-in", QKeySequence::ZoomIn},
+        {Cmd::ZoomOut, 52968, "-", "zoom-out", QKeySequence::ZoomOut},
+        {Cmd::ZoomOne, 32814, "1:1", "zoom-original"},
+        {Cmd::Grid, 32769, "#"},
+        {Cmd::GridSettings, 32833, "#?"},
         {Cmd::ColorPick, 52969, "Pk"},
         {Cmd::TextAttribute, 52970, "Aa", "format-text-bold"},
         {Cmd::RecipeSend, 52971, "R>", "mail-send"},
@@ -275,11 +280,12 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::ColorBar, 0,
-                         Cmd::OutputWindow});
+                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,
-                            Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList});
+                            Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList, 0,
+                            Cmd::ProjectReport, 0, Cmd::ImportExcel});
 
     m.draw = bar->addMenu(QString());
     addCommand(m.draw, Cmd::SelectTool);
