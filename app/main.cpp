@@ -8,6 +8,7 @@
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
 #include "InstallPropertySheets.h"
+#include "ProgramLook.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistrel"));
+    InstallProgramLook();
     // The program ends when its main window closed, not when the splash picture did.
     QApplication::setQuitOnLastWindowClosed(false);
     // Every question of the program goes through these dialogs.
