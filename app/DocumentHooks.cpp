@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "CUpdateDatabase.h"
+#include "CViewToolBar.h"
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
@@ -199,13 +200,12 @@ void installDocumentHooks()
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);
     };
-    maintenanceServices().TidyUpRecords = [](CVisuDoc* document) {
-        // Unreferenced variable lists are detached first, so that the removal of
-        // detached rows takes them as well.
-        if (objectServices().DeleteUnused)
-            objectServices().DeleteUnused(document);
+    maintenanceServices().DeleteNegativeIdRecords = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         DeleteNegativeIdRecords(maintenance);
+    };
+    maintenanceServices().RebuildConditionTable = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
         RebuildConditionTable(maintenance);
     };
     // Each project there goes through its close path: the engineer decides about its changes.
@@ -261,6 +261,18 @@ void installDocumentHooks()
     shell.addToRecentFiles = [](const QString& path) {
         if (CVisuApp* app = CVisuApp::instance())
             app->recentFiles().Add(path);
+    };
+    shell.isToolBarShown = [](int id) {
+        CMainFrame* frame = mainFrame();
+        CViewToolBar* bar = frame ? frame->toolBar(id) : nullptr;
+        return bar && bar->showFlag();
+    };
+    shell.showToolBar = [](int id, bool show) {
+        CMainFrame* frame = mainFrame();
+        if (CViewToolBar* bar = frame ? frame->toolBar(id) : nullptr) {
+            bar->setShowFlag(show);
+            bar->setVisible(show);
+        }
     };
     shell.activeViewIsBrowser = [] {
         CMainFrame* frame = mainFrame();

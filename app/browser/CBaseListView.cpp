@@ -371,6 +371,20 @@ void CBaseListView::mouseDoubleClickEvent(QMouseEvent* event)
         OpenItem(index.row());
 }
 
+int CBaseListView::itemCount() const
+{
+    if (m_nListMode != ObjectMode || model() != m_objects || ListNodeFor(m_nNodeType).kind != ListNodeKind::Objects)
+        return 0;
+    return m_objects->rowCount();
+}
+
+qint32 CBaseListView::itemObjectId(int item) const
+{
+    if (item < 0 || item >= itemCount())
+        return 0;
+    return ListNodeFor(m_nNodeType).stationList ? m_objects->idAt(item) : m_objects->keyAt(item);
+}
+
 void CBaseListView::OpenItem(int row)
 {
     if (row < 0 || !m_document)

@@ -43,7 +43,10 @@ public:
 
     void ShowGroupList(unsigned captionList, int value, int nodeType);
     // Every list takes its built-in layout again (command 33138).
-    void RebuildListStructTable();
+    void RebuildListStructTable() override;
+    // Objects listed in display order (none while the list shows no objects).
+    int itemCount() const override;
+    qint32 itemObjectId(int item) const override;
 
     Mode listMode() const { return Mode(m_nListMode); }
     quint16 commandMask() const { return m_wCommandMask; }

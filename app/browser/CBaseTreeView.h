@@ -34,7 +34,7 @@ public:
     // The node's command (32898 new, 32937 edit, 34152 start number); the editor's result.
     int DoNodeAction(int command);
 
-    int currentNodeType() const { return m_nNodeType; }
+    int currentNodeType() const override { return m_nNodeType; }
     int itemFlags() const { return m_nItemFlags; }
     SelectionState selectionState() const { return SelectionState(m_nSelectionState); }
     QTreeWidgetItem* itemOfNode(int nodeType) const;

@@ -13,10 +13,6 @@
 #include "DocumentViews.h"
 #include "EditorServices.h"
 #include "FontRegistry.h"
-#include "CharTableCommand.h"
-#include "DocumentReport.h"
-#include "ExcelImportCommand.h"
-#include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "MissingService.h"
@@ -115,11 +111,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_pSavedActiveDocument = appContext().activeDocument;
     m_defaultCharSet = makeCharSet();
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
-    registerLifecycleCommands();
-    registerGenerateCommand(*this);
-    registerReportCommand(*this);
-    registerExcelImportCommand(*this);
-    registerCharTableCommand(*this);
+    registerDocumentCommands();
     m_fontsChanged = QObject::connect(&FontRegistry::instance(), &FontRegistry::fontsChanged,
                                       [this] { reloadCharSetFonts(); });
 }
@@ -483,7 +475,3 @@ void CVisuDoc::addEditorView(EditorView* view)
 
 void CVisuDoc::removeEditorView(EditorView* view) { m_editorViews.removeAll(view); }
 
-bool CVisuDoc::ActivateViewForPage(qint32 pageId)
-{
-    return documentShell().activateViewForPage && documentShell().activateViewForPage(this, pageId);
-}

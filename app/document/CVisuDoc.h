@@ -18,6 +18,7 @@
 #include "CodeGeneratorServices.h"
 #include "FrameDocument.h"
 #include "FunctionCatalogue.h"
+#include "PagePreview.h"
 #include "ProjectImportRecord.h"
 #include "ProjectSchema.h"
 
@@ -251,8 +252,47 @@ public:
     // new without. The current command and object type are restored afterwards.
     int EditObject(int code, qint32 id, const QString* name, int command = 0, qint16 extra = 0);
     int EditObject(char kind, qint32 id) override { return EditObject(int(quint8(kind)), id, nullptr, 0, 0); }
-    // Brings an open editor of the page to the front; false when none shows it.
+
+    // ---- List navigation and page windows (ListNavigation.cpp)
+    // Opens the object behind a list item (an index into the list's display order): in
+    // activate mode (the page preview) in its own window, else in place in the first
+    // page editor. -1 for a negative item, else 0.
+    int OpenListItem(int item, bool activate);
+    // The item after (next) or before the list object; false when there is none.
+    bool FindListNeighbour(bool next, int* item) const;
+    // Brings the window showing the page in the current language to the front (and
+    // closes it while a page changes in place); false when none shows it.
     bool ActivateViewForPage(qint32 pageId);
+    int HasObjectsOfKind(int objectType) const override;
+    int currentNodeType() const override;
+    void StepNext();
+    void StepPrevious();
+    void OnFirstObject();
+    void OnLastObject();
+    void OnTogglePagePreview();
+    // Reloads the page preview when it is open on this document.
+    void RefreshPagePreview();
+    void closePagePreview() override;
+    bool isPagePreviewOpen() const { return m_bPreviewOpen; }
+    PagePreview* pagePreview() const { return m_pagePreview.get(); }
+    qint32 listObjectId() const { return m_nListObjectID; }
+    int currentListIndex() const { return m_nCurrentListIndex; }
+    bool isPageSwitching() const { return m_bPageSwitching; }
+    bool otherLanguageView() const { return m_bOtherLanguageView; }
+
+    // ---- Document commands (DocumentCommands.cpp)
+    void OnTidyUp();
+    void OnRebuildColors();
+    void OnProjectOptions();
+    void OnExportRecipes();
+    void OnImportTemplatePages();
+    void OnProjectStatistics();
+    void OnRebuildListStruct();
+    void OnImportPluginForList();
+    void OnExportExcelForList();
+    void OnExploreProject();
+    void OnPackProject();
+    void OnToggleToolbar();
 
     // ---- Port of the station list shown (30 to 48; 0 none)
     quint8 portCode() const { return m_nPortCode; }
@@ -371,8 +411,8 @@ private:
     void readProjectSettings();
     void readSystemFileLanguages();
     void handDatabaseToViews();
-    // Lifecycle helpers (files of the lifecycle).
-    void registerLifecycleCommands();
+    // The command table: every command the document handles, with its update rule.
+    void registerDocumentCommands();
     void finishConversion();
     void releaseProjectFonts();
     bool registerProjectFonts();
@@ -461,6 +501,13 @@ private:
     bool m_bListRefreshEnabled = true;
     QList<EditorView*> m_editorViews;
     qint32 m_nPageToOpen = 0;
+    // List navigation and the page preview
+    qint32 m_nListObjectID = 0;
+    int m_nCurrentListIndex = 0;
+    bool m_bPageSwitching = false;
+    bool m_bOtherLanguageView = false;
+    bool m_bPreviewOpen = false;
+    std::unique_ptr<PagePreview> m_pagePreview;
     // Function definition catalogue
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project

@@ -49,13 +49,6 @@ QString ProjectSaveFilter()
     return QtFilterFromList(loadText(TextFileTypes)).section(QStringLiteral(";;"), 0, 0);
 }
 
-void CVisuDoc::registerLifecycleCommands()
-{
-    onCommand(Cmd::FileClose, [this] { CloseProject(); });
-    onCommand(Cmd::FileSave, [this] { OnFileSave(); });
-    onCommand(Cmd::FileSaveAs, [this] { OnFileSaveAs(); });
-}
-
 void CVisuDoc::OnFileSave()
 {
     m_bNewProject = false;

@@ -82,9 +82,3 @@ int OnProjectReport(CVisuDoc& document)
         return RunModal(sheet) == QDialog::Accepted;
     });
 }
-
-void registerReportCommand(CVisuDoc& document)
-{
-    CVisuDoc* target = &document;
-    document.onCommand(Cmd::ProjectReport, [target] { OnProjectReport(*target); });
-}

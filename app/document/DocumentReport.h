@@ -25,4 +25,3 @@ private:
 
 // The report command: consistency update, save, settings sheet, report, result.
 int OnProjectReport(CVisuDoc& document);
-void registerReportCommand(CVisuDoc& document);

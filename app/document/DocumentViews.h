@@ -23,6 +23,11 @@ public:
     virtual void LoadMoreItems() = 0;
     // activeIsBrowser: the active view of the active child frame is the tree or the list.
     virtual void ShowProjectInfo(bool activeIsBrowser) = 0;
+    // Every list takes its built-in column layout again (command 33138).
+    virtual void RebuildListStructTable() {}
+    // The objects listed, in display order: how many, and the object id of each.
+    virtual int itemCount() const { return 0; }
+    virtual qint32 itemObjectId(int /*item*/) const { return 0; }
 };
 
 class ProjectTreeView {
@@ -32,4 +37,6 @@ public:
     virtual void FillTree(CVisuDoc* document) = 0;
     // Selects the first item; its node type.
     virtual int SelectFirstItem() = 0;
+    // The node type selected: the kind of object the list shows.
+    virtual int currentNodeType() const { return 0; }
 };

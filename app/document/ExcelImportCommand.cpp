@@ -130,11 +130,3 @@ void installExcelImport()
 {
     exchangeServices().OnImportPlugin = OnImportPlugin;
 }
-
-void registerExcelImportCommand(CVisuDoc& document)
-{
-    CVisuDoc* target = &document;
-    document.onCommand(Cmd::ImportExcel, [target] {
-        callService(exchangeServices().OnImportPlugin, "OnImportPlugin", target, target->importExportMask());
-    });
-}

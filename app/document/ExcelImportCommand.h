@@ -10,7 +10,5 @@ class ExcelImportQuestions;
 void OnImportPlugin(CVisuDoc* document, int kindMask);
 // Fills exchangeServices().OnImportPlugin.
 void installExcelImport();
-// Makes the document handle command 34179 through the service.
-void registerExcelImportCommand(CVisuDoc& document);
 // The questions of the import, asked through the question dialog.
 ExcelImportQuestions& dialogImportQuestions();

@@ -67,11 +67,3 @@ int OnGenerateCode(CVisuDoc& document)
     document.setGenerating(false);
     return result;
 }
-
-void registerGenerateCommand(CVisuDoc& document)
-{
-    CVisuDoc* target = &document;
-    document.onCommand(Cmd::Generate, [target] { OnGenerateCode(*target); });
-    document.onCommand(Cmd::Download,
-                       [target] { callService(transferServices().RunProjectDownload, "RunProjectDownload", target); });
-}

@@ -10,8 +10,10 @@ struct MaintenanceServices {
     std::function<int(CVisuDoc*)> RunUpdateDatabase;
     // The colour table rebuilt from what the objects refer to.
     std::function<void(CVisuDoc*)> RebuildColorTable;
-    // Detached records removed, then the condition table rebuilt.
-    std::function<void(CVisuDoc*)> TidyUpRecords;
+    // Removes every record whose owner or id is negative (detached rows).
+    std::function<void(CVisuDoc*)> DeleteNegativeIdRecords;
+    // The condition table rebuilt from what the objects refer to.
+    std::function<void(CVisuDoc*)> RebuildConditionTable;
 };
 
 MaintenanceServices& maintenanceServices();

@@ -55,19 +55,6 @@ void makeWritable(const QString& path)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
 }
 
-// A document command of another part; said in the output window while it is not there.
-// The command when the document has it, else the maintenance work it stands on.
-void runDocumentCommand(CVisuDoc& doc, int command, const char* name,
-                        const std::function<void(CVisuDoc*)>& work = {})
-{
-    if (doc.hasHandler(command))
-        doc.runCommand(command);
-    else if (work)
-        work(&doc);
-    else
-        reportMissingService(name);
-}
-
 }  // namespace
 
 // ---- Backups ---------------------------------------------------------------------------
@@ -230,9 +217,8 @@ void CVisuDoc::TidyUpOlderProject()
     if (read < 1)
         return;
     if (major < 1 || (major == 1 && minor < 10)) {
-        runDocumentCommand(*this, CommandRebuildColors, "CVisuDoc::OnRebuildColors",
-                           maintenanceServices().RebuildColorTable);
-        runDocumentCommand(*this, CommandTidyUp, "CVisuDoc::OnTidyUp", maintenanceServices().TidyUpRecords);
+        runCommand(CommandRebuildColors);
+        runCommand(CommandTidyUp);
     }
 }
 

@@ -38,6 +38,23 @@ inline constexpr int Download = 32897;
 inline constexpr int ProjectReport = 34133;
 // The Excel import of variables and messages (own format or an import plug-in).
 inline constexpr int ImportExcel = 34179;
+inline constexpr int ExportExcel = 34180;
+// The same two for the kind the object list shows.
+inline constexpr int ImportExcelForList = 31179;
+inline constexpr int ExportExcelForList = 31180;
+// The project document's own commands
+inline constexpr int ProjectSummary = 32792;
+inline constexpr int ProjectOptions = 32883;
+inline constexpr int PackProject = 32895;
+inline constexpr int ExportRecipes = 33006;
+inline constexpr int ImportTemplatePages = 33122;
+inline constexpr int RebuildColors = 33126;
+inline constexpr int TidyUp = 33127;
+inline constexpr int ProjectStatistics = 33135;
+inline constexpr int RebuildListStruct = 33138;
+inline constexpr int UploadHistory = 33149;
+inline constexpr int NavigatorToolBar = 34158;
+inline constexpr int ExploreProject = 34184;
 // Main window
 inline constexpr int OpenPage1 = 33013;
 inline constexpr int OpenPage2 = 33014;

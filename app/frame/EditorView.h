@@ -35,6 +35,24 @@ public:
     virtual void appendObjects(const QList<CDrawObj*>& /*objects*/) {}
     // Replaces the list and makes this pane the objects' owning view.
     virtual void replaceObjects(const QList<CDrawObj*>& /*objects*/) {}
+
+    // --- what the document's list navigation asks of a page window
+    // True for a page editor pane; print layouts are passed over when a page changes in place.
+    virtual bool isPageEditor() const { return false; }
+    // The page (or print record) shown; 0 for none.
+    virtual qint32 pageId() const { return 0; }
+    // The language of the texts shown, 0-based.
+    virtual int languageIndex() const { return 0; }
+    virtual bool isFrameVisible() const { return false; }
+    // Brings the view's frame to the front of the main window.
+    virtual void activateFrame() {}
+    virtual void closeFrame() {}
+    // Leaves one pane in the frame; the pane that stays (this one when there is only one).
+    virtual EditorView* joinPanes() { return this; }
+    // Lets the page go (asks to store changes); false when the user cancelled.
+    virtual bool leavePage() { return true; }
+    // Shows another page in place: base page, objects, caption.
+    virtual void loadPage(qint32 /*pageId*/) {}
 };
 
 // Clipboard format of page objects copied in a page editor.

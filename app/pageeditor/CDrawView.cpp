@@ -91,10 +91,12 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         m_page = sibling->m_page;
         m_panes = sibling->m_panes;
         m_kindText = sibling->m_kindText;
+        m_languageIndex = sibling->m_languageIndex;
     } else {
         m_editor = std::make_shared<DocumentEditor>(document);
         m_page = std::make_shared<DrawPage>(m_editor.get());
         m_panes = std::make_shared<QList<CDrawView*>>();
+        m_languageIndex = std::make_shared<int>(m_editor->languageIndex());
         const qint32 pageId = document->pageToOpen();
         m_page->Open(pageKindOf(document, pageId, viewType), pageId);
         m_kindText = loadText(m_page->kindTextId());
@@ -469,6 +471,81 @@ bool CDrawView::SaveQuery()
     return QueryClose();
 }
 
+// --- page windows of the document's list navigation
+
+QMdiSubWindow* CDrawView::subWindow() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+    }
+    return nullptr;
+}
+
+bool CDrawView::isFrameVisible() const
+{
+    QMdiSubWindow* frame = subWindow();
+    return frame && frame->isVisible();
+}
+
+void CDrawView::activateFrame()
+{
+    QMdiSubWindow* frame = subWindow();
+    if (frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+void CDrawView::closeFrame()
+{
+    if (QMdiSubWindow* frame = subWindow())
+        frame->close();
+}
+
+EditorView* CDrawView::joinPanes()
+{
+    CDrawSplitterWnd* splitter = nullptr;
+    for (QWidget* w = parentWidget(); w && !splitter; w = w->parentWidget())
+        splitter = qobject_cast<CDrawSplitterWnd*>(w);
+    if (!splitter)
+        return this;
+    QWidget* active = splitter->pane(splitter->activeRow(), splitter->activeColumn());
+    // Last to first; the splitter moves the panes that stay to the front.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (int r = splitter->rowCount() - 1; r >= 0 && !removed; --r) {
+            for (int c = splitter->columnCount() - 1; c >= 0 && !removed; --c) {
+                QWidget* pane = splitter->pane(r, c);
+                if (pane && pane != active) {
+                    splitter->DeleteView(r, c);
+                    removed = true;
+                }
+            }
+        }
+    }
+    auto* kept = dynamic_cast<EditorView*>(active);
+    return kept ? kept : this;
+}
+
+bool CDrawView::leavePage()
+{
+    m_page->setEditingText(nullptr);
+    return QueryClose();
+}
+
+void CDrawView::loadPage(qint32 pageId)
+{
+    m_document->setPageToOpen(pageId);
+    *m_languageIndex = m_editor->languageIndex();
+    m_page->Open(pageKindOf(m_document, pageId, m_page->kind() == 8 || m_page->kind() == 9 ? 5 : 4), pageId);
+    m_page->setModifiedFlag(false);
+    m_kindText = loadText(m_page->kindTextId());
+    for (CDrawView* pane : *m_panes) {
+        pane->m_kindText = m_kindText;
+        pane->pageChanged();
+    }
+    UpdateTitle();
+}
+
 // --- installation
 
 void installPageEditor()
@@ -478,21 +555,5 @@ void installPageEditor()
         if (!doc || viewType == 11)
             return makeStandInEditorView(document, parent);
         return new CDrawView(doc, viewType, siblingPaneOf(parent), parent);
-    };
-    documentShell().activateViewForPage = [](CVisuDoc* document, qint32 pageId) {
-        for (EditorView* view : document->editorViews()) {
-            auto* drawView = dynamic_cast<CDrawView*>(view);
-            if (!drawView || drawView->GetObjectId() != pageId)
-                continue;
-            for (QWidget* w = drawView; w; w = w->parentWidget()) {
-                if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-                    if (frame->mdiArea())
-                        frame->mdiArea()->setActiveSubWindow(frame);
-                    return true;
-                }
-            }
-            return true;
-        }
-        return false;
     };
 }

@@ -13,6 +13,7 @@
 class CVisuDoc;
 class DocumentEditor;
 class DrawPage;
+class QMdiSubWindow;
 
 class CDrawView : public QAbstractScrollArea, public EditorView, public CommandTarget {
 public:
@@ -31,6 +32,15 @@ public:
     // The panes share the page: what another pane hands over is already here.
     void appendObjects(const QList<CDrawObj*>&) override {}
     void replaceObjects(const QList<CDrawObj*>&) override {}
+    bool isPageEditor() const override { return true; }
+    qint32 pageId() const override { return GetObjectId(); }
+    int languageIndex() const override { return *m_languageIndex; }
+    bool isFrameVisible() const override;
+    void activateFrame() override;
+    void closeFrame() override;
+    EditorView* joinPanes() override;
+    bool leavePage() override;
+    void loadPage(qint32 pageId) override;
 
     DrawPage& page() const { return *m_page; }
     qint32 GetObjectId() const;
@@ -63,6 +73,7 @@ protected:
 
 private:
     void registerCommands();
+    QMdiSubWindow* subWindow() const;
     void updateScrollBars();
     void pageChanged();
     // Mouse on the page: texts are edited in place, a double click opens a shape's page.
@@ -75,6 +86,8 @@ private:
     std::shared_ptr<DrawPage> m_page;
     CChildFrame* m_frame = nullptr;
     QString m_kindText;
+    // The language the page's texts were loaded in (0-based), shared by the panes.
+    std::shared_ptr<int> m_languageIndex;
 };
 
 // Puts the page editor into the child frames and lets the document find open pages.
