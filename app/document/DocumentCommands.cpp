@@ -109,7 +109,7 @@ void CVisuDoc::registerDocumentCommands()
     onCommand(Cmd::RebuildListStruct, [this] { OnRebuildListStruct(); });
     onCommand(Cmd::ProjectStatistics, [this] { OnProjectStatistics(); },
               [this](CommandUpdate& ui) { ui.Enable(statisticsTarget(currentDevice())); });
-    onCommand(Cmd::ProjectReport, [this] { OnProjectReport(*this); });
+    onCommand(Cmd::ProjectReport, [this] { projectReportCommand()(*this); });
     // Import and export
     onCommand(Cmd::ImportExcel, [this] {
         callService(exchangeServices().OnImportPlugin, "OnImportPlugin", this, importExportMask());

@@ -82,3 +82,9 @@ int OnProjectReport(CVisuDoc& document)
         return RunModal(sheet) == QDialog::Accepted;
     });
 }
+
+std::function<int(CVisuDoc&)>& projectReportCommand()
+{
+    static std::function<int(CVisuDoc&)> command = [](CVisuDoc& document) { return OnProjectReport(document); };
+    return command;
+}

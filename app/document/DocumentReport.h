@@ -3,6 +3,8 @@
 // that the document handles.
 #include "ReportDocument.h"
 
+#include <functional>
+
 class CVisuDoc;
 
 class DocumentReport final : public ReportDocument {
@@ -25,3 +27,5 @@ private:
 
 // The report command: consistency update, save, settings sheet, report, result.
 int OnProjectReport(CVisuDoc& document);
+// What the document's command 34133 runs: OnProjectReport; tests put a double in its place.
+std::function<int(CVisuDoc&)>& projectReportCommand();

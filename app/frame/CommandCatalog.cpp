@@ -60,6 +60,21 @@ const QList<CommandInfo>& catalog()
         {Cmd::SymbolUpdate, 52933, "Sy", "view-refresh"},
         {Cmd::RefreshList, 52934, "R", "view-refresh"},
         {Cmd::ImportExcel, 52996, "Xl", "x-office-spreadsheet"},
+        {Cmd::ExportExcel, 56210, "Xe", "x-office-spreadsheet"},
+        {Cmd::ImportExcelForList, 56211, "Xl1"},
+        {Cmd::ExportExcelForList, 56212, "Xe1"},
+        {Cmd::ProjectSummary, 56200, "i", "document-properties"},
+        {Cmd::ProjectOptions, 56201, "Op", "preferences-other"},
+        {Cmd::PackProject, 56202, "Zip", "package-x-generic"},
+        {Cmd::ExportRecipes, 56203, "Rs"},
+        {Cmd::ImportTemplatePages, 56204, "Tp"},
+        {Cmd::TidyUp, 56205, "Ti", "edit-clear"},
+        {Cmd::RebuildColors, 56206, "Co"},
+        {Cmd::RebuildListStruct, 56207, "Li"},
+        {Cmd::ProjectStatistics, 56208, "St"},
+        {Cmd::UploadHistory, 56209, "Hi", "go-up"},
+        {Cmd::ExploreProject, 56213, "Fo", "folder"},
+        {Cmd::NavigatorToolBar, 56214, "Nv"},
         {Cmd::Language, 52935, "L", "preferences-desktop-locale"},
         {Cmd::ProgramOptions, 52936, "Op", "preferences-system"},
         {Cmd::TransparentColor, 52937, "Tr", "image-x-generic"},
@@ -279,13 +294,17 @@ MainMenus BuildMainMenu(QMenuBar* bar)
                          Cmd::CharTable});
 
     m.view = bar->addMenu(QString());
-    addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::ColorBar, 0,
+    addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::NavigatorToolBar, Cmd::ColorBar, 0,
                          Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
 
     m.project = bar->addMenu(QString());
-    addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,
+    addCommands(m.project, {Cmd::ProjectSummary, Cmd::ProjectOptions, 0, Cmd::Generate, Cmd::Download, 0,
+                            Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, Cmd::UploadHistory, 0,
                             Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList, 0,
-                            Cmd::ProjectReport, 0, Cmd::ImportExcel});
+                            Cmd::TidyUp, Cmd::RebuildColors, Cmd::RebuildListStruct, Cmd::ProjectStatistics, 0,
+                            Cmd::ProjectReport, 0, Cmd::ImportExcel, Cmd::ExportExcel, Cmd::ImportExcelForList,
+                            Cmd::ExportExcelForList, Cmd::ExportRecipes, Cmd::ImportTemplatePages, 0,
+                            Cmd::PackProject, Cmd::ExploreProject});
 
     m.draw = bar->addMenu(QString());
     addCommand(m.draw, Cmd::SelectTool);

@@ -1,5 +1,6 @@
 // The current-object protocol around the property editors of the kinds.
 #include "DocumentFixture.h"
+#include "OpenPageView.h"
 
 #include "CDAOStructSet.h"
 #include "CommandIds.h"
@@ -248,9 +249,10 @@ TEST_F(EditObjectTest, EditingAPageOpensTheEditorChosenByItsState)
     ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &page), 0);
     page.State = 0;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Write(ids.startPage, &page), 0);
-    documentShell().activateViewForPage = [](CVisuDoc*, qint32) { return true; };
+    OpenPageView shown(doc.get(), ids.startPage);
     windowCommands.clear();
     doc->EditObject('P', ids.startPage, nullptr);
+    EXPECT_TRUE(windowCommands.isEmpty());
     doc->EditObject('P', 99999, nullptr);
     EXPECT_TRUE(windowCommands.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "CDaoUserRecordset.h"
 #include "CDelete.h"
 #include "CVisuDoc.h"
+#include "OpenPageView.h"
 #include "Database.h"
 #include "DemoProject.h"
 #include "DocumentObjectDelete.h"
@@ -69,12 +70,11 @@ protected:
         doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(doc->OpenDatabase(path));
         project = std::make_unique<DocumentObjectDelete>(doc.get());
-        documentShell().activateViewForPage = [this](CVisuDoc*, qint32 id) { return openPages.contains(id); };
         prompts.clear();
     }
     void TearDown() override
     {
-        documentShell().activateViewForPage = nullptr;
+        openPages.clear();
         exchangeServices().DeleteLanguageTexts = nullptr;
         project.reset();
         doc.reset();
@@ -139,7 +139,8 @@ protected:
     DemoProjectIds ids;
     std::unique_ptr<CVisuDoc> doc;
     std::unique_ptr<DocumentObjectDelete> project;
-    QList<qint32> openPages;
+    // Page windows the document has open.
+    std::vector<std::unique_ptr<OpenPageView>> openPages;
 };
 
 }  // namespace objdelete_test

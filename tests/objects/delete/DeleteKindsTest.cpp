@@ -219,7 +219,7 @@ TEST_F(DeleteKindsTest, StartPageAndOpenPagesAreRefused)
     EXPECT_EQ(output.count(QStringLiteral("is still used 1 times")), 1);
 
     const qint32 open = page(0);
-    openPages = {open};
+    openPages.push_back(std::make_unique<OpenPageView>(doc.get(), open));
     EXPECT_EQ(deleter.DeleteByTable('P', open, false), 0);
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(lastPromptText(), pack->text(61456));
