@@ -276,6 +276,12 @@ public:
     bool isPagePreviewOpen() const { return m_bPreviewOpen; }
     PagePreview* pagePreview() const { return m_pagePreview.get(); }
     qint32 listObjectId() const { return m_nListObjectID; }
+    // The list opened one of its objects itself: the next and previous commands step from it.
+    void setListObject(int item, qint32 id)
+    {
+        m_nCurrentListIndex = item;
+        m_nListObjectID = id;
+    }
     int currentListIndex() const { return m_nCurrentListIndex; }
     bool isPageSwitching() const { return m_bPageSwitching; }
     bool otherLanguageView() const { return m_bOtherLanguageView; }
