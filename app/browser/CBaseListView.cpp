@@ -196,6 +196,9 @@ void CBaseListView::FillObjectList(int nodeType)
     sizeObjectColumns();
     if (nodeType == 56 && m_document && state == ObjectListModel::Complete && m_objects->currentLanguageKey() > 0)
         m_document->setCurrentLanguage(qint16(m_objects->currentLanguageKey()));
+    // The preview shows the pages of the list.
+    if (m_document)
+        m_document->RefreshPagePreview();
 }
 
 void CBaseListView::sizeObjectColumns()
