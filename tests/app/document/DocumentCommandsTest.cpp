@@ -232,6 +232,20 @@ TEST_F(DocumentCommandsTest, CommandsWhosePartIsMissingSayWhichOne)
     doc->setListView(nullptr);
 }
 
+TEST_F(DocumentCommandsTest, TheNavigatorBarCommandIsCheckedWhileTheBarShows)
+{
+    auto doc = openDemo();
+    EXPECT_EQ(stateOf(*doc, Cmd::NavigatorToolBar).checked, std::optional<bool>(false));
+    QHash<int, bool> shown;
+    documentShell().isToolBarShown = [&](int id) { return shown.value(id); };
+    documentShell().showToolBar = [&](int id, bool show) { shown[id] = show; };
+    EXPECT_TRUE(doc->runCommand(Cmd::NavigatorToolBar));
+    EXPECT_EQ(shown, (QHash<int, bool>{{3148, true}}));
+    EXPECT_EQ(stateOf(*doc, Cmd::NavigatorToolBar).checked, std::optional<bool>(true));
+    EXPECT_TRUE(doc->runCommand(Cmd::NavigatorToolBar));
+    EXPECT_EQ(stateOf(*doc, Cmd::NavigatorToolBar).checked, std::optional<bool>(false));
+}
+
 // Hands every file URL to the test instead of the desktop.
 class UrlRecorder : public QObject {
     Q_OBJECT
