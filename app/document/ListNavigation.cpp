@@ -36,6 +36,8 @@ int CVisuDoc::OpenListItem(int item, bool activate)
     if (item < 0)
         return -1;
     const qint32 id = m_pListView ? m_pListView->itemObjectId(item) : 0;
+    const int previousIndex = m_nCurrentListIndex;
+    const qint32 previousObject = m_nCurrentObjectID, previousListObject = m_nListObjectID;
     m_nCurrentListIndex = item;
     m_nCurrentCommand = DocCommand::Edit;
     m_nCurrentObjectID = id;
@@ -81,7 +83,15 @@ int CVisuDoc::OpenListItem(int item, bool activate)
     // Another window on the same page goes (the switching flag makes it close).
     ActivateViewForPage(id);
     // Closing that window may have taken the view with it (a page shown twice).
-    if (!m_editorViews.contains(view) || !view->leavePage()) {
+    if (!m_editorViews.contains(view)) {
+        m_bPageSwitching = false;
+        return 0;
+    }
+    // The user kept the page: the list still stands where the editor does.
+    if (!view->leavePage()) {
+        m_nCurrentListIndex = previousIndex;
+        m_nCurrentObjectID = previousObject;
+        m_nListObjectID = previousListObject;
         m_bPageSwitching = false;
         return 0;
     }

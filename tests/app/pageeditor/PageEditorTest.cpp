@@ -422,4 +422,42 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     EXPECT_FALSE(doc->ActivateViewForPage(ids.startPage));
 }
 
+TEST_F(PageEditorUserTest, NextAndPreviousShowTheListsPagesInTheSameWindow)
+{
+    CDrawView* view = openStartPageByMouse();
+    ASSERT_NE(view, nullptr);
+    const int windows = int(frame->mdiArea()->subWindowList().size());
+    ASSERT_TRUE(editor->editorSplitter()->SplitColumn());
+    // The demo lists its base page "Frame" before "Start".
+    theCommandRegistry().updateAll();
+    ASSERT_TRUE(theCommandRegistry().action(Cmd::NavPrev)->isEnabled());
+    EXPECT_FALSE(theCommandRegistry().action(Cmd::NavNext)->isEnabled());
+
+    // A change the user will not give up keeps the page.
+    view->page().RemoveObject(view->objects().last());
+    prompts.answer(Answer::Cancel);
+    theCommandRegistry().execute(Cmd::NavPrev);
+    // The panes are joined into one either way.
+    EXPECT_EQ(editor->editorSplitter()->columnCount(), 1);
+    auto* pane = dynamic_cast<CDrawView*>(editor->activeEditorView());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetObjectId(), ids.startPage);
+    EXPECT_TRUE(pane->page().isModified());
+
+    prompts.answer(Answer::No);
+    theCommandRegistry().execute(Cmd::NavPrev);
+    ASSERT_EQ(editor->activeEditorView(), pane);
+    EXPECT_EQ(pane->GetObjectId(), ids.basePage);
+    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral(": Frame :")));
+    EXPECT_EQ(int(frame->mdiArea()->subWindowList().size()), windows);
+    EXPECT_EQ(doc->editorViews(), QList<EditorView*>{pane});
+
+    theCommandRegistry().execute(Cmd::NavNext);
+    EXPECT_EQ(pane->GetObjectId(), ids.startPage);
+    EXPECT_EQ(pane->objects().size(), 11);  // the removal was not stored
+    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
+    EXPECT_FALSE(pane->page().isModified());
+    editor->close();
+}
+
 }  // namespace
