@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "ProgramGlobals.h"
+#include "ContextHelpRouter.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -51,6 +52,7 @@ int GetProgramVersion(QString* version)
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDlg"));
+    InstallContextHelp(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(formatMessage(loadText(TextCaption), {FormatArg(g_strProductName)}));
 

@@ -5,6 +5,7 @@
 #include "ProgramSettings.h"
 #include "SettingsKeys.h"
 #include "SwitchLanguageDll.h"
+#include "ContextHelpRouter.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -21,6 +22,7 @@ constexpr unsigned TextCancel = 739;
 CDlgLanguage::CDlgLanguage(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgLanguage"));
+    InstallContextHelp(this);
     setWindowTitle(loadText(TextDialogCaption));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("languageList"));

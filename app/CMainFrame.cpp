@@ -1,11 +1,13 @@
 #include "CMainFrame.h"
 
 #include "AppContext.h"
+#include "BusyCommands.h"
 #include "CChildFrame.h"
 #include "CComboToolBar.h"
 #include "CDockWin.h"
 #include "CStatusProgress.h"
 #include "CViewToolBar.h"
+#include "CColor16Bar.h"
 #include "ColorBarDock.h"
 #include "Company.h"
 #include "CommandRegistry.h"
@@ -112,6 +114,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     g_routeOwner = this;
     theCommandRegistry().setRoute([this] { return commandRoute(); });
     theCommandRegistry().setBusyCheck([] { return CStatusProgress::IsRunning(); });
+    InstallBusyRefusal(theCommandRegistry(), [this] { return GetActiveDocument(); });
     connect(&theCommandRegistry(), &CommandRegistry::commandExecuted, this, &CMainFrame::updateCommandsSoon);
 
     m_tempFolderTimer.setInterval(TempFolderRetryPeriodMs);
@@ -137,6 +140,7 @@ CMainFrame::~CMainFrame()
     if (g_routeOwner == this) {
         g_routeOwner = nullptr;
         theCommandRegistry().setRoute({});
+        theCommandRegistry().setCommandRefusal({});
         setTempFolderRetryStarter({});
     }
     if (outputHost() == this)
@@ -145,6 +149,8 @@ CMainFrame::~CMainFrame()
     disconnect(m_mdiArea, nullptr, this, nullptr);
     delete m_mdiArea;
     m_mdiArea = nullptr;
+    // With the window gone no document is active; the commands must not reach one.
+    appContext().activeDocument = nullptr;
 }
 
 void CMainFrame::createStatusBar()
@@ -202,6 +208,7 @@ void CMainFrame::createToolBars()
 void CMainFrame::createColorBar()
 {
     m_wndColorBar = new ColorBarDock(this);
+    m_wndColorBar->setContent(new CColor16Bar(m_wndColorBar));
     addDockWidget(Qt::RightDockWidgetArea, m_wndColorBar);
     loadDockState(m_wndColorBar, ColorBarName, Qt::RightDockWidgetArea);
     m_wndColorBar->hide();
@@ -395,6 +402,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
     saveDockState(m_wndDockWin, OutputBarName);
     saveDockState(m_wndColorBar, ColorBarName);
+    if (auto* bar = qobject_cast<CColor16Bar*>(m_wndColorBar->widget()))
+        bar->SaveState(m_wndColorBar->shownFlag());
     event->accept();
     emit frameClosed();
 }

@@ -11,7 +11,9 @@
 #include "FileTree.h"
 #include "FrameDocument.h"
 #include "GlobalStrings.h"
+#include "HelpIds.h"
 #include "HelpIndex.h"
+#include "NameFieldScope.h"
 #include "ProgramGlobals.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -38,6 +40,15 @@ const QString HelpIndexFile = QStringLiteral("HtmlFind.ids");
 
 CVisuApp* g_theApp = nullptr;
 
+class MessageFilter final : public QObject {
+public:
+    explicit MessageFilter(CVisuApp* app) : m_app(app) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_app->ProcessMessageFilter(watched, event); }
+
+private:
+    CVisuApp* m_app;
+};
+
 QString withSeparator(QString folder)
 {
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
@@ -59,6 +70,8 @@ CVisuApp::CVisuApp(const StartupFolders& folders) : m_folders(folders)
 
 CVisuApp::~CVisuApp()
 {
+    m_messageFilter.reset();
+    SetHelpLocations(QString(), QString());
     m_pMainWnd.reset();
     while (!g_aTempFolders.isEmpty()) {
         const QString folder = g_aTempFolders.takeFirst();
@@ -82,6 +95,10 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     app.programFolder = withSeparator(m_folders.program);
     app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
     InstallProgramFonts(m_fonts, app.programFolder);
+    SetHelpLocations(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
+    g_SetNameFieldScope(nullptr);
+    m_messageFilter = std::make_unique<MessageFilter>(this);
+    QCoreApplication::instance()->installEventFilter(m_messageFilter.get());
 
     InitApplicationNames();
     // The shared texts and the table display names come from the pack just chosen.
@@ -159,6 +176,11 @@ FrameDocument* CVisuApp::OpenDocumentFile(const QString& path)
 {
     OpenProject(path);
     return appContext().activeDocument;
+}
+
+bool CVisuApp::ProcessMessageFilter(QObject* watched, QEvent* event)
+{
+    return FilterNameFieldMessage(watched, event);
 }
 
 bool CVisuApp::keepListSort() const { return programOptions().keepListSort != 0; }

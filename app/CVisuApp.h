@@ -7,6 +7,7 @@
 #include "RecentFileList.h"
 #include "Startup.h"
 
+#include <QObject>
 #include <QPrinter>
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
     void OpenProject(const QString& path = QString());
     // Opens path and returns the active document.
     FrameDocument* OpenDocumentFile(const QString& path);
+    // Sees every event first: hands those inside the name-field scope window to the
+    // object-name field they are for. True when consumed.
+    bool ProcessMessageFilter(QObject* watched, QEvent* event);
 
     CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
     CSplashWnd* splash() const { return m_splash.get(); }
@@ -61,6 +65,7 @@ private:
     RecentFileList m_recentFiles;
     ProgramFontLists m_fonts;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QObject> m_messageFilter;
     int m_nConvertProject = 0;
     bool m_bInitialized = false;
 };

@@ -11,12 +11,17 @@
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DocumentMaintenance.h"
+#include "DocumentObjectDelete.h"
+#include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "ObjectServices.h"
+#include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -56,14 +61,19 @@ CVisuDoc* documentAt(const QString& path)
     return nullptr;
 }
 
-// The project-info table is there and gives a row; nothing is changed.
+// The project-info table is there and gives a row; nothing is changed. A project another
+// program holds, an Access file and a path the engine cannot take count as projects here:
+// the open that follows says what stands in the way.
 bool isProjectDatabase(const QString& path)
 {
     if (documentAt(path))
         return true;
     dao::Error error;
     auto db = dao::Database::open(path, &error, dao::Database::Access::ReadOnly);
-    if (!db || !db->tableExists(u"VCOMMON", &error))
+    if (!db)
+        return error.kind == dao::ErrorKind::HeldElsewhere || error.kind == dao::ErrorKind::JetDatabase ||
+               error.kind == dao::ErrorKind::PathTooLong;
+    if (!db->tableExists(u"VCOMMON", &error))
         return false;
     dao::Statement* st = db->statement("SELECT 1 FROM \"VCOMMON\" LIMIT 1", &error);
     if (!st)
@@ -181,7 +191,21 @@ void installDocumentHooks()
     generator.beep = [] { QApplication::beep(); };
     installCodeGenerator(generator);
     // Generation recounts the use counters first.
-    maintenanceServices().RunUpdateDatabase = [](CVisuDoc* document) { return CUpdateDatabase().Run(document); };
+    maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
+    installObjectDeleteServices();
+    maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        RebuildColorTable(maintenance);
+    };
+    maintenanceServices().TidyUpRecords = [](CVisuDoc* document) {
+        // Unreferenced variable lists are detached first, so that the removal of
+        // detached rows takes them as well.
+        if (objectServices().DeleteUnused)
+            objectServices().DeleteUnused(document);
+        DocumentMaintenance maintenance(document);
+        DeleteNegativeIdRecords(maintenance);
+        RebuildConditionTable(maintenance);
+    };
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {
@@ -210,6 +234,7 @@ void installDocumentHooks()
             frame->SetPaneText(3, QString());
     };
     registerHostFunction("g_GetDocumentName", reinterpret_cast<void*>(&g_GetDocumentName));
+    installPlcDriverHooks();
 
     setActiveDeviceProvider([]() -> CDeviceDll* {
         CVisuDoc* document = activeProjectDocument();

@@ -3,6 +3,8 @@
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
+#include "ColourControls.h"
+#include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -25,7 +27,9 @@ int main(int argc, char** argv)
         return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);
     };
     installDocumentHooks();
+    installContextHelpHooks();
     installBrowserViews();
+    installColourControls();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

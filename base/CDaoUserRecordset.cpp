@@ -154,7 +154,8 @@ void CDaoUserRecordset::Init(const TableDefinition& definition, dao::Database* d
     m_displayMode = 1;
     m_fieldMode = false;
     m_fieldModeIndex = -1;
-    if (db && db != m_db) {
+    // A new database may sit where a closed one was: the lifetime tells them apart.
+    if (db && (db != m_db || m_dbAlive.expired())) {
         m_db = db;
         m_dbAlive = db->lifetime();
         m_ownDb.reset();
@@ -274,6 +275,13 @@ int CDaoUserRecordset::failDb(const dao::Error& error)
 
 int CDaoUserRecordset::failDbRc(int rc) { return failDb(m_db->engineError(rc)); }
 
+int CDaoUserRecordset::failReadOnly()
+{
+    // Said like every other database error: a write that silently does nothing looks done.
+    failDb(dao::Error::engine(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), m_db->path()));
+    return -3;
+}
+
 void CDaoUserRecordset::markModified()
 {
     if (modifiedHandler())
@@ -326,8 +334,10 @@ int CDaoUserRecordset::Open(const QString& path, int mode)
         m_dbAlive = m_db->lifetime();
         m_dbPath = path;
     }
+    m_readAsIs = mode == 3;
     switch (mode) {
     case 0:
+    case 3:
         break;
     case 1:
         if (const int rc = TestTable())
@@ -592,9 +602,25 @@ bool CDaoUserRecordset::prepareOpen()
     m_cursor.reset();
     m_cursorRowid = -1;
     m_bound.clear();
-    for (int i = 0; i < m_fieldCount; ++i)
-        if (supports(m_def->field(i).type))
-            m_bound.push_back(i);
+    std::vector<dao::ColumnInfo> present;
+    if (m_readAsIs) {
+        dao::Error error;
+        if (!m_db->columns(m_tableName, &present, &error)) {
+            m_lastError = error;
+            return false;
+        }
+        // Fields the table lacks keep their default in every row read.
+        SetDefaultValue();
+    }
+    for (int i = 0; i < m_fieldCount; ++i) {
+        if (!supports(m_def->field(i).type))
+            continue;
+        if (m_readAsIs && std::none_of(present.begin(), present.end(), [&](const dao::ColumnInfo& c) {
+                return c.name.compare(m_def->columnName(i), Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        m_bound.push_back(i);
+    }
 
     QByteArray columns;
     QByteArray placeholders;
@@ -625,15 +651,13 @@ bool CDaoUserRecordset::prepareOpen()
     {
         const QByteArray sql = "SELECT rowid" + (columns.isEmpty() ? QByteArray() : ", " + columns) + " FROM " +
                                m_quotedTable + " WHERE rowid >= ? ORDER BY rowid";
-        sqlite3_stmt* cursor = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db->handle(), sql.constData(), int(sql.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &cursor, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(cursor);
-            failDbRc(rc);
+        // The set's own statement: closing the database ends it even while the set lives on.
+        dao::Error error;
+        m_cursor = m_db->privateStatement(sql, &error);
+        if (!m_cursor) {
+            failDb(error);
             return false;
         }
-        m_cursor = std::make_unique<dao::Statement>(cursor);
     }
     if (m_idField >= 0) {
         m_existsId = statement("SELECT 1 FROM " + m_quotedTable + " WHERE " +
@@ -1138,7 +1162,7 @@ int CDaoUserRecordset::Add(RecordRef record)
     if (OpenTest() != 0)
         return -1;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
     if (!record && PutData() != 0)
         return -2;
     if (m_autoIndex >= 0 && GetAutoIDElement() != 0)
@@ -1169,7 +1193,7 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
     if (!record && PutData() != 0)
         return -2;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
 
     bool adding = false;
     qint64 editRow = 0;
@@ -1290,7 +1314,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     if (OpenTest() != 0)
         return -1;
     if (m_db->isReadOnly())
-        return -3;
+        return failReadOnly();
     const int ownerF = ownerField();
     if (ownerF < 0 || (id > 0 && m_idField < 0))
         return -4;

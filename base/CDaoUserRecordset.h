@@ -73,8 +73,9 @@ public:
 
     // Opening and the table.
     int Open(const TableDefinition& definition, dao::Database* db);
-    // mode 0 open only, 1 check the table first, 2 check or create it first. A path opens
-    // that database when the set has none.
+    // mode 0 open only, 1 check the table first, 2 check or create it first, 3 read the
+    // table as it is (another project's: its fields missing here read as their defaults;
+    // the set is for reading only). A path opens that database when the set has none.
     int Open(const QString& path = QString(), int mode = 0);
     int OpenTest();
     virtual void Close();
@@ -243,6 +244,7 @@ private:
     void markModified();
     int failDb(const dao::Error& error);
     int failDbRc(int rc);
+    int failReadOnly();
     void leaveFieldMode() { SetRecordMode(); }
     void resetCaches();
     bool hasField(int index) const { return index >= 0; }
@@ -271,6 +273,7 @@ private:
     quint16 m_displayMode = 1;
     bool m_adding = false;
     bool m_fieldMode = false;
+    bool m_readAsIs = false;  // Open mode 3
     int m_fieldModeIndex = -1;
     QVariant m_fieldModeValue;
     dao::Error m_lastError;
@@ -305,7 +308,7 @@ private:
     std::vector<FindStatements> m_equalFinds;
     // The set's own statement for walking rows in order: stepping it is far cheaper than
     // looking every row up by its id.
-    std::unique_ptr<dao::Statement> m_cursor;
+    std::shared_ptr<dao::Statement> m_cursor;
     qint64 m_cursorRowid = -1;
     // The highest [ID] of the table while no other write happened since it was read.
     static constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();

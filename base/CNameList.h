@@ -72,6 +72,7 @@ protected:
     bool openSet();
     bool tableChanged() const;
     void noteRead();
+    void setLastFoundID(long id) { m_lastFoundId = id; }
 
     const TableDefinition* m_def = nullptr;
     dao::Database* m_db = nullptr;

@@ -83,36 +83,38 @@ const LoadedText kTexts[] = {
     {&g_strLnguDef_TB, 51245},
 };
 
+// The display names are texts of the user interface only: the [Name] defaults of the
+// table definitions stay literal, so what a new table's default row holds does not depend
+// on the language the program runs in.
 struct DisplayName {
     QString* global;
     unsigned id;
-    const TableDefinition* definition;
 };
 
 const DisplayName kDisplayNames[] = {
-    {&g_VGROUP_TAB_Name, 51812, &VGROUP_Def},
-    {&g_VWINDOW_TAB_Name, 51813, &VWINDOW_Def},
-    {&g_VLNGUDEFTAB_TAB_Name, 51814, &VLNGUDEFTAB_Def},
-    {&g_VFTAST_TAB_Name, 51815, &VFTAST_Def},
-    {&g_VERRORMSG_TAB_Name, 51816, &VERRORMSG_Def},
-    {&g_VSTATUSMSG_TAB_Name, 51817, &VSTATUSMSG_Def},
-    {&g_VSYSTEMMSG_TAB_Name, 51818, &VSYSTEMMSG_Def},
-    {&g_VTMIB_TAB_Name, 51819, &VTMIB_Def},
-    {&g_VGMIB_TAB_Name, 51820, &VGMIB_Def},
-    {&g_VBMIB_TAB_Name, 51821, &VBMIB_Def},
-    {&g_VHMIB_TAB_Name, 51822, &VHMIB_Def},
-    {&g_VCURVE_TAB_Name, 51823, &VCURVE_Def},
-    {&g_VESC_TAB_Name, 51824, &VESC_Def},
-    {&g_VFASTKEY_TAB_Name, 51825, &VFASTKEY_Def},
-    {&g_VPRINTRECORD_TAB_Name, 51826, &VPRINTRECORD_Def},
-    {&g_VPC_TAB_Name, 51827, &VPC_Def},
-    {&g_VSTATION_TAB_Name, 51828, &VSTATION_Def},
-    {&g_VPORT_TAB_Name, 51829, &VPORT_Def},
-    {&g_VDRIVER_TAB_Name, 51830, &VDRIVER_Def},
+    {&g_VGROUP_TAB_Name, 51812},
+    {&g_VWINDOW_TAB_Name, 51813},
+    {&g_VLNGUDEFTAB_TAB_Name, 51814},
+    {&g_VFTAST_TAB_Name, 51815},
+    {&g_VERRORMSG_TAB_Name, 51816},
+    {&g_VSTATUSMSG_TAB_Name, 51817},
+    {&g_VSYSTEMMSG_TAB_Name, 51818},
+    {&g_VTMIB_TAB_Name, 51819},
+    {&g_VGMIB_TAB_Name, 51820},
+    {&g_VBMIB_TAB_Name, 51821},
+    {&g_VHMIB_TAB_Name, 51822},
+    {&g_VCURVE_TAB_Name, 51823},
+    {&g_VESC_TAB_Name, 51824},
+    {&g_VFASTKEY_TAB_Name, 51825},
+    {&g_VPRINTRECORD_TAB_Name, 51826},
+    {&g_VPC_TAB_Name, 51827},
+    {&g_VSTATION_TAB_Name, 51828},
+    {&g_VPORT_TAB_Name, 51829},
+    {&g_VDRIVER_TAB_Name, 51830},
 };
 
-// The schema's definitions are built as changeable objects for exactly this: their bound
-// defaults follow the language and the product in use.
+// The schema's definitions are built as changeable objects for exactly this: the bound
+// default follows the product in use.
 void bindDefault(const TableDefinition* definition, const char* field, const QString& text)
 {
     auto* changeable = const_cast<TableDefinition*>(definition);
@@ -137,9 +139,7 @@ void g_InitGlobalStrings()
     g_lpszCodeGeneratorElement.clear();
     for (const LoadedText& t : kTexts)
         *t.global = loadText(t.id);
-    for (const DisplayName& n : kDisplayNames) {
+    for (const DisplayName& n : kDisplayNames)
         *n.global = loadText(n.id);
-        bindDefault(n.definition, "[Name]", *n.global);
-    }
     bindDefault(&VCOMMON_Def, "[ToolName]", g_strProductName.left(31));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Texts every deliverable shares: numbered texts of the language pack in use, the display
-// names of the object tables (also the [Name] defaults of their definitions), and a few
-// fixed strings. Until g_InitGlobalStrings runs the loaded texts are 255 blanks and the
-// definitions keep their literal defaults.
+// names of the object tables, and a few fixed strings. Until g_InitGlobalStrings runs the
+// loaded texts are 255 blanks. The [Name] defaults of the definitions stay literal.
 #include <QString>
 
 // Loaded texts.
@@ -60,8 +59,7 @@ extern const QString g_strBlank;  // 33 blanks
 extern QString g_lpszCodeGeneratorTabelle;
 extern QString g_lpszCodeGeneratorElement;
 
-// Loads the texts from the language pack in use and makes the display names the [Name]
-// defaults of their tables' definitions; the product name (g_strProductName) becomes the
-// default of [ToolName] in VCOMMON. Runs again by itself whenever the shared strings are
+// Loads the texts from the language pack in use; the product name (g_strProductName)
+// becomes the default of [ToolName] in VCOMMON. Runs again by itself whenever the shared strings are
 // to be reloaded (LanguageEvents::sharedStringsReload).
 void g_InitGlobalStrings();

@@ -18,22 +18,13 @@ namespace {
 
 constexpr quint16 kTextFirstLanguage = 41875;
 
-bool isBusy(const dao::Error& error)
-{
-    const int primary = error.code & 0xFF;
-    return error.kind == dao::ErrorKind::Engine && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
-}
-
 // True when another connection holds the file, which is then not to be replaced.
 bool heldElsewhere(const QString& path, dao::Error* error)
 {
     auto probe = dao::Database::open(path, error);
-    if (!probe)
-        return isBusy(*error);
-    if (!probe->execute("BEGIN EXCLUSIVE", error))
-        return isBusy(*error);
-    probe->execute("ROLLBACK", nullptr);
-    return false;
+    if (probe && probe->hold(error))
+        return false;
+    return error->kind == dao::ErrorKind::HeldElsewhere;
 }
 
 QString temporaryBeside(const QFileInfo& target)

@@ -2,6 +2,7 @@
 
 #include "LanguagePack.h"
 #include "OutText.h"
+#include "ProgramGlobals.h"
 #include "UserPrompts.h"
 
 #include <QCoreApplication>
@@ -23,19 +24,74 @@ constexpr qsizetype MaxMessage = 1023;
 
 std::function<void(long)> g_openHelp;
 
+// The system's own text for an errno value, in English whatever the language pack.
 QString systemText(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+unsigned fileErrorTextId(int code)
+{
+    switch (code) {
+    case ENOENT: return 53850;
+    case EACCES:
+    case EPERM: return 53851;
+    case EROFS: return 53852;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 53845;
+    case ENOTDIR: return 53853;
+    case ENAMETOOLONG: return 53854;
+    case EEXIST: return 53855;
+    case EISDIR: return 53856;
+    case EIO: return 53857;
+    case EBUSY:
+    case ETXTBSY: return 53858;
+    default: return 53859;
+    }
+}
+
+// The language pack's text for an errno value, the system's text after it as the detail.
+QString fileErrorText(int code)
+{
+    bool found = false;
+    const QString text = loadText(fileErrorTextId(code), &found);
+    return found ? text + u'\n' + systemText(code) : systemText(code);
+}
+
+// Error boxes carry the product's name, as every window of the program.
 QString applicationTitle()
 {
-    return QCoreApplication::applicationName();
+    return g_strProductName.trimmed().isEmpty() ? QCoreApplication::applicationName() : g_strProductName;
 }
 
 }  // namespace
 
 void setErrorHelp(std::function<void(long)> openHelp) { g_openHelp = std::move(openHelp); }
+
+namespace {
+FirstErrorOnly* g_errorGate = nullptr;
+}  // namespace
+
+FirstErrorOnly::FirstErrorOnly() : m_outer(g_errorGate) { g_errorGate = this; }
+
+FirstErrorOnly::~FirstErrorOnly()
+{
+    g_errorGate = m_outer;
+    if (m_outer)
+        m_outer->m_errors += m_errors;
+}
+
+bool FirstErrorOnly::admit()
+{
+    if (!g_errorGate)
+        return true;
+    int shown = 0;
+    for (FirstErrorOnly* gate = g_errorGate; gate; gate = gate->m_outer)
+        shown += gate->m_errors;
+    ++g_errorGate->m_errors;
+    return shown == 0;
+}
 
 void FormatUserMessage(unsigned textId, unsigned captionId, QString* caption, QString* text)
 {
@@ -77,13 +133,15 @@ void DisplaySystemMessage(int errorCode)
 {
     if (errorCode == 0)
         errorCode = errno;
-    userPrompts().messageBox(loadText(TextSystemMessage), systemText(errorCode), MessageBox::IconInformation);
+    userPrompts().messageBox(loadText(TextSystemMessage), fileErrorText(errorCode), MessageBox::IconInformation);
 }
 
 int DisplayFileError(const QString& fileName, int errorCode)
 {
+    if (!FirstErrorOnly::admit())
+        return 0;
     QString message = formatMessage(QStringLiteral("%s: %s\n%s (%d)"),
-                                    {loadText(TextFile), fileName, systemText(errorCode), long(errorCode)});
+                                    {loadText(TextFile), fileName, fileErrorText(errorCode), long(errorCode)});
     if (!g_openHelp) {
         userPrompts().messageBox(applicationTitle(), message, MessageBox::IconError | MessageBox::Ok);
         return 0;
@@ -97,6 +155,8 @@ int DisplayFileError(const QString& fileName, int errorCode)
 
 void DisplayDaoError(const QString& description, long errorNumber)
 {
+    if (!FirstErrorOnly::admit())
+        return;
     QString message;
     if (!description.isEmpty()) {
         // Our database layer names no help topic for its errors, so there is no help to offer.

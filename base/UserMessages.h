@@ -30,6 +30,25 @@ int DisplayFileError(const QString& fileName, int errorCode);
 // A database error from the record layer: its description and number. Without a
 // description the number is shown as a status code broken into its fields.
 void DisplayDaoError(const QString& description, long errorNumber);
+// While one lives, a job of many steps shows only its first database or file error box
+// (a full disk fails every later step as well); the job asks afterwards whether any came.
+class FirstErrorOnly {
+public:
+    FirstErrorOnly();
+    ~FirstErrorOnly();
+    FirstErrorOnly(const FirstErrorOnly&) = delete;
+    FirstErrorOnly& operator=(const FirstErrorOnly&) = delete;
+    int errors() const { return m_errors; }
+    // Counts an error the job found without a box (a step that only answered failure).
+    void note() { ++m_errors; }
+    // True when the box for this error is to be shown; counts it either way.
+    static bool admit();
+
+private:
+    FirstErrorOnly* m_outer;
+    int m_errors = 0;
+};
+
 // Asks before an existing file is overwritten: 1 go on, 0 stop.
 int TestFileReplace(const QString& path);
 

@@ -78,7 +78,9 @@ int CCodeGenerator::OpenAreaImage(sMemoryArea& a, AreaImage& image, int mode)
         return -1;
     }
     // Behind the record and the data stored so far; a new file gets zeros up to there.
-    const qint64 to = RecordSize + qint64(std::max(a.used, 0));
+    // Packed fields are copied before std::max binds them to references.
+    const int32_t used = a.used;
+    const qint64 to = RecordSize + qint64(std::max(used, 0));
     if (image.file.size() < to) {
         const std::vector<char> zeros(size_t(to - image.file.size()), 0);
         if (!image.file.seek(image.file.size()) || !writeAll(image.file, zeros.data(), qint64(zeros.size()))) {
@@ -248,6 +250,7 @@ int CCodeGenerator::WriteVddAcrossBanks(sMemoryArea& a, AreaImage& image, int fl
 
         std::vector<uint8_t> chunks;
         int room = bank.size;
+        const int32_t bankUsed = bank.used, bankSize = bank.size;
         while (remaining > 0) {
             const int piece = int(std::min<qint64>(PieceSize, remaining));
             int left = piece;
@@ -270,9 +273,9 @@ int CCodeGenerator::WriteVddAcrossBanks(sMemoryArea& a, AreaImage& image, int fl
         const int written = int(chunks.size());
         bank.flags = uint16_t(flagsValue);
         if (flags & 2)
-            bank.used = area::hasGroups(bank) ? std::max(bank.used, written) : written;
+            bank.used = area::hasGroups(bank) ? std::max(bankUsed, written) : written;
         else
-            bank.used = area::hasGroups(bank) ? std::min(written + 256, bank.size) : written;
+            bank.used = area::hasGroups(bank) ? std::min(written + 256, bankSize) : written;
         const bool existing = (flags & 1) || bank.state == area::Written;
         bank.state = area::Written;
 

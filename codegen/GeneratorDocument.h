@@ -12,6 +12,9 @@
 #include <vector>
 
 class CDeviceDll;
+namespace dao {
+class Database;
+}
 
 // The 33 bytes written behind the two area lists of MemoryAreas.sys.
 using AreaTrailer = std::array<uint8_t, 33>;
@@ -69,6 +72,12 @@ public:
     virtual int graficMode() const = 0;
     // The code page of texts written for the panel.
     virtual int panelCodePage() const = 0;
+    // The project database the table emitters read through their own record sets (and
+    // write, for the few rows a run reorders); null without one: every table is missing.
+    virtual dao::Database* projectDatabase() { return nullptr; }
+    // The function groups ([ParentID] of VFUNCT) the consistency update just before the
+    // run found in use, in the order of its function use map.
+    virtual QList<int32_t> usedFunctionGroups() const { return {}; }
     // Saves the project; 0 when saved.
     virtual int save() = 0;
     // The document's busy flag while its code is generated.

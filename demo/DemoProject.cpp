@@ -3,6 +3,7 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
+#include "Company.h"
 #include "Database.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
@@ -74,6 +75,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     dmib.Comment = QStringLiteral("Feed pump running");
     dmib.Text_0ID = addText(doc, 'd', QStringLiteral("Off"), QStringLiteral("Aus"));
     dmib.Text_1ID = addText(doc, 'd', QStringLiteral("On"), QStringLiteral("Ein"));
+    dmib.DefVal = 1;
     if (!dmib.Text_0ID || !dmib.Text_1ID || !(ids.pumpOn = addObject(doc, 'D', dmib)))
         return false;
 
@@ -82,6 +84,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     smib.Name = QStringLiteral("BatchName");
     smib.Comment = QStringLiteral("Name of the running batch");
     smib.Length = 16;
+    smib.DefStr = QStringLiteral("Batch 1");
     if (!(ids.batchName = addObject(doc, 'S', smib)))
         return false;
 
@@ -121,8 +124,50 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (!message.TextID || !(ids.lowPressure = addObject(doc, 'E', message)))
         return false;
 
+    // The start page's function: its calls name the variables, so the generated tables
+    // hold them. Written out of [Index] order, as an edit can leave them.
+    const qint32 function = doc.GetNewMasterID();
+    svFUNCT call;
+    call.ParentID = function;
+    call.State = 0x40;
+    call.Index = 1;
+    call.FktID = 2;
+    call.Description = QStringLiteral("Show the pressure");
+    call.FktParameter = QStringLiteral("A%1;K2.5;").arg(ids.pressure);
+    if (function <= 0 || doc.GetRecordsetForType(131)->Write(0, &call) != 0)
+        return false;
+    call.Index = 0;
+    call.FktID = 1;
+    call.Description = QStringLiteral("Show the boiler");
+    call.FktParameter = QStringLiteral("A%1;D%2;S%3;").arg(ids.temperature).arg(ids.pumpOn).arg(ids.batchName);
+    if (doc.GetRecordsetForType(131)->Write(0, &call) != 0)
+        return false;
+
+    // A collection of both readings, and a variable list that an earlier edit left
+    // behind for the tidy-up to remove.
+    svCOLLECTION collection;
+    collection.Name = QStringLiteral("Readings");
+    collection.Comment = QStringLiteral("Boiler readings");
+    collection.MIBListID = doc.GetNewMasterID();
+    const qint32 orphanList = doc.GetNewMasterID();
+    qint16 index = 0;
+    for (const qint32 reading : {ids.temperature, ids.pressure, qint32(0)}) {
+        svMibList entry;
+        entry.ParentID = reading ? collection.MIBListID : orphanList;
+        entry.Index = index++;
+        entry.MibID = reading ? reading : ids.pressure;
+        entry.MibType = 'A';
+        if (doc.GetRecordsetForType(130)->Write(0, &entry) != 0)
+            return false;
+        if (reading)
+            doc.GetStructSetForType('A')->IncCounter(reading);
+    }
+    if (collection.MIBListID <= 0 || orphanList <= 0 || !(ids.readings = addObject(doc, 'N', collection)))
+        return false;
+
     svFTAST page;
     page.Group1 = group.Name;
+    page.FktID = function;
     page.Name = QStringLiteral("Start");
     page.Comment = QStringLiteral("Start page of the panel");
     page.MenuKey = 1;
@@ -159,6 +204,10 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
         svCommon common;
         if (info.Read(-2, &common) != 0)
             return fail(error, QStringLiteral("no project information in %1").arg(databasePath));
+        // The program stamps its name on the project, as every save does.
+        QString product;
+        g_GetProductName(&product);
+        common.ToolName = product.left(30);
         common.TargetDLL = DemoLibrary;
         common.TargetDevice = DemoModel;
         common.LanguageID = 1;

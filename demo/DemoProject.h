@@ -1,6 +1,6 @@
 #pragma once
 // The demo project: a new project database on the graphic panel QP-51 with a group, a few
-// variables, a text list, error messages and a start page, made through the program's own
+// variables, a text list, error messages and a start page with a function, made through the program's own
 // code (new project database, project document, record sets). Tests build their fixture
 // projects with it as well.
 #include <QString>
@@ -15,6 +15,7 @@ struct DemoProjectIds {
     qint32 overheat = 0;      // error messages
     qint32 lowPressure = 0;
     qint32 startPage = 0;     // page
+    qint32 readings = 0;      // collection
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

@@ -1,8 +1,10 @@
 // demo_builder <output folder>: writes Demo.mdb and its project folder there, with the
 // device libraries and language packs of the builder's own folder.
+#include "Company.h"
 #include "DemoProject.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
+#include "ProgramGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,7 @@ int main(int argc, char** argv)
         return 1;
     }
     setCurrentLanguagePack(pack);
+    g_GetProductName(&g_strProductName);
     g_InitGlobalStrings();
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));

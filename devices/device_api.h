@@ -77,16 +77,32 @@ typedef struct sUploadParams {
 } sUploadParams;
 #pragma pack(pop)
 
-// One key of the panel front.
+// One key of the panel front (568 bytes, packed). The fixed fields keep their byte
+// offsets up to the second text; the two picture addresses of the original layout were
+// 32-bit, so they get 8-byte slots right behind it.
+#pragma pack(push, 1)
 typedef struct sKeyDefinition {
-    int32_t rect[4];          // left, top, right, bottom in panel-picture pixels
-    int32_t value;            // compared with -1 by the panel keys dialog
-    char name[256];
-    uint8_t flag;             // the key code byte
-    char description[256];
-    const char* bitmap;       // normal picture (file in the device folder), or null
-    const char* focusBitmap;  // focus picture, or null
+    int32_t rect[4];          // 0: left, top, right, bottom in panel-picture pixels
+    int32_t value;            // 16: compared with -1 by the panel keys dialog
+    char name[255];           // 20: zero-terminated
+    uint8_t flag;             // 275: the key code byte
+    uint8_t unused276[4];     // 276
+    char description[272];    // 280: the second text, zero-terminated
+    const char* bitmap;       // 552: normal picture (file in the device folder), or null
+    const char* focusBitmap;  // 560: focus picture, or null
 } sKeyDefinition;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(offsetof(sKeyDefinition, rect) == 0, "key rectangle");
+static_assert(offsetof(sKeyDefinition, value) == 16, "key marker");
+static_assert(offsetof(sKeyDefinition, name) == 20, "key name");
+static_assert(offsetof(sKeyDefinition, flag) == 275, "key flag");
+static_assert(offsetof(sKeyDefinition, description) == 280, "key second text");
+static_assert(offsetof(sKeyDefinition, bitmap) == 552, "key picture");
+static_assert(offsetof(sKeyDefinition, focusBitmap) == 560, "key focus picture");
+static_assert(sizeof(sKeyDefinition) == 568, "key definition size");
+#endif
 
 // Device description record. The integer fields keep the byte offsets at which the
 // program reads them (32-bit signed little-endian ints, 16-bit words) inside `fixed`;

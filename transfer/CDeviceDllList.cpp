@@ -25,6 +25,10 @@ void clearFamilyLists()
         g_DeviceFamilyNames(family)->clear();
 }
 
+// The family lists are process-wide and every open document reads them: they are kept
+// while any list that filled them lives, and emptied when the last one clears.
+int g_familyListUsers = 0;
+
 // The info-line cursor is process-wide, whichever list is asked.
 int g_infoCursor = 0;
 
@@ -42,7 +46,11 @@ void CDeviceDllList::Clear()
 {
     m_current = nullptr;
     m_entries.clear();
-    clearFamilyLists();
+    if (m_fillsFamilies) {
+        m_fillsFamilies = false;
+        if (--g_familyListUsers == 0)
+            clearFamilyLists();
+    }
 }
 
 void CDeviceDllList::Scan(QStringList* names, QList<CDeviceDll*>* bindings, QList<int>* indices)
@@ -73,6 +81,10 @@ void CDeviceDllList::Scan(QStringList* names, QList<CDeviceDll*>* bindings, QLis
     }
 
     Clear();
+    // Each scan refills the lists, so that a second list adds no names twice.
+    clearFamilyLists();
+    m_fillsFamilies = true;
+    ++g_familyListUsers;
     for (const std::string& path : findModules(m_folder.toStdString(), "dev___*.so")) {
         const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
         auto first = std::make_unique<CDeviceDll>(m_folder, fileName, 0);

@@ -68,4 +68,5 @@ private:
     DeviceListOwner* m_owner = nullptr;
     CDeviceDll* m_current = nullptr;
     std::vector<std::unique_ptr<sDeviceEntry>> m_entries;
+    bool m_fillsFamilies = false;  // counted among the users of the family lists
 };

@@ -385,7 +385,9 @@ void CBaseListView::OpenItem(int row)
         return;
     const qint32 key = spec.stationList ? m_objects->idAt(row) : m_objects->keyAt(row);
     m_document->setCurrentObjectType(qint16(m_nNodeType));
-    if (m_document->EditObject(spec.code, key, nullptr, DocCommand::Edit) > 0)
+    // Semigraphic objects live in the text-list table but have an editor of their own.
+    const int code = m_nNodeType == 14 ? 'g' : spec.code;
+    if (m_document->EditObject(code, key, nullptr, DocCommand::Edit) > 0)
         m_document->RefreshListView();
 }
 

@@ -228,6 +228,7 @@ int CBaseTreeView::DoNodeAction(int command)
     CVisuDoc* doc = m_document;
     const int node = m_nNodeType;
     doc->setCurrentObjectId(0);
+    doc->setPointerVariant(0);
     doc->setCurrentCommand(command);
     if (CMainFrame* frame = mainFrame())
         frame->HideInfoDialog(node, 0);
@@ -267,11 +268,17 @@ int CBaseTreeView::DoNodeAction(int command)
                         node == 10 ? int(Cmd::OpenPrintLayout1) : int(Cmd::OpenPrintLayout2));
         break;
     case 13: result = callService(entries.OnPropertyTMIB, "OnPropertyTMIB", 0, doc, noName); break;
-    case 14: result = callService(entries.OnPropertyTMIB, "OnPropertySemigrafic", 0, doc, noName); break;
+    case 14: result = callService(entries.OnPropertySemigrafic, "OnPropertySemigrafic", 0, doc, noName); break;
     case 15:
-    case 16: result = callService(entries.OnPropertyGMIB, "OnPropertyGMIB", 0, doc, noName); break;
+    case 16:
+        doc->setNewGraphicListSize(QSize(24, 24));
+        result = callService(entries.OnPropertyGMIB, "OnPropertyGMIB", 0, doc, noName);
+        break;
     case 17:
-    case 18: result = callService(entries.OnPropertyBMIB, "OnPropertyBMIB", 0, doc, noName); break;
+    case 18:
+        doc->setPointerVariant(node == 18 ? 1 : 0);
+        result = callService(entries.OnPropertyBMIB, "OnPropertyBMIB", 0, doc, noName);
+        break;
     case 19: result = callService(entries.OnPropertyHMIB, "OnPropertyHMIB", 0, doc, noName); break;
     case 20:
     case 22: result = callService(entries.OnPropertyDMIB, "OnPropertyDMIB", 0, doc, noName); break;

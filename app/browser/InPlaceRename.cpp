@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Filter.h"
+#include "ObjectNameRules.h"
 #include "ProjectSchema.h"
 #include "RenameSymbolFiles.h"
 #include "UserMessages.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-constexpr unsigned kNameUsed = 51210;
-constexpr unsigned kNameStartsLikeValue = 51221;
-constexpr unsigned kNameBadCharacter = 51222;
-constexpr unsigned kNameEmpty = 51224;
 constexpr unsigned kNameNotForFiles = 39990;
 
 bool warn(unsigned text, const QString& name = QString())
@@ -84,14 +81,10 @@ int InPlaceNameColumn(int nodeType) { return nodeType == 5 || (nodeType >= 30 &&
 
 bool CheckObjectName(const RenameRequest& request, const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return warn(kNameEmpty);
-    if (QStringLiteral(".+-0123456789").contains(trimmed.front()))
-        return warn(kNameStartsLikeValue, trimmed);
-    for (QChar c : trimmed)
-        if (c == u',' || c == u';' || c == u'\'' || c.unicode() < 0x20)
-            return warn(kNameBadCharacter, trimmed);
+    const NameRuleResult rules = CheckNameRules(name, false, false);
+    const QString& trimmed = rules.name;
+    if (rules.message != 0)
+        return warn(rules.message, trimmed);
     const bool station = request.nodeType >= 30 && request.nodeType <= 51;
     // A station's name names its symbol files.
     if (station && !StationNameFitsFileName(trimmed))
@@ -110,7 +103,7 @@ bool CheckObjectName(const RenameRequest& request, const QString& name)
         other = other && dao::Filter::where(table->bracketedName(0), dao::Compare::Greater, 0) &&
                 dao::Filter::where(table->bracketedName(0), dao::Compare::NotEqual, request.key);
     if (set.Find(other) == 0)
-        return warn(kNameUsed, trimmed);
+        return warn(TextNameUsed, trimmed);
     return true;
 }
 

@@ -64,8 +64,8 @@ void RenameSymbolFiles(const QString& oldBase, const QString& newBase)
             oldDatabaseOnDisk = file;
             continue;
         }
-        const QString extension = file.mid(file.lastIndexOf(u'.'));
-        const QString target = newName + extension;
+        // The whole suffix moves: "Symbol_A.bak.mdb" becomes "Symbol_B.bak.mdb".
+        const QString target = newName + file.mid(oldName.size());
         if (target != file)
             QFile::rename(folder.filePath(file), folder.filePath(target));
     }

@@ -9,7 +9,7 @@ bool StationNameFitsFileName(const QString& name);
 // Project folder + "Symbol_" + the station name; empty when the name does not fit.
 QString SymbolBasePath(const QString& projectFolder, const QString& stationName);
 
-// Moves every file "<old base>.*" to "<new base>" with its own extension; the symbol
+// Moves every file "<old base>.*" to "<new base>" with the same suffix; the symbol
 // database "<old base>.mdb" replaces an existing "<new base>.mdb" only after the user
 // agreed (and agreed again when that one is write-protected). Empty bases do nothing.
 void RenameSymbolFiles(const QString& oldBase, const QString& newBase);

@@ -12,6 +12,7 @@
 #include "DocumentShell.h"
 #include "DocumentViews.h"
 #include "EditorServices.h"
+#include "CharTableCommand.h"
 #include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -113,6 +114,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
     registerLifecycleCommands();
     registerGenerateCommand(*this);
+    registerCharTableCommand(*this);
 }
 
 CVisuDoc::~CVisuDoc()

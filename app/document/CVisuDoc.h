@@ -152,6 +152,8 @@ public:
     // Folder of the database + project name + separator.
     const QString& GetProjectFolder() const { return m_strProjectFolder; }
     const QString& GetBackupPath() const { return m_strBackupPath; }
+    // The backup of Project.ini, fixed with the database's backup when the project opens.
+    const QString& GetBackupIniPath() const { return m_strBackupIniPath; }
 
     // ---- Database, record sets and name lists
     dao::Database* GetDatabase() const { return m_pDatabase.get(); }
@@ -197,11 +199,24 @@ public:
     void setCurrentCommand(int command) { m_nCurrentCommand = command; }
     qint16 currentObjectType() const { return m_nCurrentObjectType; }
     void setCurrentObjectType(qint16 type) { m_nCurrentObjectType = type; }
-    QSize pictureCellSize() const { return m_pictureCellSize; }
+    // The picture size a new graphic list starts with.
+    QSize newGraphicListSize() const { return m_newGraphicListSize; }
+    void setNewGraphicListSize(QSize size) { m_newGraphicListSize = size; }
+    // The bar-or-pointer flag: 0 bar graph, 1 pointer instrument; the bar-graph sheet
+    // edits the variant it names.
+    int pointerVariant() const { return m_nPointerVariant; }
+    void setPointerVariant(int variant) { m_nPointerVariant = variant; }
     // 1 while a bar-graph, pointer-instrument or trend sheet is opened from outside the
     // page editor; set around the editor call.
     int sheetWithoutDrawObject() const { return m_bSheetWithoutDrawObject; }
     void setSheetWithoutDrawObject(int flag) { m_bSheetWithoutDrawObject = flag; }
+    // Set while an object picker has an editor open: that editor's own name combo then
+    // offers neither New nor Copy.
+    int openedFromPicker() const { return m_bOpenedFromPicker; }
+    void setOpenedFromPicker(int flag) { m_bOpenedFromPicker = flag; }
+    // The mode the digital-variable sheet opens in (6 from a picker).
+    int digitalSheetMode() const { return m_nDigitalSheetMode; }
+    void setDigitalSheetMode(int mode) { m_nDigitalSheetMode = mode; }
     // Depth of the property sheets open on this document.
     int sheetDepth() const { return m_nSheetDepth; }
 
@@ -275,8 +290,15 @@ public:
     // ---- Code generator
     DocumentCodeGenerator* codeGenerator() const { return m_codeGenerator.get(); }
     DriverLineTable& driverLines() { return m_driverLines; }
+    // The function groups the last consistency update found in use, in its map's order;
+    // the generator's function table holds these groups.
+    const QList<qint32>& usedFunctionGroups() const { return m_usedFunctionGroups; }
+    void setUsedFunctionGroups(QList<qint32> groups) { m_usedFunctionGroups = std::move(groups); }
     bool isGenerating() const override { return m_bGenerating; }
     void setGenerating(bool generating) { m_bGenerating = generating; }
+    // Set by the guard of long operations on the project's objects (objects/).
+    bool isBusy() const override { return m_bBusy; }
+    void setBusy(bool busy) { m_bBusy = busy; }
     int generationState() const { return m_nGenerationState; }
     void setGenerationState(int state) { m_nGenerationState = state; }
     bool driverFilesPrepared() const { return m_bDriverFilesPrepared; }
@@ -284,6 +306,14 @@ public:
 
     // ---- Project.ini colour map
     int colorMap(int slot) const { return slot >= 0 && slot < 16 ? m_colorMap[std::size_t(slot)] : slot; }
+    // A colour cell redefined by the engineer; kept in Project.ini when the project is saved.
+    void setColorMap(int slot, int index)
+    {
+        if (slot < 0 || slot >= 16 || m_colorMap[std::size_t(slot)] == index)
+            return;
+        m_colorMap[std::size_t(slot)] = index;
+        m_bModified = true;
+    }
     // Every slot shows its own colour again (a model of 16 colours or fewer).
     void resetColorMap()
     {
@@ -330,6 +360,10 @@ private:
     int saveAs();
     bool createNewProject(const QString& path);
     void failOpen();
+    bool openProject(const QString& path);
+    void fixProjectPaths(const QString& databasePath);
+    void takeOpenBackup(dao::Database& db);
+    void undoFailedOpen();
     void releaseSetsOn(dao::Database* db);
 
     // 1. Names and paths
@@ -337,6 +371,7 @@ private:
     QString m_strProjectName;
     QString m_strProjectFolder;
     QString m_strBackupPath;
+    QString m_strBackupIniPath;
     // 2. Character sets
     std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
     std::unique_ptr<CCharSet> m_defaultCharSet;
@@ -371,6 +406,7 @@ private:
     // 13. Owned helpers
     std::unique_ptr<DocumentCodeGenerator> m_codeGenerator;
     DriverLineTable m_driverLines;
+    QList<qint32> m_usedFunctionGroups;
     // 14. Flags
     bool m_bModified = false;
     bool m_bConverted = false;
@@ -380,22 +416,34 @@ private:
     bool m_bNewProject = false;
     int m_nGenerationState = 0;
     bool m_bGenerating = false;
+    bool m_bBusy = false;
     bool m_bDriverFilesPrepared = false;
     // 16. The application's active document when this one was made
     FrameDocument* m_pSavedActiveDocument = nullptr;
     // 17. Display settings of dynamic fields, bar graphs and trends
     std::array<int, 3> m_displaySettings{2, 10, 14};
     int m_bSheetWithoutDrawObject = 0;
+    int m_bOpenedFromPicker = 0;
+    int m_nPointerVariant = 0;
+    int m_nDigitalSheetMode = 0;
     // 18.
     int m_nImportExportMask = 31;
     qint16 m_nCurrentObjectType = 0;
-    QSize m_pictureCellSize;
+    QSize m_newGraphicListSize;
     int m_nSheetDepth = 0;
     QList<EditorView*> m_editorViews;
     // Function definition catalogue
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project
     bool m_bBackupValid = false;
+    // What an open did before it failed, so that it can be taken back.
+    struct OpenTrail {
+        bool pathsFixed = false;
+        bool backupTaken = false;
+        bool folderCreated = false;
+        bool iniExisted = false;
+        QString database;
+    } m_openTrail;
     ProjectImportRecord m_import;
     int m_nImportResult = 0;
     QStringList m_projectFonts;

@@ -7,6 +7,7 @@
 #include "CDaoUserRecordset.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DisplayDaoException.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
@@ -35,6 +36,7 @@ constexpr unsigned TextNewProjectTitle = 51772;
 constexpr unsigned TextArchiveNotAvailable = 52981;
 constexpr unsigned TextProjectIsOpen = 53815;
 constexpr unsigned TextReplaceProject = 53821;
+constexpr unsigned TextNewProjectNotSaved = 53860;
 
 QString besideTarget(const QString& target, const char* tag)
 {
@@ -66,16 +68,15 @@ bool heldByAnotherProgram(const QString& path)
 {
     dao::Error error;
     auto probe = dao::Database::open(path, &error);
-    const auto busy = [&] {
-        const int primary = error.code & 0xFF;
-        return error.kind == dao::ErrorKind::Engine && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
-    };
-    if (!probe)
-        return busy();
-    if (!probe->execute("BEGIN EXCLUSIVE", &error))
-        return busy();
-    probe->execute("ROLLBACK", nullptr);
-    return false;
+    if (probe && probe->hold(&error))
+        return false;
+    return error.kind == dao::ErrorKind::HeldElsewhere;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -139,9 +140,12 @@ bool CVisuDoc::createNewProject(const QString& path)
 {
     // Every write of the new project marks this document.
     appContext().activeDocument = this;
+    // On a full disk every later step fails as well: one box says it, and the job stops.
+    FirstErrorOnly oneError;
     const QString building = besideTarget(path, "new");
     std::unique_ptr<dao::Database> db;
-    if (NewProjekt(building, db) != 1 || !db) {
+    if (NewProjekt(building, db) != 1 || !db || oneError.errors()) {
+        db.reset();
         removeDatabaseFile(building);
         return false;
     }
@@ -166,32 +170,84 @@ bool CVisuDoc::createNewProject(const QString& path)
     m_deviceList->AttachDocument(this);
     const auto discard = [&] {
         info.Close();
+        CloseRecordsets();
         CloseDatabase();
         removeDatabaseFile(building);
         m_bNewProject = false;
     };
-    if (RunTargetSystemSheet(*this, true) != WizardFinish) {
+    if (oneError.errors() || RunTargetSystemSheet(*this, true) != WizardFinish || oneError.errors()) {
         discard();
         return false;
     }
 
     // The complete database takes the target's place; an old project there is kept aside
-    // until the new one is loaded and saved.
+    // until the new one is loaded and saved, and comes back when any step fails.
     info.Close();
     CloseDatabase();
     QString aside;
+    const QString oldFolder = QFileInfo(path).absolutePath() + u'/' + QFileInfo(path).completeBaseName() + u'/';
+    const QString oldIni = findCaseBlind(oldFolder, QStringLiteral("Project.ini"));
+    const QByteArray oldIniBytes = oldIni.isEmpty() ? QByteArray() : fileBytes(oldIni);
+    const bool folderExisted = QFileInfo(oldFolder).isDir();
+    // Backups the old project left are its own; only those this job makes go on failure.
+    const QString backupName = QFileInfo(path).absolutePath() + u'/' + g_strBackupPrefix + QFileInfo(path).fileName();
+    const QString backupIniName = oldFolder + g_strBackupPrefix + QStringLiteral("Project.ini");
+    const bool backupExisted = QFileInfo::exists(backupName);
+    const bool backupIniExisted = QFileInfo::exists(backupIniName);
+    // They step aside like the project itself and come back with it.
+    const QString backupAside = backupExisted ? besideTarget(backupName, "old") : QString();
+    const QString backupIniAside = backupIniExisted ? besideTarget(backupIniName, "old") : QString();
+    if ((backupExisted && !renameFile(backupName, backupAside)) ||
+        (backupIniExisted && !renameFile(backupIniName, backupIniAside))) {
+        DisplayFileError(backupExisted ? backupName : backupIniName, errno);
+        if (backupExisted)
+            renameFile(backupAside, backupName);
+        removeDatabaseFile(building);
+        m_bNewProject = false;
+        return false;
+    }
+    const auto putBack = [&] {
+        if (backupExisted)
+            renameFile(backupAside, backupName);
+        if (backupIniExisted)
+            renameFile(backupIniAside, backupIniName);
+        if (aside.isEmpty()) {
+            if (!folderExisted)
+                QDir(oldFolder).removeRecursively();
+            return;
+        }
+        renameFile(aside, path);
+        if (!oldIni.isEmpty()) {
+            QFile ini(oldIni);
+            if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                ini.write(oldIniBytes);
+        }
+    };
     if (QFileInfo::exists(path)) {
         aside = besideTarget(path, "old");
         if (!renameFile(path, aside)) {
             DisplayFileError(path, errno);
+            aside.clear();
             removeDatabaseFile(building);
+            putBack();
             m_bNewProject = false;
             return false;
         }
     }
-    const auto putBack = [&] {
-        if (!aside.isEmpty())
-            renameFile(aside, path);
+    const auto fail = [&] {
+        info.Close();
+        CloseRecordsets();
+        CloseDatabase();
+        removeDatabaseFile(path);
+        if (!m_strBackupPath.isEmpty())
+            QFile::remove(m_strBackupPath);
+        if (!m_strBackupIniPath.isEmpty())
+            QFile::remove(m_strBackupIniPath);
+        putBack();
+        m_bNewProject = false;
+        m_bProjectLoaded = false;
+        m_strPathName.clear();
+        return false;
     };
     if (!renameFile(building, path)) {
         DisplayFileError(path, errno);
@@ -202,11 +258,11 @@ bool CVisuDoc::createNewProject(const QString& path)
     }
     dao::Error error;
     db = dao::Database::open(path, &error);
+    if (db && !db->hold(&error))
+        db.reset();
     if (!db) {
-        removeDatabaseFile(path);
-        putBack();
-        m_bNewProject = false;
-        return false;
+        DisplayDaoException(error);
+        return fail();
     }
     info.Init(VCOMMON_Def, db.get());
     info.Open(QString(), 0);
@@ -219,20 +275,20 @@ bool CVisuDoc::createNewProject(const QString& path)
     m_nCurrentFont = 0;
     m_bKeepFonts = false;
     LoadProject();
-    if (m_bKeepFonts) {
-        // Without its fonts the project is not set up: nothing of it stays.
-        info.Close();
-        CloseDatabase();
-        removeDatabaseFile(path);
-        putBack();
-        m_bNewProject = false;
-        m_strPathName.clear();
-        return false;
-    }
+    // Without its fonts the project is not set up: nothing of it stays.
+    if (m_bKeepFonts || oneError.errors())
+        return fail();
     SetNewProjectDefaults(*this);
+    if (oneError.errors())
+        return fail();
 
     m_bSaveAs = false;
-    DoFileSave();
+    if (DoFileSave() != 1 || oneError.errors() || !m_bBackupValid) {
+        // A save that failed without a box of its own still needs one message.
+        if (!oneError.errors())
+            DisplayUserMessage(TextNewProjectNotSaved, CaptionError, 0, QDir::toNativeSeparators(path));
+        return fail();
+    }
     SetModifiedFlag(true);
     m_bProjectLoaded = true;
     if (m_codeGenerator)
@@ -240,6 +296,10 @@ bool CVisuDoc::createNewProject(const QString& path)
     m_pSavedActiveDocument = nullptr;
     if (!aside.isEmpty())
         removeDatabaseFile(aside);
+    if (backupExisted)
+        QFile::remove(backupAside);
+    if (backupIniExisted)
+        QFile::remove(backupIniAside);
 
     // The panel model's template project; an archive of it needs the archive import first.
     const QString model = m_common.TargetDevice.trimmed();

@@ -186,6 +186,7 @@ int CVisuDoc::EditObject(int code, qint32 id, const QString* name, int command, 
         return callService(entries.OnPropertyAMIB, "OnPropertyAMIB", 0, this, name);
     case 'B':
     case 'p': {
+        m_nPointerVariant = (code & 0xFF) == 'p' ? 1 : 0;
         WithoutDrawObject flag(*this);
         return callService(entries.OnPropertyBMIB, "OnPropertyBMIB", 0, this, name);
     }
@@ -200,7 +201,7 @@ int CVisuDoc::EditObject(int code, qint32 id, const QString* name, int command, 
         m_nCurrentObjectType = 3;
         return callService(entries.OnPropertyStoermeld, "OnPropertyStoermeld", 0, this);
     case 'G': {
-        m_pictureCellSize = QSize(24, 24);
+        m_newGraphicListSize = QSize(24, 24);
         svGMIB gmib;
         // Graphic lists marked by bit 7 of [State] are the other variant of the sheet.
         if (id != 0 && m_sets[TabGmib]->Read(id, &gmib) == 0 && (gmib.State & 0x80) != 0)
@@ -237,6 +238,8 @@ int CVisuDoc::EditObject(int code, qint32 id, const QString* name, int command, 
         return callService(entries.OnPropertySMIB, "OnPropertySMIB", 0, this, name, extra);
     case 'T':
         return callService(entries.OnPropertyTMIB, "OnPropertyTMIB", 0, this, name);
+    case 'g':
+        return callService(entries.OnPropertySemigrafic, "OnPropertySemigrafic", 0, this, name);
     case 'U':
         return callService(entries.OnPropertyPC, "OnPropertyPC", 0, this, 0, 1);
     case 'V':

@@ -21,6 +21,7 @@
 #include "ProgramOptions.h"
 #include "ProjectConversion.h"
 #include "ProjectFileCheck.h"
+#include "ProjectSafety.h"
 #include "SubFolderNames.h"
 #include "TargetSystemChoice.h"
 #include "TransferServices.h"
@@ -41,6 +42,7 @@ constexpr unsigned TextImportWarning = 8931;
 constexpr unsigned TextImportError = 8932;
 constexpr unsigned TextFontsInstalled = 8933;
 constexpr unsigned TextProjectUnreadable = 53812;
+constexpr unsigned TextNotWritable = 53842;
 
 constexpr int GraphicPanel = 2;
 
@@ -83,6 +85,16 @@ void CVisuDoc::failOpen()
 
 bool CVisuDoc::OnOpenDocument(const QString& path)
 {
+    m_openTrail = OpenTrail();
+    const bool opened = openProject(path);
+    if (!opened)
+        undoFailedOpen();
+    m_openTrail = OpenTrail();
+    return opened;
+}
+
+bool CVisuDoc::openProject(const QString& path)
+{
     SetModifiedFlag(false);
     // What the open writes (upgrade, repairs) changes this project, not the one active
     // before; that one is active again when the open fails.
@@ -102,11 +114,17 @@ bool CVisuDoc::OnOpenDocument(const QString& path)
     const QString shown = QDir::toNativeSeparators(path);
     dao::Error error;
     auto db = dao::Database::open(path, &error);
+    // A project that cannot take writes is not opened as if it could, only to fail every edit.
+    if (db && !db->isWritable()) {
+        DisplayUserMessage(TextNotWritable, CaptionError, 0, shown);
+        return false;
+    }
+    // The write hold comes first: a project another program holds is left alone, its
+    // backups included.
+    if (db && !db->hold(&error))
+        db.reset();
     if (!db) {
-        if (error.kind == dao::ErrorKind::FileMissing)
-            DisplayUserMessage(TextCannotOpen, CaptionError, 0, shown);
-        else
-            DisplayUserMessage(TextProjectUnreadable, CaptionError, 0, shown, DaoErrorText(error));
+        ShowProjectOpenError(error, shown);
         return false;
     }
     // A damaged file is refused before anything is written into it or copied over its backup.
@@ -115,6 +133,11 @@ bool CVisuDoc::OnOpenDocument(const QString& path)
         DisplayUserMessage(TextProjectUnreadable, CaptionError, 0, shown, damage);
         return false;
     }
+    // Copies a killed save left beside the project go; then the project as it stands is
+    // backed up before the open writes anything (table repairs, upgrades).
+    RemoveStaleTemporaries(QFileInfo(path).absoluteFilePath());
+    fixProjectPaths(path);
+    takeOpenBackup(*db);
 
     CDaoUserRecordset& info = *m_sets[TabCommon];
     info.Init(VCOMMON_Def, db.get());
@@ -180,7 +203,6 @@ bool CVisuDoc::OnOpenDocument(const QString& path)
         return false;
 
     showTargetDevice();
-    MakeBackup();
     TidyUpOlderProject();
 
     m_bProjectLoaded = true;
@@ -332,10 +354,9 @@ void CVisuDoc::LoadProject()
     if (m_strPathName.isEmpty())
         return;
 
-    const QFileInfo database(m_strPathName);
-    const QString folder = database.absolutePath() + u'/';
-    m_strBackupPath = folder + g_strBackupPrefix + database.fileName();
-    m_strProjectFolder = folder + m_strProjectName + u'/';
+    // An open fixed the paths before its backup; a new or attached project gets them here.
+    if (!m_openTrail.pathsFixed)
+        fixProjectPaths(m_strPathName);
 
     if (!m_bConverted && !registerProjectFonts()) {
         m_bKeepFonts = true;

@@ -20,6 +20,7 @@
 #include "PrivateProfile.h"
 #include "ProgramGlobals.h"
 #include "ProjectNames.h"
+#include "ProjectSafety.h"
 #include "TransferServices.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -105,6 +106,8 @@ int CVisuDoc::DoFileSave()
     SetModifiedFlag(false);
     if (m_nGenerationState != 0)
         m_nGenerationState = 2;
+    if (!m_strPathName.isEmpty())
+        RemoveStaleTemporaries(m_strPathName);
     MakeBackup();
     writeProjectIni();
     return 1;
@@ -133,6 +136,7 @@ int CVisuDoc::saveAs()
     }
     if (!TestFileReplace(target))
         return 0;
+    RemoveStaleTemporaries(target);
     dao::Error error;
     if (!m_pDatabase || !m_pDatabase->backupTo(target, &error)) {
         DisplayDaoException(error);

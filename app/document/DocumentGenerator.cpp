@@ -112,6 +112,10 @@ int DocumentGenerator::graficMode() const { return m_document.graficMode(); }
 
 int DocumentGenerator::panelCodePage() const { return PanelCodePage; }
 
+dao::Database* DocumentGenerator::projectDatabase() { return m_document.GetDatabase(); }
+
+QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document.usedFunctionGroups(); }
+
 int DocumentGenerator::save() { return SaveDocument(m_document); }
 
 void DocumentGenerator::setGenerating(bool generating) { m_document.setGenerating(generating); }

@@ -31,6 +31,8 @@ public:
     void setPictureBlockSize(int size) override { m_pictureBlockSize = size; }
     int graficMode() const override;
     int panelCodePage() const override;
+    dao::Database* projectDatabase() override;
+    QList<int32_t> usedFunctionGroups() const override;
     int save() override;
     void setGenerating(bool generating) override;
     bool codeInfoEnabled() const override;

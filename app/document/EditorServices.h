@@ -6,7 +6,7 @@
 #include <memory>
 
 struct EditorServices {
-    // A character set with its font and width table; unset: the plain CCharSet.
+    // A character set for the document; unset: a CCharSet on the program's font list.
     std::function<std::unique_ptr<CCharSet>()> makeCharSet;
 };
 

@@ -10,6 +10,9 @@ struct ExchangeServices {
     std::function<void(CVisuDoc*, int kindMask)> OnExportExcel;
     // Writes the recipe structure files.
     std::function<void(CVisuDoc*)> RecipeStructExport;
+    // Removes the texts of a language (1..32) and what depends on them; 0 done, anything
+    // else refused (the current language) or failed. ask: ask the user before refusing.
+    std::function<int(CVisuDoc*, int language, int ask)> DeleteLanguageTexts;
 };
 
 ExchangeServices& exchangeServices();

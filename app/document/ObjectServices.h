@@ -13,7 +13,7 @@ public:
 };
 
 struct ObjectServices {
-    // Removes the objects nobody uses from all tables and reports in the output window.
+    // The tidy-up's first step: removes unreferenced variable lists.
     std::function<void(CVisuDoc*)> DeleteUnused;
 };
 

@@ -1,6 +1,7 @@
 #include "ProjectCodeGenerator.h"
 
 #include "CVisuDoc.h"
+#include "TableEmitters.h"
 
 namespace {
 constexpr unsigned TextGenerating = 53710;
@@ -10,6 +11,7 @@ ProjectCodeGenerator::ProjectCodeGenerator(CVisuDoc& document, CodeGeneratorSetu
     : m_document(document), m_messages(std::move(setup.beep)), m_progress(std::move(setup.progress)),
       m_generator(m_messages, setup.clock ? *setup.clock : static_cast<const GeneratorClock&>(m_systemClock))
 {
+    InstallTableEmitters(m_generator);
     m_generator.AttachCodeGenerator(&m_document);
 }
 

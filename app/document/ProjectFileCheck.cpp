@@ -2,19 +2,19 @@
 
 #include "Database.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace {
 
 // The header tells the number of pages while its "valid for" counter matches the change
 // counter; a shorter file lost its end.
-bool isCutShort(const QString& path)
+// Read through the engine's own handle: a file of ours closed on it would drop its locks.
+bool isCutShort(dao::Database& db)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray head;
+    qint64 fileSize = 0;
+    if (!db.fileHead(100, &head, &fileSize))
         return false;
-    const QByteArray head = file.read(100);
     if (head.size() < 100)
         return true;
     const auto be32 = [&](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
@@ -24,14 +24,14 @@ bool isCutShort(const QString& path)
     const quint32 pages = be32(28);
     if (pages == 0 || be32(92) != be32(24))
         return false;
-    return quint64(file.size()) < pageSize * pages;
+    return quint64(fileSize) < pageSize * pages;
 }
 
 }  // namespace
 
 bool CheckProjectFile(dao::Database& db, QString* why)
 {
-    if (isCutShort(db.path())) {
+    if (isCutShort(db)) {
         *why = QStringLiteral("The file is shorter than its contents: it was cut off.");
         return false;
     }

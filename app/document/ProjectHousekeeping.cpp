@@ -13,8 +13,10 @@
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
+#include "MaintenanceServices.h"
 #include "MissingService.h"
 #include "OutText.h"
+#include "ProjectSafety.h"
 #include "SettingsServices.h"
 #include "TransferState.h"
 #include "UserMessages.h"
@@ -24,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -54,32 +55,15 @@ void makeWritable(const QString& path)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
 }
 
-// Copies source over target in one step: the copy is made beside the target and renamed
-// over it, so a failure leaves the target as it was. 0 done, else the errno value.
-int replaceFile(const QString& source, const QString& target)
-{
-    const QFileInfo info(target);
-    const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
-                              QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-    QFile from(source);
-    if (!from.copy(temporary)) {
-        QFile::remove(temporary);
-        return from.error() == QFileDevice::OpenError && !QFileInfo::exists(source) ? ENOENT : EIO;
-    }
-    makeWritable(temporary);
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int code = errno;
-        QFile::remove(temporary);
-        return code;
-    }
-    return 0;
-}
-
 // A document command of another part; said in the output window while it is not there.
-void runDocumentCommand(CVisuDoc& doc, int command, const char* name)
+// The command when the document has it, else the maintenance work it stands on.
+void runDocumentCommand(CVisuDoc& doc, int command, const char* name,
+                        const std::function<void(CVisuDoc*)>& work = {})
 {
     if (doc.hasHandler(command))
         doc.runCommand(command);
+    else if (work)
+        work(&doc);
     else
         reportMissingService(name);
 }
@@ -109,7 +93,7 @@ void CVisuDoc::MakeBackup(int)
     }
     m_bBackupValid = true;
 
-    const QString backupIni = m_strProjectFolder + g_strBackupPrefix + ProjectIni;
+    const QString& backupIni = m_strBackupIniPath;
     makeWritable(backupIni);
     QFile::remove(backupIni);
     const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
@@ -128,17 +112,17 @@ bool CVisuDoc::RestoreBackup()
         return false;
     }
     CloseDatabase();
-    if (const int code = replaceFile(m_strBackupPath, m_strPathName)) {
+    if (const int code = ReplaceFileWith(m_strBackupPath, m_strPathName)) {
         DisplayFileError(m_strPathName, code);
         return false;
     }
-    const QString backupIni = m_strProjectFolder + g_strBackupPrefix + ProjectIni;
-    if (!QFileInfo::exists(backupIni))
+    const QString& backupIni = m_strBackupIniPath;
+    if (backupIni.isEmpty() || !QFileInfo::exists(backupIni))
         return true;
     const QString found = findCaseBlind(m_strProjectFolder, ProjectIni);
     const QString ini = found.isEmpty() ? m_strProjectFolder + ProjectIni : found;
     makeWritable(ini);
-    if (const int code = replaceFile(backupIni, ini)) {
+    if (const int code = ReplaceFileWith(backupIni, ini)) {
         DisplayFileError(ini, code);
         return false;
     }
@@ -161,6 +145,9 @@ int CVisuDoc::CloseByApplication() { return CloseProject(); }
 
 int CVisuDoc::CloseProject()
 {
+    // A copy, paste or delete in the middle of its work keeps the project open.
+    if (m_bBusy)
+        return 0;
     if (!appContext().starting && IsDownloadRunning(m_strPathName)) {
         DisplayUserMessage(TextDownloadRunning, CaptionWarning);
         return 0;
@@ -183,8 +170,7 @@ int CVisuDoc::CloseProject()
     if (appContext().activeDocument == this)
         appContext().activeDocument = nullptr;
 
-    const QString backupIni =
-        m_strProjectFolder.isEmpty() ? QString() : m_strProjectFolder + g_strBackupPrefix + ProjectIni;
+    const QString backupIni = m_strProjectFolder.isEmpty() ? QString() : m_strBackupIniPath;
     if (IsModified()) {
         if (m_bNewProject) {
             // Nothing of a project that was never saved stays behind.
@@ -244,8 +230,9 @@ void CVisuDoc::TidyUpOlderProject()
     if (read < 1)
         return;
     if (major < 1 || (major == 1 && minor < 10)) {
-        runDocumentCommand(*this, CommandRebuildColors, "CVisuDoc::OnRebuildColors");
-        runDocumentCommand(*this, CommandTidyUp, "CVisuDoc::OnTidyUp");
+        runDocumentCommand(*this, CommandRebuildColors, "CVisuDoc::OnRebuildColors",
+                           maintenanceServices().RebuildColorTable);
+        runDocumentCommand(*this, CommandTidyUp, "CVisuDoc::OnTidyUp", maintenanceServices().TidyUpRecords);
     }
 }
 

@@ -18,12 +18,13 @@ struct PropertyEntries {
     using WithValue = std::function<int(CVisuDoc*, int)>;
 
     Named OnPropertyAMIB;   // analog variables
-    Named OnPropertyBMIB;   // bar graphs and pointer instruments
+    Named OnPropertyBMIB;   // bar graphs, or pointer instruments by the document's pointerVariant
     Named OnPropertyCurve;  // curves
     Named OnPropertyDMIB;   // digital variables
     Named OnPropertyGMIB;   // graphic lists (always without a name)
     Named OnPropertyHMIB;   // trends
     Named OnPropertyTMIB;   // text lists
+    Named OnPropertySemigrafic;  // semigraphic objects (text lists of characters)
     // String variables: (document, name, extra value of the caller)
     std::function<int(CVisuDoc*, const QString*, qint16)> OnPropertySMIB;
     Plain OnPropertyCollection;

@@ -9,6 +9,7 @@
 #include "TransferServices.h"
 #include "UserPrompts.h"
 
+#include <QDate>
 #include <QList>
 
 namespace {
@@ -61,6 +62,10 @@ int chooseAmongModels(CVisuDoc& doc, bool newProject)
     common.TargetDLL = device->GetFileName();
     common.TargetDevice = device->GetModelName();
     list.SelectDevice(common.TargetDLL, common.TargetDevice);
+    // A project gets its creation date when its first model is chosen.
+    if (common.IsFirstTime)
+        common.CreationDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    common.IsFirstTime = 0;
     if (CDaoUserRecordset* set = doc.GetProjectInfoSet(); set && set->IsInit())
         set->Write(-2, &common);
     ensureBaseWindow(doc);

@@ -1,6 +1,10 @@
 #include "ColorBarDock.h"
 
 #include "ColorTable.h"
+#include "CommandIds.h"
+#include "CommandRegistry.h"
+
+#include <QCloseEvent>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -32,6 +36,7 @@ QWidget* makeSwatches(QWidget* parent)
 ColorBarDock::ColorBarDock(QWidget* parent) : QDockWidget(QStringLiteral("Colors"), parent)
 {
     setObjectName(QStringLiteral("Colors"));
+    setMinimumSize(44, 44);
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setWidget(makeSwatches(this));
     toggleViewAction()->setVisible(false);
@@ -41,4 +46,14 @@ void ColorBarDock::setContent(QWidget* content)
 {
     delete widget();
     setWidget(content);
+}
+
+void ColorBarDock::closeEvent(QCloseEvent* event)
+{
+    // The close box works as the colour-bar command, which keeps the shown flag in step.
+    event->ignore();
+    if (!theCommandRegistry().execute(Cmd::ColorBar)) {
+        m_bShown = false;
+        hide();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The docking colour bar ("Colors") of the page editors. Its shown flag starts off at
-// every program start; the user switches the bar on for the editors.
+// every program start; the user switches the bar on for the editors. Its close box
+// switches it off through the colour-bar command.
 #include <QDockWidget>
 
 class ColorBarDock : public QDockWidget {
@@ -12,6 +13,9 @@ public:
     void setShownFlag(bool shown) { m_bShown = shown; }
     // The colour controls replace the plain swatches shown until then.
     void setContent(QWidget* content);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool m_bShown = false;

@@ -41,6 +41,7 @@ const QList<CommandInfo>& catalog()
         {Cmd::EditPaste, 52920, "Ps", QStyle::SP_CustomBase, QKeySequence::Paste},
         {Cmd::EditDelete, 52921, "Del", QStyle::SP_TrashIcon, QKeySequence::Delete},
         {Cmd::Properties, 52922, "P", QStyle::SP_FileDialogDetailedView},
+        {Cmd::CharTable, 65220, "Ch"},
         {Cmd::DrawToolBar, 52923, "T"},
         {Cmd::ComboToolBar, 52924, "A"},
         {Cmd::PositionToolBar, 52925, "|="},
@@ -247,7 +248,8 @@ MainMenus BuildMainMenu(QMenuBar* bar)
     addCommand(m.file, Cmd::AppExit);
 
     m.edit = bar->addMenu(QString());
-    addCommands(m.edit, {Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditDelete, 0, Cmd::Properties});
+    addCommands(m.edit, {Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditDelete, 0, Cmd::Properties, 0,
+                         Cmd::CharTable});
 
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::ColorBar, 0,

@@ -1,6 +1,8 @@
 #pragma once
 // What the child frame and its splitter need of a page editor or print-record layout
 // pane. The editor views implement it beside their widget class.
+#include "ClipboardFormats.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,4 +38,4 @@ public:
 };
 
 // Clipboard format of page objects copied in a page editor.
-inline constexpr const char* PageObjectsMimeType = "application/x-vistrel-page-objects";
+inline constexpr const char* PageObjectsMimeType = DrawSampleMimeType;

@@ -39,4 +39,7 @@ public:
     virtual QString targetDeviceText() const { return {}; }
     // True while the code generator works on the project.
     virtual bool isGenerating() const { return false; }
+    // True while a long operation (copy, paste, delete, where-used) works on the project:
+    // closing it and starting another such operation are refused meanwhile.
+    virtual bool isBusy() const { return false; }
 };

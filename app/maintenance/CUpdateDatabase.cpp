@@ -2,6 +2,7 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CVisuDoc.h"
 #include "Database.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -117,8 +118,6 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_info = doc ? doc->GetProjectInfo() : nullptr;
     m_errors = 0;
     m_result = 0;
-    m_displayItemPosition = 0;
-    m_conditionPosition = 0;
     m_current = nullptr;
     m_recordCount = 0;
     m_failedTable.clear();
@@ -126,10 +125,10 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     g_lpszCodeGeneratorElement.clear();
     for (int slot = 0; slot < kSlots; ++slot) {
         const int code = kSlotTables[slot].code;
-        m_maps[std::size_t(slot)].Init(code ? set(code) : nullptr, quint8(code), &m_errors, 0, m_report);
+        m_maps[std::size_t(slot)].Init(code ? set(code) : nullptr, quint8(code), &m_errors, m_report);
     }
-    m_maps[kDisplayItemMap].Init(set(144), 144, &m_errors, 0, m_report);
-    m_maps[kConditionMap].Init(set(133), 133, &m_errors, 0, m_report);
+    m_maps[kDisplayItemMap].Init(set(144), 144, &m_errors, m_report);
+    m_maps[kConditionMap].Init(set(133), 133, &m_errors, m_report);
     // Without a document nothing is left of an earlier run to go on with.
     m_state = doc ? -1 : -2;
 }
@@ -237,7 +236,7 @@ void CUpdateDatabase::walking(int code)
     g_lpszCodeGeneratorTabelle = def ? def->tableName() : QString();
 }
 
-CID2Pos* CUpdateDatabase::mapFor(int code)
+UseCountMap* CUpdateDatabase::mapFor(int code)
 {
     int slot;
     switch (code) {
@@ -273,20 +272,37 @@ CID2Pos* CUpdateDatabase::mapFor(int code)
     return &m_maps[std::size_t(slot)];
 }
 
+QList<qint32> CUpdateDatabase::UsedFunctionGroups()
+{
+    QList<qint32> groups;
+    UseCountMap* functions = mapFor(131);
+    if (!functions)
+        return groups;
+    for (int i = 0;; ++i) {
+        const long id = functions->GetID(i);
+        if (id <= 0)
+            break;
+        // A group's calls are loaded as one entry each; its uses count on one of them.
+        if (functions->Get1() != 0 && !groups.contains(qint32(id)))
+            groups.append(qint32(id));
+    }
+    return groups;
+}
+
 int CUpdateDatabase::count(int code, long id)
 {
-    CID2Pos* map = mapFor(code);
+    UseCountMap* map = mapFor(code);
     return map ? map->IncValue1(id, 1) : -1;
 }
 
 void CUpdateDatabase::storeCondition(long id)
 {
-    m_maps[kConditionMap].Store1(id, m_conditionPosition++, 1);
+    m_maps[kConditionMap].Store1(id, 1);
 }
 
 void CUpdateDatabase::storeDisplayItem(long id)
 {
-    m_maps[kDisplayItemMap].Store1(id, m_displayItemPosition++, 1);
+    m_maps[kDisplayItemMap].Store1(id, 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -308,8 +324,8 @@ int CUpdateDatabase::LoadPositions()
             return fail(rc, table.code);
         if (m_recordCount <= 1)
             continue;
-        CID2Pos& map = m_maps[std::size_t(slot)];
-        map.SetDefaultSize(int(std::min<long>(m_recordCount, CID2Pos::kMaxEntries)));
+        UseCountMap& map = m_maps[std::size_t(slot)];
+        map.Reserve(m_recordCount);
         rows.clear();
         rows.reserve(std::size_t(m_recordCount));
         CountedRow row;
@@ -321,9 +337,8 @@ int CUpdateDatabase::LoadPositions()
             return fail(read, table.code);
         // Positions follow the ids, whatever order the rows were written in.
         std::stable_sort(rows.begin(), rows.end(), [](const Loaded& a, const Loaded& b) { return a.id < b.id; });
-        long position = 0;
         for (const Loaded& r : rows)
-            map.Store2(r.id, position++, 0, r.useCount);
+            map.Store2(r.id, 0, r.useCount);
     }
     m_state = 0;
     return 0;
@@ -352,17 +367,17 @@ int CUpdateDatabase::writeCounters()
         if (slot == kHelpPageSlot || slot == kNoTableSlot || (slot >= 19 && slot <= 23))
             continue;
         const SlotTable& table = kSlotTables[slot];
-        CID2Pos& map = m_maps[std::size_t(slot)];
+        UseCountMap& map = m_maps[std::size_t(slot)];
         if (slot == kPageSlot) {
             // Uses as help pages are uses of the page.
-            CID2Pos& help = helpPageMap();
+            UseCountMap& help = helpPageMap();
             for (int i = 0;; ++i) {
                 const long id = help.GetID(i);
                 if (id <= 0)
                     break;
                 const long uses = help.Get1();
                 if (uses != 0)
-                    map.IncValue1(id, quint16(std::clamp<long>(uses, 0, 0xFFFF)));
+                    map.IncValue1(id, uses);
             }
         }
         const int rc = OpenCurrentTable(table.code);
@@ -433,4 +448,13 @@ int CUpdateDatabase::Finish()
     }
     m_state = 1;
     return m_result;
+}
+
+int RunDocumentUpdate(CVisuDoc* document)
+{
+    CUpdateDatabase update;
+    const int result = update.Run(document);
+    if (document)
+        document->setUsedFunctionGroups(update.UsedFunctionGroups());
+    return result;
 }

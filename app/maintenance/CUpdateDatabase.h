@@ -11,9 +11,10 @@
 // With the "Debug" flag of the program settings every problem becomes an output line and
 // the run ends with a summary box that lets the user cancel; without it the update
 // corrects silently. A database error always answers -1.
-#include "CID2Pos.h"
 #include "DocumentMaintenance.h"
+#include "UseCountMap.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -43,6 +44,9 @@ public:
     int ErrorCount() const { return m_errors; }
     // The report switch ("Debug" of the program settings), read at construction.
     int ReportSwitch() const { return m_report; }
+    // The function groups in use after a run: the function map's entries in order, up to
+    // the first id of 0 or below, without those nothing refers to.
+    QList<qint32> UsedFunctionGroups();
     void SetReportSwitch(int on) { m_report = on; }
 
 private:
@@ -88,9 +92,9 @@ private:
     int OpenCurrentTable(int code);
     // False when the table is not in the database; a set is never made to create it.
     bool present(int code);
-    CID2Pos* mapFor(int code);
-    CID2Pos& pageMap() { return m_maps[kPageSlot]; }
-    CID2Pos& helpPageMap() { return m_maps[kHelpPageSlot]; }
+    UseCountMap* mapFor(int code);
+    UseCountMap& pageMap() { return m_maps[kPageSlot]; }
+    UseCountMap& helpPageMap() { return m_maps[kHelpPageSlot]; }
     // One use of id on the map of code: 0, or -1 (id <= 0, missing id, no map).
     int count(int code, long id);
     void storeCondition(long id);
@@ -115,16 +119,18 @@ private:
     DocumentMaintenance m_document;  // when run on the project document itself
     MaintenanceDocument* m_doc = nullptr;
     svCommon* m_info = nullptr;
-    std::array<CID2Pos, 29> m_maps;
+    std::array<UseCountMap, 29> m_maps;
     int m_errors = 0;
     int m_result = 0;
     int m_state = -2;
     int m_report = 0;
     CDaoUserRecordset* m_current = nullptr;
     long m_recordCount = 0;
-    quint16 m_displayItemPosition = 0;
-    quint16 m_conditionPosition = 0;
     QString m_failedTable;
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
 };
+
+// The generate command's consistency update of a document: runs it and hands the function
+// groups in use to the document for the code generator. Answers as Run does.
+int RunDocumentUpdate(CVisuDoc* document);

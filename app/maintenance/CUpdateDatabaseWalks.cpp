@@ -22,7 +22,7 @@ qint32 keyOf(const Row& row)
 // Every entry of a map in position order up to the first id <= 0; usedOnly skips the
 // entries whose value 1 is 0 when they are reached.
 template <class Fn>
-int forEntries(CID2Pos& map, bool usedOnly, Fn fn)
+int forEntries(UseCountMap& map, bool usedOnly, Fn fn)
 {
     for (int i = 0;; ++i) {
         const long id = map.GetID(i);
@@ -106,7 +106,7 @@ int CUpdateDatabase::readRecord(int code, long id, Row* row)
 
 int CUpdateDatabase::CountScale(long id)
 {
-    CID2Pos& scales = *mapFor(135);
+    UseCountMap& scales = *mapFor(135);
     // A scale passes its references on at its first use only.
     if (scales.IncValue1(id, 1) != 0 || scales.Get1() > 1)
         return 0;
@@ -233,7 +233,7 @@ int CUpdateDatabase::CountPrintRecords()
         pageMap().IncValue1(record.TabPageID, 1);
         pageMap().IncValue1(record.FeetPageID, 1);
         if ((record.State & 1) == 0) {
-            CID2Pos& prints = *mapFor('Z');
+            UseCountMap& prints = *mapFor('Z');
             prints.IncValue1(record.CommonID, 1);
             prints.IncValue2(record.CommonID, 1);
             prints.IncValue1(record.BPageID, 1);
@@ -357,7 +357,7 @@ int CUpdateDatabase::CountPages()
     walking('P');
 
     // Passes 2 to 5 walk the pages in use; a page that is gone ends a pass.
-    const auto pass = [&](CID2Pos& map, auto onPage) {
+    const auto pass = [&](UseCountMap& map, auto onPage) {
         const int r = forEntries(map, true, [&](long id) {
             svFTAST page;
             const int read = readRecord('P', id, &page);

@@ -1,6 +1,7 @@
 #include "GeneratedProject.h"
 
 #include "CDAOColorSet.h"
+#include "CDAOConditionSet.h"
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
 #include "Database.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,12 +37,78 @@ public:
 
     bool run(GeneratedProjectCounts& counts)
     {
-        return languages() && variables(counts) && textLists(counts) && pages(counts) && finish();
+        m_counts = &counts;
+        return languages() && connections() && variables(counts) && textLists(counts) && lists() && pages(counts) &&
+               variableFunctions() && messages() && keysAndCollections() && finish();
     }
 
 private:
     qint32 newId() { return m_next++; }
-    static bool ok(int rc) { return rc == 0; }
+    bool ok(int rc)
+    {
+        ++m_counts->rows;
+        return rc == 0;
+    }
+    template <class Row>
+    bool put(int code, Row& row)
+    {
+        return ok(m_doc.GetRecordsetForType(code)->Write(0, &row));
+    }
+    template <class T>
+    static T pick(const std::vector<T>& from, std::size_t i)
+    {
+        return from.empty() ? T() : from[i % from.size()];
+    }
+
+    // A function group of two calls, written out of [Index] order as edits leave them.
+    qint32 function(const QString& first, const QString& second)
+    {
+        const qint32 group = newId();
+        svFUNCT call;
+        call.ParentID = group;
+        call.State = 0x40;
+        call.Index = 1;
+        call.FktID = 2;
+        call.FktParameter = second;
+        if (!put(131, call))
+            return 0;
+        call.Index = 0;
+        call.FktID = 1;
+        call.FktParameter = first;
+        if (!put(131, call))
+            return 0;
+        ++m_counts->functionGroups;
+        return group;
+    }
+
+    qint32 mibList(std::initializer_list<std::pair<quint8, qint32>> entries)
+    {
+        const qint32 owner = newId();
+        qint16 index = 0;
+        for (auto [kind, id] : entries) {
+            svMibList e;
+            e.ParentID = owner;
+            e.Index = ++index;
+            e.MibType = kind;
+            e.MibID = id;
+            if (!put(130, e))
+                return 0;
+        }
+        return owner;
+    }
+
+    bool connections()
+    {
+        svPC pc;
+        for (int i = 0; i < m_size.connections; ++i) {
+            pc.CommonID = newId();
+            pc.Name = QStringLiteral("PC_%1").arg(i);
+            if (!put('U', pc))
+                return false;
+            m_pcs.push_back(pc.CommonID);
+        }
+        return true;
+    }
 
     bool languages()
     {
@@ -94,6 +162,25 @@ private:
             analog.CommonID = newId();
             analog.Name = QStringLiteral("Analog%1").arg(i + 1, 5, 10, QLatin1Char('0'));
             analog.UseCount = usesOf(std::size_t(i));
+            analog.PVID = pick(m_pcs, std::size_t(i));
+            analog.MultiplexID = 0;
+            if (i > 0 && i % 25 == 0) {
+                const qint32 mux = newId();
+                svMULTIPLEX m;
+                m.ParentID = mux;
+                m.MibType = 'A';
+                m.MibID = m_analog[std::size_t(i - 1)];
+                m.MuxTabID = mibList({{'A', m_analog[std::size_t(i / 3)]}});
+                if (!m.MuxTabID || !put(132, m))
+                    return false;
+                analog.MultiplexID = mux;
+            }
+            analog.OplType = 'K';
+            analog.Oplaus = QStringLiteral("K1000");
+            if (i > 0 && i % 7 == 0) {
+                analog.OplType = 'A';
+                analog.Oplaus = QStringLiteral("A%1").arg(m_analog[std::size_t(i / 7)]);
+            }
             if (!ok(m_doc.recordset(TabAmib)->Write(0, &analog)))
                 return false;
             m_analog.push_back(analog.CommonID);
@@ -111,6 +198,8 @@ private:
             digital.CommonID = newId();
             digital.Name = QStringLiteral("Digital%1").arg(i + 1, 5, 10, QLatin1Char('0'));
             digital.UseCount = usesOf(std::size_t(m_size.analog + i));
+            digital.PVID = pick(m_pcs, std::size_t(i));
+            digital.DefVal = quint8(i % 3 == 0 ? 1 : 0);
             if (!ok(m_doc.recordset(TabDmib)->Write(0, &digital)))
                 return false;
             m_digital.push_back(digital.CommonID);
@@ -122,6 +211,8 @@ private:
             string.CommonID = newId();
             string.Name = QStringLiteral("String%1").arg(i + 1, 5, 10, QLatin1Char('0'));
             string.UseCount = usesOf(std::size_t(m_size.analog + m_size.digital + i));
+            string.PVID = pick(m_pcs, std::size_t(i));
+            string.DefStr = i % 2 == 0 ? QStringLiteral("Batch %1").arg(i) : QString();
             if (!ok(m_doc.recordset(TabSmib)->Write(0, &string)))
                 return false;
             m_strings.push_back(string.CommonID);
@@ -142,6 +233,7 @@ private:
             list.Number = qint16(entries);
             if (!ok(m_doc.recordset(TabTmib)->Write(0, &list)))
                 return false;
+            m_textLists.push_back(list.CommonID);
             for (int e = 0; e < entries; ++e, ++written) {
                 svTMIBTAB entry;
                 entry.ParentID = list.CommonID;
@@ -151,6 +243,36 @@ private:
                     return false;
                 ++counts.texts;
             }
+        }
+        return true;
+    }
+
+    bool lists()
+    {
+        svGMIB graphic;
+        for (int i = 0; i < m_size.graphicLists; ++i) {
+            graphic.CommonID = newId();
+            graphic.Name = QStringLiteral("GraphicList_%1").arg(i);
+            if (!put('G', graphic))
+                return false;
+            m_graphicLists.push_back(graphic.CommonID);
+        }
+        for (int i = 0; i < m_size.barGraphs; ++i) {
+            svSCAL scale;
+            scale.ParentID = newId();
+            scale.ScalOplType = 'A';
+            scale.ScalOpl = QStringLiteral("A%1").arg(pick(m_analog, std::size_t(13 * i)));
+            scale.ScalUplType = 'K';
+            scale.ScalUpl = QStringLiteral("K1000");
+            if (!put(135, scale))
+                return false;
+            svBMIB bar;
+            bar.CommonID = newId();
+            bar.Name = QStringLiteral("Bar_%1").arg(i);
+            bar.ScalID = scale.ParentID;
+            if (!put('B', bar))
+                return false;
+            m_barGraphs.push_back(bar.CommonID);
         }
         return true;
     }
@@ -166,35 +288,100 @@ private:
             colours[state].BgColor = quint8((variant / 16 + state) % 16);
             colours[state].State = state;
         }
+        if (m_size.rawGroups) {
+            for (svColor& colour : colours) {
+                if (!ok(m_doc.GetColorSet()->CDaoUserRecordset::Write(0, &colour)))
+                    return 0;
+            }
+            return owner;
+        }
         return ok(m_doc.GetColorSet()->Write(group)) ? colours[0].ParentID : 0;
+    }
+
+    // A condition group written as it comes; its id.
+    qint32 rawConditions(int count, int variant)
+    {
+        const qint32 group = newId();
+        for (int i = 0; i < count; ++i) {
+            svCondition condition;
+            condition.ParentID = group;
+            condition.MibType = 'D';
+            condition.MibID = variant % 50 + i;
+            condition.Condition = quint8(i);
+            if (!ok(m_doc.GetConditionSet()->CDaoUserRecordset::Write(0, &condition)))
+                return 0;
+        }
+        return group;
     }
 
     bool pages(GeneratedProjectCounts& counts)
     {
         std::size_t variable = 0;
         const std::size_t total = m_analog.size() + m_digital.size() + m_strings.size();
+        // Every twentieth page is a background page of the others.
+        const int bases = std::max(1, m_size.pages / 20);
+        CDaoUserRecordset conditions(VCONDITION_Def, m_doc.GetDatabase());
+        if (conditions.Open(QString(), 2) != 0)
+            return false;
         for (int p = 0; p < m_size.pages; ++p) {
             svFTAST page;
             page.CommonID = newId();
             page.Name = QStringLiteral("Page%1").arg(p + 1, 4, 10, QLatin1Char('0'));
             page.Group1 = QStringLiteral(" ");
-            page.MenuKey = qint16(p % 100);
+            page.MenuKey = qint16(p % 4 == 0 ? p / 4 + 1 : 0);
             page.DDIBID = page.CommonID;
+            const bool base = p < bases;
+            page.State = base ? 96 : 0;
+            if (!base) {
+                page.BPageID = pick(m_basePages, std::size_t(p));
+                if (m_counts->functionGroups < m_size.functionGroups) {
+                    page.FktID = function(QStringLiteral("A%1;D%2;P%3;")
+                                              .arg(pick(m_analog, std::size_t(p)))
+                                              .arg(pick(m_digital, std::size_t(p)))
+                                              .arg(pick(m_basePages, std::size_t(p + 1))),
+                                          QStringLiteral("K2.5;i%1;").arg(p));
+                    if (!page.FktID)
+                        return false;
+                }
+            }
+            if (p % 10 == 0) {
+                svCondition c;
+                c.ParentID = newId();
+                c.MibType = 'D';
+                c.MibID = pick(m_digital, std::size_t(p));
+                c.MibType1 = 'A';
+                c.Mib1 = QStringLiteral("A%1").arg(pick(m_analog, std::size_t(p + 3)));
+                c.MibType2 = 'K';
+                c.Mib2 = QStringLiteral("K1");
+                if (!ok(conditions.Write(0, &c)))
+                    return false;
+                page.DarkID = c.ParentID;
+            }
             page.HeadlineID = text(TabHeadlineText, page.Name, 1);
             svColor colour;
             colour.ParentID = page.CommonID;
             colour.BgColor = 15;
-            if (!page.HeadlineID || !ok(m_doc.GetColorSet()->Write(0, &colour)))
+            const bool stored = m_size.rawGroups ? ok(m_doc.GetColorSet()->CDaoUserRecordset::Write(0, &colour))
+                                                 : ok(m_doc.GetColorSet()->Write(0, &colour));
+            if (!page.HeadlineID || !stored)
                 return false;
             page.ColorID = colour.ParentID;
+            if (m_size.rawGroups && !(page.DarkID = rawConditions(2, p)))
+                return false;
             if (!ok(m_doc.recordset(TabFtast)->Write(0, &page)))
                 return false;
+            if (base)
+                m_basePages.push_back(page.CommonID);
+            if (p == 0)
+                m_firstPage = page.CommonID;
             ++counts.texts;
             for (int f = 0; f < m_size.fieldsPerPage; ++f) {
                 svDDIB display;
                 display.ParentID = page.CommonID;
                 display.ID = display.FieldID = newId();
                 display.ColorID = fieldColours(display.ID, (p + f) % 64);
+                if (m_size.rawGroups && f % 5 == 0 && !(display.ConditionID = rawConditions(1, p + f)))
+                    return false;
                 if (!display.ColorID || !ok(m_doc.recordset(TabDdib)->Write(0, &display)))
                     return false;
                 svFIELD field;
@@ -228,9 +415,73 @@ private:
         return true;
     }
 
+    // The function groups the pages did not take go to analog variables.
+    bool variableFunctions()
+    {
+        CDaoUserRecordset* set = m_doc.recordset(TabAmib);
+        for (std::size_t i = 0; i < m_analog.size() && m_counts->functionGroups < m_size.functionGroups; ++i) {
+            svAMIB analog;
+            if (!ok(set->Read(m_analog[i], &analog)))
+                return false;
+            analog.FktID = function(QStringLiteral("A%1;K5;").arg(m_analog[i / 2]), QStringLiteral("S%1;").arg(pick(m_strings, i)));
+            if (!analog.FktID || !ok(set->Write(analog.CommonID, &analog)))
+                return false;
+        }
+        return true;
+    }
+
+    bool messages()
+    {
+        for (int i = 0; i < m_size.errorMessages; ++i) {
+            svERRORMSG m;
+            m.CommonID = newId();
+            m.Name = QStringLiteral("Error_%1").arg(i);
+            m.TextID = text(TabErrorMsgText, m.Name, 1);
+            m.PVID = pick(m_pcs, std::size_t(i));
+            m.ErrorNumber = qint16(i + 1);
+            if (i % 4 == 0)
+                m.DDIBID = mibList({{'A', pick(m_analog, std::size_t(i))}, {'D', pick(m_digital, std::size_t(i))}});
+            if (!m.TextID || !put('E', m))
+                return false;
+        }
+        for (int i = 0; i < m_size.statusMessages; ++i) {
+            svSTATUSMSG m;
+            m.CommonID = newId();
+            m.Name = QStringLiteral("Status_%1").arg(i);
+            m.TextID = text(TabStatusMsgText, m.Name, 1);
+            m.PVID = pick(m_pcs, std::size_t(i + 7));
+            if (!m.TextID || !put('F', m))
+                return false;
+        }
+        return true;
+    }
+
+    bool keysAndCollections()
+    {
+        for (int i = 0; i < m_size.functionKeys; ++i) {
+            svFASTKEY key;
+            key.CommonID = newId();
+            key.Name = QStringLiteral("Key_%1").arg(i);
+            key.FKeyID = pick(m_pcs, std::size_t(i));
+            if (!put('M', key))
+                return false;
+        }
+        for (int i = 0; i < m_size.collections; ++i) {
+            svCOLLECTION c;
+            c.CommonID = newId();
+            c.Name = QStringLiteral("Collection_%1").arg(i);
+            c.MIBListID = mibList({{'A', pick(m_analog, std::size_t(31 * i))}, {'T', pick(m_textLists, std::size_t(i))}});
+            if (!c.MIBListID || !ok(m_doc.recordset(TabCollection)->Write(0, &c)))
+                return false;
+        }
+        return true;
+    }
+
     bool finish()
     {
         svCommon& info = m_doc.projectInfo();
+        info.StartPageID = m_firstPage;
+        info.ErrorPageID = m_firstPage;
         info.MasterID = m_next;
         return ok(m_doc.GetProjectInfoSet()->Write(-2, &info));
     }
@@ -239,6 +490,9 @@ private:
     const GeneratedProjectSize& m_size;
     qint32 m_next;
     std::vector<qint32> m_analog, m_digital, m_strings;
+    std::vector<qint32> m_pcs, m_textLists, m_graphicLists, m_barGraphs, m_basePages;
+    qint32 m_firstPage = 0;
+    GeneratedProjectCounts* m_counts = nullptr;
 };
 
 }  // namespace

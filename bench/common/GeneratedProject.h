@@ -1,8 +1,11 @@
 #pragma once
-// A large project made through the program's own code (new project database, project
-// document, record sets) for benchmarks: many variables of each kind, pages full of
-// dynamic fields, text lists with texts in several languages. Every use counter holds the
-// number of references the project really has.
+// The large project of the benchmarks, made through the program's own code (new project
+// database, project document, record sets): many variables of each kind on PLC
+// connections, pages full of dynamic fields (some on background pages, some hidden by
+// conditions), text and graphic lists, bar graphs with scales, messages, function keys,
+// collections, multiplex records and function groups of pages and variables. The use
+// counters hold the uses by page fields; the references of functions, scales, messages,
+// lists and collections are left for the consistency update to count.
 //
 //     GeneratedProjectSize size;                     // the sizes of a big plant
 //     QString error;
@@ -18,6 +21,17 @@ struct GeneratedProjectSize {
     int textListEntries = 3000;
     int entriesPerTextList = 10;
     int languages = 4;
+    int functionGroups = 3000;  // one on each page, the rest on analog variables
+    int connections = 500;
+    int graphicLists = 100;
+    int barGraphs = 200;
+    int errorMessages = 2000;
+    int statusMessages = 500;
+    int functionKeys = 100;
+    int collections = 50;
+    // Colour groups written as they come, one per field and page, and condition groups on
+    // every page and every fifth field: a project whose groups were never merged.
+    bool rawGroups = false;
 };
 
 // What was written: the rows of the main tables.
@@ -26,6 +40,8 @@ struct GeneratedProjectCounts {
     int pages = 0;
     int fields = 0;
     int texts = 0;
+    int functionGroups = 0;
+    long rows = 0;  // every row written
 };
 
 // Replaces databasePath (and its project folder) with the project on the VISU panel QP-63

@@ -1,10 +1,13 @@
 // The consistency update on a large generated project: once with every counter to be
 // corrected, once on a project whose counters are already right.
 #include "CUpdateDatabase.h"
-#include "LargeProject.h"
+#include "FixtureProject.h"
+#include "GeneratedProject.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -14,15 +17,41 @@ struct Project {
     long rows = 0;
 };
 
+// A generated project of the given sizes, opened for the update; rows -1 when making it failed.
+void makeProject(Project& p, const QString& name, const GeneratedProjectSize& size)
+{
+    const QString path = p.dir.filePath(name);
+    GeneratedProjectCounts counts;
+    QString error;
+    if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), size, &error, &counts)) {
+        p.rows = -1;
+        return;
+    }
+    p.project = std::make_unique<FixtureProject>(path, dao::Database::Access::ReadWrite);
+    p.rows = p.project->ok() ? counts.rows : -1;
+}
+
 Project& largeProject()
 {
     static Project made = [] {
         Project p;
-        p.project = std::make_unique<FixtureProject>(p.dir.filePath(QStringLiteral("Large.mdb")));
-        p.rows = p.project->ok() ? GenerateLargeProject(*p.project) : -1;
+        makeProject(p, QStringLiteral("Large.mdb"), GeneratedProjectSize());
         return p;
     }();
     return made;
+}
+
+// Every use counter back to 0, so that the update corrects them all.
+bool ResetUseCounters(FixtureProject& project)
+{
+    for (const char* table : {"VAMIB", "VDMIB", "VSMIB", "VTMIB", "VGMIB", "VBMIB", "VFTAST", "VPC",
+                              "VCOLLECTION", "VHEADLINE_TEXT", "VDMIB_TEXT", "VTMIB_TEXT", "VERRORMSG_TEXT",
+                              "VSTATUSMSG_TEXT"}) {
+        dao::Error error;
+        if (!project.db().execute(QByteArray("UPDATE ") + table + " SET UseCount = 0", &error))
+            return false;
+    }
+    return true;
 }
 
 int runUpdate(FixtureProject& project)
@@ -63,5 +92,45 @@ void BM_ConsistencyUpdateNothingToCorrect(benchmark::State& state)
     state.counters["rows"] = double(p.rows);
 }
 BENCHMARK(BM_ConsistencyUpdateNothingToCorrect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Projects whose analog table grows, up to 100,000 variables (beyond 16-bit positions),
+// the rest as in the large project: the update is to stay linear in the table's size.
+Project& analogProject(int analog)
+{
+    static std::map<int, Project> made;
+    auto [it, added] = made.try_emplace(analog);
+    Project& p = it->second;
+    if (added) {
+        GeneratedProjectSize size;
+        size.analog = analog;
+        makeProject(p, QStringLiteral("Analog.mdb"), size);
+    }
+    return p;
+}
+
+void BM_ConsistencyUpdateAnalogVariables(benchmark::State& state)
+{
+    Project& p = analogProject(int(state.range(0)));
+    if (p.rows < 0) {
+        state.SkipWithError("generating the project failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool reset = ResetUseCounters(*p.project);
+        state.ResumeTiming();
+        if (!reset || runUpdate(*p.project) != 0)
+            state.SkipWithError("update failed");
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["rows"] = double(p.rows);
+}
+BENCHMARK(BM_ConsistencyUpdateAnalogVariables)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -23,6 +23,12 @@ QString describe(ErrorKind kind, const QString& path)
         return QStringLiteral("The database is busy.");
     case ErrorKind::Engine:
         return QStringLiteral("Database error.");
+    case ErrorKind::HeldElsewhere:
+        return QStringLiteral("%1 is open in another program.").arg(path);
+    case ErrorKind::PathTooLong:
+        return QStringLiteral("The path %1 is too long: the database engine opens paths of at most %2 bytes.")
+            .arg(path)
+            .arg(kEnginePathLimit);
     }
     return {};
 }

@@ -5,6 +5,9 @@
 
 namespace dao {
 
+// The longest database path, in bytes, that the engine opens (its unix file layer's limit).
+inline constexpr int kEnginePathLimit = 512;
+
 enum class ErrorKind {
     None,
     FileMissing,   // opening a database that does not exist
@@ -14,6 +17,8 @@ enum class ErrorKind {
     NoCurrentRow,  // an operation needed a current row and there was none
     Busy,          // a backup or schema change while statements or transactions are open
     Engine,        // SQLite reported an error; code and message tell which
+    HeldElsewhere, // another program holds the file for writing
+    PathTooLong,   // the engine opens no path of this length
 };
 
 struct Error {

@@ -2,16 +2,20 @@
 
 #include "CaseBlindCollation.h"
 #include "FileSignature.h"
+#include "HeldTemporary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QUuid>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace dao {
 
@@ -27,6 +31,14 @@ QString engineMessage(sqlite3* db, int rc)
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// The engine's unix layer refuses paths from this length on, whatever handle leads to them.
+bool pathTooLong(const QString& path)
+{
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size() >= kEnginePathLimit;
+}
+
 }  // namespace
 
 Database::Database(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
@@ -38,6 +50,11 @@ Database::~Database()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     qDeleteAll(m_statements);
     m_statements.clear();
+    // A statement still held elsewhere would keep the file open after the close.
+    for (const std::weak_ptr<Statement>& held : m_private)
+        if (const std::shared_ptr<Statement> statement = held.lock())
+            statement->finalize();
+    m_private.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -85,13 +102,16 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create, Ac
                       (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        *error = Error::engine(rc, engineMessage(handle, rc), path);
+        if ((rc & 0xFF) == SQLITE_CANTOPEN && pathTooLong(path))
+            *error = Error::make(ErrorKind::PathTooLong, path);
+        else
+            *error = Error::engine(rc, engineMessage(handle, rc), path);
         sqlite3_close_v2(handle);
         return nullptr;
     }
     sqlite3_extended_result_codes(handle, 1);
     std::unique_ptr<Database> db(new Database(handle, path));
-    if (!db->setup(error))
+    if (!db->setup(access == Access::ReadOnly, error))
         return nullptr;
     // A database we write is ours alone while it is open: no other
     // program changes it under us, and reads need no file lock each.
@@ -106,10 +126,11 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create, Ac
     return db;
 }
 
-bool Database::setup(Error* error)
+bool Database::setup(bool readOnly, Error* error)
 {
-    // Another program holding the file gives up soon with "database is locked", not after a long hang.
-    sqlite3_busy_timeout(m_db, 1000);
+    // A file held for writing by another program stays held while that program runs:
+    // a reader is told at once instead of waiting on it.
+    sqlite3_busy_timeout(m_db, readOnly ? 0 : kBusyTimeout);
     sqlite3_update_hook(m_db, &Database::onRowChanged, this);
     if (!registerCaseBlindCollation(m_db)) {
         *error = fail(SQLITE_ERROR);
@@ -123,10 +144,14 @@ bool Database::setup(Error* error)
         const int primary = rc & 0xFF;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
             *error = Error::make(ErrorKind::NotADatabase, m_path);
+        else if (isBusy(rc))
+            *error = Error::make(ErrorKind::HeldElsewhere, m_path);
         else
             *error = Error::engine(rc, engineMessage(m_db, rc), m_path);
         return false;
     }
+    // Another program holding the file gives up soon with "database is locked", not after a long hang.
+    sqlite3_busy_timeout(m_db, kBusyTimeout);
     static const char* const pragmas[] = {
         "PRAGMA journal_mode = DELETE",
         "PRAGMA synchronous = FULL",
@@ -146,6 +171,44 @@ bool Database::setup(Error* error)
 }
 
 bool Database::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
+
+bool Database::isWritable() const
+{
+    if (isReadOnly())
+        return false;
+    // The journal is made beside the file: a folder that refuses it refuses every write.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    return ::access(folder.constData(), W_OK) == 0;
+}
+
+bool Database::hold(Error* error)
+{
+    if (m_depth > 0)
+        return true;
+    // In exclusive locking mode the lock taken here stays until the database closes.
+    if (execute("BEGIN EXCLUSIVE", error))
+        return execute("COMMIT", error);
+    if (error && isBusy(error->code))
+        *error = Error::make(ErrorKind::HeldElsewhere, m_path);
+    return false;
+}
+
+std::shared_ptr<Statement> Database::privateStatement(const QByteArray& sql, Error* error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        if (error)
+            *error = fail(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    std::erase_if(m_private, [](const std::weak_ptr<Statement>& held) { return held.expired(); });
+    auto statement = std::make_shared<Statement>(stmt);
+    m_private.push_back(statement);
+    return statement;
+}
 
 Error Database::engineError(int rc) const
 {
@@ -388,13 +451,18 @@ bool Database::backupTo(const QString& target, Error* error)
         e = Error::make(ErrorKind::Busy, target, QStringLiteral("A database cannot be copied onto itself."));
         return false;
     }
-    const QString temp = targetInfo.absolutePath() + u'/' + u'.' + targetInfo.fileName() + u'.' +
-                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    HeldTemporary copy(target);
+    if (!copy.isValid()) {
+        e = pathTooLong(target) ? Error::make(ErrorKind::PathTooLong, target)
+                                : Error::engine(SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(copy.error())),
+                                                target);
+        return false;
+    }
     resetStatements();
 
     sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(copy.path()).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", m_db, "main");
         if (!backup) {
@@ -407,17 +475,91 @@ bool Database::backupTo(const QString& target, Error* error)
         }
     }
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        e = Error::engine(rc, engineMessage(dest, rc), target);
+        if ((rc & 0xFF) == SQLITE_CANTOPEN && pathTooLong(copy.path()))
+            e = Error::make(ErrorKind::PathTooLong, target);
+        else
+            e = Error::engine(rc, engineMessage(dest, rc), target);
         sqlite3_close_v2(dest);
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
         return false;
     }
     sqlite3_close_v2(dest);
     // rename() replaces the target in one step: readers see the old copy or the new one.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        e = Error::engine(SQLITE_CANTOPEN, QStringLiteral("The copy cannot be written."), target);
-        QFile::remove(temp);
+    if (const int code = copy.renameOver(target)) {
+        e = Error::engine(code == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(code)),
+                          target);
+        return false;
+    }
+    return true;
+}
+
+bool Database::fileHead(int length, QByteArray* head, qint64* size)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return false;
+    sqlite3_int64 total = 0;
+    if (file->pMethods->xFileSize(file, &total) != SQLITE_OK)
+        return false;
+    *size = total;
+    head->resize(int(std::min<sqlite3_int64>(length, total)));
+    return head->isEmpty() || file->pMethods->xRead(file, head->data(), int(head->size()), 0) == SQLITE_OK;
+}
+
+bool Database::copyFileTo(const QString& target, Error* error)
+{
+    Error local;
+    Error& e = error ? *error : local;
+    e.clear();
+    if (m_depth > 0) {
+        e = Error::make(ErrorKind::Busy, target, QStringLiteral("A copy cannot be made while a transaction is open."));
+        return false;
+    }
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+        e = Error::engine(SQLITE_CANTOPEN, QStringLiteral("The database file cannot be read."), m_path);
+        return false;
+    }
+    HeldTemporary copy(target);
+    if (!copy.isValid()) {
+        e = Error::engine(copy.error() == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN,
+                          QString::fromLocal8Bit(std::strerror(copy.error())), target);
+        return false;
+    }
+    resetStatements();
+    // The bytes are read under the engine's read lock, so no writer changes them meanwhile.
+    int rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    sqlite3_int64 size = 0;
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xFileSize(file, &size);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; rc == SQLITE_OK && offset < size; offset += chunk.size()) {
+        const int length = int(std::min<sqlite3_int64>(chunk.size(), size - offset));
+        rc = file->pMethods->xRead(file, chunk.data(), length, offset);
+        const char* data = chunk.constData();
+        for (int left = length; rc == SQLITE_OK && left > 0;) {
+            const ssize_t written = ::write(copy.handle(), data, std::size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                e = Error::engine(errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE,
+                                  QString::fromLocal8Bit(std::strerror(errno)), target);
+                rc = SQLITE_IOERR_WRITE;
+                break;
+            }
+            data += written;
+            left -= int(written);
+        }
+    }
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!e)
+            e = Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)), m_path);
+        return false;
+    }
+    if (const int code = copy.renameOver(target)) {
+        e = Error::engine(code == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(code)),
+                          target);
         return false;
     }
     return true;

@@ -13,7 +13,9 @@
 //
 // The journal stays in rollback mode with full syncs: the project is one file that users
 // copy and archive, and a crash or power cut never leaves it half written. Opened for
-// writing, the file is held exclusively until it is closed; read-only opens share it.
+// writing, the file is held exclusively until it is closed (from the first write, or from
+// hold()); read-only opens share it, and fail at once with HeldElsewhere while a writer
+// holds it.
 #include "DaoError.h"
 #include "DaoTypes.h"
 #include "RowJournal.h"
@@ -104,6 +106,23 @@ public:
     // A consistent copy into another file through SQLite's backup; the copy is written
     // beside the target and renamed over it only when complete.
     bool backupTo(const QString& target, Error* error);
+    // The file's bytes as they stand, copied through the engine's own handle (no file of
+    // ours is opened on the database, which would drop its locks); outside a transaction.
+    bool copyFileTo(const QString& target, Error* error);
+    // The file's size and first bytes through the engine's handle, for the same reason;
+    // false when the engine gives no file.
+    bool fileHead(int length, QByteArray* head, qint64* size);
+
+    // Takes the write hold now rather than at the first write: another program holding
+    // the file fails with HeldElsewhere, and nothing has been written.
+    bool hold(Error* error);
+    // The project can take writes: the engine opened the file for writing and its folder
+    // takes the journal.
+    bool isWritable() const;
+
+    // A statement of the caller's own (not shared through the cache). Closing the database
+    // finalizes it whoever holds it; the holder's object then stays harmless.
+    std::shared_ptr<Statement> privateStatement(const QByteArray& sql, Error* error);
 
     // The counter of a table (case-blind name); stable for the database's lifetime.
     TableCounter* counter(QStringView table);
@@ -124,7 +143,8 @@ public:
 private:
     Database(sqlite3* db, const QString& path);
     static std::unique_ptr<Database> connect(const QString& path, bool create, Access access, Error* error);
-    bool setup(Error* error);
+    bool setup(bool readOnly, Error* error);
+    static constexpr int kBusyTimeout = 1000;
     static void onRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
     void loseRows(QStringView table);
     Error fail(int rc) const { return engineError(rc); }
@@ -134,6 +154,7 @@ private:
     int m_depth = 0;
     std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
     QHash<QByteArray, Statement*> m_statements;
+    std::vector<std::weak_ptr<Statement>> m_private;
     std::deque<TableCounter> m_counterStore;
     QHash<QString, TableCounter*> m_counters;
     // Journaled tables: few, so the engine's per-row report compares names one by one.

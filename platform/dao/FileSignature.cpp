@@ -1,5 +1,7 @@
 #include "FileSignature.h"
 
+#include "HeldTemporary.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,6 +26,10 @@ FileFormat detectFileFormat(const QString& path)
         return FileFormat::Missing;
     if (!info.isFile())
         return FileFormat::Unknown;
+    // A database this process holds is one of ours; closing a look at its header would drop
+    // the hold.
+    if (fileHeldHere(path))
+        return FileFormat::SQLite;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileFormat::Unreadable;

@@ -14,6 +14,12 @@ class Statement {
 public:
     explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
+    // Ends the statement before its owner lets it go (its database is closing).
+    void finalize()
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <map>
 #include <memory>
@@ -34,6 +35,15 @@ struct CacheEntry {
 
 std::mutex g_cacheMutex;
 std::map<QString, CacheEntry> g_cache;
+
+constexpr int kWindowsCodePage = 1252;
+
+bool isUtf8(QByteArrayView data)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(data);  // the conversion runs on assignment
+    return !decoder.hasError();
+}
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -68,6 +78,9 @@ std::shared_ptr<const Document> parse(const QByteArray& bytes, int codePage)
     QByteArrayView data(bytes);
     if (codePage == codepage::Utf8 && data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
+    // A file written by hand on Windows is in its code page: what is not UTF-8 is read so.
+    if (codePage == codepage::Utf8 && !isUtf8(data))
+        codePage = kWindowsCodePage;
     const QString text = codepage::decode(data, codePage);
     qsizetype start = 0;
     while (start < text.size()) {

@@ -9,7 +9,8 @@
 
 class PrivateProfile {
 public:
-    // codePage: codepage::Utf8 for the program's own files, a panel code page for
+    // codePage: codepage::Utf8 for the program's own files (a file that is not valid
+    // UTF-8 is read in code page 1252, as written by hand on Windows), a panel code page for
     // files that travel to the panel.
     explicit PrivateProfile(QString path, int codePage = codepage::Utf8);
 

@@ -14,7 +14,7 @@ Module::~Module()
         dlclose(m_handle);
 }
 
-std::unique_ptr<Module> Module::open(const std::string& absolutePath, std::string* error)
+std::unique_ptr<Module> Module::open(const std::string& absolutePath, std::string* error, Unload unload)
 {
     if (absolutePath.empty() || absolutePath.front() != '/') {
         if (error)
@@ -22,7 +22,8 @@ std::unique_ptr<Module> Module::open(const std::string& absolutePath, std::strin
         return nullptr;
     }
     dlerror();
-    void* handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const int flags = RTLD_NOW | RTLD_LOCAL | (unload == Unload::Never ? RTLD_NODELETE : 0);
+    void* handle = dlopen(absolutePath.c_str(), flags);
     if (!handle) {
         if (error) {
             const char* text = dlerror();

@@ -11,10 +11,20 @@ public:
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
+    enum class Unload {
+        Allowed,
+        // The code stays mapped after the last close: objects a library made (pages,
+        // strings) may outlive our handle to it.
+        Never,
+    };
+
     // Null with *error set when the path is not absolute or the library does not load.
-    static std::unique_ptr<Module> open(const std::string& absolutePath, std::string* error = nullptr);
+    static std::unique_ptr<Module> open(const std::string& absolutePath, std::string* error = nullptr,
+                                        Unload unload = Unload::Allowed);
 
     const std::string& path() const { return m_path; }
+    // The loader's handle: what the library itself gets when it opens its own path.
+    void* handle() const { return m_handle; }
     // The bare file name as the folder spells it.
     std::string fileName() const;
     // Address of an exported symbol, null when missing.

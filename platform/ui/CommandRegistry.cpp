@@ -40,9 +40,13 @@ void CommandRegistry::setBusyCheck(std::function<bool()> busy) { m_busy = std::m
 
 bool CommandRegistry::isBusy() const { return m_busy && m_busy(); }
 
+void CommandRegistry::setCommandRefusal(std::function<bool(int id)> refused) { m_refused = std::move(refused); }
+
+bool CommandRegistry::isRefused(int id) const { return m_refused && m_refused(id); }
+
 bool CommandRegistry::execute(int id)
 {
-    if (isBusy())
+    if (isBusy() || isRefused(id))
         return false;
     for (CommandTarget* link : route()) {
         if (link->hasHandler(id)) {
@@ -58,6 +62,10 @@ CommandUpdate CommandRegistry::state(int id) const
 {
     CommandUpdate ui;
     ui.id = id;
+    if (isRefused(id)) {
+        ui.enabled = false;
+        return ui;
+    }
     const QList<CommandTarget*> links = route();
     for (CommandTarget* link : links) {
         if (link->updateCommand(id, ui))

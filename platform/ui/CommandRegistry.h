@@ -34,6 +34,10 @@ public:
     // While this says so (a long operation runs), commands are refused, not queued.
     void setBusyCheck(std::function<bool()> busy);
     bool isBusy() const;
+    // Refuses single commands (disabled, not run) while it says so, e.g. closing a
+    // document that an operation works on.
+    void setCommandRefusal(std::function<bool(int id)> refused);
+    bool isRefused(int id) const;
 
     // Runs the command through the route; false when refused or nobody handles it.
     bool execute(int id);
@@ -54,6 +58,7 @@ private:
     std::function<QList<CommandTarget*>()> m_route;
     CommandTarget* m_application = nullptr;
     std::function<bool()> m_busy;
+    std::function<bool(int)> m_refused;
 };
 
 // The registry of the running program.

@@ -84,6 +84,40 @@ TEST_F(BrowserViewsTest, NodeActionsCallTheEditorsOfTheirKinds)
     EXPECT_EQ(tree->DoNodeAction(32898), 0);
 }
 
+TEST_F(BrowserViewsTest, GraphicObjectNodesCallTheirEditorsWithTheirVariant)
+{
+    QStringList calls;
+    const auto record = [&](const char* entry) {
+        return [&calls, entry](CVisuDoc* d, const QString*) {
+            calls << QStringLiteral("%1 type %2 pointer %3 size %4")
+                         .arg(QLatin1String(entry))
+                         .arg(d->currentObjectType())
+                         .arg(d->pointerVariant())
+                         .arg(d->newGraphicListSize().width());
+            return 0;
+        };
+    };
+    propertyEntries().OnPropertyTMIB = record("TMIB");
+    propertyEntries().OnPropertySemigrafic = record("Semigrafic");
+    propertyEntries().OnPropertyGMIB = record("GMIB");
+    propertyEntries().OnPropertyBMIB = record("BMIB");
+    const struct {
+        int node;
+        const char* call;
+    } cases[] = {
+        {14, "Semigrafic type 14 pointer 0 size -1"}, {15, "GMIB type 15 pointer 0 size 24"},
+        {16, "GMIB type 16 pointer 0 size 24"},      {17, "BMIB type 17 pointer 0 size 24"},
+        {18, "BMIB type 18 pointer 1 size 24"},      {17, "BMIB type 17 pointer 0 size 24"},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        tree->SelectNode(c.node);
+        ASSERT_EQ(tree->currentNodeType(), c.node);
+        tree->DoNodeAction(32898);
+        EXPECT_EQ(calls, QStringList{QString::fromLatin1(c.call)}) << c.node;
+    }
+}
+
 TEST_F(BrowserViewsTest, TargetSystemChangeAdaptsTheProject)
 {
     QFile areas(doc->GetProjectFolder() + QStringLiteral("MemoryAreas.sys"));

@@ -3,6 +3,7 @@
 #include "CUpdateDatabase.h"
 #include "MaintenanceFixture.h"
 #include "ProgramOptions.h"
+#include "Transaction.h"
 
 namespace {
 
@@ -221,6 +222,31 @@ TEST_F(ConsistencyTest, RecountBeyondTheCounterRangeStopsAtTheTop)
     writes = 0;
     EXPECT_EQ(run(false), 0);  // still above the range, but nothing to write
     EXPECT_EQ(writes, 0);
+}
+
+TEST_F(ConsistencyTest, TableBeyondSixteenBitsIsCountedWhole)
+{
+    // 66,000 analog variables: more than a 16-bit position map can hold.
+    constexpr int kVariables = 66000;
+    long first = 0, last = 0;
+    {
+        dao::Transaction tx(project->db());
+        ASSERT_TRUE(tx.isActive());
+        for (int i = 0; i < kVariables; ++i) {
+            const long id = object('A', i == 0 ? 2 : i == kVariables - 1 ? 3 : 0);
+            ASSERT_GT(id, 0);
+            (i == 0 ? first : last) = id;
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    const long f = function(ref('A', last) + u';');
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(lastErrors, 0);
+    EXPECT_EQ(count('A', last), 1);
+    EXPECT_EQ(count('A', first), 0);
+    EXPECT_TRUE(output.lines.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------

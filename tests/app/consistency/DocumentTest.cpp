@@ -55,20 +55,19 @@ TEST_F(DocumentMaintenanceTest, BuffersAndTheUpdateWorkOnTheDocument)
     EXPECT_EQ(uses.Rollback(), 0);
     EXPECT_EQ(stored('A', ids.temperature), temperature);
 
-    // A function of the start page that names the variable is one use more.
-    CFunctionBuffer function(doc.get());
-    ASSERT_EQ(function.Load(ids.startPage), 0);
-    function.CreateEmpty();
-    function.Function()->FktParameter += QStringLiteral("A%1;").arg(ids.temperature);
-    EXPECT_EQ(function.Save(ids.startPage), 0);
-    EXPECT_EQ(stored('A', ids.temperature), temperature + 1);
-
-    // The recount sees the use once the page, a root, names its function.
+    // The start page's function naming the variable once more is one use more.
     svFTAST page;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &page), 0);
     ASSERT_EQ(page.State, 0);
-    page.FktID = ids.startPage;
-    ASSERT_EQ(doc->GetRecordsetForType('P')->Write(ids.startPage, &page), 0);
+    ASSERT_GT(page.FktID, 0);
+    CFunctionBuffer function(doc.get());
+    ASSERT_EQ(function.Load(page.FktID), 0);
+    function.CreateEmpty();
+    function.Function()->FktParameter += QStringLiteral("A%1;").arg(ids.temperature);
+    EXPECT_EQ(function.Save(page.FktID), 0);
+    EXPECT_EQ(stored('A', ids.temperature), temperature + 1);
+
+    // The recount sees the use through the page, a root, that names the function.
     EXPECT_EQ(ChangeUseCount(doc.get(), ids.temperature, 'A', -(temperature + 1)), 0);
     EXPECT_EQ(update.Run(doc.get()), 0);
     EXPECT_EQ(stored('A', ids.temperature), temperature + 1);

@@ -2,6 +2,7 @@
 #include "DocumentFixture.h"
 
 #include "CDAOColorSet.h"
+#include "Company.h"
 #include "CDAOConditionSet.h"
 #include "CDAOStructSet.h"
 #include "CDeviceDll.h"
@@ -85,6 +86,10 @@ TEST_F(DocumentFixture, TheDemoProjectOpensOnItsPanelModel)
     ASSERT_NE(doc->currentDevice(), nullptr);
     EXPECT_EQ(doc->currentDevice()->GetModelName(), QStringLiteral("QP-51"));
     EXPECT_EQ(doc->projectInfo().TargetDLL, QStringLiteral("dev___graphic.so"));
+    QString product;
+    g_GetProductName(&product);
+    EXPECT_FALSE(product.trimmed().isEmpty());
+    EXPECT_EQ(doc->projectInfo().ToolName, product.left(30));
     EXPECT_EQ(doc->deviceFamily(), 2);
     EXPECT_EQ(doc->targetDeviceText(), QStringLiteral("QP-51"));
     EXPECT_FALSE(doc->deviceWindowRect(1).isEmpty());

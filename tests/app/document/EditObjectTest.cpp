@@ -194,7 +194,7 @@ TEST_F(EditObjectTest, GraphicListsOfTheMarkedVariantGetTheirObjectType)
     EXPECT_FALSE(seen[0].hadName);
     EXPECT_EQ(seen[1].type, 7);
     EXPECT_EQ(seen[2].type, 7);
-    EXPECT_EQ(doc->pictureCellSize(), QSize(24, 24));
+    EXPECT_EQ(doc->newGraphicListSize(), QSize(24, 24));
     expectRestored();
 }
 

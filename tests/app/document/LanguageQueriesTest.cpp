@@ -1,6 +1,7 @@
 // Languages of the document: character sets and PROM slots of the current language, the
 // language combo, the free PROM slot and the longest PROM text of a text list.
 #include "DocumentFixture.h"
+#include "TestBitmapFace.h"
 
 #include "CDeviceDll.h"
 #include "CTextList.h"
@@ -95,6 +96,9 @@ TEST_F(LanguageTest, TheLongestPromTextCountsOnlyPromLanguages)
 
 TEST_F(LanguageTest, CharacterSetsAndPromSlotsFollowTheLanguage)
 {
+    // Faces that are not installed fall back to the panel face.
+    TestBitmapFaceScope panelFace;
+    doc->LoadLanguageCharSets(-1);
     ASSERT_NE(doc->charSet(0), nullptr);
     EXPECT_EQ(doc->charSet(0)->fontName(), QStringLiteral("IBM437"));
     EXPECT_EQ(doc->charSet(1)->cellHeight(), 16);

@@ -5,6 +5,7 @@
 #include "GeneratorFixture.h"
 
 #include "CDeviceDll.h"
+#include "CUpdateDatabase.h"
 #include "CommandIds.h"
 #include "Database.h"
 #include "GenerateCommand.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <cstring>
 #include <map>
@@ -70,6 +73,8 @@ protected:
             return std::make_unique<CountingProgress>(&progressDone);
         };
         installCodeGenerator(setup);
+        // As the program does: the update recounts and names the function groups in use.
+        maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     }
     void TearDown() override
     {
@@ -205,11 +210,9 @@ TEST_F(Generate, TheDemoProjectGetsItsAreaFilesAndIsSaved)
     EXPECT_EQ(uint32_t(savedInfo(*doc).Anker18ID), 0xFD8D33CBu);
     EXPECT_EQ(savedInfo(*doc).SortFlag & 1, 0);
 
-    // The status-bar progress went through every emitter; the missing consistency update
-    // is said in the output window.
+    // The status-bar progress went through every emitter.
     EXPECT_EQ(progressSteps, int(generatorOf(*doc).generator().emitters().entries().size()));
     EXPECT_EQ(progressDone, progressSteps);
-    EXPECT_EQ(linesWith(QStringLiteral("CUpdateDatabase is not available")), 1);
     EXPECT_EQ(linesWith(QStringLiteral("Memory used:")), 2);
 }
 
@@ -238,6 +241,31 @@ TEST_F(Generate, TheCommandRunsOnTheDocumentAndNotWhileItGeneratesAlready)
     EXPECT_EQ(doc->generationState(), 1);
 }
 
+TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
+{
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
+    // Slot counts: the page, the two calls of its function, the variables they name.
+    EXPECT_EQ(word(header, 350), 1);  // ftast
+    EXPECT_EQ(word(header, 396), 3);  // funct: two calls and the group's end
+    EXPECT_EQ(word(header, 356), 1);  // dmib
+    EXPECT_EQ(word(header, 358), 2);  // amib
+    EXPECT_EQ(word(header, 360), 1);  // smib
+    EXPECT_EQ(word(header, 428), 1);  // durwert
+    EXPECT_EQ(word(header, RunHeader::StartPage), 0);
+    EXPECT_EQ(linesWith(QStringLiteral("storing VFUNCT")), 1);
+    // The function's calls were put into [Index] order in the project.
+    svFTAST page;
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &page), 0);
+    CDaoUserRecordset* calls = doc->GetRecordsetForType(131);
+    svFUNCT call;
+    ASSERT_EQ(calls->Read(page.FktID, &call), 0);
+    EXPECT_EQ(call.Index, 0);
+    ASSERT_EQ(calls->Read(-1, &call), 0);
+    EXPECT_EQ(call.Index, 1);
+}
+
 TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)
 {
     struct Case {
@@ -253,6 +281,7 @@ TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)
             EXPECT_EQ(d, doc.get());
             EXPECT_FALSE(d->IsModified());  // saved first
             ++calls;
+            RunDocumentUpdate(d);
             d->SetModifiedFlag(true);
             return c.answer;
         };
@@ -289,7 +318,9 @@ TEST_F(Generate, AnOverflowPutsTheProjectInBankModeAndGeneratesAgain)
     // The three tables went to the bank area that takes every group.
     const auto tabl = decodeVdd(readFile(inProject(*doc, QStringLiteral("TABL.VDD"))));
     ASSERT_TRUE(tabl);
-    EXPECT_EQ(tabl->size(), 4500u);
+    // Last of all tables, behind the demo's function and page tables.
+    ASSERT_GE(tabl->size(), 4500u);
+    EXPECT_TRUE(std::all_of(tabl->end() - 4500, tabl->end(), [](uint8_t b) { return b == 0x5A; }));
     expectEveryVddDecodes(*doc, QStringLiteral("APPL"));
 
     // Reopened, the project generates in bank mode at once.

@@ -68,7 +68,9 @@ TEST_F(LifecycleFixture, ANewProjectOfEachFamilyHoldsExactlyTheDefaults)
         EXPECT_TRUE(doc->isNewProject());
         EXPECT_TRUE(doc->IsModified());
         const svCommon& info = doc->projectInfo();
-        EXPECT_EQ(info.IsFirstTime, 1);
+        // Choosing the first model dates the project and ends its first time.
+        EXPECT_EQ(info.IsFirstTime, 0);
+        EXPECT_EQ(info.CreationDate, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         EXPECT_EQ(info.TargetDevice.trimmed(), QLatin1String(c.model));
 
         // Analog variables.
@@ -238,6 +240,18 @@ TEST_F(LifecycleFixture, ASecondNewProjectInTheSameRunIsIdenticalToTheFirst)
     const QStringList a = dump(first);
     EXPECT_GT(a.size(), 40);
     EXPECT_EQ(a, dump(second));
+}
+
+TEST_F(LifecycleFixture, ChoosingAnotherModelLaterKeepsTheCreationDate)
+{
+    const QString database = makeProject(QStringLiteral("Dated.mdb"), QStringLiteral("QP-51"));
+    editProjectInfo(database, [](svCommon& info) { info.CreationDate = QStringLiteral("01.02.2003"); });
+    auto doc = open(database);
+    prompts.answerChoice(choiceOf(QStringLiteral("QP-60")));
+    EXPECT_EQ(RunTargetSystemSheet(*doc, false), 1);
+    EXPECT_EQ(doc->projectInfo().TargetDevice.trimmed(), u"QP-60");
+    EXPECT_EQ(doc->projectInfo().CreationDate, u"01.02.2003");
+    EXPECT_EQ(doc->projectInfo().IsFirstTime, 0);
 }
 
 TEST_F(LifecycleFixture, TheProposedNameIsTheFirstFreeNumber)

@@ -239,6 +239,15 @@ TEST_F(Recordset, WriteToAReadOnlyDatabaseIsRefused)
     EXPECT_EQ(set.Write(0, &o), -3);
     EXPECT_EQ(set.Add(&o), -3);
     EXPECT_EQ(set.Del(1, 1, true), -3);
+    // Each refusal is said like any database error, with the engine's number.
+    ASSERT_EQ(prompts.prompts().size(), 3);
+    for (const auto& p : prompts.prompts())
+        EXPECT_TRUE(p.text.endsWith(QStringLiteral("(8)"))) << str(p.text);
+    EXPECT_EQ(set.LastError().code, SQLITE_READONLY);
+    // A set told to stay quiet stays quiet.
+    prompts.clear();
+    set.SetDisplayMode(0);
+    EXPECT_EQ(set.Write(0, &o), -3);
     EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 

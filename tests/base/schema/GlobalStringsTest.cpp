@@ -53,9 +53,9 @@ protected:
     }
 };
 
-TEST_F(GlobalStrings, NameDefaultsFollowTheLanguage)
+TEST_F(GlobalStrings, NameDefaultsStayLiteralWhateverTheLanguage)
 {
-    EXPECT_EQ(nameDefault(VGROUP_Def), u"Group_0");  // the literal until texts are loaded
+    EXPECT_EQ(nameDefault(VGROUP_Def), u"Group_0");
     EXPECT_EQ(g_strYes, QString(255, u' '));
 
     g_strProductName = QStringLiteral("Vistrel Studio");
@@ -64,33 +64,33 @@ TEST_F(GlobalStrings, NameDefaultsFollowTheLanguage)
     EXPECT_EQ(g_strNoneElement, loadText(51532));
     EXPECT_EQ(g_strErrRecDataLen, loadText(51237));
     EXPECT_EQ(g_VGROUP_TAB_Name, loadText(51812));
-    EXPECT_EQ(nameDefault(VGROUP_Def), loadText(51812));
-    EXPECT_EQ(nameDefault(VDRIVER_Def), loadText(51830));
-    EXPECT_EQ(nameDefault(VSTATUSMSG_Def), loadText(51817));
-    EXPECT_EQ(nameDefault(VSPC_Def), u"PLC_0");  // not bound
-    EXPECT_EQ(nameDefault(VPMIB_Def), u"Bar_0");
     EXPECT_EQ(VCOMMON_Def.defaultText(0), u"Vistrel Studio"_qs);
 
-    // Another language: the reload that the language switch asks for rebinds the defaults.
+    // Another language: the texts follow it, the defaults written into databases do not.
     auto german = std::make_shared<LanguagePack>();
     ASSERT_TRUE(german->load(QStringLiteral(VISTREL_BIN_DIR "/LNGD.lng")));
     setCurrentLanguagePack(german);
     LanguageEvents::instance().notifySharedStringsReload();
     EXPECT_EQ(g_strYes, u"Ja");
-    EXPECT_EQ(nameDefault(VGROUP_Def), german->text(51812));
-    EXPECT_NE(german->text(51812), pack->text(51812));
+    EXPECT_EQ(g_VGROUP_TAB_Name, german->text(51812));
+    const std::pair<const TableDefinition*, const char16_t*> literals[] = {
+        {&VGROUP_Def, u"Group_0"}, {&VDRIVER_Def, u"Driver"}, {&VSTATUSMSG_Def, u"StatusMessage_0"},
+        {&VSPC_Def, u"PLC_0"},     {&VPMIB_Def, u"Bar_0"},
+    };
+    for (const auto& [def, literal] : literals)
+        EXPECT_EQ(nameDefault(*def), QString::fromUtf16(literal)) << str(def->tableName());
 
-    // A new table's default row carries the bound name.
+    // A new table's default row carries the literal name.
     CDaoUserRecordset groups(VGROUP_Def, db.get());
     svGROUP group;
     ASSERT_EQ(groups.GetDefault(&group), 0);
-    EXPECT_EQ(group.Name, german->text(51812));
+    EXPECT_EQ(group.Name, u"Group_0");
 
-    // A text missing from the pack leaves the global and the default empty.
+    // A text missing from the pack leaves the global empty.
     setCurrentLanguagePack(std::make_shared<LanguagePack>());
     g_InitGlobalStrings();
     EXPECT_TRUE(g_VGROUP_TAB_Name.isEmpty());
-    EXPECT_EQ(nameDefault(VGROUP_Def), QString());
+    EXPECT_EQ(nameDefault(VGROUP_Def), u"Group_0");
 }
 
 TEST_F(GlobalStrings, VersionsOfDataFiles)

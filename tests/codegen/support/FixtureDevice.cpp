@@ -1,5 +1,5 @@
 // A panel model for the generator tests, shaped by compile definitions: FIX_ADDRESS_MODE,
-// FIX_MEMORY_SIZE. Its two area lists are the fixture lists of GeneratorFixture.h.
+// FIX_MEMORY_SIZE, FIX_KEYBOARD_PAGES. Its two area lists are the fixture lists of GeneratorFixture.h.
 #include "DeviceDescOffsets.h"
 #include "device_api.h"
 
@@ -62,6 +62,9 @@ EXPORT const sDeviceDesc* Init(int model)
     g_desc.addressMode = FIX_ADDRESS_MODE;
     g_desc.memorySize = FIX_MEMORY_SIZE;
     g_desc.blockSize = 512;
+#ifdef FIX_KEYBOARD_PAGES
+    g_desc.kindFeatureG[0] = 1;  // the panel keeps the built-in keyboard pages
+#endif
     return &g_desc;
 }
 

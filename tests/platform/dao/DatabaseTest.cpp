@@ -140,8 +140,7 @@ TEST_F(DatabaseTest, AFileOpenForWritingIsHeldUntilClosed)
     ASSERT_TRUE(db->execute("CREATE TABLE t (a INTEGER)", nullptr));
     dao::Error error;
     EXPECT_EQ(dao::Database::open(path("held.mdb"), &error), nullptr);
-    EXPECT_EQ(error.kind, dao::ErrorKind::Engine);
-    EXPECT_EQ(error.code & 0xFF, SQLITE_BUSY) << qPrintable(error.message);
+    EXPECT_EQ(error.kind, dao::ErrorKind::HeldElsewhere) << qPrintable(error.message);
     db.reset();
 
     auto reader = dao::Database::open(path("held.mdb"), &error, dao::Database::Access::ReadOnly);

@@ -77,6 +77,23 @@ TEST_F(CommandRegistryTest, CommandsAreRefusedWhileBusyAndNotRunLater)
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(CommandRegistryTest, RefusedCommandsAreDisabledAndOthersRun)
+{
+    int runs = 0;
+    m_app.onCommand(31, [&runs] { ++runs; });
+    m_app.onCommand(32, [&runs] { runs += 10; });
+    bool refusing = true;
+    m_registry.setCommandRefusal([&refusing](int id) { return refusing && id == 31; });
+    EXPECT_FALSE(m_registry.execute(31));
+    EXPECT_FALSE(m_registry.state(31).enabled);
+    EXPECT_TRUE(m_registry.execute(32));
+    EXPECT_EQ(runs, 10);
+    refusing = false;
+    EXPECT_TRUE(m_registry.state(31).enabled);
+    EXPECT_TRUE(m_registry.execute(31));
+    EXPECT_EQ(runs, 11);
+}
+
 TEST_F(CommandRegistryTest, ARangeHandsEachCommandItsId)
 {
     QList<int> seen;

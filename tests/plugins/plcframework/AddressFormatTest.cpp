@@ -137,4 +137,22 @@ TEST(AddressFormatTest, TemplatesComeFromTheProfileOrDriverInfo)
     EXPECT_EQ(profileFormatTemplate(fixtureProfile(), driverInfo), "DB#BUU.DBW#OU");
     TempProfiles profiles;
     EXPECT_EQ(profileFormatTemplate(profiles.write("[GetPlcAnswer]\n"), driverInfo), "");
+
+    // A profile written by hand in the Windows code page keeps its modifier; the same
+    // bytes in UTF-8 read alike.
+    PcAddress pc;
+    pc.Adr_Offs = 5;
+    const QByteArray windows = "[GetPlcAnswer]\r\nFormatString=<#O\xA7*2\xA7UU>\r\n";
+    const QByteArray utf8 = "[GetPlcAnswer]\r\nFormatString=<#O\xC2\xA7*2\xC2\xA7UU>\r\n";
+    for (const QByteArray& bytes : {windows, utf8}) {
+        const QString path = profiles.folder() + QStringLiteral("/cp%1.Prf").arg(bytes.size());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ProfileFile::clearCache();
+        const QString formatTemplate = profileFormatTemplate(path, driverInfo);
+        EXPECT_EQ(formatTemplate, QString::fromUtf8("#O§*2§UU")) << bytes.size();
+        EXPECT_EQ(written(formatTemplate, pc), "10") << bytes.size();
+    }
 }

@@ -56,6 +56,46 @@ TEST(DeviceDllList, ThreeModelLibraryGivesThreeEntriesAndFamilyNames)
     EXPECT_TRUE(g_astrDevTEXT.isEmpty());
 }
 
+TEST(DeviceDllList, FamilyNamesStayWhileAnyListLives)
+{
+    DeviceTestFolder folder;
+    ASSERT_TRUE(folder.addFake("dev___three.so"));
+    const QStringList names{"FAKE-0", "FAKE-1", "FAKE-2"};
+    auto first = std::make_unique<CDeviceDllList>(folder.path());
+    {
+        // A second project (or the program-information window) comes and goes.
+        CDeviceDllList second(folder.path());
+        EXPECT_EQ(g_astrDevGRAPHICS, names);  // refilled, not doubled
+    }
+    EXPECT_EQ(g_astrDevGRAPHICS, names);
+    first.reset();
+    EXPECT_TRUE(g_astrDevGRAPHICS.isEmpty());
+}
+
+TEST(DeviceDllList, KeyDefinitionsAreReadAtThePublishedOffsets)
+{
+    DeviceTestFolder folder;
+    ASSERT_TRUE(folder.addFake("dev___keys.so"));
+    CDeviceDllList list(folder.path());
+    ASSERT_EQ(list.count(), 1);
+    CDeviceDll* device = list.entry(0).binding.get();
+    ASSERT_EQ(device->GetKeyCount(), 2);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        QRect rect;
+        QString name, text, picture, focus;
+        unsigned char flag = 0;
+        ASSERT_EQ(device->GetKeyDefinition(k, &rect, &name, &flag, &text), 1);
+        EXPECT_EQ(rect, QRect(QPoint(10 * k, 20), QPoint(10 * k + 8, 28)));
+        EXPECT_EQ(name, QStringLiteral("K%1").arg(k + 1));
+        EXPECT_EQ(flag, 0xB0 + k);
+        EXPECT_EQ(text, QStringLiteral("func%1.fct").arg(k + 1));
+        ASSERT_EQ(device->GetKeyBitmaps(k, &focus, &picture), 1);
+        EXPECT_EQ(picture, QStringLiteral("k%1.bmp").arg(k + 1));
+        EXPECT_EQ(focus, QStringLiteral("k%1_focus.bmp").arg(k + 1));
+    }
+}
+
 TEST(DeviceDllList, FindAndSelectCompareAsTheProjectRecordsThem)
 {
     DeviceTestFolder folder;

@@ -1,5 +1,5 @@
 // A device library for the binding tests, shaped by compile definitions:
-// FAKE_MODELS, FAKE_FAMILY, FAKE_OMIT_MSGLNGU, FAKE_INIT_NULL, FAKE_INIT_INVALID.
+// FAKE_MODELS, FAKE_FAMILY, FAKE_OMIT_MSGLNGU, FAKE_INIT_NULL, FAKE_INIT_INVALID, FAKE_KEYS.
 #include "device_api.h"
 #include "DeviceDescOffsets.h"
 
@@ -69,5 +69,36 @@ EXPORT int GenerateCode(void*, int) { return 0; }
 EXPORT void ProjectDownloadGetDefaults(sDownloadDefaults*, int) {}
 // The handle tells the test which model index the host passed.
 EXPORT int ProjectUploadStart(const sUploadParams*, const char*, void*, DeviceProgressFn, int model) { return model; }
+#if defined(FAKE_KEYS)
+// Two keys written byte by byte at the offsets of the published key record, as a panel
+// maker's library would lay them out, without our header's struct.
+namespace {
+alignas(8) unsigned char g_keys[2][568];
+const void* g_keyPointers[2];
+const char* const g_pictures[2][2] = {{"k1.bmp", "k1_focus.bmp"}, {"k2.bmp", "k2_focus.bmp"}};
+}  // namespace
+
+EXPORT void InitKeys(const sDeviceDesc* desc, int)
+{
+    auto* d = const_cast<sDeviceDesc*>(desc);
+    for (int k = 0; k < 2; ++k) {
+        unsigned char* key = g_keys[k];
+        std::memset(key, 0xEE, sizeof g_keys[k]);  // no field may read a byte between fields
+        const int32_t rect[4] = {10 * k, 20, 10 * k + 8, 28};
+        std::memcpy(key + 0, rect, sizeof rect);
+        const int32_t marker = -1;
+        std::memcpy(key + 16, &marker, 4);
+        std::snprintf(reinterpret_cast<char*>(key + 20), 255, "K%d", k + 1);
+        key[275] = uint8_t(0xB0 + k);
+        std::snprintf(reinterpret_cast<char*>(key + 280), 272, "func%d.fct", k + 1);
+        std::memcpy(key + 552, &g_pictures[k][0], sizeof(char*));
+        std::memcpy(key + 560, &g_pictures[k][1], sizeof(char*));
+        g_keyPointers[k] = key;
+    }
+    d->keyDefinitions = reinterpret_cast<const sKeyDefinition* const*>(g_keyPointers);
+    d->keyCount = 2;
+}
+#endif
+
 EXPORT int ProjectUploadCycle(int, int*, char*, int, int*, int, int) { return 0; }
 EXPORT void ProjectUploadEnd(int, int) {}

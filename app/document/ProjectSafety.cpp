@@ -1,0 +1,200 @@
+#include "ProjectSafety.h"
+
+#include "CVisuDoc.h"
+
+#include "CDaoUserRecordset.h"
+#include "CaseBlindLookup.h"
+#include "Database.h"
+#include "DisplayDaoException.h"
+#include "GlobalStrings.h"
+#include "HeldTemporary.h"
+#include "UserMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned TextCannotOpen = 51562;
+constexpr unsigned TextJetDatabase = 51252;
+constexpr unsigned TextProjectUnreadable = 53812;
+constexpr unsigned TextHeldElsewhere = 53840;
+constexpr unsigned TextPathTooLong = 53841;
+constexpr unsigned TextBackupIniNotCopied = 53820;
+
+const QString ProjectIni = QStringLiteral("Project.ini");
+
+// A copy's name stands for the file it was made for: that file itself, or its backup
+// (any language's prefix ending in "_").
+bool namesFile(const QString& copyOf, const QString& fileName)
+{
+    if (copyOf.compare(fileName, Qt::CaseInsensitive) == 0)
+        return true;
+    return copyOf.size() > fileName.size() && copyOf.endsWith(fileName, Qt::CaseInsensitive) &&
+           copyOf.at(copyOf.size() - fileName.size() - 1) == u'_';
+}
+
+int removeStaleIn(const QString& folder, const QString& fileName, bool withNewProjects)
+{
+    static const QRegularExpression copyName(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp(-journal)?$"));
+    static const QRegularExpression buildName(QStringLiteral("^\\.(.+)\\.new-[0-9a-f]{8}(-journal)?$"));
+    const QDir dir(folder);
+    if (!dir.exists())
+        return 0;
+    int removed = 0;
+    const QStringList names = dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        QRegularExpressionMatch match = copyName.match(name);
+        if (!match.hasMatch() && withNewProjects)
+            match = buildName.match(name);
+        if (!match.hasMatch() || !namesFile(match.captured(1), fileName))
+            continue;
+        // A journal goes with its copy; a copy someone still writes stays.
+        const QString path = dir.filePath(name);
+        const QString copy = match.captured(2).isEmpty() ? path : path.chopped(8);
+        if (dao::fileHeld(copy) || dao::fileHeld(path))
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
+
+}  // namespace
+
+int ReplaceFileWith(const QString& source, const QString& target)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(source) ? EACCES : ENOENT;
+    dao::HeldTemporary copy(target);
+    if (!copy.isValid())
+        return copy.error();
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = from.read(chunk.data(), chunk.size());
+        if (read < 0)
+            return EIO;
+        if (read == 0)
+            break;
+        const char* data = chunk.constData();
+        for (qint64 left = read; left > 0;) {
+            const ssize_t written = ::write(copy.handle(), data, std::size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return written < 0 ? errno : EIO;
+            data += written;
+            left -= written;
+        }
+    }
+    return copy.renameOver(target);
+}
+
+void ShowProjectOpenError(const dao::Error& error, const QString& shown)
+{
+    switch (error.kind) {
+    case dao::ErrorKind::FileMissing:
+        DisplayUserMessage(TextCannotOpen, CaptionError, 0, shown);
+        return;
+    case dao::ErrorKind::JetDatabase:
+        DisplayUserMessage(TextJetDatabase, CaptionError, 0, shown);
+        return;
+    case dao::ErrorKind::HeldElsewhere:
+        DisplayUserMessage(TextHeldElsewhere, CaptionWarning, 0, shown);
+        return;
+    case dao::ErrorKind::PathTooLong:
+        DisplayUserMessage(TextPathTooLong, CaptionError, 0, shown, long(dao::kEnginePathLimit));
+        return;
+    default:
+        DisplayUserMessage(TextProjectUnreadable, CaptionError, 0, shown, DaoErrorText(error));
+        return;
+    }
+}
+
+int RemoveStaleTemporaries(const QString& databasePath)
+{
+    const QFileInfo database(databasePath);
+    const QString fileName = database.fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString projectFolder = database.absolutePath() + u'/' + (dot < 0 ? fileName : fileName.left(dot));
+    return removeStaleIn(database.absolutePath(), fileName, true) + removeStaleIn(projectFolder, ProjectIni, false);
+}
+
+// ---- The document's side ---------------------------------------------------------------
+
+void CVisuDoc::fixProjectPaths(const QString& databasePath)
+{
+    const QFileInfo database(databasePath);
+    const QString folder = database.absolutePath() + u'/';
+    const QString title = database.fileName();
+    const qsizetype dot = title.lastIndexOf(u'.');
+    const QString name = dot < 0 ? title : title.left(dot);
+    // Fixed here for the whole session: a language switch changes the prefix of backups
+    // made later, not where this project's backups are.
+    m_strBackupPath = folder + g_strBackupPrefix + database.fileName();
+    m_strProjectFolder = folder + name + u'/';
+    m_strBackupIniPath = m_strProjectFolder + g_strBackupPrefix + ProjectIni;
+    m_openTrail.pathsFixed = true;
+}
+
+void CVisuDoc::takeOpenBackup(dao::Database& db)
+{
+    m_bBackupValid = false;
+    m_openTrail.folderCreated = !QFileInfo(m_strProjectFolder).isDir();
+    const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
+    m_openTrail.iniExisted = !ini.isEmpty();
+    m_openTrail.database = QFileInfo(db.path()).absoluteFilePath();
+    // The file's own bytes: a failed open puts back exactly what was there.
+    dao::Error error;
+    if (!db.copyFileTo(m_strBackupPath, &error)) {
+        DisplayDaoException(error);
+        return;
+    }
+    m_bBackupValid = true;
+    m_openTrail.backupTaken = true;
+    if (ini.isEmpty())
+        return;
+    QFile::setPermissions(m_strBackupIniPath, QFile::permissions(m_strBackupIniPath) | QFile::WriteOwner);
+    QFile::remove(m_strBackupIniPath);
+    if (!QFile::copy(ini, m_strBackupIniPath))
+        DisplayInfoMessage(TextBackupIniNotCopied, CaptionWarning, QDir::toNativeSeparators(m_strBackupIniPath));
+}
+
+void CVisuDoc::undoFailedOpen()
+{
+    CloseRecordsets();
+    m_sets[TabCommon]->Close();
+    CloseDatabase();
+    if (m_openTrail.backupTaken) {
+        const QString target = m_openTrail.database;
+        // The project goes back to the bytes it had before the open wrote into it.
+        if (const int code = ReplaceFileWith(m_strBackupPath, target))
+            DisplayFileError(target, code);
+        else
+            QFile::remove(m_strBackupPath);
+        if (QFileInfo::exists(m_strBackupIniPath)) {
+            const QString found = findCaseBlind(m_strProjectFolder, ProjectIni);
+            const QString ini = found.isEmpty() ? m_strProjectFolder + ProjectIni : found;
+            if (ReplaceFileWith(m_strBackupIniPath, ini) == 0)
+                QFile::remove(m_strBackupIniPath);
+        } else if (!m_openTrail.iniExisted) {
+            const QString made = findCaseBlind(m_strProjectFolder, ProjectIni);
+            if (!made.isEmpty())
+                QFile::remove(made);
+        }
+    }
+    // A folder this open made goes again, with whatever the open put into it.
+    if (m_openTrail.folderCreated && !m_strProjectFolder.isEmpty())
+        QDir(m_strProjectFolder).removeRecursively();
+    m_bBackupValid = false;
+    m_strBackupPath.clear();
+    m_strBackupIniPath.clear();
+    m_strPathName.clear();
+}

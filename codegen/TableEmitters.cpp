@@ -1,0 +1,30 @@
+#include "TableEmitters.h"
+
+#include "CCodeGenerator.h"
+
+std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
+{
+    auto state = std::make_shared<EmitterState>();
+    using Step = int (*)(CCodeGenerator&, EmitterState&);
+    const std::pair<const char*, Step> steps[] = {
+        {"NumberVFTAST", &NumberVFTAST}, {"PrepareVDMIB", &PrepareVDMIB}, {"PrepareVAMIB", &PrepareVAMIB},
+        {"PrepareVSMIB", &PrepareVSMIB}, {"StoreVFUNCT", &StoreVFUNCT},   {"StoreVFTAST", &StoreVFTAST},
+        {"StoreVDMIB", &StoreVDMIB},     {"StoreVAMIB", &StoreVAMIB},     {"StoreVSMIB", &StoreVSMIB},
+    };
+    for (const auto& [name, step] : steps)
+        generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });
+
+    generator.emitters().storeTextTable = [state](CCodeGenerator& g, TextTable table, int slot, int language) {
+        return StoreTextTable(g, *state, table, slot, language);
+    };
+
+    GeneratorHooks& hooks = generator.hooks();
+    hooks.findPosition = [state](const char* table, int32_t id) { return state->maps.find(table, id); };
+    // Another hook may already be there (name records of other emitters): both run.
+    hooks.resetEmitters = [state, earlier = hooks.resetEmitters](CCodeGenerator& g) {
+        if (earlier)
+            earlier(g);
+        state->reset();
+    };
+    return state;
+}

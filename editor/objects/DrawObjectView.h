@@ -1,0 +1,36 @@
+#pragma once
+// What a draw object asks of the view that edits it: the page, the grid, the drawing
+// tool's drag state, repaints, the modified flag and the status bar. The page editor view
+// implements it; tests fake it.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class EditorDocument;
+
+class DrawObjectView {
+public:
+    virtual ~DrawObjectView() = default;
+    // Page size in page units; handles are dragged no further.
+    virtual QSize pageSize() const = 0;
+    // The graphic step (the device's own step while snapping is off).
+    virtual QSize graphicStep() const = 0;
+    virtual bool snapToGrid() const = 0;
+    // The drawing tool's drag: 2 move, 3 size (other values: neither), and its handle.
+    virtual int dragMode() const = 0;
+    virtual int dragHandle() const = 0;
+    virtual void invalidateArea(const QRect& area) = 0;
+    virtual void setModified() = 0;
+    // Pane 0 of the main window's status bar.
+    virtual void showStatus(const QString& text) = 0;
+    // The project the objects are stored in; null while none is attached.
+    virtual EditorDocument* editorDocument() const { return nullptr; }
+    // Set when shapes were written (the page's tables to refresh).
+    virtual void setShapesWritten() {}
+    // The line and fill page for a shape: the three values in, changed on OK (true).
+    virtual bool editLineFill(int shape, int* fillChoice, int* lineStyle, int* lineWidth)
+    {
+        (void)shape, (void)fillChoice, (void)lineStyle, (void)lineWidth;
+        return false;
+    }
+};

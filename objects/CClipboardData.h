@@ -1,0 +1,162 @@
+#pragma once
+// One copied object on the clipboard: a header that says what was copied and from which
+// project, for page-editor copies the draw object's attributes, and the list of every
+// record the object needs, each turned into text. Copy builds one per object and writes
+// them together (ClipboardPayload.h); paste reads them back and rebuilds the records.
+//
+//     CClipboardData data(id, kind, &document, 'L', 0);  // collects the object's records
+//     if (data.success()) objects.push_back(...);
+#include "CClipRecordCodec.h"
+#include "ClipDrawObject.h"
+#include "RecordRef.h"
+#include "sClipElement.h"
+
+#include <QString>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+struct svDDIB;
+struct svFIELD;
+struct svHMIB;
+class ClipArchiveReader;
+class ClipArchiveWriter;
+class ClipboardDocument;
+class TableDefinition;
+
+// The paste options of the program settings ([Clipboard options] "Options").
+struct ClipPasteOptions {
+    int n = 0;
+    int o = 0;
+    int l = 0;
+    int p = 0;
+};
+
+class CClipboardData {
+public:
+    // Empty, for reading.
+    CClipboardData();
+    // Page-editor form: the draw object's attributes and its records.
+    CClipboardData(ClipboardDocument& document, const ClipDrawObject& object);
+    // List form: the object of that kind and id with everything it depends on. origin is
+    // 'L' for records collected here; singleObject 1 for the list's duplicate command.
+    CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocument* document, char origin, int singleObject);
+    virtual ~CClipboardData();
+    CClipboardData(const CClipboardData&) = delete;
+    CClipboardData& operator=(const CClipboardData&) = delete;
+
+    // Writes the object; in the page-editor form the elements go with it.
+    void Serialize(ClipArchiveWriter& ar);
+    // Reads the object; false (the archive failed) on data that cannot be.
+    bool Serialize(ClipArchiveReader& ar);
+
+    // Appends one element for a record of the code's table; markers and codes without a
+    // table take no record (null). 0, or -1 for a record of another table.
+    int EncodeRecord(char origin, RecordRef record, qint16 code);
+    // Fills a record from an element. Elements of another origin than 'D', 'L' or 'T',
+    // and codes without decoder, leave the record alone. 0, or -1 for malformed text or a
+    // record of another table (the record is left alone then).
+    int DecodeRecord(char origin, RecordRef target, const sClipElement& element);
+    // Selects the table of a record code; its field count, 0 without a table.
+    int SelectTableDefinition(char origin, qint16 code);
+    const TableDefinition* selectedDefinition() const { return m_selected; }
+    void Reset();
+    // Clears the flags of kinds the document's target family lacks.
+    void PrepareTargetFlags();
+    // False when the target family cannot hold objects of that kind.
+    bool TargetAllows(int kind) const;
+
+    // Header fields.
+    int form() const { return m_form; }
+    int objectType() const { return m_objectType; }
+    const QString& sourceProject() const { return m_sourceProject; }
+    int singleObject() const { return m_singleObject; }
+    qint32 objectId() const { return m_objectId; }
+    // Sets the header directly (readers of other sources and tests).
+    void SetHeader(int form, int objectType, const QString& sourceProject, int singleObject, qint32 objectId);
+    // The page-editor form's attributes.
+    const ClipDrawObject& drawObject() const { return m_draw; }
+
+    std::vector<sClipElement>& elements() { return m_elements; }
+    const std::vector<sClipElement>& elements() const { return m_elements; }
+    // {old id, new id} pairs that a paste fills.
+    std::vector<std::pair<qint32, qint32>>& idPairs() { return m_idPairs; }
+    // 1 when the list form collected its object.
+    bool success() const { return m_success; }
+    char origin() const { return m_origin; }
+    const ClipPasteOptions& pasteOptions() const { return m_options; }
+    const QString& nameAffix() const { return m_nameAffix; }
+    ClipboardDocument* document() const { return m_document; }
+    CClipRecordCodec& codec() { return m_codec; }
+
+    // Collectors (ClipCollect*.cpp): each writes the records of an object and of what it
+    // depends on as elements. Most work on the current object id.
+    int CollectMessage(int kind);
+    int CollectListObject(int kind);
+    int CollectVariable(int kind, bool references);
+    int CollectCollection(qint32 id);
+    int CollectPc(qint32 id);
+    int CollectFastKey(qint32 id);
+    int CollectLanguage(qint32 id);
+    int CollectGroup(qint32 id);
+    int CollectPage(int kind);
+    // Content n of a page (0-13) under the paste options L and P.
+    bool IsContentSelected(int n) const;
+
+private:
+    void readPasteOptions();
+    // The list constructor's dispatch by kind; 0 when the object was collected.
+    int CollectByKind();
+    int CollectDrawObject();
+    int CollectTrendParts(const svHMIB& trend);
+    int CollectLimitVariable(qint32 id);
+    int CollectScaling(qint32 id);
+    int CollectVariableList(qint32 parentId);
+    int CollectMultiplex(qint32 id);
+    int CollectFieldReferences(const svFIELD& field);
+    int CollectFunctions(qint32 parentId);
+    int CollectConditions(qint32 parentId);
+    int CollectColors(qint32 parentId);
+    int CollectEmptyPage(qint32 id);
+    int CollectDynamicField(const svDDIB& ddib, const svFIELD& field);
+    template <class Row>
+    int collectMessageRow(int kind, const TableDefinition& def, const TableDefinition& textDef, int textCode);
+    int collectVariableByLetter(int letter, qint32 id, bool references);
+    int collectPageRowAsPlaceholder(qint32 id, bool placeholder);
+
+    // Helpers of the collectors.
+    bool exists(int code, qint32 id);
+    // A reference that names no row becomes 0; errorCode != 0 writes the red line.
+    void checkReference(qint32& field, int code, int errorCode, const QString& objectName);
+    void logLine(int kind, const QString& name);
+    void failureLine(int kind, const QString& name, int errorCode);
+    void referenceLine(const QString& label, int errorCode);
+    QString pictureFolder() const;
+
+    // Working state of one collection.
+    qint32 m_currentId = 0;
+    qint32 m_helpPageId = 0;
+    qint32 m_helpBasePageId = 0;
+    qint32 m_basePageId = 0;
+
+    ClipboardDocument* m_document = nullptr;
+    int m_form = 0;
+    int m_objectType = 0;
+    QString m_sourceProject;
+    int m_singleObject = 0;
+    qint32 m_objectId = 0;
+    ClipDrawObject m_draw;
+
+    std::vector<sClipElement> m_elements;
+    std::vector<std::pair<qint32, qint32>> m_idPairs;
+    bool m_success = false;
+    char m_origin = 'L';
+    ClipPasteOptions m_options;
+    QString m_nameAffix;
+    const TableDefinition* m_selected = nullptr;
+    QString m_lastName;
+    // Graphic lists, 16, trends, curves, collections, bar graphs, pointer instruments, 20.
+    std::array<bool, 8> m_targetFlags{};
+    CClipRecordCodec m_codec;
+};

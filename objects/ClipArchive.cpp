@@ -1,0 +1,124 @@
+#include "ClipArchive.h"
+
+#include <QtEndian>
+
+void ClipArchiveWriter::writeU16(quint16 value)
+{
+    char b[2];
+    qToLittleEndian(value, b);
+    m_bytes.append(b, 2);
+}
+
+void ClipArchiveWriter::writeU32(quint32 value)
+{
+    char b[4];
+    qToLittleEndian(value, b);
+    m_bytes.append(b, 4);
+}
+
+void ClipArchiveWriter::writeCount(quint32 count)
+{
+    if (count < 0xFFFF) {
+        writeU16(quint16(count));
+    } else {
+        writeU16(0xFFFF);
+        writeU32(count);
+    }
+}
+
+void ClipArchiveWriter::writeString(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const quint32 n = quint32(utf8.size());
+    if (n < 255) {
+        writeU8(quint8(n));
+    } else {
+        writeU8(0xFF);
+        if (n < 0xFFFE) {
+            writeU16(quint16(n));
+        } else {
+            writeU16(0xFFFF);
+            writeU32(n);
+        }
+    }
+    m_bytes.append(utf8);
+}
+
+void ClipArchiveReader::fail(const QString& problem)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_problem = problem;
+}
+
+bool ClipArchiveReader::take(qsizetype n, const char** data)
+{
+    if (m_failed)
+        return false;
+    if (n < 0 || n > m_bytes.size() - m_pos) {
+        fail(QStringLiteral("the data ends at byte %1 where %2 more bytes were expected").arg(m_pos).arg(n));
+        return false;
+    }
+    *data = m_bytes.constData() + m_pos;
+    m_pos += n;
+    return true;
+}
+
+quint8 ClipArchiveReader::readU8()
+{
+    const char* p = nullptr;
+    return take(1, &p) ? quint8(*p) : 0;
+}
+
+quint16 ClipArchiveReader::readU16()
+{
+    const char* p = nullptr;
+    return take(2, &p) ? qFromLittleEndian<quint16>(p) : 0;
+}
+
+quint32 ClipArchiveReader::readU32()
+{
+    const char* p = nullptr;
+    return take(4, &p) ? qFromLittleEndian<quint32>(p) : 0;
+}
+
+quint32 ClipArchiveReader::readCount(int minItemSize)
+{
+    const qsizetype at = m_pos;
+    quint32 count = readU16();
+    if (count == 0xFFFF)
+        count = readU32();
+    if (m_failed)
+        return 0;
+    if (minItemSize > 0 && qint64(count) > qint64(remaining()) / minItemSize) {
+        fail(QStringLiteral("the count %1 at byte %2 exceeds the data").arg(count).arg(at));
+        return 0;
+    }
+    return count;
+}
+
+QString ClipArchiveReader::readString()
+{
+    const qsizetype at = m_pos;
+    quint32 n = readU8();
+    if (n == 0xFF) {
+        n = readU16();
+        if (n == 0xFFFE) {
+            // A marker of wide strings, which this payload never carries.
+            fail(QStringLiteral("unexpected string form at byte %1").arg(at));
+            return {};
+        }
+        if (n == 0xFFFF)
+            n = readU32();
+    }
+    if (m_failed)
+        return {};
+    if (qint64(n) > qint64(remaining())) {
+        fail(QStringLiteral("the string length %1 at byte %2 exceeds the data").arg(n).arg(at));
+        return {};
+    }
+    const char* p = nullptr;
+    take(qsizetype(n), &p);
+    return QString::fromUtf8(p, qsizetype(n));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The archive the clipboard payload travels in: little-endian integers, counts with the
+// 0xFFFF escape and length-prefixed strings, as the object arrays of the payload are
+// written. The reader trusts nothing: every length is bounded by the bytes left, and the
+// first failure leaves it failed (later reads give zeros and empty strings).
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+
+class ClipArchiveWriter {
+public:
+    const QByteArray& bytes() const { return m_bytes; }
+
+    void writeU8(quint8 value) { m_bytes.append(char(value)); }
+    void writeI16(qint16 value) { writeU16(quint16(value)); }
+    void writeU16(quint16 value);
+    void writeI32(qint32 value) { writeU32(quint32(value)); }
+    void writeU32(quint32 value);
+    // 16 bits below 0xFFFF, else 0xFFFF and 32 bits.
+    void writeCount(quint32 count);
+    // UTF-8; the prefix counts bytes: one byte below 255, else 0xFF and 16 bits below
+    // 0xFFFE, else 0xFF, 0xFFFF and 32 bits.
+    void writeString(const QString& text);
+
+private:
+    QByteArray m_bytes;
+};
+
+class ClipArchiveReader {
+public:
+    explicit ClipArchiveReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    bool failed() const { return m_failed; }
+    // Why the first failure happened; empty while none did.
+    const QString& problem() const { return m_problem; }
+    qsizetype remaining() const { return m_failed ? 0 : m_bytes.size() - m_pos; }
+    bool atEnd() const { return remaining() == 0; }
+    // Marks the archive failed (a value that cannot be, found by the caller).
+    void fail(const QString& problem);
+
+    quint8 readU8();
+    qint16 readI16() { return qint16(readU16()); }
+    quint16 readU16();
+    qint32 readI32() { return qint32(readU32()); }
+    quint32 readU32();
+    // A count of items that take at least minItemSize bytes each: more than the bytes
+    // left can hold fails the archive.
+    quint32 readCount(int minItemSize);
+    QString readString();
+
+private:
+    bool take(qsizetype n, const char** data);
+
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    bool m_failed = false;
+    QString m_problem;
+};

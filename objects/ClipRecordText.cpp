@@ -1,0 +1,238 @@
+#include "ClipRecordText.h"
+
+#include "DaoTypes.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+template <class T>
+T readMember(const void* record, const sVFieldDef& f)
+{
+    T value;
+    // Members of the packed array records may sit unaligned.
+    std::memcpy(&value, f.address(const_cast<void*>(record)), sizeof(T));
+    return value;
+}
+
+template <class T>
+void writeMember(void* record, const sVFieldDef& f, T value)
+{
+    std::memcpy(f.address(record), &value, sizeof(T));
+}
+
+// A fixed text member is N UTF-16 units, zero-filled behind a shorter text.
+QString readFixed(const void* record, const sVFieldDef& f)
+{
+    const auto* chars = static_cast<const char16_t*>(f.address(const_cast<void*>(record)));
+    int n = 0;
+    while (n < f.size && chars[n] != 0)
+        ++n;
+    return QString(reinterpret_cast<const QChar*>(chars), n);
+}
+
+// Never cuts between the halves of a surrogate pair.
+qsizetype cutLength(const QString& text, int size)
+{
+    qsizetype n = std::min<qsizetype>(text.size(), size);
+    if (n < text.size() && n > 0 && text[n - 1].isHighSurrogate())
+        --n;
+    return n;
+}
+
+void writeFixed(void* record, const sVFieldDef& f, const QString& text)
+{
+    auto* chars = static_cast<char16_t*>(f.address(record));
+    const qsizetype n = cutLength(text, f.size);
+    std::memcpy(chars, text.utf16(), std::size_t(n) * sizeof(char16_t));
+    std::fill(chars + n, chars + f.size, char16_t(0));
+}
+
+QString valueText(const void* record, const sVFieldDef& f)
+{
+    switch (f.member) {
+    case MemberKind::Int32:
+        return QString::number(readMember<qint32>(record, f));
+    case MemberKind::Bool:
+        return QString::number(readMember<bool>(record, f) ? 1 : 0);
+    case MemberKind::Int16:
+        return QString::number(readMember<qint16>(record, f));
+    case MemberKind::UInt8: {
+        const quint8 b = readMember<quint8>(record, f);
+        return b ? QString(QChar(char16_t(b))) : QString();
+    }
+    case MemberKind::Float:
+        return QString::asprintf("%f", double(readMember<float>(record, f)));
+    case MemberKind::Double:
+        return QString::asprintf("%lf", readMember<double>(record, f));
+    case MemberKind::FixedString:
+        return readFixed(record, f);
+    case MemberKind::String: {
+        const QString& s = *static_cast<const QString*>(f.address(const_cast<void*>(record)));
+        if (f.type != dbText || f.size <= 0)
+            return s;
+        // A Text field of a size ends at its first zero and holds at most size characters.
+        qsizetype end = s.indexOf(QChar(0));
+        if (end < 0)
+            end = s.size();
+        return s.left(cutLength(s.left(end), f.size));
+    }
+    case MemberKind::Bytes:
+    case MemberKind::None:
+        break;
+    }
+    return {};
+}
+
+// Optional minus sign and decimal digits within [low, high].
+bool parseNumber(QStringView text, qint64 low, qint64 high, qint64* value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && text[0] == u'-') {
+        negative = true;
+        ++i;
+    }
+    if (i >= text.size() || text.size() - i > 11)
+        return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    if (negative)
+        v = -v;
+    if (v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+bool setProblem(QString* problem, const QString& text)
+{
+    if (problem)
+        *problem = text;
+    return false;
+}
+
+}  // namespace
+
+void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
+{
+    for (int i = 0; i < def.fieldCount(); ++i) {
+        const QString v = valueText(record, def.field(i));
+        values += v;
+        lengths += QString::number(v.size());
+        lengths += u'|';
+    }
+}
+
+bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,
+                      ClipTextCheck check, QString* problem)
+{
+    // First cut and check every value, then write: a bad element leaves the record as it was.
+    std::vector<QStringView> parts;
+    parts.reserve(std::size_t(def.fieldCount()));
+    qsizetype valuePos = 0;
+    qsizetype lengthPos = 0;
+    for (int i = 0; i < def.fieldCount(); ++i) {
+        const qsizetype bar = lengths.indexOf(u'|', lengthPos);
+        if (bar < 0)
+            return setProblem(problem, QStringLiteral("%1: no length for field %2").arg(def.tableName()).arg(i + 1));
+        qint64 n = 0;
+        if (!parseNumber(QStringView(lengths).mid(lengthPos, bar - lengthPos), 0, std::numeric_limits<qint32>::max(),
+                         &n))
+            return setProblem(problem, QStringLiteral("%1: malformed length of field %2").arg(def.tableName()).arg(i + 1));
+        lengthPos = bar + 1;
+        if (n > values.size() - valuePos)
+            return setProblem(problem,
+                              QStringLiteral("%1: field %2 runs past the values").arg(def.tableName()).arg(i + 1));
+        parts.push_back(QStringView(values).mid(valuePos, qsizetype(n)));
+        valuePos += qsizetype(n);
+    }
+
+    std::vector<qint64> numbers(parts.size(), 0);
+    for (int i = 0; i < def.fieldCount(); ++i) {
+        const sVFieldDef& f = def.field(i);
+        const QStringView v = parts[std::size_t(i)];
+        bool ok = true;
+        switch (f.member) {
+        case MemberKind::Int32:
+        case MemberKind::Bool:
+            ok = parseNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
+                             &numbers[std::size_t(i)]);
+            break;
+        case MemberKind::Int16:
+            ok = parseNumber(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
+                             &numbers[std::size_t(i)]);
+            break;
+        case MemberKind::UInt8:
+            if (!v.isEmpty()) {
+                ok = v[0].unicode() <= 0xFF && (check == ClipTextCheck::Cut || v.size() == 1);
+                numbers[std::size_t(i)] = v[0].unicode();
+            }
+            break;
+        case MemberKind::Float:
+        case MemberKind::Double:
+            (void)v.toDouble(&ok);
+            break;
+        case MemberKind::FixedString:
+            ok = check == ClipTextCheck::Cut || v.size() <= f.size;
+            break;
+        case MemberKind::String:
+            ok = check == ClipTextCheck::Cut || f.type != dbText || f.size <= 0 || v.size() <= f.size;
+            break;
+        case MemberKind::Bytes:
+        case MemberKind::None:
+            break;
+        }
+        if (!ok)
+            return setProblem(problem, QStringLiteral("%1: malformed value of field %2").arg(def.tableName()).arg(i + 1));
+    }
+    if (!record)
+        return true;
+
+    for (int i = 0; i < def.fieldCount(); ++i) {
+        const sVFieldDef& f = def.field(i);
+        const QStringView v = parts[std::size_t(i)];
+        const qint64 n = numbers[std::size_t(i)];
+        switch (f.member) {
+        case MemberKind::Int32:
+            writeMember<qint32>(record, f, qint32(n));
+            break;
+        case MemberKind::Bool:
+            writeMember<bool>(record, f, n != 0);
+            break;
+        case MemberKind::Int16:
+            writeMember<qint16>(record, f, qint16(n));
+            break;
+        case MemberKind::UInt8:
+            writeMember<quint8>(record, f, quint8(n));
+            break;
+        case MemberKind::Float:
+            writeMember<float>(record, f, float(v.toDouble()));
+            break;
+        case MemberKind::Double:
+            writeMember<double>(record, f, v.toDouble());
+            break;
+        case MemberKind::FixedString:
+            writeFixed(record, f, v.toString());
+            break;
+        case MemberKind::String: {
+            QString s = v.toString();
+            if (f.type == dbText && f.size > 0)
+                s.truncate(cutLength(s, f.size));
+            *static_cast<QString*>(f.address(record)) = s;
+            break;
+        }
+        case MemberKind::Bytes:
+        case MemberKind::None:
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The text form of a record: field by field in definition order, each value's text
+// appended to the values string and its length (in characters) with a bar to the lengths
+// string. Three fields of 1, 4 and 0 characters give the lengths "1|4|0|".
+#include "TableDefinition.h"
+
+#include <QString>
+
+void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths);
+
+enum class ClipTextCheck {
+    Cut,     // a Text value longer than its field is cut to the field
+    Strict,  // such a value cannot come from the encoder: refused
+};
+
+// Sets every field of record from the text form; record null only checks. False with the
+// reason in *problem when the lengths string is malformed, a length runs past the values,
+// or a number or Byte value is malformed; nothing is written to record then.
+bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,
+                      ClipTextCheck check, QString* problem = nullptr);

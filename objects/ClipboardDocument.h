@@ -1,0 +1,62 @@
+#pragma once
+// What the clipboard payload, its collectors and the paste memory need of a project
+// document. The project document implements it (app/document/DocumentClipboard); tests
+// implement it over a project database made in code.
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+class CDAOConditionSet;
+class CDaoUserRecordset;
+class TableDefinition;
+namespace dao {
+class Database;
+}
+
+class ClipboardDocument {
+public:
+    ClipboardDocument();
+    virtual ~ClipboardDocument();
+    ClipboardDocument(const ClipboardDocument&) = delete;
+    ClipboardDocument& operator=(const ClipboardDocument&) = delete;
+
+    // The open project database; null without a project.
+    virtual dao::Database* database() = 0;
+    // Absolute path of the project database.
+    virtual QString databasePath() const = 0;
+    // The project name: the database file name without its extension.
+    virtual QString projectName() const = 0;
+    // The project folder beside the database, ending with a separator.
+    virtual QString projectFolder() const = 0;
+    // Family of the target device: 1 TEXT, 2 GRAPHIC, 3 VISU, 4 IPC; 0 without one.
+    virtual int deviceFamily() const = 0;
+    // The project's current language, 1 to 32.
+    virtual int currentLanguage() const = 0;
+    // The document's condition groups (VCONDITION); null without a project.
+    virtual CDAOConditionSet* conditionSet() = 0;
+    // One more use of the object (type letter, id) in its [UseCount], at once; letters
+    // without a counter and ids of 0 or less count nothing. 0, or -1 on failure.
+    virtual int AddUse(int typeLetter, qint32 id) = 0;
+
+    // Set while a long operation (copy, paste, delete, where-used) runs on the
+    // document; close, paste, cut, delete and where-used are refused meanwhile.
+    virtual void setBusy(bool busy) = 0;
+    virtual bool isBusy() const = 0;
+
+    // A record set of the table on the project database, made on first use and kept
+    // (database errors are silent on it). Null without a database.
+    CDaoUserRecordset* tableSet(const TableDefinition& def);
+
+private:
+    std::unordered_map<const TableDefinition*, std::unique_ptr<CDaoUserRecordset>> m_sets;
+    dao::Database* m_setsDatabase = nullptr;
+};
+
+// The string that names the project a payload comes from: the absolute folder of the
+// database and the project name. A paste compares it exactly to tell the same project.
+QString SourceProjectString(const QString& databasePath, const QString& projectName);
+inline QString SourceProjectString(const ClipboardDocument& document)
+{
+    return SourceProjectString(document.databasePath(), document.projectName());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The clipboard payload as a whole: the copied objects written as one object array, and
+// read back from data that any process may have put on the clipboard.
+//
+//     QByteArray bytes = WriteClipboardObjects(objects);
+//     mime->setData(format, bytes);                     // format: a constant of the caller
+//     ClipboardObjects pasted;
+//     if (!ReadClipboardPayload(mime, format, pasted)) return;   // reported, nothing read
+#include "CClipboardData.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QMimeData;
+
+using ClipboardObjects = std::vector<std::unique_ptr<CClipboardData>>;
+
+// The count, then each object: the class tag (0xFFFF, schema 0, "CClipboardData") before
+// the first, 0x8001 before every later one, then its fields. Page-editor objects give up
+// their elements.
+QByteArray WriteClipboardObjects(ClipboardObjects& objects);
+
+// Reads every object and checks every record text. False with the reason in *problem
+// (for diagnostics, not shown) when anything does not fit; objects is empty then.
+bool ReadClipboardObjects(const QByteArray& bytes, ClipboardObjects& objects, QString* problem = nullptr);
+
+// Reads the payload of a format from clipboard or drop data. False when there is none, or
+// (after one red line in the clipboard tab) when it cannot be read; objects is empty then.
+bool ReadClipboardPayload(const QMimeData* data, const QString& format, ClipboardObjects& objects);

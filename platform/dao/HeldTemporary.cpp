@@ -1,0 +1,115 @@
+#include "HeldTemporary.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace dao {
+
+HeldTemporary::HeldTemporary(const QString& target)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 4 && m_fd < 0; ++attempt) {
+        m_path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
+                 QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_error = m_fd < 0 ? errno : 0;
+        if (m_fd < 0 && m_error != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        return;
+    // An flock belongs to this open file, apart from the engine's record locks on the same file.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        m_error = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
+}
+
+HeldTemporary::~HeldTemporary()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held: nobody can take it for stale in between.
+    if (!m_renamed) {
+        ::unlink(QFile::encodeName(m_path).constData());
+        ::unlink(QFile::encodeName(m_path + QStringLiteral("-journal")).constData());
+    }
+    ::close(m_fd);
+}
+
+int HeldTemporary::renameOver(const QString& target)
+{
+    if (m_fd < 0)
+        return m_error ? m_error : EBADF;
+    if (::fsync(m_fd) != 0) {
+        return errno;
+    }
+    if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
+        return errno;
+    m_renamed = true;
+    return 0;
+}
+
+namespace {
+
+// The processes holding a lock on the file, from the kernel's list of every lock with the
+// device and inode of its file: no file of ours is opened for the look, which would drop
+// this process's record locks on it. False when the list cannot be read.
+bool lockHolders(const QString& path, std::vector<long>* holders)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks)
+        return false;
+    char line[512];
+    while (std::fgets(line, sizeof line, locks)) {
+        // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; blocked waiters carry "->".
+        QList<QByteArray> fields = QByteArray(line).simplified().split(' ');
+        if (fields.size() > 1 && fields[1] == "->")
+            fields.removeAt(1);
+        if (fields.size() < 6)
+            continue;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(fields[5].constData(), "%x:%x:%llu", &devMajor, &devMinor, &inode) == 3 &&
+            inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev))
+            holders->push_back(fields[4].toLong());
+    }
+    std::fclose(locks);
+    return true;
+}
+
+}  // namespace
+
+bool fileHeld(const QString& path)
+{
+    std::vector<long> holders;
+    return !lockHolders(path, &holders) || !holders.empty();
+}
+
+bool fileHeldHere(const QString& path)
+{
+    std::vector<long> holders;
+    lockHolders(path, &holders);
+    return std::find(holders.begin(), holders.end(), long(::getpid())) != holders.end();
+}
+
+}  // namespace dao

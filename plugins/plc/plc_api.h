@@ -1,0 +1,107 @@
+#pragma once
+// The interface between the program and a PLC driver plug-in (PLC___*.so). Host and
+// plug-ins are built by one toolchain against one Qt and one libCorvane, so records,
+// strings and pages cross as C++ objects by pointer; a string handed over by pointer
+// belongs to the caller. The entry points are looked up by these exact names.
+#include <QEvent>
+#include <QString>
+
+#include <dlfcn.h>
+#include <stdint.h>
+
+class CNameList;
+class CVisuDoc;
+class QWidget;
+struct svDRIVER;
+struct svPC;
+
+// The PLC-connection context handed to a plug-in beside a PC record.
+struct sVpcTemp {
+    int16_t stationNo = -1;           // [StationNo] of the PC's station
+    QString stationName = QStringLiteral(" ");
+    int16_t stationCount = 0;         // [StationCount] of the PC's driver
+    int16_t dataType = -1;            // analog data type of the owning variable
+    int16_t arrayLength = -1;
+    int32_t bitIndex = 0;             // -1 none
+    QString bitName;
+    int16_t triggerLength = -1;
+    int32_t arrayKind = 0;            // 0 to 19
+    int32_t arrayPcId = 0;
+    CVisuDoc* document = nullptr;
+    CNameList* stationNames = nullptr;
+    QString* protocolName = nullptr;
+    const uint8_t* fieldAttributes = nullptr;  // 12 bytes
+};
+
+// What the host hands to LoadDriver beside the driver record.
+struct sPlcDriverInit {
+    CVisuDoc* document = nullptr;
+    int* rows = nullptr;  // [0] cycle-time row shown, [1] parameter rows shown
+};
+
+// A window message to a page (3024 begin load, 3025 end load, ...): sent, not posted,
+// and answered in result.
+class PlcPageMessage : public QEvent {
+public:
+    // One fixed number: plug-ins are loaded with local symbols, so a type registered at
+    // run time would differ between modules.
+    static constexpr QEvent::Type EventType = QEvent::Type(QEvent::User + 1024);
+    PlcPageMessage(int message, intptr_t wParam, intptr_t lParam)
+        : QEvent(EventType), message(message), wParam(wParam), lParam(lParam)
+    {
+    }
+    int message;
+    intptr_t wParam;
+    intptr_t lParam;
+    intptr_t result = 0;
+};
+
+enum {
+    PLC_MSG_BEGIN_LOAD = 3024,
+    PLC_MSG_END_LOAD = 3025,
+};
+
+extern "C" {
+typedef void* (*HostLookupFn)(const char* name);
+
+// Linux entries every library of ours has: its version text, and the host's name table
+// right after loading (non-zero refuses, and the plug-in is not registered).
+typedef const char* (*PlcModuleVersionFn)();
+typedef int (*PlcAttachHostFn)(HostLookupFn lookup);
+
+// The 19 entries. SetLanguage answers a module handle: null none, the plug-in's own
+// handle (PlcOwnModuleHandle) when it has no language module of its own.
+typedef void* (*PlcSetLanguageFn)(const QString* languageModuleName);
+typedef QWidget* (*PlcCreatePcPageFn)(QWidget* hostPage, int pageIndex, int pageMode, int captionId);
+typedef void (*PlcGetPcInfoFn)(int kind, svPC* pc, sVpcTemp* context, QString* text);
+typedef int (*PlcGetPageIndexFn)(int protocolType);
+typedef int (*PlcGetProtocolNameFn)(int index, QString* name);
+typedef void (*PlcLoadFn)(QWidget* page, svPC* pc, sVpcTemp* context, int pcId);
+typedef int (*PlcLoadDriverFn)(QWidget* page, svDRIVER* driver, sPlcDriverInit* init, int driverId);
+typedef int (*PlcSaveFn)(QWidget* page, svPC* pc, sVpcTemp* context);
+typedef int (*PlcSaveDriverFn)(QWidget* page, svDRIVER* driver);
+typedef void (*PlcUpdateUseCounterFn)(QWidget* page);
+typedef int (*PlcValidateFn)(QWidget* page);
+typedef int (*PlcValidateDriverFn)(QWidget* page);
+typedef int (*PlcGetPlcAnswerFn)(int code, void* data);
+typedef QWidget* (*PlcCreateDriverPageFn)(QWidget* hostPage, int pageIndex);
+typedef void (*PlcGetDllVersionFn)(QString* description, QString* version);
+typedef void (*PlcGetDriverDefaultAdjustmentFn)(svDRIVER* driver, int pageIndex, int mode);
+typedef int (*PlcGetPlcFormatStringFn)(svPC* pc, sVpcTemp* context, QString* text, char* extra);
+typedef void (*PlcGetFromFormatFn)(const QString* text, svPC* pc, int16_t* stationNo);
+// Size in bytes of a variable of the type text, -1 when unknown; may change kind and format.
+typedef int (*PlcGetVarFormatInfoFn)(const QString* typeText, uint8_t* kind, int32_t* format);
+}
+
+// The loader's handle of the module that holds address: what the host's handle of the
+// plug-in is, and what SetLanguage answers when there is no separate language module.
+inline void* PlcOwnModuleHandle(const void* address)
+{
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname)
+        return nullptr;
+    void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);  // NOLOAD took a reference; the handle stays valid while loaded
+    return handle;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A view for draw objects without a window: page, grid and drag state set by the test,
+// repaints, modified mark and status text recorded.
+#include "DrawObjectView.h"
+
+#include <QRect>
+
+class FakeDrawView final : public DrawObjectView {
+public:
+    QSize pageSize() const override { return page; }
+    QSize graphicStep() const override { return step; }
+    bool snapToGrid() const override { return snap; }
+    int dragMode() const override { return mode; }
+    int dragHandle() const override { return handle; }
+    void invalidateArea(const QRect&) override { ++invalidated; }
+    void setModified() override { modified = true; }
+    void showStatus(const QString& text) override { status = text; }
+    EditorDocument* editorDocument() const override { return document; }
+    void setShapesWritten() override { shapesWritten = true; }
+
+    QSize page{320, 240};
+    QSize step{8, 8};
+    bool snap = true;
+    int mode = 0;
+    int handle = 0;
+    int invalidated = 0;
+    bool modified = false;
+    QString status;
+    EditorDocument* document = nullptr;
+    bool shapesWritten = false;
+};
+
+// A rectangle from its stored corners (right and bottom exclusive).
+inline QRect corners(int l, int t, int r, int b)
+{
+    QRect rect;
+    rect.setCoords(l, t, r, b);
+    return rect;
+}

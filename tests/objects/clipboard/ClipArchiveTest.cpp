@@ -1,0 +1,83 @@
+// The archive's integers, counts and string prefixes, and a reader that never reads past
+// its data.
+#include "ClipArchive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+TEST(ClipArchive, StringPrefixesByLength)
+{
+    struct Case {
+        int length;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {0, "00"}, {1, "01"}, {254, "fe"}, {255, "ffff00"}, {0xFFFD, "fffdff"}, {0xFFFE, "fffffffeff0000"},
+        {0x10000, "ffffff00000100"},
+    };
+    for (const Case& c : cases) {
+        ClipArchiveWriter w;
+        const QString text(c.length, u'x');
+        w.writeString(text);
+        const QByteArray prefix = hex(c.prefix);
+        ASSERT_EQ(w.bytes().size(), prefix.size() + c.length) << c.length;
+        EXPECT_EQ(w.bytes().left(prefix.size()).toHex(), prefix.toHex()) << c.length;
+
+        ClipArchiveReader r(w.bytes());
+        EXPECT_EQ(r.readString(), text) << c.length;
+        EXPECT_TRUE(r.atEnd());
+        EXPECT_FALSE(r.failed());
+    }
+}
+
+TEST(ClipArchive, PrefixCountsUtf8Bytes)
+{
+    ClipArchiveWriter w;
+    w.writeString(QStringLiteral("Ä€"));
+    EXPECT_EQ(w.bytes().toHex(), QByteArray("05c384e282ac"));
+    ClipArchiveReader r(w.bytes());
+    EXPECT_EQ(r.readString(), QStringLiteral("Ä€"));
+}
+
+TEST(ClipArchive, IntegersLittleEndianAndCountEscape)
+{
+    ClipArchiveWriter w;
+    w.writeI16(-2);
+    w.writeI32(0x01020304);
+    w.writeCount(3);
+    w.writeCount(0xFFFF);
+    EXPECT_EQ(w.bytes().toHex(), QByteArray("feff04030201" "0300" "ffffffff0000"));
+    ClipArchiveReader r(w.bytes());
+    EXPECT_EQ(r.readI16(), -2);
+    EXPECT_EQ(r.readI32(), 0x01020304);
+    EXPECT_EQ(r.readCount(0), 3u);
+    EXPECT_EQ(r.readCount(0), 0xFFFFu);
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(ClipArchive, ReaderFailsInsteadOfReadingPastTheData)
+{
+    // A string claiming more bytes than follow, a huge 32-bit length, a count beyond the
+    // data, the wide-string marker and a short integer.
+    const char* cases[] = {"05616263", "ffffffffffffff7f61", "ffffffffff7f", "fffeff4142", "0102"};
+    for (const char* c : cases) {
+        ClipArchiveReader r(hex(c));
+        if (QByteArray(c).startsWith("ffffffffff7f")) {
+            EXPECT_EQ(r.readCount(5), 0u) << c;
+        } else if (QByteArray(c) == "0102") {
+            EXPECT_EQ(r.readU32(), 0u);
+        } else {
+            EXPECT_TRUE(r.readString().isEmpty()) << c;
+        }
+        EXPECT_TRUE(r.failed()) << c;
+        EXPECT_FALSE(r.problem().isEmpty()) << c;
+        // Once failed, everything reads as nothing.
+        EXPECT_EQ(r.readU8(), 0);
+        EXPECT_EQ(r.remaining(), 0);
+    }
+}
+
+}  // namespace

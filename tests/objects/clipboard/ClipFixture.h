@@ -1,0 +1,116 @@
+#pragma once
+// A project database made in code behind the clipboard's document interface, the built
+// English texts, and the output lines captured.
+#include "CDAOConditionSet.h"
+#include "CDAOStructSet.h"
+#include "CDaoUserRecordset.h"
+#include "ClipboardDocument.h"
+#include "Database.h"
+#include "LanguagePack.h"
+#include "NewProjekt.h"
+#include "OutText.h"
+#include "ProgramSettings.h"
+#include "TableCodes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ClipTestDocument final : public ClipboardDocument {
+public:
+    dao::Database* database() override { return db.get(); }
+    QString databasePath() const override { return path; }
+    QString projectName() const override { return QStringLiteral("Demo"); }
+    QString projectFolder() const override { return folder; }
+    int deviceFamily() const override { return family; }
+    int currentLanguage() const override { return language; }
+    CDAOConditionSet* conditionSet() override
+    {
+        if (!conditions && db)
+            conditions = std::make_unique<CDAOConditionSet>(db.get());
+        return conditions.get();
+    }
+    // Counts straight into [UseCount] of the tables that have one.
+    int AddUse(int typeLetter, qint32 id) override
+    {
+        const TableDefinition* def = TableDefinitionOfCode(typeLetter & 0xFF);
+        if (id <= 0 || !def || def->indexOf(u"UseCount") < 0)
+            return 0;
+        CDAOStructSet set(*def, db.get());
+        return set.MoveCounter(id, 1) < 0 ? -1 : 0;
+    }
+    void setBusy(bool on) override { busy = on; }
+    bool isBusy() const override { return busy; }
+
+    std::unique_ptr<dao::Database> db;
+    QString path;
+    QString folder;
+    int family = 0;
+    int language = 1;
+    bool busy = false;
+    std::unique_ptr<CDAOConditionSet> conditions;
+};
+
+struct ClipOutputLine {
+    QString text;
+    QRgb colour = 0;
+    bool bold = false;
+    int tab = 0;
+};
+
+class ClipOutputCapture final : public OutputHost {
+public:
+    // Parts of one line (a selectable middle part) are joined.
+    int addMessage(int tab, const QString& text, QRgb colour, bool, bool bold, bool, bool lineEnd, bool) override
+    {
+        if (open && !lines.empty())
+            lines.back().text += text;
+        else
+            lines.push_back({text, colour, bold, tab});
+        open = !lineEnd;
+        return 1;
+    }
+    int clearEdit(int) override { return 1; }
+    void showOutputWindow() override {}
+    void pumpMessages() override {}
+    QString activeProjectFolder() const override { return {}; }
+    bool activeDocumentGenerating() const override { return false; }
+    std::vector<ClipOutputLine> lines;
+    bool open = false;
+};
+
+class ClipFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+        auto pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+        setCurrentLanguagePack(pack);
+        setOutputHost(&output);
+        doc.path = dir.filePath(QStringLiteral("Demo.mdb"));
+        doc.folder = dir.filePath(QStringLiteral("Demo")) + u'/';
+        QDir().mkpath(doc.folder);
+    }
+    void TearDown() override
+    {
+        setOutputHost(nullptr);
+        setCurrentLanguagePack(nullptr);
+    }
+    // The project database, made on first use.
+    dao::Database* database()
+    {
+        if (!doc.db) {
+            EXPECT_EQ(NewProjekt(doc.path, doc.db), 1);
+        }
+        return doc.db.get();
+    }
+
+    QTemporaryDir dir;
+    ClipTestDocument doc;
+    ClipOutputCapture output;
+};

@@ -1,0 +1,106 @@
+// The write hold, byte copies through the engine, held copies and paths the engine cannot take.
+#include "Database.h"
+#include "HeldTemporary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseHoldTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::unique_ptr<dao::Database> filled(const QString& file)
+    {
+        dao::Error error;
+        auto db = dao::Database::create(file, &error);
+        EXPECT_TRUE(db) << qPrintable(error.message);
+        EXPECT_TRUE(db->execute("CREATE TABLE \"T\" (\"x\" TEXT); INSERT INTO \"T\" VALUES ('a'), ('b')", &error));
+        return db;
+    }
+};
+
+TEST_F(DatabaseHoldTest, AHeldDatabaseRefusesEveryOtherOpenWithoutTheEnginesError)
+{
+    filled(path("held.mdb")).reset();
+    dao::Error error;
+    auto holder = dao::Database::open(path("held.mdb"), &error);
+    ASSERT_TRUE(holder);
+    // Held from here on, before anything is written.
+    ASSERT_TRUE(holder->hold(&error)) << qPrintable(error.message);
+    for (auto access : {dao::Database::Access::ReadWrite, dao::Database::Access::ReadOnly}) {
+        dao::Error refused;
+        auto second = dao::Database::open(path("held.mdb"), &refused, access);
+        if (second && access == dao::Database::Access::ReadWrite)
+            EXPECT_FALSE(second->hold(&refused));
+        else
+            EXPECT_EQ(second, nullptr);
+        EXPECT_EQ(refused.kind, dao::ErrorKind::HeldElsewhere) << qPrintable(refused.message);
+    }
+    holder.reset();
+    auto free = dao::Database::open(path("held.mdb"), &error);
+    ASSERT_TRUE(free);
+    EXPECT_TRUE(free->hold(&error));
+}
+
+TEST_F(DatabaseHoldTest, AFileCopyThroughTheEngineIsTheFileByteForByte)
+{
+    auto db = filled(path("source.mdb"));
+    ASSERT_TRUE(db->hold(nullptr));
+    dao::Error error;
+    ASSERT_TRUE(db->copyFileTo(path("copy.mdb"), &error)) << qPrintable(error.message);
+    // The engine's locks are still there: nobody else got in.
+    EXPECT_EQ(dao::Database::open(path("source.mdb"), &error, dao::Database::Access::ReadOnly), nullptr);
+    db.reset();
+    EXPECT_EQ(bytesOf(path("copy.mdb")), bytesOf(path("source.mdb")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(DatabaseHoldTest, AHeldCopyIsSeenHeldUntilItIsRenamedOrDropped)
+{
+    const QString target = path("target.mdb");
+    QString name;
+    {
+        dao::HeldTemporary copy(target);
+        ASSERT_TRUE(copy.isValid());
+        name = copy.path();
+        EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QStringLiteral(".target.mdb.")));
+        EXPECT_TRUE(dao::fileHeld(name));
+    }
+    EXPECT_FALSE(QFileInfo::exists(name));
+    {
+        dao::HeldTemporary copy(target);
+        ASSERT_EQ(::write(copy.handle(), "data", 4), 4);
+        EXPECT_EQ(copy.renameOver(target), 0);
+    }
+    EXPECT_EQ(bytesOf(target), QByteArray("data"));
+    EXPECT_FALSE(dao::fileHeld(target));
+    // A database open for writing holds its file as well.
+    auto db = filled(path("open.mdb"));
+    ASSERT_TRUE(db->hold(nullptr));
+    EXPECT_TRUE(dao::fileHeld(path("open.mdb")));
+}
+
+TEST_F(DatabaseHoldTest, APathLongerThanTheEngineTakesIsNamedSo)
+{
+    QString deep = dir.path();
+    while (deep.size() < 600)
+        deep += QStringLiteral("/a_rather_long_folder_name_%1").arg(deep.size());
+    ASSERT_TRUE(QDir().mkpath(deep));
+    dao::Error error;
+    EXPECT_EQ(dao::Database::create(deep + QStringLiteral("/project.mdb"), &error), nullptr);
+    EXPECT_EQ(error.kind, dao::ErrorKind::PathTooLong);
+    auto db = filled(path("short.mdb"));
+    EXPECT_FALSE(db->backupTo(deep + QStringLiteral("/copy.mdb"), &error));
+    EXPECT_EQ(error.kind, dao::ErrorKind::PathTooLong);
+}
+
+}  // namespace
