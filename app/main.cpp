@@ -6,6 +6,7 @@
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
+#include "InstallPropertySheets.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     installContextHelpHooks();
     installBrowserViews();
     installColourControls();
+    installPropertySheets();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

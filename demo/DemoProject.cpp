@@ -59,13 +59,25 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     amib.Group1 = group.Name;
     amib.Name = QStringLiteral("Temperature");
     amib.Comment = QStringLiteral("Boiler temperature in degrees Celsius");
-    amib.Oplaus = QStringLiteral("K120");
-    amib.Uplaus = QStringLiteral("K0");
+    // 16-bit signed with one decimal place, read and written, starting at 20.0.
+    amib.Type = 1;
+    amib.DecimalSet = 1;
+    amib.Mode = 4;
+    amib.Oplaus = QStringLiteral("K120.0");
+    amib.OplType = 'K';
+    amib.Uplaus = QStringLiteral("K-20.0");
+    amib.UplType = 'K';
+    amib.DefType = 'K';
+    amib.DefVal = QStringLiteral("20.0");
     if (!(ids.temperature = addObject(doc, 'A', amib)))
         return false;
     amib.Name = QStringLiteral("Pressure");
     amib.Comment = QStringLiteral("Line pressure in millibar");
+    amib.Type = 2;
+    amib.DecimalSet = 0;
     amib.Oplaus = QStringLiteral("K6000");
+    amib.Uplaus = QStringLiteral("K0");
+    amib.DefVal = QStringLiteral("1000");
     if (!(ids.pressure = addObject(doc, 'A', amib)))
         return false;
 

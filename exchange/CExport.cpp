@@ -105,12 +105,15 @@ void CExport::ExportObject(int code, long id, int index)
     m_list->SetAtGrow(at, &entry);
     if (entry.State == 1)
         return;
-    // Pages reached by reference travel with their contents only when they were chosen.
-    if (code == 'P' && index == 0) {
-        const int selected = FindSelectionIndex('P', id);
-        if (selected <= 0)
+    // A chosen object met first as a reference still travels as chosen, whichever way the
+    // walk reached it first; pages reached by reference travel with their contents only
+    // when they were chosen.
+    if (index == 0) {
+        const int selected = FindSelectionIndex(code, id);
+        if (selected > 0)
+            static_cast<svElementList*>(m_list->GetAt(at))->Index = qint16(selected);
+        else if (code == 'P')
             return;
-        static_cast<svElementList*>(m_list->GetAt(at))->Index = qint16(selected);
     }
     walk(entry.TargetType, id);
 }

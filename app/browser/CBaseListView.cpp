@@ -259,7 +259,8 @@ void CBaseListView::RebuildListStructTable()
 
 void CBaseListView::OnRefreshTick()
 {
-    if (!m_document || m_document->sheetDepth() > 0 || appContext().activeDocument != m_document)
+    if (!m_document || m_document->sheetDepth() > 0 || !m_document->listRefreshEnabled()
+        || appContext().activeDocument != m_document)
         return;
     if (m_nListMode == ObjectMode && m_db)
         m_objects->refresh();

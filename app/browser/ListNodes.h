@@ -2,6 +2,8 @@
 // What the object list shows for each tree node type: the table, the column layout
 // number, the caption list, the view type told to the main window and which of the
 // commands new (0x08), delete (0x10) and properties (0x20) the node allows.
+#include "PortTypes.h"
+
 #include <QtGlobal>
 
 class TableDefinition;
@@ -28,6 +30,4 @@ struct ListNodeSpec {
 
 ListNodeSpec ListNodeFor(int nodeType);
 
-// The port type a station node stands for: nodes 30 to 37 give 1 to 8, 38 gives 100, 39
-// 101, 40 to 43 500 to 503, 44 200, 45 to 48 600 to 603; any other value 0.
-int g_GetPortType(int nodeType);
+

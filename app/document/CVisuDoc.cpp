@@ -13,6 +13,7 @@
 #include "DocumentViews.h"
 #include "EditorServices.h"
 #include "CharTableCommand.h"
+#include "DocumentReport.h"
 #include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -114,6 +115,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
     registerLifecycleCommands();
     registerGenerateCommand(*this);
+    registerReportCommand(*this);
     registerCharTableCommand(*this);
 }
 

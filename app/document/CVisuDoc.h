@@ -217,8 +217,21 @@ public:
     // The mode the digital-variable sheet opens in (6 from a picker).
     int digitalSheetMode() const { return m_nDigitalSheetMode; }
     void setDigitalSheetMode(int mode) { m_nDigitalSheetMode = mode; }
-    // Depth of the property sheets open on this document.
+    // Depth of the property sheets open on this document: raised by a sheet's first show,
+    // lowered when its window goes.
     int sheetDepth() const { return m_nSheetDepth; }
+    void raiseSheetDepth() { ++m_nSheetDepth; }
+    void lowerSheetDepth()
+    {
+        if (m_nSheetDepth > 0)
+            --m_nSheetDepth;
+    }
+    // Set to 0 before a sheet is shown, to 1 when it was closed with Cancel.
+    int lastSheetCancelled() const { return m_bLastSheetCancelled; }
+    void setLastSheetCancelled(int cancelled) { m_bLastSheetCancelled = cancelled; }
+    // While cleared the list views skip their timed refresh (the analog sheet clears it).
+    bool listRefreshEnabled() const { return m_bListRefreshEnabled; }
+    void setListRefreshEnabled(bool enabled) { m_bListRefreshEnabled = enabled; }
 
     // ---- Object kinds by table code (only the low 8 bits of a code count)
     CDaoUserRecordset* GetRecordsetForType(int code) const;
@@ -431,6 +444,8 @@ private:
     qint16 m_nCurrentObjectType = 0;
     QSize m_newGraphicListSize;
     int m_nSheetDepth = 0;
+    int m_bLastSheetCancelled = 0;
+    bool m_bListRefreshEnabled = true;
     QList<EditorView*> m_editorViews;
     // Function definition catalogue
     FunctionCatalogue m_functions;

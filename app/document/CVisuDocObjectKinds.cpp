@@ -54,16 +54,15 @@ QString currentText(CDaoUserRecordset& set, const QString& field)
 
 // Puts the caller's command and object type back, on every path out of EditObject, and
 // counts the property sheets open on the document.
+// The sheets count their own depth (first show to window gone).
 class ProtocolScope {
 public:
-    ProtocolScope(CVisuDoc& doc, int& depth)
-        : m_doc(doc), m_depth(depth), m_command(doc.currentCommand()), m_type(doc.currentObjectType())
+    explicit ProtocolScope(CVisuDoc& doc)
+        : m_doc(doc), m_command(doc.currentCommand()), m_type(doc.currentObjectType())
     {
-        ++m_depth;
     }
     ~ProtocolScope()
     {
-        --m_depth;
         m_doc.setCurrentCommand(m_command);
         m_doc.setCurrentObjectType(m_type);
     }
@@ -72,7 +71,6 @@ public:
 
 private:
     CVisuDoc& m_doc;
-    int& m_depth;
     int m_command;
     qint16 m_type;
 };
@@ -176,7 +174,7 @@ int CVisuDoc::EditObject(int code, qint32 id, const QString* name, int command, 
 {
     if (name && name->isEmpty())
         name = nullptr;
-    ProtocolScope scope(*this, m_nSheetDepth);
+    ProtocolScope scope(*this);
     m_nCurrentObjectID = id;
     m_nCurrentCommand = command != 0 ? command : (id != 0 ? DocCommand::Edit : DocCommand::New);
 

@@ -15,6 +15,9 @@ public:
 struct ObjectServices {
     // The tidy-up's first step: removes unreferenced variable lists.
     std::function<void(CVisuDoc*)> DeleteUnused;
+    // The where-used dialog for the document's current object (CCrossRefDlg): the
+    // object's where-used code (23 analog variable, ...). It stays open by itself.
+    std::function<void(CVisuDoc*, int)> ShowCrossReference;
 };
 
 ObjectServices& objectServices();

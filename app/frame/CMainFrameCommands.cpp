@@ -65,10 +65,17 @@ QSize textPanelScreen()
 
 void runFontEditor()
 {
-    std::unique_ptr<Module> module = Module::open(QDir(programFolder()).filePath(QStringLiteral("libGlyphen.so")).toStdString());
+    // The library stays mapped after the close: Qt keeps the meta objects of its
+    // dialogs registered. So every run starts by setting its tables back.
+    std::unique_ptr<Module> module = Module::open(
+        QDir(programFolder()).filePath(QStringLiteral("libGlyphen.so")).toStdString(), nullptr, Module::Unload::Never);
     if (!module)
         return;
-    using GlyphenFn = void (*)();
+    using ResetFn = void (*)();
+    if (auto reset = module->function<ResetFn>("ResetConvertTables"))
+        reset();
+    // IDOK or IDCANCEL; nothing depends on it.
+    using GlyphenFn = int (*)();
     if (auto glyphen = module->function<GlyphenFn>("Glyphen"))
         glyphen();
 }

@@ -49,6 +49,7 @@ const QList<CommandInfo>& catalog()
         {Cmd::OutputWindow, 52927, "Out"},
         {Cmd::Generate, 52928, "G", QStyle::SP_BrowserReload},
         {Cmd::Download, 52929, "Dn", QStyle::SP_ArrowDown},
+        {Cmd::ProjectReport, 53955, "Rp"},
         {Cmd::UploadPanel, 52930, "Up", QStyle::SP_ArrowUp},
         {Cmd::UploadPanel2, 52931, "U2"},
         {Cmd::UploadVisu, 52932, "UV"},
@@ -257,7 +258,8 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,
-                            Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList});
+                            Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList, 0,
+                            Cmd::ProjectReport});
 
     m.draw = bar->addMenu(QString());
     addCommand(m.draw, Cmd::SelectTool);

@@ -35,6 +35,7 @@ inline constexpr int ProgramOptions = 35000;
 inline constexpr int TransparentColor = 35001;
 inline constexpr int Generate = 32896;
 inline constexpr int Download = 32897;
+inline constexpr int ProjectReport = 34133;
 // Main window
 inline constexpr int OpenPage1 = 33013;
 inline constexpr int OpenPage2 = 33014;

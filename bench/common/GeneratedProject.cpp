@@ -38,7 +38,7 @@ public:
     bool run(GeneratedProjectCounts& counts)
     {
         m_counts = &counts;
-        return languages() && connections() && variables(counts) && textLists(counts) && lists() && pages(counts) &&
+        return languages() && connections() && groups() && variables(counts) && textLists(counts) && lists() && pages(counts) &&
                variableFunctions() && messages() && keysAndCollections() && finish();
     }
 
@@ -110,6 +110,20 @@ private:
         return true;
     }
 
+    bool groups()
+    {
+        svGROUP group;
+        for (int g = 0; g < m_size.groups; ++g) {
+            group.CommonID = newId();
+            group.Name = QStringLiteral("Group%1").arg(g + 1, 5, 10, QLatin1Char('0'));
+            group.UseCount = qint16(qMin(32767, m_size.analog / m_size.groups + (g < m_size.analog % m_size.groups)));
+            if (!put('X', group))
+                return false;
+            m_groups.push_back(group.Name);
+        }
+        return true;
+    }
+
     bool languages()
     {
         CDaoUserRecordset* set = m_doc.recordset(TabLnguDef);
@@ -164,6 +178,8 @@ private:
             analog.UseCount = usesOf(std::size_t(i));
             analog.PVID = pick(m_pcs, std::size_t(i));
             analog.MultiplexID = 0;
+            if (!m_groups.empty())
+                analog.Group1 = m_groups[std::size_t(i) % m_groups.size()];
             if (i > 0 && i % 25 == 0) {
                 const qint32 mux = newId();
                 svMULTIPLEX m;
@@ -491,6 +507,7 @@ private:
     qint32 m_next;
     std::vector<qint32> m_analog, m_digital, m_strings;
     std::vector<qint32> m_pcs, m_textLists, m_graphicLists, m_barGraphs, m_basePages;
+    std::vector<QString> m_groups;
     qint32 m_firstPage = 0;
     GeneratedProjectCounts* m_counts = nullptr;
 };

@@ -29,6 +29,8 @@ struct GeneratedProjectSize {
     int statusMessages = 500;
     int functionKeys = 100;
     int collections = 50;
+    // Object groups; the analog variables join them in turn (none: every variable ungrouped).
+    int groups = 0;
     // Colour groups written as they come, one per field and page, and condition groups on
     // every page and every fifth field: a project whose groups were never merged.
     bool rawGroups = false;

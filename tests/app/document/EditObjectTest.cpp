@@ -120,7 +120,8 @@ TEST_F(EditObjectTest, TheCommandFollowsIdAndArgumentAndIsRestored)
         EXPECT_EQ(seen[0].entry, QStringLiteral("AMIB"));
         EXPECT_EQ(seen[0].command, c.expected);
         EXPECT_EQ(seen[0].object, c.id);
-        EXPECT_EQ(seen[0].depth, 1);
+        // The sheets count their depth themselves once shown; the call alone does not.
+        EXPECT_EQ(seen[0].depth, 0);
         EXPECT_EQ(seen[0].hadName, c.name != nullptr);
         expectRestored();
         // The current object stays on the edited one.
@@ -207,12 +208,12 @@ TEST_F(EditObjectTest, NestedEditorsRestoreEachCallersState)
         d->EditObject('E', 9, nullptr);
         EXPECT_EQ(d->currentCommand(), DocCommand::Edit);
         EXPECT_EQ(d->currentObjectType(), 42);
-        EXPECT_EQ(d->sheetDepth(), 1);
+        EXPECT_EQ(d->sheetDepth(), 0);
     };
     doc->EditObject('A', 3, nullptr);
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[1].entry, QStringLiteral("Stoermeld"));
-    EXPECT_EQ(seen[1].depth, 2);
+    EXPECT_EQ(seen[1].depth, 0);
     EXPECT_EQ(seen[1].object, 9);
     expectRestored();
 }

@@ -1,15 +1,23 @@
 // Pictures of the main window and the splash for a look by eye; they land in the
 // build folder's "screenshots".
 #include "AppContext.h"
+#include "CommandRegistry.h"
+#include "ControlIds.h"
 #include "CMainFrame.h"
 #include "CSplashWnd.h"
 #include "ColorTable.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
+#include "ModalDialogs.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
+#include "ScriptedPrompts.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QProcess>
 #include <QScreen>
@@ -85,6 +93,68 @@ TEST_F(Screenshot, RunningProgramOnTheDisplay)
     EXPECT_TRUE(screen.save(VISTREL_SCREENSHOT_DIR "/program.png"));
     EXPECT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// The font editor as a user reaches it: from the main window's command, a demo font
+// opened, two pixels of "A" drawn, OK and yes to saving. Pictures of both pages.
+TEST_F(Screenshot, FontEditorFromTheMainWindow)
+{
+    const QString font = m_dir.filePath("DEMO8X16.ZZZ");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VISTREL_SOURCE_DIR "/demo/fonts/DEMO8X16.ZZZ"), font));
+    QFile::setPermissions(font, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = [&] {
+        QFile file(font);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    ScriptedPrompts prompts;
+    prompts.answerText(font);
+    prompts.answer(6);  // yes, save the changes
+
+    CMainFrame frame;
+    frame.resize(1100, 760);
+    frame.show();
+    bool ran = false;
+    SetModalRunner([&](QDialog& sheet) {
+        ran = true;
+        sheet.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-empty.png");
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&sheet, 1001)), Qt::LeftButton);
+        QTest::qWait(100);
+        QWidget* grid = nullptr;
+        for (QWidget* child : sheet.findChildren<QWidget*>())
+            if (QLatin1String(child->metaObject()->className()) == QLatin1String("GlyphGridView"))
+                grid = child;
+        EXPECT_NE(grid, nullptr);
+        if (grid) {
+            // The view's square cells: the 8 x 16 character fits its height and half its width.
+            int cell = 30;
+            while (cell > 1 && (16 * cell > grid->height() - 13 || 8 * cell > grid->width() / 2 - 3))
+                --cell;
+            for (const QPoint at : {QPoint(1, 13), QPoint(6, 13)})
+                QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(3 + at.x() * cell + cell / 2, 10 + at.y() * cell + cell / 2));
+        }
+        sheet.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor.png");
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(VISTREL_SCREENSHOT_DIR "/fonteditor-screen.png");
+        }
+        qobject_cast<QTabWidget*>(sheet.findChild<QTabWidget*>())->setCurrentIndex(0);
+        sheet.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-info.png");
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&sheet, 1)), Qt::LeftButton);
+        EXPECT_FALSE(sheet.isVisible());
+        return sheet.result();
+    });
+    theCommandRegistry().action(34150)->trigger();
+    SetModalRunner(nullptr);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_TRUE(ran);
+    QFile file(font);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_NE(file.readAll(), before) << "the edited character was saved";
+    frame.close();
 }
 
 }  // namespace

@@ -72,11 +72,9 @@ namespace {
 
 TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLeft)
 {
-    // The demo's start page now calls a function naming the group's variables: the walk
-    // meets them as references of the page before it meets them as group members, and the
-    // import then maps them onto the originals instead of copying them. Which of the two
-    // the group export is to follow is open; until it is settled this case does not run.
-    GTEST_SKIP() << "group members first reached as references of a page's function";
+    // The demo's start page calls a function naming the group's variables: the walk meets
+    // them as references of the page before it meets them as members, and they must still
+    // be copied as chosen objects.
     QTemporaryDir dir;
     ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
     ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);

@@ -14,5 +14,12 @@ TEST(GlyphenLibrary, LoadsAndReportsItsVersion)
     auto version = reinterpret_cast<VersionFn>(dlsym(handle, "ModuleVersion"));
     ASSERT_NE(version, nullptr);
     EXPECT_STREQ(version(), "1.0.0.0");
+    // The program looks these up by their plain names.
+    for (const char* name : {"Glyphen", "Convert_A", "Convert_B", "GetFontComments", "ResetConvertTables"})
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+    using ConvertFn = unsigned (*)(unsigned);
+    auto convertA = reinterpret_cast<ConvertFn>(dlsym(handle, "Convert_A"));
+    ASSERT_NE(convertA, nullptr);
+    EXPECT_EQ(convertA(0x180), 0xC7u);
     dlclose(handle);
 }

@@ -1,0 +1,95 @@
+// The object tables of the analog and digital variables of the large generated project
+// (20,000 and 10,000 rows) written into an RTF file, fonts measured as in the program.
+#include "AppContext.h"
+#include "CReportWriter.h"
+#include "CVisuDoc.h"
+#include "DocumentReport.h"
+#include "GeneratedProject.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "ProgramSettings.h"
+#include "ReportSettings.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString BinDir = QStringLiteral(VISTREL_BIN_DIR);
+
+struct LargeProject {
+    QTemporaryDir dir;
+    std::unique_ptr<CVisuDoc> doc;
+
+    LargeProject()
+    {
+        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+        auto pack = std::make_shared<LanguagePack>();
+        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
+            std::abort();
+        setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
+        appContext().starting = false;
+        appContext().programFolder = BinDir + u'/';
+        const QString path = dir.filePath(QStringLiteral("Large.mdb"));
+        QString error;
+        if (!BuildGeneratedProject(path, BinDir, GeneratedProjectSize(), &error)) {
+            std::fprintf(stderr, "report_bench: %s\n", qPrintable(error));
+            std::abort();
+        }
+        doc = std::make_unique<CVisuDoc>(BinDir);
+        if (!doc->OpenDatabase(path))
+            std::abort();
+    }
+};
+
+LargeProject& largeProject()
+{
+    static LargeProject project;
+    return project;
+}
+
+void BM_ReportVariableTables(benchmark::State& state)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "report_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    DocumentReport report(*largeProject().doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Large"), QString());
+    qint64 size = 0;
+    for (auto _ : state) {
+        CReportWriter writer(report, &options, true);
+        writer.OpenOutputDevice();
+        writer.m_file.setFileName(largeProject().dir.filePath(QStringLiteral("tables.rtf")));
+        if (!writer.m_file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+            state.SkipWithError("no file");
+            return;
+        }
+        writer.SelectReportFont(8, false, false);
+        writer.m_nSmallLine = writer.LineHeight();
+        for (int kind : {23, 22}) {
+            writer.m_bNewPagePending = 1;
+            writer.m_nContentsKind = kind;
+            writer.m_bContentsPending = 1;
+            if (writer.WriteObjectTable(kind) != 0) {
+                state.SkipWithError("table failed");
+                return;
+            }
+        }
+        writer.m_file.close();
+        size = QFileInfo(writer.m_file.fileName()).size();
+    }
+    state.counters["rtf_bytes"] = double(size);
+}
+BENCHMARK(BM_ReportVariableTables)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

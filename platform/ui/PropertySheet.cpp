@@ -1,0 +1,181 @@
+#include "PropertySheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {}
+
+void PropertyPage::SetModified(bool modified)
+{
+    m_modified = modified;
+    if (m_sheet)
+        m_sheet->UpdateApplyButton();
+}
+
+PropertySheet::PropertySheet(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabBar(this);
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(true);
+    m_stack = new QStackedWidget(this);
+    m_buttons = new QDialogButtonBox(this);
+    m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
+    m_buttons->addButton(QDialogButtonBox::Cancel);
+    m_apply = m_buttons->addButton(QDialogButtonBox::Apply);
+    m_apply->setEnabled(false);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_buttons);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &PropertySheet::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &PropertySheet::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] { ApplyNow(); });
+    // A tab the user picks goes through SetActivePage, which runs the leaving page's exchange.
+    connect(m_tabs, &QTabBar::currentChanged, this, &PropertySheet::onTabClicked);
+}
+
+void PropertySheet::AddPage(PropertyPage* page, const QString& title)
+{
+    if (!page || m_pages.contains(page))
+        return;
+    page->m_sheet = this;
+    m_pages.append(page);
+    m_stack->addWidget(page);
+    m_switching = true;
+    m_tabs->addTab(title);
+    m_switching = false;
+    if (m_pages.size() == 1)
+        showPage(0);
+    UpdateApplyButton();
+    OnPageChanged();
+}
+
+void PropertySheet::RemovePage(PropertyPage* page)
+{
+    const int index = int(m_pages.indexOf(page));
+    if (index < 0)
+        return;
+    const bool wasActive = index == GetActiveIndex();
+    m_switching = true;
+    m_pages.removeAt(index);
+    m_tabs->removeTab(index);
+    m_stack->removeWidget(page);
+    page->setParent(nullptr);
+    page->hide();
+    m_switching = false;
+    if (wasActive && !m_pages.isEmpty())
+        showPage(qMin(index, int(m_pages.size()) - 1));
+    UpdateApplyButton();
+    OnPageChanged();
+}
+
+PropertyPage* PropertySheet::GetActivePage() const
+{
+    return qobject_cast<PropertyPage*>(m_stack->currentWidget());
+}
+
+int PropertySheet::GetActiveIndex() const
+{
+    return int(m_pages.indexOf(GetActivePage()));
+}
+
+bool PropertySheet::SetActivePage(PropertyPage* page)
+{
+    const int index = int(m_pages.indexOf(page));
+    return index >= 0 && SetActivePage(index);
+}
+
+bool PropertySheet::SetActivePage(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return false;
+    if (index == GetActiveIndex())
+        return true;
+    if (PropertyPage* leaving = GetActivePage(); leaving && !leaving->OnKillActive()) {
+        showPage(GetActiveIndex());
+        return false;
+    }
+    if (!m_pages[index]->OnSetActive()) {
+        showPage(GetActiveIndex());
+        return false;
+    }
+    showPage(index);
+    return true;
+}
+
+void PropertySheet::showPage(int index)
+{
+    if (index < 0)
+        return;
+    PropertyPage* page = m_pages[index];
+    page->m_shown = true;
+    m_stack->setCurrentWidget(page);
+    m_switching = true;
+    m_tabs->setCurrentIndex(index);
+    m_switching = false;
+}
+
+void PropertySheet::onTabClicked(int index)
+{
+    if (index >= 0 && !m_switching)
+        SetActivePage(index);
+}
+
+void PropertySheet::SetApplyVisible(bool visible)
+{
+    m_apply->setVisible(visible);
+}
+
+bool PropertySheet::IsApplyVisible() const
+{
+    return !m_apply->isHidden();
+}
+
+void PropertySheet::UpdateApplyButton()
+{
+    bool any = false;
+    for (PropertyPage* page : m_pages)
+        any = any || page->IsModified();
+    m_apply->setEnabled(any);
+}
+
+bool PropertySheet::ApplyNow()
+{
+    if (PropertyPage* active = GetActivePage(); active && !active->OnKillActive())
+        return false;
+    const QList<PropertyPage*> pages = m_pages;
+    for (PropertyPage* page : pages) {
+        if (page->WasShown() && !page->OnApply())
+            return false;
+    }
+    UpdateApplyButton();
+    return true;
+}
+
+void PropertySheet::showEvent(QShowEvent* event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (PropertyPage* page = GetActivePage())
+            page->OnSetActive();
+    }
+    QDialog::showEvent(event);
+}
+
+void PropertySheet::accept()
+{
+    if (ApplyNow())
+        QDialog::accept();
+}
+
+void PropertySheet::reject()
+{
+    const QList<PropertyPage*> pages = m_pages;
+    for (PropertyPage* page : pages)
+        page->OnCancel();
+    QDialog::reject();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The property sheet every object and settings sheet is built on: a modal dialog with a
+// tab bar over stacked pages and OK, Cancel and Apply. Leaving a page runs its data
+// exchange first; a page that refuses stays active with its failing control focused.
+// Pages keep an explicit modified flag; Apply is enabled while any page is modified.
+//
+//     PropertySheet sheet(tr("Analog variable"));
+//     sheet.AddPage(&basic, tr("General"));
+//     if (RunModal(sheet) == QDialog::Accepted) ...
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QDialogButtonBox;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+
+class PropertySheet;
+
+class PropertyPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PropertyPage(QWidget* parent = nullptr);
+
+    // Called when the page becomes the active one; false keeps the old one.
+    virtual bool OnSetActive() { return true; }
+    // Called before another page becomes active, and before OK and Apply for the active
+    // page: the page's data exchange. False keeps the page active.
+    virtual bool OnKillActive() { return true; }
+    // OK and Apply, for every page that was shown; false stops the apply (the sheet stays).
+    virtual bool OnApply() { return true; }
+    virtual void OnCancel() {}
+
+    void SetModified(bool modified = true);
+    bool IsModified() const { return m_modified; }
+    // True once the page was shown (its controls hold what the user sees).
+    bool WasShown() const { return m_shown; }
+    PropertySheet* sheet() const { return m_sheet; }
+
+private:
+    friend class PropertySheet;
+    PropertySheet* m_sheet = nullptr;
+    bool m_modified = false;
+    bool m_shown = false;
+};
+
+class PropertySheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit PropertySheet(const QString& caption, QWidget* parent = nullptr);
+
+    void AddPage(PropertyPage* page, const QString& title);
+    // Takes the page out of the tab bar; the page itself stays alive.
+    void RemovePage(PropertyPage* page);
+    bool HasPage(const PropertyPage* page) const { return m_pages.contains(page); }
+    int GetPageCount() const { return int(m_pages.size()); }
+    PropertyPage* GetPage(int index) const { return m_pages.value(index); }
+    PropertyPage* GetActivePage() const;
+    int GetActiveIndex() const;
+    // Switches pages through the leaving page's exchange; false when it refused.
+    bool SetActivePage(PropertyPage* page);
+    bool SetActivePage(int index);
+
+    // A sheet without Apply (a new object named by its caller).
+    void SetApplyVisible(bool visible);
+    bool IsApplyVisible() const;
+    QPushButton* applyButton() const { return m_apply; }
+    QPushButton* okButton() const { return m_ok; }
+    QTabBar* tabBar() const { return m_tabs; }
+
+    // What OK and Apply do: the active page's exchange, then every shown page's apply.
+    bool ApplyNow();
+    // Re-reads the modified flags of the pages into the Apply button.
+    void UpdateApplyButton();
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected:
+    // A page was added, removed or switched; for sheets that keep more state.
+    virtual void OnPageChanged() {}
+    // The first show activates the first page.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPage(int index);
+    void onTabClicked(int index);
+
+    QList<PropertyPage*> m_pages;
+    QTabBar* m_tabs = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_apply = nullptr;
+    bool m_switching = false;
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,211 @@
+#pragma once
+// The project report: one RTF file in the project folder or a print job on the default
+// printer, with the sections the six option records choose, gated by what the panel
+// can have. The report command creates it, calls Run once and destroys it.
+//
+//     CReportWriter writer(document, &options, options.general.outputTarget == 0);
+//     const int result = writer.Run();   // 0 done, 2 cancelled, 3 file not written, else failure
+//
+// Lengths are twips; widths of columns and tab stops are per mille of the printable width.
+#include "ReportDocument.h"
+#include "ReportMeasurer.h"
+#include "ReportOptions.h"
+#include "ReportOutput.h"
+#include "ReportRecords.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TableDefinition;
+
+class CReportWriter {
+public:
+    CReportWriter(ReportDocument& document, ReportOptions* options, bool toFile);
+    ~CReportWriter();
+    CReportWriter(const CReportWriter&) = delete;
+    CReportWriter& operator=(const CReportWriter&) = delete;
+
+    int Run();
+    // The report file: project folder + project name + ".rtf".
+    const QString& ReportPath() const { return m_strReportPath; }
+    // The number of the last page the report fills (title 1, contents 2, body from 3).
+    int PageCount() const { return m_nPageCount; }
+    // Layout and wrapping tests measure with a fixed width.
+    void SetMeasurer(std::unique_ptr<ReportMeasurer> measurer) { m_measurer = std::move(measurer); }
+
+    // ---- Run, output devices and results
+    int OpenOutputDevice();
+    int OpenProgressWindow();
+    int FinishReport(int result);
+    void SetPaperSize(int paper, int landscape);
+    void ReadPrinterMetrics();
+    void ApplySectionOrientation();
+
+    // ---- Layout and RTF primitives
+    void WriteRtfCode(int code);
+    static QByteArray EscapeRtf(const QString& text);
+    int WriteRtfProlog();
+    void WriteRtfSection(int kind, int closePrevious);
+    void SelectFont(const QString& face, int points, bool bold, bool underline);
+    void SelectReportFont(int points, bool bold, bool underline);
+    int LineHeight() const;
+    static int LineHeightOf(int points);
+    float WidthUnit() const;
+    int ColumnOffset(int n, const int* widths) const;
+    int CenterOffset(const QString& text) const;
+    QString FitText(int perMille, const QString& text) const;
+    void WriteColumnTabs(int kind);
+    void WriteTabStops(const int* perMille);
+    void PrintText(int x, int y, const QString& text);
+    int EnsureLineRoom();
+    int EnsureRoomForLines(int n);
+    void NewPage();
+    void SkipLines(int n);
+    void AddContentsEntry(int kind);
+    void ShowProgressPage();
+    void DrawRule(int y);
+    void DrawRuleBelow();
+    void WriteParagraphBorder(int top);
+    void PrintPageHeader();
+    void PrintPageFooter();
+    void WriteWrappedText(int indent, int x, int width, const QString& text);
+    QString& AppendSeparator(QString& text, int blanks) const;
+
+    // ---- Rows and lookups
+    void WriteTextLine(int size, bool bold, bool underline, const QString& text);
+    int WriteHeading(int size, bool bold, bool underline, const QString& text);
+    void WriteTableRow(bool bold, int count, const int* widths, const QStringList& texts);
+    void WritePairsRow(int skip, int pairs, const int* widths, const QStringList& labels, const QStringList& values);
+    void WriteNoneRow(int count, const int* widths);
+    void WriteLabelValue(int indent, int size, QString label, const QString& value);
+    void BeginBlock(int n);
+    void EndBlock(int n);
+    void WriteListRows(QString list, const QString& label, const int* widths);
+    QString NoneIfEmpty(const QString& text) const;
+    QString GetStationText(int stationId);
+    QString FormatBitAddress(int stationId, int bit);
+    static QString GetVariableKindText(QChar kind);
+    QString GetReferenceName(const QString& ref, bool withStation, int id);
+    int GetCurrentLanguage();
+    QString JoinUniqueList(QString& list) const;
+
+    // ---- Object tables
+    int SelectTableKind(int kind);
+    int WriteObjectTable(int kind);
+    void WriteObjectTableHead(int kind);
+    int FormatColumnValue(int column);
+    // The per-mille widths of a kind (null for none); kinds 55 and 56 take rows 52 and 53.
+    static const int* ColumnWidths(int kind);
+    const QString& HeadingText() const { return m_strHeading; }
+
+    // ---- Title page, contents, project information, file assembly
+    int WriteTitlePage();
+    int WriteTableOfContents();
+    int WriteProjectInformation();
+    int CopyTempRtf(const QString& path);
+
+    // ---- Sections of later work: called in their places, writing nothing yet.
+    int WriteMessagesSection(int kind);
+    int WritePagesSection();
+    int WritePrintRecordsSection();
+    int WritePictureObjectsSection();
+    int WriteVariablesSection();
+    int WriteRecipeTables();
+    int WriteCharacterSetTables();
+    int WriteKeyAssignments();
+
+    // ---- State, read by tests and the sections
+    bool m_bToFile;
+    int m_nPosY = 0;
+    int m_nPage = 2;
+    int m_bFreshPage = 1;
+    int m_bNewPagePending = 0;
+    int m_bContentsPending = 0;
+    int m_nContentsKind = 0;
+    int m_nSectionKind = -1;
+    int m_nError = 0;
+    int m_nSmallLine = 184;
+    int m_nLine10 = 229;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nPaperWidth = 11906;
+    int m_nPaperHeight = 16838;
+    int m_nMarginLeft = 852;
+    int m_nMarginRight = 852;
+    int m_nMarginTop = 1136;
+    int m_nMarginBottom = 1421;
+    int m_nHeaderDistance = 710;
+    int m_nFooterDistance = 1136;
+    // Printer: offsets, unprintable strips, printable area and effective margins.
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    int m_nStripRight = 0;
+    int m_nStripBottom = 0;
+    int m_nPrintableWidth = 0;
+    int m_nPrintableHeight = 0;
+    int m_nEffLeft = 0;
+    int m_nEffRight = 0;
+    int m_nEffTop = 0;
+    int m_nEffBottom = 0;
+    qint64 m_nSectionStart = 0;
+    qint64 m_nSectionHeaderEnd = 0;
+    bool m_bSectionStarted = false;
+    struct ContentsEntry {
+        int kind = 0;
+        int page = 0;
+    };
+    std::array<ContentsEntry, 29> m_contents{};
+    int m_nContentsCount = 0;
+    int m_nFontSize = 10;
+    bool m_bBold = false;
+    bool m_bUnderline = false;
+
+    // The RTF file being written (tests write fragments into it directly).
+    QFile m_file;
+    void Write(const QByteArray& bytes);
+    void Write(const char* text) { Write(QByteArray(text)); }
+
+private:
+    struct Column {
+        int field = -1;  // index in the table definition; -1 no field
+        int width = 0;
+        quint16 flags = 0;
+    };
+    bool rowPassesFilter(int kind, const QList<QVariant>& row);
+    QString textOfReference(int group, qint32 id) const;
+    QString readName(const TableDefinition& def, qint32 id, int* stationId);
+    QString projectInfoText(int index, const QString& databaseName, const struct svCommon& info) const;
+    int drawPrinterPageStart();
+
+    ReportDocument& m_doc;
+    ReportOptions* m_options;
+    ReportDevice m_device;
+    dao::Database* m_db = nullptr;
+    QString m_strReportPath;
+    std::unique_ptr<ReportMeasurer> m_measurer;
+    std::unique_ptr<ReportPrinter> m_printer;
+    std::unique_ptr<ReportProgress> m_progress;
+    QString m_strFooterText;
+    bool m_bPrinterDocument = false;
+    int m_nPageCount = 0;
+
+    // The object table being listed.
+    const TableDefinition* m_pTable = nullptr;
+    unsigned m_nTitlesId = 0;
+    QString m_strHeading;
+    int m_nLayout = -1;
+    QString m_strFilter;  // station kinds: the driver whose stations are listed
+    qint32 m_nFilterDriver = 0;
+    std::vector<Column> m_columns;
+    QList<QVariant> m_row;  // the current record's values of the columns
+    QString m_strCell;
+    report_db::LookupCache m_lookups;  // of the table being listed
+    int m_nTableLanguage = -1;
+};

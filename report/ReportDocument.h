@@ -1,0 +1,66 @@
+#pragma once
+// What the project report needs of the open project: its folder and name, its database,
+// the panel's capabilities, saving and the consistency update, and the devices it writes
+// to. The project document provides it (app/document); tests fake it.
+#include <QString>
+
+#include <memory>
+
+class ReportPrinter;
+class ReportProgress;
+namespace dao {
+class Database;
+}
+
+// The answers of the project's device library the report asks for (0 where there is none).
+struct ReportDevice {
+    int deviceType = 0;  // 1 TEXT, 2 GRAPHIC, 3 VISU, 4 IPC
+    int errorMessages = 0;     // GetDescInt728
+    int statusMessages = 0;    // GetDescInt756
+    int systemMessages = 0;    // GetDescInt780
+    int digitalVariables = 0;  // GetDescInt984
+    int analogVariables = 0;   // GetDescInt980
+    int stringVariables = 0;   // GetDescInt988
+    int curves = 0;            // GetDescInt992
+    int graphicLists2 = 0;     // GetDescInt144
+    int pages = 0;             // GetDescInt656
+    int printRecords = 0;      // GetDescInt680
+    int recipes160 = 0;        // GetDescInt160
+    int recipes1016 = 0;       // GetDescInt1016
+    int recipes1020 = 0;       // GetDescInt1020
+    int serialPorts = 0;       // GetDescInt72: station kinds 30 + i
+    int busPorts = 0;          // GetDescInt76: 38 + i
+    int networkPorts = 0;      // GetDescInt84: 40 + i
+    int printerPort = 0;       // GetDescInt80: 44
+    int ethernetPorts = 0;     // GetDescInt1384: 45 + i
+    int limitA5 = 0;           // GetObjectLimitA(5) ... J(5)
+    int limitE5 = 0;
+    int limitF5 = 0;
+    int limitG5 = 0;
+    int limitH5 = 0;
+    int limitJ5 = 0;
+};
+
+class ReportDocument {
+public:
+    virtual ~ReportDocument() = default;
+
+    // Ends with a separator; file names are appended directly.
+    virtual QString projectFolder() const = 0;
+    virtual QString projectName() const = 0;
+    virtual dao::Database* projectDatabase() = 0;
+    virtual ReportDevice device() const = 0;
+    // The language the project is edited in (1 to 32).
+    virtual int currentLanguage() const = 0;
+
+    // Saves the project; 0 when saved.
+    virtual int save() = 0;
+    // The consistency update before a report: -1 stop, 0 go on, 1 changed (save again).
+    virtual int runConsistencyUpdate() = 0;
+
+    // The default printer; null when there is none.
+    virtual std::unique_ptr<ReportPrinter> defaultPrinter() = 0;
+    // The progress window of a running report, with its Cancel storing 2 into *error; it
+    // keeps the main window disabled while it lives. Null when it cannot be shown.
+    virtual std::unique_ptr<ReportProgress> openProgress(int* error) = 0;
+};

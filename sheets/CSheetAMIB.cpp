@@ -1,0 +1,70 @@
+#include "CSheetAMIB.h"
+
+#include "CPageAMIB_Basis.h"
+#include "CPageIndex.h"
+#include "LanguagePack.h"
+#include "ModalDialogs.h"
+#include "PropertyEntry.h"
+#include "SheetTexts.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
+    : ObjectSheet(loadText(SheetText::AnalogCaption), doc, parent)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_model = std::make_unique<AmibSheetModel>(doc, name);
+    // A new object named by its caller is stored with OK only.
+    if (name && !name->isEmpty() && m_model->EditId() == 0)
+        SetApplyVisible(false);
+    m_basic = new CPageAMIB_Basis(*m_model, this);
+    AddPage(m_basic, loadText(SheetText::GeneralTab));
+    m_index = new CPageIndex(m_model->index(), doc, this);
+    if (m_model->HasPage(AmibSheetModel::Page::Index))
+        AddPage(m_index, loadText(SheetText::IndexTab));
+    else
+        m_index->hide();
+    m_model->nameControlText = [this] { return m_basic->nameText(); };
+    m_model->onReloaded = [this] {
+        m_basic->FillControls();
+        m_index->FillControls();
+    };
+    m_model->onActivatePage = [this](AmibSheetModel::Page page) {
+        if (page == AmibSheetModel::Page::Index && HasPage(m_index) && !m_index->WasShown())
+            SetActivePage(m_index);
+    };
+    QGuiApplication::restoreOverrideCursor();
+}
+
+CSheetAMIB::~CSheetAMIB()
+{
+    // The model outlives no page that points into it.
+    delete m_basic;
+    delete m_index;
+}
+
+namespace {
+
+class AmibRun final : public SheetRun {
+public:
+    AmibRun(CVisuDoc* doc, const QString* name) : m_sheet(doc, name, QApplication::activeWindow()) {}
+    int DoModal() override
+    {
+        const int answer = RunModal(m_sheet);
+        return answer == QDialog::Accepted ? 1 : (answer == QDialog::Rejected ? 2 : 0);
+    }
+    qint32 ResultId() const override { return const_cast<CSheetAMIB&>(m_sheet).model().ResultId(); }
+    int DeleteObject() override { return m_sheet.model().DeleteObject(); }
+
+private:
+    CSheetAMIB m_sheet;
+};
+
+}  // namespace
+
+extern "C" qint32 OnPropertyAMIB(CVisuDoc* doc, const QString* name)
+{
+    return RunPropertyEntry(doc, {CrossRefCode::Analog, true},
+                            [&]() -> std::unique_ptr<SheetRun> { return std::make_unique<AmibRun>(doc, name); });
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The pages the variable sheets embed from other parts of the program: the PLC
+// connection page, the function page and the scaling page. A sheet reaches each through
+// one interface and gets it from the factories here; the parts that build the real pages
+// install their factories at start-up, until then a stand-in serves (StandInPages).
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class CVisuDoc;
+class SheetInterface;
+
+class PlcConnectionPage {
+public:
+    virtual ~PlcConnectionPage() = default;
+    // kind 1 digital, 2 analog, 4 string.
+    virtual void Setup(CVisuDoc* doc, SheetInterface* sheet, int kind) = 0;
+    virtual int LoadPc(qint32 id) = 0;
+    // Non-zero when valid; a failure has shown its message.
+    virtual int ValidatePc() = 0;
+    virtual int SavePc() = 0;
+    // The id to store in [PVID].
+    virtual qint32 GetPcId() const = 0;
+    // Deletes the connection record and releases what it refers to; 0 done.
+    virtual int DeletePc() = 0;
+    // Reloads the record, sets the page unmodified and renames its entry.
+    virtual int OnReload(qint32 id) = 0;
+    // The next save writes the connection as a new record under a new id.
+    virtual void SaveAsNew() = 0;
+    // Switches to a new connection entry named name.
+    virtual void CountNewBit(const QString& name) = 0;
+    virtual QString GetPcText() const = 0;
+    // The analog data type (from the basic page).
+    virtual void SetDataType(int type) = 0;
+};
+
+class FunctionPage {
+public:
+    virtual ~FunctionPage() = default;
+    virtual void SetDocument(CVisuDoc* doc) = 0;
+    // The events offered (bit n = event n, two words).
+    virtual void SetEventMask(quint32 low, quint32 high) = 0;
+    virtual int LoadObject(qint32 fktId) = 0;
+    // Non-zero on failure.
+    virtual int Reload(qint32 fktId) = 0;
+    // 0 on success.
+    virtual int StoreFunctions(qint32 id) = 0;
+    virtual qint32 GetFirstFunctionId() const = 0;
+    // 0 on success and when there is nothing to delete.
+    virtual int DeleteFunctions(qint32 id) = 0;
+};
+
+class ScalingPage {
+public:
+    virtual ~ScalingPage() = default;
+    virtual void Init(CVisuDoc* doc) = 0;
+    virtual int ReadScaling(qint32 fktId) = 0;
+    virtual int Load(qint32 fktId) = 0;
+    // Whether the last read or load found a scaling.
+    virtual bool ScalingPresent() const = 0;
+    // Non-zero when valid.
+    virtual int Check() = 0;
+    // 0 on success.
+    virtual int StoreScaling(qint32 id) = 0;
+    virtual int DeleteScaling(qint32 scalingId) = 0;
+};
+
+struct SheetPageFactories {
+    std::function<std::unique_ptr<PlcConnectionPage>()> makePlcConnectionPage;
+    std::function<std::unique_ptr<FunctionPage>()> makeFunctionPage;
+    std::function<std::unique_ptr<ScalingPage>()> makeScalingPage;
+};
+
+SheetPageFactories& sheetPageFactories();
+
+// The installed page, or the stand-in.
+std::unique_ptr<PlcConnectionPage> makePlcConnectionPage();
+std::unique_ptr<FunctionPage> makeFunctionPage();
+std::unique_ptr<ScalingPage> makeScalingPage();

@@ -1,0 +1,6 @@
+#include "SheetProtocol.h"
+
+int PageAlwaysValid()
+{
+    return 1;
+}

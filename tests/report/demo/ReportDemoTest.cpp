@@ -1,0 +1,133 @@
+// The demo project's report as a user would read it: the RTF converted by LibreOffice,
+// and the same report printed into a PDF, both read back as text.
+#include "CReportWriter.h"
+#include "CVisuDoc.h"
+#include "DemoProject.h"
+#include "DocumentReport.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "ProgramGlobals.h"
+#include "ProgramSettings.h"
+#include "QStringPrint.h"
+#include "ReportTestApp.h"
+#include "QtReportPrinter.h"
+#include "ReportSettings.h"
+#include "ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo document with the printer of the test.
+class PdfPrintingDocument final : public ReportDocument {
+public:
+    PdfPrintingDocument(CVisuDoc& doc, QString pdf) : m_report(doc), m_pdf(std::move(pdf)) {}
+    QString projectFolder() const override { return m_report.projectFolder(); }
+    QString projectName() const override { return m_report.projectName(); }
+    dao::Database* projectDatabase() override { return m_report.projectDatabase(); }
+    ReportDevice device() const override { return m_report.device(); }
+    int currentLanguage() const override { return m_report.currentLanguage(); }
+    int save() override { return 0; }
+    int runConsistencyUpdate() override { return 0; }
+    std::unique_ptr<ReportPrinter> defaultPrinter() override { return std::make_unique<QtReportPrinter>(m_pdf); }
+    std::unique_ptr<ReportProgress> openProgress(int*) override { return nullptr; }
+
+private:
+    DocumentReport m_report;
+    QString m_pdf;
+};
+
+class ReportDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reportTestApp();
+        ASSERT_TRUE(dir.isValid());
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "LibreOffice or poppler-utils missing (scripts/deps installs them)";
+        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+        auto pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+        setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
+        g_strProductName = QStringLiteral("Vistrel");
+        QString error;
+        ASSERT_TRUE(BuildDemoProject(dir.filePath(QStringLiteral("Demo.mdb")), QStringLiteral(VISTREL_BIN_DIR), &error))
+            << error.toStdString();
+        doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(doc->OpenDatabase(dir.filePath(QStringLiteral("Demo.mdb"))));
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        setCurrentLanguagePack(nullptr);
+    }
+
+    QString run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.start();
+        EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    QString pdfText(const QString& pdf) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
+    int pdfPages(const QString& pdf)
+    {
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // Title, contents with page numbers, and the objects the tables list.
+    static void expectReportTexts(const QString& text)
+    {
+        EXPECT_TRUE(text.contains(QStringLiteral("Vistrel project report"))) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Project information\\s+3")).match(text).hasMatch())
+            << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Languages\\s+\\d+")).match(text).hasMatch());
+        EXPECT_TRUE(text.contains(QStringLiteral("Demo project of the workstation")));
+        EXPECT_TRUE(text.contains(QStringLiteral("QP-51")));
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<CVisuDoc> doc;
+};
+
+TEST_F(ReportDemo, LibreOfficeReadsTheRtfReport)
+{
+    DocumentReport report(*doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Demo"), QStringLiteral("Footer"));
+    CReportWriter writer(report, &options, true);
+    ASSERT_EQ(writer.Run(), 0);
+    const QString rtf = writer.ReportPath();
+    run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                    QStringLiteral("--outdir"), dir.path(), rtf});
+    const QString pdf = dir.filePath(QStringLiteral("Demo.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    expectReportTexts(pdfText(pdf));
+    EXPECT_LE(std::abs(pdfPages(pdf) - writer.PageCount()), 1) << writer.PageCount();
+}
+
+TEST_F(ReportDemo, ThePrinterPrintsTheSameTexts)
+{
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    PdfPrintingDocument report(*doc, pdf);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Demo"), QStringLiteral("Footer"));
+    options.general.outputTarget = 1;
+    CReportWriter writer(report, &options, false);
+    ASSERT_EQ(writer.Run(), 0);
+    expectReportTexts(pdfText(pdf));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Row writers and lookups: label and value rows, reference names, bit addresses, lists
+// and blocks at a page's bottom.
+#include "QStringPrint.h"
+#include "ReportFixture.h"
+
+using namespace report_test;
+
+namespace {
+
+class ReportRows : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        svPC pc;
+        pc.Name = QStringLiteral("Line1");
+        pc.DriverInfo = QStringLiteral("S7");
+        pc.PcInfo = QStringLiteral("DB10.DBW4");
+        pcId = add(VPC_Def, pc);
+        svAMIB analog;
+        analog.Name = QStringLiteral("Temperature");
+        analog.PVID = pcId;
+        analogId = add(VAMIB_Def, analog);
+    }
+    qint32 pcId = 0;
+    qint32 analogId = 0;
+};
+
+TEST_F(ReportRows, LabelAndValueWithAndWithoutIndent)
+{
+    ReportOptions options;
+    auto plain = fileWriter(&options, 100);
+    plain->WriteLabelValue(0, 11, QStringLiteral("Name"), QStringLiteral("Motor"));
+    EXPECT_TRUE(written(*plain).startsWith("{}{\\b\\ul0\\f0\\fs22 Name \\b0{\\tx")) << str(written(*plain));
+
+    auto indented = fileWriter(&options, 100);
+    indented->WriteLabelValue(40, 11, QStringLiteral("Na{me}"), QStringLiteral("Motor"));
+    EXPECT_TRUE(written(*indented).startsWith("{}{\\b\\ul0\\f0\\fs22\\tab Na\\{me\\} \\b0{\\tx408\\tx"))
+        << str(written(*indented));
+    EXPECT_EQ(braceBalance(written(*indented)), 0);
+}
+
+TEST_F(ReportRows, ReferenceNames)
+{
+    ReportOptions options;
+    auto writer = fileWriter(&options);
+    const QString none = QStringLiteral("<none>");
+    const struct {
+        QString ref;
+        bool station;
+        int id;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("K25"), false, 0, QStringLiteral("25")},
+        {QStringLiteral("K25"), true, 0, QStringLiteral("25")},
+        {QStringLiteral("Qhello world"), false, 0, QStringLiteral("hello world")},
+        {QStringLiteral("A0"), false, 0, none},
+        {QString(), false, 0, none},
+        {QStringLiteral(" A5"), false, 0, none},
+        {QStringLiteral("A%1").arg(analogId), false, 0, QStringLiteral("Temperature")},
+        {QStringLiteral("A"), false, analogId, QStringLiteral("Temperature")},
+        {QStringLiteral("A%1").arg(analogId), true, 0, QStringLiteral("S7; DB10.DBW4")},
+        {QStringLiteral("P999"), false, 0, QString()},  // a page that is missing
+        {QStringLiteral("X5"), false, 0, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(writer->GetReferenceName(c.ref, c.station, c.id), c.name) << str(c.ref) << " " << c.station;
+}
+
+TEST_F(ReportRows, BitAddressesAndStations)
+{
+    ReportOptions options;
+    auto writer = fileWriter(&options);
+    EXPECT_EQ(writer->FormatBitAddress(pcId, -1), QStringLiteral("(Station)  S7; DB10.DBW4"));
+    EXPECT_EQ(writer->FormatBitAddress(0, -1), QStringLiteral("<none>"));
+    EXPECT_EQ(writer->FormatBitAddress(pcId, 3), QStringLiteral("(Station: S7; DB10.DBW4)  Bit 3"));
+    EXPECT_EQ(writer->GetStationText(0), QStringLiteral("<none>"));
+    EXPECT_EQ(writer->GetStationText(4711), QStringLiteral("; ")) << "an id without a row";
+}
+
+TEST_F(ReportRows, ListsAndUniqueLists)
+{
+    ReportOptions options;
+    auto writer = fileWriter(&options);
+    QString list = QStringLiteral("a,b,a");
+    EXPECT_EQ(writer->JoinUniqueList(list), QStringLiteral("a, b"));
+    EXPECT_EQ(list, QStringLiteral("a, b"));
+    QString empty;
+    EXPECT_EQ(writer->JoinUniqueList(empty), QString());
+
+    static const int widths[] = {300, 700, -1};
+    writer->WriteListRows(QString(), QStringLiteral("Used by"), widths);
+    writer->WriteListRows(QStringLiteral("<none>"), QStringLiteral("Used by"), widths);
+    EXPECT_EQ(written(*writer), QByteArray());
+    writer->WriteListRows(QStringLiteral("Start,Alarm"), QStringLiteral("Used by"), widths);
+    const QByteArray rtf = written(*writer);
+    EXPECT_EQ(rtf.count("Used by\\tab "), 2);
+    EXPECT_TRUE(rtf.contains("Alarm\\tab "));
+    EXPECT_EQ(braceBalance(rtf), 0);
+}
+
+TEST_F(ReportRows, EndBlockAtThePageBottomOnlyBreaks)
+{
+    ReportOptions options;
+    auto writer = fileWriter(&options);
+    writer->m_bFreshPage = 0;
+    writer->m_nPosY = writer->m_nHeight - 200;
+    const int page = writer->m_nPage;
+    writer->EndBlock(1);
+    const QByteArray rtf = written(*writer);
+    EXPECT_EQ(rtf, QByteArray("\\page"));
+    EXPECT_EQ(writer->m_nPage, page + 1);
+    EXPECT_EQ(writer->m_nPosY, 0);
+
+    auto roomy = fileWriter(&options);
+    roomy->EndBlock(1);
+    EXPECT_EQ(written(*roomy), QByteArray("\\brdrb\\brdrs\\brdrw10 \\f0\\fs16\\par }{"));
+}
+
+}  // namespace
