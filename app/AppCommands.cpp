@@ -10,6 +10,8 @@
 #include "FrameDocument.h"
 #include "LanguageLibrary.h"
 #include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "MissingService.h"
 #include "LanguagePackList.h"
 #include "OutText.h"
 #include "ProgramOptions.h"
@@ -17,6 +19,7 @@
 #include "SettingsKeys.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QPrintDialog>
 #include <QUrl>
 
@@ -24,9 +27,11 @@ using namespace SettingsKeys;
 
 namespace {
 
-constexpr unsigned TextNotAvailable = 52983;
+constexpr unsigned TextNoLauncher = 56104;
 
-void notAvailable() { outtext_outp(loadText(TextNotAvailable), OutWarning); }
+
+// Named by the text of the command that runs.
+void notAvailable() { reportMissingService("This command"); }
 
 void runHook(const std::function<void()>& hook)
 {
@@ -109,7 +114,10 @@ void CVisuApp::registerCommands()
         [](CommandUpdate& ui) { ui.SetCheck(programOptions().keepListSort != 0); });
     onCommand(Cmd::ProgramFolder, [] {
         // Handed to the desktop as a location, never through a shell.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(appContext().programFolder));
+        const QString folder = appContext().programFolder;
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            outtext_outp(formatMessage(loadText(TextNoLauncher), {FormatArg(QDir::toNativeSeparators(folder))}),
+                         OutWarning);
     });
     onCommand(Cmd::ProgramOptions, [&hooks] { runHook(hooks.programOptions); });
     onCommand(Cmd::TransparentColor, [&hooks] { runHook(hooks.transparentColor); });

@@ -16,6 +16,7 @@
 #include "LanguagePack.h"
 #include "MainStatusBar.h"
 #include "PrivateProfile.h"
+#include "ProgramLook.h"
 #include "ProgramGlobals.h"
 #include "ProgramSettings.h"
 #include "SettingsKeys.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 
 using namespace SettingsKeys;
@@ -82,7 +84,7 @@ QString barTitle(int id)
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowIcon(QIcon(g_BrandingResource(QStringLiteral("icon"), 128)));
+    setWindowIcon(ProductIcon());
     updateTitle();
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -236,6 +238,8 @@ void CMainFrame::retranslate()
 {
     ApplyCommandTexts();
     RetranslateMainMenu(m_menus);
+    if (m_wndColorBar)
+        m_wndColorBar->retranslate();
     if (CViewToolBar* bar = toolBar(ToolbarId::Language))
         bar->setWindowTitle(loadText(TextLanguageBarTitle));
 }
@@ -422,6 +426,16 @@ void CMainFrame::SetPaneText(int pane, const QString& text)
         statusBar()->showMessage(text);
     else if (pane > 0 && pane < PaneCount)
         m_panes[pane]->setText(text);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusBar()->showMessage(tip.isEmpty() ? loadText(TextIdlePrompt) : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 QString CMainFrame::paneText(int pane) const

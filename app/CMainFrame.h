@@ -119,6 +119,8 @@ signals:
     void frameClosed();
 
 protected:
+    // A highlighted command shows its prompt in pane 0; the idle prompt comes back after.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

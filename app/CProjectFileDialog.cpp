@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "FileFilter.h"
 #include "LanguagePack.h"
+#include "QtUserPrompts.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -47,6 +48,8 @@ CProjectFileDialog::CProjectFileDialog(const QString& folder, QWidget* parent, P
         grid->addWidget(box, 0, grid->columnCount(), grid->rowCount(), 1);
 
     connect(this, &QFileDialog::currentChanged, this, &CProjectFileDialog::OnFileNameChange);
+    // The list's columns and the preview beside them show whole.
+    resize(QtUserPrompts::fileDialogSize().expandedTo(QSize(1040, 560)));
 }
 
 void CProjectFileDialog::OnFileNameChange(const QString& path)
@@ -73,7 +76,9 @@ QStringList CProjectFileDialog::previewTexts() const
 QString ChooseProjectFile(const QString& folder, QWidget* parent)
 {
     CProjectFileDialog dialog(folder, parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = dialog.exec();
+    QtUserPrompts::rememberFileDialogSize(dialog.size());
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }

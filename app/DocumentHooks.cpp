@@ -13,6 +13,7 @@
 #include "Database.h"
 #include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
+#include "ExcelImportCommand.h"
 #include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
@@ -193,6 +194,7 @@ void installDocumentHooks()
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     installObjectDeleteServices();
+    installExcelImport();
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);

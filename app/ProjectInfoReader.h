@@ -1,6 +1,6 @@
 #pragma once
-// Reads the project-info record of a project database for the open dialog's preview.
-// The record layer installs the reader; until then there is no preview.
+// Reads the project-info record of a project database for the open dialog's preview,
+// without ever writing the file or waiting on a lock.
 #include <QString>
 
 struct ProjectPreview {
@@ -26,7 +26,7 @@ public:
     virtual bool ReadProjectInfo(const QString& databasePath, ProjectPreview* info) = 0;
 };
 
-// The reader in use; never null (the stand-in finds no record).
+// The reader in use; never null (by default the one that reads the database file).
 ProjectInfoReader& projectInfoReader();
-// Null puts the stand-in back.
+// Null puts the database reader back.
 void setProjectInfoReader(ProjectInfoReader* reader);

@@ -3,10 +3,12 @@
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
+#include "CDrawView.h"
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
 #include "InstallPropertySheets.h"
+#include "ProgramLook.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistrel"));
+    InstallProgramLook();
     // The program ends when its main window closed, not when the splash picture did.
     QApplication::setQuitOnLastWindowClosed(false);
     // Every question of the program goes through these dialogs.
@@ -31,6 +34,7 @@ int main(int argc, char** argv)
     installContextHelpHooks();
     installBrowserViews();
     installColourControls();
+    installPageEditor();
     installPropertySheets();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.

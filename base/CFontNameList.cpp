@@ -1,7 +1,10 @@
 #include "CFontNameList.h"
 
 #include "BitmapFaces.h"
+#include "FontRegistry.h"
 #include "FontResources.h"
+
+#include <QFileInfo>
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -44,11 +47,15 @@ int charSetOf(QFontDatabase::WritingSystem system)
 
 bool guiAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-// The files of the font registry become known to Qt once each.
+// The files of the font registry become known to Qt once each; bitmap font files are
+// panel bitmap faces of their own and never reach Qt.
 void addRegistryFiles()
 {
     static QSet<QString> added;
     for (const QString& path : g_FontResources()) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("fnt") || suffix == QLatin1String("fon"))
+            continue;
         if (!added.contains(path)) {
             added.insert(path);
             QFontDatabase::addApplicationFont(path);
@@ -144,8 +151,23 @@ int CFontNameList::fontTypeOf(const QString& displayName)
     return it == m_index.constEnd() ? 0 : m_fontTypes[std::size_t(*it)];
 }
 
+void CFontNameList::Reset()
+{
+    m_names.clear();
+    m_index.clear();
+    m_fonts.clear();
+    m_fontTypes.clear();
+    m_bEnumerated = false;
+}
+
 CFontNameList& CFontNameList::application()
 {
     static CFontNameList list;
+    // Fonts added or removed for the run show in the next enumeration.
+    static const bool connected = [] {
+        QObject::connect(&FontRegistry::instance(), &FontRegistry::fontsChanged, [] { list.Reset(); });
+        return true;
+    }();
+    (void)connected;
     return list;
 }

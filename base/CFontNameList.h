@@ -31,6 +31,8 @@ public:
     // Runs once: the system's fixed-pitch families per script, the files of the font
     // registry, and the registered panel bitmap faces.
     void Enumerate();
+    // Forgets the list; the next use enumerates again.
+    void Reset();
     // Takes a font of one of the known character sets; a later font with the same
     // display name replaces the name's entry in the map.
     void AddFont(const sLogFont& font, int fontType);

@@ -1,5 +1,7 @@
 #include "FontRegistry.h"
 
+#include "BitmapFaces.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
@@ -9,6 +11,8 @@ bool g_IsFontRegistered(const QString& faceName)
 {
     if (faceName.isEmpty())
         return false;
+    if (g_FindBitmapFace(faceName))
+        return true;
     const QByteArray wanted = faceName.toUtf8();
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetBuild(FC_FAMILY, nullptr),
@@ -27,4 +31,10 @@ bool g_IsFontRegistered(const QString& faceName)
                 return true;
     }
     return false;
+}
+
+FontRegistry& FontRegistry::instance()
+{
+    static FontRegistry registry;
+    return registry;
 }

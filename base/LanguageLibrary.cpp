@@ -52,11 +52,28 @@ void setLanguageLibraryName(const QString& fileName)
     g_libraryName = fileName;
 }
 
+QString LocaleLanguagePack(const QString& locale)
+{
+    return locale.startsWith(u"de", Qt::CaseInsensitive) ? QStringLiteral("LNGD.lng") : QStringLiteral("LNGGB.lng");
+}
+
+QString UserLocaleName()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
 bool ChooseStartupLanguage(CLanguageDllList& list, QString* error)
 {
     const QString stored =
         ProgramSettings::getString(SettingsKeys::ApplicationLanguage, SettingsKeys::DLLName, QString());
-    const QString candidates[] = {stored, QStringLiteral("LNGD.lng"), QStringLiteral("LNGGB.lng"),
+    // A first start speaks the user's language when a pack for it is there.
+    const QString first = stored.isEmpty() ? LocaleLanguagePack(UserLocaleName()) : stored;
+    const QString candidates[] = {first, QStringLiteral("LNGD.lng"), QStringLiteral("LNGGB.lng"),
                                   QStringLiteral("LNGF.lng")};
     for (const QString& candidate : candidates) {
         if (candidate.isEmpty() || list.TestByName(candidate) != 1)

@@ -1,5 +1,7 @@
 #include "LanguagePack.h"
 
+#include "QtTranslations.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -45,6 +47,7 @@ bool LanguagePack::load(const QString& path, QString* error)
     m_path = path;
     m_fileVersion.clear();
     m_comments.clear();
+    m_qtLanguage.clear();
     m_texts.clear();
     const QString content = QString::fromUtf8(file.readAll());
     int lineNumber = 0;
@@ -74,6 +77,10 @@ bool LanguagePack::load(const QString& path, QString* error)
                 m_comments = line.mid(eq + 1).trimmed().toString();
                 continue;
             }
+            if (key.compare(u"QtLanguage", Qt::CaseInsensitive) == 0) {
+                m_qtLanguage = line.mid(eq + 1).trimmed().toString();
+                continue;
+            }
         }
         if (error)
             *error = QStringLiteral("%1, line %2: not a text line").arg(path).arg(lineNumber);
@@ -90,8 +97,13 @@ std::shared_ptr<const LanguagePack> currentLanguagePack()
 
 void setCurrentLanguagePack(std::shared_ptr<const LanguagePack> pack)
 {
-    std::lock_guard lock(g_packMutex);
-    g_pack = pack ? std::move(pack) : std::make_shared<LanguagePack>();
+    QString qtLanguage;
+    {
+        std::lock_guard lock(g_packMutex);
+        g_pack = pack ? std::move(pack) : std::make_shared<LanguagePack>();
+        qtLanguage = g_pack->qtLanguage();
+    }
+    useQtTranslations(qtLanguage);
 }
 
 QString loadText(unsigned id, bool* found)

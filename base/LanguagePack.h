@@ -1,7 +1,8 @@
 #pragma once
 // A language pack: the numbered texts through which the program addresses every
 // user-visible text. File layout (UTF-8): header lines "FileVersion=..." and
-// "Comments=...", then one "id<TAB>text" line per text; "\n", "\t" and "\\" are escapes.
+// "Comments=..." and "QtLanguage=..." (the language of Qt's own dialog texts, e.g. "de"),
+// then one "id<TAB>text" line per text; "\n", "\t" and "\\" are escapes.
 #include <QHash>
 #include <QString>
 
@@ -15,6 +16,8 @@ public:
     const QString& path() const { return m_path; }
     const QString& fileVersion() const { return m_fileVersion; }
     const QString& comments() const { return m_comments; }
+    // Empty: Qt's own texts stay English.
+    const QString& qtLanguage() const { return m_qtLanguage; }
     bool contains(unsigned id) const { return m_texts.contains(id); }
     QString text(unsigned id) const { return m_texts.value(id); }
     qsizetype size() const { return m_texts.size(); }
@@ -25,10 +28,12 @@ private:
     QString m_path;
     QString m_fileVersion;
     QString m_comments;
+    QString m_qtLanguage;
     QHash<unsigned, QString> m_texts;
 };
 
-// The pack in use; every numbered text of the program comes from it.
+// The pack in use; every numbered text of the program comes from it. Qt's own texts
+// (standard buttons, file dialogs) follow its Qt language.
 std::shared_ptr<const LanguagePack> currentLanguagePack();
 void setCurrentLanguagePack(std::shared_ptr<const LanguagePack> pack);
 

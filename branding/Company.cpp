@@ -130,3 +130,7 @@ QString g_BrandingResource(const QString& type, int id)
 }
 
 QString g_BrandingShortName() { return QString::fromLatin1(ProductName).left(8); }
+
+QString g_BrandingFontCopyright() { return QString::fromLatin1(CompanyName) + QStringLiteral(" GmbH, Bremen"); }
+
+QString g_BrandingFontMaker() { return QStringLiteral("Panel Tools"); }

@@ -20,6 +20,10 @@ const char* ModuleVersion();
 QString g_BrandingResource(const QString& type, int id);
 // The product's short name (8 characters).
 QString g_BrandingShortName();
+// What Windows bitmap fonts built by the font editor carry: the maker's name and town
+// (the copyright field) and the maker's department (after the face name).
+QString g_BrandingFontCopyright();
+QString g_BrandingFontMaker();
 
 // Where the update-server access is read: the user's own file (owner-only permissions)
 // overrides the defaults file of the program folder. Tests point both elsewhere.

@@ -55,10 +55,11 @@ int CCodeGenerator::WriteMemoryAreas()
     const AreaTrailer& trailer = m_document->areaTrailer();
     bytes.insert(bytes.end(), trailer.begin(), trailer.end());
 
-    // Written aside and put in place whole, so that a failed write leaves no half index.
+    // Written aside and put in place whole, so that a failed write leaves no half index;
+    // unbuffered, since a buffered QSaveFile loses a short write in its final flush.
     QSaveFile file(caseBlindPath(m_outputFolder.isEmpty() ? m_document->projectFolder() : m_outputFolder, IndexFile));
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(bytes.data()),
-                                                       qint64(bytes.size())) != qint64(bytes.size()) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.commit()) {
         m_messages.fileError(file.fileName(), file.errorString());
         file.cancelWriting();

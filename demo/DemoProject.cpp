@@ -2,9 +2,13 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CDrawRect.h"
+#include "CDrawText.h"
 #include "CVisuDoc.h"
 #include "Company.h"
 #include "Database.h"
+#include "DocumentEditor.h"
+#include "DrawPage.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
 #include "RemoveTree.h"
@@ -45,6 +49,69 @@ qint32 addObject(CVisuDoc& doc, int code, Row& row)
     if (row.CommonID <= 0 || doc.GetRecordsetForType(code)->Write(row.CommonID, &row) != 0)
         return 0;
     return row.CommonID;
+}
+
+// A shape: code, corners, line and fill colour index, fill choice (0 solid, 1 none,
+// 2-7 hatches), line width.
+std::unique_ptr<CDrawRect> shape(int code, QRect corners, int line, int fill, int fillChoice, int width = 1)
+{
+    auto s = std::make_unique<CDrawRect>(corners);
+    s->m_nShape = code;
+    s->SetLineColorIndex(line, false);
+    s->SetFillColorIndex(fill, false);
+    s->ApplyLineFill(fillChoice, 0, width);
+    return s;
+}
+
+QRect corners(int l, int t, int r, int b)
+{
+    QRect rect;
+    rect.setCoords(l, t, r, b);
+    return rect;
+}
+
+void addText(DrawPage& page, const QString& text, QPoint at, int charSet, int color, int background)
+{
+    auto t = std::make_unique<CDrawText>(corners(at.x(), at.y(), at.x(), at.y()), text);
+    t->m_nCharSet = quint8(charSet);
+    t->SetLineColorIndex(color, false);
+    t->SetFillColorIndex(background, false);
+    t->ClearTextSelection();
+    page.AddObject(std::move(t));
+    static_cast<CDrawText*>(page.objects().last())->Remeasure(false);
+}
+
+// The objects of a page, stored the way the page editor stores them.
+bool addPageObjects(CVisuDoc& doc, qint32 pageId, void (*fill)(DrawPage&))
+{
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, pageId);
+    fill(page);
+    return page.StorePage() == 0;
+}
+
+// The base page: a window frame and a title bar under every page built on it.
+void fillBasePage(DrawPage& page)
+{
+    page.AddObject(shape(ShapeRectangle, corners(4, 4, 316, 28), 0, 1, 0));
+    addText(page, QStringLiteral("Demo plant"), QPoint(12, 8), 1, 15, 254);
+}
+
+// The start page: every shape in several colours and fills, texts in three character sets.
+void fillStartPage(DrawPage& page)
+{
+    page.AddObject(shape(ShapeRectangle, corners(16, 40, 96, 96), 0, 12, 0));
+    page.AddObject(shape(ShapeRoundRect, corners(112, 40, 200, 96), 4, 14, 3, 2));
+    page.AddObject(shape(ShapeEllipse, corners(216, 40, 304, 96), 9, 254, 0, 2));
+    page.AddObject(shape(ShapeRectangle, corners(16, 112, 96, 160), 1, 10, 2));
+    page.AddObject(shape(ShapeEllipse, corners(112, 112, 200, 160), 5, 11, 4));
+    page.AddObject(shape(ShapeRoundRect, corners(216, 112, 304, 160), 0, 13, 6));
+    page.AddObject(shape(ShapeLine, corners(16, 176, 304, 176), 4, 15, 0, 3));
+    page.AddObject(shape(ShapeLine, corners(304, 184, 16, 232), 2, 15, 0));
+    addText(page, QStringLiteral("Boiler"), QPoint(24, 56), 0, 15, 254);
+    addText(page, QStringLiteral("Pump 1"), QPoint(128, 120), 2, 0, 15);
+    addText(page, QStringLiteral("Line pressure"), QPoint(120, 200), 0, 1, 14);
 }
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
@@ -177,7 +244,17 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (collection.MIBListID <= 0 || orphanList <= 0 || !(ids.readings = addObject(doc, 'N', collection)))
         return false;
 
+    // The base page: its [Flags] bit 0 gives the pages built on it a window frame.
+    svFTAST base;
+    base.Group1 = group.Name;
+    base.Name = QStringLiteral("Frame");
+    base.Comment = QStringLiteral("Window frame and title of the demo pages");
+    base.Flags = 1;
+    if (!(ids.basePage = addObject(doc, 'P', base)) || !addPageObjects(doc, ids.basePage, fillBasePage))
+        return false;
+
     svFTAST page;
+    page.BPageID = ids.basePage;
     page.Group1 = group.Name;
     page.FktID = function;
     page.Name = QStringLiteral("Start");
@@ -185,6 +262,9 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     page.MenuKey = 1;
     page.HeadlineID = addText(doc, 'h', QStringLiteral("Demo plant"), QStringLiteral("Demo-Anlage"));
     if (!page.HeadlineID || !(ids.startPage = addObject(doc, 'P', page)))
+        return false;
+    doc.GetStructSetForType('P')->IncCounter(ids.basePage);
+    if (!addPageObjects(doc, ids.startPage, fillStartPage))
         return false;
 
     // The panel starts on that page and shows errors there.

@@ -1,6 +1,6 @@
 #pragma once
 // The demo project: a new project database on the graphic panel QP-51 with a group, a few
-// variables, a text list, error messages and a start page with a function, made through the program's own
+// variables, a text list, error messages, a base page and a start page with shapes, texts and a function, made through the program's own
 // code (new project database, project document, record sets). Tests build their fixture
 // projects with it as well.
 #include <QString>
@@ -14,7 +14,8 @@ struct DemoProjectIds {
     qint32 modes = 0;         // text list
     qint32 overheat = 0;      // error messages
     qint32 lowPressure = 0;
-    qint32 startPage = 0;     // page
+    qint32 startPage = 0;     // page with shapes and texts on the base page
+    qint32 basePage = 0;      // base page with a window frame
     qint32 readings = 0;      // collection
 };
 

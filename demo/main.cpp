@@ -1,7 +1,10 @@
-// demo_builder <output folder>: writes Demo.mdb and its project folder there, with the
-// device libraries and language packs of the builder's own folder.
+// demo_builder <output folder> [program folder]: writes Demo.mdb and its project folder
+// there, with the device libraries and language packs of the program folder (by default
+// the builder's own folder).
 #include "Company.h"
+#include "DemoFont.h"
 #include "DemoProject.h"
+#include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "ProgramGlobals.h"
@@ -15,11 +18,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: demo_builder <output folder>\n");
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::fprintf(stderr, "usage: demo_builder <output folder> [program folder]\n");
         return 2;
     }
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString programFolder =
+        arguments.size() == 3 ? QDir(arguments[2]).absolutePath() : QCoreApplication::applicationDirPath();
     auto pack = std::make_shared<LanguagePack>();
     QString error;
     if (!pack->load(programFolder + QStringLiteral("/LNGGB.lng"), &error)) {
@@ -31,7 +35,14 @@ int main(int argc, char** argv)
     g_InitGlobalStrings();
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
-    if (!BuildDemoProject(path, programFolder, &error)) {
+    if (!BuildDemoProject(path, programFolder, &error)
+        || !AddDemoFont(path, &error)) {
+        std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
+        return 1;
+    }
+    // A workbook to try the Excel import with, in the project folder.
+    const QString workbook = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo/DemoImport.xlsx"));
+    if (!WriteDemoWorkbook(workbook, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

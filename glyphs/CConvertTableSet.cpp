@@ -150,8 +150,9 @@ bool CConvertTableSet::Save(const QString& name, bool askBeforeReplace)
 
     // The user's copy is the only one written; the whole file is replaced at once.
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    // Unbuffered: a buffered QSaveFile loses a short write in its final flush and commits it.
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
     m_currentName = name;
     return true;

@@ -682,8 +682,9 @@ int CKeywordFile::WriteKeywordConfig(const QString& path, const QString& extName
     if (MergeKeywordText(current, table, &merged) != WriteOk || merged.isEmpty())
         return WriteFailed;
     // The target is replaced only by a complete new file; on any failure it stays as it was.
+    // Unbuffered: a buffered QSaveFile loses a short write in its final flush and commits it.
     QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteFailed;
     if (out.write(merged) != merged.size())
         return WriteFailed;

@@ -1,5 +1,7 @@
 #include "CPanelFont.h"
 
+#include "CFntFile.h"
+
 #include "CodePage.h"
 #include "KeywordFileName.h"
 #include "LanguagePack.h"
@@ -39,7 +41,11 @@ QString sPanelFontChar::commentText() const { return codepage::decode(comment, P
 
 CPanelFont::CPanelFont(QObject* owner, const QString& path) : m_path(path), m_owner(owner) {}
 
-CPanelFont::~CPanelFont() { RemoveTempFontFile(); }
+CPanelFont::~CPanelFont()
+{
+    m_tempFont.reset();
+    RemoveTempFontFile();
+}
 
 QString CPanelFont::ownerText() const
 {
@@ -168,7 +174,9 @@ int CPanelFont::WritePanelFont(const QString& path)
     }
 
     QSaveFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    // Unbuffered: a buffered QSaveFile loses a short write in its final flush and commits it.
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size() && file.commit();
     setOwnerText(savedText);
     return written ? 1 : 0;
 }

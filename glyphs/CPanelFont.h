@@ -12,6 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class CFntFile;
+class PanelFontPainter;
 
 struct sPanelFontChar {
     QByteArray comment;          // COMMENT, at most 30 panel code bytes
@@ -54,6 +58,15 @@ public:
                              const QByteArray& bitmap);
     // Raises the widest character and LINEDISTANCE to the largest values of the characters.
     void RecalcPanelFontMetrics();
+
+    // Builds the font into the temporary Windows font "$$001" and makes the two painters
+    // that show it (scale 1 and 2); nonzero on success. Only a font that was read.
+    int InstallTempFont(PanelFontPainter* normal, PanelFontPainter* doubled);
+    // Builds the project font beside the panel font file (its title and ".fnt") and adds it
+    // to the font table; 1 built, 0 not.
+    int InstallProjectFont();
+    // The project font's file for the panel font file at path.
+    static QString ProjectFontPath(const QString& path);
 
     // The folder for temporary font files of this process, ending in "/".
     static QString GetTempFontFolder();
@@ -110,6 +123,8 @@ private:
     std::int32_t m_transferVerPixel = 0;
 
     QPointer<QObject> m_owner;
+    // Has the temporary Windows font in the font table while it lives.
+    std::unique_ptr<CFntFile> m_tempFont;
     std::int32_t m_italic = 0;
     std::int32_t m_underline = 0;
     std::int32_t m_strikeOut = 0;

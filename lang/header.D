@@ -1,2 +1,3 @@
 FileVersion=2.0.0
 Comments=Deutsch
+QtLanguage=de

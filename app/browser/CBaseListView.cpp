@@ -182,6 +182,9 @@ void CBaseListView::FillObjectList(int nodeType)
         m_nListMode = ObjectMode;
         return;
     }
+    // The PLC driver pages offer drivers for the port whose station list is shown.
+    if (spec.stationList && m_document && nodeType >= 30 && nodeType <= 48)
+        m_document->setPortCode(quint8(nodeType));
     ObjectListSetup setup;
     const bool listed = m_db && BuildListSetup(nodeType, listContext(), m_layouts, &setup, &m_layout);
     if (spec.kind == ListNodeKind::Objects)

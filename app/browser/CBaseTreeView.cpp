@@ -227,6 +227,8 @@ int CBaseTreeView::DoNodeAction(int command)
         return 0;
     CVisuDoc* doc = m_document;
     const int node = m_nNodeType;
+    // What is not built yet is named as the node the user chose.
+    const MissingServiceSubject subject(TreeNodeLabelText(node));
     doc->setCurrentObjectId(0);
     doc->setPointerVariant(0);
     doc->setCurrentCommand(command);

@@ -29,5 +29,3 @@ struct ListNodeSpec {
 };
 
 ListNodeSpec ListNodeFor(int nodeType);
-
-

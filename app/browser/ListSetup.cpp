@@ -4,6 +4,7 @@
 #include "ExtraColumn.h"
 #include "LanguagePack.h"
 #include "ListNodes.h"
+#include "PortTypes.h"
 #include "ProjectSchema.h"
 
 #include <limits>

@@ -12,8 +12,10 @@
 #include "DocumentShell.h"
 #include "DocumentViews.h"
 #include "EditorServices.h"
+#include "FontRegistry.h"
 #include "CharTableCommand.h"
 #include "DocumentReport.h"
+#include "ExcelImportCommand.h"
 #include "GenerateCommand.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -116,11 +118,15 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     registerLifecycleCommands();
     registerGenerateCommand(*this);
     registerReportCommand(*this);
+    registerExcelImportCommand(*this);
     registerCharTableCommand(*this);
+    m_fontsChanged = QObject::connect(&FontRegistry::instance(), &FontRegistry::fontsChanged,
+                                      [this] { reloadCharSetFonts(); });
 }
 
 CVisuDoc::~CVisuDoc()
 {
+    QObject::disconnect(m_fontsChanged);
     if (m_pWhereUsed) {
         m_pWhereUsed->DestroyWindow();
         m_pWhereUsed = nullptr;

@@ -22,6 +22,7 @@
 #include "ProjectSchema.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -194,6 +195,9 @@ public:
 
     // ---- Current object and command (set by callers before an editor opens)
     qint32 currentObjectId() const override { return m_nCurrentObjectID; }
+    // The page the next page editor opens (set by the command that opens it).
+    void setPageToOpen(qint32 id) override { m_nPageToOpen = id; }
+    qint32 pageToOpen() const { return m_nPageToOpen; }
     void setCurrentObjectId(qint32 id) { m_nCurrentObjectID = id; }
     int currentCommand() const { return m_nCurrentCommand; }
     void setCurrentCommand(int command) { m_nCurrentCommand = command; }
@@ -250,6 +254,10 @@ public:
     // Brings an open editor of the page to the front; false when none shows it.
     bool ActivateViewForPage(qint32 pageId);
 
+    // ---- Port of the station list shown (30 to 48; 0 none)
+    quint8 portCode() const { return m_nPortCode; }
+    void setPortCode(quint8 code) { m_nPortCode = code; }
+
     // ---- Languages
     qint16 currentLanguage() const { return m_nCurrentLanguage; }
     void setCurrentLanguage(qint16 language) { m_nCurrentLanguage = language; }
@@ -265,6 +273,8 @@ public:
     CCharSet* defaultCharSet() const { return m_defaultCharSet.get(); }
     // Loads the character sets, PROM slots and text list of a language (-1: the current).
     void LoadLanguageCharSets(int language);
+    // Draws the character sets again with the fonts of the font table (after fontsChanged).
+    void reloadCharSetFonts();
     // Fills a combo box with the project's languages; bit 0 of flags adds "none" (data
     // 0). Rows whose id is one of the excluded ids are left out. The end-of-set result, or
     // the read result when not even the first row can be read.
@@ -387,6 +397,8 @@ private:
     QString m_strBackupIniPath;
     // 2. Character sets
     std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
+    bool createCharSetFonts(bool fresh);
+    QMetaObject::Connection m_fontsChanged;
     std::unique_ptr<CCharSet> m_defaultCharSet;
     // 3. Target and PLC bindings
     std::unique_ptr<CDeviceDllList> m_deviceList;
@@ -401,6 +413,7 @@ private:
     std::unique_ptr<dao::Database> m_pDatabase;
     ProjectTreeView* m_pTreeView = nullptr;
     ProjectListView* m_pListView = nullptr;
+    quint8 m_nPortCode = 0;
     // 7. Language state
     qint16 m_nCurrentLanguage = 1;
     qint16 m_nRefLanguage = 0;
@@ -447,6 +460,7 @@ private:
     int m_bLastSheetCancelled = 0;
     bool m_bListRefreshEnabled = true;
     QList<EditorView*> m_editorViews;
+    qint32 m_nPageToOpen = 0;
     // Function definition catalogue
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project

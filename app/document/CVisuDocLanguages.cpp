@@ -35,17 +35,16 @@ CCharSet* CVisuDoc::charSet(int font) const
     return font >= 0 && font < 4 ? m_charSets[std::size_t(font)].get() : nullptr;
 }
 
-void CVisuDoc::LoadLanguageCharSets(int language)
+// The four character sets of the current language; fresh objects, or the existing ones
+// made again (after the font table changed, while windows may still point at them).
+bool CVisuDoc::createCharSetFonts(bool fresh)
 {
-    if (language != -1)
-        m_nCurrentLanguage = qint16(language);
     CDaoUserRecordset& languages = *m_sets[TabLnguDef];
     if (languages.IsOpen())
         languages.Requery();
     svLNGUDEFTAB definition;
     if (languages.Read(m_nCurrentLanguage, &definition) != 0)
-        return;
-
+        return false;
     const struct {
         const QString& font;
         qint16 width;
@@ -57,9 +56,26 @@ void CVisuDoc::LoadLanguageCharSets(int language)
         {definition.Font4, definition.Width4, definition.Height4},
     };
     for (int i = 0; i < 4; ++i) {
-        m_charSets[std::size_t(i)] = makeCharSet();
+        if (fresh || !m_charSets[std::size_t(i)])
+            m_charSets[std::size_t(i)] = makeCharSet();
         m_charSets[std::size_t(i)]->CreateCharSetFont(fonts[i].font, fonts[i].width, fonts[i].height);
     }
+    return true;
+}
+
+void CVisuDoc::reloadCharSetFonts()
+{
+    if (m_bProjectLoaded && m_pDatabase)
+        createCharSetFonts(false);
+}
+
+void CVisuDoc::LoadLanguageCharSets(int language)
+{
+    if (language != -1)
+        m_nCurrentLanguage = qint16(language);
+    if (!createCharSetFonts(true))
+        return;
+    CDaoUserRecordset& languages = *m_sets[TabLnguDef];
 
     m_anPromLanguage.fill(-1);
     for (int number = 1; number <= LanguageCount; ++number) {

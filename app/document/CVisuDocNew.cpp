@@ -104,7 +104,7 @@ bool CVisuDoc::OnNewDocument()
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     QString chosen = userPrompts().saveFileName(loadText(TextNewProjectTitle),
-                                                folder + ProposeNewProjectName(folder), ProjectSaveFilter());
+                                                folder + ProposeNewProjectName(folder), ProjectSaveFilter(), false);
     if (chosen.isEmpty()) {
         RestorePreviousActiveDocument(true);
         return false;

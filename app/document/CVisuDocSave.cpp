@@ -120,7 +120,7 @@ int CVisuDoc::saveAs()
     const QFileInfo current(m_strPathName);
     const QString folder = QFileInfo(g_sSaveOpenDir).isDir() ? g_sSaveOpenDir : current.absolutePath() + u'/';
     const QString chosen =
-        userPrompts().saveFileName(loadText(TextSaveAs), folder + current.fileName(), ProjectSaveFilter());
+        userPrompts().saveFileName(loadText(TextSaveAs), folder + current.fileName(), ProjectSaveFilter(), false);
     if (chosen.isEmpty())
         return 0;
     g_SetSaveOpenDir(chosen);

@@ -8,6 +8,7 @@
 #include "MaintenanceServices.h"
 #include "MissingService.h"
 #include "OutText.h"
+#include "TransferServices.h"
 #include "TransferState.h"
 
 namespace {
@@ -71,4 +72,6 @@ void registerGenerateCommand(CVisuDoc& document)
 {
     CVisuDoc* target = &document;
     document.onCommand(Cmd::Generate, [target] { OnGenerateCode(*target); });
+    document.onCommand(Cmd::Download,
+                       [target] { callService(transferServices().RunProjectDownload, "RunProjectDownload", target); });
 }

@@ -7,5 +7,6 @@ class CVisuDoc;
 // 0 generated; -1 stopped or failed; a positive number of errors counted by the run.
 // Nothing happens (-1) while the document's code is being generated already.
 int OnGenerateCode(CVisuDoc& document);
-// Makes the document handle the generate command (32896).
+// Makes the document handle the generate command (32896) and the download that follows
+// it (32897), which is always enabled.
 void registerGenerateCommand(CVisuDoc& document);

@@ -9,6 +9,7 @@
 #include "EditorView.h"
 #include "FrameDocument.h"
 #include "LanguagePack.h"
+#include "ProgramLook.h"
 #include "TransferState.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -68,6 +69,7 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame, FrameDocument* document, short v
     : m_nViewType(viewType), m_pMainFrame(mainFrame), m_document(document)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProductIcon());
     setObjectName(isEditor() ? QStringLiteral("EditorFrame") : QStringLiteral("BrowserFrame"));
 }
 
@@ -229,6 +231,17 @@ void CChildFrame::RebuildSectionMenu()
 }
 
 // --- closing --------------------------------------------------------------------------
+
+QSize CChildFrame::sizeHint() const
+{
+    const QSize own = QMdiSubWindow::sizeHint();
+    const QMdiArea* area = mdiArea();
+    if (!area)
+        return own;
+    const QSize room = area->viewport()->size();
+    return QSize(std::max(own.width(), room.width() * 3 / 4), std::max(own.height(), room.height() * 3 / 4))
+        .boundedTo(room.expandedTo(QSize(320, 200)));
+}
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {

@@ -41,6 +41,9 @@ public:
     // True while the frame handles a close request; it must not be deleted meanwhile.
     bool isClosing() const { return m_bClosing; }
 
+    // Three quarters of the window area, so that cascading leaves room to work in.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

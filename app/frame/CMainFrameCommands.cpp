@@ -13,6 +13,7 @@
 #include "FrameDocument.h"
 #include "InfoDialogHiding.h"
 #include "LanguagePack.h"
+#include "MissingService.h"
 #include "MainFrameHooks.h"
 #include "Module.h"
 #include "OutText.h"
@@ -40,12 +41,12 @@ using namespace SettingsKeys;
 namespace {
 
 constexpr unsigned TextCommandFailed = 61705;
-constexpr unsigned TextNotAvailable = 52983;
 const QString DrawViewPlacement = QStringLiteral("DrawView");
 
 void commandFailed() { DisplayUserMessage(TextCommandFailed, CaptionError); }
 
-void notAvailable() { outtext_outp(loadText(TextNotAvailable), OutWarning); }
+// Named by the text of the command that runs.
+void notAvailable() { reportMissingService("This command"); }
 
 QString programFolder()
 {
@@ -69,15 +70,17 @@ void runFontEditor()
     // dialogs registered. So every run starts by setting its tables back.
     std::unique_ptr<Module> module = Module::open(
         QDir(programFolder()).filePath(QStringLiteral("libGlyphen.so")).toStdString(), nullptr, Module::Unload::Never);
-    if (!module)
+    using GlyphenFn = int (*)();
+    auto glyphen = module ? module->function<GlyphenFn>("Glyphen") : nullptr;
+    if (!glyphen) {
+        notAvailable();
         return;
+    }
     using ResetFn = void (*)();
     if (auto reset = module->function<ResetFn>("ResetConvertTables"))
         reset();
     // IDOK or IDCANCEL; nothing depends on it.
-    using GlyphenFn = int (*)();
-    if (auto glyphen = module->function<GlyphenFn>("Glyphen"))
-        glyphen();
+    glyphen();
 }
 
 bool isUploadDisabledBySettings()

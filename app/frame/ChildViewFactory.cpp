@@ -51,5 +51,10 @@ QWidget* makeEditorView(FrameDocument* document, int viewType, QWidget* parent)
 {
     if (childViewFactory().editorView)
         return childViewFactory().editorView(document, viewType, parent);
+    return makeStandInEditorView(document, parent);
+}
+
+QWidget* makeStandInEditorView(FrameDocument* document, QWidget* parent)
+{
     return new StandInEditorView(document, parent);
 }

@@ -20,3 +20,5 @@ ChildViewFactory& childViewFactory();
 QWidget* makeTreeView(FrameDocument* document, QWidget* parent);
 QWidget* makeListView(FrameDocument* document, QWidget* parent);
 QWidget* makeEditorView(FrameDocument* document, int viewType, QWidget* parent);
+// The plain pane of an editor whose view is not built yet (it never refuses to close).
+QWidget* makeStandInEditorView(FrameDocument* document, QWidget* parent);

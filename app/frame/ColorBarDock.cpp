@@ -3,13 +3,17 @@
 #include "ColorTable.h"
 #include "CommandIds.h"
 #include "CommandRegistry.h"
+#include "LanguagePack.h"
 
 #include <QCloseEvent>
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
 
 namespace {
+
+constexpr unsigned TextColourBar = 52926;
 
 QWidget* makeSwatches(QWidget* parent)
 {
@@ -33,13 +37,24 @@ QWidget* makeSwatches(QWidget* parent)
 
 }  // namespace
 
-ColorBarDock::ColorBarDock(QWidget* parent) : QDockWidget(QStringLiteral("Colors"), parent)
+ColorBarDock::ColorBarDock(QWidget* parent) : QDockWidget(parent)
 {
     setObjectName(QStringLiteral("Colors"));
-    setMinimumSize(44, 44);
+    retranslate();
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setWidget(makeSwatches(this));
     toggleViewAction()->setVisible(false);
+}
+
+void ColorBarDock::retranslate()
+{
+    QString title = loadText(TextColourBar).remove(u'&');
+    if (title.isEmpty())
+        title = QStringLiteral("Colours");
+    setWindowTitle(title);
+    // The title shows whole: room for it and the float and close buttons.
+    const int buttons = 2 * style()->pixelMetric(QStyle::PM_TitleBarButtonIconSize, nullptr, this) + 24;
+    setMinimumSize(fontMetrics().horizontalAdvance(title) + buttons, 44);
 }
 
 void ColorBarDock::setContent(QWidget* content)

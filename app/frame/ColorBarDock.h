@@ -1,5 +1,5 @@
 #pragma once
-// The docking colour bar ("Colors") of the page editors. Its shown flag starts off at
+// The docking colour bar of the page editors. Its shown flag starts off at
 // every program start; the user switches the bar on for the editors. Its close box
 // switches it off through the colour-bar command.
 #include <QDockWidget>
@@ -13,6 +13,8 @@ public:
     void setShownFlag(bool shown) { m_bShown = shown; }
     // The colour controls replace the plain swatches shown until then.
     void setContent(QWidget* content);
+    // Title from the language pack in use, shown whole.
+    void retranslate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

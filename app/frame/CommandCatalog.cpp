@@ -13,86 +13,94 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 
 namespace {
+
+constexpr unsigned TextRecentPrompt = 56105;
 
 struct CommandInfo {
     int id;
     unsigned textId;
-    const char* glyph;  // drawn when the style has no picture for the command
-    QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
+    const char* glyph;          // drawn when no icon theme has a picture for the command
+    const char* theme = nullptr;  // freedesktop icon name
     QKeySequence::StandardKey key = QKeySequence::UnknownKey;
 };
 
 const QList<CommandInfo>& catalog()
 {
     static const QList<CommandInfo> table = {
-        {Cmd::FileNew, 52910, "N", QStyle::SP_FileIcon, QKeySequence::New},
-        {Cmd::FileOpen, 52911, "O", QStyle::SP_DialogOpenButton, QKeySequence::Open},
-        {Cmd::FileClose, 52912, "X", QStyle::SP_CustomBase, QKeySequence::Close},
-        {Cmd::FileSave, 52913, "S", QStyle::SP_DialogSaveButton, QKeySequence::Save},
-        {Cmd::FileSaveAs, 52914, "S+"},
-        {Cmd::FilePrintSetup, 52915, "Pr"},
-        {Cmd::AppExit, 52916, "Ex", QStyle::SP_CustomBase, QKeySequence::Quit},
-        {Cmd::ArchiveImport, 52917, "Zip"},
-        {Cmd::EditCut, 52918, "Cut", QStyle::SP_CustomBase, QKeySequence::Cut},
-        {Cmd::EditCopy, 52919, "Cp", QStyle::SP_CustomBase, QKeySequence::Copy},
-        {Cmd::EditPaste, 52920, "Ps", QStyle::SP_CustomBase, QKeySequence::Paste},
-        {Cmd::EditDelete, 52921, "Del", QStyle::SP_TrashIcon, QKeySequence::Delete},
-        {Cmd::Properties, 52922, "P", QStyle::SP_FileDialogDetailedView},
-        {Cmd::CharTable, 65220, "Ch"},
-        {Cmd::DrawToolBar, 52923, "T"},
-        {Cmd::ComboToolBar, 52924, "A"},
-        {Cmd::PositionToolBar, 52925, "|="},
-        {Cmd::ColorBar, 52926, "C"},
-        {Cmd::OutputWindow, 52927, "Out"},
-        {Cmd::Generate, 52928, "G", QStyle::SP_BrowserReload},
-        {Cmd::Download, 52929, "Dn", QStyle::SP_ArrowDown},
-        {Cmd::ProjectReport, 53955, "Rp"},
-        {Cmd::UploadPanel, 52930, "Up", QStyle::SP_ArrowUp},
-        {Cmd::UploadPanel2, 52931, "U2"},
-        {Cmd::UploadVisu, 52932, "UV"},
-        {Cmd::SymbolUpdate, 52933, "Sy"},
-        {Cmd::RefreshList, 52934, "R"},
-        {Cmd::Language, 52935, "L"},
-        {Cmd::ProgramOptions, 52936, "Op"},
-        {Cmd::TransparentColor, 52937, "Tr"},
+        // The project tree's own commands.
+        {32898, 56100, "+", "list-add"},
+        {34152, 56101, "#"},
+        {Cmd::FileNew, 52910, "N", "document-new", QKeySequence::New},
+        {Cmd::FileOpen, 52911, "O", "document-open", QKeySequence::Open},
+        {Cmd::FileClose, 52912, "X", "window-close"},
+        {Cmd::FileSave, 52913, "S", "document-save", QKeySequence::Save},
+        {Cmd::FileSaveAs, 52914, "S+", "document-save-as"},
+        {Cmd::FilePrintSetup, 52915, "Pr", "document-print"},
+        {Cmd::AppExit, 52916, "Ex", "application-exit", QKeySequence::Quit},
+        {Cmd::ArchiveImport, 52917, "Zip", "package-x-generic"},
+        {Cmd::EditCut, 52918, "Cut", "edit-cut", QKeySequence::Cut},
+        {Cmd::EditCopy, 52919, "Cp", "edit-copy", QKeySequence::Copy},
+        {Cmd::EditPaste, 52920, "Ps", "edit-paste", QKeySequence::Paste},
+        {Cmd::EditDelete, 52921, "Del", "edit-delete", QKeySequence::Delete},
+        {Cmd::Properties, 52922, "P", "document-properties"},
+        {Cmd::CharTable, 65220, "Ch", "accessories-character-map"},
+        {Cmd::DrawToolBar, 52923, "T", "applications-graphics"},
+        {Cmd::ComboToolBar, 52924, "A", "format-text-bold"},
+        {Cmd::PositionToolBar, 52925, "|=", "format-justify-left"},
+        {Cmd::ColorBar, 52926, "C", "preferences-desktop-theme"},
+        {Cmd::OutputWindow, 52927, "Out", "utilities-terminal"},
+        {Cmd::Generate, 52928, "G", "system-run"},
+        {Cmd::Download, 52929, "Dn", "go-down"},
+        {Cmd::ProjectReport, 53955, "Rp", "x-office-document"},
+        {Cmd::UploadPanel, 52930, "Up", "go-up"},
+        {Cmd::UploadPanel2, 52931, "U2", "go-up"},
+        {Cmd::UploadVisu, 52932, "UV", "go-up"},
+        {Cmd::SymbolUpdate, 52933, "Sy", "view-refresh"},
+        {Cmd::RefreshList, 52934, "R", "view-refresh"},
+        {Cmd::ImportExcel, 52996, "Xl", "x-office-spreadsheet"},
+        {Cmd::Language, 52935, "L", "preferences-desktop-locale"},
+        {Cmd::ProgramOptions, 52936, "Op", "preferences-system"},
+        {Cmd::TransparentColor, 52937, "Tr", "image-x-generic"},
         {Cmd::KeepListSort, 52938, "So"},
-        {Cmd::ProgramFolder, 52939, "F", QStyle::SP_DirOpenIcon},
-        {Cmd::FontEditor, 52940, "Fn"},
-        {Cmd::UpdateWizard, 52941, "Up"},
+        {Cmd::ProgramFolder, 52939, "F", "folder-open"},
+        {Cmd::FontEditor, 52940, "Fn", "preferences-desktop-font"},
+        {Cmd::UpdateWizard, 52941, "Up", "system-software-update"},
         {Cmd::WindowCascade, 52942, "Ca"},
         {Cmd::WindowTile, 52943, "Ti"},
         {Cmd::WindowArrange, 52944, "Ar"},
-        {Cmd::HelpIndex, 52945, "?", QStyle::SP_DialogHelpButton, QKeySequence::HelpContents},
-        {Cmd::AppAbout, 52946, "i", QStyle::SP_MessageBoxInformation},
-        {Cmd::SelectTool, 52947, "\u2196"},
-        {Cmd::NavFirst, 52948, "|<", QStyle::SP_MediaSkipBackward},
-        {Cmd::NavPrev, 52949, "<", QStyle::SP_MediaSeekBackward},
-        {Cmd::NavNext, 52950, ">", QStyle::SP_MediaSeekForward},
-        {Cmd::NavLast, 52951, ">|", QStyle::SP_MediaSkipForward},
-        {Cmd::PagePreview, 52952, "Pv", QStyle::SP_FileDialogContentsView},
+        {Cmd::HelpIndex, 52945, "?", "help-browser", QKeySequence::HelpContents},
+        {Cmd::AppAbout, 52946, "i", "help-about"},
+        {Cmd::SelectTool, 52947, "\u2196", "edit-select-all"},
+        {Cmd::NavFirst, 52948, "|<", "go-first"},
+        {Cmd::NavPrev, 52949, "<", "go-previous"},
+        {Cmd::NavNext, 52950, ">", "go-next"},
+        {Cmd::NavLast, 52951, ">|", "go-last"},
+        {Cmd::PagePreview, 52952, "Pv", "document-print-preview"},
         {Cmd::LanguageSlot1, 52953, "1"},
         {Cmd::LanguageSlot1 + 1, 52954, "2"},
         {Cmd::LanguageSlot1 + 2, 52955, "3"},
         {Cmd::LanguageSlot1 + 3, 52956, "4"},
         {Cmd::LanguageSlot1 + 4, 52957, "L#"},
-        {32961, 52958, "|<-"},
-        {32962, 52959, "->|"},
-        {32963, 52960, "T^"},
-        {32964, 52961, "_v"},
-        {32965, 52962, "<>"},
-        {32966, 52963, "^v"},
-        {32967, 52964, "[]"},
+        {32961, 52958, "|<-", "format-justify-left"},
+        {32962, 52959, "->|", "format-justify-right"},
+        {32963, 52960, "T^", "go-top"},
+        {32964, 52961, "_v", "go-bottom"},
+        {32965, 52962, "<>", "format-justify-center"},
+        {32966, 52963, "^v", "format-justify-center"},
+        {32967, 52964, "[]", "format-justify-fill"},
         {32969, 52965, "-+-"},
         {32970, 52966, "+|"},
-        {Cmd::ZoomIn, 52967, "+"},
-        {Cmd::ZoomOut, 52968, "-"},
+        {Cmd::ZoomIn, 52967, "+", "zoom-in", QKeySequence::ZoomIn},
+        {Cmd::ZoomOut, 52968, "-", "zoom-out", QKeySequence::ZoomOut},
+        {Cmd::ZoomOne, 32814, "1:1", "zoom-original"},
+        {Cmd::Grid, 32769, "#"},
+        {Cmd::GridSettings, 32833, "#?"},
         {Cmd::ColorPick, 52969, "Pk"},
-        {Cmd::TextAttribute, 52970, "Aa"},
-        {Cmd::RecipeSend, 52971, "R>"},
-        {Cmd::RecipeReceive, 52972, "R<"},
+        {Cmd::TextAttribute, 52970, "Aa", "format-text-bold"},
+        {Cmd::RecipeSend, 52971, "R>", "mail-send"},
+        {Cmd::RecipeReceive, 52972, "R<", "mail-receive"},
         // Object kinds of the page editor and the order commands of its menu.
         {32771, 51766, "/"},
         {32772, 51767, "\u25a1"},
@@ -182,14 +190,27 @@ unsigned CommandTextId(int commandId)
     return info ? info->textId : 0;
 }
 
+unsigned CommandPromptId(int commandId)
+{
+    const CommandInfo* info = infoOf(commandId);
+    if (!info)
+        return 0;
+    if (info->textId >= 52910 && info->textId <= 52972)
+        return info->textId + 3100;
+    if (info->textId == 56100 || info->textId == 56101)
+        return info->textId + 2;
+    return 0;
+}
+
 QIcon CommandIcon(int commandId)
 {
     const CommandInfo* info = infoOf(commandId);
     if (!info)
         return glyphIcon(QStringLiteral("?"));
-    if (info->standard != QStyle::SP_CustomBase && qApp)
-        return QApplication::style()->standardIcon(info->standard);
-    return glyphIcon(QString::fromUtf8(info->glyph));
+    const QIcon drawn = glyphIcon(QString::fromUtf8(info->glyph));
+    if (!info->theme)
+        return drawn;
+    return QIcon::fromTheme(QString::fromLatin1(info->theme), drawn);
 }
 
 void ApplyCommandTexts()
@@ -200,11 +221,16 @@ void ApplyCommandTexts()
         const QString text = loadText(info.textId);
         action->setText(text);
         action->setToolTip(toolTipOf(text));
+        const unsigned promptId = CommandPromptId(info.id);
+        const QString prompt = promptId ? loadText(promptId) : QString();
+        action->setStatusTip(prompt.isEmpty() ? toolTipOf(text) : prompt);
         if (action->icon().isNull())
             action->setIcon(CommandIcon(info.id));
         if (info.key != QKeySequence::UnknownKey)
             action->setShortcuts(info.key);
     }
+    for (int id = Cmd::FileMru1; id <= Cmd::FileMruLast; ++id)
+        registry.action(id)->setStatusTip(loadText(TextRecentPrompt));
 }
 
 QList<int> ToolbarCommands(int toolbarId)
@@ -254,12 +280,12 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::ColorBar, 0,
-                         Cmd::OutputWindow});
+                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::Generate, Cmd::Download, 0, Cmd::UploadPanel, Cmd::UploadPanel2, Cmd::UploadVisu, 0,
                             Cmd::RecipeSend, Cmd::RecipeReceive, 0, Cmd::SymbolUpdate, Cmd::RefreshList, 0,
-                            Cmd::ProjectReport});
+                            Cmd::ProjectReport, 0, Cmd::ImportExcel});
 
     m.draw = bar->addMenu(QString());
     addCommand(m.draw, Cmd::SelectTool);

@@ -10,15 +10,19 @@ class QMenuBar;
 // Text id of a command's menu entry and tool tip; 0 when the command has none.
 unsigned CommandTextId(int commandId);
 
-// Sets text, tool tip, picture and shortcut of every catalogued command's action from
-// the language pack in use (again after a language switch).
+// Text id of a command's status-bar prompt; 0 when its tool tip serves as prompt.
+unsigned CommandPromptId(int commandId);
+
+// Sets text, tool tip, status prompt, picture and shortcut of every catalogued command's
+// action from the language pack in use (again after a language switch).
 void ApplyCommandTexts();
 
 // Commands of a toolbar, in button order; 0 marks a separator. The navigator bar and
 // the language bar are built here too; the combo bar holds its lists first.
 QList<int> ToolbarCommands(int toolbarId);
 
-// A small picture for commands without one of the style's standard pictures.
+// The command's picture from the desktop's icon theme (the bundled fallback theme on a
+// bare machine), else a small drawn one.
 QIcon CommandIcon(int commandId);
 
 struct MainMenus {

@@ -36,6 +36,8 @@ inline constexpr int TransparentColor = 35001;
 inline constexpr int Generate = 32896;
 inline constexpr int Download = 32897;
 inline constexpr int ProjectReport = 34133;
+// The Excel import of variables and messages (own format or an import plug-in).
+inline constexpr int ImportExcel = 34179;
 // Main window
 inline constexpr int OpenPage1 = 33013;
 inline constexpr int OpenPage2 = 33014;
@@ -59,6 +61,9 @@ inline constexpr int Nothing = 32910;
 inline constexpr int SelectTool = 32770;
 inline constexpr int ZoomIn = 32812;
 inline constexpr int ZoomOut = 32813;
+inline constexpr int ZoomOne = 32814;
+inline constexpr int Grid = 32769;
+inline constexpr int GridSettings = 32833;
 inline constexpr int ColorPick = 32872;
 inline constexpr int ToFront = 32777;
 inline constexpr int ToBack = 32778;

@@ -67,6 +67,39 @@ public:
     // Base: normalises the position unless the object is a line; 0.
     virtual int TextMouseUp(int flags, int x, int y);
 
+    // --- in-place text editing (the texts and fields answer; the base does nothing)
+    // Mouse flags as the view passes them.
+    static constexpr int MouseLeftButton = 0x0001;
+    static constexpr int MouseShift = 0x0004;
+    // 1 when the object took the click (the tool leaves it alone).
+    virtual int TextMouseDown(int flags, int x, int y)
+    {
+        (void)flags, (void)x, (void)y;
+        return 0;
+    }
+    virtual int TextMouseMove(int flags, QPoint point)
+    {
+        (void)flags, (void)point;
+        return 0;
+    }
+    virtual int TextDblClk(int flags, int x, int y)
+    {
+        (void)flags, (void)x, (void)y;
+        return 0;
+    }
+    // A typed character (8 Backspace, 13 Enter, 27 Escape, else inserted).
+    virtual int KeyChar(int character, int repeat)
+    {
+        (void)character, (void)repeat;
+        return 0;
+    }
+    virtual void SetCharSet(int index) { (void)index; }
+    virtual void CopyText() {}
+    virtual void CutText() {}
+    virtual void PasteText() {}
+    virtual void ClearTextSelection() {}
+    virtual bool IsEmptyObject() const { return false; }
+
     // --- rows: 0 done, 1 none (nothing to store or read), negative record-layer codes
     // key > 0 the first object of the page key, -1 the next one.
     virtual int LoadFromDatabase(long key) { (void)key; return 1; }

@@ -2,10 +2,13 @@
 // What a draw object asks of the view that edits it: the page, the grid, the drawing
 // tool's drag state, repaints, the modified flag and the status bar. The page editor view
 // implements it; tests fake it.
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class CCharSet;
+class CDrawObj;
 class EditorDocument;
 
 class DrawObjectView {
@@ -27,6 +30,31 @@ public:
     virtual EditorDocument* editorDocument() const { return nullptr; }
     // Set when shapes were written (the page's tables to refresh).
     virtual void setShapesWritten() {}
+    // --- texts
+    // The text grid: texts always land on it.
+    virtual QSize textStep() const { return graphicStep(); }
+    // Character set 0-3 of the language being edited; null when it is not defined.
+    virtual CCharSet* charSet(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    // The key the page's texts of the language being edited are stored under.
+    virtual qint32 textKey() const { return 0; }
+    // The text being edited in place (null: none).
+    virtual void setEditingText(CDrawObj* text) { (void)text; }
+    virtual void setTextsWritten() {}
+    // Selection and caret show only in the active view.
+    virtual bool isActiveView() const { return true; }
+    virtual bool isSelected(const CDrawObj* object) const
+    {
+        (void)object;
+        return false;
+    }
+    virtual void deselectAll() {}
+    // Best effort: puts the mouse pointer on a page point.
+    virtual void movePointerTo(QPoint pagePoint) { (void)pagePoint; }
+
     // The line and fill page for a shape: the three values in, changed on OK (true).
     virtual bool editLineFill(int shape, int* fillChoice, int* lineStyle, int* lineWidth)
     {

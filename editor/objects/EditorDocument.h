@@ -1,13 +1,20 @@
 #pragma once
-// What draw objects ask of the project: the record sets of their tables, the shared
-// colour set and new object ids. The program implements it over its project document;
-// tests over a database made in code.
+// What draw objects and the page editor ask of the project: the record sets of their
+// tables, the shared colour set, new object ids, the target panel's geometry and raster
+// and the character sets of the language being edited. The program implements it over
+// its project document; tests over a database made in code.
+#include <QRect>
+#include <QString>
 #include <QtGlobal>
 
+class CCharSet;
 class CDAOColorSet;
 class CDaoUserRecordset;
+namespace dao {
+class Database;
+}
 
-enum class EditorTable { StaLine, StaPag };
+enum class EditorTable { StaLine, StaPag, Ftast, IdTab, Window };
 
 class EditorDocument {
 public:
@@ -16,4 +23,40 @@ public:
     virtual CDAOColorSet* colorSet() = 0;
     // The next id of the project's master-id counter; -1 when none can be given.
     virtual qint32 newMasterId() = 0;
+
+    // --- the page editor's needs; the defaults answer "no project".
+    virtual dao::Database* database() { return nullptr; }
+    // Family of the target device: 1 TEXT, 2 GRAPHIC, 3 VISU, 4 IPC; 0 without one.
+    virtual int deviceFamily() const { return 0; }
+    // Window n of the target device as corners (left, top) - (right, bottom); empty without.
+    virtual QRect deviceWindowRect(int window) const
+    {
+        (void)window;
+        return {};
+    }
+    // The device's text and graphic raster steps; false when it has no raster.
+    virtual bool deviceRaster(int* textStep, int* graphicStep) const
+    {
+        *textStep = *graphicStep = 0;
+        return false;
+    }
+    // How many objects of a field kind the device allows on pages (0: none).
+    virtual int deviceObjectLimit(int kind) const
+    {
+        (void)kind;
+        return 0;
+    }
+    // 0-based index and name of the language being edited, and its character sets 0-3.
+    virtual int languageIndex() const { return 0; }
+    virtual QString languageName() const { return {}; }
+    virtual CCharSet* charSet(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    // The project's title for captions.
+    virtual QString title() const { return {}; }
+    virtual bool isWriteProtected() const { return false; }
+    // The object lists show stored pages anew.
+    virtual void refreshLists() {}
 };

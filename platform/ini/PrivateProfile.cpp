@@ -122,11 +122,12 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc)
         text += line.raw;
         text += QStringLiteral("\r\n");
     }
+    // Unbuffered: a buffered QSaveFile loses a short write in its final flush and commits it.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write(codepage::encode(text, codePage));
-    if (!file.commit())
+    const QByteArray bytes = codepage::encode(text, codePage);
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     const QFileInfo info(path);
     std::lock_guard lock(g_cacheMutex);

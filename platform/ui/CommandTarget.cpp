@@ -1,5 +1,11 @@
 #include "CommandTarget.h"
 
+namespace {
+// Commands run on the GUI thread only.
+int g_runningCommand = 0;
+quint64 g_commandRunSerial = 0;
+}  // namespace
+
 void CommandTarget::onCommand(int id, Handler run, Update update)
 {
     Entry& e = m_entries[id];
@@ -42,9 +48,21 @@ bool CommandTarget::runCommand(int id)
         return false;
     // A copy: the handler may change this target's table (or destroy the target).
     const Handler run = it->run;
+    const int outer = g_runningCommand;
+    if (outer == 0)
+        ++g_commandRunSerial;
+    g_runningCommand = id;
+    struct Restore {
+        int value;
+        ~Restore() { g_runningCommand = value; }
+    } restore{outer};
     run();
     return true;
 }
+
+int CommandTarget::runningCommand() { return g_runningCommand; }
+
+quint64 CommandTarget::commandRunSerial() { return g_commandRunSerial; }
 
 bool CommandTarget::updateCommand(int id, CommandUpdate& ui)
 {

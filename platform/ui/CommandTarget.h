@@ -41,6 +41,10 @@ public:
     bool hasUpdate(int id) const;
     // Runs the handler of id; false when this target has none.
     bool runCommand(int id);
+    // The command whose handler runs now (the innermost one); 0 outside every handler.
+    static int runningCommand();
+    // Counts the commands run from outside every handler: what one command did shares it.
+    static quint64 commandRunSerial();
     // Applies the update predicate of id; false when this target has none.
     bool updateCommand(int id, CommandUpdate& ui);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace {
+
+// The size the user last gave a file dialog in this run.
+QSize g_fileDialogSize;
 
 using Buttons = std::vector<std::pair<QMessageBox::StandardButton, int>>;
 
@@ -89,19 +93,71 @@ int QtUserPrompts::question(const QString& caption, const QString& text, bool wi
                       MessageBox::IconQuestion | (withCancel ? MessageBox::YesNoCancel : MessageBox::YesNo));
 }
 
-QString QtUserPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)
+std::unique_ptr<QFileDialog> QtUserPrompts::makeFileDialog(QWidget* parent, FileDialogKind kind,
+                                                           const QString& caption, const QString& path,
+                                                           const QString& filter, bool askOverwrite)
 {
-    return QFileDialog::getOpenFileName(parent(), caption, folder, filter);
+    auto dialog = std::make_unique<QFileDialog>(parent, caption);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    switch (kind) {
+    case FileDialogKind::Open:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case FileDialogKind::Save:
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, !askOverwrite);
+        break;
+    case FileDialogKind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (kind != FileDialogKind::Folder && !filter.isEmpty())
+        dialog->setNameFilter(filter);
+    const QFileInfo given(path);
+    if (path.isEmpty() || given.isDir()) {
+        dialog->setDirectory(path);
+    } else {
+        dialog->setDirectory(given.absolutePath());
+        dialog->selectFile(given.fileName());
+    }
+    dialog->resize(fileDialogSize());
+    return dialog;
 }
 
-QString QtUserPrompts::saveFileName(const QString& caption, const QString& proposal, const QString& filter)
+QSize QtUserPrompts::fileDialogSize() { return g_fileDialogSize.isValid() ? g_fileDialogSize : defaultFileDialogSize(); }
+
+void QtUserPrompts::rememberFileDialogSize(const QSize& size)
 {
-    return QFileDialog::getSaveFileName(parent(), caption, proposal, filter);
+    if (size.isValid())
+        g_fileDialogSize = size;
+}
+
+QString QtUserPrompts::runFileDialog(QFileDialog& dialog)
+{
+    const int result = dialog.exec();
+    rememberFileDialogSize(dialog.size());
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtUserPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return runFileDialog(*makeFileDialog(parent(), FileDialogKind::Open, caption, folder, filter));
+}
+
+QString QtUserPrompts::saveFileName(const QString& caption, const QString& proposal, const QString& filter,
+                                    bool askOverwrite)
+{
+    return runFileDialog(*makeFileDialog(parent(), FileDialogKind::Save, caption, proposal, filter, askOverwrite));
 }
 
 QString QtUserPrompts::folderName(const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent(), caption, folder);
+    return runFileDialog(*makeFileDialog(parent(), FileDialogKind::Folder, caption, folder, QString()));
 }
 
 QString QtUserPrompts::password(const QString& caption, const QString& label, bool* ok)

@@ -42,9 +42,10 @@ QString ScriptedPrompts::openFileName(const QString& caption, const QString& fol
     return nextText(&had);
 }
 
-QString ScriptedPrompts::saveFileName(const QString& caption, const QString& proposal, const QString&)
+QString ScriptedPrompts::saveFileName(const QString& caption, const QString& proposal, const QString&,
+                                      bool askOverwrite)
 {
-    m_prompts.push_back({QStringLiteral("save"), caption, proposal, 0});
+    m_prompts.push_back({QStringLiteral("save"), caption, proposal, askOverwrite ? 1u : 0u});
     bool had = false;
     return nextText(&had);
 }

@@ -32,7 +32,9 @@ public:
     int messageBox(const QString& caption, const QString& text, unsigned type) override;
     int question(const QString& caption, const QString& text, bool withCancel) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& proposal, const QString& filter) override;
+    // Recorded with type 1 when the dialog itself would ask before replacing a file.
+    QString saveFileName(const QString& caption, const QString& proposal, const QString& filter,
+                         bool askOverwrite = true) override;
     QString folderName(const QString& caption, const QString& folder) override;
     QString password(const QString& caption, const QString& label, bool* ok) override;
     // The prompt's text is the label, then the items, one a line.

@@ -23,7 +23,7 @@ public:
         return withCancel ? Answer::Cancel : Answer::No;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, bool = true) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     QString password(const QString&, const QString&, bool* ok) override
     {

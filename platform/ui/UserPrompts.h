@@ -43,7 +43,9 @@ public:
     virtual int question(const QString& caption, const QString& text, bool withCancel) = 0;
     // Empty when cancelled. filter uses Qt's "Name (*.ext)" form, entries split by ";;".
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& proposal, const QString& filter) = 0;
+    // askOverwrite false: the caller asks its own question before it replaces a file.
+    virtual QString saveFileName(const QString& caption, const QString& proposal, const QString& filter,
+                                 bool askOverwrite = true) = 0;
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
     // ok is false when cancelled.
     virtual QString password(const QString& caption, const QString& label, bool* ok) = 0;

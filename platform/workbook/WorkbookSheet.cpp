@@ -4,6 +4,9 @@
 
 QString tableNameOfSheet(const QString& sheetName)
 {
+    // A name already in table form stays as it is.
+    if (sheetName.endsWith(u'$'))
+        return sheetName;
     if (sheetName.contains(u' '))
         return u'\'' + sheetName + QStringLiteral("'$");
     return sheetName + u'$';
@@ -11,10 +14,11 @@ QString tableNameOfSheet(const QString& sheetName)
 
 QString sheetNameOfTable(const QString& tableName)
 {
-    QString name = tableName;
-    if (name.endsWith(u'$'))
-        name.chop(1);
-    if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
+    if (!tableName.endsWith(u'$'))
+        return tableName;
+    QString name = tableName.chopped(1);
+    // The driver quotes only names holding a blank.
+    if (name.contains(u' ') && name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
         name = name.mid(1, name.size() - 2);
     return name;
 }

@@ -52,6 +52,7 @@ private:
     std::vector<Row> m_rows; // ascending indexes, never a row without cells
 };
 
-// A sheet's table name and back: "My Sheet" <-> "'My Sheet'$", "DMIB" <-> "DMIB$".
+// A sheet's table name and back: "My Sheet" <-> "'My Sheet'$", "DMIB" <-> "DMIB$". A name already
+// ending in "$" is taken as a table name; quotes go only around names holding a blank.
 QString tableNameOfSheet(const QString& sheetName);
 QString sheetNameOfTable(const QString& tableName);

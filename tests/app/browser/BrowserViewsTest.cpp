@@ -1,10 +1,12 @@
 #include "CDeviceDll.h"
 #include "CDlgInPlaceName.h"
+#include "CListViewEx.h"
 #include "FittedText.h"
 #include "ViewFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace {
@@ -279,6 +281,34 @@ TEST(FittedTextTest, LongTextsEndInDotsAndLoseTheirAlignment)
     EXPECT_LE(metrics.horizontalAdvance(fitted.text) + 12, full / 2);
     // At least one character stays.
     EXPECT_EQ(FitText(text, 1, 12, metrics).text, QStringLiteral("A..."));
+}
+
+// A double-click on a column's edge fits it to its caption and its longest text, the
+// rows out of sight included.
+TEST(ListColumnFit, ADoubleClickOnTheEdgeFitsTheLongestText)
+{
+    viewTestApp();
+    QStandardItemModel model(300, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Comment")});
+    for (int row = 0; row < 300; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("Var%1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("c")));
+    }
+    const QString longest = QStringLiteral("Temperature of the second boiler, far below");
+    model.item(280, 0)->setText(longest);
+    CListViewEx view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    view.setColumnWidth(0, 80);
+    view.setColumnWidth(1, 400);
+
+    emit view.horizontalHeader()->sectionHandleDoubleClicked(0);
+    EXPECT_GE(view.columnWidth(0), QFontMetrics(view.font()).horizontalAdvance(longest));
+    emit view.horizontalHeader()->sectionHandleDoubleClicked(1);
+    EXPECT_LT(view.columnWidth(1), 120);  // narrowed to its caption
+    EXPECT_GE(view.columnWidth(1), QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("Comment")));
+    emit view.horizontalHeader()->sectionHandleDoubleClicked(5);  // no such column: nothing happens
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(DocumentFixture, TheProjectSummaryShowsTheProjectInformationAgain)
     doc->SetModifiedFlag(false);
     doc->OnProjectSummary();
     // The summary sheet is not there yet: said in the output window.
-    EXPECT_EQ(linesWith(QStringLiteral("CSheetProjektSummary")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("The project summary is not available")), 1);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(list.calls, QStringList{QStringLiteral("info 0")});
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("first")});

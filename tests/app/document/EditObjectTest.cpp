@@ -2,6 +2,10 @@
 #include "DocumentFixture.h"
 
 #include "CDAOStructSet.h"
+#include "CommandIds.h"
+#include "MissingService.h"
+#include "QStringPrint.h"
+#include "TransferServices.h"
 
 namespace {
 
@@ -256,9 +260,49 @@ TEST_F(EditObjectTest, AnEntryNotThereYetOpensNothingAndSaysSo)
     propertyEntries() = PropertyEntries();
     EXPECT_EQ(doc->EditObject('A', ids.temperature, nullptr), 0);
     EXPECT_EQ(doc->EditObject(146, 0, nullptr), 0);
-    EXPECT_EQ(linesWith(QStringLiteral("OnPropertyAMIB")), 1);
-    EXPECT_EQ(linesWith(QStringLiteral("OnPropertyStation")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("Analog variables is not available in this version yet.")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("PLC connections is not available in this version yet.")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("OnProperty")), 0);
     expectRestored();
+}
+
+// A part not built yet is named as the user asked for it, and once per command.
+TEST_F(EditObjectTest, MissingPartsAreNamedInTheUsersWordsOncePerCommand)
+{
+    propertyEntries() = PropertyEntries();
+    transferServices().RunProjectDownload = nullptr;
+    output.lines.clear();
+
+    CommandTarget menu;
+    menu.onCommand(77001, [this] {
+        for (int i = 0; i < 3; ++i)
+            doc->EditObject('A', ids.temperature, nullptr);
+        doc->EditObject('D', 0, nullptr);
+    });
+    ASSERT_TRUE(menu.runCommand(77001));
+    EXPECT_EQ(output.lines, QStringList({"Analog variables is not available in this version yet.",
+                                         "Digital variables is not available in this version yet."}));
+    ASSERT_TRUE(menu.runCommand(77001));  // the next command says it again
+    EXPECT_EQ(linesWith(QStringLiteral("Analog variables")), 2);
+
+    // Download is always there and says that it cannot do its work yet.
+    output.lines.clear();
+    ASSERT_TRUE(doc->hasHandler(Cmd::Download));
+    ASSERT_TRUE(doc->runCommand(Cmd::Download));
+    ASSERT_EQ(output.lines.size(), 1);
+    EXPECT_TRUE(output.lines[0].endsWith("is not available in this version yet.")) << str(output.lines[0]);
+
+    // The subject the caller names wins; a name nobody knows stands for itself.
+    output.lines.clear();
+    {
+        const MissingServiceSubject subject(QStringLiteral("Status messages"));
+        reportMissingService("OnPropertyStoermeld");
+    }
+    reportMissingService("OnPropertyStoermeld");
+    reportMissingService("SomethingElse");
+    EXPECT_EQ(output.lines, QStringList({"Status messages is not available in this version yet.",
+                                         "Messages is not available in this version yet.",
+                                         "SomethingElse is not available in this version yet."}));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "LanguagePackList.h"
 #include "PackFixture.h"
 #include "ProgramSettings.h"
+#include "QtTranslations.h"
 #include "SwitchLanguageDll.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -100,6 +102,7 @@ TEST_F(LanguageDialogTest, CancelAfterTwoSwitchesRestoresTheFirstPack)
     ASSERT_TRUE(writeNamedPack(m_dir, "LNGD.lng", "Deutsch"));
     ASSERT_TRUE(writeNamedPack(m_dir, "LNGF.lng", "Francais"));
     ASSERT_TRUE(writeNamedPack(m_dir, "LNGGB.lng", "English"));
+    ProgramSettings::writeString("Application Language", "DLLName", "LNGD.lng");
     start();
     const sLanguageDllInfo before = theLanguageDllList().Current();
     ASSERT_EQ(before.fileName, "LNGD.lng");
@@ -147,6 +150,39 @@ TEST_F(LanguageDialogTest, SwitchingToAMissingPackChangesNothing)
     EXPECT_EQ(loadText(28), "Deutsch caption");
     EXPECT_EQ(SwitchLanguageDll(nullptr, "lngd.lng"), 1);
     EXPECT_EQ(languageLibraryName(), "LNGD.lng");
+}
+
+// Qt's own buttons and dialogs speak the pack's language, and switch with it.
+TEST_F(LanguageDialogTest, QtOwnTextsFollowTheShippedPack)
+{
+    auto buttonTexts = [] {
+        QMessageBox box;
+        box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+        box.addButton(QMessageBox::Cancel);
+        QStringList texts;
+        for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            texts << box.button(button)->text().remove(u'&');
+        return texts;
+    };
+    theLanguageDllList().setFolder(QStringLiteral(VISTREL_BIN_DIR));
+    ASSERT_EQ(SwitchLanguageDll(nullptr, "LNGD.lng"), 1);
+    EXPECT_EQ(qtTranslationsLanguage(), "de");
+    EXPECT_EQ(buttonTexts(), QStringList({"Ja", "Nein", "Abbrechen"}));
+
+    ASSERT_EQ(SwitchLanguageDll(nullptr, "LNGGB.lng"), 1);
+    EXPECT_EQ(qtTranslationsLanguage(), "");
+    EXPECT_EQ(buttonTexts(), QStringList({"Yes", "No", "Cancel"}));
+
+    // A pack naming a language Qt has no translation for leaves Qt's English.
+    auto pack = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(writePack(m_dir, "LNGXX.lng", "2.0", "Xx", {{28, "x"}}, "QtLanguage=xx\n"));
+    ASSERT_TRUE(pack->load(m_dir.filePath("LNGXX.lng")));
+    EXPECT_EQ(pack->qtLanguage(), "xx");
+    setCurrentLanguagePack(pack);
+    EXPECT_EQ(buttonTexts(), QStringList({"Yes", "No", "Cancel"}));
+    setCurrentLanguagePack(nullptr);
+    EXPECT_EQ(qtTranslationsLanguage(), "");
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 
 #include "FontRegistry.h"
 #include "FontResources.h"
+#include "CCharSet.h"
+#include "DemoFont.h"
+#include "DemoProject.h"
+#include "FontRegistry.h"
 #include "ProgramFonts.h"
+#include "TestFntFile.h"
 
 namespace {
 
@@ -18,12 +23,21 @@ protected:
         if (!QFileInfo(SomeFont).isFile() || !g_IsFontRegistered(QStringLiteral("DejaVu Sans")))
             GTEST_SKIP() << "the font DejaVu Sans is not installed";
     }
-    // A copy of a real font file under name.
+    // A real font file under name: a Windows bitmap font of that title for ".fnt",
+    // else a copy of a system font.
     QString fontFile(const QString& name)
     {
         const QString target = path(name);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        EXPECT_TRUE(QFile::copy(SomeFont, target));
+        if (name.endsWith(QStringLiteral(".fnt"))) {
+            TestFntSpec spec = tinyFntSpec();
+            spec.face = QFileInfo(target).completeBaseName().toLatin1();
+            QFile file(target);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(makeTestFnt(spec));
+        } else {
+            EXPECT_TRUE(QFile::copy(SomeFont, target));
+        }
         return target;
     }
 };
@@ -79,6 +93,36 @@ TEST_F(FontsTest, AProjectsFontsAreRegisteredWhileItIsOpenUnlessDeclined)
     EXPECT_EQ(g_FontResources(), before);
 }
 
+TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
+{
+    const QString demo = path(QStringLiteral("Demo.mdb"));
+    QString error;
+    ASSERT_TRUE(BuildDemoProject(demo, QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
+    ASSERT_TRUE(AddDemoFont(demo, &error)) << str(error);
+    const QString fnt = path(QStringLiteral("Demo/Fonts/DEMO8X16.fnt"));
+    ASSERT_TRUE(QFileInfo::exists(fnt));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("DEMO8X16")));
+
+    auto doc = open(demo);
+    EXPECT_TRUE(g_FontResources().contains(fnt));
+    CCharSet* set = doc->charSet(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->isBitmapFace());
+    QString description;
+    set->GetDescription(description);
+    EXPECT_EQ(description, QStringLiteral("DEMO8X16 8x16"));
+
+    // The font gone from the table (an editor rebuilding it): the set falls back meanwhile.
+    g_RemoveFontResource(fnt);
+    EXPECT_FALSE(doc->charSet(0)->isBitmapFace());
+    EXPECT_EQ(doc->charSet(0), set);
+    g_AddFontResource(fnt);
+    EXPECT_TRUE(doc->charSet(0)->isBitmapFace());
+
+    doc.reset();
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("DEMO8X16")));
+}
+
 TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)
 {
     QTemporaryDir program;
@@ -87,7 +131,11 @@ TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)
     const QString ttf = fontsFolder + QStringLiteral("/a.ttf");
     const QString fnt = fontsFolder + QStringLiteral("/b.fnt");
     ASSERT_TRUE(QFile::copy(SomeFont, ttf));
-    ASSERT_TRUE(QFile::copy(SomeFont, fnt));
+    {
+        QFile file(fnt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(makeTestFnt(tinyFntSpec()));
+    }
     const QString gone = path(QStringLiteral("gone.ttf"));
     ProgramSettings::writeString(QStringLiteral("FontFiles"), QStringLiteral("Font1"), ttf);
     ProgramSettings::writeString(QStringLiteral("FontFiles"), QStringLiteral("Font2"), gone);

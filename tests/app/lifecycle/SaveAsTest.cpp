@@ -101,7 +101,10 @@ TEST_F(SaveAsTest, AnExistingFileIsReplacedOnlyAfterAskingAndAnOpenProjectNever)
     prompts.answerText(other);
     prompts.answer(Answer::No);
     doc->runCommand(57604);
-    EXPECT_EQ(prompts.prompts().size(), 2);
+    ASSERT_EQ(prompts.prompts().size(), 2);
+    // Our question alone: the file dialog is told not to ask as well.
+    EXPECT_EQ(prompts.prompts()[0].kind, "save");
+    EXPECT_EQ(prompts.prompts()[0].type, 0u);
     EXPECT_EQ(fileBytes(other), before);
 
     auto holder = open(other);

@@ -10,15 +10,20 @@
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 #include "OutText.h"
+#include "ProgramLook.h"
 #include "ProgramSettings.h"
+#include "QtUserPrompts.h"
 #include "ScriptedPrompts.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -29,7 +34,12 @@ namespace {
 
 class Screenshot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testApp(); }
+    static void SetUpTestSuite()
+    {
+        testApp();
+        // As the program does before its first window: icons from the theme.
+        InstallProgramLook();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -62,6 +72,38 @@ TEST_F(Screenshot, MainWindowWithAProjectBrowser)
     frame.close();
 }
 
+// The German menus with their icons, and a file dialog, as a German user first meets them.
+TEST_F(Screenshot, GermanMenusAndAFileDialog)
+{
+    auto german = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(german->load(QStringLiteral(VISTREL_BIN_DIR) + "/LNGD.lng"));
+    setCurrentLanguagePack(german);
+    CMainFrame frame;
+    frame.resize(1100, 760);
+    frame.show();
+    FakeDocument document(&frame, m_dir.filePath("Anlage.mdb"));
+    frame.OpenDocumentFrame(&document);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    int n = 0;
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || !top->isVisible())
+            continue;
+        menu->popup(frame.mapToGlobal(QPoint(20, 20)));
+        QTest::qWait(50);
+        EXPECT_TRUE(menu->grab().toImage().save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/menu%1.png").arg(++n)));
+        menu->hide();
+    }
+    EXPECT_TRUE(frame.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/mainframe_de.png"));
+    auto dialog = QtUserPrompts::makeFileDialog(&frame, QtUserPrompts::FileDialogKind::Save, "Projekt speichern unter",
+                                                m_dir.filePath("Anlage.mdb"), "Projekte (*.mdb)");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(dialog->grab().toImage().save(VISTREL_SCREENSHOT_DIR "/filedialog_de.png"));
+    dialog->hide();
+    frame.close();
+}
+
 TEST_F(Screenshot, SplashPicture)
 {
     CSplashWnd splash;
@@ -74,25 +116,32 @@ TEST_F(Screenshot, SplashPicture)
     EXPECT_FALSE(splash.isShown());
 }
 
-// On a real display (run the test under xvfb-run): the program as it starts, grabbed
-// from the screen.
+// On a real display (run the test under xvfb-run): the program as a German user first
+// meets it, on a copy of the demo project, grabbed from the screen.
 TEST_F(Screenshot, RunningProgramOnTheDisplay)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X display";
+    const QString projects = m_dir.filePath("data/vistrel/Projects");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    const QString demo = QStringLiteral(VISTREL_BIN_DIR "/../demo/Demo.mdb");
+    ASSERT_TRUE(QFile::copy(demo, projects + "/Demo.mdb"));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
     env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
-    env.insert("VISTREL_QUIT_AFTER_MS", "4000");
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("VISTREL_QUIT_AFTER_MS", "5000");
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VISTREL_BIN_DIR) + "/vistrel", {"/nobanner"});
+    program.start(QStringLiteral(VISTREL_BIN_DIR) + "/vistrel", {"/nobanner", projects + "/Demo.mdb"});
     ASSERT_TRUE(program.waitForStarted());
-    QTest::qWait(2500);
+    QTest::qWait(3500);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(screen.save(VISTREL_SCREENSHOT_DIR "/program.png"));
     EXPECT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
+    // The bundled demo stays as it was built.
+    EXPECT_TRUE(QFileInfo(demo).isFile());
 }
 
 // The font editor as a user reaches it: from the main window's command, a demo font
@@ -147,7 +196,11 @@ TEST_F(Screenshot, FontEditorFromTheMainWindow)
         EXPECT_FALSE(sheet.isVisible());
         return sheet.result();
     });
+    // The font editor's library sits in the program folder, not beside the tests.
+    const QString oldProgramFolder = appContext().programFolder;
+    appContext().programFolder = QStringLiteral(VISTREL_BIN_DIR "/");
     theCommandRegistry().action(34150)->trigger();
+    appContext().programFolder = oldProgramFolder;
     SetModalRunner(nullptr);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_TRUE(ran);

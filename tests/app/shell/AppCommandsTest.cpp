@@ -4,6 +4,7 @@
 #include "CommandRegistry.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
+#include "OutText.h"
 #include "PrivateProfile.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -92,6 +93,33 @@ TEST_F(AppCommands, TheProgramFolderIsHandedToTheDesktopAsALocation)
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(catcher.urls[0].isLocalFile());
     EXPECT_EQ(catcher.urls[0].toLocalFile(), appContext().programFolder);
+}
+
+// Without a launcher (no desktop here) the user is told, rather than nothing happening.
+TEST_F(AppCommands, AProgramFolderNoLauncherOpensIsReported)
+{
+    class Lines final : public OutputHost {
+    public:
+        int addMessage(int, const QString& text, QRgb, bool, bool, bool, bool, bool) override
+        {
+            lines.append(text);
+            return 1;
+        }
+        int clearEdit(int) override { return 1; }
+        void showOutputWindow() override {}
+        void pumpMessages() override {}
+        QString activeProjectFolder() const override { return {}; }
+        bool activeDocumentGenerating() const override { return false; }
+        QStringList lines;
+    } output;
+    auto pack = std::make_shared<LanguagePack>();
+    pack->setText(56104, "No program could be found to open %s.");
+    setCurrentLanguagePack(pack);
+    setOutputHost(&output);
+    appContext().programFolder = m_dir.filePath("program/");
+    theCommandRegistry().execute(34185);
+    setOutputHost(nullptr);
+    EXPECT_EQ(output.lines, QStringList({"No program could be found to open " + m_dir.filePath("program/") + "."}));
 }
 
 TEST_F(AppCommands, RecentEntriesOpenThroughTheOpenRoutine)

@@ -17,6 +17,12 @@ public:
     void showStatus(const QString& text) override { status = text; }
     EditorDocument* editorDocument() const override { return document; }
     void setShapesWritten() override { shapesWritten = true; }
+    QSize textStep() const override { return text; }
+    qint32 textKey() const override { return key; }
+    void setEditingText(CDrawObj* object) override { editing = object; }
+    void setTextsWritten() override { textsWritten = true; }
+    bool isSelected(const CDrawObj* object) const override { return object == selected; }
+    void deselectAll() override { selected = nullptr; }
 
     QSize page{320, 240};
     QSize step{8, 8};
@@ -28,6 +34,11 @@ public:
     QString status;
     EditorDocument* document = nullptr;
     bool shapesWritten = false;
+    QSize text{8, 16};
+    qint32 key = 0;
+    CDrawObj* editing = nullptr;
+    bool textsWritten = false;
+    const CDrawObj* selected = nullptr;
 };
 
 // A rectangle from its stored corners (right and bottom exclusive).

@@ -3,6 +3,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "GroupMembers.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
 #include "TableCodes.h"
@@ -38,21 +39,7 @@ public:
     }
     int CollectGroupMembers(long groupId, CMibListArray* members) override
     {
-        members->SetSize(0, -1);
-        svMibList self;
-        self.Index = 1;
-        self.MibID = qint32(groupId);
-        self.MibType = 'X';
-        members->Store(&self);
-        qint16 index = 2;
-        for (const auto& [code, id] : groupMembers) {
-            svMibList m;
-            m.Index = index++;
-            m.MibID = id;
-            m.MibType = quint8(code);
-            members->Store(&m);
-        }
-        return 0;
+        return FillGroupSelection(groupId, groupMembers, members);
     }
 
     template <class Row>

@@ -5,6 +5,7 @@
 #include "CDAOConditionSet.h"
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "GroupMembers.h"
 #include "ImportDocument.h"
 #include "LanguagePack.h"
 #include "NewProjekt.h"
@@ -54,21 +55,7 @@ public:
     }
     int CollectGroupMembers(long groupId, CMibListArray* members) override
     {
-        members->SetSize(0, -1);
-        svMibList self;
-        self.Index = 1;
-        self.MibID = qint32(groupId);
-        self.MibType = 'X';
-        members->Store(&self);
-        qint16 index = 2;
-        for (const auto& [code, id] : groupMembers) {
-            svMibList m;
-            m.Index = index++;
-            m.MibID = id;
-            m.MibType = quint8(code);
-            members->Store(&m);
-        }
-        return 0;
+        return FillGroupSelection(groupId, groupMembers, members);
     }
     qint32 GetNewMasterID() override { return ++m_next; }
     QString GetProjectFolder() override { return m_folder; }

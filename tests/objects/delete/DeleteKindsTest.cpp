@@ -359,7 +359,7 @@ TEST_F(DeleteKindsTest, LanguageGoesOnlyWhenItsTextsGo)
     deleter.Begin(project.get(), false, false, false);
     // While the import and export part is missing the delete says so and refuses.
     EXPECT_EQ(deleter.DeleteByType(56, 7, false), -1);
-    EXPECT_EQ(output.count(QStringLiteral("DeleteLanguageTexts")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("Deleting the texts of a language is not available")), 1);
     int answer = 1;
     QList<int> asked;
     exchangeServices().DeleteLanguageTexts = [&](CVisuDoc*, int lang, int) {

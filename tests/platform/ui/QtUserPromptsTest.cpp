@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,4 +141,54 @@ TEST_F(QtPrompts, PasswordReturnsTheTextOnlyWhenAccepted)
     whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_TRUE(m_prompts.password(QStringLiteral("Login"), QStringLiteral("Password"), &ok).isEmpty());
     EXPECT_FALSE(ok);
+}
+
+// Save onto an existing file: Qt's own replace question only where the caller has none.
+// The dialog opens at a size that shows its columns and keeps the size the user gave it.
+TEST_F(QtPrompts, SaveDialogAsksBeforeReplacingOnlyWhenTheCallerDoesNot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath("Plant.mdb");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    for (const bool askOverwrite : {false, true}) {
+        bool questionShown = false;
+        QSize shownSize;
+        // The replace question, if any, comes up over the file dialog.
+        QTimer questionWatch;
+        QObject::connect(&questionWatch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            questionWatch.stop();
+            questionShown = true;
+            if (box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                box->close();
+        });
+        whenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                ADD_FAILURE() << "not a file dialog";
+                w->close();
+                return;
+            }
+            shownSize = dialog->size();
+            dialog->resize(1000, 640);
+            questionWatch.start(5);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        // At first the size that shows the columns; then the size the user left it at.
+        const QSize expectedSize = QtUserPrompts::fileDialogSize();
+        EXPECT_GE(expectedSize.width(), QtUserPrompts::defaultFileDialogSize().width());
+        const QString chosen = m_prompts.saveFileName(QStringLiteral("Save as"), existing,
+                                                      QStringLiteral("Projects (*.mdb)"), askOverwrite);
+        EXPECT_EQ(chosen, existing) << askOverwrite;
+        EXPECT_EQ(questionShown, askOverwrite);
+        EXPECT_EQ(shownSize, askOverwrite ? QSize(1000, 640) : expectedSize);
+    }
 }

@@ -4,6 +4,7 @@
 #include "PlcTestHost.h"
 #include "ProgramGlobals.h"
 #include "SchemaStations.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -36,15 +37,6 @@ protected:
         return true;
     }
 };
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "transfer_plcdrivers_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QCoreApplication::instance());
-}
 
 TEST_F(PlcWrapperTest, UnboundEntriesGiveTheirDefaults)
 {
@@ -109,7 +101,7 @@ TEST_F(PlcWrapperTest, UnboundEntriesGiveTheirDefaults)
 
 TEST_F(PlcWrapperTest, LoadIsBracketedWithTheLoadMessages)
 {
-    application();
+    testApplication();
     ASSERT_TRUE(addPlugin(QStringLiteral("PLC___three")));
     CPlcDriverList list;
     CPlcDriverDll* binding = list.FindPlcDriver(100);

@@ -1,0 +1,59 @@
+#include "DocumentEditor.h"
+
+#include "CDaoUserRecordset.h"
+#include "CDeviceDll.h"
+#include "CVisuDoc.h"
+
+#include <QFileInfo>
+
+CDaoUserRecordset* DocumentEditor::recordset(EditorTable table)
+{
+    switch (table) {
+    case EditorTable::StaLine: return m_doc->recordset(TabStaLine);
+    case EditorTable::StaPag: return m_doc->recordset(TabStaPag);
+    case EditorTable::Ftast: return m_doc->recordset(TabFtast);
+    case EditorTable::IdTab: return m_doc->recordset(TabIdTab);
+    case EditorTable::Window: return m_doc->recordset(TabWindow);
+    }
+    return nullptr;
+}
+
+CDAOColorSet* DocumentEditor::colorSet() { return m_doc->GetColorSet(); }
+
+qint32 DocumentEditor::newMasterId() { return m_doc->GetNewMasterID(); }
+
+dao::Database* DocumentEditor::database() { return m_doc->GetDatabase(); }
+
+int DocumentEditor::deviceFamily() const { return m_doc->deviceFamily(); }
+
+QRect DocumentEditor::deviceWindowRect(int window) const { return m_doc->deviceWindowRect(window); }
+
+bool DocumentEditor::deviceRaster(int* textStep, int* graphicStep) const
+{
+    *textStep = *graphicStep = 0;
+    const CDeviceDll* device = m_doc->currentDevice();
+    return device && device->GetDescBlock552(textStep, graphicStep) != 0;
+}
+
+int DocumentEditor::deviceObjectLimit(int kind) const
+{
+    const CDeviceDll* device = m_doc->currentDevice();
+    return device ? device->GetObjectLimitA(kind) : 0;
+}
+
+int DocumentEditor::languageIndex() const { return std::max(0, m_doc->currentLanguage() - 1); }
+
+QString DocumentEditor::languageName() const
+{
+    CDaoUserRecordset* languages = m_doc->recordset(TabLnguDef);
+    svLNGUDEFTAB language;
+    if (!languages || languages->Read(m_doc->currentLanguage(), &language) != 0)
+        return {};
+    return language.Name;
+}
+
+CCharSet* DocumentEditor::charSet(int index) const { return m_doc->charSet(index); }
+
+QString DocumentEditor::title() const { return QFileInfo(m_doc->GetPathName()).fileName(); }
+
+void DocumentEditor::refreshLists() { m_doc->RefreshListView(); }

@@ -1,0 +1,29 @@
+#pragma once
+// The project document as the page editor and its draw objects see it.
+#include "EditorDocument.h"
+
+class CVisuDoc;
+
+class DocumentEditor final : public EditorDocument {
+public:
+    explicit DocumentEditor(CVisuDoc* document) : m_doc(document) {}
+
+    CDaoUserRecordset* recordset(EditorTable table) override;
+    CDAOColorSet* colorSet() override;
+    qint32 newMasterId() override;
+    dao::Database* database() override;
+    int deviceFamily() const override;
+    QRect deviceWindowRect(int window) const override;
+    bool deviceRaster(int* textStep, int* graphicStep) const override;
+    int deviceObjectLimit(int kind) const override;
+    int languageIndex() const override;
+    QString languageName() const override;
+    CCharSet* charSet(int index) const override;
+    QString title() const override;
+    void refreshLists() override;
+
+    CVisuDoc* document() const { return m_doc; }
+
+private:
+    CVisuDoc* m_doc;
+};

@@ -1,0 +1,498 @@
+#include "CDrawView.h"
+
+#include "CCharSet.h"
+#include "CChildFrame.h"
+#include "CDrawObj.h"
+#include "CDlgViewCommand.h"
+#include "CDrawText.h"
+#include "CPageLineFill.h"
+#include "CDaoUserRecordset.h"
+#include "CDrawSplitterWnd.h"
+#include "CVisuDoc.h"
+#include "ChildViewFactory.h"
+#include "CommandIds.h"
+#include "DocumentEditor.h"
+#include "DocumentShell.h"
+#include "DrawPage.h"
+#include "LanguagePack.h"
+#include "ModalRunner.h"
+#include "ProgramGlobals.h"
+#include "ProjectSchema.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned TextSaveQuestion = 32935;
+// The scroll area reaches this far beyond the page; the page starts 10 units in.
+constexpr int ExtraWidth = 640, ExtraHeight = 240, PageOrigin = 10;
+
+// The page kind: the document's current list, else the page's own [State].
+int pageKindOf(CVisuDoc* document, qint32 pageId, int viewType)
+{
+    switch (document->currentObjectType()) {
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 58: return document->currentObjectType();
+    default: break;
+    }
+    svFTAST page;
+    CDaoUserRecordset* pages = document->recordset(TabFtast);
+    if (pages && pageId > 0 && pages->Read(pageId, &page) == 0) {
+        switch (page.State) {
+        case 64: return 6;
+        case 32: return 8;
+        case 96: return 9;
+        default: break;
+        }
+    }
+    return viewType == 5 ? 8 : 5;
+}
+
+CDrawView* siblingPaneOf(QWidget* parent)
+{
+    for (QWidget* w = parent; w; w = w->parentWidget()) {
+        if (auto* splitter = qobject_cast<CDrawSplitterWnd*>(w)) {
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 2; ++c)
+                    if (auto* view = dynamic_cast<CDrawView*>(splitter->pane(r, c)))
+                        return view;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidget* parent)
+    : QAbstractScrollArea(parent), m_document(document)
+{
+    setObjectName(QStringLiteral("DrawView"));
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    if (sibling) {
+        m_editor = sibling->m_editor;
+        m_page = sibling->m_page;
+        m_panes = sibling->m_panes;
+        m_kindText = sibling->m_kindText;
+    } else {
+        m_editor = std::make_shared<DocumentEditor>(document);
+        m_page = std::make_shared<DrawPage>(m_editor.get());
+        m_panes = std::make_shared<QList<CDrawView*>>();
+        const qint32 pageId = document->pageToOpen();
+        m_page->Open(pageKindOf(document, pageId, viewType), pageId);
+        m_kindText = loadText(m_page->kindTextId());
+        // A change of the shared page repaints every pane that shows it.
+        auto repaint = [panes = m_panes.get()] {
+            for (CDrawView* pane : *panes)
+                pane->viewport()->update();
+        };
+        m_page->onInvalidate = [repaint](const QRect&) { repaint(); };
+        m_page->onModified = repaint;
+        m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
+            return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
+        };
+    }
+    m_panes->append(this);
+    registerCommands();
+    updateScrollBars();
+}
+
+CDrawView::~CDrawView()
+{
+    m_panes->removeAll(this);
+    if (m_document)
+        m_document->removeEditorView(this);
+}
+
+FrameDocument* CDrawView::document() const { return m_document; }
+
+qint32 CDrawView::GetObjectId() const { return m_page->pageId(); }
+
+QList<CDrawObj*> CDrawView::objects() const { return m_page->objects(); }
+
+QStringList CDrawView::charSetDescriptions() const
+{
+    QStringList list;
+    for (int i = 0; i < 4; ++i) {
+        const CCharSet* set = m_document->charSet(i);
+        list.append(set && set->hasFont() ? set->description() : QString());
+    }
+    return list;
+}
+
+void CDrawView::registerCommands()
+{
+    onCommand(Cmd::ZoomIn, [this] { ZoomIn(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() < 8); });
+    onCommand(Cmd::ZoomOut, [this] { ZoomOut(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() > 1); });
+    onCommand(Cmd::ZoomOne, [this] { ZoomOne(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() > 1); });
+    onCommand(Cmd::Grid, [this] { ToggleGrid(); }, [this](CommandUpdate& ui) { ui.SetCheck(m_page->gridShown()); });
+    onCommand(Cmd::GridSettings, [this] { GridSettings(); }, [this](CommandUpdate& ui) {
+        ui.Enable(m_page->hasRaster());
+        ui.SetCheck(m_page->snapToGrid());
+    });
+    onCommand(Cmd::FileSave, [this] { StorePage(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->isModified()); });
+    // The clipboard commands reach the text being edited in place.
+    auto editingText = [this](CommandUpdate& ui) { ui.Enable(m_page->editingText() != nullptr); };
+    auto onText = [this](void (CDrawObj::*operation)()) {
+        return [this, operation] {
+            if (CDrawObj* text = m_page->editingText()) {
+                (text->*operation)();
+                viewport()->update();
+            }
+        };
+    };
+    onCommand(Cmd::EditCopy, onText(&CDrawObj::CopyText), editingText);
+    onCommand(Cmd::EditCut, onText(&CDrawObj::CutText), editingText);
+    onCommand(Cmd::EditPaste, onText(&CDrawObj::PasteText), editingText);
+}
+
+// --- keys and mouse
+
+int CDrawView::objectKeyCode(int qtKey)
+{
+    static const QHash<int, int> codes = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16},
+        {Qt::Key_Control, 17},  {Qt::Key_Escape, 27}, {Qt::Key_End, 35},    {Qt::Key_Home, 36},
+        {Qt::Key_Left, 37},     {Qt::Key_Up, 38},     {Qt::Key_Right, 39},  {Qt::Key_Down, 40},
+        {Qt::Key_Delete, 46},
+    };
+    return codes.value(qtKey, 0);
+}
+
+void CDrawView::keyPressEvent(QKeyEvent* event)
+{
+    CDrawObj* text = m_page->editingText();
+    if (!text) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int code = objectKeyCode(event->key());
+    if (code == 13 || code == 27) {
+        text->KeyChar(code, 1);
+        m_page->setEditingText(nullptr);
+    } else if (code != 0) {
+        text->KeyDown(code, 1, 0);
+    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        for (const QChar c : event->text())
+            text->KeyChar(c.unicode(), 1);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    viewport()->update();
+    event->accept();
+}
+
+void CDrawView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (CDrawObj* text = m_page->editingText(); text && objectKeyCode(event->key()) != 0)
+        text->KeyUp(objectKeyCode(event->key()), 1, 0);
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+bool CDrawView::mouseOnPage(QMouseEvent* event)
+{
+    const QPoint p = deviceToPage(event->position().toPoint());
+    int flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= CDrawObj::MouseLeftButton;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= CDrawObj::MouseShift;
+    CDrawObj* editing = m_page->editingText();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        setFocus();
+        if (editing && editing->TextMouseDown(flags, p.x(), p.y()))
+            break;
+        if (editing)
+            m_page->setEditingText(nullptr);
+        CDrawObj* object = m_page->ObjectAt(p);
+        if (object && object->IsKindOf(CDrawObj::Kind::Text))
+            object->TextMouseDown(flags, p.x(), p.y());
+        break;
+    }
+    case QEvent::MouseMove:
+        if (!editing || !editing->TextMouseMove(flags, p))
+            return false;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!editing)
+            return false;
+        editing->TextMouseUp(flags, p.x(), p.y());
+        break;
+    case QEvent::MouseButtonDblClick: {
+        CDrawObj* object = m_page->ObjectAt(p);
+        if (!object)
+            return false;
+        if (object->IsKindOf(CDrawObj::Kind::Text))
+            object->TextDblClk(flags, p.x(), p.y());
+        else
+            object->EditProperties();
+        break;
+    }
+    default: return false;
+    }
+    viewport()->update();
+    return true;
+}
+
+// --- zoom, grid, scrolling
+
+double CDrawView::scale() const
+{
+    const QSize size = m_page->pageSize();
+    const int dpiX = logicalDpiX(), dpiY = logicalDpiY();
+    auto axis = [](int extent, int dpi) {
+        return extent > 0 ? double(extent * dpi / 100) / extent : dpi / 100.0;
+    };
+    return m_page->zoom() * std::min(axis(size.width(), dpiX), axis(size.height(), dpiY));
+}
+
+QPoint CDrawView::pageToDevice(QPoint p) const
+{
+    const double s = scale();
+    // The first device pixel that lies inside the page pixel.
+    return QPoint(int(std::ceil((p.x() + PageOrigin) * s)) - horizontalScrollBar()->value(),
+                  int(std::ceil((p.y() + PageOrigin) * s)) - verticalScrollBar()->value());
+}
+
+QPoint CDrawView::deviceToPage(QPoint d) const
+{
+    const double s = scale();
+    return QPoint(int(std::floor((d.x() + horizontalScrollBar()->value()) / s)) - PageOrigin,
+                  int(std::floor((d.y() + verticalScrollBar()->value()) / s)) - PageOrigin);
+}
+
+void CDrawView::updateScrollBars()
+{
+    const QSize size = m_page->pageSize();
+    const int zoom = m_page->zoom();
+    const int w = (size.width() + ExtraWidth) * logicalDpiX() * zoom / 100;
+    const int h = (size.height() + ExtraHeight) * logicalDpiY() * zoom / 100;
+    const QSize client = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, w - client.width()));
+    verticalScrollBar()->setRange(0, std::max(0, h - client.height()));
+    horizontalScrollBar()->setPageStep(client.width());
+    verticalScrollBar()->setPageStep(client.height());
+    horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 10));
+    verticalScrollBar()->setSingleStep(std::max(1, client.height() / 10));
+}
+
+void CDrawView::pageChanged()
+{
+    updateScrollBars();
+    viewport()->update();
+}
+
+void CDrawView::ZoomIn()
+{
+    if (m_page->zoom() > 7)
+        return;
+    m_page->setZoom(m_page->zoom() * 2);
+    pageChanged();
+}
+
+void CDrawView::ZoomOut()
+{
+    if (m_page->zoom() < 2)
+        return;
+    m_page->setZoom(m_page->zoom() / 2);
+    pageChanged();
+}
+
+void CDrawView::ZoomOne()
+{
+    m_page->setZoom(1);
+    pageChanged();
+}
+
+void CDrawView::ToggleGrid()
+{
+    m_page->setGridShown(!m_page->gridShown());
+    viewport()->update();
+}
+
+void CDrawView::GridSettings()
+{
+    const bool help = m_page->kind() == 8 || m_page->kind() == 9;
+    int& mode = help ? g_nHelpGrid : g_nBildGrid;
+    QSize& grid = help ? g_HelpGrid : g_BildGrid;
+    CDlgViewCommand dialog(this);
+    dialog.m_bGridOn = (mode & 1) != 0;
+    dialog.m_nPageX = unsigned(grid.width());
+    dialog.m_nPageY = unsigned(grid.height());
+    dialog.m_nGraphicX = unsigned(g_GraficGrid.width());
+    dialog.m_nGraphicY = unsigned(g_GraficGrid.height());
+    dialog.m_nUnitPageX = unsigned(m_page->deviceTextStep().width());
+    dialog.m_nUnitPageY = unsigned(m_page->deviceTextStep().height());
+    dialog.m_nUnitGraphicX = unsigned(m_page->deviceGraphicStep().width());
+    dialog.m_nUnitGraphicY = unsigned(m_page->deviceGraphicStep().height());
+    dialog.OnInitDialog();
+    if (runModal(dialog) != QDialog::Accepted)
+        return;
+    m_page->setSnap(dialog.m_bGridOn);
+    g_GraficGrid = QSize(int(dialog.m_nGraphicX), int(dialog.m_nGraphicY));
+    mode = dialog.m_bGridOn ? (mode | 1) : (mode & ~1);
+    grid = QSize(int(dialog.m_nPageX), int(dialog.m_nPageY));
+    m_page->setTextStep(grid);
+    m_page->FitGridToDevice();
+    m_page->setModified();
+    viewport()->update();
+}
+
+void CDrawView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void CDrawView::scrollContentsBy(int, int)
+{
+    // Scrolled pixels do not fall on page-pixel boundaries: the whole viewport repaints.
+    viewport()->update();
+}
+
+void CDrawView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), Qt::white);
+    const double s = scale();
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.scale(s, s);
+    painter.translate(PageOrigin, PageOrigin);
+    m_page->Paint(painter, true);
+}
+
+bool CDrawView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const CDrawObj* object = m_page->ObjectAt(deviceToPage(help->pos()));
+        if (object && !object->m_strToolTip.isEmpty())
+            QToolTip::showText(help->globalPos(), object->m_strToolTip, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (mouseOnPage(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+// --- caption, storing, closing
+
+QString CDrawView::UpdateTitle()
+{
+    const svFTAST& record = m_page->pageRecord();
+    QString caption = m_editor->title() + QStringLiteral(" : ") + m_kindText + QStringLiteral("# ")
+                      + QString::number(quint16(record.MenuKey), 16) + QStringLiteral(" : ") + record.Name
+                      + QStringLiteral(" : ") + m_editor->languageName();
+    if (m_frame)
+        m_frame->setWindowTitle(caption);
+    return caption;
+}
+
+void CDrawView::setFrame(CChildFrame* frame, const QString& kind)
+{
+    m_frame = frame;
+    if (!kind.isEmpty())
+        m_kindText = kind;
+    UpdateTitle();
+}
+
+int CDrawView::StorePage()
+{
+    const int rc = m_page->StorePage();
+    if (rc == 0)
+        m_page->setModifiedFlag(false);
+    return rc;
+}
+
+bool CDrawView::QueryClose()
+{
+    m_page->setDragMode(0, 0);
+    // The frame asks once for all its panes; a pane removed from the splitter leaves its
+    // page to the others without asking.
+    if (!m_page->isModified())
+        return true;
+    const int answer = DisplayUserMessage(TextSaveQuestion, CaptionWarning,
+                                          MessageBox::YesNoCancel | MessageBox::IconQuestion,
+                                          m_page->pageRecord().Name);
+    if (answer == Answer::Cancel)
+        return false;
+    if (answer == Answer::No) {
+        // The soft keys dialog wrote its rows already: the stored page keeps pointing at them.
+        CDaoUserRecordset* pages = m_document->recordset(TabFtast);
+        svFTAST stored;
+        if (pages && m_page->pageId() > 0 && pages->Read(m_page->pageId(), &stored) == 0
+            && stored.SoftKeyID != m_page->pageRecord().SoftKeyID) {
+            stored.SoftKeyID = m_page->pageRecord().SoftKeyID;
+            pages->Write(stored.CommonID, &stored);
+        }
+        m_page->setModifiedFlag(false);
+        return true;
+    }
+    StorePage();
+    return true;
+}
+
+bool CDrawView::SaveQuery()
+{
+    m_page->setModifiedFlag(true);
+    return QueryClose();
+}
+
+// --- installation
+
+void installPageEditor()
+{
+    childViewFactory().editorView = [](FrameDocument* document, int viewType, QWidget* parent) -> QWidget* {
+        auto* doc = dynamic_cast<CVisuDoc*>(document);
+        if (!doc || viewType == 11)
+            return makeStandInEditorView(document, parent);
+        return new CDrawView(doc, viewType, siblingPaneOf(parent), parent);
+    };
+    documentShell().activateViewForPage = [](CVisuDoc* document, qint32 pageId) {
+        for (EditorView* view : document->editorViews()) {
+            auto* drawView = dynamic_cast<CDrawView*>(view);
+            if (!drawView || drawView->GetObjectId() != pageId)
+                continue;
+            for (QWidget* w = drawView; w; w = w->parentWidget()) {
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+                    if (frame->mdiArea())
+                        frame->mdiArea()->setActiveSubWindow(frame);
+                    return true;
+                }
+            }
+            return true;
+        }
+        return false;
+    };
+}

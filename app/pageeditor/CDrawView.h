@@ -1,0 +1,81 @@
+#pragma once
+// A pane of the page editor: shows one page of the project (its base page underneath,
+// its shapes and texts, grid, border and window frame) at zoom 1, 2, 4 or 8, and stores
+// it back, asking before changes are discarded. Panes of one split page share the page
+// and its objects.
+#include "CommandTarget.h"
+#include "EditorView.h"
+
+#include <QAbstractScrollArea>
+
+#include <memory>
+
+class CVisuDoc;
+class DocumentEditor;
+class DrawPage;
+
+class CDrawView : public QAbstractScrollArea, public EditorView, public CommandTarget {
+public:
+    // Opens the document's page to open; shares the page of sibling when one is given.
+    CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidget* parent = nullptr);
+    ~CDrawView() override;
+
+    // --- EditorView
+    FrameDocument* document() const override;
+    // 1 when the pane may close: unmodified, stored (Yes) or discarded (No); Cancel keeps it.
+    bool QueryClose() override;
+    bool SaveQuery() override;
+    void setFrame(CChildFrame* frame, const QString& kind) override;
+    QStringList charSetDescriptions() const override;
+    QList<CDrawObj*> objects() const override;
+    // The panes share the page: what another pane hands over is already here.
+    void appendObjects(const QList<CDrawObj*>&) override {}
+    void replaceObjects(const QList<CDrawObj*>&) override {}
+
+    DrawPage& page() const { return *m_page; }
+    qint32 GetObjectId() const;
+    // Caption: project : kind # page number (hex) : name : language.
+    QString UpdateTitle();
+
+    // --- zoom and grid (commands 32812, 32813, 32814, 32769)
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomOne();
+    void ToggleGrid();
+    // The grid dialog (32833): snapping, page grid and graphic grid.
+    void GridSettings();
+    // Page units to pixels: zoom x floor(size x dpi / 100) / size, the smaller of both axes.
+    double scale() const;
+    QPoint pageToDevice(QPoint pagePoint) const;
+    QPoint deviceToPage(QPoint devicePoint) const;
+    // The key code the draw objects know for a Qt key; 0 for none.
+    static int objectKeyCode(int qtKey);
+    // Stores the page and marks it unmodified; 0 done.
+    int StorePage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void registerCommands();
+    void updateScrollBars();
+    void pageChanged();
+    // Mouse on the page: texts are edited in place, a double click opens a shape's page.
+    bool mouseOnPage(QMouseEvent* event);
+
+    CVisuDoc* m_document;
+    // The panes that show the page, this one among them; it outlives the page's callbacks.
+    std::shared_ptr<QList<CDrawView*>> m_panes;
+    std::shared_ptr<DocumentEditor> m_editor;
+    std::shared_ptr<DrawPage> m_page;
+    CChildFrame* m_frame = nullptr;
+    QString m_kindText;
+};
+
+// Puts the page editor into the child frames and lets the document find open pages.
+void installPageEditor();

@@ -1,0 +1,190 @@
+// A page of 300 shapes and 200 texts on a base page, in a project database made in code:
+// opening it, painting it whole at zoom 1, a full viewport at zoom 8, and storing it.
+#include "CCharSet.h"
+#include "CDAOColorSet.h"
+#include "CDaoUserRecordset.h"
+#include "CDrawRect.h"
+#include "CDrawText.h"
+#include "ColorTable.h"
+#include "Database.h"
+#include "DrawPage.h"
+#include "EditorDocument.h"
+#include "ProjectSchema.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class BenchEditorDocument final : public EditorDocument {
+public:
+    explicit BenchEditorDocument(dao::Database* db) : m_db(db)
+    {
+        m_sets[EditorTable::StaLine] = std::make_unique<CDaoUserRecordset>(VSTALINE_Def, db);
+        m_sets[EditorTable::StaPag] = std::make_unique<CDaoUserRecordset>(VSTAPAG_Def, db);
+        m_sets[EditorTable::Ftast] = std::make_unique<CDaoUserRecordset>(VFTAST_Def, db);
+        m_sets[EditorTable::IdTab] = std::make_unique<CDaoUserRecordset>(VIDTAB_Def, db);
+        m_sets[EditorTable::Window] = std::make_unique<CDaoUserRecordset>(VWINDOW_Def, db);
+        m_colors = std::make_unique<CDAOColorSet>(db);
+        for (int i = 0; i < 4; ++i) {
+            m_charSets[std::size_t(i)] = std::make_unique<CCharSet>();
+            m_charSets[std::size_t(i)]->CreateCharSetFont(QStringLiteral("IBM437"), 8, 8 + 8 * (i % 2));
+        }
+    }
+    CDaoUserRecordset* recordset(EditorTable table) override { return m_sets[table].get(); }
+    CDAOColorSet* colorSet() override { return m_colors.get(); }
+    qint32 newMasterId() override { return ++m_lastId; }
+    dao::Database* database() override { return m_db; }
+    int deviceFamily() const override { return 2; }
+    QRect deviceWindowRect(int) const override { return QRect(QPoint(0, 0), QPoint(640, 480)); }
+    bool deviceRaster(int* text, int* graphic) const override
+    {
+        *text = 8;
+        *graphic = 1;
+        return true;
+    }
+    CCharSet* charSet(int index) const override { return m_charSets[std::size_t(index & 3)].get(); }
+
+private:
+    dao::Database* m_db;
+    std::map<EditorTable, std::unique_ptr<CDaoUserRecordset>> m_sets;
+    std::unique_ptr<CDAOColorSet> m_colors;
+    std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
+    qint32 m_lastId = 1000;
+};
+
+QRect cornersOf(int l, int t, int r, int b)
+{
+    QRect rect;
+    rect.setCoords(l, t, r, b);
+    return rect;
+}
+
+struct BenchProject {
+    QTemporaryDir dir;
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<BenchEditorDocument> doc;
+    qint32 pageId = 0;
+};
+
+void fillPage(DrawPage& page, int shapes, int texts)
+{
+    for (int i = 0; i < shapes; ++i) {
+        const int x = (i * 37) % 600, y = (i * 53) % 440;
+        auto s = std::make_unique<CDrawRect>(cornersOf(x, y, x + 8 + i % 40, y + 6 + i % 30));
+        s->m_nShape = i % 4;
+        s->SetLineColorIndex(i % 16, false);
+        s->SetFillColorIndex((i * 7) % 16, false);
+        s->ApplyLineFill(i % 8, i % 5, 1 + i % 3);
+        page.AddObject(std::move(s));
+    }
+    for (int i = 0; i < texts; ++i) {
+        const int x = (i * 29) % 560, y = (i * 41) % 460;
+        auto t = std::make_unique<CDrawText>(cornersOf(x, y, x, y), QStringLiteral("Text %1").arg(i));
+        t->m_nCharSet = quint8(i % 3);
+        t->SetLineColorIndex(i % 16, false);
+        t->SetFillColorIndex(254, false);
+        t->ClearTextSelection();
+        page.AddObject(std::move(t));
+    }
+}
+
+BenchProject& project()
+{
+    static BenchProject* made = [] {
+        auto* p = new BenchProject;
+        dao::Error error;
+        p->db = dao::Database::create(p->dir.filePath(QStringLiteral("bench.mdb")), &error);
+        p->doc = std::make_unique<BenchEditorDocument>(p->db.get());
+        CDaoUserRecordset* pages = p->doc->recordset(EditorTable::Ftast);
+        svFTAST base, main;
+        base.CommonID = p->doc->newMasterId();
+        base.Flags = 1;
+        pages->Write(base.CommonID, &base);
+        main.CommonID = p->doc->newMasterId();
+        main.BPageID = base.CommonID;
+        pages->Write(main.CommonID, &main);
+        DrawPage basePage(p->doc.get());
+        basePage.Open(5, base.CommonID);
+        fillPage(basePage, 10, 5);
+        basePage.StorePage();
+        DrawPage page(p->doc.get());
+        page.Open(5, main.CommonID);
+        fillPage(page, 300, 200);
+        page.StorePage();
+        p->pageId = main.CommonID;
+        return p;
+    }();
+    return *made;
+}
+
+void setUp()
+{
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "editor_page_bench";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    InitPalette256();
+    project();
+}
+
+void BM_OpenPage(benchmark::State& state)
+{
+    setUp();
+    for (auto _ : state) {
+        DrawPage page(project().doc.get());
+        page.Open(5, project().pageId);
+        benchmark::DoNotOptimize(page.objects().size());
+        state.counters["objects"] = double(page.objects().size());
+        state.counters["base"] = double(page.baseObjects().size());
+    }
+}
+BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);
+
+// zoom 1: the whole page; zoom 8: a 1280 x 960 viewport in the page's middle.
+void BM_PaintPage(benchmark::State& state)
+{
+    setUp();
+    const int zoom = int(state.range(0));
+    DrawPage page(project().doc.get());
+    page.Open(5, project().pageId);
+    const double scale = zoom * 0.96;
+    const QSize size = zoom == 1 ? QSize(int((640 + 20) * scale), int((480 + 20) * scale)) : QSize(1280, 960);
+    QImage image(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        if (zoom > 1)
+            painter.translate(-1200, -900);
+        painter.scale(scale, scale);
+        painter.translate(10, 10);
+        page.Paint(painter, true);
+    }
+}
+BENCHMARK(BM_PaintPage)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_StorePage(benchmark::State& state)
+{
+    setUp();
+    DrawPage page(project().doc.get());
+    page.Open(5, project().pageId);
+    for (auto _ : state) {
+        page.setModified();
+        benchmark::DoNotOptimize(page.StorePage());
+    }
+}
+BENCHMARK(BM_StorePage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,441 @@
+#include "DrawPage.h"
+
+#include "CCharSet.h"
+#include "CDAOColorSet.h"
+#include "CDaoUserRecordset.h"
+#include "CDrawRect.h"
+#include "CDrawText.h"
+#include "ColorTable.h"
+#include "Database.h"
+#include "EditorDocument.h"
+#include "LanguagePack.h"
+#include "ProgramGlobals.h"
+#include "Transaction.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int FamilyText = 1, FamilyGraphic = 2;
+
+// The VWINDOW row of a dialog page by its window kind (bits 4-7 of [Flags]).
+constexpr int DialogWindowRows[] = {9, 12, 11, 11, 13, 10};
+
+bool isSinglePoint(const QRect& corners) { return corners.left() == corners.right() && corners.top() == corners.bottom(); }
+
+QRect cornersOf(int l, int t, int r, int b)
+{
+    QRect rect;
+    rect.setCoords(l, t, r, b);
+    return rect;
+}
+
+}  // namespace
+
+DrawPage::DrawPage(EditorDocument* document) : m_doc(document) { m_nZoom = std::clamp(g_ZoomFaktor, 1, 8); }
+
+DrawPage::~DrawPage() = default;
+
+unsigned DrawPage::kindTextId() const
+{
+    switch (m_nKind) {
+    case 6: return 78;
+    case 8: return 79;
+    case 9: return 80;
+    default: return 77;
+    }
+}
+
+QSize DrawPage::windowSize(int window) const
+{
+    const QRect r = m_doc ? m_doc->deviceWindowRect(window) : QRect();
+    return QSize(std::max(0, r.right() - r.left()), std::max(0, r.bottom() - r.top()));
+}
+
+QSize DrawPage::windowRowSize(int row, int fallbackWindow) const
+{
+    CDaoUserRecordset* windows = m_doc ? m_doc->recordset(EditorTable::Window) : nullptr;
+    svWINDOW window;
+    if (windows && windows->Read(row, &window) == 0 && window.CommonID == row)
+        return QSize(window.Right - window.Left + 1, window.Bottom - window.Top + 1);
+    return windowSize(fallbackWindow);
+}
+
+bool DrawPage::Open(int kind, qint32 pageId)
+{
+    m_nKind = kind;
+    m_nPageId = pageId;
+    int textRaster = 0, graphicRaster = 0;
+    m_bHasRaster = m_doc && m_doc->deviceRaster(&textRaster, &graphicRaster);
+    m_docTextStep = QSize(std::max(1, textRaster), std::max(1, textRaster));
+    m_docGraphicStep = QSize(std::max(1, graphicRaster), std::max(1, graphicRaster));
+    const bool help = kind == 8 || kind == 9;
+    const int mode = help ? g_nHelpGrid : g_nBildGrid;
+    m_bSnap = (mode & 1) != 0;
+    m_bGridShown = (mode & 2) != 0;
+    m_textStep = help ? g_HelpGrid : g_BildGrid;
+
+    const int family = m_doc ? m_doc->deviceFamily() : 0;
+    switch (kind) {
+    case 8:
+    case 9:
+        m_pageSize = family == FamilyText || family == FamilyGraphic ? windowSize(5) : windowRowSize(5, 5);
+        break;
+    case 58: {
+        readPageRecord();
+        const int windowKind = (m_recPage.Flags >> 4) & 0x0F;
+        if (windowKind > 5) {
+            // No window of that kind: an empty view that stores nothing.
+            m_pageSize = QSize();
+            m_recPage = svFTAST();
+            return false;
+        }
+        const int row = DialogWindowRows[windowKind];
+        m_pageSize = windowRowSize(row, row);
+        break;
+    }
+    default: m_pageSize = windowSize(1); break;
+    }
+    if (family == FamilyText) {
+        m_textStep = QSize(7, 15);
+        m_bSnap = true;
+    }
+    m_nGraphicRaster = graphicRaster;
+    FitGridToDevice();
+    LoadPage();
+    m_bModified = false;
+    return true;
+}
+
+void DrawPage::FitGridToDevice()
+{
+    m_bSnap = m_bSnap && m_bHasRaster;
+    if (m_nGraphicRaster == 0) {
+        m_textStep = m_docTextStep;
+        m_graphicStep = m_docGraphicStep;
+        return;
+    }
+    auto fit = [](int value, int step) { return std::max(step, value / step * step); };
+    m_textStep = QSize(fit(m_textStep.width(), m_docTextStep.width()), fit(m_textStep.height(), m_docTextStep.height()));
+    m_graphicStep = QSize(fit(g_GraficGrid.width(), m_docGraphicStep.width()),
+                          fit(g_GraficGrid.height(), m_docGraphicStep.height()));
+}
+
+void DrawPage::readPageRecord()
+{
+    CDaoUserRecordset* pages = m_doc ? m_doc->recordset(EditorTable::Ftast) : nullptr;
+    m_recPage = svFTAST();
+    // A page that cannot be read opens empty: all its keys count as 0.
+    if (!pages || m_nPageId <= 0 || pages->Read(m_nPageId, &m_recPage) != 0 || m_recPage.CommonID != m_nPageId) {
+        m_recPage = svFTAST();
+        m_recPage.CommonID = m_nPageId;
+    }
+    m_recColor = svColor();
+    if (m_recPage.ColorID < 1 || !m_doc->colorSet() || m_doc->colorSet()->Read(m_recPage.ColorID, &m_recColor) != 0) {
+        m_recColor.FgColor = 0;
+        m_recColor.BgColor = 15;
+    }
+}
+
+void DrawPage::LoadPage()
+{
+    readPageRecord();
+    if (m_nKind == 6 || m_nKind == 9) {
+        m_recColor.FgColor = 0;
+        m_recColor.BgColor = 15;
+        m_recPage.ColorID = 0;
+        m_recPage.HeadlineID = 0;
+    } else {
+        loadBasePage();
+    }
+    LoadPageObjects();
+    m_pageColor = qtColor(c_color256[m_recColor.BgColor]);
+}
+
+void DrawPage::loadBasePage()
+{
+    m_baseObjects.clear();
+    m_bHasBasePage = false;
+    CDaoUserRecordset* pages = m_doc ? m_doc->recordset(EditorTable::Ftast) : nullptr;
+    if (!pages || m_recPage.BPageID < 1 || m_recPage.BPageID == m_nPageId)
+        return;
+    m_recBasePage = svFTAST();
+    if (pages->Read(m_recPage.BPageID, &m_recBasePage) != 0 || m_recBasePage.CommonID != m_recPage.BPageID)
+        return;
+    m_bHasBasePage = true;
+    int skipped = 0;
+    qint32 key = 0;
+    svIDTAB keys;
+    loadObjects(m_recBasePage, m_baseObjects, &skipped, &key, &keys);
+}
+
+void DrawPage::LoadPageObjects()
+{
+    m_objects.clear();
+    m_deleted.clear();
+    m_pEditingText = nullptr;
+    m_nSkippedShapes = 0;
+    loadObjects(m_recPage, m_objects, &m_nSkippedShapes, &m_nTextKey, &m_recTextKey);
+}
+
+void DrawPage::loadObjects(const svFTAST& page, std::vector<std::unique_ptr<CDrawObj>>& list, int* skipped,
+                           qint32* textKey, svIDTAB* keyRecord)
+{
+    auto add = [&](std::unique_ptr<CDrawObj> object) {
+        object->setView(this);
+        object->UpdateTypeText();
+        list.push_back(std::move(object));
+    };
+    if (page.CommonID > 0) {
+        for (long key = page.CommonID;; key = -1) {
+            auto shape = std::make_unique<CDrawRect>();
+            shape->setView(this);
+            if (shape->LoadFromDatabase(key) != 0)
+                break;
+            if (isSinglePoint(shape->m_rcPos)) {
+                ++*skipped;
+                continue;
+            }
+            add(std::move(shape));
+        }
+    }
+    *keyRecord = svIDTAB();
+    *textKey = 0;
+    CDaoUserRecordset* keys = m_doc ? m_doc->recordset(EditorTable::IdTab) : nullptr;
+    if (keys && page.StapagID > 0 && keys->Read(page.StapagID, keyRecord) != 0)
+        *keyRecord = svIDTAB();
+    const int language = m_doc ? std::clamp(m_doc->languageIndex(), 0, 31) : 0;
+    *textKey = keyRecord->id(language);
+    if (*textKey == 0)
+        return;
+    for (long key = *textKey;; key = -1) {
+        auto text = std::make_unique<CDrawText>();
+        text->setView(this);
+        if (text->LoadFromDatabase(key) != 0)
+            break;
+        add(std::move(text));
+    }
+}
+
+int DrawPage::StorePage()
+{
+    if (!m_doc)
+        return -1;
+    std::optional<dao::Transaction> transaction;
+    if (dao::Database* db = m_doc->database()) {
+        transaction.emplace(*db);
+        if (!transaction->isActive())
+            return -1;
+    }
+    m_bShapesWritten = m_bTextsWritten = false;
+    const int language = std::clamp(m_doc->languageIndex(), 0, 31);
+    m_nTextKey = m_recTextKey.id(language);
+    if (m_nTextKey == 0) {
+        m_nTextKey = m_doc->newMasterId();
+        if (m_nTextKey <= 0)
+            return -1;
+        m_recTextKey.id(language) = m_nTextKey;
+    }
+    if ((m_nKind == 6 || m_nKind == 9) && m_nPageId == 0) {
+        m_nPageId = m_doc->newMasterId();
+        if (m_nPageId <= 0)
+            return -1;
+    }
+    int result = 0;
+    for (const auto& object : m_objects) {
+        object->setView(this);
+        if (const int rc = object->StoreToDatabase(m_nPageId); rc < 0)
+            result = rc;
+    }
+    for (const auto& object : m_deleted) {
+        if (const int rc = object->DeleteFromDatabase(); rc < 0)
+            result = rc;
+    }
+    m_deleted.clear();
+    // Rows the loader skipped keep their group's key, so they stay reachable. Pictures
+    // and fields are not edited here yet: their keys stay as they were.
+    m_recPage.StalineID = m_bShapesWritten || m_nSkippedShapes > 0 ? m_nPageId : 0;
+    m_recTextKey.id(language) = m_bTextsWritten ? m_nTextKey : 0;
+    m_recPage.StapagID = m_nPageId;
+    m_recPage.CommonID = m_nPageId;
+    switch (m_nKind) {
+    case 6: m_recPage.State = 64; break;
+    case 8: m_recPage.State = 32; break;
+    case 9: m_recPage.State = 96; break;
+    case 58: m_recPage.State = 1; break;
+    default: m_recPage.State = m_recPage.State == 1 ? 1 : 0; break;
+    }
+    CDaoUserRecordset* pages = m_doc->recordset(EditorTable::Ftast);
+    CDaoUserRecordset* keys = m_doc->recordset(EditorTable::IdTab);
+    if (!pages || !keys || pages->Write(m_nPageId, &m_recPage) != 0)
+        return -1;
+    m_recTextKey.ParentID = m_nPageId;
+    if (keys->Write(m_nPageId, &m_recTextKey) != 0)
+        return -1;
+    if (result < 0)
+        return result;
+    if (transaction && !transaction->commit())
+        return -1;
+    m_bModified = false;
+    m_doc->refreshLists();
+    return 0;
+}
+
+// --- objects
+
+void DrawPage::AddObject(std::unique_ptr<CDrawObj> object)
+{
+    object->setView(this);
+    object->UpdateTypeText();
+    m_objects.push_back(std::move(object));
+}
+
+void DrawPage::RemoveObject(CDrawObj* object)
+{
+    const auto it = std::find_if(m_objects.begin(), m_objects.end(), [object](const auto& o) { return o.get() == object; });
+    if (it == m_objects.end())
+        return;
+    if (m_pEditingText == object)
+        m_pEditingText = nullptr;
+    m_deleted.push_back(std::move(*it));
+    m_objects.erase(it);
+    setModified();
+}
+
+QList<CDrawObj*> DrawPage::objects() const
+{
+    QList<CDrawObj*> list;
+    list.reserve(qsizetype(m_objects.size()));
+    for (const auto& object : m_objects)
+        list.append(object.get());
+    return list;
+}
+
+CDrawObj* DrawPage::ObjectAt(QPoint point) const
+{
+    const QRect probe = cornersOf(point.x(), point.y(), point.x() + 1, point.y() + 1);
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        if ((*it)->IntersectsRect(probe))
+            return it->get();
+    return nullptr;
+}
+
+// --- state
+
+void DrawPage::setGridShown(bool shown)
+{
+    m_bGridShown = shown;
+    int& mode = m_nKind == 8 || m_nKind == 9 ? g_nHelpGrid : g_nBildGrid;
+    mode = shown ? (mode | 2) : (mode & ~2);
+}
+
+void DrawPage::setZoom(int zoom)
+{
+    m_nZoom = zoom >= 8 ? 8 : zoom >= 4 ? 4 : zoom >= 2 ? 2 : 1;
+    g_ZoomFaktor = m_nZoom;
+}
+
+bool DrawPage::hasWindowFrame() const
+{
+    return (m_recPage.Flags & 1) != 0 || (m_bHasBasePage && (m_recBasePage.Flags & 1) != 0);
+}
+
+QSize DrawPage::gridLineStep() const
+{
+    return m_doc && m_doc->deviceFamily() == FamilyText ? QSize(7, 15) : QSize(8, 8);
+}
+
+CCharSet* DrawPage::charSet(int index) const { return m_doc ? m_doc->charSet(index) : nullptr; }
+
+void DrawPage::invalidateArea(const QRect& area)
+{
+    if (onInvalidate)
+        onInvalidate(area);
+}
+
+void DrawPage::setModified()
+{
+    m_bModified = true;
+    if (onModified)
+        onModified();
+}
+
+void DrawPage::showStatus(const QString& text)
+{
+    if (onStatus)
+        onStatus(text);
+}
+
+// --- painting
+
+void DrawPage::Paint(QPainter& painter, bool withGrid)
+{
+    painter.fillRect(QRect(QPoint(0, 0), m_pageSize), m_pageColor);
+    DrawObjects(painter);
+    if (withGrid)
+        DrawGrid(painter);
+}
+
+void DrawPage::DrawObjects(QPainter& painter)
+{
+    // What cannot be edited here is hatched: the base page's objects, lines excepted.
+    const QBrush hatch(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern);
+    for (const auto& object : m_baseObjects) {
+        object->setView(this);
+        object->Paint(painter);
+        if (object->isLine())
+            continue;
+        const QRect n = normalisedRect(object->m_rcPos);
+        painter.save();
+        painter.setBrushOrigin(0, 0);
+        painter.fillRect(QRect(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top()), hatch);
+        painter.restore();
+    }
+    for (const auto& object : m_objects) {
+        if (object->m_nShape < 0 || object->m_nShape > 19 || !object->view())
+            continue;
+        object->Paint(painter);
+    }
+}
+
+void DrawPage::DrawGrid(QPainter& painter)
+{
+    const QRgb page = m_pageColor.rgb() & 0xFFFFFF;
+    const QColor gridColor = QColor::fromRgb(page ^ 0x808080);
+    const int w = m_pageSize.width(), h = m_pageSize.height();
+    painter.save();
+    QPen pen(gridColor, 0);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (m_bGridShown) {
+        const QSize step = gridLineStep();
+        for (int x = step.width(); x < w; x += step.width())
+            painter.drawLine(QPointF(x, -1), QPointF(x, h + 1));
+        for (int y = step.height(); y < h; y += step.height())
+            painter.drawLine(QPointF(-1, y), QPointF(w + 1, y));
+    }
+    // The border lies one page pixel outside the page.
+    painter.fillRect(QRect(-1, -1, w + 2, 1), gridColor);
+    painter.fillRect(QRect(-1, h, w + 2, 1), gridColor);
+    painter.fillRect(QRect(-1, -1, 1, h + 2), gridColor);
+    painter.fillRect(QRect(w, -1, 1, h + 2), gridColor);
+    if (hasWindowFrame() && w > 8 && h > 8) {
+        const QColor white(0xFF, 0xFF, 0xFF), light(0xC0, 0xC0, 0xC0), dark(0x80, 0x80, 0x80);
+        auto ring = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
+            const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
+            painter.fillRect(QRect(l, t, r - l + 1, 1), topLeft);
+            painter.fillRect(QRect(l, t, 1, b - t + 1), topLeft);
+            painter.fillRect(QRect(l, b, r - l + 1, 1), bottomRight);
+            painter.fillRect(QRect(r, t, 1, b - t + 1), bottomRight);
+        };
+        ring(0, white, dark);
+        ring(1, light, light);
+        ring(2, light, light);
+        ring(3, dark, white);
+    }
+    painter.restore();
+}

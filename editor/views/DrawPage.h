@@ -1,0 +1,166 @@
+#pragma once
+// One page open in the page editor, without a window: its record, size, grid and zoom,
+// the objects of the page and of its base page, loading, storing and painting in page
+// units. All panes of an editor share one page; the page editor view, the renderer and
+// the print layout put their windows around it.
+//
+//     DrawPage page(document);
+//     page.Open(5, pageId);            // size, grid, objects
+//     page.Paint(painter, true);       // page colour, base page, objects, grid
+//     page.StorePage();                // one transaction
+#include "DrawObjectView.h"
+#include "ProjectSchema.h"
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDrawObj;
+class EditorDocument;
+class QPainter;
+
+class DrawPage : public DrawObjectView {
+public:
+    explicit DrawPage(EditorDocument* document);
+    ~DrawPage() override;
+    DrawPage(const DrawPage&) = delete;
+    DrawPage& operator=(const DrawPage&) = delete;
+
+    // Sizes the page by its kind (5, 6, 8, 9, 58), fits the grid to the device and loads
+    // it. False for a dialog page whose window kind is above 5: it stays empty then.
+    bool Open(int kind, qint32 pageId);
+    void FitGridToDevice();
+    // The page and colour records, the base page and the objects.
+    void LoadPage();
+    void LoadPageObjects();
+    // Writes the objects, deletes the removed ones and writes the page and text-key rows,
+    // all in one transaction; 0 done, negative when something could not be written.
+    int StorePage();
+
+    // --- painting in page units
+    // Page colour, base page, objects; the selection and grid only where asked.
+    void Paint(QPainter& painter, bool withGrid);
+    void DrawObjects(QPainter& painter);
+    void DrawGrid(QPainter& painter);
+    // The topmost object under a page point.
+    CDrawObj* ObjectAt(QPoint point) const;
+
+    // --- objects (owned by the page)
+    void AddObject(std::unique_ptr<CDrawObj> object);
+    // Moves the object to the deleted list; its rows go when the page is stored.
+    void RemoveObject(CDrawObj* object);
+    QList<CDrawObj*> objects() const;
+    const std::vector<std::unique_ptr<CDrawObj>>& baseObjects() const { return m_baseObjects; }
+
+    // --- state
+    int kind() const { return m_nKind; }
+    qint32 pageId() const { return m_nPageId; }
+    const svFTAST& pageRecord() const { return m_recPage; }
+    svFTAST& pageRecord() { return m_recPage; }
+    const svIDTAB& textKeyRecord() const { return m_recTextKey; }
+    QColor pageColor() const { return m_pageColor; }
+    void setPageColor(QColor color) { m_pageColor = color; }
+    bool isModified() const { return m_bModified; }
+    void setModifiedFlag(bool modified) { m_bModified = modified; }
+    bool gridShown() const { return m_bGridShown; }
+    void setGridShown(bool shown);
+    void setSnap(bool on) { m_bSnap = on; }
+    void setTextStep(QSize step) { m_textStep = step; }
+    // The device's raster: whether it has one, and its text and graphic steps (at least 1).
+    bool hasRaster() const { return m_bHasRaster; }
+    QSize deviceTextStep() const { return m_docTextStep; }
+    QSize deviceGraphicStep() const { return m_docGraphicStep; }
+    // Window frame: bit 0 of the page's or its base page's [Flags].
+    bool hasWindowFrame() const;
+    // Zoom 1, 2, 4 or 8.
+    int zoom() const { return m_nZoom; }
+    void setZoom(int zoom);
+    // The grid lines' spacing: 8 x 8, or 7 x 15 on a TEXT device.
+    QSize gridLineStep() const;
+    // The text key the texts of the language being edited are read and written with.
+    qint32 currentTextKey() const { return m_nTextKey; }
+    // Rows the loader skipped (a single-point shape), by group; their keys stay.
+    int skippedShapes() const { return m_nSkippedShapes; }
+    // The kind's caption text id (77-80).
+    unsigned kindTextId() const;
+
+    // Repaints and the status bar go to the pane that shows the page.
+    std::function<void(const QRect&)> onInvalidate;
+    std::function<void(const QString&)> onStatus;
+    std::function<void()> onModified;
+    // The line and fill page of a shape (the three values in, changed on OK).
+    std::function<bool(int shape, int* fillChoice, int* lineStyle, int* lineWidth)> onEditLineFill;
+
+    // --- DrawObjectView
+    QSize pageSize() const override { return m_pageSize; }
+    QSize graphicStep() const override { return m_graphicStep; }
+    QSize textStep() const override { return m_textStep; }
+    bool snapToGrid() const override { return m_bSnap; }
+    int dragMode() const override { return m_nDragMode; }
+    int dragHandle() const override { return m_nDragHandle; }
+    void invalidateArea(const QRect& area) override;
+    void setModified() override;
+    void showStatus(const QString& text) override;
+    EditorDocument* editorDocument() const override { return m_doc; }
+    void setShapesWritten() override { m_bShapesWritten = true; }
+    void setTextsWritten() override { m_bTextsWritten = true; }
+    CCharSet* charSet(int index) const override;
+    qint32 textKey() const override { return m_nTextKey; }
+    void setEditingText(CDrawObj* text) override { m_pEditingText = text; }
+    CDrawObj* editingText() const { return m_pEditingText; }
+    bool editLineFill(int shape, int* fillChoice, int* lineStyle, int* lineWidth) override
+    {
+        return onEditLineFill && onEditLineFill(shape, fillChoice, lineStyle, lineWidth);
+    }
+
+    void setDragMode(int mode, int handle)
+    {
+        m_nDragMode = mode;
+        m_nDragHandle = handle;
+    }
+
+private:
+    QSize windowSize(int window) const;
+    QSize windowRowSize(int row, int fallbackWindow) const;
+    void readPageRecord();
+    void loadBasePage();
+    // Loads the shapes and texts of a page into list (the text key of its language).
+    void loadObjects(const svFTAST& page, std::vector<std::unique_ptr<CDrawObj>>& list, int* skipped,
+                     qint32* textKey, svIDTAB* keyRecord);
+
+    EditorDocument* m_doc;
+    int m_nKind = 5;
+    qint32 m_nPageId = 0;
+    svFTAST m_recPage;
+    svColor m_recColor;
+    svIDTAB m_recTextKey;
+    svFTAST m_recBasePage;
+    QSize m_pageSize;
+    QSize m_graphicStep{1, 1};
+    QSize m_textStep{8, 8};
+    QSize m_docTextStep{1, 1};
+    QSize m_docGraphicStep{1, 1};
+    bool m_bHasRaster = false;
+    int m_nGraphicRaster = 0;
+    bool m_bSnap = true;
+    bool m_bGridShown = true;
+    int m_nZoom = 1;
+    QColor m_pageColor = Qt::white;
+    bool m_bModified = false;
+    qint32 m_nTextKey = 0;
+    int m_nSkippedShapes = 0;
+    bool m_bShapesWritten = false;
+    bool m_bTextsWritten = false;
+    int m_nDragMode = 0;
+    int m_nDragHandle = 0;
+    CDrawObj* m_pEditingText = nullptr;
+    std::vector<std::unique_ptr<CDrawObj>> m_objects;
+    std::vector<std::unique_ptr<CDrawObj>> m_deleted;
+    std::vector<std::unique_ptr<CDrawObj>> m_baseObjects;
+    bool m_bHasBasePage = false;
+};

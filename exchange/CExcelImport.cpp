@@ -1,0 +1,492 @@
+// Scanning the workbook, assigning its sheets to kinds, and the run of the writers.
+#include "CExcelImport.h"
+#include "ExcelImportState.h"
+
+#include "CaseBlindCollation.h"
+#include "CaseBlindLookup.h"
+#include "Database.h"
+#include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "OutText.h"
+#include "PrivateProfile.h"
+#include "ProgressSink.h"
+#include "Transaction.h"
+#include "WorkbookMessages.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr unsigned TextCaption = 5680;
+constexpr unsigned TextNothing = 5696;
+constexpr unsigned TextCancelled = 5697;
+constexpr unsigned TextAssigning = 62950;
+constexpr unsigned TextReading = 62951;
+constexpr unsigned TextNoName = 62952;
+constexpr int ProgressFrom = 100;
+constexpr int DuplicateProgressFrom = 1000;
+constexpr unsigned TextDuplicateSearch = 62955;
+
+// Case-blind finds by name and bit offset on large tables need indexes; the record
+// layer compares text with the case-blind collation, so the index uses it too.
+void ensureIndexes(dao::Database* db)
+{
+    if (!db)
+        return;
+    for (const char* table : {"VDMIB", "VAMIB", "VSMIB", "VPC", "VGROUP", "VERRORMSG", "VSTATUSMSG"}) {
+        if (!db->tableExists(QString::fromLatin1(table)))
+            continue;
+        const QByteArray t(table);
+        db->execute("CREATE INDEX IF NOT EXISTS \"" + t + "_Name_caseblind\" ON \"" + t + "\" (\"Name\" COLLATE " +
+                        dao::kCaseBlindCollation + ")",
+                    nullptr);
+    }
+    for (const char* table : {"VERRORMSG", "VSTATUSMSG"})
+        if (db->tableExists(QString::fromLatin1(table)))
+            db->createIndex(QString::fromLatin1(table), u"BitOffset", nullptr);
+}
+
+}  // namespace
+
+namespace excelimport {
+
+unsigned wordA(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::Dmib: return 8744;
+    case ImportKind::Amib: return 8745;
+    case ImportKind::Smib: return 8746;
+    case ImportKind::ErrorMsg: return 51641;
+    case ImportKind::StatusMsg: return 51642;
+    case ImportKind::None: break;
+    }
+    return 0;
+}
+
+unsigned wordB(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::ErrorMsg: return 7185;
+    case ImportKind::StatusMsg: return 7186;
+    case ImportKind::Dmib: return 7200;
+    case ImportKind::Amib: return 7199;
+    case ImportKind::Smib: return 7201;
+    case ImportKind::None: break;
+    }
+    return 0;
+}
+
+unsigned wordC(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::Dmib: return 51458;
+    case ImportKind::Amib: return 51459;
+    case ImportKind::Smib: return 51460;
+    case ImportKind::ErrorMsg: return 51641;
+    case ImportKind::StatusMsg: return 51642;
+    case ImportKind::None: break;
+    }
+    return 0;
+}
+
+}  // namespace excelimport
+
+CExcelImport::Sets::Sets(dao::Database* db)
+    : common(VCOMMON_Def, db), dmib(VDMIB_Def, db), amib(VAMIB_Def, db), smib(VSMIB_Def, db), pc(VPC_Def, db),
+      group(VGROUP_Def, db), dmibText(VDMIB_TEXT_Def, db), errorMsg(VERRORMSG_Def, db),
+      statusMsg(VSTATUSMSG_Def, db), errorText(VERRORMSG_TEXT_Def, db), statusText(VSTATUSMSG_TEXT_Def, db),
+      mibList(VMIBLIST_Def, db), driver(VDRIVER_Def, db), station(VSTATION_Def, db)
+{
+    // Failures become result codes and lines, never a box per row.
+    for (CDAOStructSet* set : {&common, &dmib, &amib, &smib, &pc, &group, &dmibText, &errorMsg, &statusMsg,
+                               &errorText, &statusText, &mibList, &driver, &station})
+        set->SetDisplayMode(0);
+}
+
+int CExcelImport::KindState::rowCount() const
+{
+    return int(messages.size() + dmibs.size() + amibs.size() + smibs.size());
+}
+
+CExcelImport::CExcelImport(ExcelImportDocument* doc, ExcelImportQuestions* questions, const QString& path,
+                           bool chosenByUser)
+    : m_doc(doc), m_questions(questions), m_path(path), m_chosenByUser(chosenByUser)
+{
+    // Bits 0 to 2 say what to do, bit 3 that it holds for the rows that follow.
+    m_buttons = {{loadText(5674), 1}, {loadText(5676), 3}, {loadText(739), -1},
+                 {loadText(5675), 9}, {loadText(5677), 11}, {QString(), 0}};
+}
+
+CExcelImport::~CExcelImport() = default;
+
+QString CExcelImport::word(unsigned id) const
+{
+    return loadText(id);
+}
+
+void CExcelImport::line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind)
+{
+    outtext(formatMessage(loadText(textId), inserts), kind, 2);
+}
+
+void CExcelImport::readDefaults()
+{
+    const QString ini = findCaseBlind(m_doc->GetProjectFolder(), QStringLiteral("Project.ini"));
+    if (!ini.isEmpty()) {
+        const PrivateProfile profile(ini);
+        m_defaultDriverId = profile.getInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), 0);
+        m_defaultStationId = profile.getInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), 0);
+    }
+    m_sets->pc.Read(0, &m_pcTemplate);
+    if (m_defaultDriverId <= 0 || m_sets->driver.Read(m_defaultDriverId, &m_driver) != 0 || m_defaultStationId <= 0 ||
+        m_sets->station.Read_ID(m_defaultStationId, &m_station) != 0) {
+        m_defaultDriverId = 0;
+        m_defaultStationId = 0;
+        m_driver = svDRIVER();
+        m_station = svSTATION();
+    }
+    m_context = ImportAddressContext();
+    m_context.driver = &m_driver;
+    if (m_defaultStationId) {
+        m_context.stationNo = m_station.StationNo;
+        m_context.stationName = m_station.Name;
+        svPC trigger;
+        if (m_station.TrigBitArrayPCID > 0 && m_sets->pc.Read(m_station.TrigBitArrayPCID, &trigger) == 0)
+            m_context.triggerLength = trigger.Length;
+    }
+    svCommon info;
+    int language = 1;
+    if (m_sets->common.Read(-2, &info) == 0)
+        language = info.LanguageID;
+    m_textSlot = std::clamp(language - 1, 0, 31);
+    m_textColumn = QStringLiteral("Text_%1").arg(m_textSlot, 2, 10, QLatin1Char('0'));
+}
+
+bool CExcelImport::Scan()
+{
+    m_sets = std::make_unique<Sets>(m_doc->GetProjectDatabase());
+    readDefaults();
+    clearouttextwin(2);
+    const WorkbookError error = readWorkbook(m_path, &m_book);
+    if (error) {
+        outtext(workbookErrorMessage(error), OutError, 2);
+        outtext(loadText(TextNothing), OutWarning, 2);
+        return false;
+    }
+    const int mask = m_doc->ExchangeKindMask();
+    for (ImportKind k : c_ImportKinds)
+        kind(k).enabled = m_doc->KindSupport(k) > 0 && (mask & exchangeKindBit(k));
+    for (const QString& table : m_book.tableNames()) {
+        const QString display = SheetDisplayName(table);
+        if (ReadSheet(0, display) > 0)
+            m_sheetTables.append(table);
+        const int k = GetSheetKind(table);
+        if (k == 0 || !kind(ImportKind(k)).enabled)
+            continue;
+        KindState& state = kind(ImportKind(k));
+        if (!state.currentSheet.isEmpty() && state.currentSheet != display)
+            continue;
+        std::unique_ptr<ProgressSink> progress;
+        if (m_generic.size() > ProgressFrom)
+            progress = startProgress(TextAssigning, int(m_generic.size()), loadText(TextAssigning) + display);
+        for (const svImportRow& row : m_generic) {
+            if (progress)
+                progress->StepIt();
+            takeRow(ImportKind(k), row, display);
+        }
+        if (state.rowCount() > 0) {
+            state.currentSheet = display;
+            state.selectedSheet = display;
+        }
+        state.checked.assign(size_t(state.rowCount()), 1);
+    }
+    m_generic.clear();
+    ensureIndexes(m_doc->GetProjectDatabase());
+    return true;
+}
+
+QStringList CExcelImport::SheetNames() const
+{
+    QStringList names;
+    for (const QString& table : m_sheetTables)
+        names.append(SheetDisplayName(table));
+    return names;
+}
+
+int CExcelImport::readGeneric(const QString& tableName)
+{
+    m_generic.clear();
+    m_genericColumns = 0;
+    const WorkbookSheet* sheet = m_book.sheetOfTable(tableName);
+    if (!sheet)
+        return 0;
+    m_genericColumns = int(sheet->columnNames().size());
+    // Cells are taken by position; columns past Z are never needed.
+    const int used = std::min(m_genericColumns, 26);
+    for (const WorkbookSheet::Row& r : sheet->rows()) {
+        if (r.index == 0 || r.cells.front().column >= m_genericColumns)
+            continue;
+        svImportRow row;
+        row.sheetRow = r.index + 1;
+        for (const WorkbookSheet::Cell& c : r.cells) {
+            if (c.column >= used)
+                break;
+            row.cells[size_t(c.column)] = c.text.left(255);
+        }
+        m_generic.push_back(std::move(row));
+    }
+    return int(m_generic.size());
+}
+
+void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& sheet)
+{
+    // A row without a name would become an object nobody can address.
+    if (row.cells[0].trimmed().isEmpty()) {
+        line(TextNoName, {sheet, row.sheetRow}, OutWarning);
+        return;
+    }
+    KindState& state = kind(k);
+    switch (k) {
+    case ImportKind::ErrorMsg: state.messages.push_back(importErrorMsgRow(row)); break;
+    case ImportKind::StatusMsg: state.messages.push_back(importStatusMsgRow(row)); break;
+    case ImportKind::Dmib: state.dmibs.push_back(importDmibRow(row)); break;
+    case ImportKind::Amib: state.amibs.push_back(importAmibRow(row)); break;
+    case ImportKind::Smib: state.smibs.push_back(importSmibRow(row)); break;
+    case ImportKind::None: break;
+    }
+}
+
+int CExcelImport::ReadSheet(int kindNumber, const QString& name)
+{
+    if (kindNumber == 0)
+        return readGeneric(SheetTableName(name));
+    if (kindNumber < 1 || kindNumber > 5)
+        return 0;
+    const ImportKind k = ImportKind(kindNumber);
+    KindState& state = kind(k);
+    state.messages.clear();
+    state.dmibs.clear();
+    state.amibs.clear();
+    state.smibs.clear();
+    state.currentSheet = state.selectedSheet;
+    const int read = readGeneric(SheetTableName(state.currentSheet));
+    std::unique_ptr<ProgressSink> progress;
+    if (read > ProgressFrom)
+        progress = startProgress(TextReading, read, loadText(TextReading) + state.currentSheet);
+    for (const svImportRow& row : m_generic) {
+        if (progress)
+            progress->StepIt();
+        takeRow(k, row, state.currentSheet);
+    }
+    m_generic.clear();
+    state.checked.assign(size_t(state.rowCount()), 0);
+    return read;
+}
+
+int CExcelImport::GetSheetKind(const QString& tableName)
+{
+    switch (m_genericColumns) {
+    case 17: return int(ImportKind::ErrorMsg);
+    case 13: return int(ImportKind::Amib);
+    case 11: break;
+    default: return 0;
+    }
+    if (tableName.compare(QLatin1String("DMIB$"), Qt::CaseInsensitive) == 0)
+        return int(ImportKind::Dmib);
+    if (tableName.compare(QLatin1String("SMIB$"), Qt::CaseInsensitive) == 0)
+        return int(ImportKind::Smib);
+    if (tableName.compare(QLatin1String("STATUSMSG$"), Qt::CaseInsensitive) == 0)
+        return int(ImportKind::StatusMsg);
+    const auto numeric = [this](int column) {
+        for (const svImportRow& row : m_generic) {
+            const QString& c = row.cells[size_t(column)];
+            if (!c.isEmpty() && !(c[0] >= u'0' && c[0] <= u'9'))
+                return false;
+        }
+        return true;
+    };
+    const auto ifEmpty = [this](ImportKind k) { return kind(k).rowCount() == 0 ? int(k) : 0; };
+    if (!numeric(2))
+        return ifEmpty(ImportKind::StatusMsg);
+    if (numeric(4))
+        return ifEmpty(ImportKind::Smib);
+    return ifEmpty(ImportKind::Dmib);
+}
+
+QString CExcelImport::RowKey(ImportKind k, int row) const
+{
+    const KindState& state = kind(k);
+    switch (k) {
+    case ImportKind::ErrorMsg:
+    case ImportKind::StatusMsg: {
+        // A message without a bit has no key: it is never a duplicate.
+        const qint32 offset = state.messages[size_t(row)].BitOffset;
+        return offset == -1 ? QString() : QString::number(offset);
+    }
+    case ImportKind::Dmib: return excelimport::nameKey(state.dmibs[size_t(row)].Name);
+    case ImportKind::Amib: return excelimport::nameKey(state.amibs[size_t(row)].Name);
+    case ImportKind::Smib: return excelimport::nameKey(state.smibs[size_t(row)].Name);
+    case ImportKind::None: break;
+    }
+    return {};
+}
+
+int CExcelImport::FindDuplicates(ImportKind k, int start) const
+{
+    const KindState& state = kind(k);
+    const int n = std::min<int>(state.rowCount(), int(state.checked.size()));
+    std::unique_ptr<ProgressSink> progress;
+    if (n > DuplicateProgressFrom)
+        progress = startProgress(TextDuplicateSearch, (n - start) / 10);
+    QSet<QString> seen;
+    seen.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (progress && i >= start && (i - start) % 10 == 9)
+            progress->StepIt();
+        if (!state.checked[size_t(i)])
+            continue;
+        const QString key = RowKey(k, i);
+        if (key.isEmpty())
+            continue;
+        if (seen.contains(key)) {
+            if (i >= start)
+                return i;
+        } else {
+            seen.insert(key);
+        }
+    }
+    return -1;
+}
+
+void CExcelImport::CheckAllButDuplicates(ImportKind k)
+{
+    KindState& state = kind(k);
+    state.checked.assign(size_t(state.rowCount()), 1);
+    UncheckDuplicates(k);
+}
+
+int CExcelImport::UncheckDuplicates(ImportKind k)
+{
+    // One pass: the first occurrence stays checked, later ones are unchecked.
+    KindState& state = kind(k);
+    const int n = std::min<int>(state.rowCount(), int(state.checked.size()));
+    QSet<QString> seen;
+    seen.reserve(n);
+    int unchecked = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!state.checked[size_t(i)])
+            continue;
+        const QString key = RowKey(k, i);
+        if (key.isEmpty())
+            continue;
+        if (seen.contains(key)) {
+            state.checked[size_t(i)] = 0;
+            ++unchecked;
+        } else {
+            seen.insert(key);
+        }
+    }
+    return unchecked;
+}
+
+int CExcelImport::ask(unsigned textId, std::initializer_list<FormatArg> inserts)
+{
+    int answer;
+    if (!m_checking && !m_answers.isEmpty()) {
+        answer = m_answers.takeFirst();
+    } else {
+        const QString text = formatMessage(loadText(textId), inserts);
+        // Without anyone to ask, nothing is overwritten.
+        answer = m_questions ? m_questions->Ask(loadText(TextCaption), text, m_buttons) : 3;
+        if (m_checking)
+            m_answers.append(answer);
+    }
+    if (answer == -1)
+        m_cancelled = true;
+    return answer;
+}
+
+qint32 CExcelImport::newId()
+{
+    if (m_checking)
+        return 0;
+    const qint32 id = m_doc->GetNewMasterID();
+    if (id > 0 && m_loop->firstNewId == 0)
+        m_loop->firstNewId = id;
+    return id;
+}
+
+bool CExcelImport::runPass(bool checking)
+{
+    m_checking = checking;
+    ImportDmibRows();
+    if (!m_cancelled)
+        ImportSmibRows();
+    if (!m_cancelled)
+        ImportAmibRows();
+    if (!m_cancelled)
+        ImportErrorMsgRows();
+    if (!m_cancelled)
+        ImportStatusMsgRows();
+    m_loop.reset();
+    return !m_cancelled;
+}
+
+int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
+{
+    bool any = false;
+    for (ImportKind k : c_ImportKinds)
+        any = any || (kind(k).enabled && kind(k).rowCount() > 0);
+    if (!any) {
+        outtext(loadText(TextNothing), OutWarning, 2);
+        return 0;
+    }
+    if (wizard) {
+        if (!wizard(*this))
+            return 0;
+    } else {
+        for (ImportKind k : c_ImportKinds)
+            CheckAllButDuplicates(k);
+    }
+    m_answers.clear();
+    m_cancelled = false;
+    if (!runPass(true)) {
+        outtext(loadText(TextCancelled), OutWarning, 2);
+        return -1;
+    }
+    dao::Database* db = m_doc->GetProjectDatabase();
+    if (!db)
+        return -1;
+    {
+        // What was stored before a cancel stays: the transaction is committed either way.
+        dao::Transaction tx(*db);
+        runPass(false);
+        if (tx.isActive() && !tx.commit()) {
+            tx.rollback();
+            db->noteAllChanged();
+            outtext(loadText(TextNothing), OutError, 2);
+            return -1;
+        }
+    }
+    if (m_cancelled) {
+        outtext(loadText(TextCancelled), OutWarning, 2);
+        return -1;
+    }
+    m_doc->RefreshListView();
+    return 1;
+}
+
+QString CExcelImport::AddressText(ImportKind k, const ImportAddress& address, int dataType, int length)
+{
+    svPC pc = m_pcTemplate;
+    pc.PcType = k == ImportKind::Dmib ? 1 : k == ImportKind::Amib ? 2 : 4;
+    pc.Length = qint16(length);
+    pc.Adr_Type = address.type;
+    pc.Adr_Base = address.base;
+    pc.Adr_Offs = address.offs;
+    pc.Adr_Frmt = address.frmt;
+    pc.Adr_Bit = address.bit;
+    StorePcRecord(pc, false, dataType);
+    return pc.PcInfo;
+}

@@ -1,0 +1,232 @@
+// The message writers of the Excel import: error and status messages with their texts
+// and the variables their texts refer to.
+#include "CExcelImport.h"
+#include "ExcelImportState.h"
+
+#include "LanguagePack.h"
+#include "MakeNameUnique.h"
+#include "OutText.h"
+
+using namespace excelimport;
+
+namespace {
+
+constexpr unsigned TextDuplicate = 5681;
+constexpr unsigned TextClash = 5682;
+constexpr unsigned TextStored = 5691;
+constexpr unsigned TextNew = 5693;
+constexpr unsigned TextRenamed = 5694;
+constexpr unsigned TextReplaced = 5695;
+
+}  // namespace
+
+void CExcelImport::messageLoop(ImportKind k, bool (CExcelImport::*store)(const svImportMsg&))
+{
+    m_loop = std::make_unique<Loop>();
+    const KindState& state = kind(k);
+    if (!state.enabled || !state.import)
+        return;
+    for (size_t i = 0; i < state.messages.size() && !m_cancelled; ++i) {
+        if (i >= state.checked.size() || !state.checked[i])
+            continue;
+        const svImportMsg& row = state.messages[i];
+        if (row.BitOffset != -1 && m_loop->bitOffsets.contains(row.BitOffset)) {
+            if (!(m_loop->lastDuplicate & 8)) {
+                m_loop->lastDuplicate = ask(TextDuplicate, {word(wordA(k)), row.Name, word(wordB(k))});
+                if (m_cancelled)
+                    break;
+            }
+            if ((m_loop->lastDuplicate & 7) == 3)
+                continue;
+        }
+        if ((this->*store)(row))
+            m_loop->bitOffsets.insert(row.BitOffset);
+    }
+}
+
+void CExcelImport::ImportErrorMsgRows()
+{
+    messageLoop(ImportKind::ErrorMsg, &CExcelImport::StoreErrorMsg);
+}
+
+void CExcelImport::ImportStatusMsgRows()
+{
+    messageLoop(ImportKind::StatusMsg, &CExcelImport::StoreStatusMsg);
+}
+
+bool CExcelImport::StoreErrorMsg(const svImportMsg& row)
+{
+    return storeMessage(ImportKind::ErrorMsg, row);
+}
+
+bool CExcelImport::StoreStatusMsg(const svImportMsg& row)
+{
+    return storeMessage(ImportKind::StatusMsg, row);
+}
+
+bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
+{
+    const bool error = k == ImportKind::ErrorMsg;
+    CDAOStructSet& set = error ? m_sets->errorMsg : m_sets->statusMsg;
+    CDAOStructSet& texts = error ? m_sets->errorText : m_sets->statusText;
+    svERRORMSG rec, old;
+    svERRORMSG_TEXT textDefault;
+    if (set.Read(0, &rec) != 0 || texts.Read(0, &textDefault) != 0)
+        return false;
+
+    // Messages are matched by bit offset, not by name.
+    bool overwrite = false;
+    const bool exists =
+        row.BitOffset != -1 && set.Find(QStringLiteral("[BitOffset]"), long(row.BitOffset), &old, true) == 0;
+    if (exists) {
+        if (m_loop->firstNewId && old.CommonID >= m_loop->firstNewId) {
+            overwrite = (m_loop->lastDuplicate & 7) == 1;
+        } else {
+            if (!(m_loop->lastClash & 8)) {
+                m_loop->lastClash = ask(TextClash, {word(wordA(k)), row.Name, row.Name, word(wordB(k))});
+                if (m_cancelled)
+                    return false;
+            }
+            const int action = m_loop->lastClash & 7;
+            if (action == 3)
+                return false;
+            overwrite = action == 1;
+        }
+    }
+    if (overwrite) {
+        rec.CommonID = old.CommonID;
+    } else {
+        rec.CommonID = newId();
+        if (!m_checking && rec.CommonID <= 0)
+            return false;
+    }
+
+    rec.Name = row.Name;
+    svERRORMSG named;
+    if (set.Find(QStringLiteral("[Name]"), row.Name, &named, true) == 0 &&
+        (!overwrite || named.CommonID != old.CommonID))
+        MakeNameUnique(set, rec.Name);
+    const bool renamed = rec.Name != row.Name;
+
+    rec.Comment = row.Comment;
+    if (!row.Group1.isEmpty()) {
+        QString group = row.Group1;
+        storeGroup(group);
+        rec.Group1 = group;
+    }
+    rec.Prio = row.Prio;
+    rec.ErrorNumber = row.ErrorNumber;
+    StoreMsgText(error, rec, row, overwrite ? &old : nullptr);
+    rec.ErrorGroup = qint16(row.Flags & m_doc->MessageFlagMask(k));
+
+    rec.PVID = 0;
+    rec.BitOffset = -1;
+    if (row.BitOffset != -1 && m_defaultStationId) {
+        rec.PVID = error ? m_station.FaultBitArrayPCID : m_station.OperationBitArrayPCID;
+        svPC array;
+        if (rec.PVID > 0 && m_sets->pc.Read(rec.PVID, &array) == 0 &&
+            quint16(array.Length) > quint16(row.BitOffset))
+            rec.BitOffset = row.BitOffset;
+    }
+    if (overwrite) {
+        rec.FktID = old.FktID;
+        rec.FktState = old.FktState;
+        rec.ColorID = old.ColorID;
+        rec.HelpID = old.HelpID;
+    }
+    if (m_checking)
+        return true;
+    if (set.Write(rec.CommonID, &rec) != 0)
+        return false;
+    if (renamed)
+        line(TextRenamed, {word(wordC(k)), row.Name, rec.Name}, OutWarning);
+    if (overwrite)
+        line(TextReplaced, {word(wordC(k)), old.Name, int(old.BitOffset), rec.Name});
+    else
+        line(TextStored, {word(wordC(k)), rec.Name, word(TextNew)});
+    return true;
+}
+
+void CExcelImport::StoreMsgText(bool error, svERRORMSG& msg, const svImportMsg& row, const svERRORMSG* replaced)
+{
+    if (replaced && !m_checking)
+        m_doc->DeleteMessage(error ? 'E' : 'F', replaced->CommonID);
+
+    struct Reference {
+        qint32 id;
+        char type;
+    };
+    QList<Reference> refs;
+    QString built;
+    QString markers;
+    const QString& text = row.Text;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = -1;
+        char type = 0;
+        for (char t : {'D', 'A', 'S'}) {
+            const qsizetype p = text.indexOf(QStringLiteral("{%1#").arg(QLatin1Char(t)), at);
+            if (p >= 0 && (next < 0 || p < next)) {
+                next = p;
+                type = t;
+            }
+        }
+        const qsizetype close = next < 0 ? -1 : text.indexOf(u'}', next + 3);
+        if (close < 0) {
+            built += text.mid(at);
+            break;
+        }
+        built += text.mid(at, next - at);
+        const QString name = text.mid(next + 3, close - next - 3);
+        CDAOStructSet& vars = type == 'D' ? m_sets->dmib : type == 'A' ? m_sets->amib : m_sets->smib;
+        svDMIB dmib;
+        svAMIB amib;
+        svSMIB smib;
+        int rc;
+        qint32 id = 0;
+        if (type == 'D') {
+            rc = vars.Find(QStringLiteral("[Name]"), name, &dmib, true);
+            id = dmib.CommonID;
+        } else if (type == 'A') {
+            rc = vars.Find(QStringLiteral("[Name]"), name, &amib, true);
+            id = amib.CommonID;
+        } else {
+            rc = vars.Find(QStringLiteral("[Name]"), name, &smib, true);
+            id = smib.CommonID;
+        }
+        if (rc == 0 && id > 0) {
+            const QString marker = QStringLiteral("{#%1}").arg(QLatin1Char(type));
+            built += marker;
+            markers += marker;
+            refs.append({id, type});
+            if (!m_checking)
+                vars.MoveCounter(id, 1);
+        }
+        at = close + 1;
+    }
+
+    CDAOStructSet& texts = error ? m_sets->errorText : m_sets->statusText;
+    svERRORMSG_TEXT rec;
+    texts.Read(0, &rec);
+    const int slot = std::clamp(m_doc->CurrentLanguage() - 1, 0, 31);
+    for (int i = 0; i < 32; ++i)
+        rec.text(i) = i == slot ? built : markers;
+    rec.ParentID = msg.CommonID;
+    rec.UseCount = 1;
+    msg.TextID = msg.CommonID;
+    if (!m_checking && msg.CommonID > 0)
+        texts.Write(msg.CommonID, &rec);
+    if (refs.isEmpty())
+        return;
+    msg.DDIBID = msg.CommonID;
+    if (m_checking)
+        return;
+    for (qsizetype i = 0; i < refs.size(); ++i) {
+        svMibList entry;
+        entry.ParentID = msg.CommonID;
+        entry.Index = qint16(i);
+        entry.MibID = refs[i].id;
+        entry.MibType = quint8(refs[i].type);
+        m_sets->mibList.Write(0, &entry);
+    }
+}

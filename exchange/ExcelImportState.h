@@ -1,0 +1,44 @@
+#pragma once
+// Inside the Excel import: the record sets the writers use and the run state of one
+// kind loop. Only the import's own sources include this.
+#include "CDAOStructSet.h"
+#include "CExcelImport.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <deque>
+
+struct CExcelImport::Sets {
+    explicit Sets(dao::Database* db);
+    CDAOStructSet common, dmib, amib, smib, pc, group, dmibText, errorMsg, statusMsg, errorText, statusText,
+        mibList, driver, station;
+};
+
+struct CExcelImport::Loop {
+    int lastDuplicate = 0;
+    int lastClash = 0;
+    qint32 firstNewId = 0;
+    QSet<qint32> replaced;
+    QSet<QString> names;  // case keys of the stored names
+    QSet<qint32> bitOffsets;
+    // Analog rows whose limits name a variable: the record, and which limits came from
+    // the row (a kept limit already holds its id).
+    struct Pending {
+        svAMIB rec;
+        bool oplaus = false;
+        bool uplaus = false;
+    };
+    std::deque<Pending> pending;
+    QList<qint32> referenced;
+    QList<qint32> released;
+};
+
+namespace excelimport {
+// Question inserts and stored-line words of a kind.
+unsigned wordA(ImportKind kind);
+unsigned wordB(ImportKind kind);
+unsigned wordC(ImportKind kind);
+// A case key of a name, for the duplicate lists.
+inline QString nameKey(const QString& name) { return name.toCaseFolded(); }
+}  // namespace excelimport

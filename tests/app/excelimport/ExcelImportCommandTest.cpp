@@ -1,0 +1,312 @@
+// The import command on the demo project: the source choice with import plug-ins, the
+// user's own workbook through the wizard, and the recount afterwards.
+#include "AppContext.h"
+#include "CDlgSelectList.h"
+#include "CImportColumnDlg.h"
+#include "PrivateProfile.h"
+#include "CUpdateDatabase.h"
+#include "CVisuDoc.h"
+#include "CommandIds.h"
+#include "CDeviceDll.h"
+#include "DemoProject.h"
+#include "ExcelImportCommand.h"
+#include "ExcelImportFixture.h"
+#include "ExchangeRows.h"
+#include "ExchangeServices.h"
+#include "GlobalStrings.h"
+#include "ModalDialogs.h"
+#include "ScriptedPrompts.h"
+#include "TestApplication.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QWizard>
+
+namespace xlscommand_test {
+namespace {
+
+using namespace xlsimport_test;
+
+class XlsCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        testApplication();
+    }
+    void SetUp() override
+    {
+        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+        pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+        setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
+        setOutputHost(&output);
+        savedProgramFolder = appContext().programFolder;
+        programFolder = dir.filePath(QStringLiteral("program"));
+        QDir().mkpath(programFolder);
+        appContext().programFolder = programFolder;
+        appContext().activeDocument = nullptr;
+        QString error;
+        path = dir.filePath(QStringLiteral("Demo.mdb"));
+        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error)) << error.toStdString();
+        doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(doc->OpenDatabase(path));
+        installExcelImport();
+    }
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        doc.reset();
+        appContext().activeDocument = nullptr;
+        appContext().programFolder = savedProgramFolder;
+        exchangeServices().OnImportPlugin = nullptr;
+        setOutputHost(nullptr);
+        setCurrentLanguagePack(nullptr);
+    }
+    void addPlugins()
+    {
+        for (const char* name : {"IMP___xlsfix.so", "IMP___xlshalf.so"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(XLS_FIXTURE_PLUGINS "/") + QLatin1String(name),
+                                    programFolder + u'/' + QLatin1String(name)));
+    }
+    template <class Row>
+    Row named(const TableDefinition& def, const QString& name)
+    {
+        CDaoUserRecordset set(def, doc->GetDatabase());
+        Row row;
+        return set.Find(QStringLiteral("[Name]"), name, &row, true) == 0 ? row : Row();
+    }
+    static bool mapped(const char* library)
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    XlsLines output;
+    std::shared_ptr<LanguagePack> pack;
+    QString savedProgramFolder;
+    QString programFolder;
+    QString path;
+    std::unique_ptr<CVisuDoc> doc;
+};
+
+TEST_F(XlsCommand, AWorkbookInTheExportLayoutImportsAndTheRecountFindsNothingToMend)
+{
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    Workbook book;
+    const auto fill = [&](ExchangeSheet s, const QList<QStringList>& rows) {
+        WorkbookSheet& sheet = book.addSheet(exchangeSheetName(s));
+        const QStringList header = exchangeColumnNames(s);
+        for (int c = 0; c < header.size(); ++c)
+            sheet.setCell(0, c, header[c]);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                sheet.setCell(r + 1, c, rows[r][c]);
+    };
+    DmibExchangeValues valve{QStringLiteral("XValve"), QStringLiteral("XGroup"), 1, QStringLiteral("shut"),
+                             QStringLiteral("open"), std::nullopt, QStringLiteral("a valve")};
+    AmibExchangeValues level;
+    level.name = QStringLiteral("XLevel");
+    level.group1 = QStringLiteral("XGroup");
+    level.type = 11;
+    level.oplaus = QStringLiteral("XMax");
+    level.uplaus = QStringLiteral("-5");
+    AmibExchangeValues max;
+    max.name = QStringLiteral("XMax");
+    max.type = 3;
+    SmibExchangeValues text{QStringLiteral("XText"), QString(), 1, QStringLiteral("abc"), 12, std::nullopt, {}};
+    MessageExchangeValues alarm;
+    alarm.name = QStringLiteral("XAlarm");
+    alarm.text = QStringLiteral("Level {A#XLevel} with {D#XValve}");
+    alarm.bitOffset = -1;
+    alarm.errorGroup = 0x0003;
+    fill(ExchangeSheet::SMIB, {exchangeRowSMIB(text)});
+    fill(ExchangeSheet::AMIB, {exchangeRowAMIB(level), exchangeRowAMIB(max)});
+    fill(ExchangeSheet::DMIB, {exchangeRowDMIB(valve)});
+    fill(ExchangeSheet::STATUSMSG, {});
+    fill(ExchangeSheet::ERRORMSG, {exchangeRowERRORMSG(alarm)});
+    const QString workbook = dir.filePath(QStringLiteral("export.xlsx"));
+    ASSERT_FALSE(writeWorkbook(workbook, book));
+
+    prompts.answerText(workbook);
+    int pages = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<QWizard*>(&dialog);
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->show();
+        while (wizard->button(QWizard::NextButton)->isVisible()) {
+            wizard->next();
+            ++pages;
+        }
+        wizard->button(QWizard::FinishButton)->click();
+        return wizard->result();
+    });
+    ASSERT_TRUE(doc->runCommand(Cmd::ImportExcel));
+    EXPECT_EQ(pages, 4);  // digital, analog, string variables and error messages have rows
+    const svAMIB x = named<svAMIB>(VAMIB_Def, QStringLiteral("XLevel"));
+    const svAMIB xmax = named<svAMIB>(VAMIB_Def, QStringLiteral("XMax"));
+    ASSERT_GT(x.CommonID, 0);
+    EXPECT_EQ(x.Oplaus, QStringLiteral("A%1").arg(xmax.CommonID));
+    EXPECT_EQ(x.Uplaus, QStringLiteral("K-5"));
+    EXPECT_EQ(x.Type, 11);
+    EXPECT_GT(named<svDMIB>(VDMIB_Def, QStringLiteral("XValve")).Text_1ID, 0);
+    EXPECT_EQ(named<svSMIB>(VSMIB_Def, QStringLiteral("XText")).Length, 12);
+    const svERRORMSG a = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("XAlarm"));
+    EXPECT_EQ(a.DDIBID, a.CommonID);
+    EXPECT_EQ(a.ErrorGroup, qint16(0x0003 & doc->currentDevice()->GetDescWord740()));
+
+    CUpdateDatabase update;
+    update.SetReportSwitch(1);
+    prompts.answer(1);
+    EXPECT_EQ(update.Run(doc.get()), 0) << output.lines.join('\n').toStdString();
+    EXPECT_EQ(update.ErrorCount(), 0);
+}
+
+TEST_F(XlsCommand, APlugInWorkbookImportsWithoutPagesAndHalfPlugInsAreLeftOut)
+{
+    addPlugins();
+    const QString ioDyn = QString(doc->GetProjectFolder()) + QStringLiteral("ioDyn.xlsx");
+    {
+        QFile old(ioDyn);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QFile::setPermissions(ioDyn, QFile::ReadOwner);
+    QStringList offered;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* choice = qobject_cast<CDlgImportPlugin*>(&dialog);
+        EXPECT_NE(choice, nullptr) << "no page of the wizard may show";
+        if (!choice)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < choice->list()->count(); ++i)
+            offered.append(choice->list()->item(i)->text());
+        choice->list()->setCurrentRow(1);
+        choice->accept();
+        return choice->result();
+    });
+    doc->SetModifiedFlag(false);
+    OnImportPlugin(doc.get(), ExchangeAnalog);  // the workbook holds digital variables only
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("TavrexWIN Tabelle"), QStringLiteral("Fixture tags")}));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_GT(QFileInfo(ioDyn).size(), 3);
+    // (The full one links Qt, whose unique symbols keep it mapped after its close.)
+    EXPECT_FALSE(mapped("IMP___xlshalf"));
+    EXPECT_EQ(doc->importExportMask(), 31);
+
+    OnImportPlugin(doc.get(), 31);
+    EXPECT_GT(named<svDMIB>(VDMIB_Def, QStringLiteral("PlugA")).CommonID, 0);
+    EXPECT_GT(named<svDMIB>(VDMIB_Def, QStringLiteral("PlugB")).CommonID, 0);
+    EXPECT_TRUE(prompts.prompts().isEmpty());  // no file dialog, no question for the later PlugA
+}
+
+TEST_F(XlsCommand, TheOwnFormatLeadsToTheFileDialogAndCancelDoesNothing)
+{
+    addPlugins();
+    SetModalRunner([](QDialog& dialog) {
+        auto* choice = qobject_cast<CDlgImportPlugin*>(&dialog);
+        if (!choice)
+            return int(QDialog::Rejected);
+        choice->list()->setCurrentRow(0);
+        choice->accept();
+        return choice->result();
+    });
+    const int before = output.lines.size();
+    OnImportPlugin(doc.get(), 31);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(output.lines.size(), before);
+
+    // Cancel in the choice: not even the file dialog.
+    SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    OnImportPlugin(doc.get(), 31);
+    EXPECT_EQ(prompts.prompts().size(), 1);
+}
+
+TEST_F(XlsCommand, AReplacedMessageGoesWithWhatItOwnedAndKeepsItsId)
+{
+    // A default station whose error bit array has room for bit 3.
+    dao::Database* db = doc->GetDatabase();
+    CDaoUserRecordset drivers(VDRIVER_Def, db), stations(VSTATION_Def, db), pcs(VPC_Def, db);
+    svDRIVER driver;
+    driver.CommonID = doc->GetNewMasterID();
+    driver.Name = QStringLiteral("Line");
+    ASSERT_EQ(drivers.Write(driver.CommonID, &driver), 0);
+    svPC bits;
+    bits.CommonID = doc->GetNewMasterID();
+    bits.Name = QStringLiteral("FaultBits");
+    bits.Length = 16;
+    ASSERT_EQ(pcs.Write(bits.CommonID, &bits), 0);
+    svSTATION station;
+    station.ParentID = driver.CommonID;
+    station.Name = QStringLiteral("S1");
+    station.FaultBitArrayPCID = bits.CommonID;
+    ASSERT_EQ(stations.Write(0, &station), 0);
+    PrivateProfile ini(doc->GetProjectFolder() + QStringLiteral("Project.ini"));
+    ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), driver.CommonID);
+    ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), station.ID);
+    PrivateProfile::clearCache();
+
+    const qint16 used = named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount;
+    const auto importMessage = [&](const char* name, const char* file) {
+        Workbook book;
+        WorkbookSheet& sheet = book.addSheet(exchangeSheetName(ExchangeSheet::ERRORMSG));
+        const QStringList header = exchangeColumnNames(ExchangeSheet::ERRORMSG);
+        for (int c = 0; c < header.size(); ++c)
+            sheet.setCell(0, c, header[c]);
+        MessageExchangeValues m;
+        m.name = QString::fromLatin1(name);
+        m.text = QStringLiteral("Too hot: {A#Temperature}");
+        m.bitOffset = 3;
+        const QStringList row = exchangeRowERRORMSG(m);
+        for (int c = 0; c < row.size(); ++c)
+            sheet.setCell(1, c, row[c]);
+        const QString workbook = dir.filePath(QLatin1String(file));
+        EXPECT_FALSE(writeWorkbook(workbook, book));
+        prompts.answerText(workbook);
+        OnImportPlugin(doc.get(), 31);
+    };
+    int questionsAsked = 0;
+    SetModalRunner([&](QDialog& dialog) {
+        if (auto* question = qobject_cast<CImportColumnDlg*>(&dialog)) {
+            ++questionsAsked;
+            question->button(1)->click();  // overwrite
+            return question->result();
+        }
+        auto* wizard = qobject_cast<QWizard*>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->show();
+        while (wizard->button(QWizard::NextButton)->isVisible())
+            wizard->next();
+        wizard->button(QWizard::FinishButton)->click();
+        return wizard->result();
+    });
+    importMessage("HotOne", "one.xlsx");
+    const svERRORMSG first = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne"));
+    ASSERT_GT(first.CommonID, 0);
+    EXPECT_EQ(first.BitOffset, 3);
+    EXPECT_EQ(first.PVID, bits.CommonID);
+    importMessage("HotTwo", "two.xlsx");
+    EXPECT_EQ(questionsAsked, 1);
+    const svERRORMSG second = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotTwo"));
+    EXPECT_EQ(second.CommonID, first.CommonID);
+    EXPECT_EQ(named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne")).CommonID, 0);
+    CDaoUserRecordset list(VMIBLIST_Def, db);
+    svMibList entry;
+    int entries = 0;
+    for (int rc = list.Read(second.CommonID, &entry); rc == 0; rc = list.Read(-1, &entry))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount, used + 1);
+}
+
+}  // namespace
+}  // namespace xlscommand_test

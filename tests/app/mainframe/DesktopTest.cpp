@@ -1,0 +1,212 @@
+// The main window as a user meets it with the shipped language packs: every command it
+// shows has its words, every key one owner, and the status bar prompts.
+#include "AppContext.h"
+#include "CChildFrame.h"
+#include "CDockWin.h"
+#include "CMainFrame.h"
+#include "COutputEdit.h"
+#include "CommandCatalog.h"
+#include "CommandRegistry.h"
+#include "FrameFixtures.h"
+#include "LanguagePack.h"
+#include "MissingService.h"
+#include "ProgramLook.h"
+#include "ProgramSettings.h"
+#include "QStringPrint.h"
+#include "ScriptedPrompts.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QString where(const QAction* action)
+{
+    return action->objectName() + QStringLiteral(" \"") + action->text() + u'"';
+}
+
+class DesktopFrame : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { testApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ProgramSettings::setFile(m_dir.filePath("vistrel.ini"));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+        auto pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/") + GetParam()));
+        setCurrentLanguagePack(pack);
+        appContext() = AppContext();
+        appContext().starting = false;
+        childViewFactory().editorView = [](FrameDocument* document, int, QWidget* parent) {
+            return new FakeEditorView(document, parent);
+        };
+        m_frame = std::make_unique<CMainFrame>();
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        m_document = std::make_unique<FakeDocument>(m_frame.get(), m_dir.filePath("Plant.mdb"));
+        m_browser = m_frame->OpenDocumentFrame(m_document.get());
+        ASSERT_NE(m_browser, nullptr);
+        m_frame->nextChildViewType() = 4;
+        m_editor = m_frame->OpenPageEditor(4, 77);
+        ASSERT_NE(m_editor, nullptr);
+        theCommandRegistry().updateAll();
+    }
+    void TearDown() override
+    {
+        childViewFactory() = ChildViewFactory();
+        m_frame.reset();
+        m_document.reset();
+        setCurrentLanguagePack(nullptr);
+    }
+    // The actions a user reaches: menus (with their sub-menus) and toolbars.
+    QList<QAction*> shownActions() const
+    {
+        QList<QAction*> found;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                if (a->menu())
+                    walk(a->menu());
+                else
+                    found.append(a);
+            }
+        };
+        for (QAction* top : m_frame->menuBar()->actions())
+            if (top->menu() && top->isVisible())
+                walk(top->menu());
+        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (!a->isSeparator() && qobject_cast<QWidget*>(a->parent()) != bar)
+                    found.append(a);
+        return found;
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<FakeDocument> m_document;
+    CChildFrame* m_browser = nullptr;
+    CChildFrame* m_editor = nullptr;
+};
+
+TEST_P(DesktopFrame, EveryCommandShownHasItsTextPromptAndToolTip)
+{
+    const QList<QAction*> actions = shownActions();
+    ASSERT_GT(actions.size(), 40);
+    for (QAction* a : actions) {
+        // The recent-project entries are named by the projects they open.
+        const bool recent = a->objectName().startsWith("command5761") || a->objectName().startsWith("command5762");
+        if (recent && a->text().isEmpty())
+            continue;
+        EXPECT_FALSE(a->text().isEmpty()) << where(a).toStdString();
+        EXPECT_FALSE(a->toolTip().isEmpty()) << where(a).toStdString();
+        EXPECT_FALSE(a->statusTip().isEmpty()) << where(a).toStdString();
+    }
+    for (QAction* top : m_frame->menuBar()->actions())
+        if (top->menu() && top->isVisible())
+            EXPECT_FALSE(top->menu()->title().isEmpty());
+    // The project tree's context menu takes the texts of these commands.
+    for (int id : {32898, 32785, 34152}) {
+        QAction* a = theCommandRegistry().action(id);
+        EXPECT_FALSE(a->text().isEmpty()) << id;
+        EXPECT_FALSE(a->statusTip().isEmpty()) << id;
+    }
+}
+
+// Qt answers an ambiguous key by doing nothing: each key has one owner at a time.
+TEST_P(DesktopFrame, NoTwoEnabledActionsShareAKey)
+{
+    std::map<QString, QAction*> owners;
+    QList<QAction*> candidates = m_frame->findChildren<QAction*>();
+    for (int id : theCommandRegistry().ids())
+        candidates.append(theCommandRegistry().find(id));
+    for (QAction* a : candidates) {
+        if (!a || !a->isEnabled() || a->shortcuts().isEmpty())
+            continue;
+        // A sub-window's own commands count while it is the active one.
+        auto* sub = qobject_cast<QMdiSubWindow*>(a->parent() ? a->parent()->parent() : nullptr);
+        if (sub && sub != m_frame->mdiArea()->activeSubWindow())
+            continue;
+        for (const QKeySequence& key : a->shortcuts()) {
+            const QString name = key.toString();
+            auto [it, added] = owners.emplace(name, a);
+            EXPECT_TRUE(added || it->second == a)
+                << name.toStdString() << ": " << where(it->second).toStdString() << " and " << where(a).toStdString();
+        }
+    }
+}
+
+TEST_P(DesktopFrame, CtrlWClosesTheActiveWindow)
+{
+    ASSERT_EQ(m_frame->mdiArea()->activeSubWindow(), m_editor);
+    QPointer<CChildFrame> editor = m_editor;
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    EXPECT_EQ(m_document->closeCount, 0);  // the project stays open in its browser
+    EXPECT_EQ(m_frame->childFrames().size(), 1);
+}
+
+// A command whose work is not built yet says so in its menu's words, once.
+TEST_P(DesktopFrame, ACommandNotBuiltYetIsNamedByItsMenuText)
+{
+    m_document->onCommand(32897, [] {
+        reportMissingService("RunProjectDownload");
+        reportMissingService("RunProjectDownload");
+    });
+    m_frame->mdiArea()->setActiveSubWindow(m_browser);
+    theCommandRegistry().updateAll();
+    ASSERT_TRUE(theCommandRegistry().action(32897)->isEnabled());
+    m_frame->dockWin()->view(2)->clear();
+    ASSERT_TRUE(theCommandRegistry().execute(32897));
+    QString menuText = loadText(52929).remove(u'&');
+    menuText.chop(3);  // "..."
+    EXPECT_EQ(m_frame->dockWin()->view(2)->toPlainText(),
+              loadText(53700).replace(QStringLiteral("%s"), menuText) + u'\n');
+}
+
+TEST_P(DesktopFrame, AHighlightedCommandPromptsAndTheIdleTextComesBack)
+{
+    const QString idle = loadText(57345);
+    ASSERT_FALSE(idle.isEmpty());
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), idle);
+    QAction* save = theCommandRegistry().action(57603);
+    // What a menu does when one of its items is highlighted, and when none is any more.
+    save->showStatusText(m_frame->menuBar());
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), loadText(56013));
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(m_frame->menuBar(), &none);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), idle);
+}
+
+// Command pictures come from the icon theme (the bundled one on a bare machine); every
+// window shows the product's icon.
+TEST_P(DesktopFrame, IconsComeFromTheThemeAndTheProduct)
+{
+    InstallProgramLook();
+    EXPECT_EQ(CommandIcon(57601).name(), "document-open");
+    EXPECT_EQ(CommandIcon(57635).name(), "edit-cut");
+    EXPECT_FALSE(CommandIcon(32910).isNull());  // a command without a picture of its own
+    const QImage product = ProductIcon().pixmap(32).toImage();
+    ASSERT_FALSE(product.isNull());
+    EXPECT_EQ(m_browser->windowIcon().pixmap(32).toImage(), product);
+    EXPECT_EQ(m_frame->windowIcon().pixmap(32).toImage(), product);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedPacks, DesktopFrame, ::testing::Values("LNGGB.lng", "LNGD.lng"),
+                         [](const auto& info) { return std::string(info.param).substr(3, info.param[4] == 'B' ? 2 : 1); });
+
+}  // namespace

@@ -1,0 +1,425 @@
+// The page editor on the demo project: opening a page with its base page, zoom, grid,
+// storing, the close question and what a page paints.
+#include "../document/DocumentFixture.h"
+#include "../FrameFixtures.h"
+
+#include "CDlgViewCommand.h"
+#include "CDrawRect.h"
+#include "CDrawText.h"
+#include "CDrawView.h"
+#include "ColorTable.h"
+#include "CommandIds.h"
+#include "DrawPage.h"
+#include "ModalRunner.h"
+#include "ProgramGlobals.h"
+#include "ProjectSchema.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QSpinBox>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+class PageEditorTest : public DocumentFixture {
+protected:
+    static void SetUpTestSuite() { testApp(); }
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        InitPalette256();
+        savedZoom = g_ZoomFaktor;
+        savedGrid = g_nBildGrid;
+        savedGridSize = g_BildGrid;
+        savedGraphicGrid = g_GraficGrid;
+        g_ZoomFaktor = 1;
+        g_nBildGrid = 3;
+        doc = openDemo();
+        ASSERT_TRUE(doc);
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        g_ZoomFaktor = savedZoom;
+        g_nBildGrid = savedGrid;
+        g_BildGrid = savedGridSize;
+        g_GraficGrid = savedGraphicGrid;
+        DocumentFixture::TearDown();
+    }
+    std::unique_ptr<CDrawView> open(qint32 pageId)
+    {
+        doc->setPageToOpen(pageId);
+        return std::make_unique<CDrawView>(doc.get(), 4, nullptr);
+    }
+    svFTAST pageRow(qint32 id)
+    {
+        svFTAST row;
+        EXPECT_EQ(doc->recordset(TabFtast)->Read(id, &row), 0);
+        return row;
+    }
+
+    std::unique_ptr<CVisuDoc> doc;
+    int savedZoom = 1;
+    int savedGrid = 0;
+    QSize savedGridSize;
+    QSize savedGraphicGrid;
+};
+
+TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
+{
+    auto view = open(ids.startPage);
+    DrawPage& page = view->page();
+    const QRect window = doc->deviceWindowRect(1);
+    EXPECT_EQ(page.pageSize(), QSize(window.right() - window.left(), window.bottom() - window.top()));
+    const QList<CDrawObj*> objects = view->objects();
+    ASSERT_EQ(objects.size(), 11);
+    // Shapes first, then the texts of the language being edited: the drawing order.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
+    for (int i = 8; i < 11; ++i)
+        EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
+    EXPECT_EQ(static_cast<CDrawText*>(objects[10])->m_strText, QStringLiteral("Line pressure"));
+    EXPECT_EQ(page.baseObjects().size(), 2u);
+    EXPECT_TRUE(page.hasWindowFrame());
+    EXPECT_FALSE(page.isModified());
+    EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
+    // The topmost object under a point wins.
+    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[8]);
+    EXPECT_EQ(page.ObjectAt(QPoint(20, 90)), objects[0]);
+}
+
+TEST_F(PageEditorTest, ZoomStopsAtOneAndEightAndTheNextEditorKeepsIt)
+{
+    auto view = open(ids.startPage);
+    CommandUpdate ui;
+    EXPECT_EQ(view->page().zoom(), 1);
+    ASSERT_TRUE(view->updateCommand(Cmd::ZoomOut, ui));
+    EXPECT_FALSE(ui.enabled);
+    view->ZoomOut();
+    EXPECT_EQ(view->page().zoom(), 1);
+    const double one = view->scale();
+    for (int i = 0; i < 4; ++i)
+        view->runCommand(Cmd::ZoomIn);
+    EXPECT_EQ(view->page().zoom(), 8);
+    EXPECT_DOUBLE_EQ(view->scale(), 8 * one);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::ZoomIn, ui);
+    EXPECT_FALSE(ui.enabled);
+    view->runCommand(Cmd::ZoomOut);
+    EXPECT_EQ(g_ZoomFaktor, 4);
+    auto next = open(ids.startPage);
+    EXPECT_EQ(next->page().zoom(), 4);
+    next->runCommand(Cmd::ZoomOne);
+    EXPECT_EQ(next->page().zoom(), 1);
+
+    // The grid command toggles the lines and the kind's grid mode with them.
+    view->runCommand(Cmd::Grid);
+    EXPECT_FALSE(view->page().gridShown());
+    EXPECT_EQ(g_nBildGrid & 2, 0);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::Grid, ui);
+    EXPECT_EQ(ui.checked, std::optional<bool>(false));
+}
+
+TEST_F(PageEditorTest, StoreKeepsSkippedRowsAndOtherLanguagesTexts)
+{
+    // A single-point shape is never loaded, but its row must stay reachable.
+    svSTALINE point;
+    point.ParentID = ids.basePage;
+    point.ID = doc->GetNewMasterID();
+    point.Left = point.Right = 40;
+    point.Top = point.Bottom = 50;
+    ASSERT_EQ(doc->recordset(TabStaLine)->Write(point.ID, &point), 0);
+    svIDTAB keys;
+    CDaoUserRecordset* idtab = doc->recordset(TabIdTab);
+    ASSERT_EQ(idtab->Read(pageRow(ids.basePage).StapagID, &keys), 0);
+    keys.ID_01 = 4711;
+    ASSERT_EQ(idtab->Write(keys.ParentID, &keys), 0);
+
+    auto view = open(ids.basePage);
+    DrawPage& page = view->page();
+    EXPECT_EQ(page.skippedShapes(), 1);
+    ASSERT_EQ(page.objects().size(), 2);
+    for (CDrawObj* object : page.objects())
+        page.RemoveObject(object);
+    EXPECT_TRUE(page.isModified());
+    ASSERT_EQ(view->StorePage(), 0);
+    EXPECT_FALSE(page.isModified());
+
+    const svFTAST row = pageRow(ids.basePage);
+    EXPECT_EQ(row.StalineID, ids.basePage);
+    EXPECT_EQ(row.StapagID, ids.basePage);
+    EXPECT_EQ(row.State, 0);
+    ASSERT_EQ(idtab->Read(ids.basePage, &keys), 0);
+    EXPECT_EQ(keys.ID_00, 0);
+    EXPECT_EQ(keys.ID_01, 4711);
+    svSTALINE stored;
+    ASSERT_EQ(doc->recordset(TabStaLine)->Read_ID(point.ID, &stored), 0);
+    EXPECT_EQ(stored.ParentID, ids.basePage);
+
+    auto again = open(ids.basePage);
+    EXPECT_TRUE(again->objects().isEmpty());
+    EXPECT_EQ(again->page().skippedShapes(), 1);
+}
+
+TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
+{
+    auto view = open(ids.startPage);
+    DrawPage& page = view->page();
+    page.RemoveObject(page.objects().last());
+
+    prompts.answer(Answer::Cancel);
+    EXPECT_FALSE(view->QueryClose());
+    EXPECT_TRUE(page.isModified());
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("Start")));
+
+    prompts.answer(Answer::No);
+    EXPECT_TRUE(view->QueryClose());
+    EXPECT_FALSE(page.isModified());
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+
+    auto second = open(ids.startPage);
+    second->page().RemoveObject(second->page().objects().last());
+    prompts.answer(Answer::Yes);
+    EXPECT_TRUE(second->QueryClose());
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 10);
+
+    // Unmodified: no question.
+    prompts.clear();
+    EXPECT_TRUE(second->QueryClose());
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(PageEditorTest, PaintsGridBorderFrameAndHatchedBasePage)
+{
+    auto view = open(ids.startPage);
+    DrawPage& page = view->page();
+    const QSize size = page.pageSize();
+    QImage image(size + QSize(20, 20), QImage::Format_RGB32);
+    auto paint = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(10, 10);
+        page.Paint(painter, true);
+    };
+    paint();
+    auto at = [&](int x, int y) { return image.pixel(x + 10, y + 10) & 0xFFFFFF; };
+    const QRgb gridColor = (page.pageColor().rgb() & 0xFFFFFF) ^ 0x808080;
+    EXPECT_EQ(at(8, 170), gridColor);
+    EXPECT_EQ(at(16, 170), gridColor);
+    EXPECT_NE(at(12, 170), gridColor);
+    EXPECT_EQ(at(-1, 100), gridColor);
+    EXPECT_EQ(at(size.width(), 100), gridColor);
+    // The base page's window frame, drawn over the objects.
+    EXPECT_EQ(at(0, 100), 0xFFFFFFu);
+    EXPECT_EQ(at(1, 100), 0xC0C0C0u);
+    EXPECT_EQ(at(3, 100), 0x808080u);
+    EXPECT_EQ(at(size.width() - 1, 100), 0x808080u);
+    // The base page's title bar is hatched as not editable here.
+    int hatched = 0;
+    for (int x = 40; x < 300; ++x)
+        hatched += at(x, 26) == 0xC0C0C0u;
+    EXPECT_GT(hatched, 10);
+
+    page.setGridShown(false);
+    paint();
+    EXPECT_NE(at(8, 170), gridColor);
+    EXPECT_EQ(at(-1, 100), gridColor);
+}
+
+TEST_F(PageEditorTest, GridDialogChecksRangeAndUnits)
+{
+    const struct {
+        int field;
+        int value;
+        bool accepted;
+        QString message;
+    } cases[] = {
+        {258, 12, true, {}},        {257, 12, true, {}},
+        {258, 10, false, "5662"},   {257, 10, false, "5661"},
+        {258, 0, false, "65248"},   {257, 101, false, "65248"},
+        {260, 7, false, "5660"},    {259, 100, true, {}},
+    };
+    for (const auto& c : cases) {
+        CDlgViewCommand dialog;
+        dialog.m_nPageX = dialog.m_nPageY = 6;
+        dialog.m_nGraphicX = dialog.m_nGraphicY = 4;
+        dialog.m_nUnitPageX = dialog.m_nUnitPageY = 6;
+        dialog.m_nUnitGraphicX = dialog.m_nUnitGraphicY = 2;
+        dialog.OnInitDialog();
+        dialog.field(c.field)->setValue(c.value);
+        prompts.clear();
+        EXPECT_EQ(dialog.OnOK(), c.accepted) << c.field << " " << c.value;
+        if (c.accepted) {
+            EXPECT_TRUE(prompts.prompts().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompts.prompts().size(), 1) << c.field << " " << c.value;
+        const auto& shown = prompts.prompts()[0];
+        EXPECT_TRUE(shown.caption.contains(c.message) || shown.text.contains(c.message))
+            << str(shown.caption) << " / " << str(shown.text);
+        EXPECT_EQ(dialog.m_nPageX, 6u);  // nothing taken over
+    }
+
+    // Through the view: OK sets snapping, the page grid and the text step.
+    auto view = open(ids.startPage);
+    QSize wanted;
+    setModalRunner([&wanted](QDialog& d) {
+        auto& grid = static_cast<CDlgViewCommand&>(d);
+        wanted = QSize(int(grid.m_nUnitPageX) * 3, int(grid.m_nUnitPageY) * 4);
+        grid.gridOn()->setChecked(false);
+        grid.field(258)->setValue(wanted.width());
+        grid.field(257)->setValue(wanted.height());
+        grid.field(260)->setValue(int(grid.m_nUnitGraphicX));
+        grid.field(259)->setValue(int(grid.m_nUnitGraphicY));
+        return grid.OnOK() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    view->runCommand(Cmd::GridSettings);
+    setModalRunner(nullptr);
+    EXPECT_EQ(g_BildGrid, wanted);
+    EXPECT_EQ(g_nBildGrid & 1, 0);
+    EXPECT_FALSE(view->page().snapToGrid());
+    EXPECT_TRUE(view->page().isModified());
+}
+
+TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
+{
+    g_ZoomFaktor = 2;
+    auto view = open(ids.startPage);
+    view->resize(760, 560);
+    view->show();
+    view->UpdateTitle();
+    const QImage picture = view->grab().toImage();
+    QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
+    EXPECT_TRUE(picture.save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-demo.png")));
+}
+
+}  // namespace
+
+// The way a user goes: the page list of the project browser, a double click on the page,
+// zoom by keys and buttons, a second pane, and the close question.
+#include "BrowserViews.h"
+#include "CBaseListView.h"
+#include "CBaseTreeView.h"
+#include "CChildFrame.h"
+#include "CDrawSplitterWnd.h"
+#include "ChildViewFactory.h"
+#include "CommandRegistry.h"
+
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class PageEditorUserTest : public PageEditorTest {
+protected:
+    void TearDown() override
+    {
+        frame.reset();
+        childViewFactory() = ChildViewFactory();
+        PageEditorTest::TearDown();
+    }
+    // Opens the demo in a main window and double-clicks the start page in the page list.
+    CDrawView* openStartPageByMouse()
+    {
+        frame = std::make_unique<CMainFrame>();
+        frame->resize(1100, 800);
+        frame->show();
+        installBrowserViews();
+        installPageEditor();
+        CMainFrame* main = frame.get();
+        documentShell().sendMainWindowCommand = [main](int command) { main->runCommand(command); };
+        CChildFrame* browser = frame->OpenDocumentFrame(doc.get());
+        EXPECT_NE(browser, nullptr);
+        if (!browser)
+            return nullptr;
+        browser->showMaximized();
+        frame->mdiArea()->setActiveSubWindow(browser);
+        auto* tree = dynamic_cast<CBaseTreeView*>(doc->treeView());
+        auto* list = dynamic_cast<CBaseListView*>(doc->listView());
+        EXPECT_TRUE(tree && list);
+        if (!tree || !list)
+            return nullptr;
+        tree->setCurrentItem(tree->itemOfNode(5));
+        QAbstractItemModel* model = list->model();
+        QModelIndex start;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->index(r, c).data().toString() == QStringLiteral("Start"))
+                    start = model->index(r, c);
+        EXPECT_TRUE(start.isValid());
+        if (!start.isValid())
+            return nullptr;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(start).center());
+        editor = frame->activeChildFrame();
+        EXPECT_TRUE(editor && editor->isEditor());
+        return editor ? dynamic_cast<CDrawView*>(editor->activeEditorView()) : nullptr;
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    CChildFrame* editor = nullptr;
+};
+
+TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
+{
+    CDrawView* view = openStartPageByMouse();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetObjectId(), ids.startPage);
+    EXPECT_EQ(view->objects().size(), 11);
+    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
+    // A second double click brings the open editor back instead of opening another.
+    EXPECT_TRUE(doc->ActivateViewForPage(ids.startPage));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    view->setFocus();
+    // The idle update enables the commands after each one.
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(view->page().zoom(), 2);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->page().zoom(), 1);
+    theCommandRegistry().execute(Cmd::ZoomIn);
+    EXPECT_EQ(view->page().zoom(), 2);
+    theCommandRegistry().execute(Cmd::Grid);
+    EXPECT_FALSE(view->page().gridShown());
+    theCommandRegistry().execute(Cmd::Grid);
+    view->horizontalScrollBar()->setValue(40);
+    EXPECT_EQ(view->deviceToPage(view->pageToDevice(QPoint(100, 50))), QPoint(100, 50));
+
+    // Two panes show the same objects.
+    ASSERT_TRUE(editor->editorSplitter()->SplitColumn());
+    auto* second = dynamic_cast<CDrawView*>(editor->editorSplitter()->paneView(0, 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->objects(), view->objects());
+    EXPECT_EQ(&second->page(), &view->page());
+
+    // A double click on a text selects its word; typing replaces it, Escape ends editing.
+    auto* boiler = static_cast<CDrawText*>(view->objects()[8]);
+    const QRect box = normalisedRect(boiler->m_rcPos);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->pageToDevice(box.topLeft() + QPoint(4, 4)));
+    EXPECT_TRUE(boiler->m_bEditing);
+    QTest::keyClicks(view, QStringLiteral("Tank"));
+    EXPECT_EQ(boiler->m_strText, QStringLiteral("Tank"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(boiler->m_bEditing);
+    EXPECT_TRUE(view->page().isModified());
+
+    editor->showMaximized();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
+    EXPECT_TRUE(frame->grab().toImage().save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-mainframe.png")));
+
+    view->page().RemoveObject(view->objects().last());
+    prompts.answer(Answer::Cancel);
+    editor->close();
+    EXPECT_EQ(frame->activeChildFrame(), editor);
+    prompts.answer(Answer::No);
+    editor->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(doc->ActivateViewForPage(ids.startPage));
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The variable writers over both passes: questions and their replay, overwrite and new,
+// address records, groups, state texts and limits.
+#include "ExcelImportFixture.h"
+
+namespace xlsimport_test {
+namespace {
+
+class XlsVariables : public XlsImportFixture {};
+
+TEST_F(XlsVariables, ARepeatedNameAnsweredOverwriteKeepsOneObject)
+{
+    questions.answers = {1};
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump", {}, {}, {}, {}, "first"),
+                                                          dmibRow("PUMP", {}, {}, {}, {}, "second")})},
+                     true),
+              1);
+    // Asked once, in the checking pass; the writing pass replays it.
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 1);
+    const svDMIB pump = project->named<svDMIB>(VDMIB_Def, QStringLiteral("Pump"));
+    EXPECT_EQ(pump.Comment, QStringLiteral("second"));
+    EXPECT_EQ(pump.Name, QStringLiteral("PUMP"));
+}
+
+TEST_F(XlsVariables, ARepeatedNameAnsweredSkipIsDropped)
+{
+    questions.answers = {3};
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump", {}, {}, {}, {}, "first"),
+                                                          dmibRow("Pump", {}, {}, {}, {}, "second")})},
+                     true),
+              1);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 1);
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("Pump")).Comment, QStringLiteral("first"));
+}
+
+TEST_F(XlsVariables, OverwriteAllHoldsForItsKindOnly)
+{
+    svDMIB a, b;
+    a.Name = QStringLiteral("A");
+    b.Name = QStringLiteral("B");
+    const qint32 idA = project->add(VDMIB_Def, a);
+    const qint32 idB = project->add(VDMIB_Def, b);
+    svAMIB x;
+    x.Name = QStringLiteral("X");
+    const qint32 idX = project->add(VAMIB_Def, x);
+    questions.answers = {9, 1};
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("A", {}, {}, {}, {}, "new A"),
+                                                          dmibRow("B", {}, {}, {}, {}, "new B")}),
+                      exchangeSheet(ExchangeSheet::AMIB, {amibRow("X")})}),
+              1);
+    ASSERT_EQ(questions.asked.size(), 2);
+    EXPECT_TRUE(questions.asked[1].contains(loadText(8745)));
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("A")).CommonID, idA);
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("B")).Comment, QStringLiteral("new B"));
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("B")).CommonID, idB);
+    EXPECT_EQ(project->named<svAMIB>(VAMIB_Def, QStringLiteral("X")).CommonID, idX);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 2);
+    EXPECT_TRUE(hasLine(loadText(5692)));
+}
+
+TEST_F(XlsVariables, CancelInTheCheckingPassWritesNothing)
+{
+    svDMIB a;
+    a.Name = QStringLiteral("B");
+    project->add(VDMIB_Def, a);
+    questions.answers = {-1};
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("A", "G1", "off"), dmibRow("B")})}), -1);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 1);
+    EXPECT_LE(project->count("VGROUP", "CommonID > 0"), 0);
+    EXPECT_EQ(project->count("VDMIB_TEXT", "ParentID > 0"), 0);
+    EXPECT_TRUE(hasLine(loadText(5697)));
+    EXPECT_EQ(project->refreshes, 0);
+}
+
+TEST_F(XlsVariables, AddressRecordOnlyWithADefaultStation)
+{
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("NoPc", {}, {}, {}, "12")})}), 1);
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("NoPc")).PVID, 0);
+    EXPECT_LE(project->count("VPC", "CommonID > 0"), 0);
+
+    project->addDefaultStation();
+    const int pcs = project->count("VPC", "CommonID > 0");
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("WithPc", {}, {}, {}, "12"), dmibRow("NoAdr")}),
+                      exchangeSheet(ExchangeSheet::AMIB, {amibRow("Level", {}, {}, "Float", "4")})}),
+              1);
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("NoAdr")).PVID, 0);
+    const svDMIB d = project->named<svDMIB>(VDMIB_Def, QStringLiteral("WithPc"));
+    ASSERT_GT(d.PVID, 0);
+    const svPC pc = project->read<svPC>(VPC_Def, d.PVID);
+    EXPECT_EQ(pc.Name, QStringLiteral("PC_WithPc"));
+    EXPECT_EQ(pc.UseCount, 1);
+    EXPECT_EQ(pc.DriverInfo, QStringLiteral("Drv"));
+    EXPECT_EQ(pc.PcType, 1);
+    EXPECT_EQ(pc.Adr_Base, 12);
+    EXPECT_EQ(pc.PcInfo, QStringLiteral("7:12.0 st3 t-1"));
+    const svAMIB level = project->named<svAMIB>(VAMIB_Def, QStringLiteral("Level"));
+    const svPC lpc = project->read<svPC>(VPC_Def, level.PVID);
+    EXPECT_EQ(lpc.Length, 4);
+    EXPECT_EQ(lpc.PcInfo, QStringLiteral("7:4.0 st3 t11"));
+    EXPECT_EQ(project->count("VPC", "CommonID > 0"), pcs + 2);
+}
+
+TEST_F(XlsVariables, AnOverwrittenVariableKeepsItsAddressRecordInUse)
+{
+    project->addDefaultStation();
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Valve", {}, {}, {}, "5")})}), 1);
+    const qint32 pcId = project->named<svDMIB>(VDMIB_Def, QStringLiteral("Valve")).PVID;
+    ASSERT_GT(pcId, 0);
+    questions.answers = {1};
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Valve", {}, {}, {}, "6")})}), 1);
+    const svDMIB valve = project->named<svDMIB>(VDMIB_Def, QStringLiteral("Valve"));
+    EXPECT_EQ(valve.PVID, pcId);
+    const svPC pc = project->read<svPC>(VPC_Def, pcId);
+    EXPECT_EQ(pc.Adr_Base, 6);
+    EXPECT_EQ(pc.UseCount, 1);
+    EXPECT_EQ(pc.Name, QStringLiteral("PC_Valve"));
+}
+
+TEST_F(XlsVariables, GroupsCountTheirMembersAndLongNamesAreCut)
+{
+    const QString longGroup = QStringLiteral("G").repeated(40);
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1", "Tank"), dmibRow("D2", "Tank"),
+                                                          dmibRow("D3", longGroup)})}),
+              1);
+    EXPECT_EQ(project->named<svGROUP>(VGROUP_Def, QStringLiteral("Tank")).UseCount, 2);
+    const svGROUP cut = project->named<svGROUP>(VGROUP_Def, longGroup.left(31));
+    EXPECT_GT(cut.CommonID, 0);
+    EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("D3")).Group1, longGroup.left(31));
+    EXPECT_TRUE(hasLine(QStringLiteral("longer than 31")));
+}
+
+TEST_F(XlsVariables, StateTextsAreSharedAndMayHoldQuotes)
+{
+    const QString quoted = QStringLiteral("it's \"on\" [x]");
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1", {}, quoted, "off"),
+                                                          dmibRow("D2", {}, quoted)})}),
+              1);
+    const svDMIB d1 = project->named<svDMIB>(VDMIB_Def, QStringLiteral("D1"));
+    const svDMIB d2 = project->named<svDMIB>(VDMIB_Def, QStringLiteral("D2"));
+    ASSERT_GT(d1.Text_0ID, 0);
+    EXPECT_EQ(d1.Text_0ID, d2.Text_0ID);
+    const svDMIB_TEXT text = project->read<svDMIB_TEXT>(VDMIB_TEXT_Def, d1.Text_0ID);
+    EXPECT_EQ(text.Text_00, quoted);
+    EXPECT_EQ(text.UseCount, 2);
+    EXPECT_EQ(project->count("VDMIB_TEXT", "ParentID > 0"), 2);
+
+    // Overwritten with other texts: the old ones are released, the unused one goes.
+    questions.answers = {9};
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1", {}, "low", "high")})}), 1);
+    EXPECT_EQ(project->read<svDMIB_TEXT>(VDMIB_TEXT_Def, d1.Text_0ID).UseCount, 1);
+    EXPECT_EQ(project->count("VDMIB_TEXT", QStringLiteral("ParentID = %1").arg(d1.Text_1ID).toLatin1()), 0);
+}
+
+TEST_F(XlsVariables, LimitsClampTheDefaultAndResolveLaterNames)
+{
+    CDaoUserRecordset amibs(VAMIB_Def, project->GetProjectDatabase());
+    svAMIB def;
+    ASSERT_EQ(amibs.Read(0, &def), 0);
+    def.DefVal = QStringLiteral("80");
+    ASSERT_EQ(amibs.Write(-1, &def), 0);
+
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::AMIB, {amibRow("Temp", "50", "-5"), amibRow("Level", "MaxLevel"),
+                                                          amibRow("Flow", "Nothing"), amibRow("MaxLevel", "100")})}),
+              1);
+    const svAMIB temp = project->named<svAMIB>(VAMIB_Def, QStringLiteral("Temp"));
+    EXPECT_EQ(temp.Oplaus, QStringLiteral("K50"));
+    EXPECT_EQ(temp.OplType, 'K');
+    EXPECT_EQ(temp.DefVal, QStringLiteral("50"));
+    // A negative constant stays a constant.
+    EXPECT_EQ(temp.Uplaus, QStringLiteral("K-5"));
+    EXPECT_EQ(temp.UplType, 'K');
+
+    const svAMIB max = project->named<svAMIB>(VAMIB_Def, QStringLiteral("MaxLevel"));
+    const svAMIB level = project->named<svAMIB>(VAMIB_Def, QStringLiteral("Level"));
+    EXPECT_EQ(level.Oplaus, QStringLiteral("A%1").arg(max.CommonID));
+    EXPECT_EQ(level.OplType, 'A');
+    EXPECT_EQ(max.UseCount, 1);
+    const svAMIB flow = project->named<svAMIB>(VAMIB_Def, QStringLiteral("Flow"));
+    EXPECT_TRUE(flow.Oplaus.isEmpty());
+    EXPECT_EQ(flow.OplType, ' ');
+
+    // Overwriting Level with a constant releases MaxLevel; an empty cell keeps the old limit.
+    questions.answers = {9};
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::AMIB, {amibRow("Level", "10", {}), amibRow("Temp", {}, {})})}), 1);
+    EXPECT_EQ(project->named<svAMIB>(VAMIB_Def, QStringLiteral("MaxLevel")).UseCount, 0);
+    EXPECT_EQ(project->named<svAMIB>(VAMIB_Def, QStringLiteral("Temp")).Oplaus, QStringLiteral("K50"));
+}
+
+TEST_F(XlsVariables, AnOlderObjectAnsweredSkipStaysAndEmptyCellsTakeDefaults)
+{
+    svSMIB s;
+    s.Name = QStringLiteral("Txt");
+    project->add(VSMIB_Def, s);
+    questions.answers = {3};
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::SMIB, {{"Txt", "", "", "x", "5"}, {"Other", "", "", "y", ""}})}), 1);
+    EXPECT_EQ(project->count("VSMIB", "CommonID > 0"), 2);
+    const svSMIB other = project->named<svSMIB>(VSMIB_Def, QStringLiteral("Other"));
+    EXPECT_EQ(other.Length, 20);
+    EXPECT_EQ(other.Mode, 4);
+    EXPECT_EQ(other.DefStr, QStringLiteral("y"));
+}
+
+}  // namespace
+}  // namespace xlsimport_test
