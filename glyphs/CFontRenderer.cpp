@@ -4,6 +4,7 @@
 #include "CPanelFont.h"
 #include "CodePage.h"
 #include "ConvertTables.h"
+#include "KeywordFileName.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 
@@ -197,8 +198,10 @@ int CFontRenderer::SubLengthOf(const QByteArray& bitmap, int horBytes)
 int CFontRenderer::RenderPanelFont(const QString& target)
 {
     const QString savedText = statusText();
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return TargetNotDeleted;
+    // The file the write will replace, in whatever letter case it exists.
+    for (const QString& file : {target, KeywordFileName(target, QStringLiteral("ZZZ"))})
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            return TargetNotDeleted;
     m_fullRows.fill(false);
     CPanelFont font(m_statusWindow, target);
     font.setLineDistance(m_height);

@@ -130,7 +130,7 @@ TEST_F(FontRendering, CellsOfMoreThanHundredBytesWriteNothing)
     // At height 40, a proportional face has cells of three bytes and more.
     CFontRenderer wide(nullptr, Face, 0, 40, 0, 0, 0, 0, 0);
     EXPECT_EQ(wide.RenderPanelFont(target()), CFontRenderer::CellTooBig);
-    EXPECT_FALSE(QFile::exists(target()));
+    EXPECT_TRUE(folderEntries(dir.path()).isEmpty());
     for (int width : {8, 12}) {
         CFontRenderer narrow(nullptr, Face, width, 40, 0, 0, 0, 0, 1);
         EXPECT_EQ(narrow.RenderPanelFont(target()), 0) << width;
