@@ -338,8 +338,12 @@ TEST_F(FontConversions, PicksInTheMapReportTheirTrueCode)
 TEST_F(FontConversions, ConversionCellsKeepTableAInverse)
 {
     auto sheet = shownSheet();
-    sheet->addConversionTablePage();
     CSheetConvertTab* page = sheet->convertTablePage();
+    ASSERT_LT(sheet->tabs()->indexOf(page), 0);
+    // The hidden gesture on the editor page while no font is open.
+    sheet->setActivePage(sheet->editorPage());
+    QTest::mouseClick(sheet->editorPage(), Qt::RightButton, {}, QPoint(3, 3));
+    QTest::mouseClick(sheet->editorPage(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_GE(sheet->tabs()->indexOf(page), 0);
     sheet->setActivePage(page);
     QCoreApplication::processEvents();
