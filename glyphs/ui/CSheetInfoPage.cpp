@@ -205,20 +205,24 @@ void CSheetInfoPage::OnOpen()
 
 void CSheetInfoPage::OpenFile(const QString& path)
 {
-    m_hasFile = false;
+    // A refused file changes nothing, has-file included.
     if (!isWritableFile(path)) {
         DisplayUserMessage(TextNotWritable, CaptionError, MessageBox::Ok | MessageBox::IconError, path);
         return;
     }
+    m_hasFile = false;
     const QFileInfo info(path);
     m_sheet->setLastDir(info.absolutePath() + u'/');
     clearFontList();
     const QString extension = info.suffix();
     if (extension.compare(QStringLiteral("ZZZ"), Qt::CaseInsensitive) == 0) {
-        openPanelFontFile(path);
-    } else if (extension.compare(QStringLiteral("FNT"), Qt::CaseInsensitive) == 0) {
-        if (!openFntFile(path))
+        if (!openPanelFontFile(path))
             return;
+    } else if (extension.compare(QStringLiteral("FNT"), Qt::CaseInsensitive) == 0) {
+        if (!openFntFile(path)) {
+            clearFontList();
+            return;
+        }
     } else if (extension.compare(QStringLiteral("FON"), Qt::CaseInsensitive) == 0) {
         if (!openFonFile(path))
             return;
@@ -241,15 +245,16 @@ void CSheetInfoPage::clearFontList()
     m_fontCount->clear();
 }
 
-void CSheetInfoPage::openPanelFontFile(const QString& path)
+bool CSheetInfoPage::openPanelFontFile(const QString& path)
 {
     GlyphWaitCursor wait;
     if (!takeConvertedFont(path))
-        return;
+        return false;
     handOver();
     m_hasFile = true;
     if (m_model)
         m_model->setModified(false);
+    return true;
 }
 
 bool CSheetInfoPage::takeConvertedFont(const QString& path)

@@ -88,7 +88,7 @@ private:
     bool takeConvertedFont(const QString& path);
     bool installDisplayFonts();
     void handOver(int mapHeight = -1);
-    void openPanelFontFile(const QString& path);
+    bool openPanelFontFile(const QString& path);
     bool openFntFile(const QString& path);
     bool openFonFile(const QString& path);
     void clearFontList();

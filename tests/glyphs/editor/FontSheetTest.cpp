@@ -73,6 +73,7 @@ TEST_F(FontSheet, FilesThatCannotBeTakenKeepTheOpenFont)
     writeBytes(path("notes.ZZZ"), "no font\r\n");
     sheet->infoPage()->OpenFile(path("notes.ZZZ"));
     EXPECT_EQ(shownMessages(), (QList<unsigned>{9094, 9090}));
+    EXPECT_EQ(field(*sheet, CSheetInfoPage::SourceName)->text(), path("small.ZZZ")) << "nothing taken over";
 
     writeBytes(path("other.txt"), "text\r\n");
     sheet->infoPage()->OpenFile(path("other.txt"));
