@@ -247,9 +247,20 @@ TEST_F(Screenshot, FontFromAnInstalledFaceInTheCharacterMap)
         ran = true;
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, 1023)), Qt::LeftButton);
-        QTest::qWait(100);
         auto* tabs = dialog.findChild<QTabWidget*>();
+        // The hidden gesture on the editor page adds the conversion table page.
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(tabs->currentWidget(), Qt::RightButton, {}, QPoint(3, 3));
+        QTest::mouseClick(tabs->currentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(tabs->count(), 4);
+        tabs->setCurrentIndex(3);
+        QTest::qWait(50);
+        QTest::mouseClick(tabs->currentWidget(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::qWait(50);
+        dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-convert.png");
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(tabs->widget(0), 1023)), Qt::LeftButton);
+        QTest::qWait(100);
         QWidget* grid = nullptr;
         for (QWidget* child : dialog.findChildren<QWidget*>())
             if (className(*child) == QLatin1String("GlyphGridView"))
@@ -259,7 +270,9 @@ TEST_F(Screenshot, FontFromAnInstalledFaceInTheCharacterMap)
             QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(12, 18));
         dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-created.png");
         tabs->setCurrentIndex(0);
-        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, 1003)), Qt::LeftButton);
+        // Save as on the information page (the conversion table page has a 1003 too).
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(tabs->widget(0), 1003)), Qt::LeftButton);
+        dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-created-info.png");
         tabs->setCurrentIndex(2);
         QTest::qWait(100);
         QWidget* map = tabs->currentWidget();
