@@ -255,6 +255,28 @@ TEST_F(FontConversions, ASystemFontBecomesTheOpenFont)
     EXPECT_GT(sheet->characterMap()->gridLayout().columns, 1);
 }
 
+TEST_F(FontConversions, RenderingFailuresKeepTheOpenFont)
+{
+    auto sheet = shownSheet();
+    sheet->infoPage()->OpenFile(path("small.ZZZ"));
+    CPanelFont* open = sheet->infoPage()->font();
+    const QString scratch = CPanelFont::GetTempFontFolder() + QStringLiteral("temp.zzz");
+    WindowsFontChoice choice;
+    choice.faceName = QStringLiteral("DejaVu Sans");
+    choice.height = 40;  // cells of three bytes and more
+    sheet->infoPage()->CreateFromFontChoice(choice);
+    ASSERT_EQ(shownMessages(), QList<unsigned>{5663});
+    EXPECT_TRUE(prompts().prompts().last().text.contains(scratch));
+
+    ASSERT_TRUE(QDir().mkpath(scratch + QStringLiteral("/inside")));
+    choice.height = 12;
+    sheet->infoPage()->CreateFromFontChoice(choice);
+    QDir(scratch).removeRecursively();
+    EXPECT_EQ(shownMessages(), (QList<unsigned>{5663, 5664}));
+    EXPECT_EQ(sheet->infoPage()->font(), open);
+    EXPECT_EQ(sheet->editorPage()->model()->font(), open);
+}
+
 TEST_F(FontConversions, TheMapGridFollowsThePitchRules)
 {
     struct Case {
