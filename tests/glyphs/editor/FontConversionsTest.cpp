@@ -393,14 +393,28 @@ TEST_F(FontConversions, ConversionCellsKeepTableAInverse)
     EXPECT_EQ(g_ConvertTableB[0x41], 0x41);
 
     // OK with a focused editor only closes the editor.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
     page->openEditor(0x42);
-    page->cellEditor()->setFocus();
     QCoreApplication::processEvents();
-    if (page->cellEditor()->hasFocusFlag()) {
-        sheet->accept();
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(page->cellEditor(), nullptr);
-    }
+    ASSERT_TRUE(page->cellEditor()->hasFocusFlag());
+    sheet->accept();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(page->cellEditor(), nullptr);
+    page->openEditor(0x42);
+    QCoreApplication::processEvents();
+    sheet->reject();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(page->cellEditor(), nullptr);
+
+    // An editor that lost the focus is closed by the 100 ms timer.
+    page->openEditor(0x43);
+    QTest::keyClicks(page->cellEditor(), QStringLiteral("7"));
+    sheet->tabs()->setFocus();
+    QTest::qWait(300);
+    EXPECT_EQ(page->cellEditor(), nullptr);
+    EXPECT_EQ(g_ConvertTableB[0x43], 7);
+    EXPECT_EQ(g_ConvertTableA[7], 0x43);
 
     page->OnReset();
     for (int i = 0; i < 256; ++i)
