@@ -100,6 +100,14 @@ TEST_F(FontConversions, AVersion3FntGivesOneEntryAndNoFile)
     sheet->infoPage()->OnSave();
     ASSERT_EQ(prompts().prompts().size(), 1);
     EXPECT_EQ(prompts().prompts()[0].kind, QStringLiteral("save"));
+
+    TestFntSpec older = spec("Older", 7, 9);
+    older.version = 0x0200;
+    writeBytes(path("older.FNT"), makeTestFnt(older));
+    sheet->infoPage()->OpenFile(path("older.FNT"));
+    EXPECT_EQ(list->itemText(0), QStringLiteral("7x9"));
+    EXPECT_EQ(field(*sheet, CSheetInfoPage::FileVersion)->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(sheet->infoPage()->font()->lineDistance(), 9);
 }
 
 TEST_F(FontConversions, AFonListsItsFontsAndConvertsTheSelectedOne)
@@ -115,6 +123,7 @@ TEST_F(FontConversions, AFonListsItsFontsAndConvertsTheSelectedOne)
     EXPECT_EQ(list->itemText(0), QStringLiteral("6x8"));
     EXPECT_EQ(list->itemText(1), QStringLiteral("14x10"));
     EXPECT_EQ(field(*sheet, CSheetInfoPage::FontCount)->text(), QStringLiteral("2"));
+    EXPECT_EQ(field(*sheet, CSheetInfoPage::FileVersion)->text(), QStringLiteral("3.0"));
     ASSERT_NE(sheet->infoPage()->font(), nullptr);
     EXPECT_EQ(sheet->infoPage()->font()->lineDistance(), 8);
 
@@ -372,6 +381,7 @@ TEST_F(FontConversions, ConversionCellsKeepTableAInverse)
 
     ASSERT_EQ(g_ConvertTableB[0x81], 155);
     ASSERT_EQ(g_ConvertTableA[155], 0x81);
+    EXPECT_EQ(CSheetConvertTab::toolTipText(0x81), QStringLiteral("Position: 129, Value: 9Bh"));
     QTest::mouseClick(page, Qt::LeftButton, {}, page->cellRect(0x81).center());
     ASSERT_NE(page->cellEditor(), nullptr);
     EXPECT_EQ(page->editedIndex(), 0x81);
