@@ -35,7 +35,7 @@ public:
 
     // The widest advance rounded up until it divides by 8, 6 or 7.
     static int CellWidthOf(int widestAdvance);
-    // The scalable families, and the one a face name resolves to among them.
+    // The scalable families of the font database, in its order.
     static QStringList ScalableFaces();
 
     QString faceName() const { return m_faceName; }
