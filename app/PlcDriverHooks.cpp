@@ -60,6 +60,8 @@ public:
         return result;
     }
     int count() const override { return CPlcDriverList::entryCount(); }
+    int ScanDrivers(QStringList* names, QList<quint16>* types) override { return m_list.ScanDrivers(names, types); }
+    int AddUse(int releaseType, int addType) override { return m_list.AddUse(releaseType, addType); }
 
     CPlcDriverList& list() { return m_list; }
 
