@@ -300,8 +300,9 @@ void DriverSheetModel::setFilecode()
     m_driver.record.FilecodeType = quint8('K');
 }
 
-int DriverSheetModel::Apply(const NamePadder& pad)
+int DriverSheetModel::Apply(const NamePadder& pad, const std::function<int(qint32)>& store)
 {
+    auto storeDriver = [&](qint32 id) { return store ? store(id) : m_driver.StoreDriver(id); };
     if (!m_port.GetChangeState() || !m_driver.ValidateDriver())
         return 0;
     dao::Database* db = m_doc ? m_doc->GetDatabase() : nullptr;
@@ -320,7 +321,7 @@ int DriverSheetModel::Apply(const NamePadder& pad)
         return 0;
     };
     setFilecode();
-    if (m_driver.StoreDriver(-1) != 0)
+    if (storeDriver(-1) != 0)
         return fail();
     if (m_driver.untouched)
         return tx.commit() ? 1 : fail();
@@ -405,12 +406,6 @@ void DriverSheetModel::offerEthernetDefaults(const NamePadder& pad)
             return;
     }
     tx.commit();
-}
-
-int DriverSheetModel::Reload(qint32 id)
-{
-    m_portId = id;
-    return m_driver.LoadRecord(id) == 0 ? 0 : -1;
 }
 
 int DriverSheetModel::Delete()

@@ -45,10 +45,11 @@ public:
 
     // False when no port kind was chosen: the sheet is not shown.
     bool IsValid() const { return m_valid; }
-    // UM_SHEET_APPLY: 1 stored, 0 refused (nothing stored).
-    int Apply(const NamePadder& pad = {});
-    // UM_SHEET_LOAD: the sheet's port id becomes id and the host page reloads it.
-    int Reload(qint32 id);
+    // UM_SHEET_APPLY: 1 stored, 0 refused (nothing stored). store is the host page's
+    // StoreDriver (the driver model's own when empty).
+    int Apply(const NamePadder& pad = {}, const std::function<int(qint32)>& store = {});
+    // UM_SHEET_LOAD: the sheet's port id becomes id (the host page then reloads it).
+    void SetPortId(qint32 id) { m_portId = id; }
     // The delete commands: 1 deleted, else 0.
     int Delete();
     // The entry's result: the stored port id when the active list shows drivers, else the driver.
