@@ -302,11 +302,11 @@ int DriverRecordModel::DeleteDriver(qint32 id)
     if (!drivers || drivers->Read(id, &row) != 0)
         return -1;
     if (row.UseCount > 0) {
-        DisplayUserMessage(TextStillUsed, 0, 0, row.Name, int(row.UseCount));
+        DisplayUserMessage(TextStillUsed, 0, 0, row.Name, QString::number(row.UseCount));
         return -1;
     }
     if (row.StationCount > 0) {
-        DisplayUserMessage(TextDriverHasStations, 0, 0, row.Name, int(row.StationCount));
+        DisplayUserMessage(TextDriverHasStations, 0, 0, row.Name, QString::number(row.StationCount));
         return -1;
     }
     CDaoUserRecordset pcs(VPC_Def, m_doc->GetDatabase());
@@ -314,7 +314,7 @@ int DriverRecordModel::DeleteDriver(qint32 id)
     pcs.Requery();
     const long count = pcs.GetRecordCount();
     if (count > 0) {
-        DisplayUserMessage(TextDriverHasPcs, CaptionWarning, 0, row.Name, int(count));
+        DisplayUserMessage(TextDriverHasPcs, CaptionWarning, 0, row.Name, QString::number(count));
         return -1;
     }
     if (drivers->Del(id, 0, false) != 0)
