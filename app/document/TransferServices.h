@@ -49,6 +49,8 @@ public:
     virtual int ScanDrivers(QStringList* /*names*/, QList<quint16>* /*types*/) { return -1; }
     // Moves one use from one protocol type to another; -1 when no plug-in serves the new one.
     virtual int AddUse(int /*releaseType*/, int addType) { return addType == 0 ? 0 : -1; }
+    // How many of the project's drivers use the protocol type.
+    virtual int UseCount(int /*protocolType*/) const { return 0; }
 
 private:
     qint32 m_lastDriver = 0;
