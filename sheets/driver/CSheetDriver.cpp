@@ -45,6 +45,9 @@ CSheetDriver::CSheetDriver(CVisuDoc* doc, int defaultNameArgument, QWidget* pare
     AddPage(m_host, loadText(TextCaption));
     m_host->Setup(doc, QString(), this, this);
     m_host->LoadDriver(m_model->driverId());
+    // The host page's own dialog set-up: its name and group combos take the driver.
+    m_host->DriverOnInitDialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    m_host->ShowDriver(2);
     if (doc->currentCommand() != CommandClear) {
         setWindowTitle(loadText(TextCaption) + u' ' + m_model->portName());
         m_port = new CPagePort(m_model->port(), this);

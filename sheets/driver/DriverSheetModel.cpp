@@ -256,6 +256,7 @@ DriverSheetModel::DriverSheetModel(CVisuDoc* doc, int defaultNameArgument, const
         m_driverId = doc->currentObjectId();
         m_driver.Setup(doc, QString());
         m_driver.LoadRecord(m_driverId);
+        m_driver.ShowRecord();
         return;
     }
     if (doc->currentObjectType() == 0) {
@@ -278,6 +279,7 @@ DriverSheetModel::DriverSheetModel(CVisuDoc* doc, int defaultNameArgument, const
     m_driverId = port.DriverID;
     m_driver.Setup(doc, QString());
     m_driver.LoadRecord(m_driverId);
+    m_driver.ShowRecord();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     g_GetPortName(m_portType, &m_portName);
     setFilecode();

@@ -142,9 +142,10 @@ TEST_F(DriverSheetTest, TheProtocolComboPutsThePlugInPageAtTheSameTabActiveOrNot
         CSheetDriver sheet(doc.get(), 0);
         PropertyPage other;
         sheet.AddPage(&other, QStringLiteral("Other"));
-        sheet.show();
+        // An untouched new driver lets the other page become active.
         if (!hostActive)
             ASSERT_TRUE(sheet.SetActivePage(&other));
+        sheet.show();
         CPageDriverBase* host = sheet.hostPage();
         host->InitDriverProtocolType();
         host->protocolCombo()->setCurrentIndex(host->protocolCombo()->findText(QStringLiteral("Test 40")));
