@@ -3,6 +3,7 @@
 #include "DriverFixture.h"
 
 #include "CCBObjektDriverName.h"
+#include "CBaseTreeView.h"
 #include "CDeviceDll.h"
 #include "CPageDriverBase.h"
 #include "CSheetDriver.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -209,6 +211,41 @@ TEST_F(DriverSheetTest, F1OnTheDriverSheetSaysThereIsNoHelp)
     const QString shots = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
     QDir().mkpath(shots);
     sheet.grab().save(shots + QStringLiteral("/driver_sheet.png"));
+}
+
+TEST_F(DriverSheetTest, TheUserReachesTheSheetFromThePortNodeAndTheDriverList)
+{
+    const QString shots = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+    QDir().mkpath(shots);
+    QStringList titles;
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetDriver&>(dialog);
+        dialog.show();
+        titles.append(dialog.windowTitle());
+        CPageDriverBase* host = sheet.hostPage();
+        host->InitDriverProtocolType();
+        host->protocolCombo()->setCurrentIndex(host->protocolCombo()->findText(QStringLiteral("Test 40")));
+        host->DriverOnSelchangeProtocolType();
+        QCoreApplication::processEvents();
+        // The second time the protocol is already chosen: nothing changes.
+        EXPECT_EQ(sheet.applyButton()->isEnabled(), titles.size() == 1) << "a protocol change is a change";
+        dialog.grab().save(shots + QStringLiteral("/driver_sheet_plugin.png"));
+        dialog.accept();
+        return dialog.result();
+    });
+    CBaseTreeView tree(doc.get(), nullptr);
+    tree.FillTree(doc.get());
+    ASSERT_NE(tree.itemOfNode(30), nullptr);
+    tree.setCurrentItem(tree.itemOfNode(30));
+    EXPECT_GT(tree.DoNodeAction(32785), 0);
+    EXPECT_EQ(driver(ids.driver).ProtocolType, 40);
+    EXPECT_TRUE(output.lines.filter(QStringLiteral("not available")).isEmpty());
+
+    // The driver list opens the same driver by its row.
+    EXPECT_GE(doc->EditObject('V', ids.driver), 0);
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[0], titles[1]);
+    EXPECT_TRUE(titles[0].endsWith(QStringLiteral("COM1")));
 }
 
 }  // namespace
