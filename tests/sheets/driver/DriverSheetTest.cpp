@@ -124,6 +124,20 @@ TEST_F(DriverSheetTest, ApplyingAnEthernetDriverOffersItsAddressToTheOthers)
     EXPECT_EQ(ini.getString(QStringLiteral("PcDefault"), QStringLiteral("DefaultIpAddress")), address1);
 }
 
+TEST_F(DriverSheetTest, TheDeleteCommandsDeleteThroughTheSheetWithoutShowingIt)
+{
+    const qint32 free = addDriver(QStringLiteral("Unused"), 0);
+    select(57632, free, 29);
+    EXPECT_EQ(OnPropertyDriver(doc.get(), 0), 1);
+    svDRIVER gone;
+    EXPECT_NE(doc->recordset(TabDriver)->Read(free, &gone), 0);
+    // The demo driver is used by its port.
+    select(57632, ids.driver, 29);
+    EXPECT_EQ(OnPropertyDriver(doc.get(), 0), 0);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(driver(ids.driver).CommonID, ids.driver);
+}
+
 TEST_F(DriverSheetTest, TheDefaultAddressExportsReadTheProjectsPcDefaults)
 {
     PrivateProfile ini(doc->GetProjectFolder() + QStringLiteral("Project.ini"));
