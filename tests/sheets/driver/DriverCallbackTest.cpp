@@ -3,6 +3,7 @@
 #include "DriverFixture.h"
 
 #include "CCBObjektDriverName.h"
+#include "CDeviceDll.h"
 #include "CPageDriverBase.h"
 #include "CSheetDriver.h"
 #include "DriverPageCallbacks.h"
@@ -60,6 +61,18 @@ TEST_F(DriverCallbackTest, TheProtocolListHoldsWhatRunsOnThePortAndType10OnlyWhe
         EXPECT_EQ(g_InitDriverProtocolType(host), 3) << "every enabled protocol counts";
         EXPECT_EQ(items(host->protocolCombo()), c.expected);
     }
+    // A panel PC offers protocol 10.
+    CDeviceDll panelPc(QStringLiteral(VISTREL_BIN_DIR), QStringLiteral("dev___ipc.so"), 0);
+    ASSERT_TRUE(panelPc.IsInitialised());
+    ASSERT_NE(panelPc.GetDescInt1340(), 0);
+    CDeviceDll* before = doc->currentDevice();
+    doc->setCurrentDevice(&panelPc);
+    {
+        auto sheet = openSheet(32898, 0, 30);
+        sheet->hostPage()->InitDriverProtocolType();
+        EXPECT_EQ(items(sheet->hostPage()->protocolCombo()), QStringList({QStringLiteral("Test 40"), QStringLiteral("Test 10")}));
+    }
+    doc->setCurrentDevice(before);
 }
 
 TEST_F(DriverCallbackTest, ChoosingTheProtocolAlreadyChosenSwapsAndAdjustsNothing)
