@@ -136,11 +136,11 @@ int CExportLNGU::ExportLanguage(LanguageTextDocument* doc, int language)
         else if (ok)
             DisplayDaoException(tx.error());
     }
-    if (result != 0 && m_madeFile) {
-        // A file this run made holds nothing of it; an earlier export was rolled back intact.
-        close();
+    // The file is the translator's now: let go of it.
+    close();
+    // A file this run made holds nothing of it; an earlier export was rolled back intact.
+    if (result != 0 && m_madeFile)
         QFile::remove(m_path);
-    }
     return result;
 }
 
