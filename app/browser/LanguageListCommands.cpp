@@ -1,8 +1,9 @@
 #include "LanguageListCommands.h"
 
 #include "CBaseListView.h"
-#include "CommandRegistry.h"
+#include "CommandCatalog.h"
 #include "DocumentLanguageTexts.h"
+#include "LanguagePack.h"
 
 #include <QMenu>
 
@@ -39,13 +40,13 @@ bool addLanguageListEntries(QMenu& menu, CBaseListView& list)
 {
     if (!showsLanguages(list))
         return false;
-    CommandRegistry& registry = theCommandRegistry();
     for (const int id : {CmdExportLanguage, CmdImportLanguage}) {
         CommandUpdate ui;
         ui.id = id;
         list.updateCommand(id, ui);
         CBaseListView* view = &list;
-        menu.addAction(registry.action(id)->text(), &list, [view, id] { view->runCommand(id); })->setEnabled(ui.enabled);
+        menu.addAction(loadText(CommandTextId(id)), &list, [view, id] { view->runCommand(id); })
+            ->setEnabled(ui.enabled);
     }
     return true;
 }
