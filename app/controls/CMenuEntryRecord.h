@@ -14,6 +14,8 @@ public:
     // A new entry: no id, no name, [State] 128; both languages the document's current one.
     explicit CMenuEntryRecord(CVisuDoc* doc);
     virtual ~CMenuEntryRecord() = default;
+    CMenuEntryRecord(const CMenuEntryRecord&) = default;
+    CMenuEntryRecord& operator=(const CMenuEntryRecord&) = default;
 
     CVisuDoc* GetDocument() const { return m_doc; }
     qint32 GetCommonID() const { return m_ftast.CommonID; }
