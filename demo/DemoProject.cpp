@@ -116,6 +116,20 @@ void fillStartPage(DrawPage& page)
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
 {
+    // German beside English: the texts below carry both, and a translator's round trip
+    // (language list, export and import of language texts) has a second language to go to.
+    svLNGUDEFTAB german;
+    CDaoUserRecordset* languages = doc.GetRecordsetForType('L');
+    if (languages->Read(1, &german) != 0)
+        return false;
+    german.CommonID = 2;
+    german.Name = QStringLiteral("Deutsch");
+    german.Comment = QString();
+    german.State = 0;
+    german.PromID = 2;
+    if (languages->Write(german.CommonID, &german) != 0)
+        return false;
+
     svGROUP group;
     group.Name = QStringLiteral("Plant");
     group.Comment = QStringLiteral("Everything of the demo plant");
