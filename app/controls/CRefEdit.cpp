@@ -165,9 +165,8 @@ void CRefEdit::keyPressEvent(QKeyEvent* event)
     if (isBlockedSequence(event))
         return;
     if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
-        QCursor::setPos(mapToGlobal(rect().center()));
-        setCursorPosition(start);
-        openMenu(mapToGlobal(rect().center()));
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(), mapToGlobal(rect().center()));
+        contextMenuEvent(&menu);
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
@@ -200,8 +199,9 @@ void CRefEdit::keyPressEvent(QKeyEvent* event)
         if (start == end && start < before.size() && before[start] == u'{')
             return;
         QLineEdit::keyPressEvent(event);
-    } else if (const QString typed = event->text(); !typed.isEmpty() && typed.front().isPrint() &&
-                                                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    } else if (const QString typed = event->text();
+               !typed.isEmpty() && typed.front().isPrint() &&
+               (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier) {
         if (typed.contains(u'{') || typed.contains(u'}'))
             return;
         if (m_model.FindReferenceAtCaret(start, end).index != -1 || !typedAllowed(int(typed.size())))
@@ -210,15 +210,39 @@ void CRefEdit::keyPressEvent(QKeyEvent* event)
     } else {
         QLineEdit::keyPressEvent(event);
     }
+    keepOrRevert(before, start);
+}
+
+void CRefEdit::keepOrRevert(const QString& before, int caret)
+{
     if (text() == before)
         return;
-    // Whatever else a key did: a reference is never changed by halves.
+    // Whatever else a key or an input method did: a reference is never changed by halves.
     if (referencesOf(text()) != referencesOf(before)) {
         setText(before);
-        setCursorPosition(start);
+        setCursorPosition(caret);
         return;
     }
     NotifyChanged();
+}
+
+void CRefEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the X selection: filtered like any other paste.
+    if (event->button() == Qt::MiddleButton) {
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CRefEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString before = text();
+    const int caret = cursorPosition();
+    QLineEdit::inputMethodEvent(event);
+    keepOrRevert(before, caret);
 }
 
 void CRefEdit::mouseDoubleClickEvent(QMouseEvent* event)
@@ -247,12 +271,10 @@ void CRefEdit::contextMenuEvent(QContextMenuEvent* event)
         openMenu(event->globalPos());
         return;
     }
-    // From the keyboard: at the start of the selection, with the pointer on the control.
-    int start, end;
-    selection(&start, &end);
+    // From the keyboard the pointer moves onto the control; the selection stays, so that
+    // an insertion replaces it.
     const QPoint centre = mapToGlobal(rect().center());
     QCursor::setPos(centre);
-    setCursorPosition(start);
     openMenu(centre);
 }
 

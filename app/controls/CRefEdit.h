@@ -61,6 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     // Runs the menu; tests replace it.
     virtual QAction* ExecMenu(QMenu& menu, const QPoint& globalPos);
 
@@ -70,6 +72,8 @@ private:
     void openMenu(const QPoint& globalPos);
     void insertFiltered(const QString& text);
     bool typedAllowed(int length);
+    // Keeps what a change did only when it left every reference whole.
+    void keepOrRevert(const QString& before, int caret);
 
     RefTextModel m_model;
     std::unique_ptr<CCharSet> m_charSet;

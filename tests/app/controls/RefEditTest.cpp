@@ -415,4 +415,55 @@ TEST_F(RefEditTest, TheLockedEditRefusesCharactersAndKeepsTabAndArrows)
     EXPECT_TRUE(next->hasFocus());
 }
 
+// Answers menu 433 with one of its commands instead of running it.
+class MenuAnsweringRefEdit : public CRefEdit {
+public:
+    int command = 0;
+    int opened = 0;
+    QRect caretRect() const { return cursorRect(); }
+
+protected:
+    QAction* ExecMenu(QMenu& menu, const QPoint&) override
+    {
+        ++opened;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator() && action->data().toInt() == command)
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(RefEditTest, TheKeyboardOpensTheMenuAtTheSelectionAndADoubleClickEditsAReference)
+{
+    MenuAnsweringRefEdit answering;
+    answering.Bind(doc.get());
+    svERRORMSG message;
+    ASSERT_EQ(doc->GetRecordsetForType('E')->Read(ids.overheat, &message), 0);
+    answering.Reload(message.TextID);
+    answering.ShowCurrentLanguage();
+    answering.resize(400, 30);
+
+    chosen = ids.temperature;
+    answering.command = CRefEdit::CmdInsertAnalog;
+    answering.setSelection(7, 6);  // "temper"
+    QTest::keyClick(&answering, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(answering.opened, 1);
+    EXPECT_EQ(answering.text(), QStringLiteral("Boiler {Temperature}ature too high"));
+    EXPECT_EQ(answering.model().text(1), QStringLiteral("Kesseltemperatur zu hoch{Temperature}"));
+
+    answering.command = 0;
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QApplication::sendEvent(&answering, &menuKey);
+    EXPECT_EQ(answering.opened, 2);
+
+    // A double click inside the braces opens the object's sheet; the object chosen there
+    // takes the reference's place in every language.
+    chosen = ids.pressure;
+    answering.setCursorPosition(10);
+    QTest::mouseDClick(&answering, Qt::LeftButton, Qt::NoModifier, answering.caretRect().center());
+    EXPECT_EQ(answering.text(), QStringLiteral("Boiler {Pressure}ature too high"));
+    EXPECT_EQ(answering.model().text(1), QStringLiteral("Kesseltemperatur zu hoch{Pressure}"));
+    EXPECT_EQ(answering.model().slot(0).id, ids.pressure);
+}
+
 }  // namespace
