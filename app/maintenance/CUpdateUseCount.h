@@ -16,6 +16,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 class CDAOStructSet;
 
 class CUpdateUseCount {
@@ -52,6 +54,10 @@ public:
 
     // The entries, for looking on (tests, diagnostics).
     const CVUseCountArray& Entries() const { return m_entries; }
+    // The bookkeeping as it stands, and putting it back: a caller whose transaction around
+    // Commit was rolled back restores what the database went back to.
+    std::vector<svUseCount> SaveEntries() const;
+    void RestoreEntries(const std::vector<svUseCount>& entries);
 
 private:
     svUseCount* findEntry(quint16 type, long id);
