@@ -37,7 +37,7 @@ bool CElementTransfer::Serialize(const QByteArray& payload)
     m_sourceName = name;
     m_elements->RemoveAll();
     for (int i = 0; i < read.GetSize(); ++i)
-        m_elements->SetAtGrow(i, read.GetAt(i));
+        m_elements->Store(read.GetAt(i));
     return true;
 }
 

@@ -1,0 +1,157 @@
+#include "CMibListCtrl.h"
+#include "CMibRefListCtrl.h"
+#include "ElementListFixture.h"
+
+#include <memory>
+
+namespace {
+
+class ElementDrops : public ElementListFixture {
+protected:
+    std::unique_ptr<CMibListCtrl> recipeList(quint32 flags, int mode = 0)
+    {
+        auto list = std::make_unique<CMibListCtrl>();
+        list->resize(400, 300);
+        list->Init(doc.get(), 0);
+        list->SetFlags(flags);
+        list->SetMode(mode);
+        list->RegisterDropTarget();
+        list->show();
+        return list;
+    }
+    // The collection's two analog rows.
+    std::unique_ptr<CMibListCtrl> collection(quint32 flags, int mode = 0)
+    {
+        auto list = recipeList(flags, mode);
+        EXPECT_EQ(list->Reload(collectionList(), false), 0);
+        return list;
+    }
+    static QList<qint32> objects(CMibListCtrl& list)
+    {
+        QList<qint32> out;
+        for (int i = 0; i < list.rows().GetCount(); ++i)
+            out.append(list.GetRow(i)->MibID);
+        return out;
+    }
+};
+
+TEST_F(ElementDrops, AListDroppedOnItselfAsksOnceUnlessFlagTwo)
+{
+    auto list = collection(1, 1);
+    list->SelectItem(1);
+    std::unique_ptr<QMimeData> data(list->BeginDrag());
+    ASSERT_TRUE(data);
+    prompts.answer(Answer::Ok);
+    EXPECT_TRUE(drop(*list, data.get(), 0));
+    list->EndDrag(Qt::MoveAction);
+    EXPECT_EQ(objects(*list), (QList<qint32>{ids.pressure, ids.temperature}));
+    EXPECT_EQ(questionsWith(51854), 1);
+
+    list->SelectItem(1);
+    data.reset(list->BeginDrag());
+    drop(*list, data.get(), 0);
+    list->EndDrag(Qt::MoveAction);
+    EXPECT_EQ(objects(*list), (QList<qint32>{ids.temperature, ids.pressure}));
+    EXPECT_EQ(questionsWith(51854), 1);
+
+    // Cancel keeps the rows; flag 0x002 never asks.
+    auto asking = collection(1, 1);
+    asking->SelectItem(1);
+    data.reset(asking->BeginDrag());
+    prompts.answer(Answer::Cancel);
+    drop(*asking, data.get(), 0);
+    asking->EndDrag(Qt::CopyAction);
+    EXPECT_EQ(objects(*asking), (QList<qint32>{ids.temperature, ids.pressure}));
+    EXPECT_EQ(questionsWith(51854), 2);
+
+    auto silent = collection(2 | 1, 1);
+    silent->SelectItem(1);
+    data.reset(silent->BeginDrag());
+    drop(*silent, data.get(), 0);
+    silent->EndDrag(Qt::MoveAction);
+    EXPECT_EQ(objects(*silent), (QList<qint32>{ids.pressure, ids.temperature}));
+    EXPECT_EQ(questionsWith(51854), 2);
+}
+
+TEST_F(ElementDrops, ListsWithoutFlagsIgnoreDrops)
+{
+    auto source = collection(1);
+    source->SelectAll();
+    std::unique_ptr<QMimeData> data(source->BeginDrag());
+    auto target = recipeList(0);
+    drop(*target, data.get(), -1);
+    EXPECT_EQ(target->rows().GetCount(), 0);
+}
+
+TEST_F(ElementDrops, ReferencesDroppedOnARecipeListAppendWithTheirSizes)
+{
+    const int pump = counter('D', ids.pumpOn);
+    CMibRefListCtrl variables;
+    variables.resize(300, 300);
+    variables.Init(doc.get(), 'A', 0);
+    auto recipe = recipeList(1);
+    auto dragOf = [&](int type, qint32 id) {
+        variables.FillByType(type, false);
+        for (int row = 0; row < variables.GetItemCount(); ++row)
+            if (variables.itemData(row) == id)
+                variables.SelectItem(row);
+        return std::unique_ptr<QMimeData>(variables.BeginDrag());
+    };
+    for (auto [type, id] : {std::pair{int('A'), ids.temperature}, {int('D'), ids.pumpOn}, {int('S'), ids.batchName}}) {
+        auto data = dragOf(type, id);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(drop(*recipe, data.get(), 0));
+    }
+    ASSERT_EQ(recipe->rows().GetCount(), 3);
+    EXPECT_EQ(recipe->GetRow(0)->Index, 0);
+    EXPECT_EQ(recipe->GetRow(0)->State, 4);
+    EXPECT_EQ(recipe->GetRow(1)->Index, 4);
+    EXPECT_EQ(recipe->GetRow(1)->State, 1);
+    EXPECT_EQ(recipe->GetRow(2)->Index, 5);
+    EXPECT_EQ(recipe->GetRow(2)->State, 16);
+    EXPECT_EQ(questionsWith(51854), 0);
+    EXPECT_EQ(counter('D', ids.pumpOn), pump + 1);
+    EXPECT_EQ(recipe->cellText(1, 0), QStringLiteral("PumpOn"));
+    EXPECT_EQ(recipe->cellText(2, 2), QStringLiteral("5"));
+}
+
+TEST_F(ElementDrops, AMoveBetweenListsTakesTheRowsAndCtrlKeepsThemWithCountsFollowing)
+{
+    const int temperature = counter('A', ids.temperature);
+    const int pressure = counter('A', ids.pressure);
+    auto source = collection(1, 1);
+    auto target = recipeList(1 | 4, 1);  // inserted where dropped
+
+    source->SelectItem(0);
+    std::unique_ptr<QMimeData> data(source->BeginDrag());
+    prompts.answer(Answer::Ok);
+    ASSERT_TRUE(drop(*target, data.get(), -1, true));
+    source->EndDrag(Qt::CopyAction);
+    EXPECT_EQ(objects(*source), (QList<qint32>{ids.temperature, ids.pressure}));
+    EXPECT_EQ(objects(*target), (QList<qint32>{ids.temperature}));
+    EXPECT_EQ(counter('A', ids.temperature), temperature + 1);
+
+    source->SelectItem(1);
+    data.reset(source->BeginDrag());
+    ASSERT_TRUE(drop(*target, data.get(), 0));
+    source->EndDrag(Qt::MoveAction);
+    EXPECT_EQ(objects(*source), (QList<qint32>{ids.temperature}));
+    EXPECT_EQ(objects(*target), (QList<qint32>{ids.pressure, ids.temperature}));
+
+    // Stored, each list's rows are what the counters say.
+    ASSERT_EQ(source->Store(collectionList()), 1);
+    ASSERT_EQ(target->Store(doc->GetNewMasterID()), 2);
+    EXPECT_EQ(counter('A', ids.pressure), pressure);
+    EXPECT_EQ(counter('A', ids.temperature), temperature + 1);
+}
+
+TEST_F(ElementDrops, CtrlShowsCopyAndOtherwiseMoveWhateverTheData)
+{
+    auto list = recipeList(1);
+    EXPECT_EQ(list->dropTarget().OnDragOver(Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_EQ(list->dropTarget().OnDragOver(Qt::NoModifier), Qt::MoveAction);
+    list->dropTarget().setDropEffect(4);
+    EXPECT_EQ(list->dropTarget().OnDragOver(Qt::ControlModifier), Qt::LinkAction);
+}
+
+}  // namespace
