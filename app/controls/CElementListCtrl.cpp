@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -88,6 +89,34 @@ void CElementListCtrl::InsertHeaderColumn(const QString& text, int position)
 {
     m_model.insertColumnAt(position, text);
     horizontalHeader()->resizeSection(position, fontMetrics().horizontalAdvance(text) + 15);
+}
+
+void CElementListCtrl::FitFirstColumn()
+{
+    if (m_model.columnCount() == 0)
+        return;
+    int others = 0;
+    for (int c = 1; c < m_model.columnCount(); ++c)
+        others += horizontalHeader()->sectionSize(c);
+    int width = viewport()->width() - others;
+    if (verticalScrollBar()->isVisible())
+        width -= 20;
+    horizontalHeader()->resizeSection(0, std::max(width, 40));
+}
+
+void CElementListCtrl::FitColumns()
+{
+    for (int c = 1; c < m_model.columnCount(); ++c) {
+        const int title = fontMetrics().horizontalAdvance(m_model.headers().value(c)) + 15;
+        horizontalHeader()->resizeSection(c, std::max(title, sizeHintForColumn(c)));
+    }
+    FitFirstColumn();
+}
+
+void CElementListCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitFirstColumn();
 }
 
 int CElementListCtrl::rowAtPoint(QPoint p) const

@@ -41,6 +41,11 @@ public:
     // Column 0 appends a row with the text and item data; other columns set the cell.
     void SetCellText(int row, int column, const QString& text, int image = -1, qint64 data = 0);
     void InsertHeaderColumn(const QString& text, int position);
+    // The first column takes the width the others leave (less 20 while the vertical
+    // scroll bar shows).
+    void FitFirstColumn();
+    // The other columns as wide as their texts, then the first one as above.
+    void FitColumns();
     QString cellText(int row, int column) const { return m_model.cell(row, column); }
     qint64 itemData(int row) const { return m_model.itemData(row); }
     ElementListModel& model() { return m_model; }
@@ -94,6 +99,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     ElementListModel m_model;
     CElementListArray m_payload;

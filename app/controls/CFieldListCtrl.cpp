@@ -40,6 +40,7 @@ void CFieldListCtrl::buildColumns()
     for (int i = 0; i + 1 < titles.size(); ++i)
         InsertHeaderColumn(titles[i], i);
     m_columnState = 0;
+    FitFirstColumn();
 }
 
 int CFieldListCtrl::Reload(int state, int /*reserved*/, long ownerId)
@@ -59,6 +60,7 @@ int CFieldListCtrl::Reload(int state, int /*reserved*/, long ownerId)
     m_model.endBatch();
     if (m_newEntryRow && state != FieldEntryState::Character)
         AddNewEntryRow();
+    FitColumns();
     if (keep >= 0 && keep < GetItemCount()) {
         SelectItem(keep);
         scrollTo(m_model.index(keep, 0));

@@ -32,6 +32,7 @@ void CFileListCtrl::buildColumns()
     for (int i = 0; i + 1 < titles.size(); ++i)
         InsertHeaderColumn(titles[i], i);
     m_columnState = 0;
+    FitFirstColumn();
 }
 
 int CFileListCtrl::Reload(long ownerId)
@@ -48,6 +49,7 @@ int CFileListCtrl::Reload(long ownerId)
     for (int i = 0; i < m_rows.GetCount(); ++i)
         AddRow(i);
     m_model.endBatch();
+    FitColumns();
     const int current = currentRow();
     const int shown = current >= 0 && current < GetItemCount() ? current : GetItemCount() - 1;
     if (shown >= 0)

@@ -48,10 +48,6 @@ void CMibListCtrl::BuildColumns()
     // Every title ends with a comma; text after the last one is no column.
     for (int i = 0; i + 1 < titles.size(); ++i)
         InsertHeaderColumn(titles[i], position++);
-    int others = 0;
-    for (int c = 1; c < m_model.columnCount(); ++c)
-        others += horizontalHeader()->sectionSize(c);
-    m_firstWidth = viewport()->width() - others;
     m_columnState = 0;
 }
 
@@ -81,28 +77,8 @@ int CMibListCtrl::Reload(long parentId, bool keepColumns)
     for (int i = 0; i < m_rows.GetCount(); ++i)
         AddRow(i);
     m_model.endBatch();
-    sizeFirstColumn();
+    FitColumns();
     return 0;
-}
-
-void CMibListCtrl::sizeFirstColumn()
-{
-    if (m_model.columnCount() == 0)
-        return;
-    int width = m_firstWidth;
-    if (verticalScrollBar() && verticalScrollBar()->isVisible())
-        width -= 20;
-    horizontalHeader()->resizeSection(0, std::max(width, 40));
-}
-
-void CMibListCtrl::resizeEvent(QResizeEvent* event)
-{
-    CElementListCtrl::resizeEvent(event);
-    int others = 0;
-    for (int c = 1; c < m_model.columnCount(); ++c)
-        others += horizontalHeader()->sectionSize(c);
-    m_firstWidth = viewport()->width() - others;
-    sizeFirstColumn();
 }
 
 void CMibListCtrl::AppendObject(int type, qint32 id, int size)

@@ -60,10 +60,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void sizeFirstColumn();
     void openRow(int row);
     void deleteRows(bool byKey);
 
@@ -71,6 +69,5 @@ private:
     QString m_header = QStringLiteral("MibID,MibType,Index,State,");
     QVector<int> m_kinds{0, 1, 2, 3};
     int m_columnState = -2;
-    int m_firstWidth = 0;
     bool m_dragging = false;
 };

@@ -71,10 +71,7 @@ void CMibRefListCtrl::FillByType(int type, bool keep)
             m_model.appendRowQuietly(QStringList{m_names->GetName(i)}, m_names->GetID(i));
     }
     m_model.endBatch();
-    int width = viewport()->width();
-    if (verticalScrollBar() && verticalScrollBar()->isVisible())
-        width -= 20;
-    horizontalHeader()->resizeSection(0, std::max(width, 40));
+    FitFirstColumn();
     Exclude(-1);
 }
 
