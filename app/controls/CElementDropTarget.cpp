@@ -30,8 +30,7 @@ bool CElementDropTarget::OnDrop(const QMimeData* data)
         return false;
     if (m_format == TextFormat()) {
         m_owner->setDropped(data->text());
-        m_owner->OnDropped();
-        return true;
+        return m_owner->OnDropped();
     }
     QString source;
     CElementListArray elements;
@@ -39,6 +38,5 @@ bool CElementDropTarget::OnDrop(const QMimeData* data)
         return false;
     m_owner->setSource(source);
     m_owner->m_payload.Copy(elements);
-    m_owner->OnDropped();
-    return true;
+    return m_owner->OnDropped();
 }

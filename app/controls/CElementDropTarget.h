@@ -21,8 +21,8 @@ public:
     int dropEffect() const { return m_effect; }
 
     Qt::DropAction OnDragOver(Qt::KeyboardModifiers modifiers) const;
-    // False when the data lack the format or the payload is malformed; the list is left
-    // as it was then.
+    // False when the data lack the format, the payload is malformed or the list left the
+    // drop; the list is as it was then.
     bool OnDrop(const QMimeData* data);
 
 private:

@@ -58,7 +58,9 @@ public:
     virtual bool HasCommandHandler(int command) const;
 
     virtual int RemoveSelected() { return 0; }
-    virtual void OnDropped() {}
+    // True when the list took the drop; a drop it leaves is answered as not made, so that
+    // a moving source keeps its rows.
+    virtual bool OnDropped() { return false; }
     // The language whose texts a list of texts shows (1 to 32); others ignore it.
     virtual void SetLanguage(int language) { m_language = language; }
     int language() const { return m_language; }

@@ -113,7 +113,7 @@ int CFileListCtrl::DeleteRow(int n)
     return 0;
 }
 
-void CFileListCtrl::OnDropped() { InsertFile(droppedText(), dropRow()); }
+bool CFileListCtrl::OnDropped() { return InsertFile(droppedText(), dropRow()) == 0; }
 
 bool CFileListCtrl::HasCommandHandler(int command) const { return command == ElementMenu::CmdDelete; }
 

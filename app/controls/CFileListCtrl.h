@@ -28,7 +28,7 @@ public:
     int CheckRange(int& r, int first, int last);
     int DeleteRow(int n);
 
-    void OnDropped() override;
+    bool OnDropped() override;
     void OnCommand(int command) override;
     bool HasCommandHandler(int command) const override;
     void OnRightClick(QPoint at);

@@ -105,16 +105,17 @@ int CMibListCtrl::RemoveSelected()
     return removed;
 }
 
-void CMibListCtrl::OnDropped()
+bool CMibListCtrl::OnDropped()
 {
     const bool fromHere = m_dragging;
     const bool done = m_rows.Drop(m_payload, fromHere, fromHere ? SelectedRows() : QList<int>(), dropRow(), askReorder);
     m_payload.RemoveAll();
     if (!done)
-        return;
+        return false;
     Reload(-1, true);
     emit rowsEmptied();
     emit rowsChanged(0, controlId());
+    return true;
 }
 
 QMimeData* CMibListCtrl::BeginDrag()

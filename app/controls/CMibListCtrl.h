@@ -42,7 +42,7 @@ public:
     void Compact() { m_rows.Compact(); }
 
     int RemoveSelected() override;
-    void OnDropped() override;
+    bool OnDropped() override;
     void OnCommand(int command) override;
     bool HasCommandHandler(int command) const override;
 

@@ -79,8 +79,19 @@ TEST_F(ElementDrops, ListsWithoutFlagsIgnoreDrops)
     source->SelectAll();
     std::unique_ptr<QMimeData> data(source->BeginDrag());
     auto target = recipeList(0);
-    drop(*target, data.get(), -1);
+    EXPECT_FALSE(drop(*target, data.get(), -1));
     EXPECT_EQ(target->rows().GetCount(), 0);
+    // A drop the target left is no move: the source keeps its rows.
+    source->EndDrag(Qt::IgnoreAction);
+    EXPECT_EQ(source->rows().GetCount(), 2);
+
+    // Nor does a move whose question was cancelled.
+    auto asking = recipeList(1 | 4);
+    source->SelectAll();
+    data.reset(source->BeginDrag());
+    prompts.answer(Answer::Cancel);
+    EXPECT_FALSE(drop(*asking, data.get(), -1));
+    EXPECT_EQ(asking->rows().GetCount(), 0);
 }
 
 TEST_F(ElementDrops, ReferencesDroppedOnARecipeListAppendWithTheirSizes)
