@@ -166,3 +166,70 @@ TEST_F(ElementDrops, CtrlShowsCopyAndOtherwiseMoveWhateverTheData)
 }
 
 }  // namespace
+
+namespace {
+
+class ElementListKeys : public ElementListFixture {};
+
+TEST_F(ElementListKeys, DeleteInModeZeroLeavesEmptySlotsUntilCompacted)
+{
+    CMibListCtrl list;
+    list.resize(400, 300);
+    list.Init(doc.get(), 0);
+    const int pump = counter('D', ids.pumpOn);
+    list.AppendObject('A', ids.temperature, 4);
+    list.AppendObject('D', ids.pumpOn, 1);
+    list.AppendObject('S', ids.batchName, 16);
+    int emptied = 0, compacted = 0;
+    QObject::connect(&list, &CElementListCtrl::rowsEmptied, [&] { ++emptied; });
+    QObject::connect(&list, &CElementListCtrl::rowsCompacted, [&] { ++compacted; });
+
+    list.SelectItem(1);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&list, &del);
+    ASSERT_EQ(list.rows().GetCount(), 3);
+    EXPECT_EQ(list.GetRow(1)->MibType, ' ');
+    EXPECT_EQ(list.GetRow(1)->Index, 4);
+    EXPECT_EQ(list.GetRow(2)->Index, 5);
+    EXPECT_EQ(emptied, 1);
+
+    prompts.answer(Answer::Ok);
+    list.OnCommand(41852);
+    list.OnCommand(41852);
+    EXPECT_EQ(questionsWith(51854), 1);
+    EXPECT_EQ(compacted, 2);
+    ASSERT_EQ(list.rows().GetCount(), 2);
+    EXPECT_EQ(list.GetRow(1)->Index, 4);
+    ASSERT_EQ(list.Store(doc->GetNewMasterID()), 2);
+    EXPECT_EQ(counter('D', ids.pumpOn), pump);  // the emptied row is not counted once stored
+}
+
+TEST_F(ElementListKeys, AReferenceListShowsWhatMayStillBeAdded)
+{
+    CMibRefListCtrl refs;
+    refs.resize(300, 300);
+    refs.Init(doc.get(), 'A', 0);
+    refs.FillByType(0, false);
+    ASSERT_EQ(refs.GetItemCount(), 2);
+    EXPECT_EQ(refs.currentType(), 'A');
+    EXPECT_EQ(refs.Exclude(ids.temperature), 1);
+    ASSERT_EQ(refs.GetItemCount(), 1);
+    EXPECT_EQ(refs.itemData(0), ids.pressure);
+    EXPECT_EQ(refs.Exclude(ids.pressure, 'D'), 0);
+    refs.ShowAgain(ids.temperature);
+    EXPECT_EQ(refs.GetItemCount(), 2);
+
+    svMibList used;
+    used.MibType = 'A';
+    used.MibID = ids.pressure;
+    refs.CollectByType({used}, 'A');
+    refs.FillByType(255, true);
+    ASSERT_EQ(refs.GetItemCount(), 1);
+    EXPECT_EQ(refs.cellText(0, 0), QStringLiteral("Temperature"));
+
+    refs.FillFromMibList(collectionList(), 'A');
+    refs.FillByType(255, true);
+    EXPECT_EQ(refs.GetItemCount(), 0);
+}
+
+}  // namespace
