@@ -110,7 +110,8 @@ int RefTextModel::Store(qint32 textId)
     std::array<qint32, Slots> recordIds = m_recordIds;
     if (textId != m_nTextId)
         recordIds.fill(0);
-    const std::vector<svUseCount> uses = m_uses.SaveEntries();
+    CVUseCountArray uses;
+    m_uses.SaveEntries(&uses);
     bool stored = false;
     {
         dao::Transaction tx(*db);
@@ -160,7 +161,8 @@ int RefTextModel::Delete(qint32 textId)
     if (!texts || !referenceTable() || !db)
         return -1;
     Load(textId);
-    const std::vector<svUseCount> uses = m_uses.SaveEntries();
+    CVUseCountArray uses;
+    m_uses.SaveEntries(&uses);
     bool deleted = false;
     {
         dao::Transaction tx(*db);

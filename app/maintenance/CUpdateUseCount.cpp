@@ -213,19 +213,3 @@ int CUpdateUseCount::GetUseCount(qint16 type, long id)
         return -1;
     return std::min(int(entry->count) + int(entry->added), kCounterLimit);
 }
-
-std::vector<svUseCount> CUpdateUseCount::SaveEntries() const
-{
-    std::vector<svUseCount> saved;
-    saved.reserve(std::size_t(m_entries.GetSize()));
-    for (int i = 0; i < m_entries.GetSize(); ++i)
-        saved.push_back(*m_entries.GetAt(i));
-    return saved;
-}
-
-void CUpdateUseCount::RestoreEntries(const std::vector<svUseCount>& entries)
-{
-    m_entries.RemoveAll();
-    for (const svUseCount& entry : entries)
-        m_entries.Store(&entry);
-}

@@ -16,7 +16,6 @@
 
 #include <QtGlobal>
 
-#include <vector>
 
 class CDAOStructSet;
 
@@ -52,12 +51,13 @@ public:
 
     static bool IsCountedType(qint16 type);
 
+    // For a caller's own transaction: the bookkeeping as it stands, put back when that
+    // transaction was rolled back (the counters in the database went back with it).
+    void SaveEntries(CVUseCountArray* out) const { out->Copy(m_entries); }
+    void RestoreEntries(const CVUseCountArray& saved) { m_entries.Copy(saved); }
+
     // The entries, for looking on (tests, diagnostics).
     const CVUseCountArray& Entries() const { return m_entries; }
-    // The bookkeeping as it stands, and putting it back: a caller whose transaction around
-    // Commit was rolled back restores what the database went back to.
-    std::vector<svUseCount> SaveEntries() const;
-    void RestoreEntries(const std::vector<svUseCount>& entries);
 
 private:
     svUseCount* findEntry(quint16 type, long id);
