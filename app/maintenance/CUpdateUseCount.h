@@ -16,7 +16,6 @@
 
 #include <QtGlobal>
 
-
 class CDAOStructSet;
 
 class CUpdateUseCount {
