@@ -1,6 +1,8 @@
 #pragma once
 // The application object's members that views, frames and dialogs read or set: the
 // active project document, the kind of the active view and the start-up flags.
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class FrameDocument;
@@ -19,6 +21,8 @@ struct AppContext {
     QString programFolder;
     // Default folder of the open and save dialogs, with a closing '/'.
     QString projectsFolder;
+    // A dialog that edits project objects outside a property sheet, while it is open.
+    QPointer<QObject> currentDialog;
 };
 
 AppContext& appContext();

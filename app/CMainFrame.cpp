@@ -4,6 +4,7 @@
 #include "BusyCommands.h"
 #include "CChildFrame.h"
 #include "CComboToolBar.h"
+#include "CDlgInfo.h"
 #include "CDockWin.h"
 #include "CStatusProgress.h"
 #include "CViewToolBar.h"
@@ -107,6 +108,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     createOutputWindow();
     createToolBars();
     createColorBar();
+    // The info window lives as long as the frame; it shows when something is to be told.
+    setInfoDialog(new CDlgInfo(this));
     LoadToolbarState();
     SetViewType(0);
 

@@ -307,6 +307,9 @@ void CCBObjektName::GetList()
                 m_lID = itemId(this, m_nCurrent);
         } else {
             m_nCurrent = -1;
+            // Filling made the first entry current; an empty field must not turn into it.
+            setCurrentIndex(-1);
+            setEditText(QString());
         }
         finish();
         SelectObj();

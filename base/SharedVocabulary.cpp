@@ -65,6 +65,25 @@ const char* const c_FunctionEvents[FunctionEventCount] = {
     "On61",           "On62",             "On63",            "On64",
 };
 
+int FindFunctionEvent(const QString& name)
+{
+    for (int event = 0; event < FunctionEventCount; ++event)
+        if (name == QLatin1StringView(c_FunctionEvents[event]))
+            return event;
+    return -1;
+}
+
+void SetEventBit(int event, bool on, quint32* low, quint32* high)
+{
+    if (event < 0 || event >= FunctionEventCount)
+        return;
+    quint32* word = event < 32 ? low : high;
+    if (!word)
+        return;
+    const quint32 bit = quint32(1) << (event % 32);
+    *word = on ? (*word | bit) : (*word & ~bit);
+}
+
 const QString c_strDefFunctions[DefFunctionCount] = {
     QStringLiteral("BITSET.FCT"),
     QStringLiteral("BITRESET.FCT"),

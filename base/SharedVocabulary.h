@@ -31,6 +31,10 @@ std::vector<const sTypeEntry*> g_TypeEntriesForMask(std::span<const sTypeEntry> 
 // modulo 32.
 inline constexpr int FunctionEventCount = 64;
 extern const char* const c_FunctionEvents[FunctionEventCount];
+// The number of the event named exactly so (letter case counts); -1 when none.
+int FindFunctionEvent(const QString& name);
+// Sets (on) or clears the event's bit in the pair of masks; other numbers change nothing.
+void SetEventBit(int event, bool on, quint32* low, quint32* high);
 
 // Built-in function files and their function numbers: a function row ([FktFile], [FktID])
 // made for one of them.

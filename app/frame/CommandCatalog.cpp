@@ -75,6 +75,9 @@ const QList<CommandInfo>& catalog()
         {Cmd::UploadHistory, 56209, "Hi", "go-up"},
         {Cmd::ExploreProject, 56213, "Fo", "folder"},
         {Cmd::NavigatorToolBar, 56214, "Nv"},
+        // The language list's text export and import.
+        {33128, 33128, "L>"},
+        {33129, 33129, "L<"},
         {Cmd::Language, 52935, "L", "preferences-desktop-locale"},
         {Cmd::ProgramOptions, 52936, "Op", "preferences-system"},
         {Cmd::TransparentColor, 52937, "Tr", "image-x-generic"},

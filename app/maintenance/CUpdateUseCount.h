@@ -50,6 +50,11 @@ public:
 
     static bool IsCountedType(qint16 type);
 
+    // For a caller's own transaction: the bookkeeping as it stands, put back when that
+    // transaction was rolled back (the counters in the database went back with it).
+    void SaveEntries(CVUseCountArray* out) const { out->Copy(m_entries); }
+    void RestoreEntries(const CVUseCountArray& saved) { m_entries.Copy(saved); }
+
     // The entries, for looking on (tests, diagnostics).
     const CVUseCountArray& Entries() const { return m_entries; }
 
