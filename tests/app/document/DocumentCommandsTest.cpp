@@ -14,6 +14,7 @@
 #include "ObjectServices.h"
 #include "SettingsServices.h"
 #include "TransferState.h"
+#include "ViewDoubles.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -22,26 +23,10 @@
 
 namespace {
 
-class TreeOnNode final : public ProjectTreeView {
-public:
-    void setDatabase(dao::Database*) override {}
-    void FillTree(CVisuDoc*) override {}
-    int SelectFirstItem() override { return 0; }
-    int currentNodeType() const override { return node; }
-    int node = 0;
-};
+using TreeOnNode = TreeViewDouble;
 
-class ListOfRebuilds final : public ProjectListView {
+class ListOfRebuilds final : public ListViewDouble {
 public:
-    void setDatabase(dao::Database*) override {}
-    int objectType() const override { return 5; }
-    bool loadsIncrementally() const override { return false; }
-    int loadingMode() const override { return 0; }
-    void setLoadPosition(int) override {}
-    void OpenListStructTable() override {}
-    void FillObjectList(int) override {}
-    void LoadMoreItems() override {}
-    void ShowProjectInfo(bool) override {}
     void RebuildListStructTable() override { ++rebuilds; }
     int rebuilds = 0;
 };

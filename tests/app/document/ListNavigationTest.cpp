@@ -6,29 +6,17 @@
 #include "DocumentViews.h"
 #include "EditorView.h"
 #include "PagePreview.h"
+#include "ViewDoubles.h"
 
 namespace {
 
-class NavigationTree final : public ProjectTreeView {
+class NavigationTree final : public TreeViewDouble {
 public:
-    void setDatabase(dao::Database*) override {}
-    void FillTree(CVisuDoc*) override {}
-    int SelectFirstItem() override { return 0; }
-    int currentNodeType() const override { return node; }
-    int node = 5;
+    NavigationTree() { node = 5; }
 };
 
-class NavigationList final : public ProjectListView {
+class NavigationList final : public ListViewDouble {
 public:
-    void setDatabase(dao::Database*) override {}
-    int objectType() const override { return 5; }
-    bool loadsIncrementally() const override { return false; }
-    int loadingMode() const override { return 0; }
-    void setLoadPosition(int) override {}
-    void OpenListStructTable() override {}
-    void FillObjectList(int) override {}
-    void LoadMoreItems() override {}
-    void ShowProjectInfo(bool) override {}
     int itemCount() const override { return int(ids.size()); }
     qint32 itemObjectId(int item) const override { return item >= 0 && item < ids.size() ? ids.at(item) : 0; }
     QList<qint32> ids;
