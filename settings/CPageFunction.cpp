@@ -230,7 +230,7 @@ void CPageFunction::ShowParameters()
 {
     m_filling = true;
     m_parameters->setRowCount(0);
-    const FunctionDefinition* def = m_model.current();
+    const FunctionDef* def = m_model.current();
     m_description->setText(def ? m_model.row(m_model.selected()).Comment : QString());
     if (def) {
         m_parameters->setRowCount(int(def->parameters.size()));
@@ -260,7 +260,7 @@ void CPageFunction::ShowOffered(int index)
     m_parameters->setRowCount(0);
     if (index < 0 || index >= m_model.offered().size())
         return;
-    const FunctionDefinition& def = m_model.offered()[index].definition;
+    const FunctionDef& def = m_model.offered()[index].definition;
     m_description->setText(def.description);
     m_parameters->setRowCount(int(def.parameters.size()));
     for (int k = 0; k < def.parameters.size(); ++k)

@@ -94,7 +94,7 @@ qint32 ReadFunctionNumber(const QString& path)
     return parseHex(value(PrivateProfile(path), SectionFunction, QStringLiteral("Number")), &n) ? n : 0;
 }
 
-unsigned ReadDefinitionFile(const QString& path, const QString& languageKey, FunctionDefinition& def, svFUNCT* row)
+unsigned ReadDefinitionFile(const QString& path, const QString& languageKey, FunctionDef& def, svFUNCT* row)
 {
     unsigned issues = NoIssue;
     const PrivateProfile ini(path);
@@ -151,7 +151,7 @@ unsigned ReadDefinitionFile(const QString& path, const QString& languageKey, Fun
     return issues;
 }
 
-void ResolveParameterString(FunctionDefinition& def, const QString& parameters, const ObjectNameLookup& names)
+void ResolveParameterString(FunctionDef& def, const QString& parameters, const ObjectNameLookup& names)
 {
     qsizetype pos = 0;
     for (ParameterDefinition& parameter : def.parameters) {
@@ -175,7 +175,7 @@ void ResolveParameterString(FunctionDefinition& def, const QString& parameters, 
     }
 }
 
-QString BuildParameterString(const FunctionDefinition& def)
+QString BuildParameterString(const FunctionDef& def)
 {
     QString text;
     for (const ParameterDefinition& parameter : def.parameters) {
@@ -189,7 +189,7 @@ QString BuildParameterString(const FunctionDefinition& def)
     return text;
 }
 
-int FirstEmptyParameter(const FunctionDefinition& def)
+int FirstEmptyParameter(const FunctionDef& def)
 {
     for (int k = 0; k < def.parameters.size(); ++k) {
         if (def.parameters[k].valueText.isEmpty())

@@ -4,7 +4,7 @@
 // how the values are written back. No widgets: the function page and the page-type,
 // scaling and user-management pages all read through here.
 //
-//     FunctionDefinition def;
+//     FunctionDef def;
 //     if (ReadDefinitionFile(path, "GB", def) == 0)
 //         ResolveParameterString(def, row.FktParameter, names);
 //     row.FktParameter = BuildParameterString(def);   // "K3;A1027;"
@@ -32,7 +32,7 @@ struct ParameterDefinition {
     float maximum = 0;
 };
 
-struct FunctionDefinition {
+struct FunctionDef {
     QString description;
     QString name;
     qint32 number = 0;
@@ -58,7 +58,7 @@ enum DefinitionIssue : unsigned { NoIssue = 0, MissingNumber = 1, MissingName = 
 
 // Fills def from the file; returns the DefinitionIssue bits. A row gets [Comment] (only
 // from a non-empty description) and [FktID]. The name falls back to the file name.
-unsigned ReadDefinitionFile(const QString& path, const QString& languageKey, FunctionDefinition& def,
+unsigned ReadDefinitionFile(const QString& path, const QString& languageKey, FunctionDef& def,
                             svFUNCT* row = nullptr);
 // The name in the language key, the file name when it has none (*missing set then).
 QString ReadFunctionName(const QString& path, const QString& languageKey, bool* missing = nullptr);
@@ -71,11 +71,11 @@ using ObjectNameLookup = std::function<QString(char letter, qint32 id)>;
 // Takes the tokens of a stored string by position (the token's letter is not compared):
 // K and Q take the value text, object kinds the id and its name. Missing tokens leave
 // empty values, surplus tokens are ignored.
-void ResolveParameterString(FunctionDefinition& def, const QString& parameters, const ObjectNameLookup& names);
+void ResolveParameterString(FunctionDef& def, const QString& parameters, const ObjectNameLookup& names);
 // The letter, the value text (K, Q) or the id (others), and ";" for every parameter.
-QString BuildParameterString(const FunctionDefinition& def);
+QString BuildParameterString(const FunctionDef& def);
 // The position of the first parameter without a value, -1 when all have one.
-int FirstEmptyParameter(const FunctionDefinition& def);
+int FirstEmptyParameter(const FunctionDef& def);
 // The constant range check: inside [Min, Max] inclusive.
 bool ConstantInRange(const ParameterDefinition& parameter, double value);
 

@@ -167,13 +167,13 @@ QString FunctionPageModel::objectName(char letter, qint32 id) const
     return name ? *name : QString();
 }
 
-int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDefinition& def, bool isNew)
+int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bool isNew)
 {
     QString path;
     const auto placeholder = [&] {
         const QString message = text(TextFileMissing, {row.FktFile});
         simpleMessage(message);
-        def = FunctionDefinition();
+        def = FunctionDef();
         def.name = def.description = message;
         def.loaded = def.placeholder = true;
         return -1;
@@ -195,7 +195,7 @@ int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDefinition& 
             row.Comment = def.description;
         row.FktID = qint16(def.number);
     } else {
-        def = FunctionDefinition();
+        def = FunctionDef();
         const unsigned issues = ReadDefinitionFile(path, m_languageKey, def, &row);
         if (def.broken)
             return placeholder();
@@ -215,7 +215,7 @@ void FunctionPageModel::ShowFunctions()
         return;
     m_definitions.clear();
     for (auto& row : m_rows) {
-        FunctionDefinition def;
+        FunctionDef def;
         LoadFunctionDefinition(*row, def, false);
         m_definitions.push_back(def);
     }
@@ -224,7 +224,7 @@ void FunctionPageModel::ShowFunctions()
     m_parameter = -1;
 }
 
-const FunctionDefinition* FunctionPageModel::current() const
+const FunctionDef* FunctionPageModel::current() const
 {
     return m_selected >= 0 && m_selected < int(m_definitions.size()) ? &m_definitions[std::size_t(m_selected)]
                                                                       : nullptr;
@@ -232,7 +232,7 @@ const FunctionDefinition* FunctionPageModel::current() const
 
 int FunctionPageModel::CheckParameters(bool silent)
 {
-    const FunctionDefinition* def = current();
+    const FunctionDef* def = current();
     if (!def)
         return 0;
     if (FirstEmptyParameter(*def) < 0)
@@ -246,7 +246,7 @@ void FunctionPageModel::BuildParameterString(int position)
 {
     if (position < 0 || position >= count())
         return;
-    const FunctionDefinition& def = m_definitions[std::size_t(position)];
+    const FunctionDef& def = m_definitions[std::size_t(position)];
     // A row whose file is missing or broken keeps its string as stored.
     if (def.placeholder || def.broken)
         return;
@@ -284,7 +284,7 @@ int FunctionPageModel::AddFunction(int offeredIndex)
     }
     auto row = std::make_unique<svFUNCT>();
     row->FktFile = m_offered[offeredIndex].fileName;
-    FunctionDefinition def;
+    FunctionDef def;
     if (LoadFunctionDefinition(*row, def, true) != 0) {
         simpleMessage(text(TextNoNumberOrName));
         return -1;
@@ -331,7 +331,7 @@ bool FunctionPageModel::MoveFunction(int from, int dropRow)
         return false;
     const int to = dropRow > from ? dropRow - 1 : dropRow;
     auto row = std::move(m_rows[std::size_t(from)]);
-    FunctionDefinition def = std::move(m_definitions[std::size_t(from)]);
+    FunctionDef def = std::move(m_definitions[std::size_t(from)]);
     m_rows.erase(m_rows.begin() + from);
     m_definitions.erase(m_definitions.begin() + from);
     m_rows.insert(m_rows.begin() + to, std::move(row));
@@ -365,7 +365,7 @@ QString FunctionPageModel::SelectedFunctionPath() const
 
 const ParameterDefinition* FunctionPageModel::parameter(int k) const
 {
-    const FunctionDefinition* def = current();
+    const FunctionDef* def = current();
     return def && k >= 0 && k < def->parameters.size() ? &def->parameters[k] : nullptr;
 }
 

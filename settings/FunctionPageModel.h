@@ -39,7 +39,7 @@ public:
     struct OfferedFunction {
         QString fileName;
         int place = 0;  // 1 project folder, 2 program folder
-        FunctionDefinition definition;
+        FunctionDef definition;
     };
 
     // Owns its buffer.
@@ -86,10 +86,10 @@ public:
     // The owner's functions.
     int count() const { return int(m_rows.size()); }
     const svFUNCT& row(int position) const { return *m_rows[std::size_t(position)]; }
-    const FunctionDefinition& definition(int position) const { return m_definitions[std::size_t(position)]; }
+    const FunctionDef& definition(int position) const { return m_definitions[std::size_t(position)]; }
     QString functionName(int position) const { return definition(position).name; }
     int selected() const { return m_selected; }
-    const FunctionDefinition* current() const;
+    const FunctionDef* current() const;
     // Leaves the selected function only when its parameters are complete; false keeps it.
     bool SelectFunction(int position);
     // 1 when every parameter of the selected function has a value; otherwise message 49
@@ -124,7 +124,7 @@ public:
     QString objectName(char letter, qint32 id) const;
 
 private:
-    int LoadFunctionDefinition(svFUNCT& row, FunctionDefinition& def, bool isNew);
+    int LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bool isNew);
     void ShowFunctions();
     void ResetState();
     CFunctionBuffer* ensureBuffer();
@@ -143,7 +143,7 @@ private:
     bool m_window = false;
     bool m_shown = false;
     std::vector<std::unique_ptr<svFUNCT>> m_rows;
-    std::vector<FunctionDefinition> m_definitions;
+    std::vector<FunctionDef> m_definitions;
     std::vector<std::unique_ptr<svFUNCT>> m_removed;
     QList<OfferedFunction> m_offered;
     int m_selected = -1;
