@@ -46,6 +46,12 @@ unsigned hintFor(char letter)
     }
 }
 
+// The validated name; a name typed and not picked is only in the edit field.
+QString pickedName(const CCBObjektName* picker)
+{
+    return picker->GetName().isEmpty() ? picker->currentText().trimmed() : picker->GetName();
+}
+
 // The help topic of a function number.
 class FunctionHelp : public CHelp {
 public:
@@ -366,7 +372,7 @@ bool CPageFunction::TakeParameterValue()
             m_page->setFocus();
             return false;
         }
-        m_model.SetParameterObject(k, qint32(m_page->GetID()), m_page->GetName());
+        m_model.SetParameterObject(k, qint32(m_page->GetID()), pickedName(m_page));
         UpdateParameterRow(k);
         return true;
     }
@@ -378,7 +384,7 @@ bool CPageFunction::TakeParameterValue()
             return false;
         }
         m_openEditorOnFailure = true;
-        m_model.SetParameterObject(k, qint32(std::max(0L, picker->GetID())), picker->GetName());
+        m_model.SetParameterObject(k, qint32(std::max(0L, picker->GetID())), pickedName(picker));
         UpdateParameterRow(k);
         return true;
     }

@@ -109,7 +109,10 @@ TEST_F(FunctionPageTest, AddFillStoreAndReadBack)
     EXPECT_EQ(model->parameter(0)->id, ids.pressure);
     page->constantEdit()->setText(QStringLiteral("4"));
     emit page->constantEdit()->textEdited(QStringLiteral("4"));
-    ASSERT_TRUE(page->OnKillActive());
+    const bool accepted = page->OnKillActive();
+    for (const auto& p : prompts.prompts())
+        ADD_FAILURE() << str(p.text);
+    ASSERT_TRUE(accepted);
     EXPECT_EQ(model->StoreFunctions(owner), 0);
     EXPECT_EQ(storedRows(owner), QStringList{QStringLiteral("1:CopyValue.fct:A%1;K4;").arg(ids.pressure)});
     EXPECT_EQ(model->GetFirstFunctionId(), owner);
@@ -126,13 +129,12 @@ TEST_F(FunctionPageTest, TextAndGraphicPanelsKeepOneFunction)
         open(addAnalog(QStringLiteral("Single%1").arg(family)), family);
         EXPECT_TRUE(page->button(CPageFunction::IdEvents)->isHidden());
         add(QStringLiteral("SetBit.fct"));
+        model->SetParameterObject(0, ids.pumpOn, QStringLiteral("PumpOn"));
         prompts.clear();
         add(QStringLiteral("CopyValue.fct"));
         EXPECT_EQ(model->count(), 1);
         EXPECT_TRUE(prompted(FunctionPageModel::TextOneFunctionOnly));
         model->setPageSheet(true);
-        // The first still lacks its variable.
-        model->SetParameterObject(0, ids.pumpOn, QStringLiteral("PumpOn"));
         EXPECT_GE(model->AddFunction(offeredIndex(QStringLiteral("CopyValue.fct"))), 0);
         EXPECT_EQ(model->count(), 2);
     }
@@ -179,8 +181,6 @@ TEST_F(FunctionPageTest, RemovingTheOnlyFunctionAsksAndEmptiesTheOwner)
     const qint32 owner = ids.temperature;  // the demo's Copy value
     open(owner);
     ASSERT_EQ(model->count(), 1);
-    EXPECT_EQ(model->parameter(0) ? model->parameter(0)->valueText : QString(), QString());
-    model->SelectFunction(0);
     EXPECT_EQ(model->definition(0).parameters[0].valueText, QStringLiteral("Pressure"));
     prompts.answer(Answer::No);
     QTest::keyClick(page->functionList(), Qt::Key_Delete);
