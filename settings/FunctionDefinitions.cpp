@@ -79,15 +79,6 @@ int LocateFunctionFile(const FunctionFolders& folders, const QString& fileName, 
     return 0;
 }
 
-QString ReadFunctionName(const QString& path, const QString& languageKey, bool* missing)
-{
-    const PrivateProfile ini(path);
-    const QString name = value(ini, SectionFunction, languageKey);
-    if (missing)
-        *missing = name.isEmpty();
-    return name.isEmpty() ? QFileInfo(path).fileName() : name;
-}
-
 qint32 ReadFunctionNumber(const QString& path)
 {
     qint32 n = 0;

@@ -60,8 +60,6 @@ enum DefinitionIssue : unsigned { NoIssue = 0, MissingNumber = 1, MissingName = 
 // from a non-empty description) and [FktID]. The name falls back to the file name.
 unsigned ReadDefinitionFile(const QString& path, const QString& languageKey, FunctionDef& def,
                             svFUNCT* row = nullptr);
-// The name in the language key, the file name when it has none (*missing set then).
-QString ReadFunctionName(const QString& path, const QString& languageKey, bool* missing = nullptr);
 // `Number` of section Function, 0 when missing.
 qint32 ReadFunctionNumber(const QString& path);
 
