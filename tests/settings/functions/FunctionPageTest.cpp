@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -182,6 +183,14 @@ TEST_F(FunctionPageTest, RemovingTheOnlyFunctionAsksAndEmptiesTheOwner)
     open(owner);
     ASSERT_EQ(model->count(), 1);
     EXPECT_EQ(model->definition(0).parameters[0].valueText, QStringLiteral("Pressure"));
+    // Menu 4251: help on the item, and remove only from the owner's list.
+    auto menu = page->BuildContextMenu(true, 0);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    menu = page->BuildContextMenu(false, offeredIndex(QStringLiteral("SetBit.fct")));
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
     prompts.answer(Answer::No);
     QTest::keyClick(page->functionList(), Qt::Key_Delete);
     EXPECT_TRUE(prompted(FunctionPageModel::TextAskRemove));
