@@ -1,4 +1,5 @@
 #include "CMainFrame.h"
+#include "CPageFunction.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     installColourControls();
     installPageEditor();
     installPropertySheets();
+    installFunctionPage();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

@@ -236,6 +236,30 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (doc.GetRecordsetForType(131)->Write(0, &call) != 0)
         return false;
 
+    // The temperature's own function, which its sheet's function page shows: a new value
+    // is copied, doubled, into the pressure. An analog variable keeps its functions
+    // under its own id.
+    svFUNCT copy;
+    copy.ParentID = ids.temperature;
+    copy.Index = 1;
+    copy.FktFile = QStringLiteral("CopyValue.fct");
+    copy.FktID = 0x2003;
+    copy.State = 0x2;
+    copy.Description = QStringLiteral("Copy value");
+    copy.Comment = QStringLiteral("Copies the value of an analog variable, multiplied by a factor 0 to 10, into a second one. ");
+    copy.FktParameter = QStringLiteral("A%1;K2;").arg(ids.pressure);
+    if (doc.GetRecordsetForType(131)->Write(0, &copy) != 0)
+        return false;
+    {
+        svAMIB temperature;
+        CDaoUserRecordset* set = doc.GetRecordsetForType('A');
+        if (set->Read(ids.temperature, &temperature) != 0)
+            return false;
+        temperature.FktID = ids.temperature;
+        if (set->Write(ids.temperature, &temperature) != 0)
+            return false;
+    }
+
     // A collection of both readings, and a variable list that an earlier edit left
     // behind for the tidy-up to remove.
     svCOLLECTION collection;

@@ -264,7 +264,7 @@ int AmibSheetModel::DeleteObject()
         return 0;
     if (m_index.recordId > 0 && m_index.Delete() != 0)
         return 0;
-    if (m_functions->DeleteFunctions(id) != 0 || m_plc->DeletePc() != 0)
+    if (m_functions->DeleteFunctions(id) != 1 || m_plc->DeletePc() != 0)
         return 0;
     if (!scope.commit())
         return 0;

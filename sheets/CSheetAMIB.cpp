@@ -25,6 +25,11 @@ CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
         AddPage(m_index, loadText(SheetText::IndexTab));
     else
         m_index->hide();
+    if (m_model->HasPage(AmibSheetModel::Page::Function) && sheetPageFactories().makeFunctionPageView) {
+        m_functionPage = sheetPageFactories().makeFunctionPageView(m_model->functions(), doc, this);
+        if (m_functionPage)
+            AddPage(m_functionPage, m_functionPage->windowTitle());
+    }
     m_model->nameControlText = [this] { return m_basic->nameText(); };
     m_model->onReloaded = [this] {
         m_basic->FillControls();
@@ -42,6 +47,7 @@ CSheetAMIB::~CSheetAMIB()
     // The model outlives no page that points into it.
     delete m_basic;
     delete m_index;
+    delete m_functionPage;
 }
 
 namespace {

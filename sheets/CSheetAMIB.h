@@ -23,6 +23,7 @@ private:
     std::unique_ptr<AmibSheetModel> m_model;
     CPageAMIB_Basis* m_basic = nullptr;
     CPageIndex* m_index = nullptr;
+    PropertyPage* m_functionPage = nullptr;
 };
 
 // The entry of analog variables on the document's current object and command; also

@@ -10,6 +10,8 @@
 #include <memory>
 
 class CVisuDoc;
+class PropertyPage;
+class QWidget;
 class SheetInterface;
 
 class PlcConnectionPage {
@@ -48,7 +50,7 @@ public:
     // 0 on success.
     virtual int StoreFunctions(qint32 id) = 0;
     virtual qint32 GetFirstFunctionId() const = 0;
-    // 0 on success and when there is nothing to delete.
+    // 1 when every row was deleted (also when there was none), 0 otherwise.
     virtual int DeleteFunctions(qint32 id) = 0;
 };
 
@@ -71,6 +73,8 @@ struct SheetPageFactories {
     std::function<std::unique_ptr<PlcConnectionPage>()> makePlcConnectionPage;
     std::function<std::unique_ptr<FunctionPage>()> makeFunctionPage;
     std::function<std::unique_ptr<ScalingPage>()> makeScalingPage;
+    // The window over an installed function page; null for a stand-in.
+    std::function<PropertyPage*(FunctionPage&, CVisuDoc*, QWidget*)> makeFunctionPageView;
 };
 
 SheetPageFactories& sheetPageFactories();

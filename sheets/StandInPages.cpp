@@ -57,11 +57,11 @@ int StandInFunctionPage::StoreFunctions(qint32 id)
 int StandInFunctionPage::DeleteFunctions(qint32 id)
 {
     if (!m_doc || id <= 0)
-        return 0;
+        return 1;
     CFunctionBuffer buffer(m_doc);
     if (buffer.Load(id) != 0)
         return 0;
-    return buffer.Delete(id) == 0 ? 0 : 1;
+    return buffer.Delete(id) == 0 ? 1 : 0;
 }
 
 int StandInScalingPage::ReadScaling(qint32 fktId)

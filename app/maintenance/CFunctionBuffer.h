@@ -62,6 +62,12 @@ public:
     // Puts a new entry in its place by [Index].
     void InsertEntry(std::unique_ptr<svFUNCT> entry);
     const Records& RemovedEntries() const { return m_removed; }
+    // An entry an editor took out of its own list: the next Save deletes its record.
+    void AddRemovedEntry(std::unique_ptr<svFUNCT> entry)
+    {
+        if (entry)
+            m_removed.push_back(std::move(entry));
+    }
     // Use-count changes registered and not applied yet.
     const UseCountChangeList& PendingChanges() const { return m_changes; }
 

@@ -258,6 +258,26 @@ QStringList PrivateProfile::sectionLines(const QString& section) const
     return lines;
 }
 
+QStringList PrivateProfile::sectionText(const QString& section) const
+{
+    const auto doc = load(m_path, m_codePage);
+    const SectionRange r = findSection(*doc, section);
+    QStringList lines;
+    if (r.header == std::string::npos)
+        return lines;
+    for (size_t i = r.header + 1; i < r.end; ++i) {
+        const Line& line = doc->lines[i];
+        if (line.isEntry) {
+            lines << line.key + u'=' + cleanValue(line.value);
+            continue;
+        }
+        const QString t = line.raw.trimmed();
+        if (!t.isEmpty() && !t.startsWith(u';'))
+            lines << t;
+    }
+    return lines;
+}
+
 QStringList PrivateProfile::sectionNames() const
 {
     const auto doc = load(m_path, m_codePage);

@@ -29,6 +29,9 @@ public:
     QStringList sectionNames() const;
     // "key=value" lines of a section, in file order.
     QStringList sectionLines(const QString& section) const;
+    // Every line of a section as the whole-section read gives it: lines without "=" too,
+    // trimmed; blank and comment lines left out.
+    QStringList sectionText(const QString& section) const;
 
     // Writes return false when the file cannot be written; nothing else changes then.
     bool writeString(const QString& section, const QString& key, const QString& value);

@@ -44,7 +44,7 @@ public:
     int Reload(qint32) override { return 0; }
     int StoreFunctions(qint32) override { return m_f.functions ? -1 : 0; }
     qint32 GetFirstFunctionId() const override { return 0; }
-    int DeleteFunctions(qint32) override { return ++m_f.functionDeletes, 0; }
+    int DeleteFunctions(qint32) override { return ++m_f.functionDeletes, 1; }
 
 private:
     AmibFaults& m_f;

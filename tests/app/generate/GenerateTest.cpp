@@ -247,9 +247,9 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
     // Slot counts: the base page and the start page, the two calls of the start page's
-    // function, the variables they name.
+    // function and the temperature's one, the variables they name.
     EXPECT_EQ(word(header, 350), 2);  // ftast
-    EXPECT_EQ(word(header, 396), 3);  // funct: two calls and the group's end
+    EXPECT_EQ(word(header, 396), 5);  // funct: three calls and the two groups' ends
     EXPECT_EQ(word(header, 356), 1);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
     EXPECT_EQ(word(header, 360), 1);  // smib
