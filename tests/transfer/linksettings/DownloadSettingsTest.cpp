@@ -167,6 +167,7 @@ TEST_F(DownloadSettings, StationLimits)
         EXPECT_EQ(m.stationMin, c.min);
         EXPECT_EQ(m.stationMax, c.max);
     }
+    limitMin = limitMax = quint32(-1);
     auto m = model();
     m.LoadPortSettings(1);
     EXPECT_EQ(m.checkConnect(0, 0, 0, 0, QStringLiteral("0")), 1568);
