@@ -89,6 +89,13 @@ void CPageDownloadTransfer::followPort()
     m_baud->setEnabled(!ethernetChosen());
 }
 
+bool CPageDownloadTransfer::OnSetActive()
+{
+    // The serial-line page may have changed the station since.
+    m_station->setText(QString::number(m_model.line.station));
+    return true;
+}
+
 bool CPageDownloadTransfer::OnKillActive()
 {
     m_model.pcPort = selectedData(m_port, m_model.pcPort);

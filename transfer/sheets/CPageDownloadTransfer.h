@@ -17,6 +17,7 @@ public:
     CPageDownloadTransfer(DownloadSettingsModel& model, QWidget* parent = nullptr);
     // Fills the controls from the prepared model.
     void init(int sortFlag, bool passwordFileExists);
+    bool OnSetActive() override;
     bool OnKillActive() override;
     bool OnApply() override;
 

@@ -2,6 +2,7 @@
 #include "CSheetUpload.h"
 #include "ControlIds.h"
 #include "IpAddressEdit.h"
+#include "LanguagePack.h"
 #include "LinkSettingsFixture.h"
 #include "ModalDialogs.h"
 #include "ScriptedPrompts.h"
@@ -29,12 +30,16 @@ protected:
             new QApplication(argc, argv);
         }
         LinkSettingsFixture::SetUp();
+        pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+        setCurrentLanguagePack(pack);
         g_DownloadLine = {};
         g_DownloadLineLoaded = {};
     }
     void TearDown() override
     {
         SetModalRunner(nullptr);
+        setCurrentLanguagePack(nullptr);
         LinkSettingsFixture::TearDown();
     }
     // Runs the sheet with the user's steps in place of the modal loop.
@@ -61,6 +66,7 @@ protected:
         emit combo->activated(combo->currentIndex());
     }
     ScriptedPrompts prompts;
+    std::shared_ptr<LanguagePack> pack;
 };
 
 TEST_F(LinkSheetView, UploadKeepsTheChosenPortAcrossTabs)
