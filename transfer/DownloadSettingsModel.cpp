@@ -281,27 +281,33 @@ bool DownloadSettingsModel::archiveOffered() const
     return isVisu(m_facts.family) && m_facts.model != QLatin1String("QP-60");
 }
 
-int DownloadSettingsModel::checkConnect(int baudIndex, int dataIndex, int stopIndex, int parityIndex,
-                                        const QString& stationText)
+int checkLinkPage(const int listIndices[4], const QString& stationText, int stationMin, int stationMax,
+                  const TransferMessage& message)
 {
-    const int indices[4] = {baudIndex, dataIndex, stopIndex, parityIndex};
     const int controls[4] = {1357, 1152, 1146, 1157};
     for (int i = 0; i < 4; ++i)
-        if (indices[i] < 0) {
-            m_message(724, 51554, {});
+        if (listIndices[i] < 0) {
+            message(724, 51554, {});
             return controls[i];
         }
     bool ok = false;
     const int station = stationText.trimmed().toInt(&ok);
     if (!ok) {
-        m_message(724, 51554, {});
+        message(724, 51554, {});
         return 1568;
     }
     if (station < stationMin || station > stationMax) {
-        m_message(725, 51554, {QString::number(stationMin), QString::number(stationMax)});
+        message(725, 51554, {QString::number(stationMin), QString::number(stationMax)});
         return 1568;
     }
     return 0;
+}
+
+int DownloadSettingsModel::checkConnect(int baudIndex, int dataIndex, int stopIndex, int parityIndex,
+                                        const QString& stationText)
+{
+    const int indices[4] = {baudIndex, dataIndex, stopIndex, parityIndex};
+    return checkLinkPage(indices, stationText, stationMin, stationMax, m_message);
 }
 
 void DownloadSettingsModel::choosePanelPort(int port)

@@ -110,5 +110,10 @@ private:
     bool m_openConnect = false;
 };
 
+// The check of a serial-line page: each list needs a selection (724, focus on it), the
+// station a number (724) within the limits (725). Returns the failing control id or 0.
+int checkLinkPage(const int listIndices[4], const QString& stationText, int stationMin, int stationMax,
+                  const TransferMessage& message);
+
 // The twelve rates the program settings accept.
 const QList<int>& transferBaudRates();

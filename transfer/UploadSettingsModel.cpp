@@ -133,21 +133,5 @@ int UploadSettingsModel::checkConnect(int baudIndex, int dataIndex, int stopInde
                                       const QString& stationText)
 {
     const int indices[4] = {baudIndex, dataIndex, stopIndex, parityIndex};
-    const int controls[4] = {1357, 1152, 1146, 1157};
-    for (int i = 0; i < 4; ++i)
-        if (indices[i] < 0) {
-            m_message(724, 51554, {});
-            return controls[i];
-        }
-    bool ok = false;
-    const int value = stationText.trimmed().toInt(&ok);
-    if (!ok) {
-        m_message(724, 51554, {});
-        return 1568;
-    }
-    if (value < stationMin || value > stationMax) {
-        m_message(725, 51554, {QString::number(stationMin), QString::number(stationMax)});
-        return 1568;
-    }
-    return 0;
+    return checkLinkPage(indices, stationText, stationMin, stationMax, m_message);
 }
