@@ -14,6 +14,7 @@
 #include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
 #include "ExcelImportCommand.h"
+#include "DocumentLanguageTexts.h"
 #include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
@@ -195,6 +196,7 @@ void installDocumentHooks()
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     installObjectDeleteServices();
     installExcelImport();
+    installLanguageTexts();
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);

@@ -60,6 +60,13 @@ public:
         return result;
     }
     int count() const override { return CPlcDriverList::entryCount(); }
+    int ScanDrivers(QStringList* names, QList<quint16>* types) override { return m_list.ScanDrivers(names, types); }
+    int AddUse(int releaseType, int addType) override { return m_list.AddUse(releaseType, addType); }
+    int UseCount(int protocolType) const override
+    {
+        const sPlcProtocolUse* use = m_list.FindUse(protocolType);
+        return use ? use->count : 0;
+    }
 
     CPlcDriverList& list() { return m_list; }
 

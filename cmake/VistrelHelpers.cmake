@@ -1,21 +1,70 @@
-# vistrel_test(<name> LABEL <folder> SOURCES ... LIBS ... [SLOW])
-# One GoogleTest executable; every test in it carries the folder label (and "slow").
+# vistrel_test(<name> LABEL <folder> SOURCES ... LIBS ... [SLOW] [BINARY <binary>])
+# The sources become an object library <name>, so target_* calls on <name> keep working.
+# The object libraries of one folder link into one test binary, <folder>_tests (slow ones
+# into <folder>_slow_tests, or the binary named by BINARY where libraries must not meet):
+# a few large binaries link far faster than one per sub-folder. Every test keeps its name
+# and carries the folder label (and "slow").
 function(vistrel_test name)
-  cmake_parse_arguments(T "SLOW" "LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  cmake_parse_arguments(T "SLOW" "LABEL;BINARY" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${T_SOURCES})
+  target_link_libraries(${name} PUBLIC ${T_LIBS} vistrel_test_common GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VISTREL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     VISTREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  vistrel_test_precompiled_headers(${name})
   set(labels ${T_LABEL})
+  if(T_BINARY)
+    set(binary ${T_BINARY})
+  elseif(T_SLOW)
+    set(binary ${T_LABEL}_slow_tests)
+  else()
+    set(binary ${T_LABEL}_tests)
+  endif()
   if(T_SLOW)
     list(APPEND labels slow)
   endif()
-  gtest_discover_tests(${name}
-    TEST_LIST ${name}_TESTS
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
-  vistrel_label_tests(${name}_TESTS "${labels}")
+  set_property(GLOBAL APPEND PROPERTY VISTREL_TEST_BINARIES ${binary})
+  set_property(GLOBAL APPEND PROPERTY VISTREL_TEST_PARTS_${binary} ${name})
+  set_property(GLOBAL PROPERTY VISTREL_TEST_LABELS_${binary} "${labels}")
+endfunction()
+
+# Test object libraries share one precompiled header of the standard, GoogleTest and Qt
+# headers they nearly all include; they are compiled with the same flags, so it is reused.
+function(vistrel_test_precompiled_headers name)
+  if(VISTREL_PCH)
+    target_precompile_headers(${name} REUSE_FROM vistrel_test_pch)
+  endif()
+endfunction()
+
+# Called once every test folder is read: makes the test binaries. Each binary's tests are
+# discovered for CTest one by one, and the binary also runs whole once (label "whole"), so
+# that no test leaves a global behind that breaks another in the same process.
+function(vistrel_finish_tests)
+  get_property(binaries GLOBAL PROPERTY VISTREL_TEST_BINARIES)
+  if(NOT binaries)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES binaries)
+  vistrel_targets_below(${CMAKE_SOURCE_DIR}/tests test_targets)
+  add_custom_target(tests)
+  if(test_targets)
+    add_dependencies(tests ${test_targets})
+  endif()
+  foreach(binary IN LISTS binaries)
+    get_property(parts GLOBAL PROPERTY VISTREL_TEST_PARTS_${binary})
+    get_property(labels GLOBAL PROPERTY VISTREL_TEST_LABELS_${binary})
+    add_executable(${binary} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
+    add_dependencies(tests ${binary})
+    target_link_libraries(${binary} PRIVATE ${parts} vistrel_test_common GTest::gtest GTest::gmock)
+    gtest_discover_tests(${binary}
+      TEST_LIST ${binary}_TESTS
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+    vistrel_label_tests(${binary}_TESTS "${labels}")
+    add_test(NAME ${binary}.whole COMMAND ${binary})
+    set_tests_properties(${binary}.whole PROPERTIES
+      LABELS "${labels};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
 endfunction()
 
 # The discovery flattens a list given in PROPERTIES ("serial;slow" would set a property
@@ -25,4 +74,47 @@ function(vistrel_label_tests test_list labels)
   file(WRITE ${script}
     "if(${test_list})\n  set_tests_properties(\${${test_list}} PROPERTIES LABELS \"${labels}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# vistrel_precompiled_headers(<target> [WIDGETS])
+# The Qt and standard headers most files of a large target include, compiled once for it.
+# Core targets never get the widget headers.
+function(vistrel_precompiled_headers target)
+  if(NOT VISTREL_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(P "WIDGETS" "" "" ${ARGN})
+  set(headers
+    <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QString>
+    <QStringList> <QVariant>
+    <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional> <string>
+    <vector>)
+  if(P_WIDGETS)
+    list(APPEND headers <QApplication> <QComboBox> <QDialog> <QLabel> <QMenu> <QPushButton>
+         <QTreeWidget> <QWidget>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# The targets that can be built, defined in the folders below <dir> (recursively).
+function(vistrel_targets_below dir out)
+  set(found "")
+  get_property(subdirs DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  set(pending ${subdirs})
+  while(pending)
+    list(POP_FRONT pending current)
+    get_property(children DIRECTORY ${current} PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${children})
+    if(NOT current MATCHES "^${dir}(/|$)")
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${current} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND found ${target})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

@@ -116,6 +116,20 @@ void fillStartPage(DrawPage& page)
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
 {
+    // German beside English: the texts below carry both, and a translator's round trip
+    // (language list, export and import of language texts) has a second language to go to.
+    svLNGUDEFTAB german;
+    CDaoUserRecordset* languages = doc.GetRecordsetForType('L');
+    if (languages->Read(1, &german) != 0)
+        return false;
+    german.CommonID = 2;
+    german.Name = QStringLiteral("Deutsch");
+    german.Comment = QString();
+    german.State = 0;
+    german.PromID = 2;
+    if (languages->Write(german.CommonID, &german) != 0)
+        return false;
+
     svGROUP group;
     group.Name = QStringLiteral("Plant");
     group.Comment = QStringLiteral("Everything of the demo plant");
@@ -265,6 +279,28 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.basePage);
     if (!addPageObjects(doc, ids.startPage, fillStartPage))
+        return false;
+
+    // The PLC driver on the panel's first serial port; no protocol chosen yet, so the
+    // sheet shows the host page alone until a plug-in's protocol is picked.
+    svDRIVER driver;
+    doc.recordset(TabDriver)->Read(0, &driver);
+    driver.Name = QStringLiteral("Driver_COM1");
+    driver.Comment = QStringLiteral("Boiler controller");
+    driver.Group1 = group.Name;
+    driver.CycleTime = 5;
+    driver.UseCount = 1;
+    if (!(ids.driver = addObject(doc, 'V', driver)))
+        return false;
+    svPORT port;
+    doc.recordset(TabPort)->Read(0, &port);
+    port.Name = QStringLiteral("COM1");
+    port.PortType = 1;
+    port.DriverID = ids.driver;
+    if (!(ids.port = addObject(doc, 'O', port)))
+        return false;
+    driver.PortID = ids.port;
+    if (doc.recordset(TabDriver)->Write(ids.driver, &driver) != 0)
         return false;
 
     // The panel starts on that page and shows errors there.

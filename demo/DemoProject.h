@@ -17,6 +17,8 @@ struct DemoProjectIds {
     qint32 startPage = 0;     // page with shapes and texts on the base page
     qint32 basePage = 0;      // base page with a window frame
     qint32 readings = 0;      // collection
+    qint32 driver = 0;        // PLC driver without protocol, on port COM1
+    qint32 port = 0;
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

@@ -140,6 +140,9 @@ DEVICE_EXPORT int GetFieldAttributes(void* buffer, int index)
     uint32_t flags = kind == 2 ? 0x0Fu : kind == 4 ? 0xFFu : kind == 6 ? 0x07u : 0u;
     if (m->family == 1)
         flags &= 0x0Fu;
+    // The driver page (kind 12) offers every item on every model.
+    if (kind == 12)
+        flags = 0xFFFFFFFFu;
     std::memcpy(bytes + 4, &flags, 4);
     return 1;
 }

@@ -180,6 +180,8 @@ sDeviceDesc* buildDescription(const LibrarySpec& library, int model)
     putInt(d, EventLimits + 4, 64);
     putInt(d, Collections, text ? 0 : 1);
     putInt(d, Protocol10, pc ? 1 : 0);
+    // Every model takes a driver cycle time.
+    putInt(d, Int816, 1);
     putInt(d, PasswordVariable, graphic ? 1 : 0);
     putInt(d, EthernetPorts, m.ethernetPorts);
 

@@ -25,7 +25,7 @@ constexpr unsigned TextFontTable = 9098;
 constexpr unsigned TextCannotOpen = 61506;
 constexpr unsigned TextUnknownVersion = 61508;
 constexpr unsigned TextDamaged = 61560;
-constexpr unsigned TextCellTooLarge = 61552;
+constexpr unsigned TextCellTooLarge = 61561;
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 

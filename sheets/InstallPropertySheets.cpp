@@ -1,6 +1,8 @@
 #include "InstallPropertySheets.h"
 
 #include "CSheetAMIB.h"
+#include "CSheetDriver.h"
+#include "DriverPageCallbacks.h"
 #include "HostFunctions.h"
 #include "PropertyEntries.h"
 
@@ -8,4 +10,6 @@ void installPropertySheets()
 {
     propertyEntries().OnPropertyAMIB = [](CVisuDoc* doc, const QString* name) { return int(OnPropertyAMIB(doc, name)); };
     registerHostFunction("OnPropertyAMIB", reinterpret_cast<void*>(&OnPropertyAMIB));
+    propertyEntries().OnPropertyDriver = [](CVisuDoc* doc, int defaultName) { return int(OnPropertyDriver(doc, defaultName)); };
+    registerDriverPageCallbacks();
 }

@@ -191,9 +191,10 @@ int CPlcDriverDll::GetPlcAnswer(int protocolType, int code, void* data)
     g_ActProtocolType = protocolType;
     if (!m_GetPlcAnswer)
         return 0;
-    // The plug-in says from scratch how many station-page controls it sets.
+    // The plug-in says from scratch how many station-page controls it sets; the record
+    // handed over is the station page's, which holds the control states.
     if (code == CodeStationPageDefaults && data)
-        static_cast<CInitStationEx*>(data)->m_nControlCount = 0;
+        static_cast<CInitStationPageClass*>(data)->m_InitStation.m_nControlCount = 0;
     return m_GetPlcAnswer(code, data);
 }
 

@@ -12,6 +12,7 @@
 #include "DisplayDaoException.h"
 #include "GlobalStrings.h"
 #include "InPlaceRename.h"
+#include "LanguageListCommands.h"
 #include "LanguagePack.h"
 #include "ListSetup.h"
 #include "ProgramOptions.h"
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -68,6 +71,7 @@ CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
     m_slowClickTimer->setInterval(kSlowClickTimeout);
     connect(m_slowClickTimer, &QTimer::timeout, this, [this] { m_slowClickRow = -1; });
 
+    registerLanguageListCommands(*this);
     if (m_document)
         m_document->setListView(this);
 }
@@ -445,4 +449,20 @@ void CBaseListView::saveColumnWidths()
     m_widths = widths;
     m_layout.FieldSize = BuildFieldSizes(m_objects->layout(), widths);
     m_layouts.write(m_layout);
+}
+
+void CBaseListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex index = indexAt(event->pos());
+        // As in the list controls the users know: a row clicked is selected, a click
+        // beside every row selects none.
+        if (!index.isValid())
+            clearSelection();
+        else if (!selectionModel()->isRowSelected(index.row(), QModelIndex()))
+            selectRow(index.row());
+    }
+    QMenu menu(this);
+    if (addLanguageListEntries(menu, *this))
+        menu.exec(event->globalPos());
 }

@@ -13,6 +13,8 @@ struct ExchangeServices {
     // Removes the texts of a language (1..32) and what depends on them; 0 done, anything
     // else refused (the current language) or failed. ask: ask the user before refusing.
     std::function<int(CVisuDoc*, int language, int ask)> DeleteLanguageTexts;
+    // The automatic import of a controller's symbol list for one driver (its [CommonID]).
+    std::function<void(CVisuDoc*, int driverId)> ImportDriverSymbols;
 };
 
 ExchangeServices& exchangeServices();

@@ -1,7 +1,9 @@
 #pragma once
 // What the document asks of the targets and transfer part beyond the device list: the
 // PLC driver bindings, the target-system sheet, the transfers and the PLC answers.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,12 @@ public:
     virtual int GetNextInfoLine(PlcDriverInfoLine* /*line*/, bool /*reset*/) { return -2; }
     // Number of plug-ins bound.
     virtual int count() const { return 0; }
+    // Binds plug-ins new in the folder and lists the enabled protocols; -1 without plug-ins.
+    virtual int ScanDrivers(QStringList* /*names*/, QList<quint16>* /*types*/) { return -1; }
+    // Moves one use from one protocol type to another; -1 when no plug-in serves the new one.
+    virtual int AddUse(int /*releaseType*/, int addType) { return addType == 0 ? 0 : -1; }
+    // How many of the project's drivers use the protocol type.
+    virtual int UseCount(int /*protocolType*/) const { return 0; }
 
 private:
     qint32 m_lastDriver = 0;

@@ -60,6 +60,9 @@ const QList<CommandInfo>& catalog()
         {Cmd::SymbolUpdate, 52933, "Sy", "view-refresh"},
         {Cmd::RefreshList, 52934, "R", "view-refresh"},
         {Cmd::ImportExcel, 52996, "Xl", "x-office-spreadsheet"},
+        // The language list's text export and import.
+        {33128, 33128, "L>"},
+        {33129, 33129, "L<"},
         {Cmd::Language, 52935, "L", "preferences-desktop-locale"},
         {Cmd::ProgramOptions, 52936, "Op", "preferences-system"},
         {Cmd::TransparentColor, 52937, "Tr", "image-x-generic"},

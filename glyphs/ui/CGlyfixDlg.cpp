@@ -1,5 +1,7 @@
 #include "CGlyfixDlg.h"
 
+#include "CSheetCharacterMap.h"
+#include "CSheetConvertTab.h"
 #include "CSheetGlyfix.h"
 #include "CSheetInfoPage.h"
 #include "ControlIds.h"
@@ -36,9 +38,13 @@ CGlyfixDlg::CGlyfixDlg(QWidget* parent) : QDialog(parent)
     m_tabs = new QTabWidget(this);
     m_infoPage = new CSheetInfoPage(this);
     m_editorPage = new CSheetGlyfix(this);
+    m_characterMap = new CSheetCharacterMap(this);
+    m_convertPage = new CSheetConvertTab(this);
+    m_convertPage->hide();
     m_infoPage->setEditorModel(m_editorPage->model());
     m_tabs->addTab(m_infoPage, m_infoPage->windowTitle());
     m_tabs->addTab(m_editorPage, m_editorPage->windowTitle());
+    m_tabs->addTab(m_characterMap, m_characterMap->windowTitle());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) {
         // The editor appends its character to the caption only while it is shown.
         m_editorPage->setActive(m_tabs->currentWidget() == m_editorPage);
@@ -84,7 +90,8 @@ void CGlyfixDlg::requestCharacter(int what, int code)
 
 void CGlyfixDlg::addConversionTablePage()
 {
-    // The conversion table page is not part of this version yet: the gesture does nothing.
+    if (m_tabs->indexOf(m_convertPage) < 0)
+        m_tabs->addTab(m_convertPage, m_convertPage->windowTitle());
 }
 
 bool CGlyfixDlg::confirmClose()
@@ -104,8 +111,16 @@ bool CGlyfixDlg::confirmClose()
     return true;
 }
 
+void CGlyfixDlg::reject()
+{
+    if (!m_convertPage->closeFocusedEditor())
+        QDialog::reject();
+}
+
 void CGlyfixDlg::accept()
 {
+    if (m_convertPage->closeFocusedEditor())
+        return;
     if (confirmClose())
         QDialog::accept();
 }

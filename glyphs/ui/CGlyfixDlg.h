@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+class CSheetCharacterMap;
+class CSheetConvertTab;
 class CSheetGlyfix;
 class CSheetInfoPage;
 class QTabWidget;
@@ -20,6 +22,9 @@ public:
 
     CSheetInfoPage* infoPage() const { return m_infoPage; }
     CSheetGlyfix* editorPage() const { return m_editorPage; }
+    CSheetCharacterMap* characterMap() const { return m_characterMap; }
+    // Exists with the sheet; a tab only after the hidden gesture.
+    CSheetConvertTab* convertTablePage() const { return m_convertPage; }
     QTabWidget* tabs() const { return m_tabs; }
     void setActivePage(QWidget* page);
 
@@ -42,8 +47,10 @@ public:
     // The hidden gesture of the editor page.
     void addConversionTablePage();
 
-    // OK asks about a modified font first; Cancel closes without a question.
+    // OK asks about a modified font first; Cancel closes without a question. Both only
+    // close the conversion table's cell editor while it has the focus.
     void accept() override;
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +62,8 @@ private:
     QTabWidget* m_tabs;
     CSheetInfoPage* m_infoPage;
     CSheetGlyfix* m_editorPage;
+    CSheetCharacterMap* m_characterMap;
+    CSheetConvertTab* m_convertPage;
     QString m_lastDir;
     QString m_caption;
     bool m_tempFontStale = true;

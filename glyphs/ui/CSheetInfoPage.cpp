@@ -1,16 +1,25 @@
 #include "CSheetInfoPage.h"
 
+#include "CFntFile.h"
+#include "CFonScanner.h"
+#include "CFontRenderer.h"
 #include "CGlyfixDlg.h"
 #include "CPanelFont.h"
+#include "CSheetCharacterMap.h"
 #include "CSheetGlyfix.h"
+#include "CWinFontDlg.h"
 #include "CodeFieldInputs.h"
 #include "ControlIds.h"
 #include "GlyphEditorModel.h"
 #include "GlyphWaitCursor.h"
+#include "KeywordFileName.h"
 #include "LanguagePack.h"
 #include "UserMessages.h"
+#include "PanelTextView.h"
 #include "UserPrompts.h"
+#include "WinFntFile.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -30,15 +39,28 @@ constexpr unsigned TextFile = 65606;
 constexpr unsigned TextComment = 65607;
 constexpr unsigned TextSubLength = 65608;
 constexpr unsigned TextLineDistance = 65609;
+constexpr unsigned TextFontList = 65623;
+constexpr unsigned TextVersion = 65624;
+constexpr unsigned TextCount = 65625;
+constexpr unsigned TextSample = 65626;
 
 constexpr unsigned TextOpenFilter = 61524;
 constexpr unsigned TextSaveFilter = 61525;
 constexpr unsigned TextCaptionFile = 61527;
 constexpr unsigned TextSaveFailed = 61528;
 constexpr unsigned TextNotPanelFont = 9090;
+constexpr unsigned TextUnknownFntVersion = 61508;
 constexpr unsigned TextNotWritable = 9094;
 constexpr unsigned TextBadSubLength = 9096;
 constexpr unsigned TextBadLineDistance = 9097;
+constexpr unsigned TextFonNotOpened = 9095;
+constexpr unsigned TextNoFontsFound = 61552;
+constexpr unsigned TextInstallProjectFont = 61526;
+constexpr unsigned TextCellTooBig = 5663;
+constexpr unsigned TextTargetNotDeleted = 5664;
+
+const QByteArray SampleCodes = QByteArrayLiteral("AaBbCcDdEeFf");
+const QString ScratchFont = QStringLiteral("temp.zzz");
 
 constexpr int MinLineDistance = 6;
 constexpr int MaxLineDistance = 40;
@@ -53,6 +75,29 @@ bool isWritableFile(const QString& path)
         return false;
     QFile file(path);
     return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+// A converted panel font file as it was written: its extension in the writer's case.
+QString writtenFontFile(const QString& path)
+{
+    return KeywordFileName(path, QStringLiteral("ZZZ"));
+}
+
+void removeWrittenFont(const QString& path)
+{
+    CFntFile::DeleteFileIfExists(writtenFontFile(path));
+}
+
+QString versionText(int version)
+{
+    return version == winfnt::Version2 ? QStringLiteral("2.0") : version == winfnt::Version3 ? QStringLiteral("3.0") : QString();
+}
+
+// "%dx%d": the widest character and the pixel height of a font file's header.
+QString sizeText(const QByteArray& header)
+{
+    const auto word = [&header](int at) { return int(std::uint8_t(header[at])) | int(std::uint8_t(header[at + 1])) << 8; };
+    return header.size() > 94 ? QStringLiteral("%1x%2").arg(word(93)).arg(word(88)) : QString();
 }
 
 QString fileNameOf(const QString& path)
@@ -83,8 +128,6 @@ CSheetInfoPage::CSheetInfoPage(CGlyfixDlg* sheet) : QWidget(sheet), m_sheet(shee
     setWindowTitle(loadText(TextPageTitle));
     QPushButton* open = button(this, Open, TextOpen);
     QPushButton* create = button(this, CreateFromWindowsFont, TextCreate);
-    // Fonts made from system fonts come with the conversions.
-    create->setEnabled(false);
     m_save = button(this, Save, TextSave);
     m_saveAs = button(this, SaveAs, TextSaveAs);
     m_sourceName = edit(this, SourceName);
@@ -93,8 +136,19 @@ CSheetInfoPage::CSheetInfoPage(CGlyfixDlg* sheet) : QWidget(sheet), m_sheet(shee
     m_headerComment->setMaxLength(CPanelFont::CommentMax);
     m_subLength = edit(this, SubLength);
     m_lineDistance = edit(this, LineDistance);
+    m_sample = new PanelTextView(this);
+    SetDlgCtrlID(m_sample, SampleText);
+    m_fontList = new QComboBox(this);
+    SetDlgCtrlID(m_fontList, FontList);
+    m_fontList->setEnabled(false);
+    m_fileVersion = edit(this, FileVersion);
+    m_fileVersion->setReadOnly(true);
+    m_fontCount = edit(this, FontCount);
+    m_fontCount->setReadOnly(true);
 
     connect(open, &QPushButton::clicked, this, &CSheetInfoPage::OnOpen);
+    connect(create, &QPushButton::clicked, this, &CSheetInfoPage::OnCreateFromWindowsFont);
+    connect(m_fontList, &QComboBox::currentIndexChanged, this, &CSheetInfoPage::OnFontListChanged);
     connect(m_save, &QPushButton::clicked, this, &CSheetInfoPage::OnSave);
     connect(m_saveAs, &QPushButton::clicked, this, &CSheetInfoPage::OnSaveAs);
     connect(m_headerComment, &QLineEdit::textChanged, this, &CSheetInfoPage::onHeaderComment);
@@ -111,6 +165,10 @@ CSheetInfoPage::CSheetInfoPage(CGlyfixDlg* sheet) : QWidget(sheet), m_sheet(shee
     form->addRow(loadText(TextComment), m_headerComment);
     form->addRow(loadText(TextSubLength), m_subLength);
     form->addRow(loadText(TextLineDistance), m_lineDistance);
+    form->addRow(loadText(TextFontList), m_fontList);
+    form->addRow(loadText(TextVersion), m_fileVersion);
+    form->addRow(loadText(TextCount), m_fontCount);
+    form->addRow(loadText(TextSample), m_sample);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addSpacing(12);
@@ -123,6 +181,11 @@ CSheetInfoPage::~CSheetInfoPage()
 {
     if (m_model)
         m_model->setFont(nullptr);
+    m_scanner.reset();
+    // The painters hold the temporary font's faces; the font removes that font.
+    m_display = PanelFontPainter();
+    m_displayLarge = PanelFontPainter();
+    m_font.reset();
 }
 
 void CSheetInfoPage::setEditorModel(GlyphEditorModel* model)
@@ -142,29 +205,27 @@ void CSheetInfoPage::OnOpen()
 
 void CSheetInfoPage::OpenFile(const QString& path)
 {
+    // A refused file changes nothing, has-file included.
     if (!isWritableFile(path)) {
         DisplayUserMessage(TextNotWritable, CaptionError, MessageBox::Ok | MessageBox::IconError, path);
         return;
     }
+    m_hasFile = false;
     const QFileInfo info(path);
     m_sheet->setLastDir(info.absolutePath() + u'/');
-    if (info.suffix().compare(QStringLiteral("ZZZ"), Qt::CaseInsensitive) == 0) {
-        auto font = std::make_unique<CPanelFont>(m_sheet);
-        {
-            GlyphWaitCursor wait;
-            if (!font->ReadPanelFont(path)) {
-                // The font that is open stays open.
-                DisplayUserMessage(TextNotPanelFont, CaptionError, 0, path);
-                return;
-            }
+    clearFontList();
+    const QString extension = info.suffix();
+    if (extension.compare(QStringLiteral("ZZZ"), Qt::CaseInsensitive) == 0) {
+        if (!openPanelFontFile(path))
+            return;
+    } else if (extension.compare(QStringLiteral("FNT"), Qt::CaseInsensitive) == 0) {
+        if (!openFntFile(path)) {
+            clearFontList();
+            return;
         }
-        if (m_model)
-            m_model->setFont(nullptr);
-        m_font = std::move(font);
-        handOver();
-        m_hasFile = true;
-        if (m_model)
-            m_model->setModified(false);
+    } else if (extension.compare(QStringLiteral("FON"), Qt::CaseInsensitive) == 0) {
+        if (!openFonFile(path))
+            return;
     }
     fillFields(m_font != nullptr);
     m_sourceName->setText(path);
@@ -174,11 +235,224 @@ void CSheetInfoPage::OpenFile(const QString& path)
     m_sheet->setActivePage(m_sheet->editorPage());
 }
 
-void CSheetInfoPage::handOver()
+void CSheetInfoPage::clearFontList()
 {
+    m_scanner.reset();
+    const QSignalBlocker block(m_fontList);
+    m_fontList->clear();
+    m_fontList->setEnabled(false);
+    m_fileVersion->clear();
+    m_fontCount->clear();
+}
+
+bool CSheetInfoPage::openPanelFontFile(const QString& path)
+{
+    GlyphWaitCursor wait;
+    if (!takeConvertedFont(path))
+        return false;
+    handOver();
+    m_hasFile = true;
+    if (m_model)
+        m_model->setModified(false);
+    return true;
+}
+
+bool CSheetInfoPage::takeConvertedFont(const QString& path)
+{
+    auto font = std::make_unique<CPanelFont>(m_sheet);
+    if (!font->ReadPanelFont(path)) {
+        // The font that is open stays open.
+        DisplayUserMessage(TextNotPanelFont, CaptionError, 0, path);
+        return false;
+    }
+    if (m_model)
+        m_model->setFont(nullptr);
+    m_display = PanelFontPainter();
+    m_displayLarge = PanelFontPainter();
+    m_font = std::move(font);
+    installDisplayFonts();
+    return true;
+}
+
+bool CSheetInfoPage::installDisplayFonts()
+{
+    return m_font && m_font->InstallTempFont(&m_display, &m_displayLarge) != 0;
+}
+
+bool CSheetInfoPage::openFntFile(const QString& path)
+{
+    GlyphWaitCursor wait;
+    CFntFile file(m_sheet, path);
+    const int version = file.ReadVersion();
+    if (version == -1)
+        return false;
+    if (version != winfnt::Version2 && version != winfnt::Version3) {
+        userPrompts().messageBox(m_sheet->storedCaption(), loadText(TextUnknownFntVersion), MessageBox::Ok);
+        return false;
+    }
+    QByteArray header;
+    if (!file.ReadHeader(&header))
+        return false;
+    {
+        const QSignalBlocker block(m_fontList);
+        m_fontList->addItem(sizeText(header));
+        m_fontList->setCurrentIndex(0);
+    }
+    m_fontList->setEnabled(true);
+    m_fontCount->setText(QStringLiteral("1"));
+    m_fileVersion->setText(versionText(version));
+    const QString title = QFileInfo(path).fileName();
+    const qsizetype dot = title.lastIndexOf(u'.');
+    const QString target = CPanelFont::GetTempFontFolder() + title.left(dot) + QStringLiteral(".ZZZ");
+    if (!file.ConvertToPanelFont(target))
+        return false;
+    const bool taken = takeConvertedFont(writtenFontFile(target));
+    removeWrittenFont(target);
+    if (!taken)
+        return false;
+    handOver();
+    if (m_model)
+        m_model->markModified();
+    return true;
+}
+
+bool CSheetInfoPage::openFonFile(const QString& path)
+{
+    GlyphWaitCursor wait;
+    m_scanner = std::make_unique<CFonScanner>(m_sheet, CPanelFont::GetTempFontFolder());
+    if (m_scanner->Scan(path, 2) == -1) {
+        m_scanner.reset();
+        DisplayUserMessage(TextFonNotOpened, CaptionError, MessageBox::IconError, path);
+        return false;
+    }
+    const int count = m_scanner->Scan(path, 3);
+    if (count <= 0) {
+        m_scanner.reset();
+        DisplayUserMessage(TextNoFontsFound, CaptionWarning, MessageBox::IconWarning, path);
+        return false;
+    }
+    {
+        const QSignalBlocker block(m_fontList);
+        for (int index = 0; index < count; ++index) {
+            QByteArray header;
+            m_fontList->addItem(m_scanner->ReadEntryHeader(&header, index) ? sizeText(header) : QString());
+        }
+        m_fontList->setCurrentIndex(0);
+    }
+    m_fontList->setEnabled(true);
+    m_fontCount->setText(QString::number(count));
+    OnFontListChanged(0);
+    if (m_model && m_font)
+        m_model->markModified();
+    return true;
+}
+
+void CSheetInfoPage::OnFontListChanged(int index)
+{
+    if (!m_scanner || index < 0)
+        return;
+    GlyphWaitCursor wait;
+    m_fileVersion->setText(versionText(m_scanner->ReadEntryVersion(index)));
+    const QString target = CPanelFont::GetTempFontFolder() + ScratchFont;
+    const bool converted = m_scanner->ConvertEntry(index, target) && QFileInfo::exists(writtenFontFile(target));
+    if (converted && takeConvertedFont(writtenFontFile(target))) {
+        handOver();
+        fillFields(true);
+        if (m_model)
+            m_model->markModified();
+    }
+    removeWrittenFont(target);
+}
+
+void CSheetInfoPage::OnCreateFromWindowsFont()
+{
+    CWinFontDlg dialog(this);
+    if (dialog.run() != 1)
+        return;
+    WindowsFontChoice choice;
+    choice.faceName = dialog.faceName();
+    choice.width = dialog.width();
+    choice.height = dialog.height();
+    choice.italic = dialog.italic();
+    choice.underline = dialog.underline();
+    choice.strikeOut = dialog.strikeOut();
+    choice.bold = dialog.bold();
+    choice.fixedWidth = dialog.fixedWidth();
+    CreateFromFontChoice(choice);
+}
+
+void CSheetInfoPage::CreateFromFontChoice(const WindowsFontChoice& choice)
+{
+    clearFontList();
+    m_hasFile = false;
+    GlyphWaitCursor wait;
+    const QString target = CPanelFont::GetTempFontFolder() + ScratchFont;
+    CFontRenderer renderer(m_sheet, choice.faceName, choice.width, choice.height, choice.italic, choice.underline,
+                           choice.strikeOut, choice.bold, choice.fixedWidth);
+    const int result = renderer.RenderPanelFont(target);
+    if (result == CFontRenderer::TargetNotDeleted) {
+        DisplayUserMessage(TextTargetNotDeleted, CaptionError, 0, target);
+        return;
+    }
+    if (result == CFontRenderer::CellTooBig) {
+        DisplayUserMessage(TextCellTooBig, CaptionError, 0, target);
+        return;
+    }
+    if (result == CFontRenderer::NotWritten) {
+        showSaveError();
+        return;
+    }
+    if (result != 0)
+        return;
+    auto font = std::make_unique<CPanelFont>(m_sheet);
+    const bool read = font->ReadPanelFont(target);
+    removeWrittenFont(target);
+    if (!read) {
+        DisplayUserMessage(TextNotPanelFont, CaptionError, 0, target);
+        return;
+    }
+    font->setStyle(choice.italic, choice.underline, choice.strikeOut);
+    if (m_model)
+        m_model->setFont(nullptr);
+    m_display = PanelFontPainter();
+    m_displayLarge = PanelFontPainter();
+    m_font = std::move(font);
+    installDisplayFonts();
+    handOver(choice.height);
+    m_sourceName->setText(choice.faceName);
+    const QString caption = formatMessage(loadText(TextCaptionFile), {choice.faceName});
+    m_sheet->setStoredCaption(caption);
+    m_sheet->setWindowTitle(caption);
+    fillFields(true);
+    if (m_model)
+        m_model->markModified();
+    m_sheet->setActivePage(m_sheet->editorPage());
+}
+
+void CSheetInfoPage::handOver(int mapHeight)
+{
+    m_sample->setPainter(m_display);
+    if (m_sheet->characterMap() && m_font)
+        m_sheet->characterMap()->layoutFonts(
+            m_display, m_displayLarge,
+            QSize(m_font->widestChar(), mapHeight >= 0 ? mapHeight : int(m_font->lineDistance())));
     if (m_model)
         m_model->setFont(m_font.get());
     m_sheet->requestCharacter(2, 0);
+}
+
+void CSheetInfoPage::refreshDisplayFonts()
+{
+    if (!m_font)
+        return;
+    if (m_sheet->isTempFontStale()) {
+        GlyphWaitCursor wait;
+        installDisplayFonts();
+        m_sample->setPainter(m_display);
+        if (m_sheet->characterMap())
+            m_sheet->characterMap()->layoutFonts(m_display, m_displayLarge,
+                                                  QSize(m_font->widestChar(), m_font->lineDistance()));
+    }
 }
 
 void CSheetInfoPage::setField(QLineEdit* edit, const QString& text)
@@ -199,6 +473,9 @@ void CSheetInfoPage::fillFields(bool enable)
         setField(m_headerComment, m_font->headerCommentText());
         setField(m_subLength, QString::number(m_font->subLength()));
         setField(m_lineDistance, QString::number(m_font->lineDistance()));
+        m_sample->setCodes(SampleCodes);
+    } else {
+        m_sample->setCodes(QByteArray());
     }
 }
 
@@ -255,6 +532,7 @@ void CSheetInfoPage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_font)
         return;
+    refreshDisplayFonts();
     const QString text = m_lineDistance->text().trimmed();
     const int value = LeadingNumber(text);
     if (text.isEmpty() || value < MinLineDistance || value > MaxLineDistance)
@@ -304,6 +582,8 @@ void CSheetInfoPage::OnSaveAs()
     m_hasFile = true;
     if (m_model)
         m_model->setModified(false);
+    if (m_scanner)
+        clearFontList();
     m_sourceName->setText(m_font->path());
 }
 
@@ -315,5 +595,7 @@ int CSheetInfoPage::SaveFont(const QString& path)
     if (!m_font->WritePanelFont(path.isEmpty() ? m_font->path() : path))
         return 0;
     m_sheet->setWindowTitle(formatMessage(loadText(TextCaptionFile), {fileNameOf(m_font->path())}));
-    return 1;
+    const int answer = DisplayUserMessage(TextInstallProjectFont, CaptionWarning,
+                                          MessageBox::YesNo | MessageBox::IconQuestion);
+    return answer == Answer::Yes ? m_font->InstallProjectFont() : 1;
 }

@@ -73,6 +73,37 @@ void PropertySheet::RemovePage(PropertyPage* page)
     OnPageChanged();
 }
 
+bool PropertySheet::ReplacePage(PropertyPage* old, PropertyPage* page, const QString& title)
+{
+    const int index = int(m_pages.indexOf(old));
+    if (index < 0 || !page || m_pages.contains(page))
+        return false;
+    const bool wasActive = index == GetActiveIndex();
+    const bool updates = updatesEnabled();
+    // One repaint after the swap, never a frame with the tab empty.
+    setUpdatesEnabled(false);
+    m_switching = true;
+    page->m_sheet = this;
+    m_pages[index] = page;
+    m_stack->insertWidget(index, page);
+    if (wasActive) {
+        page->m_shown = true;
+        m_stack->setCurrentWidget(page);
+    }
+    m_stack->removeWidget(old);
+    old->setParent(nullptr);
+    old->hide();
+    old->m_sheet = nullptr;
+    m_tabs->setTabText(index, title);
+    m_switching = false;
+    setUpdatesEnabled(updates);
+    if (wasActive)
+        page->OnSetActive();
+    UpdateApplyButton();
+    OnPageChanged();
+    return true;
+}
+
 PropertyPage* PropertySheet::GetActivePage() const
 {
     return qobject_cast<PropertyPage*>(m_stack->currentWidget());

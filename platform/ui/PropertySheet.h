@@ -53,6 +53,10 @@ public:
     void AddPage(PropertyPage* page, const QString& title);
     // Takes the page out of the tab bar; the page itself stays alive.
     void RemovePage(PropertyPage* page);
+    // Puts page at the tab of old, which leaves the sheet alive; no exchange runs. When old
+    // was active the new page is shown and told so; otherwise the active page stays.
+    bool ReplacePage(PropertyPage* old, PropertyPage* page, const QString& title);
+    int GetPageIndex(const PropertyPage* page) const { return int(m_pages.indexOf(page)); }
     bool HasPage(const PropertyPage* page) const { return m_pages.contains(page); }
     int GetPageCount() const { return int(m_pages.size()); }
     PropertyPage* GetPage(int index) const { return m_pages.value(index); }

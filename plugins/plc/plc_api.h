@@ -61,6 +61,16 @@ enum {
     PLC_MSG_END_LOAD = 3025,
 };
 
+// What the driver sheet tells a plug-in's driver page standing in it, as PlcPageMessage
+// numbers. The page answers in result: 1 done (or valid), -1 refused, 0 not handled (the
+// host then does what the host page would).
+enum {
+    PLC_PAGE_INITDIALOG = 0x0110,  // the page joined the sheet: bind the shared controls
+    PLC_PAGE_SETACTIVE = 0x7E00,   // the page becomes the active one
+    PLC_PAGE_KILLACTIVE = 0x7E01,  // leaving the page, OK or Apply: take the data over
+    PLC_PAGE_APPLY = 0x7E02,       // OK or Apply after every page took its data over
+};
+
 extern "C" {
 typedef void* (*HostLookupFn)(const char* name);
 
@@ -92,6 +102,20 @@ typedef void (*PlcGetFromFormatFn)(const QString* text, svPC* pc, int16_t* stati
 // Size in bytes of a variable of the type text, -1 when unknown; may change kind and format.
 typedef int (*PlcGetVarFormatInfoFn)(const QString* typeText, uint8_t* kind, int32_t* format);
 }
+
+// The host driver page's callbacks (looked up by name: g_DriverOnInitDialog, ...). Every one
+// takes the host page that CreateDriverPage was given; the combo notifications carry
+// (wParam, lParam) as the window messages did: lParam is the control id.
+typedef int (*PlcDriverOnInitDialogFn)(QWidget* host, QWidget* nameCombo, QWidget* groupCombo,
+                                       QWidget* protocolCombo, QWidget* comment, QWidget* cycleTime);
+// saveAndValidate 1 takes the shared controls over (0 refused); 0 shows them.
+typedef int (*PlcDriverDoDataExchangeFn)(QWidget* host, int saveAndValidate, int nameControlId);
+typedef int (*PlcDriverHostFn)(QWidget* host);
+typedef int (*PlcDriverSetModifiedFn)(QWidget* host, int modified);
+typedef int (*PlcDriverMessageFn)(QWidget* host, intptr_t wParam, intptr_t lParam);
+typedef int (*PlcDriverPreTranslateFn)(QWidget* host, QEvent* event, QWidget* target);
+typedef QWidget* (*PlcCreateGroupComboFn)();
+typedef void (*PlcRegisterNameComboFn)(QWidget* combo);
 
 // The loader's handle of the module that holds address: what the host's handle of the
 // plug-in is, and what SetLanguage answers when there is no separate language module.

@@ -8,14 +8,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include "TestApplication.h"
 
 inline QApplication& testApp()
 {
-    static int argc = 1;
-    static char name[] = "app_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 class FakeDocument final : public FrameDocument {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "TestApplication.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ TEST(Company, NamesAndIdentifier)
 
 TEST(Company, ArtworkIsInTheLibrary)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    testApplication();
     const QImage splash(g_BrandingResource("bitmap", 143));
     EXPECT_EQ(splash.size(), QSize(640, 480));
     for (int id : {128, 129, 436, 437})

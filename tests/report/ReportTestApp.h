@@ -1,12 +1,7 @@
 #pragma once
-// The one application of the report's test binaries: fonts are measured, sheets shown.
+// The report tests measure fonts and show sheets: they need the binary's widget application.
+#include "TestApplication.h"
+
 #include <QApplication>
 
-inline QApplication& reportTestApp()
-{
-    static int argc = 1;
-    static char name[] = "report_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
+inline QApplication& reportTestApp() { return testApplication(); }

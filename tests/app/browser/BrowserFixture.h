@@ -14,14 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "TestApplication.h"
 
 inline QApplication& browserTestApp()
 {
-    static int argc = 1;
-    static char name[] = "browser_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 // The English texts the build made, once per test program.

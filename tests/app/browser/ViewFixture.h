@@ -23,14 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "TestApplication.h"
 
 inline QApplication& viewTestApp()
 {
-    static int argc = 1;
-    static char name[] = "browser_view_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 class ViewFixture : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "DocumentFixture.h"
 #include "HostFunctions.h"
 #include "UserMessages.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,12 +25,7 @@ namespace {
 struct DriverCombosApplicationFirst {
     DriverCombosApplicationFirst()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_controls_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DocumentFixture.h"
 #include "RenameSymbolFiles.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,12 +17,7 @@ namespace {
 struct NameCombosApplicationFirst {
     NameCombosApplicationFirst()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_controls_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
 };
 

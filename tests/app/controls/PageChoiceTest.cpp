@@ -3,6 +3,7 @@
 #include "CDlgPageChoice.h"
 #include "DocumentFixture.h"
 #include "ModalDialogs.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,12 +13,7 @@ namespace {
 struct PageChoiceApplicationFirst {
     PageChoiceApplicationFirst()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_controls_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "DataExchange.h"
 #include "DocumentFixture.h"
 #include "NameFieldScope.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,12 +29,7 @@ public:
 struct PickerApplicationFirst {
     PickerApplicationFirst()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_controls_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
 };
 

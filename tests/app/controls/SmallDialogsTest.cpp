@@ -2,6 +2,7 @@
 #include "CImportColumnDlg.h"
 #include "CScanDlg.h"
 #include "LanguagePack.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -15,12 +16,7 @@ class SmallDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_controls_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
     void SetUp() override
     {

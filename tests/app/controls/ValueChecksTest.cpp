@@ -4,6 +4,7 @@
 #include "LanguagePack.h"
 #include "ScriptedPrompts.h"
 #include "ValueChecks.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,12 +16,7 @@ class ValueChecks : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_controls_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
     void SetUp() override
     {

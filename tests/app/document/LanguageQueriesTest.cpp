@@ -60,9 +60,9 @@ protected:
 
 TEST_F(LanguageTest, TheFreePromSlotIsTheLowestUnusedUpToTheTargetsCount)
 {
-    // QP-51 keeps 8 languages in its PROM; language 1 of a new project takes slot 1.
+    // QP-51 keeps 8 languages in its PROM; the demo's English takes slot 1, German slot 2.
     ASSERT_EQ(doc->currentDevice()->GetDescInt724(), 8);
-    EXPECT_EQ(doc->FindFreeLanguageSlot(), 2);
+    EXPECT_EQ(doc->FindFreeLanguageSlot(), 3);
     for (int n = 2; n <= 8; ++n)
         language(n, qint16(n));
     EXPECT_EQ(doc->FindFreeLanguageSlot(), 0);

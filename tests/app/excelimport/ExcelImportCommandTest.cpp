@@ -16,6 +16,7 @@
 #include "GlobalStrings.h"
 #include "ModalDialogs.h"
 #include "ScriptedPrompts.h"
+#include "TestApplication.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -33,12 +34,7 @@ class XlsCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_excelimport_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
     void SetUp() override
     {

@@ -6,6 +6,7 @@
 #include "ExcelImportWizard.h"
 #include "MainStatusBar.h"
 #include "ModalDialogs.h"
+#include "TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,12 +28,7 @@ class XlsWizard : public XlsImportFixture {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_excelimport_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
     void TearDown() override
     {

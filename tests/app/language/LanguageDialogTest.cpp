@@ -18,16 +18,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "TestApplication.h"
 
 namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    return testApplication();
 }
 
 QString dllName() { return ProgramSettings::getString("Application Language", "DLLName"); }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QMdiArea>
@@ -160,6 +161,7 @@ TEST_F(Screenshot, FontEditorFromTheMainWindow)
     ScriptedPrompts prompts;
     prompts.answerText(font);
     prompts.answer(6);  // yes, save the changes
+    prompts.answer(7);  // no project font
 
     CMainFrame frame;
     frame.resize(1100, 760);
@@ -207,6 +209,93 @@ TEST_F(Screenshot, FontEditorFromTheMainWindow)
     QFile file(font);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_NE(file.readAll(), before) << "the edited character was saved";
+    frame.close();
+}
+
+// A font made from an installed face as a user makes it: the command, "Create from a
+// Windows font", DejaVu Sans at 16 pixels, a pixel of "A" drawn, saved, and the character
+// map shown with a pick. Pictures of the font choice, the editor and the map.
+TEST_F(Screenshot, FontFromAnInstalledFaceInTheCharacterMap)
+{
+    const QString font = m_dir.filePath("Sans16.ZZZ");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    ScriptedPrompts prompts;
+    prompts.answerText(font);
+    prompts.answer(7);  // no project font
+
+    CMainFrame frame;
+    frame.resize(1100, 760);
+    frame.show();
+    bool chosen = false;
+    bool ran = false;
+    const auto className = [](const QObject& object) { return QLatin1String(object.metaObject()->className()); };
+    SetModalRunner([&](QDialog& dialog) {
+        if (className(dialog) == QLatin1String("CWinFontDlg")) {
+            chosen = true;
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto* faces = qobject_cast<QListWidget*>(GetDlgItem(&dialog, 1021));
+            EXPECT_NE(faces, nullptr);
+            if (faces)
+                faces->setCurrentItem(faces->findItems(QStringLiteral("DejaVu Sans"), Qt::MatchExactly).value(0));
+            QTest::qWait(50);
+            dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-winfont.png");
+            QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, 1)), Qt::LeftButton);
+            return dialog.result();
+        }
+        ran = true;
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        // The hidden gesture on the editor page adds the conversion table page.
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(tabs->currentWidget(), Qt::RightButton, {}, QPoint(3, 3));
+        QTest::mouseClick(tabs->currentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(tabs->count(), 4);
+        tabs->setCurrentIndex(3);
+        QTest::qWait(50);
+        QTest::mouseClick(tabs->currentWidget(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::qWait(50);
+        dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-convert.png");
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(tabs->widget(0), 1023)), Qt::LeftButton);
+        QTest::qWait(100);
+        QWidget* grid = nullptr;
+        for (QWidget* child : dialog.findChildren<QWidget*>())
+            if (className(*child) == QLatin1String("GlyphGridView"))
+                grid = child;
+        EXPECT_NE(grid, nullptr);
+        if (grid)
+            QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(12, 18));
+        dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-created.png");
+        tabs->setCurrentIndex(0);
+        // Save as on the information page (the conversion table page has a 1003 too).
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(tabs->widget(0), 1003)), Qt::LeftButton);
+        dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-created-info.png");
+        tabs->setCurrentIndex(2);
+        QTest::qWait(100);
+        QWidget* map = tabs->currentWidget();
+        QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::qWait(100);
+        dialog.grab().toImage().save(VISTREL_SCREENSHOT_DIR "/fonteditor-charmap.png");
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(VISTREL_SCREENSHOT_DIR "/fonteditor-charmap-screen.png");
+        }
+        QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(&dialog, 1)), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << "saved: no question";
+        return dialog.result();
+    });
+    const QString oldProgramFolder = appContext().programFolder;
+    appContext().programFolder = QStringLiteral(VISTREL_BIN_DIR "/");
+    theCommandRegistry().action(34150)->trigger();
+    appContext().programFolder = oldProgramFolder;
+    SetModalRunner(nullptr);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(QFileInfo(font).isFile()) << "the created font was saved";
     frame.close();
 }
 

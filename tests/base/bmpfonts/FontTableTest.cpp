@@ -5,6 +5,7 @@
 #include "FontRegistry.h"
 #include "FontResources.h"
 #include "TestFntFile.h"
+#include "TestApplication.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -122,11 +123,7 @@ TEST_F(FontTable, TwoFilesOfOneFaceKeepItUntilBothAreGone)
 
 TEST_F(FontTable, TheFontListOffersAFaceWhileItsFileIsAdded)
 {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
+    testApplication();
     const QString face = QStringLiteral("Listed Tiny");
     CFontNameList& list = CFontNameList::application();
     EXPECT_EQ(list.FindFont(&face), nullptr);

@@ -2,6 +2,8 @@
 #include "GlobalStrings.h"
 #include "TestBitmapFace.h"
 
+#include "TestApplication.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,12 +15,8 @@ namespace {
 // The system's fonts need a GUI application; one is made when the process has none.
 bool charSetGuiReady()
 {
-    static int argc = 1;
-    static char name[] = "charsets";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    testApplication();
+    return true;
 }
 
 class CharSetWithTestFace : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include "CFontNameList.h"
 #include "TestBitmapFace.h"
 
+#include "TestApplication.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -9,12 +11,8 @@ namespace {
 
 bool fontListGuiReady()
 {
-    static int argc = 1;
-    static char name[] = "fontlist";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    testApplication();
+    return true;
 }
 
 sLogFont fontOf(const QString& face, int charSet)

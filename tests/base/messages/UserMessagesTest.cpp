@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include "QStringPrint.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

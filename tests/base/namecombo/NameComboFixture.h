@@ -4,22 +4,15 @@
 #include "CCBObjektName.h"
 #include "CNameList.h"
 #include "NameListFixture.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QList>
 #include <QPair>
 #include <QWidget>
 
-// Widgets need an application; one made here lives for the whole test binary.
-inline void ensureNameComboApplication()
-{
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "base_namecombo_test";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
+// Widgets need the binary's application.
+inline void ensureNameComboApplication() { testApplication(); }
 
 class RecordingNamePage : public QWidget, public CCBObjektNameOwner {
 public:

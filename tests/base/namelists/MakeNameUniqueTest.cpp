@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSet>
+#include "TestApplication.h"
 
 namespace {
 
@@ -189,11 +190,7 @@ TEST_F(NameUnique, LeavesTheNameWithoutOwnerKeyOrTable)
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char arg0[] = "test";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 TEST(NameRuleCombo, TestsTheEntriesAndAlwaysCounts)

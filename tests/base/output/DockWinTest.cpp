@@ -15,18 +15,15 @@
 
 #include <memory>
 #include <ostream>
+#include "TestApplication.h"
+#include "QStringPrint.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "dockwin_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 struct Run {

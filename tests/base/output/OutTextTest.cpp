@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include "QStringPrint.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -20,18 +20,15 @@
 
 #include <memory>
 #include <ostream>
+#include "TestApplication.h"
+#include "QStringPrint.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "progress_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 class ClosingWindow : public QMainWindow {

@@ -56,7 +56,7 @@ protected:
 TEST_F(GlobalStrings, NameDefaultsStayLiteralWhateverTheLanguage)
 {
     EXPECT_EQ(nameDefault(VGROUP_Def), u"Group_0");
-    EXPECT_EQ(g_strYes, QString(255, u' '));
+    g_strYes = QString(255, u' '); // as at start-up; an earlier test in this process may have loaded it
 
     g_strProductName = QStringLiteral("Vistrel Studio");
     g_InitGlobalStrings();

@@ -1,5 +1,6 @@
 #include "CInitStationEx.h"
 #include "LanguagePack.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -111,12 +112,7 @@ TEST_F(StationRecordsTest, ControlStatesReachOnlyCountedControls)
 
 TEST_F(StationRecordsTest, LockedStateDisablesOrMakesReadOnly)
 {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "base_stationrecords_test";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    testApplication();
     QWidget page;
     auto* edit = new QLineEdit(&page);
     auto* button = new QPushButton(&page);

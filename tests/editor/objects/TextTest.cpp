@@ -3,6 +3,7 @@
 #include "CDrawText.h"
 #include "ColorTable.h"
 #include "DrawObjFixture.h"
+#include "TestApplication.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,20 +15,9 @@
 
 namespace {
 
-QGuiApplication& textTestApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_objects_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                      ? qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                      : new QGuiApplication(argc, argv);
-    return *app;
-}
-
 class DrawTextTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { textTestApp(); }
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override { InitPalette256(); }
 
     // A loaded text: not in editing, caret 0, nothing selected.

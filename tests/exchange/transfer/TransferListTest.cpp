@@ -1,5 +1,6 @@
 // The transfer list's byte stream and its place on the clipboard.
 #include "TransferList.h"
+#include "TestApplication.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -98,10 +99,7 @@ TEST(TransferListStream, MalformedStreamsChangeNothing)
 
 TEST(TransferListClipboard, PlacedAndReadBackUnderTheFormat)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QGuiApplication app(argc, argv);
+    testApplication();
     CElementListArray list;
     const svElementList e = entry('X', 3, 1);
     list.SetAtGrow(0, &e);

@@ -15,16 +15,17 @@ namespace {
 
 const QString c_Data = QStringLiteral(VISTREL_TEST_DATA "/workbook/");
 
-class EnglishTexts : public ::testing::Environment {
-public:
+// Every case reads the English texts, whatever an earlier case of the binary left.
+class ExchangeWorkbook : public ::testing::Test {
+protected:
     void SetUp() override
     {
         auto pack = std::make_shared<LanguagePack>();
         ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
         setCurrentLanguagePack(pack);
     }
+    void TearDown() override { setCurrentLanguagePack(nullptr); }
 };
-const auto* const c_Texts = ::testing::AddGlobalTestEnvironment(new EnglishTexts);
 
 QByteArray readAll(const QString& path)
 {
@@ -51,7 +52,7 @@ QStringList digitalRow(const QString& name, const QString& comment = {})
 
 }  // namespace
 
-TEST(ExchangeWorkbook, NewWorkbookHasTheFiveSheetsAndTheirHeadersOnly)
+TEST_F(ExchangeWorkbook, NewWorkbookHasTheFiveSheetsAndTheirHeadersOnly)
 {
     QTemporaryDir dir;
     QString path = dir.filePath("Export_0.xlsx");
@@ -81,7 +82,7 @@ TEST(ExchangeWorkbook, NewWorkbookHasTheFiveSheetsAndTheirHeadersOnly)
     }
 }
 
-TEST(ExchangeWorkbook, TemplateOverAReadOnlyFileAndItsFailure)
+TEST_F(ExchangeWorkbook, TemplateOverAReadOnlyFileAndItsFailure)
 {
     QTemporaryDir dir;
     QString path = dir.filePath("locked.xlsx");
@@ -104,7 +105,7 @@ TEST(ExchangeWorkbook, TemplateOverAReadOnlyFileAndItsFailure)
     EXPECT_EQ(prompts.prompts()[0].text, "The Excel workbook cannot be written.");
 }
 
-TEST(ExchangeWorkbook, RowsWrittenReadBackAndAppendKeepsEarlierRows)
+TEST_F(ExchangeWorkbook, RowsWrittenReadBackAndAppendKeepsEarlierRows)
 {
     QTemporaryDir dir;
     QString path = dir.filePath("export.xlsx");
@@ -143,7 +144,7 @@ TEST(ExchangeWorkbook, RowsWrittenReadBackAndAppendKeepsEarlierRows)
     EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 
-TEST(ExchangeWorkbook, AppendPlacesValuesByHeaderAndAddsWhatIsMissing)
+TEST_F(ExchangeWorkbook, AppendPlacesValuesByHeaderAndAddsWhatIsMissing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("foreign.xlsx");
@@ -189,7 +190,7 @@ TEST(ExchangeWorkbook, AppendPlacesValuesByHeaderAndAddsWhatIsMissing)
     EXPECT_EQ(amib->records(), QList<QStringList>{exchangeRowAMIB(a)});
 }
 
-TEST(ExchangeWorkbook, AppendingToAnXlsTellsTheUserAndWritesTheXlsxBeside)
+TEST_F(ExchangeWorkbook, AppendingToAnXlsTellsTheUserAndWritesTheXlsxBeside)
 {
     QTemporaryDir dir;
     const QString xls = dir.filePath("Export_0.xls");
@@ -213,7 +214,7 @@ TEST(ExchangeWorkbook, AppendingToAnXlsTellsTheUserAndWritesTheXlsxBeside)
     EXPECT_EQ(book.sheetOfTable("DMIB$")->records(), QList<QStringList>{digitalRow("Motor")});
 }
 
-TEST(ExchangeWorkbook, BadWorkbooksAreShownAndLeftAsTheyWere)
+TEST_F(ExchangeWorkbook, BadWorkbooksAreShownAndLeftAsTheyWere)
 {
     QTemporaryDir dir;
     const QString noise = dir.filePath("noise.xls");

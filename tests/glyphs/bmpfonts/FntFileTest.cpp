@@ -206,7 +206,7 @@ TEST_F(FntConvert, CellsBeyondFortyPixelsAreRefusedAndAnExistingTargetIsReplaced
     EXPECT_FALSE(convert(fnt(tall), &result));
     EXPECT_EQ(result, 0);
     ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_TRUE(prompts.prompts()[0].caption.contains(QStringLiteral("61552")));
+    EXPECT_TRUE(prompts.prompts()[0].caption.contains(QStringLiteral("61561")));
     EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("41")));
     EXPECT_EQ(readBytes(target), QByteArray("old contents"));
 

@@ -5,8 +5,9 @@
 #include "GlyphGrid.h"
 #include "LanguagePack.h"
 #include "PrivateProfile.h"
-#include "../../app/QStringPrint.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -21,12 +22,7 @@ class FontEditorFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "glyphs_editor_test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
     }
     void SetUp() override
     {

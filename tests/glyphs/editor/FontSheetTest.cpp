@@ -55,7 +55,7 @@ TEST_F(FontSheet, OpeningHandsTheFontToTheEditor)
     EXPECT_EQ(sheet->storedCaption(), formatMessage(loadText(61527), {QStringLiteral("small.ZZZ")}));
     EXPECT_TRUE(GetDlgItem(sheet->editorPage(), CSheetGlyfix::Execute)->isEnabled());
     EXPECT_FALSE(sheet->editorPage()->model()->isModified());
-    EXPECT_FALSE(GetDlgItem(sheet->infoPage(), CSheetInfoPage::CreateFromWindowsFont)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(sheet->infoPage(), CSheetInfoPage::CreateFromWindowsFont)->isEnabled());
 }
 
 TEST_F(FontSheet, FilesThatCannotBeTakenKeepTheOpenFont)
@@ -73,6 +73,7 @@ TEST_F(FontSheet, FilesThatCannotBeTakenKeepTheOpenFont)
     writeBytes(path("notes.ZZZ"), "no font\r\n");
     sheet->infoPage()->OpenFile(path("notes.ZZZ"));
     EXPECT_EQ(shownMessages(), (QList<unsigned>{9094, 9090}));
+    EXPECT_EQ(field(*sheet, CSheetInfoPage::SourceName)->text(), path("small.ZZZ")) << "nothing taken over";
 
     writeBytes(path("other.txt"), "text\r\n");
     sheet->infoPage()->OpenFile(path("other.txt"));
@@ -92,6 +93,7 @@ TEST_F(FontSheet, SaveAsAlwaysWritesAPanelFontFile)
     editA(*sheet);
     for (const QString& chosen : {path("copy"), path("second.txt")}) {
         prompts().answerText(chosen);
+        prompts().answer(Answer::No);  // no project font
         sheet->infoPage()->OnSaveAs();
     }
     EXPECT_TRUE(QFile::exists(path("copy.ZZZ")));
@@ -161,6 +163,7 @@ TEST_F(FontSheet, ClosingAModifiedFontAsksFirst)
         auto sheet = openSheet();
         editA(*sheet);
         prompts().answer(Answer::Yes);
+        prompts().answer(Answer::No);  // no project font
         sheet->close();
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_NE(readBytes(path("small.ZZZ")), saved);

@@ -3,8 +3,9 @@
 #include "CClipboardData.h"
 #include "ClipFixture.h"
 #include "PumpPendingMessages.h"
+#include "TestApplication.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -29,13 +30,7 @@ TEST_F(ClipOperation, SecondOperationOnABusyDocumentIsRefused)
 TEST_F(ClipOperation, PumpRunsWaitingEventsAndReturnsWhenNoneAreLeft)
 {
     // One application object for the whole test program, whichever test makes it.
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "objects_test";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
-    QCoreApplication& app = *QCoreApplication::instance();
+    QCoreApplication& app = testApplication();
     PumpPendingMessages();  // nothing waiting
 
     // A second operation that an event tries to start in the middle of the first.

@@ -2,17 +2,14 @@
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include "TestApplication.h"
 
 namespace {
 
 // Actions need an application object.
 QGuiApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "commands_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* instance = new QGuiApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 class CommandRegistryTest : public ::testing::Test {

@@ -12,16 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "TestApplication.h"
 
 namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "qtprompts_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return testApplication();
 }
 
 // Acts on the modal dialog once it is up, so no test waits on a person.

@@ -39,9 +39,4 @@ private:
     int m_count = 0;
 };
 
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "QStringPrint.h"

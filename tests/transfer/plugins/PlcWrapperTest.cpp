@@ -4,6 +4,7 @@
 #include "PlcTestHost.h"
 #include "ProgramGlobals.h"
 #include "SchemaStations.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -36,15 +37,6 @@ protected:
         return true;
     }
 };
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "transfer_plcdrivers_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QCoreApplication::instance());
-}
 
 TEST_F(PlcWrapperTest, UnboundEntriesGiveTheirDefaults)
 {
@@ -109,7 +101,7 @@ TEST_F(PlcWrapperTest, UnboundEntriesGiveTheirDefaults)
 
 TEST_F(PlcWrapperTest, LoadIsBracketedWithTheLoadMessages)
 {
-    application();
+    testApplication();
     ASSERT_TRUE(addPlugin(QStringLiteral("PLC___three")));
     CPlcDriverList list;
     CPlcDriverDll* binding = list.FindPlcDriver(100);
@@ -137,12 +129,14 @@ TEST_F(PlcWrapperTest, StationPageDefaultsStartWithNoControls)
     ASSERT_TRUE(addPlugin(QStringLiteral("PLC___three")));
     CPlcDriverList list;
     CPlcDriverDll* binding = list.FindPlcDriver(102);
-    CInitStationEx init;
-    init.m_nControlCount = 7;
-    // The plug-in answers 100 + the count it was handed.
+    CInitStationPageClass init;
+    init.m_InitStation.m_nControlCount = 7;
+    init.m_strText = QStringLiteral("kept");
+    // The plug-in answers 100 + the count it was handed; the page record's text is untouched.
     EXPECT_EQ(binding->GetPlcAnswer(102, -2, &init), 100);
-    EXPECT_EQ(init.m_nControlCount, 0);
-    EXPECT_EQ(init.m_States[6], 7);
+    EXPECT_EQ(init.m_InitStation.m_nControlCount, 0);
+    EXPECT_EQ(init.m_InitStation.m_States[6], 7);
+    EXPECT_EQ(init.m_strText, QStringLiteral("kept"));
     EXPECT_EQ(binding->GetPlcAnswer(102, -2, nullptr), 1102);
 }
 

@@ -67,8 +67,8 @@ EXPORT int GetPlcAnswer(int code, void* data)
     if (code == -6)
         return g_ActProtocolType == Types[0] ? 1 : 0;
     if (code == -2 && data) {
-        auto* init = static_cast<CInitStationEx*>(data);
-        return 100 + init->m_nControlCount;
+        auto* init = static_cast<CInitStationPageClass*>(data);
+        return 100 + init->m_InitStation.m_nControlCount;
     }
     return 1000 + g_ActProtocolType;
 }
