@@ -9,6 +9,7 @@
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
 #include "InstallPropertySheets.h"
+#include "InstallTransferCommands.h"
 #include "ProgramLook.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     installColourControls();
     installPageEditor();
     installPropertySheets();
+    installTransferCommands();
     installFunctionPage();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.

@@ -4,6 +4,8 @@
 // retry list (TempFolderList.h) and outlives the object.
 #include <QString>
 
+#include <utility>
+
 class CTempFolder {
 public:
     // Creates a new empty folder; GetFolder() is empty when that failed (callers check).
@@ -14,6 +16,8 @@ public:
 
     QString& GetFolder() { return m_folder; }
     const QString& GetFolder() const { return m_folder; }
+    // Keeps the folder: it outlives the object and is the caller's.
+    QString release() { return std::exchange(m_folder, QString()); }
 
 private:
     QString m_folder;

@@ -39,3 +39,9 @@ StationLimitsQuery makeStationLimitsQuery(CInitStationPageClass& record,
         *maxStation = record.m_nMaxStation;
     };
 }
+
+CInitStationPageClass& programStationPageRecord()
+{
+    static CInitStationPageClass record;
+    return record;
+}

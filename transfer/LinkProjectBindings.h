@@ -16,3 +16,5 @@ PortDriverLookup makePortDriverLookup(dao::Database* db);
 // (code -2 for its protocol type) fills the record first.
 StationLimitsQuery makeStationLimitsQuery(CInitStationPageClass& record,
                                           std::function<int(quint16 protocolType, int code, void* data)> plcAnswer);
+// The program's station-page record (limits unset until a plug-in fills them).
+CInitStationPageClass& programStationPageRecord();

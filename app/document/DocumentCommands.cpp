@@ -94,10 +94,8 @@ void CVisuDoc::registerDocumentCommands()
     onCommand(Cmd::FileSave, [this] { OnFileSave(); });
     onCommand(Cmd::FileSaveAs, [this] { OnFileSaveAs(); });
     onCommand(Cmd::Generate, [this] { OnGenerateCode(*this); });
-    onCommand(Cmd::Download,
-              [this] { callService(transferServices().RunProjectDownload, "RunProjectDownload", this); });
-    onCommand(Cmd::UploadHistory,
-              [this] { callService(transferServices().UploadHistory, "CProjectTransfer::UploadHistory", this); });
+    onCommand(Cmd::Download, [this] { OnDownload(); });
+    onCommand(Cmd::UploadHistory, [this] { OnUploadHistory(); });
     onCommand(Cmd::PackProject, [this] { OnPackProject(); });
     onCommand(Cmd::ProjectOptions, [this] { OnProjectOptions(); });
     onCommand(Cmd::ExportRecipes, [this] { OnExportRecipes(); },

@@ -51,6 +51,7 @@ unsigned wordsOf(const QByteArray& name)
         {"CDlgProjectStatistics", 56215}, {"CDlgPagePreview", 56216},        {"CArchivePackDlg", 56217},
         {"CSheetOptionen", 56218},       {"RewriteLanguageRecords", 56219},  {"CRecipeStructExport", 56220},
         {"OnExportExcel", 56221},        {"CProjectTransfer::UploadHistory", 56222}, {"CDeleteUnused", 56223},
+        {"CDownloadThread", 56224},      {"CDriverFileDlg", 56225},
     };
     return texts.value(name, 0);
 }

@@ -93,7 +93,7 @@ private:
                 ++m_result.done;
             return;
         }
-        if (m_options.skipDotFolders && name.starts_with('.'))
+        if (m_options.filesOnly || (m_options.skipDotFolders && name.starts_with('.')))
             return;
         const Identity id{info.st_dev, info.st_ino};
         if (id == m_destination)

@@ -7,6 +7,8 @@ struct CopyTreeOptions {
     // Skip sub-folders whose names begin with '.' (version-control folders); files are
     // copied whatever their names.
     bool skipDotFolders = false;
+    // Copy the files of the source folder only, none of its sub-folders.
+    bool filesOnly = false;
 };
 
 // Symbolic links are followed; a dangling link, a link back into the tree being copied

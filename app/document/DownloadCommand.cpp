@@ -1,0 +1,181 @@
+// The download command: generate first where needed, prepare a panel PC's driver files,
+// then the transfer side's settings sheet and download.
+#include "DownloadCommand.h"
+
+#include "AppContext.h"
+#include "CDeviceDll.h"
+#include "CVisuDoc.h"
+#include "CaseBlindLookup.h"
+#include "CopyTree.h"
+#include "DriverFiles.h"
+#include "GenerateCommand.h"
+#include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "MissingService.h"
+#include "OutText.h"
+#include "PrivateProfile.h"
+#include "ProgramGlobals.h"
+#include "TempFolder.h"
+#include "TransferServices.h"
+#include "TransferState.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <optional>
+
+namespace {
+
+constexpr unsigned TextDownloadRunningModified = 704;
+constexpr unsigned TextRegenerateQuestion = 32904;
+constexpr unsigned TextSkipGenerating = 32905;
+constexpr unsigned TextFilesNotRestored = 32906;
+constexpr int PanelPcFamily = 3;
+
+bool altKeyHeld()
+{
+    const DownloadCommandSteps& steps = downloadCommandSteps();
+    if (steps.altHeld)
+        return steps.altHeld();
+    return QGuiApplication::instance() && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
+}
+
+int generate(CVisuDoc& document)
+{
+    const DownloadCommandSteps& steps = downloadCommandSteps();
+    return steps.generate ? steps.generate(document) : OnGenerateCode(document);
+}
+
+void runProjectDownload(CVisuDoc* document)
+{
+    callService(transferServices().RunProjectDownload, "RunProjectDownload", document);
+}
+
+// The files of the project folder (not its sub-folders), made writable first so that
+// they can be put back over the generated ones.
+bool saveProjectFiles(const QString& projectFolder, const QString& workingFolder)
+{
+    const QFileInfoList files = QDir(projectFolder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files)
+        if (!file.isWritable())
+            QFile::setPermissions(file.filePath(), file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    CopyTreeOptions options;
+    options.filesOnly = true;
+    return copyTree(projectFolder, workingFolder, options).ok();
+}
+
+}  // namespace
+
+DownloadCommandSteps& downloadCommandSteps()
+{
+    static DownloadCommandSteps steps;
+    return steps;
+}
+
+void CVisuDoc::OnDownload()
+{
+    const QString path = appContext().activeDocument ? appContext().activeDocument->GetPathName() : GetPathName();
+    if (IsDownloadRunning(path)) {
+        if (IsModified())
+            DisplayUserMessage(TextDownloadRunningModified, CaptionWarning);
+        runProjectDownload(this);
+        return;
+    }
+
+    const QString iniName = findCaseBlind(m_strProjectFolder, QStringLiteral("Project.ini"));
+    PrivateProfile ini(iniName.isEmpty() ? m_strProjectFolder + QStringLiteral("Project.ini") : iniName);
+    const int display = ini.getInt(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"), 1);
+    g_bDisplayPasswordDlg = display != 0;
+    ini.writeString(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"), QString::number(display));
+
+    bool generateFirst = !(m_nGenerationState == 1 && !IsModified());
+    if ((m_nGenerationState != 0 && IsModified()) || m_nGenerationState == 2) {
+        const int answer = DisplayUserMessage(TextRegenerateQuestion, CaptionWarning,
+                                              MessageBox::YesNoCancel | MessageBox::IconQuestion);
+        if (answer == Answer::Cancel)
+            return;
+        if (answer == Answer::No) {
+            generateFirst = false;
+            m_nGenerationState = 1;
+            g_bCodeFreshlyGenerated = 1;
+            g_bTransferFinished = 0;
+        }
+    }
+
+    // "Skip generating?": the project is saved and updated, the files of the last
+    // generation are put back and downloaded.
+    std::optional<CTempFolder> working;
+    if (generateFirst) {
+        if (altKeyHeld() &&
+            userPrompts().question(loadText(CaptionWarning), loadText(TextSkipGenerating), false) == Answer::Yes) {
+            working.emplace();
+            if (working->GetFolder().isEmpty() || !saveProjectFiles(m_strProjectFolder, working->GetFolder())) {
+                // Without a complete copy the old files could not be put back.
+                outtext_outp(formatMessage(loadText(TextFilesNotRestored), {working->GetFolder()}), OutError);
+                return;
+            }
+        }
+        generate(*this);
+        if (working)
+            m_nGenerationState = 1;
+    }
+    if (m_nGenerationState != 1)
+        return;
+
+    if (!m_bDriverFilesPrepared && deviceFamily() == PanelPcFamily) {
+        if (PrepareDriverFiles() != 0)
+            return;
+        m_bDriverFilesPrepared = true;
+    }
+    SetModifiedFlag(false);
+    if (working) {
+        QStringList failed;
+        CopyTreeOptions options;
+        options.filesOnly = true;
+        const TreeResult back = copyTree(working->GetFolder(), m_strProjectFolder, options,
+                                         [&failed](const QString& file, int) { failed.append(file); });
+        if (!back.ok()) {
+            // The saved files are the only copy of the last generation: keep them.
+            const QString kept = working->release();
+            outtext_outp(formatMessage(loadText(TextFilesNotRestored), {kept}), OutError);
+            for (const QString& file : failed)
+                outtext_outp(file, OutError);
+            return;
+        }
+    }
+    runProjectDownload(this);
+}
+
+int CVisuDoc::PrepareDriverFiles()
+{
+    DriverFileJob job;
+    job.programFolder = appContext().programFolder;
+    job.projectFolder = m_strProjectFolder;
+    if (CDeviceDll* device = currentDevice()) {
+        job.deviceFolder = device->GetDeviceFolder();
+        job.systemFileName = device->GetSystemFileName();
+        job.driverAreaMode = device->GetDescInt180();
+    }
+    job.lines = &m_driverLines;
+    job.plcAnswer = [](int protocolType, int code, void* data) {
+        const auto& answer = transferServices().GetPlcAnswer;
+        return answer ? answer(quint16(protocolType), code, data) : 0;
+    };
+    job.chooseDriverFile = [this](int* code, QString* fixedFile) {
+        return callService(transferServices().ChooseDriverFile, "CDriverFileDlg", -1, this, code, fixedFile);
+    };
+    if (DocumentCodeGenerator* generator = codeGenerator()) {
+        job.splitImage = [generator](const QString& image) { return generator->SplitImageIntoAreaFiles(image); };
+        job.writeMemoryAreas = [generator] { return generator->WriteMemoryAreas(); };
+    }
+    return prepareDriverFiles(job);
+}
+
+void CVisuDoc::OnUploadHistory()
+{
+    callService(transferServices().UploadHistory, "CProjectTransfer::UploadHistory", this);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Fills the document's transfer entries that this folder serves.
+void installTransferCommands();

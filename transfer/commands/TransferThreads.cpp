@@ -1,0 +1,7 @@
+#include "TransferThreads.h"
+
+TransferThreads& transferThreads()
+{
+    static TransferThreads threads;
+    return threads;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The transfer threads with their progress windows. The download thread starts from the
+// process-wide download block (g_DownloadParams) filled just before; until the threads
+// are built the entry is empty and the download says so in the output window.
+#include <functional>
+
+class CVisuDoc;
+
+struct TransferThreads {
+    std::function<void(CVisuDoc*)> StartDownloadThread;
+};
+
+TransferThreads& transferThreads();
