@@ -115,10 +115,11 @@ TEST_F(DownloadCommand, GenerateFirstDecision)
             EXPECT_EQ(g_bCodeFreshlyGenerated, 1);
             EXPECT_EQ(g_bTransferFinished, 0);
         }
-        if (c.answer == Answer::Cancel)
+        if (c.answer == Answer::Cancel) {
             EXPECT_EQ(document->IsModified(), c.modified) << "Cancel changes nothing";
-        else if (c.downloaded)
+        } else if (c.downloaded) {
             EXPECT_FALSE(document->IsModified());
+        }
     }
 }
 
