@@ -289,6 +289,8 @@ TEST_F(EditObjectTest, MissingPartsAreNamedInTheUsersWordsOncePerCommand)
 
     // Download is always there and says that it cannot do its work yet.
     output.lines.clear();
+    doc->setGenerationState(1);
+    doc->SetModifiedFlag(false);
     ASSERT_TRUE(doc->hasHandler(Cmd::Download));
     ASSERT_TRUE(doc->runCommand(Cmd::Download));
     ASSERT_EQ(output.lines.size(), 1);

@@ -4,7 +4,9 @@
 
 #include "CDeviceDll.h"
 #include "CSheetDownload.h"
+#include "CommandIds.h"
 #include "DownloadSettingsModel.h"
+#include "InstallTransferCommands.h"
 #include "ModalDialogs.h"
 #include "ProjectDownload.h"
 #include "TestApplication.h"
@@ -32,6 +34,7 @@ protected:
     {
         SetModalRunner(nullptr);
         transferThreads() = TransferThreads();
+        transferServices() = TransferServices();
         document.reset();
         DocumentFixture::TearDown();
     }
@@ -99,6 +102,28 @@ TEST_F(ProjectDownloadStep, SettingsComeFromTheProject)
     password.close();
     EXPECT_TRUE(makeProjectDownloadSettings(*document).passwordFileExists) << "found whatever its letter case";
     EXPECT_EQ(plain.model->facts().model, document->currentDevice()->GetModelName());
+}
+
+// As the user reaches it: the document's download command on a project generated and
+// unchanged goes straight to the settings sheet.
+TEST_F(ProjectDownloadStep, TheDownloadCommandShowsTheSheet)
+{
+    installTransferCommands();
+    document->setGenerationState(1);
+    document->SetModifiedFlag(false);
+    SetModalRunner([this](QDialog& dialog) {
+        ++sheetsShown;
+        dialog.show();
+        // VISTREL_PICTURES names a folder for a look at the sheet by eye.
+        const QString pictures = qEnvironmentVariable("VISTREL_PICTURES");
+        if (!pictures.isEmpty())
+            dialog.grab().save(pictures + QStringLiteral("/download-sheet.png"));
+        dialog.reject();
+        return dialog.result();
+    });
+    ASSERT_TRUE(document->runCommand(Cmd::Download));
+    EXPECT_EQ(sheetsShown, 1);
+    EXPECT_EQ(linesWith(QStringLiteral("not available")), 0) << str(output.lines.join(u'\n'));
 }
 
 }  // namespace
