@@ -3,7 +3,10 @@
 #include "DocumentFixture.h"
 #include "DownloadCommand.h"
 
+#include "CDaoUserRecordset.h"
+#include "Database.h"
 #include "DocumentSave.h"
+#include "DriverFiles.h"
 #include "PrivateProfile.h"
 #include "ProgramGlobals.h"
 #include "TransferServices.h"
@@ -157,6 +160,9 @@ TEST_F(DownloadCommand, SkipGeneratingPutsTheLastFilesBack)
 {
     writeProjectFile(QStringLiteral("APP1.VDD"), "last generation");
     writeProjectFile(QStringLiteral("MemoryAreas.sys"), "areas");
+    // The command writes this setting before it saves anything.
+    PrivateProfile(document->GetProjectFolder() + QStringLiteral("Project.ini"))
+        .writeString(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"), QStringLiteral("1"));
     const auto before = projectFiles();
     document->setGenerationState(0);
     document->SetModifiedFlag(true);
@@ -207,6 +213,56 @@ TEST_F(DownloadCommand, WithoutTheAltKeyNothingIsAsked)
     document->OnDownload();
     EXPECT_TRUE(prompts.prompts().isEmpty());
     EXPECT_EQ(generations, 1);
+}
+
+// A panel PC prepares its driver files once per generation.
+TEST_F(DownloadCommand, DriverFilesOncePerGeneration)
+{
+    document.reset();
+    {
+        dao::Error error;
+        auto db = dao::Database::open(demoPath(), &error);
+        ASSERT_TRUE(db);
+        CDaoUserRecordset info(VCOMMON_Def, db.get());
+        svCommon common;
+        ASSERT_EQ(info.Read(-2, &common), 0);
+        common.TargetDLL = QStringLiteral("dev___visu.so");
+        common.TargetDevice = QStringLiteral("QP-62");
+        ASSERT_EQ(info.Write(-2, &common), 0);
+    }
+    document = reopen();
+    ASSERT_EQ(document->deviceFamily(), 3);
+    const QString project = document->GetProjectFolder();
+    ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("VISU")));
+    {
+        QFile image(project + QStringLiteral("VISU/VISU_26_02_01_0000.SYS"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write("driver image");
+    }
+    document->driverLines() = DriverLineTable{1, {0, 0, 0, 0}, 0};
+    document->setGenerationState(1);
+    document->OnDownload();
+    ASSERT_EQ(downloads, 1);
+    EXPECT_TRUE(document->driverFilesPrepared());
+    const QString config = driverConfigPath(project);
+    PrivateProfile::clearCache();
+    EXPECT_EQ(PrivateProfile(config).getString(QStringLiteral("DriverName"), QStringLiteral("Driver1")),
+              QStringLiteral("Download"));
+
+    PrivateProfile(config).writeString(QStringLiteral("DriverName"), QStringLiteral("Driver1"), QStringLiteral("mine"));
+    document->OnDownload();
+    EXPECT_EQ(downloads, 2);
+    PrivateProfile::clearCache();
+    EXPECT_EQ(PrivateProfile(config).getString(QStringLiteral("DriverName"), QStringLiteral("Driver1")),
+              QStringLiteral("mine"))
+        << "a second download of the same generation leaves Driver.cfg alone";
+
+    // A failing preparation downloads nothing.
+    document->setDriverFilesPrepared(false);
+    QFile::remove(project + QStringLiteral("VISU/VISU_26_02_01_0000.SYS"));
+    document->OnDownload();
+    EXPECT_EQ(downloads, 2);
+    EXPECT_FALSE(document->driverFilesPrepared());
 }
 
 }  // namespace
