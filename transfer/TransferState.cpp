@@ -11,7 +11,6 @@ std::atomic<int> g_bReactivateRequest{0};
 std::atomic<int> g_bCloseAfterTransfer{0};
 std::atomic<int> g_bCodeFreshlyGenerated{0};
 std::atomic<int> g_bTransferFinished{0};
-sDownloadParams g_DownloadParams{};
 QPointer<QObject> g_pUploadReceiver;
 
 namespace {

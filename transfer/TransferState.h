@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include "device_api.h"
-
 #include <atomic>
 
 extern std::atomic<int> g_nRunningTransfers;   // downloads and uploads running
@@ -26,6 +24,3 @@ extern QPointer<QObject> g_pUploadReceiver;
 bool IsDownloadRunning(const QString& projectPath);
 void RegisterDownload(const QString& projectPath);
 void UnregisterDownload(const QString& projectPath);
-
-// The download block the download command fills just before it starts the download thread.
-extern sDownloadParams g_DownloadParams;

@@ -300,14 +300,6 @@ public:
     void OnPackProject();
     void OnToggleToolbar();
 
-    // ---- Download (DownloadCommand.cpp)
-    // Generates first when needed (asking where that is unclear), prepares the driver
-    // files of a panel PC and hands over to the transfer side.
-    void OnDownload();
-    // 0 when the driver files of a panel PC are ready, -1 on failure (the user was told).
-    int PrepareDriverFiles();
-    void OnUploadHistory();
-
     // ---- Port of the station list shown (30 to 48; 0 none)
     quint8 portCode() const { return m_nPortCode; }
     void setPortCode(quint8 code) { m_nPortCode = code; }

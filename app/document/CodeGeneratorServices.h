@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,8 +29,6 @@ public:
     virtual int SplitImageIntoAreaFiles(const QString& imageFile) = 0;
     virtual int WriteMemoryAreas() = 0;
     virtual void StoreVDRIVER2(DriverLineTable* lines) = 0;
-    // The 24-bit version of the panel's driver image the areas were made with.
-    virtual uint32_t driverVersion() const { return 0; }
 };
 
 struct CodeGeneratorServices {

@@ -14,6 +14,7 @@
 #include "DocumentViews.h"
 #include "ExcelImportRows.h"
 #include "ExchangeServices.h"
+#include "DownloadCommand.h"
 #include "GenerateCommand.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
@@ -94,8 +95,8 @@ void CVisuDoc::registerDocumentCommands()
     onCommand(Cmd::FileSave, [this] { OnFileSave(); });
     onCommand(Cmd::FileSaveAs, [this] { OnFileSaveAs(); });
     onCommand(Cmd::Generate, [this] { OnGenerateCode(*this); });
-    onCommand(Cmd::Download, [this] { OnDownload(); });
-    onCommand(Cmd::UploadHistory, [this] { OnUploadHistory(); });
+    onCommand(Cmd::Download, [this] { OnDownload(*this); });
+    onCommand(Cmd::UploadHistory, [this] { OnUploadHistory(*this); });
     onCommand(Cmd::PackProject, [this] { OnPackProject(); });
     onCommand(Cmd::ProjectOptions, [this] { OnProjectOptions(); });
     onCommand(Cmd::ExportRecipes, [this] { OnExportRecipes(); },

@@ -76,31 +76,32 @@ DownloadCommandSteps& downloadCommandSteps()
     return steps;
 }
 
-void CVisuDoc::OnDownload()
+void OnDownload(CVisuDoc& document)
 {
-    const QString path = appContext().activeDocument ? appContext().activeDocument->GetPathName() : GetPathName();
+    const QString path = appContext().activeDocument ? appContext().activeDocument->GetPathName() : document.GetPathName();
     if (IsDownloadRunning(path)) {
-        if (IsModified())
+        if (document.IsModified())
             DisplayUserMessage(TextDownloadRunningModified, CaptionWarning);
-        runProjectDownload(this);
+        runProjectDownload(&document);
         return;
     }
 
-    const QString iniName = findCaseBlind(m_strProjectFolder, QStringLiteral("Project.ini"));
-    PrivateProfile ini(iniName.isEmpty() ? m_strProjectFolder + QStringLiteral("Project.ini") : iniName);
+    const QString iniName = findCaseBlind(document.GetProjectFolder(), QStringLiteral("Project.ini"));
+    PrivateProfile ini(iniName.isEmpty() ? document.GetProjectFolder() + QStringLiteral("Project.ini") : iniName);
     const int display = ini.getInt(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"), 1);
     g_bDisplayPasswordDlg = display != 0;
     ini.writeString(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"), QString::number(display));
 
-    bool generateFirst = !(m_nGenerationState == 1 && !IsModified());
-    if ((m_nGenerationState != 0 && IsModified()) || m_nGenerationState == 2) {
+    const int state = document.generationState();
+    bool generateFirst = !(state == 1 && !document.IsModified());
+    if ((state != 0 && document.IsModified()) || state == 2) {
         const int answer = DisplayUserMessage(TextRegenerateQuestion, CaptionWarning,
                                               MessageBox::YesNoCancel | MessageBox::IconQuestion);
         if (answer == Answer::Cancel)
             return;
         if (answer == Answer::No) {
             generateFirst = false;
-            m_nGenerationState = 1;
+            document.setGenerationState(1);
             g_bCodeFreshlyGenerated = 1;
             g_bTransferFinished = 0;
         }
@@ -113,30 +114,30 @@ void CVisuDoc::OnDownload()
         if (altKeyHeld() &&
             userPrompts().question(loadText(CaptionWarning), loadText(TextSkipGenerating), false) == Answer::Yes) {
             working.emplace();
-            if (working->GetFolder().isEmpty() || !saveProjectFiles(m_strProjectFolder, working->GetFolder())) {
+            if (working->GetFolder().isEmpty() || !saveProjectFiles(document.GetProjectFolder(), working->GetFolder())) {
                 // Without a complete copy the old files could not be put back.
                 outtext_outp(formatMessage(loadText(TextFilesNotRestored), {working->GetFolder()}), OutError);
                 return;
             }
         }
-        generate(*this);
+        generate(document);
         if (working)
-            m_nGenerationState = 1;
+            document.setGenerationState(1);
     }
-    if (m_nGenerationState != 1)
+    if (document.generationState() != 1)
         return;
 
-    if (!m_bDriverFilesPrepared && deviceFamily() == PanelPcFamily) {
-        if (PrepareDriverFiles() != 0)
+    if (!document.driverFilesPrepared() && document.deviceFamily() == PanelPcFamily) {
+        if (PrepareDriverFiles(document) != 0)
             return;
-        m_bDriverFilesPrepared = true;
+        document.setDriverFilesPrepared(true);
     }
-    SetModifiedFlag(false);
+    document.SetModifiedFlag(false);
     if (working) {
         QStringList failed;
         CopyTreeOptions options;
         options.filesOnly = true;
-        const TreeResult back = copyTree(working->GetFolder(), m_strProjectFolder, options,
+        const TreeResult back = copyTree(working->GetFolder(), document.GetProjectFolder(), options,
                                          [&failed](const QString& file, int) { failed.append(file); });
         if (!back.ok()) {
             // The saved files are the only copy of the last generation: keep them.
@@ -147,35 +148,35 @@ void CVisuDoc::OnDownload()
             return;
         }
     }
-    runProjectDownload(this);
+    runProjectDownload(&document);
 }
 
-int CVisuDoc::PrepareDriverFiles()
+int PrepareDriverFiles(CVisuDoc& document)
 {
     DriverFileJob job;
     job.programFolder = appContext().programFolder;
-    job.projectFolder = m_strProjectFolder;
-    if (CDeviceDll* device = currentDevice()) {
+    job.projectFolder = document.GetProjectFolder();
+    if (CDeviceDll* device = document.currentDevice()) {
         job.deviceFolder = device->GetDeviceFolder();
         job.systemFileName = device->GetSystemFileName();
         job.driverAreaMode = device->GetDescInt180();
     }
-    job.lines = &m_driverLines;
+    job.lines = &document.driverLines();
     job.plcAnswer = [](int protocolType, int code, void* data) {
         const auto& answer = transferServices().GetPlcAnswer;
         return answer ? answer(quint16(protocolType), code, data) : 0;
     };
-    job.chooseDriverFile = [this](int* code, QString* fixedFile) {
-        return callService(transferServices().ChooseDriverFile, "CDriverFileDlg", -1, this, code, fixedFile);
+    job.chooseDriverFile = [&document](int* code, QString* fixedFile) {
+        return callService(transferServices().ChooseDriverFile, "CDriverFileDlg", -1, &document, code, fixedFile);
     };
-    if (DocumentCodeGenerator* generator = codeGenerator()) {
+    if (DocumentCodeGenerator* generator = document.codeGenerator()) {
         job.splitImage = [generator](const QString& image) { return generator->SplitImageIntoAreaFiles(image); };
         job.writeMemoryAreas = [generator] { return generator->WriteMemoryAreas(); };
     }
     return prepareDriverFiles(job);
 }
 
-void CVisuDoc::OnUploadHistory()
+void OnUploadHistory(CVisuDoc& document)
 {
-    callService(transferServices().UploadHistory, "CProjectTransfer::UploadHistory", this);
+    callService(transferServices().UploadHistory, "CProjectTransfer::UploadHistory", &document);
 }

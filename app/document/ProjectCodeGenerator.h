@@ -33,7 +33,6 @@ public:
     // The driver-line table comes with the driver tables' emitter; until then no line
     // is reported and the table stays as it is.
     void StoreVDRIVER2(DriverLineTable* lines) override;
-    uint32_t driverVersion() const override { return m_document.driverVersion(); }
 
     CCodeGenerator& generator() { return m_generator; }
     DocumentGenerator& document() { return m_document; }

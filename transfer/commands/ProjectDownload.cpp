@@ -7,6 +7,7 @@
 #include "LinkProjectBindings.h"
 #include "LinkSheetParts.h"
 #include "MissingService.h"
+#include "ProjectCodeGenerator.h"
 #include "TransferServices.h"
 #include "TransferState.h"
 #include "TransferThreads.h"
@@ -48,8 +49,8 @@ ProjectDownloadSettings makeProjectDownloadSettings(CVisuDoc& document)
 
 int projectSystemVersion(const CVisuDoc& document)
 {
-    const DocumentCodeGenerator* generator = document.codeGenerator();
-    return generator ? int(generator->driverVersion()) : 0;
+    auto* generator = dynamic_cast<ProjectCodeGenerator*>(document.codeGenerator());
+    return generator ? int(generator->document().driverVersion()) : 0;
 }
 
 void RunProjectDownload(CVisuDoc* document)

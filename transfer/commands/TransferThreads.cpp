@@ -1,5 +1,7 @@
 #include "TransferThreads.h"
 
+sDownloadParams g_DownloadParams{};
+
 TransferThreads& transferThreads()
 {
     static TransferThreads threads;

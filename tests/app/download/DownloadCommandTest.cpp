@@ -109,7 +109,7 @@ TEST_F(DownloadCommand, GenerateFirstDecision)
         document->SetModifiedFlag(c.modified);
         if (c.answer)
             prompts.answer(c.answer);
-        document->OnDownload();
+        OnDownload(*document);
         EXPECT_EQ(questions("32904"), c.answer ? 1 : 0);
         EXPECT_EQ(generations, c.generated);
         EXPECT_EQ(downloads, c.downloaded);
@@ -131,7 +131,7 @@ TEST_F(DownloadCommand, RunningDownloadHandsOverAtOnce)
     RegisterDownload(document->GetPathName());
     document->setGenerationState(0);
     document->SetModifiedFlag(true);
-    document->OnDownload();
+    OnDownload(*document);
     UnregisterDownload(document->GetPathName());
     EXPECT_EQ(questions("704"), 1);
     EXPECT_EQ(generations, 0);
@@ -148,7 +148,7 @@ TEST_F(DownloadCommand, PasswordDialogSettingAlwaysExistsAfterwards)
             profile.deleteKey(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"));
         else
             profile.writeInt(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg"), stored);
-        document->OnDownload();
+        OnDownload(*document);
         PrivateProfile::clearCache();
         EXPECT_EQ(PrivateProfile(ini).getString(QStringLiteral("Flags"), QStringLiteral("DisplayPasswordDlg")),
                   QString::number(stored < 0 ? 1 : stored));
@@ -174,7 +174,7 @@ TEST_F(DownloadCommand, SkipGeneratingPutsTheLastFilesBack)
         writeProjectFile(QStringLiteral("APP1.VDD"), "regenerated");
         writeProjectFile(QStringLiteral("MemoryAreas.sys"), "new areas");
     };
-    document->OnDownload();
+    OnDownload(*document);
     EXPECT_EQ(generations, 1);
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(document->generationState(), 1);
@@ -193,7 +193,7 @@ TEST_F(DownloadCommand, FailedCopyBackKeepsTheWorkingFolder)
         QFile::remove(doc.GetProjectFolder() + QStringLiteral("APP1.VDD"));
         QDir().mkdir(doc.GetProjectFolder() + QStringLiteral("APP1.VDD"));
     };
-    document->OnDownload();
+    OnDownload(*document);
     EXPECT_EQ(downloads, 0);
     QString line;
     for (const QString& l : output.lines)
@@ -210,7 +210,7 @@ TEST_F(DownloadCommand, FailedCopyBackKeepsTheWorkingFolder)
 TEST_F(DownloadCommand, WithoutTheAltKeyNothingIsAsked)
 {
     document->setGenerationState(0);
-    document->OnDownload();
+    OnDownload(*document);
     EXPECT_TRUE(prompts.prompts().isEmpty());
     EXPECT_EQ(generations, 1);
 }
@@ -241,7 +241,7 @@ TEST_F(DownloadCommand, DriverFilesOncePerGeneration)
     }
     document->driverLines() = DriverLineTable{1, {0, 0, 0, 0}, 0};
     document->setGenerationState(1);
-    document->OnDownload();
+    OnDownload(*document);
     ASSERT_EQ(downloads, 1);
     EXPECT_TRUE(document->driverFilesPrepared());
     const QString config = driverConfigPath(project);
@@ -250,7 +250,7 @@ TEST_F(DownloadCommand, DriverFilesOncePerGeneration)
               QStringLiteral("Download"));
 
     PrivateProfile(config).writeString(QStringLiteral("DriverName"), QStringLiteral("Driver1"), QStringLiteral("mine"));
-    document->OnDownload();
+    OnDownload(*document);
     EXPECT_EQ(downloads, 2);
     PrivateProfile::clearCache();
     EXPECT_EQ(PrivateProfile(config).getString(QStringLiteral("DriverName"), QStringLiteral("Driver1")),
@@ -260,7 +260,7 @@ TEST_F(DownloadCommand, DriverFilesOncePerGeneration)
     // A failing preparation downloads nothing.
     document->setDriverFilesPrepared(false);
     QFile::remove(project + QStringLiteral("VISU/VISU_26_02_01_0000.SYS"));
-    document->OnDownload();
+    OnDownload(*document);
     EXPECT_EQ(downloads, 2);
     EXPECT_FALSE(document->driverFilesPrepared());
 }
