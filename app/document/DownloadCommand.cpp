@@ -34,6 +34,7 @@ constexpr unsigned TextDownloadRunningModified = 704;
 constexpr unsigned TextRegenerateQuestion = 32904;
 constexpr unsigned TextSkipGenerating = 32905;
 constexpr unsigned TextFilesNotRestored = 32906;
+constexpr unsigned TextFilesNotSaved = 32907;
 constexpr int PanelPcFamily = 3;
 
 bool altKeyHeld()
@@ -116,7 +117,7 @@ void OnDownload(CVisuDoc& document)
             working.emplace();
             if (working->GetFolder().isEmpty() || !saveProjectFiles(document.GetProjectFolder(), working->GetFolder())) {
                 // Without a complete copy the old files could not be put back.
-                outtext_outp(formatMessage(loadText(TextFilesNotRestored), {working->GetFolder()}), OutError);
+                DisplayUserMessage(TextFilesNotSaved, CaptionError);
                 return;
             }
         }
@@ -127,27 +128,34 @@ void OnDownload(CVisuDoc& document)
     if (document.generationState() != 1)
         return;
 
-    if (!document.driverFilesPrepared() && document.deviceFamily() == PanelPcFamily) {
-        if (PrepareDriverFiles(document) != 0)
-            return;
-        document.setDriverFilesPrepared(true);
-    }
-    document.SetModifiedFlag(false);
-    if (working) {
+    // The files of the last generation go back; false (nothing to download) when one failed.
+    auto restore = [&working, &document] {
+        if (!working)
+            return true;
         QStringList failed;
         CopyTreeOptions options;
         options.filesOnly = true;
         const TreeResult back = copyTree(working->GetFolder(), document.GetProjectFolder(), options,
                                          [&failed](const QString& file, int) { failed.append(file); });
-        if (!back.ok()) {
-            // The saved files are the only copy of the last generation: keep them.
-            const QString kept = working->release();
-            outtext_outp(formatMessage(loadText(TextFilesNotRestored), {kept}), OutError);
-            for (const QString& file : failed)
-                outtext_outp(file, OutError);
+        if (back.ok())
+            return true;
+        // The saved files are the only copy of the last generation: keep them.
+        const QString kept = working->release();
+        outtext_outp(formatMessage(loadText(TextFilesNotRestored), {kept}), OutError);
+        for (const QString& file : failed)
+            outtext_outp(file, OutError);
+        return false;
+    };
+    if (!document.driverFilesPrepared() && document.deviceFamily() == PanelPcFamily) {
+        if (PrepareDriverFiles(document) != 0) {
+            restore();
             return;
         }
+        document.setDriverFilesPrepared(true);
     }
+    document.SetModifiedFlag(false);
+    if (!restore())
+        return;
     runProjectDownload(&document);
 }
 
