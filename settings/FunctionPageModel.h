@@ -59,6 +59,15 @@ public:
 
     // -1 without a buffer, 0 when no function has that number, else 1 with its name.
     int FindByKey(qint32 number, QString* text) const;
+    // The host sheet's question for a function's parameter text: the string of the listed
+    // function with that number as it stands on the page; 1 when listed, else 0 and the
+    // text untouched (the sheet then reads the stored row).
+    int OnGetFktParam(qint32 number, QString* text) const override;
+    // The definition of the function in file fileName for row ([FktFile] becomes the name),
+    // its stored string resolved; in the document's page-type mode the file is read
+    // directly, [Description] takes its name and no string is resolved. 0, or -1 when the
+    // file is missing (a placeholder keeps the row).
+    int LoadFunctionDefinition(const QString& fileName, svFUNCT& row);
     QString GetFunctionNames() const;
 
     // The window exists: the masks are cut to the panel's events, the offered list is

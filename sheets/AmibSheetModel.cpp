@@ -122,6 +122,7 @@ int AmibSheetModel::OnSheetApply(int /*fromBasic*/)
     }
     if (!m_index.Check())
         return 0;
+    m_scaling->SetDataType(m_basic.dataType);
     if (m_scalingPresent && !m_scaling->Check())
         return 0;
     if (!m_basic.Check())
@@ -166,7 +167,7 @@ int AmibSheetModel::StoreAll()
             return fail();
         if (record.FktID == 0)
             record.FktID = id;
-    } else if (m_scaling->DeleteScaling(id) != 0) {
+    } else if (m_scaling->DeleteScaling(m_scaling->LoadedRowId()) != 0) {
         return fail();
     }
     if (m_basic.Store(id) != 0)
