@@ -5,6 +5,7 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ScaleAmibModel.h"
+#include "SheetPages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 

@@ -180,7 +180,7 @@ int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bo
     };
     if (LocateFunctionFile(m_folders, row.FktFile, &path) == 0)
         return placeholder();
-    if (m_doc && m_doc->pageTypeMode()) {
+    if (m_pageTypeMode) {
         def = FunctionDef();
         if (ReadDefinitionFile(path, m_languageKey, def, &row) & (MissingName | MissingNumber))
             simpleMessage(text(TextNoNumberOrName));

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace {

@@ -204,15 +204,6 @@ public:
     void setCurrentCommand(int command) { m_nCurrentCommand = command; }
     qint16 currentObjectType() const { return m_nCurrentObjectType; }
     void setCurrentObjectType(qint16 type) { m_nCurrentObjectType = type; }
-    // A second kind field and the direct-definition flag: the page-type mode sets them with
-    // the object type to 20, 19 and 1 (PageTypeMode) while a page stores its type.
-    qint16 secondObjectKind() const { return m_nSecondObjectKind; }
-    void setSecondObjectKind(qint16 kind) { m_nSecondObjectKind = kind; }
-    int directDefinition() const { return m_bDirectDefinition; }
-    void setDirectDefinition(int flag) { m_bDirectDefinition = flag; }
-    // In the page-type mode the function page reads definition files directly and resolves
-    // no parameter string.
-    bool pageTypeMode() const { return m_bDirectDefinition != 0; }
     // The picture size a new graphic list starts with.
     QSize newGraphicListSize() const { return m_newGraphicListSize; }
     void setNewGraphicListSize(QSize size) { m_newGraphicListSize = size; }
@@ -510,8 +501,6 @@ private:
     // 18.
     int m_nImportExportMask = 31;
     qint16 m_nCurrentObjectType = 0;
-    qint16 m_nSecondObjectKind = 0;
-    int m_bDirectDefinition = 0;
     QSize m_newGraphicListSize;
     int m_nSheetDepth = 0;
     int m_bLastSheetCancelled = 0;
@@ -540,31 +529,4 @@ private:
     ProjectImportRecord m_import;
     int m_nImportResult = 0;
     QStringList m_projectFonts;
-};
-
-// Puts the document into the page-type mode for its lifetime and restores the three
-// fields after.
-class PageTypeMode {
-public:
-    explicit PageTypeMode(CVisuDoc& doc)
-        : m_doc(doc), m_type(doc.currentObjectType()), m_kind(doc.secondObjectKind()), m_flag(doc.directDefinition())
-    {
-        doc.setCurrentObjectType(20);
-        doc.setSecondObjectKind(19);
-        doc.setDirectDefinition(1);
-    }
-    ~PageTypeMode()
-    {
-        m_doc.setCurrentObjectType(m_type);
-        m_doc.setSecondObjectKind(m_kind);
-        m_doc.setDirectDefinition(m_flag);
-    }
-    PageTypeMode(const PageTypeMode&) = delete;
-    PageTypeMode& operator=(const PageTypeMode&) = delete;
-
-private:
-    CVisuDoc& m_doc;
-    qint16 m_type;
-    qint16 m_kind;
-    int m_flag;
 };

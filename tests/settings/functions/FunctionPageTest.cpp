@@ -286,33 +286,24 @@ TEST_F(FunctionPageTest, DemoUserChangesTheTemperatureFunctionInItsSheet)
 TEST_F(FunctionPageTest, PageTypeModeReadsTheFileDirectlyAndNamesTheRow)
 {
     model = std::make_unique<FunctionPageModel>(doc.get());
-    doc->setCurrentObjectType(7);
+    model->setPageTypeMode(true);
     svFUNCT row;
     row.FktParameter = QStringLiteral("K3;");
-    {
-        PageTypeMode mode(*doc);
-        EXPECT_TRUE(doc->pageTypeMode());
-        EXPECT_EQ(doc->currentObjectType(), 20);
-        EXPECT_EQ(doc->secondObjectKind(), 19);
-        EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("PageTypQPG.fct"), row), 0);
-    }
-    EXPECT_FALSE(doc->pageTypeMode());
-    EXPECT_EQ(doc->currentObjectType(), 7);
-    EXPECT_EQ(doc->secondObjectKind(), 0);
+    EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("PageTypQPG.fct"), row), 0);
     EXPECT_EQ(row.FktID, 0x2104);
     EXPECT_EQ(row.Description, QStringLiteral("Page type"));
     EXPECT_EQ(row.Comment, QStringLiteral("Kind of page for the panel. "));
     EXPECT_EQ(row.FktParameter, QStringLiteral("K3;"));
-    // Outside the mode the row keeps its name; a missing file is reported in both.
+    prompts.clear();
+    svFUNCT missing;
+    EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("Nowhere.fct"), missing), -1);
+    EXPECT_TRUE(prompted(FunctionPageModel::TextFileMissing));
+    // Outside the mode the row keeps its name.
+    model->setPageTypeMode(false);
     svFUNCT plain;
     EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("PageTypQPG.fct"), plain), 0);
     EXPECT_EQ(plain.FktID, 0x2104);
     EXPECT_TRUE(plain.Description.isEmpty());
-    prompts.clear();
-    PageTypeMode mode(*doc);
-    svFUNCT missing;
-    EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("Nowhere.fct"), missing), -1);
-    EXPECT_TRUE(prompted(FunctionPageModel::TextFileMissing));
 }
 
 TEST_F(FunctionPageTest, HostSheetAsksForTheParameterTextAsEdited)
