@@ -1,9 +1,11 @@
 // The scaling of analog variables on the demo project (a graphic panel) with the program's
 // scaling definition files: layouts, reading, checking and storing with use counts.
+#include "CCBObjektNameEdit.h"
 #include "CPageAMIB_Basis.h"
 #include "CPageFunction.h"
 #include "CPageScaleAmib.h"
 #include "CSheetAMIB.h"
+#include "ControlIds.h"
 #include "LanguagePackList.h"
 #include "ScaleAmibModel.h"
 #include "SheetFixture.h"
@@ -245,7 +247,7 @@ TEST_F(ScaleAmibTest, DemoUserScalesAVariableInItsSheet)
     };
     auto sheet = openSheet();
     sheet->show();
-    auto* scaling = sheet->basicPage()->findChild<QCheckBox*>(QString::number(AmibBasisModel::IdScaling));
+    auto* scaling = qobject_cast<QCheckBox*>(GetDlgItem(sheet->basicPage(), AmibBasisModel::IdScaling));
     ASSERT_TRUE(scaling);
     scaling->click();
     auto* page = qobject_cast<CPageScaleAmib*>(sheet->GetActivePage());
@@ -262,6 +264,7 @@ TEST_F(ScaleAmibTest, DemoUserScalesAVariableInItsSheet)
     sheet.reset();
 
     sheet = openSheet();
+    sheet->show();
     ASSERT_TRUE(sheet->model().ScalingPresent());
     page = sheet->findChild<CPageScaleAmib*>();
     ASSERT_TRUE(page);
@@ -269,7 +272,7 @@ TEST_F(ScaleAmibTest, DemoUserScalesAVariableInItsSheet)
     EXPECT_EQ(page->picker(1)->currentText(), QStringLiteral("200"));
     // Scaling off deletes the row.
     sheet->SetActivePage(0);
-    scaling = sheet->basicPage()->findChild<QCheckBox*>(QString::number(AmibBasisModel::IdScaling));
+    scaling = qobject_cast<QCheckBox*>(GetDlgItem(sheet->basicPage(), AmibBasisModel::IdScaling));
     scaling->click();
     EXPECT_FALSE(sheet->model().ScalingPresent());
     EXPECT_TRUE(sheet->ApplyNow());
