@@ -133,6 +133,7 @@ CPageScaleAmib::CPageScaleAmib(ScaleAmibModel& model, CVisuDoc* doc, QWidget* pa
 CPageScaleAmib::~CPageScaleAmib()
 {
     m_model.onLoaded = nullptr;
+    m_model.onCheckFailed = nullptr;
     m_model.setWindow(false);
 }
 
@@ -149,6 +150,13 @@ void CPageScaleAmib::OnInitDialog()
     m_initialised = true;
     m_model.setWindow(true);
     m_model.onLoaded = [this] { FillControls(); };
+    m_model.onCheckFailed = [this](int field) {
+        if (field < 0 || field > 3)
+            return;
+        if (sheet() && sheet()->GetActivePage() != this)
+            sheet()->SetActivePage(this);
+        m_pickers[field]->setFocus();
+    };
     FillControls();
 }
 

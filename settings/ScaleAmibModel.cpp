@@ -350,6 +350,8 @@ void ScaleAmibModel::fail(int field, unsigned message, const QString& min, const
     if (message)
         userPrompts().messageBox(loadText(TextCaption), formatMessage(loadText(message), {min, max}),
                                  MessageBox::IconWarning);
+    if (onCheckFailed)
+        onCheckFailed(field);
 }
 
 int ScaleAmibModel::Check()

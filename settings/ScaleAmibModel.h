@@ -89,6 +89,8 @@ public:
 
     // After a Load the window fills its controls again.
     std::function<void()> onLoaded;
+    // A check failed on a field (-1: no field): the window shows it.
+    std::function<void(int field)> onCheckFailed;
 
 private:
     QString functionFile(int family, int variant) const;

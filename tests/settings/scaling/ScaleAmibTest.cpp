@@ -255,6 +255,13 @@ TEST_F(ScaleAmibTest, DemoUserScalesAVariableInItsSheet)
     EXPECT_EQ(page->picker(0)->currentText(), QStringLiteral("0"));
     EXPECT_FALSE(page->eventBox(0)->isEnabled());
     page->picker(0)->setEditText(QStringLiteral("10"));
+    page->picker(1)->setEditText(QStringLiteral("10"));
+    // Equal PLC limits: refused, the sheet stays on the scaling page.
+    EXPECT_FALSE(sheet->ApplyNow());
+    EXPECT_TRUE(prompted(ScaleAmibModel::TextZeroOrEqual));
+    EXPECT_EQ(sheet->GetActivePage(), page);
+    EXPECT_TRUE(rowsOf(ids.pressure).isEmpty());
+    prompts.clear();
     page->picker(1)->setEditText(QStringLiteral("200"));
     EXPECT_TRUE(sheet->ApplyNow());
     for (const auto& p : prompts.prompts())
