@@ -457,6 +457,7 @@ int ScaleAmibModel::StoreScaling(qint32 id)
     CDaoUserRecordset* set = m_doc ? m_doc->recordset(TabFunct) : nullptr;
     if (!set)
         return -1;
+    m_trail = Trail{true, m_row, m_readString, m_varId, m_present};
     if (id != -1 && id != m_varId) {
         // Another variable (a copy): its own row; the loaded one stays with its owner.
         if (m_varId > 0) {
@@ -499,9 +500,22 @@ int ScaleAmibModel::DeleteScaling(qint32 scalingId)
     CDaoUserRecordset* set = m_doc ? m_doc->recordset(TabFunct) : nullptr;
     if (!set || set->Del(m_row.ParentID, m_row.ID, false) < 0)
         return -1;
+    m_trail = Trail{true, m_row, m_readString, m_varId, m_present};
     moveUses(m_readString, -1);
     m_readString = QStringLiteral(";");
     m_row.ID = 0;
     m_present = false;
     return 0;
+}
+
+void ScaleAmibModel::RollBack()
+{
+    if (!m_trail.set)
+        return;
+    m_row = m_trail.row;
+    m_readString = m_trail.readString;
+    m_varId = m_trail.varId;
+    m_present = m_trail.present;
+    m_modified = true;
+    m_trail.set = false;
 }

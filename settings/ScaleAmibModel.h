@@ -44,6 +44,7 @@ public:
     int DeleteScaling(qint32 scalingId) override;
     qint32 LoadedRowId() const override { return m_row.ID; }
     void SetDataType(int type) override { m_dataType = type; }
+    void RollBack() override;
 
     // The layouts, per family (2, 3) and variant (1, 2); self is the scaled variable.
     static QString BuildString(int family, int variant, const ScalingFields& fields, int last, qint32 self);
@@ -114,4 +115,12 @@ private:
     bool m_modified = false;
     int m_failedField = -1;
     unsigned m_failedMessage = 0;
+    // What the last store or delete changed, for a rollback of the sheet's savepoint.
+    struct Trail {
+        bool set = false;
+        svFUNCT row;
+        QString readString;
+        qint32 varId = 0;
+        bool present = false;
+    } m_trail;
 };

@@ -139,6 +139,7 @@ int AmibSheetModel::StoreAll()
         scope.rollback();
         basicTrail.restore(m_basic, m_doc);
         m_index = indexTrail;
+        m_scaling->RollBack();
         return -1;
     };
     if (!scope.isActive())
@@ -175,6 +176,7 @@ int AmibSheetModel::StoreAll()
     if (!scope.commit()) {
         basicTrail.restore(m_basic, m_doc);
         m_index = indexTrail;
+        m_scaling->RollBack();
         return -1;
     }
     m_editId = m_resultId = id;

@@ -73,6 +73,8 @@ public:
     virtual qint32 LoadedRowId() const = 0;
     // The variable's data type (the basic page's choice), which the check reads.
     virtual void SetDataType(int /*type*/) {}
+    // The store was rolled back: the page takes back what its last store or delete noted.
+    virtual void RollBack() {}
 };
 
 struct SheetPageFactories {
