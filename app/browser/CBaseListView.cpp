@@ -13,6 +13,7 @@
 #include "GlobalStrings.h"
 #include "InPlaceRename.h"
 #include "LanguageListCommands.h"
+#include "ObjectListClipboard.h"
 #include "LanguagePack.h"
 #include "ListSetup.h"
 #include "ProgramOptions.h"
@@ -72,6 +73,7 @@ CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
     connect(m_slowClickTimer, &QTimer::timeout, this, [this] { m_slowClickRow = -1; });
 
     registerLanguageListCommands(*this);
+    registerObjectListClipboard(*this);
     if (m_document)
         m_document->setListView(this);
 }
@@ -481,6 +483,12 @@ void CBaseListView::contextMenuEvent(QContextMenuEvent* event)
             selectRow(index.row());
     }
     QMenu menu(this);
-    if (addLanguageListEntries(menu, *this))
+    addLanguageListEntries(menu, *this);
+    if (m_nListMode == ObjectMode && model() == m_objects && ListNodeFor(m_nNodeType).kind == ListNodeKind::Objects) {
+        if (!menu.isEmpty())
+            menu.addSeparator();
+        addClipboardEntries(menu, *this);
+    }
+    if (!menu.isEmpty())
         menu.exec(event->globalPos());
 }

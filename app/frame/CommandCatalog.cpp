@@ -44,6 +44,7 @@ const QList<CommandInfo>& catalog()
         {Cmd::EditCopy, 52919, "Cp", "edit-copy", QKeySequence::Copy},
         {Cmd::EditPaste, 52920, "Ps", "edit-paste", QKeySequence::Paste},
         {Cmd::EditDelete, 52921, "Del", "edit-delete", QKeySequence::Delete},
+        {Cmd::Duplicate, 2095, "Dup", "edit-copy"},
         {Cmd::Properties, 52922, "P", "document-properties"},
         {Cmd::CharTable, 65220, "Ch", "accessories-character-map"},
         {Cmd::DrawToolBar, 52923, "T", "applications-graphics"},

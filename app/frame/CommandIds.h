@@ -19,6 +19,7 @@ inline constexpr int WindowCascade = 57650;
 inline constexpr int WindowTile = 57651;
 inline constexpr int EditDelete = 57632;
 inline constexpr int EditCopy = 57634;
+inline constexpr int Duplicate = 105;  // copy the selected object under a new name
 inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
 inline constexpr int WhereUsed = 34138;
