@@ -39,7 +39,7 @@ template <class Row>
 bool same(const Row& a, const Row& b)
 {
     return a.MibID == b.MibID && a.Condition == b.Condition && a.ColorID == b.ColorID
-        && QString(a.Mib1) == QString(b.Mib1) && QString(a.Mib2) == QString(b.Mib2) && a.State == b.State;
+        && a.Mib1 == b.Mib1 && a.Mib2 == b.Mib2 && a.State == b.State;
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ bool CClipboardData::pasteDependent(const sClipElement& element, bool& stop)
         letterId(row.MibID, row.MibType);
         const std::pair<FixedText<32>*, quint8> operands[] = {{&row.Mib1, row.MibType1}, {&row.Mib2, row.MibType2}};
         for (const auto& [operand, letter] : operands) {
-            QString text = *operand;
+            QString text = operand->toString();
             if (letter == 'K' || text.isEmpty())
                 continue;
             qint32 id = leadingNumber(QStringView(text).mid(1));

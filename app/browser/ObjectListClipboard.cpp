@@ -105,16 +105,18 @@ QString OwnSourceString(CBaseListView& list)
     return SourceProjectString(clip);
 }
 
-int CopySelection(CBaseListView& list)
+QMimeData* SelectionData(CBaseListView& list, int* rc)
 {
     const std::vector<int> rows = selectedRows(list);
-    if (!list.document() || rows.empty())
-        return -2;
-    clearouttext_clip();
+    if (!list.document() || rows.empty()) {
+        *rc = -2;
+        return nullptr;
+    }
+    *rc = -1;
     const int node = list.objectType();
     if (const unsigned name = uncopyableName(node)) {
         DisplayUserMessage(TextCannotCopy, CaptionError, 0, name == ~0u ? QString() : loadText(name));
-        return -1;
+        return nullptr;
     }
     DocumentClipboard clip(*list.document());
     ClipboardObjects objects;
@@ -123,15 +125,45 @@ int CopySelection(CBaseListView& list)
         auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0);
         if (!data->success()) {
             outtext_clip(loadText(TextCannotLoad), OutError);
-            return -1;
+            return nullptr;
         }
         objects.push_back(std::move(data));
     }
     auto* mime = new QMimeData;
     mime->setData(g_cfVisu, WriteClipboardObjects(objects));
+    *rc = 0;
+    return mime;
+}
+
+int CopySelection(CBaseListView& list)
+{
+    if (!list.document() || selectedRows(list).empty())
+        return -2;
+    clearouttext_clip();
+    int rc = 0;
+    QMimeData* mime = SelectionData(list, &rc);
+    if (!mime)
+        return rc;
     QGuiApplication::clipboard()->setMimeData(mime);
     g_summaryValid = false;
     return 0;
+}
+
+bool DropAccepted(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource, bool control)
+{
+    if (summary.count == 0 || summary.firstType != nodeType)
+        return false;
+    if (summary.firstSource != ownSource)
+        return true;
+    return control && summary.count == 1 && summary.firstType != 55;
+}
+
+bool DropObjects(CBaseListView& list, const QMimeData* data, bool control)
+{
+    if (!DropAccepted(SummarizeVisuData(data), list.objectType(), OwnSourceString(list), control))
+        return false;
+    PasteObjects(list, data);
+    return true;
 }
 
 int PasteObjects(CBaseListView& list, const QMimeData* data)

@@ -28,6 +28,14 @@ bool PasteAllowed(const VisuClipboardSummary& summary, int nodeType, const QStri
 QString OwnSourceString(CBaseListView& list);
 // 0, -1 (a kind that cannot be copied, an object that cannot be read), -2 (nothing selected).
 int CopySelection(CBaseListView& list);
+// The selection as "Visu" data (a drag carries its own, the clipboard stays as it is);
+// null with *rc as CopySelection answers.
+QMimeData* SelectionData(CBaseListView& list, int* rc);
+// A drop onto the list of nodeType: from another project a copy; from this project only
+// one object with Ctrl held, which is duplicated.
+bool DropAccepted(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource, bool control);
+// Pastes dropped data; false when the drop is not accepted.
+bool DropObjects(CBaseListView& list, const QMimeData* data, bool control);
 // Pastes the "Visu" data: from this project a copy under a new name, from another one
 // each object in order, stopping at the first that fails. 0 or -1.
 int PasteObjects(CBaseListView& list, const QMimeData* data);
