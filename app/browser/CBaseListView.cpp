@@ -15,6 +15,7 @@
 #include "LanguageListCommands.h"
 #include "ObjectListClipboard.h"
 #include "ObjectListDelete.h"
+#include "ObjectListTransfer.h"
 #include "LanguagePack.h"
 #include "ListSetup.h"
 #include "ProgramOptions.h"
@@ -79,6 +80,7 @@ CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
     registerLanguageListCommands(*this);
     registerObjectListClipboard(*this);
     registerObjectListDelete(*this);
+    registerObjectListTransfer(*this);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);

@@ -273,10 +273,14 @@ void registerObjectListClipboard(CBaseListView& list)
 
 void addClipboardEntries(QMenu& menu, CBaseListView& list)
 {
-    for (const int id : {int(Cmd::EditCopy), int(Cmd::EditPaste), int(Cmd::Duplicate)}) {
+    for (const int id : {int(Cmd::EditCopy), int(Cmd::EditPaste), int(Cmd::Duplicate), 33143, 33144}) {
         CommandUpdate ui;
         ui.id = id;
         list.updateCommand(id, ui);
+        if (id >= 33143 && !ui.enabled)
+            continue;
+        if (id == 33143)
+            menu.addSeparator();
         CBaseListView* view = &list;
         menu.addAction(loadText(CommandTextId(id)), &list, [view, id] { view->runCommand(id); })->setEnabled(ui.enabled);
     }
