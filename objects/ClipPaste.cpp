@@ -16,7 +16,9 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
-#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -34,9 +36,9 @@ struct OwnedRows {
 
 // What the paste does with the fields of a main object's record.
 struct MainSpec {
-    std::initializer_list<const char*> newIds;
-    std::initializer_list<FieldKind> remembered;
-    std::initializer_list<OwnedRows> deletedFirst;
+    std::vector<const char*> newIds;
+    std::vector<FieldKind> remembered;
+    std::vector<OwnedRows> deletedFirst;
 };
 
 qint32* longField(const TableDefinition& def, void* record, const char* name)
@@ -45,14 +47,6 @@ qint32* longField(const TableDefinition& def, void* record, const char* name)
     if (i < 0 || def.field(i).member != MemberKind::Int32)
         return nullptr;
     return static_cast<qint32*>(def.field(i).address(record));
-}
-
-QString* textField(const TableDefinition& def, void* record, const char* name)
-{
-    const int i = def.indexOf(QString::fromLatin1(name));
-    if (i < 0 || def.field(i).member != MemberKind::String)
-        return nullptr;
-    return static_cast<QString*>(def.field(i).address(record));
 }
 
 const MainSpec& mainSpec(int code)
@@ -101,7 +95,6 @@ const MainSpec& mainSpec(int code)
     }
 }
 
-bool isPage(int code) { return code == 5 || code == 6 || code == 8 || code == 9; }
 bool isVariable(int code) { return code == 20 || code == 22 || code == 23 || code == 25; }
 bool isMessage(int code) { return code >= 2 && code <= 4; }
 
@@ -262,6 +255,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         return true;
     const MainSpec& spec = mainSpec(kind);
     const TableDefinition& def = *ClipTableDefinition(kind);
+    constexpr bool counted = requires(Row r) { r.UseCount; };
     Row row;
     if (DecodeRecord(element.origin, &row, element) != 0)
         return failed(kind, QString());
@@ -310,12 +304,12 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         const int rc = set->Read(row.CommonID, &existing);
         if (rc < 0)
             return -1;
-        if constexpr (requires { row.UseCount; })
+        if constexpr (counted)
             row.UseCount = qint16(index == 0 ? 0 : 1);
         if (rc != 0)
             return 0;
         row.Name = existing.Name;
-        if constexpr (requires { row.UseCount; }) {
+        if constexpr (counted) {
             row.UseCount = std::is_same_v<Row, svAMIB> ? existing.UseCount : qint16(existing.UseCount + 1);
         }
         return 1;

@@ -88,7 +88,7 @@ bool CClipboardData::writeColour(svColor& row)
             lastSameState = existing.ID;
     }
     // A state the owner lacks is added as it stands; otherwise the shared store decides.
-    const int rc = lastSameState == 0 ? colours->Write(-3, &row) : colours->Write(lastSameState, &row);
+    const int rc = lastSameState == 0 ? set->Write(0, &row) : colours->Write(lastSameState, &row);
     return rc == 0 ? true : failed(121, QString());
 }
 
