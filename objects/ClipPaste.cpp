@@ -412,6 +412,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
         return failed(55, row.Name);
     svFASTKEY found;
     bool match = false;
+    set->Requery();
     for (int rc = set->Read(-2, &found); rc == 0; rc = set->Read(-3, &found)) {
         if (found.CommonID > 0 && found.Key == row.Key && found.KeyExt == row.KeyExt) {
             match = true;

@@ -206,6 +206,8 @@ void CClipboardData::FindDefaultDriver()
     CDaoUserRecordset* drivers = m_document ? m_document->tableSet(VDRIVER_Def) : nullptr;
     if (!drivers)
         return;
+    // A walk follows the rows as the last requery saw them.
+    drivers->Requery();
     svDRIVER row;
     bool found = false;
     for (int rc = drivers->Read(-2, &row); rc == 0; rc = drivers->Read(-3, &row)) {

@@ -397,6 +397,7 @@ TEST_F(ClipPaste, ASourceStringThatWouldBreakProjectIniIsRefused)
 
 TEST_F(ClipPaste, AFailingWriteTakesTheWholeObjectBackWithARedLine)
 {
+    CDaoUserRecordset(VTMIB_Def, target.db.get()).GetRecordCount();  // the table is made on first use
     ASSERT_TRUE(target.db->execute("CREATE TRIGGER refuse BEFORE INSERT ON VTMIB WHEN NEW.Name = 'Bad' "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END",
                                    nullptr));
