@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 #include "CPageFunction.h"
+#include "CPageScaleAmib.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     installPropertySheets();
     installTransferCommands();
     installFunctionPage();
+    installScalingPage();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;
