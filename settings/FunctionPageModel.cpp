@@ -167,6 +167,25 @@ QString FunctionPageModel::objectName(char letter, qint32 id) const
     return name ? *name : QString();
 }
 
+int FunctionPageModel::LoadFunctionDefinition(const QString& languageKey, svFUNCT& row)
+{
+    m_languageKey = languageKey;
+    FunctionDef def;
+    return LoadFunctionDefinition(row, def, true);
+}
+
+int FunctionPageModel::GetFunctionParameter(int number, QString* parameter) const
+{
+    for (const auto& row : m_rows) {
+        if (row->FktID == number) {
+            if (parameter)
+                *parameter = row->FktParameter;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bool isNew)
 {
     QString path;
