@@ -6,6 +6,7 @@
 #include "CVisuDoc.h"
 #include "DataExchange.h"
 #include "DmibSheetModel.h"
+#include "LanguagePack.h"
 #include "SheetTexts.h"
 #include "SheetViewHelpers.h"
 #include "TypedCombos.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -193,6 +195,9 @@ void CPageDMIB_Basis::exchange(CDataExchange* dx)
         // A listed text names its row; a typed one keeps the row it edits (0: a new one).
         if (combo->matchingIndex() >= 0)
             state.id = combo->GetID() > 0 ? qint32(combo->GetID()) : 0;
+        // Typed over, whether or not the combo told the page on every key.
+        if (combo->currentText() != state.text)
+            state.changed = true;
         state.text = combo->currentText();
         state.localEdit = combo->renameMode() == CCBObjektText::RenameLocal;
     }

@@ -9,6 +9,7 @@
 #include "SheetViewHelpers.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -92,6 +93,8 @@ void CPageDMenu::exchange(CDataExchange* dx)
         return;
     if (m_text->matchingIndex() >= 0)
         m.textId = m_text->GetID() > 0 ? qint32(m_text->GetID()) : 0;
+    if (m_text->currentText() != m.text)
+        m.textChanged = true;
     m.text = m_text->currentText();
     m.localEdit = m_text->renameMode() == CCBObjektText::RenameLocal;
     m.pageName = m_page->currentText().trimmed();

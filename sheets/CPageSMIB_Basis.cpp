@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 

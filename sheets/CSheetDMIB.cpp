@@ -1,5 +1,6 @@
 #include "CSheetDMIB.h"
 
+#include "CCBObjektName.h"
 #include "CPageDMIB_Basis.h"
 #include "CPageDMenu.h"
 #include "CPageIndex.h"

@@ -99,7 +99,9 @@ int SmibBasisModel::Read(qint32 id)
     if (isNew) {
         currentId = 0;
         record.Name = !givenName.isEmpty() ? givenName : UniqueName(QString());
-        if (presetLength != -1)
+        // -1 is "none"; 0 comes from callers that pass no length and would leave a string
+        // that holds nothing.
+        if (presetLength > 0)
             record.Length = quint8(qBound(0, presetLength, 255));
     }
     fillMembers();

@@ -9,6 +9,7 @@
 #include "DmibSheetModel.h"
 #include "FunctionPageModel.h"
 #include "ModalDialogs.h"
+#include "ViewFixture.h"
 #include "PrivateProfile.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ class DmibSheetTest : public SheetFixture {
 protected:
     void SetUp() override
     {
+        viewTestApp();
         SheetFixture::SetUp();
         sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); };
         doc->setCurrentLanguage(1);

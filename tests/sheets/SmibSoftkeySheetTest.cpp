@@ -6,6 +6,7 @@
 #include "CSheetSoftkey.h"
 #include "CVisuDoc.h"
 #include "ModalDialogs.h"
+#include "ViewFixture.h"
 #include "ObjectServices.h"
 #include "SmibSheetModel.h"
 
@@ -60,6 +61,7 @@ class SmibSoftkeyTest : public SheetFixture {
 protected:
     void SetUp() override
     {
+        viewTestApp();
         SheetFixture::SetUp();
         doc->setCurrentLanguage(1);
         sheetPageFactories().makeFunctionPage = [this] { return std::make_unique<RecordingFunctions>(calls); };

@@ -14,9 +14,12 @@
 #include "FunctionPageModel.h"
 #include "InstallPropertySheets.h"
 #include "ModalDialogs.h"
+#include "ModalRunner.h"
 #include "ViewFixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 
 namespace {
@@ -37,6 +40,7 @@ protected:
     void TearDown() override
     {
         SetModalRunner(nullptr);
+        setModalRunner(nullptr);
         SheetFixture::TearDown();
     }
     // Types into a combo's edit as a user does after choosing Global rename.
@@ -135,12 +139,14 @@ TEST_F(VariableSheetViewTest, NewInTheNameComboStoresTheShownEntryFirst)
 TEST_F(VariableSheetViewTest, StringDefaultTextFromTheCharacterTable)
 {
     qint32 stored = 0;
+    // The character table runs through the controls' runner.
+    setModalRunner([](QDialog& dialog) {
+        auto& table = static_cast<CPageCharTable&>(dialog);
+        table.textField()->setText(QStringLiteral("Mix"));
+        table.accept();
+        return int(QDialog::Accepted);
+    });
     SetModalRunner([&](QDialog& dialog) {
-        if (auto* table = dynamic_cast<CPageCharTable*>(&dialog)) {
-            table->textField()->setText(QStringLiteral("Mix"));
-            table->accept();
-            return int(QDialog::Accepted);
-        }
         auto& sheet = static_cast<CSheetSMIB&>(dialog);
         sheet.show();
         CPageSMIB_Basis* page = sheet.basicPage();
