@@ -56,9 +56,8 @@ public:
     // Reads the definition file named by row.FktFile into the row ([Comment], [FktID]) in
     // the language key "D" or "GB"; 0, or -1 when it cannot be read.
     virtual int LoadFunctionDefinition(const QString& /*languageKey*/, svFUNCT& /*row*/) { return -1; }
-    // The parameter text of the listed function with that number: non-zero when one is
-    // listed.
-    virtual int GetFunctionParameter(int /*number*/, QString* /*parameter*/) const { return 0; }
+    // The parameter text of the listed function with that number; non-zero when listed.
+    virtual int OnGetFktParam(qint32 /*number*/, QString* /*text*/) const { return 0; }
 };
 
 class ScalingPage {
@@ -74,6 +73,12 @@ public:
     // 0 on success.
     virtual int StoreScaling(qint32 id) = 0;
     virtual int DeleteScaling(qint32 scalingId) = 0;
+    // The [ID] of the row read, which DeleteScaling takes; 0 for a new one.
+    virtual qint32 LoadedRowId() const = 0;
+    // The variable's data type (the basic page's choice), which the check reads.
+    virtual void SetDataType(int /*type*/) {}
+    // The store was rolled back: the page takes back what its last store or delete noted.
+    virtual void RollBack() {}
 };
 
 struct SheetPageFactories {
@@ -82,6 +87,8 @@ struct SheetPageFactories {
     std::function<std::unique_ptr<ScalingPage>()> makeScalingPage;
     // The window over an installed function page; null for a stand-in.
     std::function<PropertyPage*(FunctionPage&, CVisuDoc*, QWidget*)> makeFunctionPageView;
+    // The window over an installed scaling page; null for a stand-in.
+    std::function<PropertyPage*(ScalingPage&, CVisuDoc*, QWidget*)> makeScalingPageView;
 };
 
 SheetPageFactories& sheetPageFactories();

@@ -74,7 +74,7 @@ int SmibSheetModel::OnGetFktParam(int function, QString* parameter)
 {
     QString answer = QStringLiteral("NO");
     QString listed;
-    if (m_functions && m_functions->GetFunctionParameter(function, &listed) != 0) {
+    if (m_functions && m_functions->OnGetFktParam(function, &listed) != 0) {
         answer = listed;
     } else if (m_basic.currentId > 0 && m_basic.record.FktID > 0 && m_doc) {
         // The stored function of the object, looked up by bound values.
