@@ -167,11 +167,10 @@ QString FunctionPageModel::objectName(char letter, qint32 id) const
     return name ? *name : QString();
 }
 
-int FunctionPageModel::LoadFunctionDefinition(const QString& languageKey, svFUNCT& row)
+int FunctionPageModel::LoadDefinition(const QString& languageKey, svFUNCT& row)
 {
     m_languageKey = languageKey;
-    FunctionDef def;
-    return LoadFunctionDefinition(row, def, true);
+    return LoadFunctionDefinition(row.FktFile, row);
 }
 
 int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bool isNew)

@@ -252,7 +252,7 @@ int DMenuModel::Store(qint32 id)
         m_functions->SetDocument(m_doc);
         function.FktFile = QString::fromLatin1(DefinitionFile);
         // The entry is known as a dynamic menu line by this number, also without its file.
-        if (m_functions->LoadFunctionDefinition(m_languageKey, function) != 0 || function.FktID == 0)
+        if (m_functions->LoadDefinition(m_languageKey, function) != 0 || function.FktID == 0)
             function.FktID = qint16(DefinitionNumber);
         function.FktParameter = QStringLiteral("P%1").arg(pageId);
         if (storeTargetPage(pageId) != 0)

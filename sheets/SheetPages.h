@@ -55,7 +55,7 @@ public:
     virtual int DeleteFunctions(qint32 id) = 0;
     // Reads the definition file named by row.FktFile into the row ([Comment], [FktID]) in
     // the language key "D" or "GB"; 0, or -1 when it cannot be read.
-    virtual int LoadFunctionDefinition(const QString& /*languageKey*/, svFUNCT& /*row*/) { return -1; }
+    virtual int LoadDefinition(const QString& /*languageKey*/, svFUNCT& /*row*/) { return -1; }
     // The parameter text of the listed function with that number; non-zero when listed.
     virtual int OnGetFktParam(qint32 /*number*/, QString* /*text*/) const { return 0; }
 };
