@@ -327,6 +327,39 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (doc.recordset(TabDriver)->Write(ids.driver, &driver) != 0)
         return false;
 
+    // A second digital variable on the pump's two texts (shared rows, counted twice), and
+    // a dynamic menu line that opens the start page.
+    svDMIB mixer;
+    doc.recordset(TabDmib)->Read(0, &mixer);
+    mixer.Group1 = group.Name;
+    mixer.Name = QStringLiteral("MixerOn");
+    mixer.Comment = QStringLiteral("Mixer running");
+    mixer.Text_0ID = dmib.Text_0ID;
+    mixer.Text_1ID = dmib.Text_1ID;
+    if (!(ids.mixerOn = addObject(doc, 'D', mixer)) || doc.GetStructSetForType('d')->IncCounter(mixer.Text_0ID) != 0
+        || doc.GetStructSetForType('d')->IncCounter(mixer.Text_1ID) != 0)
+        return false;
+    svDMIB menu;
+    doc.recordset(TabDmib)->Read(0, &menu);
+    menu.Group1 = group.Name;
+    menu.Name = QStringLiteral("MenuStart");
+    menu.Comment = QStringLiteral("Menu line to the start page");
+    menu.Text_0ID = addText(doc, 'd', QStringLiteral("Start page"), QStringLiteral("Startbild"));
+    menu.CommonID = doc.GetNewMasterID();
+    menu.FktID = menu.CommonID;
+    if (!menu.Text_0ID || menu.CommonID <= 0 || doc.GetRecordsetForType('D')->Write(menu.CommonID, &menu) != 0)
+        return false;
+    ids.menuStart = menu.CommonID;
+    svFUNCT menuCall;
+    menuCall.ParentID = menu.CommonID;
+    menuCall.Index = 1;
+    menuCall.FktFile = QStringLiteral("DynMenu.fct");
+    menuCall.FktID = 0x2101;
+    menuCall.Description = QStringLiteral("Dynamic menu");
+    menuCall.FktParameter = QStringLiteral("P%1").arg(ids.startPage);
+    if (doc.GetRecordsetForType(131)->Write(0, &menuCall) != 0)
+        return false;
+
     // The panel starts on that page and shows errors there.
     svCommon& info = doc.projectInfo();
     info.StartPageID = ids.startPage;

@@ -9,7 +9,9 @@ struct DemoProjectIds {
     qint32 group = 0;
     qint32 temperature = 0;   // analog variables
     qint32 pressure = 0;
-    qint32 pumpOn = 0;        // digital variable
+    qint32 pumpOn = 0;        // digital variables
+    qint32 mixerOn = 0;       // shares the pump's texts
+    qint32 menuStart = 0;     // dynamic menu line to the start page
     qint32 batchName = 0;     // string variable
     qint32 modes = 0;         // text list
     qint32 overheat = 0;      // error messages

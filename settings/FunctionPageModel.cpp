@@ -167,6 +167,12 @@ QString FunctionPageModel::objectName(char letter, qint32 id) const
     return name ? *name : QString();
 }
 
+int FunctionPageModel::LoadDefinition(const QString& languageKey, svFUNCT& row)
+{
+    m_languageKey = languageKey;
+    return LoadFunctionDefinition(row.FktFile, row);
+}
+
 int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bool isNew)
 {
     QString path;

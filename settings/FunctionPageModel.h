@@ -56,6 +56,7 @@ public:
     int StoreFunctions(qint32 key) override;
     qint32 GetFirstFunctionId() const override;
     int DeleteFunctions(qint32 key) override;
+    int LoadDefinition(const QString& languageKey, svFUNCT& row) override;
 
     // -1 without a buffer, 0 when no function has that number, else 1 with its name.
     int FindByKey(qint32 number, QString* text) const;

@@ -10,6 +10,7 @@
 #include "SheetProtocol.h"
 #include "UserMessages.h"
 #include "ValueChecks.h"
+#include "VariableRecords.h"
 
 #include <cstring>
 
@@ -21,13 +22,6 @@ constexpr unsigned TextAboveMax = 51522;
 constexpr unsigned TextBelowMin = 51567;
 constexpr unsigned TextNotNumeric = 51638;
 constexpr int NameWidth = 31;
-
-CDAOStructSet* countingSet(CVisuDoc* doc, DocTable table)
-{
-    if (!doc || docTableInfo(table).kind != DocSetKind::Counting)
-        return nullptr;
-    return static_cast<CDAOStructSet*>(doc->recordset(table));
-}
 
 char limitType(const QString& text, quint8 stored)
 {
@@ -273,23 +267,6 @@ bool AmibBasisModel::ExchangeValues(const AmibInput& input, AmibFailure* failure
     return true;
 }
 
-int AmibBasisModel::moveGroupUse(const QString& from, const QString& to)
-{
-    CNameList* groups = m_doc->nameList(TabGroup);
-    CDAOStructSet* set = countingSet(m_doc, TabGroup);
-    if (!groups || !set)
-        return 0;
-    if (!from.isEmpty()) {
-        if (const long id = groups->FindInList(from); id > 0 && set->MoveCounter(id, -1) < 0)
-            return -1;
-    }
-    if (!to.isEmpty()) {
-        if (const long id = groups->FindInList(to); id > 0 && set->MoveCounter(id, +1) < 0)
-            return -1;
-    }
-    return 0;
-}
-
 int AmibBasisModel::Store(qint32 id)
 {
     if (!m_set)
@@ -310,7 +287,7 @@ int AmibBasisModel::Store(qint32 id)
         id = currentId;
     record.CommonID = id;
 
-    if (group != storedGroup && moveGroupUse(storedGroup, group) != 0)
+    if (group != storedGroup && ::moveGroupUse(m_doc, storedGroup, group) != 0)
         return -1;
     const qint32 upperId = upper.type == 'A' ? upper.id : 0;
     const qint32 lowerId = lower.type == 'A' ? lower.id : 0;

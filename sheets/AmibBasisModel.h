@@ -109,7 +109,6 @@ public:
 private:
     void fillMembers();
     void readLimit(const QString& text, quint8 type, AmibLimit& limit);
-    int moveGroupUse(const QString& from, const QString& to);
 
     CVisuDoc* m_doc = nullptr;
     CDaoUserRecordset* m_set = nullptr;

@@ -11,6 +11,7 @@
 #include "DataExchange.h"
 #include "LanguagePack.h"
 #include "SheetTexts.h"
+#include "SheetViewHelpers.h"
 #include "TypedCombos.h"
 #include "UserMessages.h"
 #include "ValueChecks.h"
@@ -27,33 +28,6 @@ namespace {
 constexpr int LabelDefault = 1570, LabelMode = 1572, LabelUpper = 1577, LabelLower = 1579;
 constexpr int ButtonUpper = 1434, ButtonLower = 1436;
 constexpr unsigned TextRange = 51473;
-
-template <class W>
-W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, unsigned text, int id = 0)
-{
-    auto* l = new QLabel(loadText(text), parent);
-    if (id)
-        SetDlgCtrlID(l, id);
-    return l;
-}
-
-void showItem(QWidget* page, int id, bool shown)
-{
-    if (QWidget* w = GetDlgItem(page, id))
-        w->setVisible(shown);
-}
-
-void enableItem(QWidget* page, int id, bool enabled)
-{
-    if (QWidget* w = GetDlgItem(page, id))
-        w->setEnabled(enabled);
-}
 
 }  // namespace
 
@@ -88,16 +62,16 @@ CPageAMIB_Basis::CPageAMIB_Basis(AmibSheetModel& sheet, QWidget* parent) : Objec
     m_option = withId(new QCheckBox(loadText(SheetText::Option), this), AmibBasisModel::IdOption);
     m_scaling = withId(new QCheckBox(loadText(SheetText::Scaling), this), AmibBasisModel::IdScaling);
 
-    add(label(this, SheetText::Name), m_name);
-    add(label(this, SheetText::Group), m_group);
-    add(label(this, SheetText::Comment), m_comment);
-    add(label(this, SheetText::PlcAddress), m_plcText);
-    add(label(this, SheetText::DataType), m_type);
-    add(label(this, SheetText::Decimals), m_decimals);
-    add(label(this, SheetText::UpperLimit, LabelUpper), m_upper, m_upperButton);
-    add(label(this, SheetText::LowerLimit, LabelLower), m_lower, m_lowerButton);
-    add(label(this, SheetText::DefaultValue, LabelDefault), m_default);
-    add(label(this, SheetText::Access, LabelMode), m_mode);
+    add(sheetLabel(this, SheetText::Name), m_name);
+    add(sheetLabel(this, SheetText::Group), m_group);
+    add(sheetLabel(this, SheetText::Comment), m_comment);
+    add(sheetLabel(this, SheetText::PlcAddress), m_plcText);
+    add(sheetLabel(this, SheetText::DataType), m_type);
+    add(sheetLabel(this, SheetText::Decimals), m_decimals);
+    add(sheetLabel(this, SheetText::UpperLimit, LabelUpper), m_upper, m_upperButton);
+    add(sheetLabel(this, SheetText::LowerLimit, LabelLower), m_lower, m_lowerButton);
+    add(sheetLabel(this, SheetText::DefaultValue, LabelDefault), m_default);
+    add(sheetLabel(this, SheetText::Access, LabelMode), m_mode);
     grid->addWidget(m_option, row, 1);
     ++row;
     grid->addWidget(m_scaling, row, 1);

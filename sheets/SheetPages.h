@@ -13,6 +13,7 @@ class CVisuDoc;
 class PropertyPage;
 class QWidget;
 class SheetInterface;
+struct svFUNCT;
 
 class PlcConnectionPage {
 public:
@@ -52,6 +53,9 @@ public:
     virtual qint32 GetFirstFunctionId() const = 0;
     // 1 when every row was deleted (also when there was none), 0 otherwise.
     virtual int DeleteFunctions(qint32 id) = 0;
+    // Reads the definition file named by row.FktFile into the row ([Comment], [FktID]) in
+    // the language key "D" or "GB"; 0, or -1 when it cannot be read.
+    virtual int LoadDefinition(const QString& /*languageKey*/, svFUNCT& /*row*/) { return -1; }
     // The parameter text of the listed function with that number; non-zero when listed.
     virtual int OnGetFktParam(qint32 /*number*/, QString* /*text*/) const { return 0; }
 };

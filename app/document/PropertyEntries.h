@@ -10,6 +10,7 @@
 #include <functional>
 
 class CVisuDoc;
+struct svSOFTKEY;
 
 struct PropertyEntries {
     // (document, name to preset or null)
@@ -37,6 +38,8 @@ struct PropertyEntries {
     WithValue OnPropertyDriver;  // (document, 0)
     std::function<int(CVisuDoc*, int, int)> OnPropertyPC;               // (document, 0, 1)
     std::function<int(CVisuDoc*, int, int, int)> OnPropertyStation;     // (document, 0, -1, 1)
+    // Softkeys: (document, the caller's softkey record) on the current command.
+    std::function<int(CVisuDoc*, svSOFTKEY*)> OnPropertySoftkey;
     // The group dialog: the id chosen on OK, else 0.
     Plain ShowChoiceDialog;
 };

@@ -50,7 +50,9 @@ protected:
     // Rows of objects (soft-deleted rows carry a negative key and do not count).
     long countRows(const char* table)
     {
-        const QByteArray key = QByteArray(table) == "VAMIB" ? "CommonID" : "ParentID";
+        const QByteArray name(table);
+        const QByteArray key =
+            name == "VAMIB" || name == "VDMIB" || name == "VSMIB" || name == "VFTAST" ? "CommonID" : "ParentID";
         dao::Error error;
         auto st = doc->GetDatabase()->privateStatement(
             QByteArray("SELECT COUNT(*) FROM ") + table + " WHERE " + key + " > 0", &error);

@@ -1,0 +1,71 @@
+#include "VariableRecords.h"
+
+#include "CDAOStructSet.h"
+#include "CDaoUserRecordset.h"
+#include "CNameList.h"
+#include "Database.h"
+#include "Statement.h"
+
+CDAOStructSet* countingSet(CVisuDoc* doc, DocTable table)
+{
+    if (!doc || docTableInfo(table).kind != DocSetKind::Counting)
+        return nullptr;
+    return static_cast<CDAOStructSet*>(doc->recordset(table));
+}
+
+int moveGroupUse(CVisuDoc* doc, const QString& from, const QString& to)
+{
+    CNameList* groups = doc ? doc->nameList(TabGroup) : nullptr;
+    CDAOStructSet* set = countingSet(doc, TabGroup);
+    if (!groups || !set)
+        return 0;
+    if (!from.isEmpty()) {
+        if (const long id = groups->FindInList(from); id > 0 && set->MoveCounter(id, -1) < 0)
+            return -1;
+    }
+    if (!to.isEmpty()) {
+        if (const long id = groups->FindInList(to); id > 0 && set->MoveCounter(id, +1) < 0)
+            return -1;
+    }
+    return 0;
+}
+
+int readDigitalText(CVisuDoc* doc, qint32 id, svDMIB_TEXT& row)
+{
+    row = svDMIB_TEXT();
+    if (id <= 0)
+        return 0;
+    CDaoUserRecordset* set = doc ? doc->recordset(TabDmibText) : nullptr;
+    return set && set->Read(id, &row) == 0 ? 0 : -1;
+}
+
+int releaseDigitalText(CVisuDoc* doc, qint32 id)
+{
+    if (id <= 0)
+        return 0;
+    CDAOStructSet* set = countingSet(doc, TabDmibText);
+    if (!set)
+        return -1;
+    const int left = set->MoveCounter(id, -1);
+    if (left < 0)
+        return -1;
+    if (left == 0 && set->Del(id, 0, false) < 0)
+        return -1;
+    return 0;
+}
+
+int countTextUsers(CVisuDoc* doc, qint32 textId)
+{
+    dao::Database* db = doc ? doc->GetDatabase() : nullptr;
+    if (!db || textId <= 0)
+        return 0;
+    const QByteArray sql = "SELECT COUNT(*) FROM " + dao::quoteIdentifier(VDMIB_Def.tableName()) + " WHERE " +
+                           dao::quoteIdentifier(VDMIB_Def.columnName(VDMIB_Def.indexOf(u"[Text_0ID]"))) + " = ? AND " +
+                           dao::quoteIdentifier(VDMIB_Def.columnName(VDMIB_Def.indexOf(u"[CommonID]"))) + " > 0";
+    dao::Statement* st = db->statement(sql, nullptr);
+    if (!st)
+        return 0;
+    dao::StatementScope scope(st);
+    st->bindInt(1, textId);
+    return st->step() == SQLITE_ROW ? st->columnInt(0) : 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the variable pages share when they store: the counting set of a table, the use of
+// a group moved from one name to another, and the shared texts of digital variables
+// (VDMIB_TEXT rows, counted by the variables that name them).
+#include "CVisuDoc.h"
+#include "ProjectSchema.h"
+
+#include <QString>
+
+class CDAOStructSet;
+
+inline constexpr int VariableNameWidth = 31;
+
+// The document's set of a table that counts uses; null for any other.
+CDAOStructSet* countingSet(CVisuDoc* doc, DocTable table);
+// One use less for the group named from, one more for to; 0, or -1 when a counter failed.
+int moveGroupUse(CVisuDoc* doc, const QString& from, const QString& to);
+
+// The text row of id (id 0 or below: an empty row); 0, or -1 when it cannot be read.
+int readDigitalText(CVisuDoc* doc, qint32 id, svDMIB_TEXT& row);
+// One use less for the text row; it is withdrawn when no one uses it any more.
+int releaseDigitalText(CVisuDoc* doc, qint32 id);
+// How many digital variables name the text for state 0 (one query).
+int countTextUsers(CVisuDoc* doc, qint32 textId);
