@@ -30,6 +30,15 @@ CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
         if (m_functionPage)
             AddPage(m_functionPage, m_functionPage->windowTitle());
     }
+    if (m_model->HasPage(AmibSheetModel::Page::Plc) && sheetPageFactories().makePlcConnectionPageView) {
+        const SheetPageFactories::PlcPageView view =
+            sheetPageFactories().makePlcConnectionPageView(m_model->plc(), this, this);
+        m_plcPage = view.host;
+        if (view.shown)
+            AddPage(view.shown, view.shown->windowTitle());
+        if (view.host && view.host != view.shown)
+            view.host->hide();
+    }
     m_model->nameControlText = [this] { return m_basic->nameText(); };
     m_model->onReloaded = [this] {
         m_basic->FillControls();
@@ -48,6 +57,7 @@ CSheetAMIB::~CSheetAMIB()
     delete m_basic;
     delete m_index;
     delete m_functionPage;
+    delete m_plcPage;
 }
 
 namespace {
