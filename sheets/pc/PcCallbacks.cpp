@@ -5,6 +5,8 @@
 #include "CVisuDoc.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "MissingService.h"
 #include "PcPageModel.h"
 #include "PropertyEntries.h"
 #include "SheetProtocol.h"

@@ -7,6 +7,7 @@
 #include "CPlcDriverList.h"
 #include "CVisuDoc.h"
 #include "DriverRecordModel.h"
+#include "Filter.h"
 #include "LanguagePack.h"
 #include "MakeNameUnique.h"
 #include "ProgramGlobals.h"
@@ -29,7 +30,6 @@ constexpr unsigned TextNone = 51532;
 constexpr unsigned TextNamePrefix = 51715;
 constexpr unsigned TextCopySuffix = 7;
 constexpr unsigned TextNameTaken = 51210;
-constexpr unsigned CaptionWarning = 51554;
 constexpr int HintNoPc = 1477;
 constexpr int HintNoDriver = 1479;
 
@@ -260,6 +260,7 @@ void PcPageModel::SelectDriver()
         record.DriverInfo = driver.Name;
         if (CPlcDriverDll* binding = CPlcDriverList::FindPlcDriver(driver.ProtocolType)) {
             SetVpcTempStructure(record, m_context);
+            g_ActProtocolType = driver.ProtocolType;
             binding->GetStationText(binding->GetPageIndex(driver.ProtocolType), &record, &m_context, &record.PcInfo);
         }
     } else if (record.DriverID == 0) {
@@ -486,7 +487,7 @@ int PcPageModel::DeletePc(qint32 id, int hard)
             }
             CDaoUserRecordset stations(VSTATION_Def, m_doc->GetDatabase());
             svSTATION row;
-            if (stations.Find(dao::Filter::equals(u"[ID]", station.ID), &row) == 0 && stations.Write(0, &station) < 0)
+            if (stations.Find(dao::Filter::equals(u"[ID]", station.ID), &row) == 0 && stations.Write(-3, &station) < 0)
                 return -1;
         }
     }
@@ -517,6 +518,7 @@ int PcPageModel::GetPcText(QString* out, bool addressOnly)
         QString address;
         if (CPlcDriverDll* binding = CPlcDriverList::FindPlcDriver(driver.ProtocolType)) {
             SetVpcTempStructure(record, m_context);
+            g_ActProtocolType = driver.ProtocolType;
             binding->GetStationText(binding->GetPageIndex(driver.ProtocolType), &record, &m_context, &address);
         }
         *out = addressOnly ? address : record.DriverInfo + QStringLiteral("\r\n") + address;

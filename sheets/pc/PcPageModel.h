@@ -41,7 +41,8 @@ public:
     int ValidatePc() override;
     int SavePc() override;
     qint32 GetPcId() const override;
-    int DeletePc() override { return DeletePc(-1, 0); }
+    // The owner goes: its PC loses the owner's use (nothing to do without a PC).
+    int DeletePc() override { return m_editedId > 0 ? DeletePc(-1, 0) : 0; }
     int OnReload(qint32 id) override { return OnReload(id, -1); }
     void SaveAsNew() override;
     void CountNewBit(const QString& nameText) override;

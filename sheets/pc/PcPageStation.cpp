@@ -28,8 +28,6 @@ constexpr unsigned TextBitBeyondLength = 7173;
 constexpr unsigned TextKeyboardLength = 7174;
 constexpr unsigned TextLengthFixed = 8956;
 constexpr unsigned TextLengthRange = 9000;
-constexpr unsigned CaptionError = 51553;
-constexpr unsigned CaptionWarning = 51554;
 
 int deviceFamily(CVisuDoc* doc)
 {
@@ -153,7 +151,7 @@ void PcPageModel::CreateBitarrayPc(svPC& pc, sVpcTemp& context)
             CDaoUserRecordset stations(VSTATION_Def, m_doc->GetDatabase());
             svSTATION row;
             if (stations.Find(dao::Filter::equals(u"[ID]", station.ID), &row) == 0)
-                stations.Write(0, &station);
+                stations.Write(-3, &station);
         }
     }
     // The user sees the array PC at once, in its own sheet.

@@ -23,7 +23,6 @@ namespace {
 
 constexpr unsigned TextNoOwnSheet = 173;
 constexpr unsigned TextStillUsed = 7175;
-constexpr unsigned CaptionWarning = 51554;
 
 using UpdateFixedPcFn = int (*)(CVisuDoc* doc, int arrayKind, qint32 pcId);
 

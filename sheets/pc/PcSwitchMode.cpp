@@ -38,8 +38,9 @@ bool isOpenDocument(const void* document)
     for (CVisuDoc* doc : openDocuments())
         if (doc == document)
             return true;
-    return static_cast<const FrameDocument*>(appContext().activeDocument) != nullptr
-           && dynamic_cast<CVisuDoc*>(appContext().activeDocument) == document;
+    // The active document too: tests and the start-up open documents outside the list.
+    const CVisuDoc* active = dynamic_cast<const CVisuDoc*>(appContext().activeDocument);
+    return active && active == document;
 }
 
 // A station name that is no plain file name part would put the database elsewhere.

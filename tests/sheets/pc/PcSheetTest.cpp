@@ -2,12 +2,16 @@
 #include "PcFixture.h"
 
 #include "CPagePc.h"
+#include "CSheetAMIB.h"
 #include "CSheetPC.h"
+#include "CCBObjektName.h"
 #include "LanguagePack.h"
 #include "PcSheetModel.h"
 #include "PropertyEntries.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 
 namespace {
@@ -30,6 +34,12 @@ protected:
     private:
         Built& m_b;
     };
+    qint32 readAnalogPvid(qint32 id)
+    {
+        svAMIB row;
+        EXPECT_EQ(doc->recordset(TabAmib)->Read(id, &row), 0);
+        return row.PVID;
+    }
     qint32 run(int command, qint32 id, Built& built, int interactive = 1)
     {
         doc->setCurrentCommand(command);
@@ -160,6 +170,47 @@ TEST_F(PcSheetTest, InstalledPageServesTheVariableSheetsAndTheEntry)
     EXPECT_TRUE(dynamic_cast<PcPageModel*>(page.get()));
     EXPECT_TRUE(sheetPageFactories().makePlcConnectionPageView);
     EXPECT_TRUE(propertyEntries().OnPropertyPC);
+}
+
+// The demo's PLC connection in its own sheet and on the analog variable's tab, as pictures
+// in the build folder's "screenshots" for a look by eye.
+TEST_F(PcSheetTest, DemoConnectionInItsSheetAndOnTheVariablesTab)
+{
+    installPlcConnectionPage();
+    const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+    QDir().mkpath(folder);
+    doc->setCurrentObjectId(ids.boilerPc);
+    doc->setCurrentCommand(32937);
+    {
+        CSheetPC sheet(0, doc.get(), true);
+        EXPECT_EQ(str(sheet.page()->nameCombo()->currentText()), "PC_Boiler");
+        EXPECT_EQ(str(sheet.page()->commentEdit()->text()), "Boiler temperature sensor");
+        sheet.resize(420, 260);
+        sheet.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/pc_sheet.png")));
+        sheet.reject();
+    }
+    doc->setCurrentObjectId(ids.temperature);
+    CSheetAMIB sheet(doc.get(), nullptr);
+    int tab = -1;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (sheet.GetPage(i)->windowTitle() == loadText(56950))
+            tab = i;
+    ASSERT_GE(tab, 0);
+    auto* page = qobject_cast<CPagePc*>(sheet.GetPage(tab));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(str(page->nameCombo()->currentText()), "PC_Boiler");
+    sheet.resize(460, 460);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(tab));
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/analog_sheet_plc.png")));
+    // Stored unchanged: the variable keeps its connection and the connection its one use.
+    EXPECT_EQ(sheet.model().OnSheetApply(1), 1);
+    EXPECT_EQ(readAnalogPvid(ids.temperature), ids.boilerPc);
+    EXPECT_EQ(pc(ids.boilerPc).UseCount, 1);
+    sheet.reject();
 }
 
 }  // namespace
