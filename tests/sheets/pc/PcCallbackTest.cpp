@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
+#include "MessageFormat.h"
 #include "PcCallbacks.h"
 #include "PrivateProfile.h"
 #include "PropertyEntries.h"
@@ -19,12 +20,13 @@ namespace {
 
 class PcCallbackTest : public PcFixture {
 protected:
-    int messagesWith(unsigned id) const
+    // Boxes showing message id with one insert.
+    int messagesWith(unsigned id, const QString& insert) const
     {
         int n = 0;
-        const QString text = loadText(id).left(12);
+        const QString text = formatMessage(loadText(id), {insert});
         for (const auto& p : prompts.prompts())
-            n += p.text.startsWith(text);
+            n += p.text == text;
         return n;
     }
     void makeSymbolDatabase(const QString& stationName, int base)
@@ -166,11 +168,14 @@ TEST_F(PcCallbackTest, LinkNumberAndPortType)
     qputenv("PCPAGE_LINK", "1");
     EXPECT_EQ(g_PcGetStationLinkNo(m.hostPage()), 7);
     qunsetenv("PCPAGE_LINK");
-    m.record.StationID = 0;
-    EXPECT_EQ(g_PcGetStationLinkNo(m.hostPage()), 0);
-    m.record.DriverID = 0;
-    EXPECT_EQ(g_PcGetPortType(m.hostPage()), 0);
-    EXPECT_EQ(g_PcGetStationLinkNo(m.hostPage()), -1);
+    // Without a station (the driver has two, none chosen): no link, and 0 on such a port.
+    addStation(driverA, QStringLiteral("M"), 5);
+    PcPageModel& none = page(2);
+    ASSERT_EQ(none.LoadPc(addPc(QStringLiteral("Q"), driverA), -1), 0);
+    EXPECT_EQ(g_PcGetStationLinkNo(none.hostPage()), 0);
+    none.record.DriverID = 0;
+    EXPECT_EQ(g_PcGetPortType(none.hostPage()), 0);
+    EXPECT_EQ(g_PcGetStationLinkNo(none.hostPage()), -1);
 }
 
 TEST_F(PcCallbackTest, LengthChecksOfTheArrays)
@@ -236,7 +241,7 @@ TEST_F(PcCallbackTest, BitArrayThatExistsIsOpenedNotMadeAgain)
     sVpcTemp context;
     g_PcSetVpcTempStructure(m.hostPage(), &m.record, &context);
     g_PcCreateBitarrayPc(m.hostPage(), &m.record, &context);
-    EXPECT_EQ(messagesWith(85), 1);
+    EXPECT_EQ(messagesWith(85, loadText(51586)), 1);
     EXPECT_EQ(opened, array.CommonID);
     EXPECT_EQ(doc->recordset(TabPc)->GetRecordCount(), before);
     EXPECT_EQ(m.record.Adr_Base, 70);
