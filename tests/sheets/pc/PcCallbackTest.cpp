@@ -321,8 +321,9 @@ TEST_F(PcCallbackTest, SwitchPcModeConvertsPcsSymbolsAndBitOffsets)
     EXPECT_EQ(pc(plain.CommonID).Adr_Base, 21);
     EXPECT_EQ(pc(bit.CommonID).Adr_Base, 30);  // bits on an array are not converted
     EXPECT_EQ(symbolBases(QStringLiteral("S1")), (QList<qint64>{101, 5}));
-    if (!root)
+    if (!root) {
         EXPECT_EQ(symbolBases(QStringLiteral("S2")), (QList<qint64>{2, 5}));
+    }
     svERRORMSG converted;
     ASSERT_EQ(doc->recordset(TabErrorMsg)->Read(msg.CommonID, &converted), 0);
     EXPECT_EQ(converted.BitOffset, 10);

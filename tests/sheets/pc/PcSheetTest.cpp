@@ -124,9 +124,11 @@ TEST_F(PcSheetTest, DeletingAUsedPcReportsItsUses)
     }
     EXPECT_EQ(prompts.prompts().size(), 1);
     ASSERT_EQ(linesWith(QStringLiteral("Busy: ")), 1);
-    for (const QString& line : output.lines)
-        if (line.startsWith(QStringLiteral("Busy: ")))
+    for (const QString& line : output.lines) {
+        if (line.startsWith(QStringLiteral("Busy: "))) {
             EXPECT_FALSE(line.contains(u'\n'));
+        }
+    }
     EXPECT_EQ(pc(id).UseCount, 2);
 
     const qint32 unused = addPc(QStringLiteral("Idle"), 0);
