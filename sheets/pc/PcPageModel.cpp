@@ -485,9 +485,9 @@ int PcPageModel::DeletePc(qint32 id, int hard)
                 if (counters)
                     counters->MoveCounter(id, -1);
             }
+            // Station rows are keyed by [ID].
             CDaoUserRecordset stations(VSTATION_Def, m_doc->GetDatabase());
-            svSTATION row;
-            if (stations.Find(dao::Filter::equals(u"[ID]", station.ID), &row) == 0 && stations.Write(-3, &station) < 0)
+            if (stations.Write(station.ID, &station) < 0)
                 return -1;
         }
     }
@@ -777,6 +777,8 @@ void PcPageModel::OnCopyAsObj(const QString& comboText)
         MakeNameUnique(*set, name);
     m_nameText = m_givenName = name;
     m_nameGiven = true;
+    // A name longer than the field is cut on store, and only then can clash.
+    m_makeUnique = true;
     OnSetModified(1);
 }
 

@@ -149,9 +149,7 @@ void PcPageModel::CreateBitarrayPc(svPC& pc, sVpcTemp& context)
         if (hasStation && m_arrayKind >= 1 && m_arrayKind <= ArrayKindCount) {
             stationAreaId(station, m_arrayKind) = arrayId;
             CDaoUserRecordset stations(VSTATION_Def, m_doc->GetDatabase());
-            svSTATION row;
-            if (stations.Find(dao::Filter::equals(u"[ID]", station.ID), &row) == 0)
-                stations.Write(-3, &station);
+            stations.Write(station.ID, &station);
         }
     }
     // The user sees the array PC at once, in its own sheet.

@@ -89,10 +89,8 @@ protected:
     void writeStation(const svSTATION& s)
     {
         CDaoUserRecordset set(VSTATION_Def, doc->GetDatabase());
-        svSTATION row;
-        ASSERT_EQ(set.Find(dao::Filter::equals(u"[ID]", s.ID), &row), 0);
         svSTATION copy = s;
-        ASSERT_GE(set.Write(-3, &copy), 0);
+        ASSERT_GE(set.Write(s.ID, &copy), 0);
     }
     qint32 addPc(const QString& name, qint32 driverId, qint32 stationId = 0, qint16 pcType = 2, qint16 uses = 0)
     {
