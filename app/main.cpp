@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 #include "CPageFunction.h"
 #include "CPagePc.h"
+#include "CPageScaleAmib.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     installPropertySheets();
     installFunctionPage();
     installPlcConnectionPage();
+    installScalingPage();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

@@ -25,6 +25,7 @@ private:
     CPageIndex* m_index = nullptr;
     PropertyPage* m_functionPage = nullptr;
     PropertyPage* m_plcPage = nullptr;
+    PropertyPage* m_scalingPage = nullptr;
 };
 
 // The entry of analog variables on the document's current object and command; also

@@ -53,6 +53,8 @@ public:
     virtual qint32 GetFirstFunctionId() const = 0;
     // 1 when every row was deleted (also when there was none), 0 otherwise.
     virtual int DeleteFunctions(qint32 id) = 0;
+    // The parameter text of the listed function with that number; non-zero when listed.
+    virtual int OnGetFktParam(qint32 /*number*/, QString* /*text*/) const { return 0; }
 };
 
 class ScalingPage {
@@ -68,6 +70,12 @@ public:
     // 0 on success.
     virtual int StoreScaling(qint32 id) = 0;
     virtual int DeleteScaling(qint32 scalingId) = 0;
+    // The [ID] of the row read, which DeleteScaling takes; 0 for a new one.
+    virtual qint32 LoadedRowId() const = 0;
+    // The variable's data type (the basic page's choice), which the check reads.
+    virtual void SetDataType(int /*type*/) {}
+    // The store was rolled back: the page takes back what its last store or delete noted.
+    virtual void RollBack() {}
 };
 
 struct SheetPageFactories {
@@ -84,6 +92,8 @@ struct SheetPageFactories {
         PropertyPage* shown = nullptr;
     };
     std::function<PlcPageView(PlcConnectionPage&, PropertySheet*, QWidget*)> makePlcConnectionPageView;
+    // The window over an installed scaling page; null for a stand-in.
+    std::function<PropertyPage*(ScalingPage&, CVisuDoc*, QWidget*)> makeScalingPageView;
 };
 
 SheetPageFactories& sheetPageFactories();
