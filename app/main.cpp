@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 #include "CPageFunction.h"
+#include "CPagePc.h"
 #include "CPageScaleAmib.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     installPropertySheets();
     installTransferCommands();
     installFunctionPage();
+    installPlcConnectionPage();
     installScalingPage();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.

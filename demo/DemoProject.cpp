@@ -136,8 +136,24 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (!(ids.group = addObject(doc, 'X', group)))
         return false;
 
+    // The boiler's PLC connection: no driver yet (no protocol plug-in in the demo), so its
+    // sheet shows the host page; Temperature reads through it.
+    svPC pc;
+    doc.recordset(TabPc)->Read(0, &pc);
+    pc.Name = QStringLiteral("PC_Boiler");
+    pc.Comment = QStringLiteral("Boiler temperature sensor");
+    pc.Group1 = group.Name;
+    pc.PcType = 2;
+    pc.UseCount = 1;
+    for (QString* symbol : {&pc.Symbol_Type, &pc.Symbol_Base, &pc.Symbol_Offs, &pc.Symbol_Frmt, &pc.Symbol_Bit,
+                            &pc.Symbol_Trig_Bit, &pc.Symbol_Ext1, &pc.Symbol_Ext2})
+        *symbol = QStringLiteral(" ");
+    if (!(ids.boilerPc = addObject(doc, 'U', pc)))
+        return false;
+
     svAMIB amib;
     amib.Group1 = group.Name;
+    amib.PVID = ids.boilerPc;
     amib.Name = QStringLiteral("Temperature");
     amib.Comment = QStringLiteral("Boiler temperature in degrees Celsius");
     // 16-bit signed with one decimal place, read and written, starting at 20.0.
@@ -153,6 +169,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (!(ids.temperature = addObject(doc, 'A', amib)))
         return false;
     amib.Name = QStringLiteral("Pressure");
+    amib.PVID = 0;
     amib.Comment = QStringLiteral("Line pressure in millibar");
     amib.Type = 2;
     amib.DecimalSet = 0;

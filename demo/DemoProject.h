@@ -21,6 +21,7 @@ struct DemoProjectIds {
     qint32 readings = 0;      // collection
     qint32 driver = 0;        // PLC driver without protocol, on port COM1
     qint32 port = 0;
+    qint32 boilerPc = 0;      // PLC connection without driver, used by Temperature
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

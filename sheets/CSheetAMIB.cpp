@@ -30,6 +30,15 @@ CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
         if (m_functionPage)
             AddPage(m_functionPage, m_functionPage->windowTitle());
     }
+    if (m_model->HasPage(AmibSheetModel::Page::Plc) && sheetPageFactories().makePlcConnectionPageView) {
+        const SheetPageFactories::PlcPageView view =
+            sheetPageFactories().makePlcConnectionPageView(m_model->plc(), this, this);
+        m_plcPage = view.host;
+        if (view.shown)
+            AddPage(view.shown, view.shown->windowTitle());
+        if (view.host && view.host != view.shown)
+            view.host->hide();
+    }
     if (sheetPageFactories().makeScalingPageView) {
         m_scalingPage = sheetPageFactories().makeScalingPageView(m_model->scaling(), doc, this);
         if (m_scalingPage && m_model->HasPage(AmibSheetModel::Page::Scaling))
@@ -65,6 +74,7 @@ CSheetAMIB::~CSheetAMIB()
     delete m_basic;
     delete m_index;
     delete m_functionPage;
+    delete m_plcPage;
     delete m_scalingPage;
 }
 

@@ -24,6 +24,7 @@ private:
     CPageAMIB_Basis* m_basic = nullptr;
     CPageIndex* m_index = nullptr;
     PropertyPage* m_functionPage = nullptr;
+    PropertyPage* m_plcPage = nullptr;
     PropertyPage* m_scalingPage = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 class CVisuDoc;
 class PropertyPage;
+class PropertySheet;
 class QWidget;
 class SheetInterface;
 struct svFUNCT;
@@ -87,6 +88,14 @@ struct SheetPageFactories {
     std::function<std::unique_ptr<ScalingPage>()> makeScalingPage;
     // The window over an installed function page; null for a stand-in.
     std::function<PropertyPage*(FunctionPage&, CVisuDoc*, QWidget*)> makeFunctionPageView;
+    // The window over an installed PLC connection page (the sheet deletes it before the
+    // page's model) and the page that stands in the sheet for it (the window itself or its
+    // plug-in's page); both null for a stand-in.
+    struct PlcPageView {
+        PropertyPage* host = nullptr;
+        PropertyPage* shown = nullptr;
+    };
+    std::function<PlcPageView(PlcConnectionPage&, PropertySheet*, QWidget*)> makePlcConnectionPageView;
     // The window over an installed scaling page; null for a stand-in.
     std::function<PropertyPage*(ScalingPage&, CVisuDoc*, QWidget*)> makeScalingPageView;
 };

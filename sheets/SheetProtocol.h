@@ -44,6 +44,13 @@ public:
     virtual int OnSetVarInfo(int /*value*/, int /*what*/) { return 1; }
     virtual int OnGetStrLen(int* /*length*/) { return 0; }
     virtual int OnGetFktParam(int /*function*/, QString* /*parameter*/) { return 0; }
+    // The PLC connection page asks: the page index of an array kind's page (-1 none), the
+    // link number and id of the station the sheet edits (0 none), and tells that the station's
+    // array PC of a kind was made or chosen.
+    virtual int OnGetArrayPageIndex(int /*arrayKind*/) { return -1; }
+    virtual int OnGetLinkNo() { return 0; }
+    virtual qint32 OnGetStationId() { return 0; }
+    virtual int OnArrayPcMade(qint32 /*pcId*/, int /*arrayKind*/) { return 0; }
 };
 
 // The page check of sheets whose pages need none.

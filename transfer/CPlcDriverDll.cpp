@@ -30,6 +30,15 @@ intptr_t sendToPage(QWidget* page, int message, intptr_t wParam)
 
 }  // namespace
 
+intptr_t CPlcDriverDll::SendPageMessage(QWidget* page, int message, intptr_t wParam, intptr_t lParam)
+{
+    if (!page)
+        return 0;
+    PlcPageMessage event(message, wParam, lParam);
+    QCoreApplication::sendEvent(page, &event);
+    return event.result;
+}
+
 CPlcDriverDll::CPlcDriverDll(const QString& folder, const QString& fileName) : m_fileName(fileName)
 {
     if (folder.isEmpty())

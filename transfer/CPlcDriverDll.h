@@ -52,6 +52,8 @@ public:
     int GetPlcFormatString(svPC* pc, QString* text, char* extra);
     void GetFromFormat(const QString& text, svPC* pc, int16_t* stationNo);
     int GetVarFormatInfo(const QString& typeText, uint8_t* kind, int32_t* format);
+    // Sends a page message (3026, 3037, ...) to a plug-in page; its answer, 0 without page.
+    static intptr_t SendPageMessage(QWidget* page, int message, intptr_t wParam, intptr_t lParam);
     // The language module's name when one is loaded, else the plug-in's file name.
     void GetDllName(QString* text) const;
 

@@ -225,6 +225,9 @@ public:
     // Depth of the property sheets open on this document: raised by a sheet's first show,
     // lowered when its window goes.
     int sheetDepth() const { return m_nSheetDepth; }
+    // The page a station sheet opens on (a station's array PC opened on its own).
+    int startPageIndex() const { return m_nStartPageIndex; }
+    void setStartPageIndex(int index) { m_nStartPageIndex = index; }
     void raiseSheetDepth() { ++m_nSheetDepth; }
     void lowerSheetDepth()
     {
@@ -503,6 +506,7 @@ private:
     qint16 m_nCurrentObjectType = 0;
     QSize m_newGraphicListSize;
     int m_nSheetDepth = 0;
+    int m_nStartPageIndex = 0;
     int m_bLastSheetCancelled = 0;
     bool m_bListRefreshEnabled = true;
     QList<EditorView*> m_editorViews;

@@ -129,3 +129,25 @@ inline void* PlcOwnModuleHandle(const void* address)
         dlclose(handle);  // NOLOAD took a reference; the handle stays valid while loaded
     return handle;
 }
+
+// The PLC connection page's callbacks (looked up by name: g_PcOnInitDialog, ...). Every one
+// takes the host page that CreatePcPage was given, unless it takes the document.
+typedef int (*PlcPcSetVpcTempFn)(QWidget* host, svPC* pc, sVpcTemp* context);
+typedef int (*PlcPcOnInitDialogFn)(QWidget* host, QWidget* nameCombo, QWidget* driverCombo, QWidget* comment,
+                                   QWidget* commentCaption);
+// saveAndValidate 1 takes the host's part over (0 refused); 0 shows it.
+typedef int (*PlcPcDoDataExchangeFn)(QWidget* host, int saveAndValidate, int nameControlId);
+typedef int (*PlcPcHostFn)(QWidget* host);
+typedef int (*PlcPcSetModifiedFn)(QWidget* host, int modified);
+typedef int (*PlcPcMessageFn)(QWidget* host, intptr_t wParam, intptr_t lParam);
+typedef int (*PlcPcGetStationNoFn)(QWidget* host, const QString* stationName, int driverId);
+typedef int (*PlcPcGetPcByIdFn)(QWidget* host, int id, svPC* buffer);
+typedef int (*PlcPcDefaultTitlesFn)(QWidget* host, QString* titles);  // ten texts
+typedef void (*PlcPcCreateBitarrayPcFn)(QWidget* host, svPC* pc, sVpcTemp* context);
+typedef int (*PlcDisplayUserMessageFn)(unsigned textId, unsigned captionId, unsigned boxType, const QString* text1,
+                                       const QString* text2, const QString* text3, void* resource);
+typedef int (*PlcPcGetDevTypeFn)(CVisuDoc* document);
+// module: the plug-in's own handle (PlcOwnModuleHandle); 1 when every PC was converted.
+typedef int (*PlcPcSwitchPcModeFn)(void* document, int mode, void* module, int driverId);
+// The plug-in's export "SwitchPcMode": converts one address; non-zero converted.
+typedef int (*PlcSwitchPcModeFn)(svPC* pc, int16_t* stationNo, int mode);

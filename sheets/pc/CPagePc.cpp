@@ -1,0 +1,262 @@
+#include "CPagePc.h"
+
+#include "CCBObjektName.h"
+#include "CNameList.h"
+#include "CPlcDriverDll.h"
+#include "CSheetPC.h"
+#include "HostFunctions.h"
+#include "PropertyEntries.h"
+#include "CVisuDoc.h"
+#include "ControlIds.h"
+#include "LanguagePack.h"
+#include "PcCallbacks.h"
+#include "PropertySheet.h"
+#include "SheetTexts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned TextPageTitle = 56950;
+constexpr unsigned TextDriverLabel = 56952;
+constexpr unsigned short NameOptionsNew = 532;
+constexpr unsigned short NameOptions = 512;
+
+}  // namespace
+
+PcPluginFrame::PcPluginFrame(CPagePc* host, QWidget* pluginPage)
+    : ObjectPage(CPagePc::TemplateId), m_host(host), m_plugin(pluginPage)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pluginPage->setParent(this);
+    layout->addWidget(pluginPage);
+    pluginPage->show();
+}
+
+PcPluginFrame::~PcPluginFrame() = default;
+
+bool PcPluginFrame::OnSetActive()
+{
+    return m_host->model().OnSetActive() != 0;
+}
+
+bool PcPluginFrame::OnApply()
+{
+    return m_host->OnApply();
+}
+
+CPagePc::CPagePc(PcPageModel& model, QWidget* parent) : ObjectPage(TemplateId, parent), m_model(model)
+{
+    setWindowTitle(m_model.arrayKind() > 0 ? loadText(pcrecords::arrayCaptionText(m_model.arrayKind()))
+                                           : loadText(TextPageTitle));
+    auto* grid = new QGridLayout(this);
+    m_name = new CCBObjektName(this);
+    m_name->SetOwner(this);
+    m_driver = new QComboBox(this);
+    m_comment = new QLineEdit(this);
+    m_hintNoPc = new QLabel(loadText(IdHintNoPc), this);
+    m_hintNoDriver = new QLabel(loadText(IdHintNoDriver), this);
+    for (QLabel* hint : {m_hintNoPc, m_hintNoDriver}) {
+        hint->setWordWrap(true);
+        hint->hide();
+    }
+    SetDlgCtrlID(m_name, IdName);
+    SetDlgCtrlID(m_driver, IdDriver);
+    SetDlgCtrlID(m_comment, IdComment);
+    auto* commentLabel = new QLabel(loadText(SheetText::Comment), this);
+    SetDlgCtrlID(commentLabel, IdCommentCaption);
+    grid->addWidget(new QLabel(loadText(SheetText::Name), this), 0, 0);
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(new QLabel(loadText(TextDriverLabel), this), 1, 0);
+    grid->addWidget(m_driver, 1, 1);
+    grid->addWidget(commentLabel, 2, 0);
+    grid->addWidget(m_comment, 2, 1);
+    grid->addWidget(m_hintNoPc, 3, 0, 1, 2);
+    grid->addWidget(m_hintNoDriver, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
+    m_pageInSheet = this;
+
+    m_model.SetHostPage(this);
+    m_model.swapPage = [this](QWidget* oldPage, QWidget* newPage) { swapPage(oldPage, newPage); };
+    m_model.onRefresh = [this] { ShowPc(); };
+    m_model.isActivePage = [this] { return m_sheet && m_sheet->GetActivePage() == m_pageInSheet; };
+    m_model.selectedDriver = [this]() -> qint32 {
+        return m_driver->currentIndex() < 0 ? -1 : qint32(m_driver->currentData().toInt());
+    };
+    m_model.onApply = [this] { return OnApply() ? 1 : 0; };
+    m_model.activatePage = [this] {
+        if (!m_sheet || m_sheet->GetActivePage() == m_pageInSheet)
+            return 0;
+        m_sheet->SetActivePage(m_pageInSheet);
+        return 1;
+    };
+    m_model.onDataExchange = [this](bool save, int) {
+        if (save)
+            m_model.record.Comment = m_comment->text();
+        return 1;
+    };
+    // A page loaded before its window existed gets its plug-in page now, with this host.
+    if (m_model.state() >= PcPageModel::Loaded && m_model.pageProtocol() != 0)
+        m_model.ReloadPluginPage();
+    connect(m_driver, &QComboBox::activated, this, [this](int index) { onDriverChosen(index); });
+    connect(m_comment, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_filling)
+            m_model.OnCommentChanged(text);
+    });
+    ShowPc();
+}
+
+CPagePc::~CPagePc()
+{
+    m_model.swapPage = nullptr;
+    m_model.onRefresh = nullptr;
+    m_model.isActivePage = nullptr;
+    m_model.selectedDriver = nullptr;
+    m_model.onApply = nullptr;
+    m_model.activatePage = nullptr;
+    m_model.onDataExchange = nullptr;
+    if (m_pageInSheet && m_pageInSheet != this) {
+        if (m_sheet && m_sheet->HasPage(m_pageInSheet))
+            m_sheet->RemovePage(m_pageInSheet);
+        delete m_pageInSheet;
+    }
+    m_model.SetHostPage(nullptr);
+}
+
+void CPagePc::fillDrivers()
+{
+    m_driver->clear();
+    for (const PcPageModel::DriverEntry& entry : m_model.drivers())
+        m_driver->addItem(entry.name, entry.id);
+}
+
+void CPagePc::ShowPc()
+{
+    m_filling = true;
+    fillDrivers();
+    m_driver->setCurrentIndex(m_model.driverIndex());
+    m_comment->setText(m_model.record.Comment);
+    CVisuDoc* doc = m_model.document();
+    CNameList* list = doc ? doc->nameList(TabPc) : nullptr;
+    if (m_name->fillState() == 0 && list)
+        m_name->Init(list, m_model.nameText(), IdName, m_model.editedId() == 0 ? NameOptionsNew : NameOptions);
+    else
+        m_name->ReInit(m_model.nameText(), m_model.editedId());
+    m_hintNoPc->setVisible(m_model.hint() == IdHintNoPc);
+    m_hintNoDriver->setVisible(m_model.hint() == IdHintNoDriver);
+    m_filling = false;
+}
+
+void CPagePc::onDriverChosen(int index)
+{
+    if (m_filling || index < 0)
+        return;
+    m_model.OnSelchangeDriver(qint32(m_driver->itemData(index).toInt()));
+    SetModified(true);
+}
+
+void CPagePc::swapPage(QWidget* oldPage, QWidget* newPage)
+{
+    PropertyPage* outgoing = m_pageInSheet;
+    PropertyPage* incoming = newPage == this ? static_cast<PropertyPage*>(this) : new PcPluginFrame(this, newPage);
+    m_pageInSheet = incoming;
+    if (m_sheet && outgoing && m_sheet->HasPage(outgoing))
+        m_sheet->ReplacePage(outgoing, incoming, incoming == this ? windowTitle() : newPage->windowTitle());
+    if (outgoing && outgoing != this)
+        outgoing->deleteLater();
+    Q_UNUSED(oldPage);
+    // The plug-in page registers its controls with the host now that it stands in the sheet.
+    if (incoming != this)
+        CPlcDriverDll::SendPageMessage(newPage, PLC_PAGE_INITDIALOG, 0, 0);
+}
+
+bool CPagePc::OnSetActive()
+{
+    m_model.OnSetActive();
+    ShowPc();
+    return true;
+}
+
+bool CPagePc::OnKillActive()
+{
+    m_model.record.Comment = m_comment->text();
+    return true;
+}
+
+bool CPagePc::OnApply()
+{
+    if (!m_model.applyPending() || !m_model.appliesSheet())
+        return true;
+    SheetInterface* sheet = m_model.sheet();
+    return !sheet || sheet->OnSheetApply(0) != 0;
+}
+
+void CPagePc::OnObjSelEndOk(long id, int)
+{
+    m_model.OnSelendok(qint32(id), m_name->currentText());
+    SetModified(true);
+}
+
+bool CPagePc::OnObjCheckChange(long, int)
+{
+    m_model.OnSetModified(1);
+    return false;
+}
+
+void CPagePc::OnObjEditChange(long, int)
+{
+    if (m_filling)
+        return;
+    m_model.OnEditChange(m_name->currentText());
+    SetModified(true);
+}
+
+void CPagePc::OnObjNameFocus(long, int)
+{
+    m_model.OnNameFocus();
+    m_hintNoPc->setVisible(m_model.hint() == IdHintNoPc);
+    m_hintNoDriver->setVisible(m_model.hint() == IdHintNoDriver);
+}
+
+void CPagePc::OnObjNewObj(long, int)
+{
+    if (m_model.OnNewObj())
+        ShowPc();
+}
+
+void CPagePc::OnObjCopyAsObj(long, int)
+{
+    m_model.OnCopyAsObj(m_name->currentText());
+    ShowPc();
+}
+
+void CPagePc::OnObjRenameObj(long, int)
+{
+    if (!m_model.OnRenameObj(m_name->currentText()))
+        m_name->setEditText(m_model.nameText());
+}
+
+void installPlcConnectionPage()
+{
+    sheetPageFactories().makePlcConnectionPage = [] { return std::make_unique<PcPageModel>(); };
+    sheetPageFactories().makePlcConnectionPageView =
+        [](PlcConnectionPage& page, PropertySheet* sheet, QWidget* parent) -> SheetPageFactories::PlcPageView {
+        auto* model = dynamic_cast<PcPageModel*>(&page);
+        if (!model)
+            return {};
+        auto* view = new CPagePc(*model, parent);
+        view->SetSheet(sheet);
+        return {view, view->pageInSheet()};
+    };
+    registerPcPageCallbacks();
+    propertyEntries().OnPropertyPC = [](CVisuDoc* doc, int caption, int interactive) {
+        return int(OnPropertyPC(doc, caption, interactive));
+    };
+    registerHostFunction("OnPropertyPC", reinterpret_cast<void*>(&OnPropertyPC));
+}
