@@ -24,7 +24,7 @@ CPageDownloadConnect::CPageDownloadConnect(DownloadSettingsModel& model, QWidget
         grid->addWidget(m_ports[i], i, 1);
         connect(m_ports[i], &QRadioButton::clicked, this, [this, i] { choosePort(i + 1); });
     }
-    grid->addWidget(label(this, 8952), 4, 0);
+    grid->addWidget(label(this, 8963), 4, 0);
     grid->addWidget(m_baud = withId(new QComboBox(this), 1357), 4, 1);
     grid->addWidget(label(this, 8956), 5, 0);
     grid->addWidget(m_data = withId(new QComboBox(this), 1152), 5, 1);

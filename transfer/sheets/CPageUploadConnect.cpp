@@ -24,7 +24,7 @@ CPageUploadConnect::CPageUploadConnect(UploadSettingsModel& model, QWidget* pare
         button->setEnabled(false);
         grid->addWidget(button, i, 1);
     }
-    grid->addWidget(label(this, 8952), 4, 0);
+    grid->addWidget(label(this, 8963), 4, 0);
     grid->addWidget(m_baud = withId(new QComboBox(this), 1357), 4, 1);
     grid->addWidget(label(this, 8956), 5, 0);
     grid->addWidget(m_data = withId(new QComboBox(this), 1152), 5, 1);

@@ -19,7 +19,7 @@ CPageUploadTransfer::CPageUploadTransfer(UploadSettingsModel& model, QWidget* pa
     auto* grid = new QGridLayout(this);
     grid->addWidget(label(this, 8951), 0, 0);
     grid->addWidget(m_port = withId(new QComboBox(this), 1360), 0, 1);
-    grid->addWidget(label(this, 8952), 1, 0);
+    grid->addWidget(label(this, 8963), 1, 0);
     grid->addWidget(m_baud = withId(new QComboBox(this), 1357), 1, 1);
     grid->addWidget(label(this, 8953), 2, 0);
     grid->addWidget(m_ip = withId(new IpAddressEdit(this), 2813), 2, 1);
