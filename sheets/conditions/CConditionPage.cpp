@@ -200,6 +200,16 @@ bool CConditionPage::eventFilter(QObject* watched, QEvent* event)
     return ObjectPage::eventFilter(watched, event);
 }
 
+void CConditionPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        AcceptCondition();
+        event->accept();
+        return;
+    }
+    ObjectPage::keyPressEvent(event);
+}
+
 bool CConditionPage::OnSetActive()
 {
     RememberPage();

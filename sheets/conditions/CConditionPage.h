@@ -36,6 +36,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Return accepts the edited condition instead of closing the sheet.
+    void keyPressEvent(QKeyEvent* event) override;
     // The controls of the subclass into the model and back.
     virtual void collectExtra() {}
     virtual void showExtra() {}

@@ -108,11 +108,13 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
         element->setEditText(QStringLiteral("Temperature"));
         op1->setCurrentIndex(op);
         constant->setText(value);
-        return page->AcceptCondition();
+        // Return accepts the condition instead of closing the sheet.
+        QTest::keyClick(constant, Qt::Key_Return);
     };
-    ASSERT_TRUE(addCondition(5, QStringLiteral("80")));
-    ASSERT_TRUE(addCondition(3, QStringLiteral("-1.5")));
+    addCondition(5, QStringLiteral("80"));
+    addCondition(3, QStringLiteral("-1.5"));
     ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Temperature > 80"));
     EXPECT_TRUE(page->IsModified());
 
