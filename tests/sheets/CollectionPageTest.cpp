@@ -20,8 +20,19 @@ struct CollectionRows {
     QList<qint32> elements;
 };
 
-class CollectionPageTest : public SheetFixture {
+// The entry's sheet is a window: the binary's application comes first.
+struct CollectionPageApplicationFirst {
+    CollectionPageApplicationFirst() { viewTestApp(); }
+};
+
+class CollectionPageTest : private CollectionPageApplicationFirst, public SheetFixture {
 protected:
+    long countCollections()
+    {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement("SELECT COUNT(*) FROM VCOLLECTION WHERE CommonID > 0", &error);
+        return st && st->step() == SQLITE_ROW ? long(st->columnInt(0)) : -1;
+    }
     void SetUp() override
     {
         SheetFixture::SetUp();
@@ -72,12 +83,12 @@ protected:
 
 TEST_F(CollectionPageTest, UnnamedListThenNamedCollectionUnderAnOwner)
 {
-    const long collections = countRows("VCOLLECTION");
+    const long collections = countCollections();
     auto page = embedded(owner);
     EXPECT_EQ(page->name, QString()) << "an owner without a multiplex record starts an unnamed list";
+    const int temperatureUses = counter('A', ids.temperature) + 1;
     page->AddElements(variables.mid(0, 3));
     page->SetIndexVariable(ids.temperature);
-    const int temperatureUses = counter('A', ids.temperature);
     ASSERT_TRUE(page->CheckData());
     ASSERT_EQ(page->Store(owner), 0);
 
@@ -89,7 +100,7 @@ TEST_F(CollectionPageTest, UnnamedListThenNamedCollectionUnderAnOwner)
     CollectionRows list = elementRows(owner);
     EXPECT_EQ(list.indexes, (QList<qint16>{0, 1, 2}));
     EXPECT_EQ(list.elements, variables.mid(0, 3));
-    EXPECT_EQ(countRows("VCOLLECTION"), collections);
+    EXPECT_EQ(countCollections(), collections);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(counter('A', variables[i]), 1);
     EXPECT_EQ(counter('A', ids.temperature), temperatureUses);
@@ -103,7 +114,7 @@ TEST_F(CollectionPageTest, UnnamedListThenNamedCollectionUnderAnOwner)
     EXPECT_EQ(mux.State, 1);
     const qint32 tanks = mux.MuxTabID;
     EXPECT_NE(tanks, owner);
-    EXPECT_EQ(countRows("VCOLLECTION"), collections + 1);
+    EXPECT_EQ(countCollections(), collections + 1);
     EXPECT_EQ(elementRows(owner).elements, QList<qint32>()) << "the unnamed list is soft-deleted";
     EXPECT_EQ(elementRows(tanks).elements, variables.mid(0, 3));
     for (int i = 0; i < 3; ++i)
@@ -178,14 +189,14 @@ TEST_F(CollectionPageTest, AFailedStoreLeavesNoRowAndNoCount)
     auto page = embedded(owner);
     page->AddElements(variables.mid(0, 3));
     page->SetName(QStringLiteral("Failing"));
-    const long lists = countRows("VMIBLIST"), collections = countRows("VCOLLECTION");
+    const long lists = countRows("VMIBLIST"), collections = countCollections();
     dao::Error error;
     ASSERT_TRUE(doc->GetDatabase()->execute(
         "CREATE TEMP TRIGGER inject BEFORE INSERT ON VMULTIPLEX BEGIN SELECT RAISE(ABORT, 'injected'); END", &error));
     EXPECT_EQ(page->Store(owner), -1);
     ASSERT_TRUE(doc->GetDatabase()->execute("DROP TRIGGER temp.inject", &error));
     EXPECT_EQ(countRows("VMIBLIST"), lists);
-    EXPECT_EQ(countRows("VCOLLECTION"), collections);
+    EXPECT_EQ(countCollections(), collections);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(counter('A', variables[i]), 1) << "the uses the edit added stay until Cancel or store";
     // The same page stores once the fault is gone, and Cancel would have taken them back.

@@ -132,12 +132,14 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
     prompts.answer(Yes);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1) << "the condition before the deleted one is shown";
 
     // An edit not accepted: a click on another line asks, and so does leaving.
     QTest::keyClicks(constant, QStringLiteral("5"));
     prompts.answer(No);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    EXPECT_EQ(list->currentRow(), 0) << "No keeps the edited line";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(list->currentRow(), 1) << "No keeps the edited line";
+    EXPECT_EQ(constant->text(), QStringLiteral("905"));
     prompts.answer(No);
     EXPECT_FALSE(page->OnKillActive());
     prompts.answer(Yes);

@@ -178,7 +178,7 @@ TEST_F(ConditionPageTest, LeavingAndClickingAskBeforeDroppingAnEdit)
     newCondition(e, 3, QStringLiteral("2"));
     prompts.answer(No);
     EXPECT_FALSE(e.LeavePage());
-    EXPECT_TRUE(lastCaption().contains(QStringLiteral("68")));
+    EXPECT_TRUE(prompts.prompts().last().text.contains(QStringLiteral("not been accepted")));
     EXPECT_TRUE(e.unacceptedEdit);
     prompts.answer(No);
     EXPECT_FALSE(e.ClickLine(1));
