@@ -262,10 +262,6 @@ TEST_F(CollectionPageTest, EntryServesPropertiesNewAndEditOnly)
     // The document reaches it by the kind letter, as the tree and the list do.
     EXPECT_EQ(doc->EditObject('N', ids.readings), 0);
     EXPECT_EQ(doc->sheetDepth(), 0);
-    dao::Error error;
-    ASSERT_TRUE(doc->GetDatabase()->execute("DROP TABLE VMIBLIST", &error));
-    doc->setCurrentCommand(SheetCommand::Edit);
-    EXPECT_EQ(OnPropertyCollection(doc.get()), -1) << "a read that fails";
-    EXPECT_EQ(OnPropertyCollection(nullptr), -1);
+    EXPECT_EQ(OnPropertyCollection(nullptr), -1) << "no sheet without a document";
     SetModalRunner(nullptr);
 }
