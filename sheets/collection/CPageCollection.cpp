@@ -197,7 +197,12 @@ void CPageCollection::FillControls()
 
 void CPageCollection::refreshSource()
 {
+    // The objects already in the list are not offered again.
+    m_source->Init(m_model->document(), 'A', CollectionPageModel::TextSourceHeader);
     m_source->FillByType(m_model->elementType, false);
+    MibListRows& rows = m_model->elements();
+    for (int i = 0; i < rows.GetCount(); ++i)
+        m_source->Exclude(rows.GetRow(i)->MibID);
 }
 
 void CPageCollection::changed()
@@ -217,6 +222,7 @@ void CPageCollection::addSelected()
         return;
     m_model->AddElements(ids);
     m_elements->Reload(-1, true);
+    refreshSource();
     SetModified(true);
 }
 
@@ -224,6 +230,7 @@ void CPageCollection::removeSelected()
 {
     if (m_model->RemoveElements(m_elements->SelectedRows()) > 0) {
         m_elements->Reload(-1, true);
+        refreshSource();
         SetModified(true);
     }
 }

@@ -33,7 +33,7 @@ CConditionPage::CConditionPage(int templateId, ConditionEditorModel& editor, CVi
     m_grid->addWidget(m_join, 4, 1);
     auto* accept = new QPushButton(loadText(55717), this);
     SetDlgCtrlID(accept, ids.accept);
-    m_grid->addWidget(accept, 6, 4);
+    m_grid->addWidget(accept, 6, 3, 1, 2, Qt::AlignRight);
     m_grid->setRowStretch(0, 1);
     m_grid->setColumnStretch(3, 1);
 
@@ -69,6 +69,7 @@ CConditionPage::Operand CConditionPage::makeOperand(int row, unsigned title, int
     o.open = new QPushButton(QStringLiteral("…"), this);
     SetDlgCtrlID(o.open, openId);
     o.open->setToolTip(loadText(SheetText::Properties));
+    o.open->setFixedWidth(o.open->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 24);
     m_grid->addWidget(new QLabel(loadText(title), this), row, 0);
     m_grid->addWidget(o.op, row, 1);
     m_grid->addWidget(o.type, row, 2);

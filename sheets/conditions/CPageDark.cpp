@@ -30,6 +30,7 @@ CPageDark::CPageDark(DarkPageModel* model, CVisuDoc* doc, QWidget* parent)
     SetDlgCtrlID(m_element, 1145);
     auto* open = new QPushButton(QStringLiteral("…"), this);
     SetDlgCtrlID(open, 1406);
+    open->setFixedWidth(open->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 24);
     grid()->addWidget(new QLabel(loadText(55711), this), 1, 0);
     grid()->addWidget(m_elementType, 1, 2);
     grid()->addWidget(m_element, 1, 3);
