@@ -8,6 +8,7 @@
 #include "CMibRefListCtrl.h"
 #include "CPageDark.h"
 #include "CSheetCollection.h"
+#include "InstallPropertySheets.h"
 #include "ControlIds.h"
 #include "ModalDialogs.h"
 #include "QStringPrint.h"
@@ -152,4 +153,40 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
     EXPECT_EQ(set.records()[0].Mib1.toString(), QStringLiteral("K90"));
     EXPECT_EQ(set.records()[0].MibID, ids.temperature);
     sheet.reject();
+}
+
+namespace {
+
+class CollectionFromListTest : public ViewFixture {
+protected:
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        ViewFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+// Where a user reaches the sheet: the demo's "Readings" in the list of collections.
+TEST_F(CollectionFromListTest, OpeningTheReadingsRowShowsItsElements)
+{
+    installPropertySheets();
+    QString shown;
+    int elements = -1;
+    bool indexHidden = false;
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetCollection&>(dialog);
+        shown = sheet.page()->model().name;
+        elements = sheet.page()->elementList()->GetItemCount();
+        indexHidden = GetDlgItem(sheet.page(), CollectionPageModel::IdIndexVariable)->isHidden();
+        return int(QDialog::Rejected);
+    });
+    selectNode(26);
+    const int row = int(listColumn(0).indexOf(QStringLiteral("Readings")));
+    ASSERT_GE(row, 0);
+    list->OpenItem(row);
+    EXPECT_EQ(shown, QStringLiteral("Readings"));
+    EXPECT_EQ(elements, 2);
+    EXPECT_TRUE(indexHidden);
 }
