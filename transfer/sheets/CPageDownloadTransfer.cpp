@@ -20,22 +20,22 @@ CPageDownloadTransfer::CPageDownloadTransfer(DownloadSettingsModel& model, QWidg
 {
     SetDlgCtrlID(this, TemplateId);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label(this, 8951), 0, 0);
+    grid->addWidget(label(this, 9203), 0, 0);
     grid->addWidget(m_port = withId(new QComboBox(this), 1360), 0, 1);
-    grid->addWidget(label(this, 8963), 1, 0);
+    grid->addWidget(label(this, 9204), 1, 0);
     grid->addWidget(m_baud = withId(new QComboBox(this), 1357), 1, 1);
-    grid->addWidget(label(this, 8953), 2, 0);
+    grid->addWidget(label(this, 9205), 2, 0);
     grid->addWidget(m_ip = withId(new IpAddressEdit(this), 2813), 2, 1);
-    grid->addWidget(label(this, 8960), 3, 0);
+    grid->addWidget(label(this, 9212), 3, 0);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         m_memory[i] = withId(new QRadioButton(this), i ? 1535 : 1533);
         group->addButton(m_memory[i], i);
         grid->addWidget(m_memory[i], 3 + i, 1);
     }
-    grid->addWidget(m_archive = withId(new QCheckBox(loadText(8954), this), 1714), 5, 1);
-    grid->addWidget(m_password = withId(new QCheckBox(loadText(8955), this), 2399), 6, 1);
-    grid->addWidget(label(this, 8959), 7, 0);
+    grid->addWidget(m_archive = withId(new QCheckBox(loadText(9206), this), 1714), 5, 1);
+    grid->addWidget(m_password = withId(new QCheckBox(loadText(9207), this), 2399), 6, 1);
+    grid->addWidget(label(this, 9211), 7, 0);
     grid->addWidget(m_station = withId(new QLineEdit(this), 1568), 7, 1);
     m_station->setReadOnly(true);
     grid->setRowStretch(8, 1);

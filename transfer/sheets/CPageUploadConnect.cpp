@@ -24,15 +24,15 @@ CPageUploadConnect::CPageUploadConnect(UploadSettingsModel& model, QWidget* pare
         button->setEnabled(false);
         grid->addWidget(button, i, 1);
     }
-    grid->addWidget(label(this, 8963), 4, 0);
+    grid->addWidget(label(this, 9204), 4, 0);
     grid->addWidget(m_baud = withId(new QComboBox(this), 1357), 4, 1);
-    grid->addWidget(label(this, 8956), 5, 0);
+    grid->addWidget(label(this, 9208), 5, 0);
     grid->addWidget(m_data = withId(new QComboBox(this), 1152), 5, 1);
-    grid->addWidget(label(this, 8957), 6, 0);
+    grid->addWidget(label(this, 9209), 6, 0);
     grid->addWidget(m_stop = withId(new QComboBox(this), 1146), 6, 1);
-    grid->addWidget(label(this, 8958), 7, 0);
+    grid->addWidget(label(this, 9210), 7, 0);
     grid->addWidget(m_parity = withId(new QComboBox(this), 1157), 7, 1);
-    grid->addWidget(label(this, 8959), 8, 0);
+    grid->addWidget(label(this, 9211), 8, 0);
     grid->addWidget(m_station = withId(new QLineEdit(this), 1568), 8, 1);
     grid->setRowStretch(9, 1);
     fillNumbers(m_baud, uploadPanelBaudRates());

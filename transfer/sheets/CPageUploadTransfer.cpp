@@ -17,11 +17,11 @@ CPageUploadTransfer::CPageUploadTransfer(UploadSettingsModel& model, QWidget* pa
 {
     SetDlgCtrlID(this, TemplateId);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label(this, 8951), 0, 0);
+    grid->addWidget(label(this, 9203), 0, 0);
     grid->addWidget(m_port = withId(new QComboBox(this), 1360), 0, 1);
-    grid->addWidget(label(this, 8963), 1, 0);
+    grid->addWidget(label(this, 9204), 1, 0);
     grid->addWidget(m_baud = withId(new QComboBox(this), 1357), 1, 1);
-    grid->addWidget(label(this, 8953), 2, 0);
+    grid->addWidget(label(this, 9205), 2, 0);
     grid->addWidget(m_ip = withId(new IpAddressEdit(this), 2813), 2, 1);
     // The option buttons of the shared template have no meaning for an upload.
     const int options[3] = {1533, 1535, 1537};

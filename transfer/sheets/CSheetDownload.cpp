@@ -13,8 +13,8 @@ CSheetDownload::CSheetDownload(unsigned captionId, QWidget* parent, int firstPag
     : PropertySheet(loadText(captionId), parent), m_model(model), m_transfer(new CPageDownloadTransfer(model, this)),
       m_connect(new CPageDownloadConnect(model, this)), m_firstPage(firstPage)
 {
-    AddPage(m_transfer, loadText(8949));
-    AddPage(m_connect, loadText(8950));
+    AddPage(m_transfer, loadText(9201));
+    AddPage(m_connect, loadText(9202));
 }
 
 void CSheetDownload::SetProject(int sortFlag, bool passwordFileExists)

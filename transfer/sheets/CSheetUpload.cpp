@@ -12,8 +12,8 @@ CSheetUpload::CSheetUpload(unsigned captionId, QWidget* parent, int firstPage, U
     : PropertySheet(loadText(captionId), parent), m_model(model), m_transfer(new CPageUploadTransfer(model, this)),
       m_connect(new CPageUploadConnect(model, this)), m_firstPage(firstPage)
 {
-    AddPage(m_transfer, loadText(8949));
-    AddPage(m_connect, loadText(8950));
+    AddPage(m_transfer, loadText(9201));
+    AddPage(m_connect, loadText(9202));
 }
 
 int CSheetUpload::DoModal()

@@ -153,7 +153,7 @@ TEST_F(LinkSheetView, BothSheetsOpenOnEveryFamily)
             int reload = 1;
             std::atomic<int> generated{0}, downloaded{0};
             DownloadSettingsModel model(device, iniPath(), {&reload, &generated, &downloaded}, {}, {}, recorder());
-            CSheetDownload sheet(8948, nullptr, 0, model);
+            CSheetDownload sheet(9200, nullptr, 0, model);
             runAs([](PropertySheet& s) { return s.SetActivePage(1) && s.SetActivePage(0); });
             EXPECT_EQ(sheet.DoModal(), QDialog::Accepted) << family;
         }
@@ -170,7 +170,7 @@ TEST_F(LinkSheetView, DownloadPortsEthernetAndStation)
     model.ipText = QString();
     ProgramSettings::writeString(QStringLiteral("ProjectDownload"), QStringLiteral("IPaddress"),
                                  QStringLiteral("192.168.0.9"));
-    CSheetDownload sheet(8948, nullptr, 0, model);
+    CSheetDownload sheet(9200, nullptr, 0, model);
     runAs([&](PropertySheet& s) {
         QWidget* transfer = s.GetPage(0);
         auto* port = item<QComboBox>(transfer, 1360);
