@@ -89,7 +89,10 @@ CConditionPage::Operand CConditionPage::makeOperand(int row, unsigned title, int
         showOperand(o, letter, QStringLiteral("0"), 0);
     });
     connect(o.constant, &QLineEdit::textEdited, this, [this] { edited(); });
-    connect(o.picker, &QComboBox::currentTextChanged, this, [this] { edited(); });
+    connect(o.picker, &QComboBox::currentTextChanged, this, [this, o] {
+        o.open->setEnabled(o.picker->GetID() > 0);
+        edited();
+    });
     connect(o.open, &QPushButton::clicked, this, [o] { o.picker->EditSelected(-1); });
     return o;
 }
