@@ -331,6 +331,13 @@ int CollectionPageModel::Store(qint32 id)
     if (named) {
         collection.CommonID = collectionId;
         collection.Name = m_standAlone && name.trimmed().isEmpty() ? collection.Name : name.trimmed();
+        // A name another collection has is counted up, as every object name is.
+        const qint32 holder = FindCollection(collection.Name);
+        if (holder > 0 && holder != collectionId) {
+            QString unique = collection.Name;
+            MakeNameUnique(*collections, unique);
+            collection.Name = unique.left(31);
+        }
         collection.Group1 = group;
         collection.Comment = comment;
         collection.MIBListID = qint32(parent);

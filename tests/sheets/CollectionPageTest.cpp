@@ -219,6 +219,18 @@ TEST_F(CollectionPageTest, StandAloneCollection)
     EXPECT_EQ(elementRows(id).elements, variables);
     for (qint32 v : variables)
         EXPECT_EQ(counter('A', v), 1);
+    // A second collection typed with the same name is counted up.
+    MibListRows secondRows;
+    auto second = std::make_unique<CollectionPageModel>(secondRows);
+    second->Init(doc.get(), true, 'A');
+    ASSERT_EQ(second->Read(0), 0);
+    second->name = QStringLiteral("Four");
+    second->AddElements({ids.pressure});
+    const qint32 secondId = doc->GetNewMasterID();
+    ASSERT_EQ(second->Store(secondId), 0);
+    svCOLLECTION other;
+    ASSERT_EQ(doc->recordset(TabCollection)->Read(secondId, &other), 0);
+    EXPECT_EQ(other.Name, QStringLiteral("Four_0"));
 
     // Changing the element type asks; Yes empties the list and its uses go at the store.
     page = standAlone(id);
