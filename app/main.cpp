@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 #include "CPageFunction.h"
+#include "CPageScaleAmib.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     installPageEditor();
     installPropertySheets();
     installFunctionPage();
+    installScalingPage();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

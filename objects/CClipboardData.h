@@ -6,14 +6,18 @@
 //
 //     CClipboardData data(id, kind, &document, 'L', 0);  // collects the object's records
 //     if (data.success()) objects.push_back(...);
+#include "ArrayRecords.h"
 #include "CClipRecordCodec.h"
 #include "ClipDrawObject.h"
 #include "RecordRef.h"
+#include "SchemaStations.h"
 #include "sClipElement.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +27,7 @@ struct svHMIB;
 class ClipArchiveReader;
 class ClipArchiveWriter;
 class ClipboardDocument;
+class PasteMemory;
 class TableDefinition;
 
 // The paste options of the program settings ([Clipboard options] "Options").
@@ -104,6 +109,43 @@ public:
     // Content n of a page (0-13) under the paste options L and P.
     bool IsContentSelected(int n) const;
 
+    // Paste (ClipPaste*.cpp). Inserts the list-form object into the document: 0, or -1
+    // when nothing of this object could be kept (a refused payload, a failed write: the
+    // object's rows, counters and paste-memory entries are taken back).
+    int PasteIntoList(ClipboardDocument* document);
+    // Inserts the elements in order; the element list is empty afterwards.
+    void InsertClipboardRecords();
+    // An id of the pasted records themselves: the same source id gets the same new id.
+    void MapNewId(qint32& id);
+    // The id of a main object through the paste memory; 1 when it got a new id.
+    int MapRememberedId(qint16 kind, qint32& id, char letter);
+    // 1 to go on, 0 to stop the paste.
+    int CheckPasteTarget(qint16 kind, qint32 newId, int index);
+    void ReportPasted(const QString& name, qint16 kind);
+    void FindDefaultDriver();
+    // Brings a picture of the payload into the target's picture folder; path becomes the
+    // name inside it. False when the name is refused (it would leave the folder).
+    bool CopyPictureFile(QString& path);
+    // The name rule of a paste on a name of at most 31 characters.
+    void MakePastedName(QString& name, qint16 kind, int keep);
+    // [Name] of the object; empty when it does not exist or the kind has no table.
+    QString GetRecordName(qint16 kind, qint32 id);
+    // Gives the first pasted object its final name.
+    void RewriteRecords(const QString& name);
+    // Shares one paste memory (one read and one write of Project.ini) among the objects of
+    // one paste; without it each object reads and writes the file once.
+    void setPasteMemory(PasteMemory* memory) { m_sharedMemory = memory; }
+    // The paste options and affix as the program settings give them now.
+    void ReadPasteOptions() { readPasteOptions(); }
+    void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
+    {
+        m_options = options;
+        m_nameAffix = affix;
+    }
+    qint16 firstPastedKind() const { return m_firstKind; }
+    qint32 firstPastedId() const { return m_firstId; }
+    int newIds() const { return m_newIds; }
+
 private:
     void readPasteOptions();
     // The list constructor's dispatch by kind; 0 when the object was collected.
@@ -133,6 +175,42 @@ private:
     void failureLine(int kind, const QString& name, int errorCode);
     void referenceLine(const QString& label, int errorCode);
     QString pictureFolder() const;
+
+    // Paste steps (ClipPaste*.cpp).
+    void appendPair(qint32 oldId, qint32 newId);
+    // false: the paste ends; stop tells whether collected conditions are still written.
+    bool insertElement(int index, bool& runConditions);
+    template <class Row>
+    bool pasteMain(int index, const sClipElement& element, int kind, bool& stop);
+    bool pastePlcVariable(int index, const sClipElement& element, bool& stop);
+    bool pasteFastKey(const sClipElement& element, bool& stop);
+    bool pasteDependent(const sClipElement& element, bool& stop);
+    void mapLetterText(QString& text, int kind);
+    void mapParameters(QString& parameters);
+    bool writeColour(svColor& row);
+    bool writeConditions();
+    // A failed read, write or delete: the red line, and the paste ends.
+    bool failed(int kind, const QString& name);
+    QString pasteMemoryValue(const QString& section, const QString& key);
+    void setPasteMemoryValue(const QString& section, const QString& key, const QString& value);
+    const TableDefinition* kindTable(int kind) const;
+
+    // Working state of one paste.
+    int m_newIds = 1;
+    bool m_messageFirst = false;
+    bool m_variableFirst = false;
+    bool m_collectionFirst = false;
+    bool m_writeFailed = false;
+    qint16 m_firstKind = 0;
+    qint32 m_firstId = 0;
+    QHash<qint32, qint32> m_pairIndex;
+    std::vector<svCondition> m_conditions;
+    std::vector<svFTAST> m_pages;
+    std::vector<svDDIB> m_dynamicFields;
+    std::unique_ptr<svDRIVER> m_defaultDriver;
+    qint32 m_defaultStation = 0;
+    PasteMemory* m_sharedMemory = nullptr;
+    PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.
     qint32 m_currentId = 0;

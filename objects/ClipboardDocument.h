@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+class CDAOColorSet;
 class CDAOConditionSet;
 class CDaoUserRecordset;
 class TableDefinition;
@@ -35,6 +36,10 @@ public:
     virtual int currentLanguage() const = 0;
     // The document's condition groups (VCONDITION); null without a project.
     virtual CDAOConditionSet* conditionSet() = 0;
+    // The document's shared colour store (VCOLOR); null without a project.
+    virtual CDAOColorSet* colorSet() = 0;
+    // A new object id from the project's master-id counter; -1 on failure.
+    virtual qint32 GetNewMasterID() = 0;
     // One more use of the object (type letter, id) in its [UseCount], at once; letters
     // without a counter and ids of 0 or less count nothing. 0, or -1 on failure.
     virtual int AddUse(int typeLetter, qint32 id) = 0;

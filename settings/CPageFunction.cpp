@@ -378,7 +378,11 @@ bool CPageFunction::TakeParameterValue()
     }
     case 'A': case 'C': case 'D': case 'S': case 'T': {
         CCBObjektNameEdit* picker = m_pickers.value(p->letter);
-        if (!picker->ValidateExchange(nullptr, true, m_openEditorOnFailure) || picker->GetID() < 0) {
+        // The picker accepts any well-formed name; one that names no object fails here.
+        const bool named = !picker->currentText().trimmed().isEmpty();
+        if (!picker->ValidateExchange(nullptr, true, false) || picker->GetID() < 0 || (named && picker->GetID() == 0)) {
+            if (m_openEditorOnFailure)
+                picker->OnEditProperties();
             picker->setFocus();
             m_openEditorOnFailure = !m_openEditorOnFailure;
             return false;

@@ -180,6 +180,13 @@ int FunctionPageModel::LoadFunctionDefinition(svFUNCT& row, FunctionDef& def, bo
     };
     if (LocateFunctionFile(m_folders, row.FktFile, &path) == 0)
         return placeholder();
+    if (m_pageTypeMode) {
+        def = FunctionDef();
+        if (ReadDefinitionFile(path, m_languageKey, def, &row) & (MissingName | MissingNumber))
+            simpleMessage(text(TextNoNumberOrName));
+        row.Description = def.name;
+        return 0;
+    }
     const OfferedFunction* offer = nullptr;
     for (const auto& candidate : m_offered) {
         if (candidate.definition.loaded && candidate.fileName.startsWith(row.FktFile, Qt::CaseInsensitive)) {
@@ -478,6 +485,27 @@ int FunctionPageModel::FindByKey(qint32 number, QString* out) const
         }
     }
     return 0;
+}
+
+int FunctionPageModel::OnGetFktParam(qint32 number, QString* out) const
+{
+    for (std::size_t k = 0; k < m_rows.size(); ++k) {
+        if (m_rows[k]->FktID != number)
+            continue;
+        if (out) {
+            const bool shown = k < m_definitions.size() && !m_definitions[k].placeholder && !m_definitions[k].broken;
+            *out = shown ? ::BuildParameterString(m_definitions[k]) : m_rows[k]->FktParameter;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int FunctionPageModel::LoadFunctionDefinition(const QString& fileName, svFUNCT& row)
+{
+    row.FktFile = fileName;
+    FunctionDef def;
+    return LoadFunctionDefinition(row, def, false);
 }
 
 QString FunctionPageModel::GetFunctionNames() const

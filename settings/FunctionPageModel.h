@@ -59,6 +59,19 @@ public:
 
     // -1 without a buffer, 0 when no function has that number, else 1 with its name.
     int FindByKey(qint32 number, QString* text) const;
+    // The host sheet's question for a function's parameter text: the string of the listed
+    // function with that number as it stands on the page; 1 when listed, else 0 and the
+    // text untouched (the sheet then reads the stored row).
+    int OnGetFktParam(qint32 number, QString* text) const override;
+    // The definition of the function in file fileName for row ([FktFile] becomes the name),
+    // its stored string resolved; in the page-type mode the file is read directly,
+    // [Description] takes its name and no string is resolved. 0, or -1 when the file is
+    // missing (a placeholder keeps the row).
+    int LoadFunctionDefinition(const QString& fileName, svFUNCT& row);
+    // Set by the page sheet on the page it stores a page's type through (the page-type
+    // row), and by the recipe pages that make pages without a window.
+    void setPageTypeMode(bool on) { m_pageTypeMode = on; }
+    bool pageTypeMode() const { return m_pageTypeMode; }
     QString GetFunctionNames() const;
 
     // The window exists: the masks are cut to the panel's events, the offered list is
@@ -137,6 +150,7 @@ private:
     FunctionFolders m_folders;
     int m_family = 0;
     bool m_pageSheet = false;
+    bool m_pageTypeMode = false;
     quint32 m_maskLow = 0;
     quint32 m_maskHigh = 0;
     qint32 m_loadedKey = 0;

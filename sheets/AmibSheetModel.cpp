@@ -122,6 +122,7 @@ int AmibSheetModel::OnSheetApply(int /*fromBasic*/)
     }
     if (!m_index.Check())
         return 0;
+    m_scaling->SetDataType(m_basic.dataType);
     if (m_scalingPresent && !m_scaling->Check())
         return 0;
     if (!m_basic.Check())
@@ -138,6 +139,7 @@ int AmibSheetModel::StoreAll()
         scope.rollback();
         basicTrail.restore(m_basic, m_doc);
         m_index = indexTrail;
+        m_scaling->RollBack();
         return -1;
     };
     if (!scope.isActive())
@@ -166,7 +168,7 @@ int AmibSheetModel::StoreAll()
             return fail();
         if (record.FktID == 0)
             record.FktID = id;
-    } else if (m_scaling->DeleteScaling(id) != 0) {
+    } else if (m_scaling->DeleteScaling(m_scaling->LoadedRowId()) != 0) {
         return fail();
     }
     if (m_basic.Store(id) != 0)
@@ -174,6 +176,7 @@ int AmibSheetModel::StoreAll()
     if (!scope.commit()) {
         basicTrail.restore(m_basic, m_doc);
         m_index = indexTrail;
+        m_scaling->RollBack();
         return -1;
     }
     m_editId = m_resultId = id;

@@ -30,6 +30,21 @@ CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
         if (m_functionPage)
             AddPage(m_functionPage, m_functionPage->windowTitle());
     }
+    if (sheetPageFactories().makeScalingPageView) {
+        m_scalingPage = sheetPageFactories().makeScalingPageView(m_model->scaling(), doc, this);
+        if (m_scalingPage && m_model->HasPage(AmibSheetModel::Page::Scaling))
+            AddPage(m_scalingPage, m_scalingPage->windowTitle());
+        else if (m_scalingPage)
+            m_scalingPage->hide();
+    }
+    m_model->onPagePresence = [this](AmibSheetModel::Page page, bool present) {
+        if (page != AmibSheetModel::Page::Scaling || !m_scalingPage || HasPage(m_scalingPage) == present)
+            return;
+        if (present)
+            AddPage(m_scalingPage, m_scalingPage->windowTitle());
+        else
+            RemovePage(m_scalingPage);
+    };
     m_model->nameControlText = [this] { return m_basic->nameText(); };
     m_model->onReloaded = [this] {
         m_basic->FillControls();
@@ -38,6 +53,8 @@ CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
     m_model->onActivatePage = [this](AmibSheetModel::Page page) {
         if (page == AmibSheetModel::Page::Index && HasPage(m_index) && !m_index->WasShown())
             SetActivePage(m_index);
+        if (page == AmibSheetModel::Page::Scaling && m_scalingPage && HasPage(m_scalingPage))
+            SetActivePage(m_scalingPage);
     };
     QGuiApplication::restoreOverrideCursor();
 }
@@ -48,6 +65,7 @@ CSheetAMIB::~CSheetAMIB()
     delete m_basic;
     delete m_index;
     delete m_functionPage;
+    delete m_scalingPage;
 }
 
 namespace {

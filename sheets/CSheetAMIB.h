@@ -24,6 +24,7 @@ private:
     CPageAMIB_Basis* m_basic = nullptr;
     CPageIndex* m_index = nullptr;
     PropertyPage* m_functionPage = nullptr;
+    PropertyPage* m_scalingPage = nullptr;
 };
 
 // The entry of analog variables on the document's current object and command; also

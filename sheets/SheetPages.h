@@ -52,6 +52,8 @@ public:
     virtual qint32 GetFirstFunctionId() const = 0;
     // 1 when every row was deleted (also when there was none), 0 otherwise.
     virtual int DeleteFunctions(qint32 id) = 0;
+    // The parameter text of the listed function with that number; non-zero when listed.
+    virtual int OnGetFktParam(qint32 /*number*/, QString* /*text*/) const { return 0; }
 };
 
 class ScalingPage {
@@ -67,6 +69,12 @@ public:
     // 0 on success.
     virtual int StoreScaling(qint32 id) = 0;
     virtual int DeleteScaling(qint32 scalingId) = 0;
+    // The [ID] of the row read, which DeleteScaling takes; 0 for a new one.
+    virtual qint32 LoadedRowId() const = 0;
+    // The variable's data type (the basic page's choice), which the check reads.
+    virtual void SetDataType(int /*type*/) {}
+    // The store was rolled back: the page takes back what its last store or delete noted.
+    virtual void RollBack() {}
 };
 
 struct SheetPageFactories {
@@ -75,6 +83,8 @@ struct SheetPageFactories {
     std::function<std::unique_ptr<ScalingPage>()> makeScalingPage;
     // The window over an installed function page; null for a stand-in.
     std::function<PropertyPage*(FunctionPage&, CVisuDoc*, QWidget*)> makeFunctionPageView;
+    // The window over an installed scaling page; null for a stand-in.
+    std::function<PropertyPage*(ScalingPage&, CVisuDoc*, QWidget*)> makeScalingPageView;
 };
 
 SheetPageFactories& sheetPageFactories();

@@ -67,10 +67,13 @@ int StandInFunctionPage::DeleteFunctions(qint32 id)
 int StandInScalingPage::ReadScaling(qint32 fktId)
 {
     m_present = false;
+    m_id = 0;
     svSCAL scal;
     CDaoUserRecordset* set = m_doc ? m_doc->recordset(TabScal) : nullptr;
-    if (fktId > 0 && set && set->Read(fktId, &scal) == 0)
+    if (fktId > 0 && set && set->Read(fktId, &scal) == 0) {
         m_present = true;
+        m_id = fktId;
+    }
     return 0;
 }
 

@@ -56,8 +56,10 @@ public:
     int Check() override { return 1; }
     int StoreScaling(qint32) override { return 0; }
     int DeleteScaling(qint32 scalingId) override;
+    qint32 LoadedRowId() const override { return m_id; }
 
 private:
     CVisuDoc* m_doc = nullptr;
+    qint32 m_id = 0;
     bool m_present = false;
 };

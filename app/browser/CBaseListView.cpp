@@ -13,6 +13,9 @@
 #include "GlobalStrings.h"
 #include "InPlaceRename.h"
 #include "LanguageListCommands.h"
+#include "ObjectListClipboard.h"
+#include "ObjectListDelete.h"
+#include "ObjectListTransfer.h"
 #include "LanguagePack.h"
 #include "ListSetup.h"
 #include "ProgramOptions.h"
@@ -23,6 +26,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -72,6 +78,12 @@ CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
     connect(m_slowClickTimer, &QTimer::timeout, this, [this] { m_slowClickRow = -1; });
 
     registerLanguageListCommands(*this);
+    registerObjectListClipboard(*this);
+    registerObjectListDelete(*this);
+    registerObjectListTransfer(*this);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
     if (m_document)
         m_document->setListView(this);
 }
@@ -481,6 +493,52 @@ void CBaseListView::contextMenuEvent(QContextMenuEvent* event)
             selectRow(index.row());
     }
     QMenu menu(this);
-    if (addLanguageListEntries(menu, *this))
+    addLanguageListEntries(menu, *this);
+    if (m_nListMode == ObjectMode && model() == m_objects && ListNodeFor(m_nNodeType).kind == ListNodeKind::Objects) {
+        if (!menu.isEmpty())
+            menu.addSeparator();
+        addClipboardEntries(menu, *this);
+    }
+    if (!menu.isEmpty())
         menu.exec(event->globalPos());
+}
+
+// --- drag and drop ---------------------------------------------------------------------------
+
+void CBaseListView::startDrag(Qt::DropActions)
+{
+    if (m_nListMode != ObjectMode || model() != m_objects)
+        return;
+    int rc = 0;
+    QMimeData* data = SelectionData(*this, &rc);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+void CBaseListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CBaseListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (m_nListMode == ObjectMode
+        && DropAccepted(SummarizeVisuData(event->mimeData()), m_nNodeType, OwnSourceString(*this), control)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CBaseListView::dropEvent(QDropEvent* event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (m_nListMode == ObjectMode && DropObjects(*this, event->mimeData(), control)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }

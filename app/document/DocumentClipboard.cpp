@@ -21,6 +21,10 @@ int DocumentClipboard::currentLanguage() const { return m_document.currentLangua
 
 CDAOConditionSet* DocumentClipboard::conditionSet() { return m_document.GetConditionSet(); }
 
+CDAOColorSet* DocumentClipboard::colorSet() { return m_document.GetColorSet(); }
+
+qint32 DocumentClipboard::GetNewMasterID() { return m_document.GetNewMasterID(); }
+
 int DocumentClipboard::AddUse(int typeLetter, qint32 id)
 {
     if (id <= 0)

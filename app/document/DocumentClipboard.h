@@ -19,6 +19,8 @@ public:
     int deviceFamily() const override;
     int currentLanguage() const override;
     CDAOConditionSet* conditionSet() override;
+    CDAOColorSet* colorSet() override;
+    qint32 GetNewMasterID() override;
     int AddUse(int typeLetter, qint32 id) override;
     void setBusy(bool busy) override;
     bool isBusy() const override;

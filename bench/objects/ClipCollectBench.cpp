@@ -32,6 +32,8 @@ public:
     int deviceFamily() const override { return 3; }
     int currentLanguage() const override { return 1; }
     CDAOConditionSet* conditionSet() override { return nullptr; }
+    CDAOColorSet* colorSet() override { return nullptr; }
+    qint32 GetNewMasterID() override { return -1; }
     int AddUse(int, qint32) override { return 0; }
     void setBusy(bool) override {}
     bool isBusy() const override { return false; }

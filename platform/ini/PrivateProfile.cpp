@@ -1,11 +1,13 @@
 #include "PrivateProfile.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -348,4 +350,192 @@ void PrivateProfile::clearCache()
 {
     std::lock_guard lock(g_cacheMutex);
     g_cache.clear();
+}
+
+// ---- Batch -------------------------------------------------------------------------------
+
+namespace {
+
+QString lowerKey(const QString& section, const QString& key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+
+}  // namespace
+
+struct PrivateProfile::Batch::Impl {
+    // New keys of one section, placed behind the section's last entry (or at the end of
+    // the file for a new section) when the batch is stored.
+    struct Pending {
+        QString section;
+        bool isNew = false;
+        std::vector<Line> entries;
+    };
+    struct Undo {
+        enum Kind { Edit, EditPending, Append } kind = Edit;
+        size_t line = 0;      // Edit
+        int pending = -1;     // EditPending, Append
+        int entry = -1;       // EditPending
+        Line old;             // Edit, EditPending
+        bool newSection = false;  // Append: the write made the pending section
+    };
+
+    QString path;
+    int codePage = 0;
+    std::shared_ptr<Document> doc;
+    QHash<QString, size_t> entryLine;      // first entry of the first section of a name
+    QHash<QString, bool> sectionExists;
+    QHash<QString, int> pendingOf;         // section key -> index in pending
+    QHash<QString, std::pair<int, int>> pendingEntry;
+    std::vector<Pending> pending;
+    std::vector<Undo> journal;
+
+    const Line* find(const QString& section, const QString& key) const
+    {
+        const QString k = lowerKey(section, key);
+        if (const auto it = entryLine.constFind(k); it != entryLine.constEnd())
+            return &doc->lines[*it];
+        if (const auto it = pendingEntry.constFind(k); it != pendingEntry.constEnd())
+            return &pending[size_t(it->first)].entries[size_t(it->second)];
+        return nullptr;
+    }
+};
+
+PrivateProfile::Batch::Batch(const PrivateProfile& profile) : m(std::make_unique<Impl>())
+{
+    m->path = profile.path();
+    m->codePage = profile.codePage();
+    m->doc = std::make_shared<Document>(*load(m->path, m->codePage));
+    // As the single reads see the file: the first section of a name, its first key.
+    QString current;
+    bool counted = false;
+    for (size_t i = 0; i < m->doc->lines.size(); ++i) {
+        const Line& line = m->doc->lines[i];
+        if (line.isSection) {
+            const QString s = line.section.toCaseFolded();
+            counted = !m->sectionExists.contains(s);
+            m->sectionExists.insert(s, true);
+            current = line.section;
+            continue;
+        }
+        if (line.isEntry && counted && !current.isNull())
+            m->entryLine.insert(lowerKey(current, line.key), i);  // keeps the first
+    }
+}
+
+PrivateProfile::Batch::~Batch() = default;
+
+QString PrivateProfile::Batch::getString(const QString& section, const QString& key, const QString& defaultValue,
+                                         int size) const
+{
+    if (const Line* line = m->find(section, key))
+        return cut(cleanValue(line->value), size);
+    return cut(defaultValue.trimmed(), size);
+}
+
+void PrivateProfile::Batch::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QString k = lowerKey(section, key);
+    if (const auto it = m->entryLine.constFind(k); it != m->entryLine.constEnd()) {
+        Line& line = m->doc->lines[*it];
+        Impl::Undo undo;
+        undo.kind = Impl::Undo::Edit;
+        undo.line = *it;
+        undo.old = line;
+        m->journal.push_back(std::move(undo));
+        line = parseLine(line.key + u'=' + value);
+        return;
+    }
+    if (const auto it = m->pendingEntry.constFind(k); it != m->pendingEntry.constEnd()) {
+        Line& line = m->pending[size_t(it->first)].entries[size_t(it->second)];
+        Impl::Undo undo;
+        undo.kind = Impl::Undo::EditPending;
+        undo.pending = it->first;
+        undo.entry = it->second;
+        undo.old = line;
+        m->journal.push_back(std::move(undo));
+        line = parseLine(line.key + u'=' + value);
+        return;
+    }
+    const QString s = section.toCaseFolded();
+    Impl::Undo undo;
+    undo.kind = Impl::Undo::Append;
+    int p = m->pendingOf.value(s, -1);
+    if (p < 0) {
+        p = int(m->pending.size());
+        m->pending.push_back({section, !m->sectionExists.contains(s), {}});
+        m->pendingOf.insert(s, p);
+        undo.newSection = true;
+    }
+    auto& entries = m->pending[size_t(p)].entries;
+    entries.push_back(parseLine(key + u'=' + value));
+    m->pendingEntry.insert(k, {p, int(entries.size() - 1)});
+    undo.pending = p;
+    m->journal.push_back(std::move(undo));
+}
+
+bool PrivateProfile::Batch::changed() const { return !m->journal.empty(); }
+
+std::size_t PrivateProfile::Batch::mark() const { return m->journal.size(); }
+
+void PrivateProfile::Batch::rollback(std::size_t mark)
+{
+    while (m->journal.size() > mark) {
+        Impl::Undo undo = std::move(m->journal.back());
+        m->journal.pop_back();
+        switch (undo.kind) {
+        case Impl::Undo::Edit:
+            m->doc->lines[undo.line] = std::move(undo.old);
+            break;
+        case Impl::Undo::EditPending:
+            m->pending[size_t(undo.pending)].entries[size_t(undo.entry)] = std::move(undo.old);
+            break;
+        case Impl::Undo::Append: {
+            Impl::Pending& p = m->pending[size_t(undo.pending)];
+            m->pendingEntry.remove(lowerKey(p.section, p.entries.back().key));
+            p.entries.pop_back();
+            if (undo.newSection) {
+                m->pendingOf.remove(p.section.toCaseFolded());
+                m->pending.pop_back();
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool PrivateProfile::Batch::commit()
+{
+    if (m->journal.empty())
+        return true;
+    auto doc = std::make_shared<Document>(*m->doc);
+    // New keys of existing sections go behind each section's last entry, from the back
+    // of the file forward so earlier positions stay valid.
+    std::vector<std::pair<size_t, const Impl::Pending*>> inserts;
+    for (const Impl::Pending& p : m->pending) {
+        if (p.isNew || p.entries.empty())
+            continue;
+        const SectionRange r = findSection(*doc, p.section);
+        size_t last = r.header;
+        for (size_t i = r.header + 1; i < r.end; ++i)
+            if (doc->lines[i].isEntry)
+                last = i;
+        inserts.emplace_back(last + 1, &p);
+    }
+    std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [at, p] : inserts)
+        doc->lines.insert(doc->lines.begin() + qsizetype(at), p->entries.begin(), p->entries.end());
+    for (const Impl::Pending& p : m->pending) {
+        if (!p.isNew || p.entries.empty())
+            continue;
+        doc->lines.push_back(parseLine(u'[' + p.section + u']'));
+        doc->lines.insert(doc->lines.end(), p.entries.begin(), p.entries.end());
+    }
+    if (!store(m->path, m->codePage, doc))
+        return false;
+    // The batch goes on from what was stored.
+    PrivateProfile profile(m->path, m->codePage);
+    Batch fresh(profile);
+    std::swap(m, fresh.m);
+    return true;
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <memory>
+
 #include "CodePage.h"
 
 class PrivateProfile {
@@ -41,6 +44,36 @@ public:
 
     // Drops every cached parse (tests that rewrite files within one clock tick).
     static void clearCache();
+
+    // Many reads and writes on one parsed copy of the file, stored once by commit(). A
+    // mark taken before a group of writes lets the group be taken back.
+    //
+    //     PrivateProfile::Batch batch(profile);
+    //     const auto mark = batch.mark();
+    //     batch.writeString(section, key, value);
+    //     if (failed) batch.rollback(mark);
+    //     batch.commit();
+    class Batch {
+    public:
+        explicit Batch(const PrivateProfile& profile);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        QString getString(const QString& section, const QString& key, const QString& defaultValue = QString(),
+                          int size = 0) const;
+        void writeString(const QString& section, const QString& key, const QString& value);
+        bool changed() const;
+        std::size_t mark() const;
+        // Takes back every write made after the mark.
+        void rollback(std::size_t mark);
+        // Stores the file when anything changed; false when it cannot be written.
+        bool commit();
+
+    private:
+        struct Impl;
+        std::unique_ptr<Impl> m;
+    };
 
 private:
     QString m_path;

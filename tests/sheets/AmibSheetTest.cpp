@@ -60,6 +60,7 @@ public:
     int Check() override { return 1; }
     int StoreScaling(qint32) override { return m_f.scaling ? -1 : 0; }
     int DeleteScaling(qint32) override { return 0; }
+    qint32 LoadedRowId() const override { return 0; }
 
 private:
     AmibFaults& m_f;

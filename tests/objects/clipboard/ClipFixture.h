@@ -1,6 +1,7 @@
 #pragma once
 // A project database made in code behind the clipboard's document interface, the built
 // English texts, and the output lines captured.
+#include "CDAOColorSet.h"
 #include "CDAOConditionSet.h"
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
@@ -9,6 +10,7 @@
 #include "LanguagePack.h"
 #include "NewProjekt.h"
 #include "OutText.h"
+#include "ProjectSchema.h"
 #include "ProgramSettings.h"
 #include "TableCodes.h"
 
@@ -32,6 +34,23 @@ public:
             conditions = std::make_unique<CDAOConditionSet>(db.get());
         return conditions.get();
     }
+    CDAOColorSet* colorSet() override
+    {
+        if (!colors && db)
+            colors = std::make_unique<CDAOColorSet>(db.get());
+        return colors.get();
+    }
+    // The project-information row's [MasterID], counted up.
+    qint32 GetNewMasterID() override
+    {
+        CDaoUserRecordset info(VCOMMON_Def, db.get());
+        svCommon common;
+        if (info.Read(-2, &common) != 0 || common.MasterID <= 0)
+            return -1;
+        const qint32 id = common.MasterID;
+        common.MasterID = id + 1;
+        return info.Write(-2, &common) == 0 ? id : -1;
+    }
     // Counts straight into [UseCount] of the tables that have one.
     int AddUse(int typeLetter, qint32 id) override
     {
@@ -51,6 +70,7 @@ public:
     int language = 1;
     bool busy = false;
     std::unique_ptr<CDAOConditionSet> conditions;
+    std::unique_ptr<CDAOColorSet> colors;
 };
 
 struct ClipOutputLine {

@@ -94,3 +94,32 @@ TEST_F(PrivateProfileTest, MissingFileGivesDefaultsAndRereadsAfterChange)
 }
 
 }  // namespace
+
+namespace {
+
+// Many edits on one parsed copy: stored once, placed where single writes would put them,
+// and a group of edits taken back by its mark.
+TEST_F(PrivateProfileTest, BatchWritesOnceKeepsPlacesAndRollsBackToAMark)
+{
+    writeRaw("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    PrivateProfile ini(path());
+    PrivateProfile::Batch batch(ini);
+    batch.writeString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("10"));
+    batch.writeString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"));
+    const auto mark = batch.mark();
+    batch.writeString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("20"));
+    batch.writeString(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("4"));
+    batch.writeString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("30"));
+    EXPECT_EQ(batch.getString(QStringLiteral("c"), QStringLiteral("W")), QStringLiteral("4"));
+    EXPECT_EQ(readRaw(), QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"));  // nothing stored yet
+    batch.rollback(mark);
+    EXPECT_EQ(batch.getString(QStringLiteral("A"), QStringLiteral("z")), QStringLiteral("3"));
+    EXPECT_EQ(batch.getString(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    batch.writeString(QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("5"));
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(readRaw(), QByteArray("[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[D]\r\nv=5\r\n"));
+    EXPECT_EQ(ini.getString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("10"));
+}
+
+}  // namespace

@@ -4,11 +4,19 @@
 
 #include "CCBObjektNameEdit.h"
 #include "CDragListBoxEx.h"
+#include "CHelp.h"
 #include "CSheetAMIB.h"
 #include "FunctionPageModel.h"
+#include "HelpIds.h"
+#include "LanguagePackList.h"
+#include "PropertyEntries.h"
 #include "SheetFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -273,4 +281,123 @@ TEST_F(FunctionPageTest, DemoUserChangesTheTemperatureFunctionInItsSheet)
     sheet.reset();
     EXPECT_EQ(storedRows(ids.temperature), QStringList{QStringLiteral("1:CopyValue.fct:A%1;K3;").arg(ids.pressure)});
     EXPECT_EQ(readAnalog(ids.temperature).FktID, ids.temperature);
+}
+
+TEST_F(FunctionPageTest, PageTypeModeReadsTheFileDirectlyAndNamesTheRow)
+{
+    model = std::make_unique<FunctionPageModel>(doc.get());
+    model->setPageTypeMode(true);
+    svFUNCT row;
+    row.FktParameter = QStringLiteral("K3;");
+    EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("PageTypQPG.fct"), row), 0);
+    EXPECT_EQ(row.FktID, 0x2104);
+    EXPECT_EQ(row.Description, QStringLiteral("Page type"));
+    EXPECT_EQ(row.Comment, QStringLiteral("Kind of page for the panel. "));
+    EXPECT_EQ(row.FktParameter, QStringLiteral("K3;"));
+    prompts.clear();
+    svFUNCT missing;
+    EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("Nowhere.fct"), missing), -1);
+    EXPECT_TRUE(prompted(FunctionPageModel::TextFileMissing));
+    // Outside the mode the row keeps its name.
+    model->setPageTypeMode(false);
+    svFUNCT plain;
+    EXPECT_EQ(model->LoadFunctionDefinition(QStringLiteral("PageTypQPG.fct"), plain), 0);
+    EXPECT_EQ(plain.FktID, 0x2104);
+    EXPECT_TRUE(plain.Description.isEmpty());
+}
+
+TEST_F(FunctionPageTest, HostSheetAsksForTheParameterTextAsEdited)
+{
+    const QString stored = QStringLiteral("A%1;K2;").arg(ids.pressure);
+    QString text = QStringLiteral("NO");
+    open(ids.temperature, 0, false);  // no window: the rows as stored
+    EXPECT_EQ(model->OnGetFktParam(0x2003, &text), 1);
+    EXPECT_EQ(text, stored);
+    open(ids.temperature);
+    ASSERT_TRUE(model->TakeConstant(1, QStringLiteral("5")));
+    EXPECT_EQ(model->OnGetFktParam(0x2003, &text), 1);
+    EXPECT_EQ(text, QStringLiteral("A%1;K5;").arg(ids.pressure));
+    text = QStringLiteral("NO");
+    EXPECT_EQ(model->OnGetFktParam(0x2100, &text), 0);
+    EXPECT_EQ(text, QStringLiteral("NO"));
+}
+
+namespace {
+
+class RecordingFunctionHelp final : public HelpDisplay {
+public:
+    void showPopup(const QString&, const QPoint&) override {}
+    void showPage(const QString& path, unsigned long id) override { pages << QStringLiteral("%1@%2").arg(QFileInfo(path).fileName()).arg(id); }
+    QStringList pages;
+};
+
+void writeHelpFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+}  // namespace
+
+TEST_F(FunctionPageTest, F1OpensTheTopicOfTheFunctionNumber)
+{
+    QTemporaryDir help;
+    const QString folder = HtmlHelpFolder(help.path(), theLanguageDllList().Current().codeLetters);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* page : {"Index.html", "COPYVALUE.html", "SETBIT.html"})
+        writeHelpFile(folder + u'/' + QLatin1String(page), "<html></html>");
+    const QString index = help.filePath(QStringLiteral("HtmlFind.ids"));
+    writeHelpFile(index, "[8195]\r\nHelpFile=CopyValue.chm\r\n[8194]\r\nHelpFile=SetBit.chm\r\n");
+    SetHelpLocations(help.path(), index);
+    RecordingFunctionHelp display;
+    setHelpDisplay(&display);
+
+    open(ids.temperature);  // Copy value, 0x2003
+    QTest::keyClick(page->functionList(), Qt::Key_F1);
+    page->OnAdd();
+    page->offeredList()->setCurrentRow(offeredIndex(QStringLiteral("SetBit.fct")));
+    QTest::keyClick(page->offeredList(), Qt::Key_F1);
+    EXPECT_EQ(display.pages, QStringList({QStringLiteral("COPYVALUE.html@8195"), QStringLiteral("SETBIT.html@8194")}));
+    page->OnBack();
+
+    // Leaving a function with a parameter missing: message 49, no help.
+    model->setPageSheet(true);
+    add(QStringLiteral("SetBit.fct"));
+    model->SetParameterObject(0, 0, QString());
+    prompts.clear();
+    display.pages.clear();
+    EXPECT_TRUE(page->ShowFunctionHelp(true, 0));
+    EXPECT_TRUE(prompted(FunctionPageModel::TextParameterMissing));
+    EXPECT_TRUE(display.pages.isEmpty());
+    EXPECT_EQ(model->selected(), 1);
+
+    setHelpDisplay(nullptr);
+    SetHelpLocations(QString(), QString());
+}
+
+TEST_F(FunctionPageTest, UnknownNameOpensTheEditorOnEveryOtherFailure)
+{
+    int editors = 0;
+    const auto saved = propertyEntries().OnPropertyAMIB;
+    propertyEntries().OnPropertyAMIB = [&](CVisuDoc*, const QString*) { return ++editors, 0; };
+    open(addAnalog(QStringLiteral("Picked")), 3);
+    add(QStringLiteral("CopyValue.fct"));
+    page->parameterList()->setCurrentCell(0, 0);
+    ASSERT_EQ(page->currentEditor(), page->picker('A'));
+    page->picker('A')->setEditText(QStringLiteral("Nobody"));
+    QList<int> opened;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(page->TakeParameterValue());
+        opened << editors;
+    }
+    EXPECT_EQ(opened, QList<int>({1, 1, 2, 2}));
+    // A success starts the count again.
+    page->picker('A')->setEditText(QStringLiteral("Pressure"));
+    EXPECT_TRUE(page->TakeParameterValue());
+    EXPECT_EQ(model->parameter(0)->id, ids.pressure);
+    page->picker('A')->setEditText(QStringLiteral("Nobody"));
+    EXPECT_FALSE(page->TakeParameterValue());
+    EXPECT_EQ(editors, 3);
+    propertyEntries().OnPropertyAMIB = saved;
 }

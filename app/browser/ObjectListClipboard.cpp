@@ -1,0 +1,287 @@
+#include "ObjectListClipboard.h"
+
+#include "CBaseListView.h"
+#include "CVisuDoc.h"
+#include "ClipboardFormats.h"
+#include "ClipboardPayload.h"
+#include "CommandCatalog.h"
+#include "CommandIds.h"
+#include "DocumentClipboard.h"
+#include "LanguagePack.h"
+#include "ListNodes.h"
+#include "OutText.h"
+#include "PasteMemory.h"
+#include "PumpPendingMessages.h"
+#include "UserMessages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned TextCannotCopy = 2004;
+constexpr unsigned TextCannotLoad = 2094;
+constexpr unsigned TextThisObjectType = 2096;
+constexpr unsigned TextPasting = 2097;
+
+// The name text of a node whose objects cannot be copied; 0 when they can, ~0u for
+// nodes that have no name text.
+unsigned uncopyableName(int node)
+{
+    switch (node) {
+    case 10: return 10018;
+    case 11: return 10019;
+    case 28: return 10006;
+    case 29: return 51881;
+    case 56: return 10013;
+    case 7: case 12: case 49: case 50: case 51: case 53: case 54: return ~0u;
+    default:
+        if (node >= 30 && node <= 48)
+            return 51880;
+        return node < 1 || node > 57 ? ~0u : 0;
+    }
+}
+
+std::vector<int> selectedRows(const CBaseListView& list)
+{
+    std::vector<int> rows;
+    if (!list.selectionModel())
+        return rows;
+    for (const QModelIndex& index : list.selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    return rows;
+}
+
+VisuClipboardSummary g_summary;
+bool g_summaryValid = false;
+
+}  // namespace
+
+VisuClipboardSummary SummarizeVisuData(const QMimeData* data)
+{
+    VisuClipboardSummary summary;
+    if (!data || !data->hasFormat(g_cfVisu))
+        return summary;
+    ClipboardObjects objects;
+    if (!ReadClipboardObjects(data->data(g_cfVisu), objects) || objects.empty())
+        return summary;
+    summary.count = int(objects.size());
+    summary.firstType = objects.front()->objectType();
+    summary.firstKey = objects.front()->objectId();
+    summary.firstSource = objects.front()->sourceProject();
+    return summary;
+}
+
+const VisuClipboardSummary& CurrentVisuClipboard()
+{
+    if (!g_summaryValid) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        g_summary = SummarizeVisuData(clipboard ? clipboard->mimeData() : nullptr);
+        g_summaryValid = true;
+    }
+    return g_summary;
+}
+
+bool PasteAllowed(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource)
+{
+    if (summary.count == 0)
+        return false;
+    const bool own = summary.firstSource == ownSource;
+    if ((own && summary.count > 1) || summary.firstType == 55)
+        return false;
+    return summary.firstType == nodeType;
+}
+
+QString OwnSourceString(CBaseListView& list)
+{
+    if (!list.document())
+        return QString();
+    DocumentClipboard clip(*list.document());
+    return SourceProjectString(clip);
+}
+
+QMimeData* SelectionData(CBaseListView& list, int* rc)
+{
+    const std::vector<int> rows = selectedRows(list);
+    if (!list.document() || rows.empty()) {
+        *rc = -2;
+        return nullptr;
+    }
+    *rc = -1;
+    const int node = list.objectType();
+    if (const unsigned name = uncopyableName(node)) {
+        DisplayUserMessage(TextCannotCopy, CaptionError, 0, name == ~0u ? QString() : loadText(name));
+        return nullptr;
+    }
+    DocumentClipboard clip(*list.document());
+    ClipboardObjects objects;
+    for (const int row : rows) {
+        const qint32 key = list.itemObjectId(row);
+        auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0);
+        if (!data->success()) {
+            outtext_clip(loadText(TextCannotLoad), OutError);
+            return nullptr;
+        }
+        objects.push_back(std::move(data));
+    }
+    auto* mime = new QMimeData;
+    mime->setData(g_cfVisu, WriteClipboardObjects(objects));
+    *rc = 0;
+    return mime;
+}
+
+int CopySelection(CBaseListView& list)
+{
+    if (!list.document() || selectedRows(list).empty())
+        return -2;
+    clearouttext_clip();
+    int rc = 0;
+    QMimeData* mime = SelectionData(list, &rc);
+    if (!mime)
+        return rc;
+    QGuiApplication::clipboard()->setMimeData(mime);
+    g_summaryValid = false;
+    return 0;
+}
+
+bool DropAccepted(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource, bool control)
+{
+    if (summary.count == 0 || summary.firstType != nodeType)
+        return false;
+    if (summary.firstSource != ownSource)
+        return true;
+    return control && summary.count == 1 && summary.firstType != 55;
+}
+
+bool DropObjects(CBaseListView& list, const QMimeData* data, bool control)
+{
+    if (!DropAccepted(SummarizeVisuData(data), list.objectType(), OwnSourceString(list), control))
+        return false;
+    PasteObjects(list, data);
+    return true;
+}
+
+int PasteObjects(CBaseListView& list, const QMimeData* data)
+{
+    CVisuDoc* document = list.document();
+    if (!document)
+        return -1;
+    ClipboardObjects objects;
+    // A refill without change when there is nothing to paste.
+    if (!ReadClipboardPayload(data, g_cfVisu, objects) || objects.empty()) {
+        list.FillObjectList(list.objectType());
+        return 0;
+    }
+    DocumentClipboard clip(*document);
+    const QString own = SourceProjectString(clip);
+    if (objects.front()->sourceProject() == own) {
+        if (objects.size() > 1)
+            return -1;
+        return DuplicateObject(list, objects.front()->objectId(), objects.front()->objectType());
+    }
+    int rc = 0;
+    {
+        DocumentOperation operation(clip, TextPasting, int(objects.size()));
+        if (!operation.started())
+            return -1;
+        PasteMemory memory(document->GetProjectFolder());
+        for (auto& object : objects) {
+            object->setPasteMemory(&memory);
+            if (object->PasteIntoList(&clip) < 0) {
+                rc = -1;
+                break;
+            }
+            operation.step();
+        }
+        memory.commit();
+    }
+    document->ReloadNameLists();
+    list.FillObjectList(list.objectType());
+    return rc;
+}
+
+int DuplicateObject(CBaseListView& list, qint32 key, int type)
+{
+    CVisuDoc* document = list.document();
+    if (!document || key <= 0)
+        return -1;
+    if (type == 10 || type == 11) {
+        DisplayUserMessage(TextCannotCopy, CaptionError, 0, loadText(TextThisObjectType));
+        return -1;
+    }
+    DocumentClipboard clip(*document);
+    CClipboardData data(key, qint16(type), &clip, 'L', 1);
+    QString name = data.GetRecordName(qint16(type), key);
+    if (name.isEmpty() || !data.success())
+        return -1;
+    data.MakePastedName(name, qint16(type), 0);
+    qint32 copy = 0;
+    {
+        DocumentOperation operation(clip, TextPasting, 1);
+        if (!operation.started())
+            return -1;
+        if (data.PasteIntoList(&clip) < 0)
+            return -1;
+        data.RewriteRecords(name);
+        copy = data.firstPastedId();
+    }
+    document->ReloadNameLists();
+    list.FillObjectList(type);
+    const int row = list.objectModel()->rowOfKey(copy);
+    if (row < 0)
+        return 0;
+    list.selectRow(row);
+    list.scrollTo(list.model()->index(row, 0));
+    list.StartRename(row);
+    return 0;
+}
+
+void registerObjectListClipboard(CBaseListView& list)
+{
+    CBaseListView* view = &list;
+    static bool watching = false;
+    if (!watching && QGuiApplication::clipboard()) {
+        watching = true;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { g_summaryValid = false; });
+    }
+    auto objects = [view] {
+        return view->listMode() == CBaseListView::ObjectMode && ListNodeFor(view->objectType()).kind == ListNodeKind::Objects;
+    };
+    list.onCommand(Cmd::EditCopy, [view] { CopySelection(*view); },
+                   [view, objects](CommandUpdate& ui) { ui.Enable(objects() && view->selectedRow() >= 0); });
+    list.onCommand(
+        Cmd::EditPaste, [view] { PasteObjects(*view, QGuiApplication::clipboard()->mimeData()); },
+        [view, objects](CommandUpdate& ui) {
+            ui.Enable(objects() && PasteAllowed(CurrentVisuClipboard(), view->objectType(), OwnSourceString(*view)));
+        });
+    list.onCommand(
+        Cmd::Duplicate,
+        [view] {
+            const int row = view->selectedRow();
+            if (row >= 0)
+                DuplicateObject(*view, view->itemObjectId(row), view->objectType());
+        },
+        [view, objects](CommandUpdate& ui) {
+            ui.Enable(objects() && view->selectionModel() && view->selectionModel()->selectedRows().size() == 1);
+        });
+}
+
+void addClipboardEntries(QMenu& menu, CBaseListView& list)
+{
+    for (const int id : {int(Cmd::EditCopy), int(Cmd::EditPaste), int(Cmd::Duplicate), 33143, 33144}) {
+        CommandUpdate ui;
+        ui.id = id;
+        list.updateCommand(id, ui);
+        if (id >= 33143 && !ui.enabled)
+            continue;
+        if (id == 33143)
+            menu.addSeparator();
+        CBaseListView* view = &list;
+        menu.addAction(loadText(CommandTextId(id)), &list, [view, id] { view->runCommand(id); })->setEnabled(ui.enabled);
+    }
+}

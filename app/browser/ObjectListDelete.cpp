@@ -1,0 +1,101 @@
+#include "ObjectListDelete.h"
+
+#include "CBaseListView.h"
+#include "CClipRecordCodec.h"
+#include "CDelete.h"
+#include "CDeviceDll.h"
+#include "CVisuDoc.h"
+#include "CaseBlindLookup.h"
+#include "CommandIds.h"
+#include "DocumentClipboard.h"
+#include "DocumentObjectDelete.h"
+#include "ListNodes.h"
+#include "PrivateProfile.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned TextDeleteSelected = 51560;
+constexpr int LanguageNode = 56;
+constexpr int DigitalNode = 22;
+constexpr int PasswordNode = 54;
+
+// A text panel numbers its digital variables; a deleted one gives its number back.
+void releaseStartNumber(CVisuDoc& document, qint32 key)
+{
+    CDeviceDll* device = document.currentDevice();
+    if (!device || device->GetDeviceType() != 1)
+        return;
+    const QString ini = findCaseBlind(document.GetProjectFolder(), QStringLiteral("Project.ini"));
+    if (ini.isEmpty())
+        return;
+    PrivateProfile profile(ini);
+    const QString section = QStringLiteral("Start_number_DMIB");
+    const QString keyName = QStringLiteral("ID_%1").arg(key);
+    if (profile.hasKey(section, keyName) && profile.getInt(section, keyName, -1) >= 0)
+        profile.writeString(section, keyName, QStringLiteral("-1"));
+}
+
+}  // namespace
+
+bool ListDeletesNothing(int nodeType)
+{
+    switch (nodeType) {
+    case 0: case 1: case 12: case 21: case 29: case 52: case 54: case 55: return true;
+    default: return false;
+    }
+}
+
+int DeleteSelection(CBaseListView& list)
+{
+    CVisuDoc* document = list.document();
+    const int node = list.objectType();
+    if (!document || !list.selectionModel() || ListDeletesNothing(node) || node == PasswordNode
+        || document->currentObjectType() == PasswordNode)
+        return 0;
+    std::vector<int> rows;
+    for (const QModelIndex& index : list.selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty())
+        return 0;
+    const bool several = rows.size() > 1;
+    if (!(node == LanguageNode && !several)
+        && DisplayUserMessage(TextDeleteSelected, CaptionWarning, MessageBox::YesNo | MessageBox::IconWarning)
+               != Answer::Yes)
+        return -1;
+    std::vector<qint32> keys;
+    for (const int row : rows)
+        keys.push_back(list.itemObjectId(row));
+    DocumentObjectDelete project(document);
+    DocumentClipboard clip(*document);
+    CClipRecordCodec codec;
+    {
+        CDelete deleter;
+        deleter.Begin(&project, true, false, !several);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+            document->setCurrentObjectType(qint16(node));
+            if (node == DigitalNode)
+                releaseStartNumber(*document, *it);
+            if (deleter.DeleteByType(node, *it, false) == 1)
+                codec.InvalidatePasteMapping(node, *it, clip);
+        }
+    }
+    list.LoadMoreItems();
+    return 0;
+}
+
+void registerObjectListDelete(CBaseListView& list)
+{
+    CBaseListView* view = &list;
+    list.onCommand(Cmd::EditDelete, [view] { DeleteSelection(*view); },
+                   [view](CommandUpdate& ui) {
+                       ui.Enable(view->listMode() == CBaseListView::ObjectMode && view->selectedRow() >= 0
+                                 && (view->commandMask() & 0x10) != 0);
+                   });
+    list.onCommand(Cmd::SelectAll, [view] { view->selectAll(); });
+}

@@ -1,0 +1,461 @@
+// The paste of a list-form object: the entry, the walk over the elements and the main
+// objects (messages, lists, variables, pages, print records, PLC variables, keys).
+#include "CClipboardData.h"
+#include "CDaoUserRecordset.h"
+#include "ClipRecordTables.h"
+#include "ClipboardDocument.h"
+#include "ClipboardTexts.h"
+#include "Database.h"
+#include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "OutText.h"
+#include "PasteMemory.h"
+#include "ProjectSchema.h"
+#include "PumpPendingMessages.h"
+#include "Transaction.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
+
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// Longest value the paste memory reads back (254-character buffer) less "<id>|".
+constexpr int MaxSourceLength = 253 - 12;
+
+struct FieldKind {
+    const char* field;
+    int kind;
+};
+struct OwnedRows {
+    const TableDefinition* table;
+    const char* keyField;
+};
+
+// What the paste does with the fields of a main object's record.
+struct MainSpec {
+    std::vector<const char*> newIds;
+    std::vector<FieldKind> remembered;
+    std::vector<OwnedRows> deletedFirst;
+};
+
+qint32* longField(const TableDefinition& def, void* record, const char* name)
+{
+    const int i = def.indexOf(QString::fromLatin1(name));
+    if (i < 0 || def.field(i).member != MemberKind::Int32)
+        return nullptr;
+    return static_cast<qint32*>(def.field(i).address(record));
+}
+
+const MainSpec& mainSpec(int code)
+{
+    static const MainSpec messages{{"FktID", "ColorID", "DDIBID", "TextID"},
+                                   {{"HelpID", 8}, {"PVID", 27}},
+                                   {{&VFUNCT_Def, "FktID"}, {&VMIBLIST_Def, "DDIBID"}}};
+    static const MainSpec system{{"DDIBID", "FktID", "TextID"},
+                                 {{"HelpID", 8}},
+                                 {{&VFUNCT_Def, "FktID"}, {&VMIBLIST_Def, "DDIBID"}}};
+    static const MainSpec textLists{
+        {"DefID", "IndexID"}, {}, {{&VTMIBTAB_Def, "IndexID"}, {&VTMIB_TEXT_Def, "IndexID"}}};
+    static const MainSpec graphicLists{{"DefID", "IndexID"}, {}, {{&VGMIBTAB_Def, "IndexID"}}};
+    static const MainSpec scaled{{"ScalID"}, {}, {}};
+    static const MainSpec trends{
+        {"CurveID", "SetValueGraphicID", "X_ScalID", "Y1_ScalID", "Y2_ScalID"}, {}, {{&VHCURVE_Def, "CurveID"}}};
+    static const MainSpec pages{
+        {"ColorID", "DDIBID", "FktID", "SoftKeyID", "StagrafID", "StalineID", "StapagID", "HeadlineID"},
+        {{"BPageID", 6}, {"HelpID", 8}},
+        {{&VDDIB_Def, "DDIBID"}, {&VSTAGRAF_Def, "StagrafID"}, {&VSTALINE_Def, "StalineID"}, {&VFUNCT_Def, "FktID"}}};
+    static const MainSpec prints{{"PagenumMibID", "ProtoDatID", "ProtoDiskID", "ProtoDruckID", "ProtoOnID",
+                                  "ProtoPrID", "ProtoTrgID", "TabPageID"},
+                                 {{"BPageID", 11}, {"HeadPageID", 5}, {"FeetPageID", 5}},
+                                 {}};
+    static const MainSpec digitals{
+        {"FktID", "MultiplexID", "Text_0ID", "Text_1ID"}, {{"PVID", 27}}, {{&VFUNCT_Def, "FktID"}}};
+    static const MainSpec variables{{"FktID", "MultiplexID"}, {{"PVID", 27}}, {{&VFUNCT_Def, "FktID"}}};
+    static const MainSpec curves{
+        {}, {{"MibID1", 23}, {"MibID2", 23}, {"PV1ID", 27}, {"PV1QID", 27}, {"PV2ID", 27}, {"PV2QID", 27}}, {}};
+    static const MainSpec collections{{"MIBListID"}, {}, {{&VMIBLIST_Def, "MIBListID"}}};
+    static const MainSpec none{{}, {}, {}};
+    switch (code) {
+    case 2: case 3: return messages;
+    case 4: return system;
+    case 13: case 14: case 126: return textLists;
+    case 15: case 16: case 124: return graphicLists;
+    case 17: case 18: return scaled;
+    case 19: return trends;
+    case 5: case 6: case 8: case 9: return pages;
+    case 10: case 11: return prints;
+    case 20: case 22: return digitals;
+    case 23: case 25: return variables;
+    case 24: return curves;
+    case 26: return collections;
+    default: return none;
+    }
+}
+
+bool isVariable(int code) { return code == 20 || code == 22 || code == 23 || code == 25; }
+bool isMessage(int code) { return code >= 2 && code <= 4; }
+
+// The source string becomes part of Project.ini values: a line break in it would add
+// keys or sections, and a longer one would not read back whole.
+bool usableSource(const QString& source)
+{
+    if (source.size() > MaxSourceLength)
+        return false;
+    for (QChar c : source)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int CClipboardData::PasteIntoList(ClipboardDocument* document)
+{
+    Reset();
+    m_newIds = 1;
+    m_document = document;
+    m_firstKind = 0;
+    m_firstId = 0;
+    m_writeFailed = false;
+    readPasteOptions();
+    PrepareTargetFlags();
+    if (!document || !document->database()) {
+        m_elements.clear();
+        return -1;
+    }
+    if (!usableSource(m_sourceProject)) {
+        outtext_clip(loadText(TextPasteSourceRefused), OutError);
+        m_elements.clear();
+        return -1;
+    }
+    FindDefaultDriver();
+
+    std::unique_ptr<PasteMemory> own;
+    m_memory = m_sharedMemory;
+    if (!m_memory) {
+        own = std::make_unique<PasteMemory>(document->projectFolder());
+        m_memory = own.get();
+    }
+    const std::size_t mark = m_memory->mark();
+    dao::Transaction tx(*document->database());
+    if (!tx.isActive()) {
+        failed(m_objectType, QString());
+    } else {
+        InsertClipboardRecords();
+    }
+    int rc = 0;
+    if (m_writeFailed || !tx.commit()) {
+        tx.rollback();
+        m_memory->rollback(mark);
+        m_firstKind = 0;
+        m_firstId = 0;
+        rc = -1;
+    }
+    if (own)
+        own->commit();
+    m_memory = nullptr;
+    return rc;
+}
+
+bool CClipboardData::failed(int kind, const QString& name)
+{
+    if (m_writeFailed)
+        return false;
+    m_writeFailed = true;
+    QString label = name;
+    if (kind != 0) {
+        QString kindName;
+        m_codec.GetKindName(kind, kindName);
+        label = name.isEmpty() ? kindName : kindName + QStringLiteral(": ") + name;
+    }
+    outtext_clip(formatMessage(loadText(TextPasteWriteFailed), {label}), OutError);
+    return false;
+}
+
+void CClipboardData::InsertClipboardRecords()
+{
+    m_idPairs.clear();
+    m_pairIndex.clear();
+    m_messageFirst = m_variableFirst = m_collectionFirst = false;
+    m_conditions.clear();
+    m_pages.clear();
+    m_dynamicFields.clear();
+    if (!m_defaultDriver)
+        m_defaultDriver = std::make_unique<svDRIVER>();
+
+    bool runConditions = true;
+    for (int i = 0; i < int(m_elements.size()); ++i) {
+        if (m_singleObject == 1)
+            m_newIds = i == 0 ? 1 : 0;
+        const bool goOn = insertElement(i, runConditions);
+        PumpPendingMessages();
+        if (!goOn || m_writeFailed)
+            break;
+    }
+    m_elements.clear();
+    if (runConditions && !m_writeFailed && !m_conditions.empty())
+        writeConditions();
+    m_conditions.clear();
+    m_pages.clear();
+    m_dynamicFields.clear();
+}
+
+bool CClipboardData::insertElement(int index, bool& runConditions)
+{
+    const sClipElement& element = m_elements[std::size_t(index)];
+    const int code = element.code;
+    bool stop = false;
+    bool ok = true;
+    if (index == 0) {
+        m_messageFirst = isMessage(code);
+        m_variableFirst = isVariable(code);
+        m_collectionFirst = code == 26;
+    }
+    switch (code) {
+    case 2: ok = pasteMain<svERRORMSG>(index, element, code, stop); break;
+    case 3: ok = pasteMain<svSTATUSMSG>(index, element, code, stop); break;
+    case 4: ok = pasteMain<svSYSTEMMSG>(index, element, code, stop); break;
+    case 5: case 6: case 8: case 9: ok = pasteMain<svFTAST>(index, element, code, stop); break;
+    case 10: case 11: ok = pasteMain<svPRINTRECORD>(index, element, code, stop); break;
+    case 13: case 14: case 126: ok = pasteMain<svTMIB>(index, element, code, stop); break;
+    case 15: case 16: case 124: ok = pasteMain<svGMIB>(index, element, code, stop); break;
+    case 17: ok = pasteMain<svBMIB>(index, element, code, stop); break;
+    case 18: ok = pasteMain<svPMIB>(index, element, code, stop); break;
+    case 19: ok = pasteMain<svHMIB>(index, element, code, stop); break;
+    case 20: case 22: ok = pasteMain<svDMIB>(index, element, code, stop); break;
+    case 23: ok = pasteMain<svAMIB>(index, element, code, stop); break;
+    case 24: ok = pasteMain<svCURVE>(index, element, code, stop); break;
+    case 25: ok = pasteMain<svSMIB>(index, element, code, stop); break;
+    case 26: ok = pasteMain<svCOLLECTION>(index, element, code, stop); break;
+    case 57: ok = pasteMain<svGROUP>(index, element, code, stop); break;
+    case 27: ok = pastePlcVariable(index, element, stop); break;
+    case 55:
+        ok = pasteFastKey(element, stop);
+        if (stop)
+            runConditions = false;
+        break;
+    default:
+        if (code >= 117 && code <= 206) {
+            ok = pasteDependent(element, stop);
+            if (stop)
+                runConditions = false;
+        }
+        break;
+    }
+    return ok && !stop;
+}
+
+template <class Row>
+bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind, bool& stop)
+{
+    if (m_newIds == 0)
+        return true;
+    const MainSpec& spec = mainSpec(kind);
+    const TableDefinition& def = *ClipTableDefinition(kind);
+    constexpr bool counted = requires(Row r) { r.UseCount; };
+    Row row;
+    if (DecodeRecord(element.origin, &row, element) != 0)
+        return failed(kind, QString());
+    MapRememberedId(qint16(kind), row.CommonID, 0);
+    MakePastedName(row.Name, qint16(kind), 0);
+    if (isVariable(kind))
+        m_lastName = row.Name;
+    CDaoUserRecordset* set = m_document->tableSet(def);
+    if (!set)
+        return failed(kind, row.Name);
+
+    auto mapReferences = [&] {
+        for (const char* f : spec.newIds) {
+            // A page's condition group stays shared unless every id is new.
+            if (qint32* v = longField(def, &row, f))
+                MapNewId(*v);
+        }
+        if constexpr (std::is_same_v<Row, svFTAST>) {
+            if (m_newIds == 1)
+                MapNewId(row.DarkID);
+        }
+        for (const FieldKind& r : spec.remembered) {
+            if (qint32* v = longField(def, &row, r.field)) {
+                // A variable's copy under a new name refers to a new PLC variable.
+                if (std::string_view(r.field) == "PVID" && m_variableFirst && m_singleObject == 1)
+                    m_newIds = 1;
+                MapRememberedId(qint16(r.kind), *v, 0);
+            }
+        }
+        if constexpr (std::is_same_v<Row, svAMIB>) {
+            if (row.Oplaus.startsWith(u'A'))
+                mapLetterText(row.Oplaus, 23);
+            if (row.Uplaus.startsWith(u'A'))
+                mapLetterText(row.Uplaus, 23);
+        }
+        if constexpr (std::is_same_v<Row, svHMIB>) {
+            if (row.TimeSliceType == 'A')
+                mapLetterText(row.TimeSlice, 23);
+        }
+        if constexpr (std::is_same_v<Row, svCOLLECTION>)
+            MapRememberedId(0, row.DefaultID, char(row.DefaultType));
+    };
+    // 0 none, 1 exists; -1 failure.
+    auto takeExisting = [&]() -> int {
+        Row existing;
+        const int rc = set->Read(row.CommonID, &existing);
+        if (rc < 0)
+            return -1;
+        if constexpr (counted)
+            row.UseCount = qint16(index == 0 ? 0 : 1);
+        if (rc != 0)
+            return 0;
+        row.Name = existing.Name;
+        if constexpr (counted) {
+            row.UseCount = std::is_same_v<Row, svAMIB> ? existing.UseCount : qint16(existing.UseCount + 1);
+        }
+        return 1;
+    };
+
+    if constexpr (std::is_same_v<Row, svFTAST>) {
+        row.MenuKey = 0;
+        Row existing;
+        const int rc = set->Read(row.CommonID, &existing);
+        if (rc < 0)
+            return failed(kind, row.Name);
+        if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
+            // Only a reference target: the page that is there is used once more.
+            existing.UseCount = qint16(existing.UseCount + 1);
+            return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
+        }
+        if (takeExisting() < 0)
+            return failed(kind, row.Name);
+        if (!CheckPasteTarget(qint16(kind), row.CommonID, index)) {
+            stop = true;
+            return true;
+        }
+        mapReferences();
+    } else {
+        const bool referencesFirst = isMessage(kind) || kind == 26;
+        if (referencesFirst)
+            mapReferences();
+        if (!CheckPasteTarget(qint16(kind), row.CommonID, index)) {
+            stop = true;
+            return true;
+        }
+        if (!referencesFirst)
+            mapReferences();
+        if (takeExisting() < 0)
+            return failed(kind, row.Name);
+    }
+    if (m_writeFailed)
+        return false;
+    for (const OwnedRows& owned : spec.deletedFirst) {
+        const qint32* key = longField(def, &row, owned.keyField);
+        CDaoUserRecordset* rows = key && *key > 0 ? m_document->tableSet(*owned.table) : nullptr;
+        if (rows && rows->Del(*key, 0, false) < 0)
+            return failed(kind, row.Name);
+    }
+    if (set->Write(row.CommonID, &row) != 0)
+        return failed(kind, row.Name);
+    ReportPasted(row.Name, qint16(kind));
+    if constexpr (std::is_same_v<Row, svFTAST>)
+        m_pages.push_back(row);
+    return true;
+}
+
+bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bool& stop)
+{
+    if (m_newIds != 1 && !m_variableFirst)
+        return true;
+    const bool ownCopy = m_variableFirst && m_singleObject == 1;
+    if (ownCopy)
+        m_newIds = 1;
+    m_variableFirst = false;
+    svPC row;
+    if (DecodeRecord(element.origin, &row, element) != 0)
+        return failed(27, QString());
+    MapRememberedId(27, row.CommonID, 0);
+    if (ownCopy)
+        row.Name = (loadText(TextPlcPrefix) + m_lastName).left(31);
+    MakePastedName(row.Name, 27, 0);
+    if (!CheckPasteTarget(27, row.CommonID, index)) {
+        stop = true;
+        return true;
+    }
+    row.DriverID = m_defaultDriver->CommonID;
+    row.StationID = m_defaultDriver->CommonID > 0 ? m_defaultStation : 0;
+    row.DriverInfo = m_defaultDriver->CommonID > 0 ? m_defaultDriver->Name : QString();
+    CDaoUserRecordset* set = m_document->tableSet(VPC_Def);
+    if (!set)
+        return failed(27, row.Name);
+    row.UseCount = qint16(index == 0 ? 0 : 1);
+    svPC existing;
+    const int rc = set->Read(row.CommonID, &existing);
+    if (rc < 0)
+        return failed(27, row.Name);
+    if (rc == 0) {
+        row.Name = existing.Name;
+        row.UseCount = qint16(existing.UseCount + 1);
+    }
+    if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
+        return failed(27, row.Name);
+    ReportPasted(row.Name, 27);
+    return true;
+}
+
+bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
+{
+    svFASTKEY row;
+    if (DecodeRecord(element.origin, &row, element) != 0)
+        return failed(55, QString());
+    CDaoUserRecordset* set = m_document->tableSet(VFASTKEY_Def);
+    if (!set)
+        return failed(55, row.Name);
+    svFASTKEY found;
+    bool match = false;
+    set->Requery();
+    for (int rc = set->Read(-2, &found); rc == 0; rc = set->Read(-3, &found)) {
+        if (found.CommonID > 0 && found.Key == row.Key && found.KeyExt == row.KeyExt) {
+            match = true;
+            break;
+        }
+    }
+    // A key can only replace a key the target has.
+    if (!match) {
+        stop = true;
+        return true;
+    }
+    if (m_options.o == 1) {
+        const QString text = formatMessage(loadText(TextFastKeyReplaced), {found.Name});
+        outtext_clip(text, OutError);
+        if (DisplayUserMessage(TextFastKeyQuestion, CaptionWarning, MessageBox::YesNo | MessageBox::IconWarning,
+                               text)
+            != Answer::Yes) {
+            stop = true;
+            return true;
+        }
+    }
+    appendPair(found.CommonID, found.CommonID);
+    appendPair(found.ID, found.ID);
+    row.CommonID = found.CommonID;
+    row.ID = found.ID;
+    if (found.FktID > 0) {
+        appendPair(row.FktID, found.FktID);
+        row.FktID = found.FktID;
+    } else {
+        MapNewId(row.FktID);
+    }
+    const std::pair<qint32*, qint32> leds[] = {
+        {&row.FKeyID, found.FKeyID}, {&row.LedID, found.LedID}, {&row.LedID2, found.LedID2}};
+    for (const auto& [value, existing] : leds) {
+        if (existing > 0 && *value <= 0) {
+            appendPair(*value, existing);
+            *value = existing;
+        } else {
+            MapRememberedId(27, *value, 0);
+        }
+    }
+    if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
+        return failed(55, found.Name);
+    ReportPasted(row.Name, 55);
+    return true;
+}

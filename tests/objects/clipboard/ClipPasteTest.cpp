@@ -1,0 +1,581 @@
+// Paste into another project: ids, the paste memory, names, counters, stops, pictures,
+// and the refusals of payload data that would write outside its place.
+#include "ClipboardPayload.h"
+#include "CollectFixture.h"
+#include "PasteMemory.h"
+#include "PrivateProfile.h"
+#include "ScriptedPrompts.h"
+#include "SettingsKeys.h"
+#include "UserPrompts.h"
+
+#include <QFile>
+
+namespace {
+
+class ClipPaste : public CollectFixture {
+protected:
+    void SetUp() override
+    {
+        CollectFixture::SetUp();
+        database();
+        target.path = dir.filePath(QStringLiteral("B/Demo.mdb"));
+        target.folder = dir.filePath(QStringLiteral("B/Demo")) + u'/';
+        QDir().mkpath(target.folder);
+        ASSERT_EQ(NewProjekt(target.path, target.db), 1);
+        options("N0;O1;L0;P0;");
+        ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
+                                     QStringLiteral("Copy"));
+        PrivateProfile::clearCache();
+    }
+    void options(const char* text)
+    {
+        ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardOptionLetters,
+                                     QString::fromLatin1(text));
+    }
+    QString source() const { return SourceProjectString(doc); }
+    // A list-form payload of project A built element by element.
+    std::unique_ptr<CClipboardData> payload(int kind, int single = 0)
+    {
+        auto data = std::make_unique<CClipboardData>();
+        data->SetHeader(0, kind, source(), single, 0);
+        return data;
+    }
+    template <class Row>
+    static void add(CClipboardData& data, int code, Row row)
+    {
+        ASSERT_EQ(data.EncodeRecord('L', &row, qint16(code)), 0);
+    }
+    static void marker(CClipboardData& data, int code) { data.EncodeRecord('L', nullptr, qint16(code)); }
+    // Through the bytes another process would read.
+    int paste(CClipboardData& data, ClipTestDocument& into)
+    {
+        ClipboardObjects objects;
+        objects.push_back(std::make_unique<CClipboardData>());
+        objects[0]->SetHeader(0, data.objectType(), data.sourceProject(), data.singleObject(), data.objectId());
+        objects[0]->elements() = data.elements();
+        ClipboardObjects read;
+        EXPECT_TRUE(ReadClipboardObjects(WriteClipboardObjects(objects), read));
+        const int rc = read[0]->PasteIntoList(&into);
+        last = read[0]->firstPastedId();
+        PrivateProfile::clearCache();
+        return rc;
+    }
+    int paste(CClipboardData& data) { return paste(data, target); }
+
+    static svAMIB analogRow(qint32 id, const QString& name, qint16 uses = 0)
+    {
+        svAMIB a;
+        a.CommonID = id;
+        a.Name = name;
+        a.UseCount = uses;
+        a.OplType = 'K';
+        a.UplType = 'K';
+        return a;
+    }
+    template <class Row>
+    void putB(const TableDefinition& def, long key, Row row)
+    {
+        CDaoUserRecordset set(def, target.db.get());
+        ASSERT_EQ(set.Write(key, &row), 0);
+    }
+    template <class Row>
+    Row readB(const TableDefinition& def, qint32 id)
+    {
+        Row row;
+        CDaoUserRecordset set(def, target.db.get());
+        EXPECT_EQ(set.Read(id, &row), 0) << def.tableName().toStdString() << ' ' << id;
+        return row;
+    }
+    template <class Row>
+    std::vector<Row> allB(const TableDefinition& def)
+    {
+        std::vector<Row> rows;
+        CDaoUserRecordset set(def, target.db.get());
+        Row row;
+        for (int rc = set.Read(-2, &row); rc == 0; rc = set.Read(-3, &row))
+            if (row.CommonID > 0)
+                rows.push_back(row);
+        return rows;
+    }
+    QString memory(const QString& section, qint32 sourceId)
+    {
+        PrivateProfile::clearCache();
+        return PrivateProfile(target.folder + QStringLiteral("Project.ini"))
+            .getString(section, QStringLiteral("ID_%1").arg(sourceId));
+    }
+    void remember(const char* section, qint32 sourceId, const QString& value)
+    {
+        PrivateProfile(target.folder + QStringLiteral("Project.ini"))
+            .writeString(QString::fromLatin1(section), QStringLiteral("ID_%1").arg(sourceId), value);
+        PrivateProfile::clearCache();
+    }
+    QString remembered(qint32 id) const { return QStringLiteral("%1|%2").arg(id).arg(source()); }
+    int pastedLines() const
+    {
+        int n = 0;
+        for (const ClipOutputLine& l : output.lines)
+            n += l.text.startsWith(QStringLiteral("Pasted: "));
+        return n;
+    }
+
+    ClipTestDocument target;
+    ScriptedPrompts prompts;
+    qint32 last = 0;
+};
+
+TEST_F(ClipPaste, AnAnalogVariablePastedTwiceIsOverwrittenOnOkOrCopiedWithOptionOOff)
+{
+    auto once = [&] {
+        auto data = payload(23);
+        add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+        return paste(*data);
+    };
+    ASSERT_EQ(once(), 0);
+    const qint32 first = last;
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(memory(QStringLiteral("Clipboard_VAMIB"), 41), remembered(first));
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    prompts.answer(Answer::Ok);
+    ASSERT_EQ(once(), 0);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("Tank exists already")));
+    EXPECT_EQ(last, first);
+    ASSERT_EQ(allB<svAMIB>(VAMIB_Def).size(), 1u);
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, first).Name, QStringLiteral("Tank"));
+
+    // Cancel keeps what is there and pastes nothing.
+    prompts.answer(Answer::Cancel);
+    ASSERT_EQ(once(), 0);
+    EXPECT_EQ(allB<svAMIB>(VAMIB_Def).size(), 1u);
+
+    options("N0;O0;L0;P0;");
+    prompts.clear();
+    ASSERT_EQ(once(), 0);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    EXPECT_NE(last, first);
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, last).Name, QStringLiteral("Tank_0"));
+    EXPECT_EQ(memory(QStringLiteral("Clipboard_VAMIB"), 41), remembered(last));
+}
+
+TEST_F(ClipPaste, AnEntryOfAnotherSourceCountsAsNone)
+{
+    putB(VAMIB_Def, 999, analogRow(999, QStringLiteral("Other")));
+    // Same project name, another folder: another source.
+    remember("Clipboard_VAMIB", 41, QStringLiteral("999|/elsewhere/Demo"));
+    auto data = payload(23);
+    add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+    ASSERT_EQ(paste(*data), 0);
+    EXPECT_NE(last, 999);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    EXPECT_EQ(memory(QStringLiteral("Clipboard_VAMIB"), 41), remembered(last));
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, 999).Name, QStringLiteral("Other"));
+}
+
+TEST_F(ClipPaste, ObjectsPastedForAReferenceCountOneUseAndExistingOnesKeepTheirCount)
+{
+    putB(VAMIB_Def, 500, analogRow(500, QStringLiteral("Have"), 3));
+    svDMIB d;
+    d.CommonID = 501;
+    d.Name = QStringLiteral("Switch");
+    d.UseCount = 3;
+    putB(VDMIB_Def, 501, d);
+    remember("Clipboard_VAMIB", 42, remembered(500));
+    remember("Clipboard_VDMIB", 43, remembered(501));
+
+    auto data = payload(23);
+    add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+    svTMIB list;
+    list.CommonID = 44;
+    list.Name = QStringLiteral("Modes");
+    add(*data, 13, list);
+    add(*data, 23, analogRow(42, QStringLiteral("Limit")));
+    svDMIB digital;
+    digital.CommonID = 43;
+    digital.Name = QStringLiteral("Valve");
+    add(*data, 22, digital);
+    ASSERT_EQ(paste(*data), 0);
+
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, last).UseCount, 0);
+    const auto lists = allB<svTMIB>(VTMIB_Def);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].UseCount, 1);
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, 500).UseCount, 3);
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, 500).Name, QStringLiteral("Have"));
+    EXPECT_EQ(readB<svDMIB>(VDMIB_Def, 501).UseCount, 4);
+    EXPECT_EQ(pastedLines(), 4);
+}
+
+TEST_F(ClipPaste, AKindTheTargetLacksStopsThePasteSilentlyAndKeepsWhatCameBefore)
+{
+    target.family = 1;
+    auto data = payload(23);
+    add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+    svBMIB bar;
+    bar.CommonID = 45;
+    bar.Name = QStringLiteral("Bar");
+    add(*data, 17, bar);
+    add(*data, 23, analogRow(46, QStringLiteral("After")));
+    ASSERT_EQ(paste(*data), 0);
+    EXPECT_EQ(allB<svAMIB>(VAMIB_Def).size(), 1u);
+    EXPECT_TRUE(allB<svBMIB>(VBMIB_Def).empty());
+    EXPECT_EQ(redLines(), 0);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(ClipPaste, PagesLoseTheirMenuKeyAndAPlaceholderOnlyCountsAUse)
+{
+    svFTAST have;
+    have.CommonID = 600;
+    have.Name = QStringLiteral("Main");
+    have.UseCount = 2;
+    have.MenuKey = 4;
+    putB(VFTAST_Def, 600, have);
+    remember("Clipboard_VFTAST", 70, remembered(600));
+
+    auto data = payload(5);
+    svFTAST page;
+    page.CommonID = 71;
+    page.Name = QStringLiteral("Start");
+    page.MenuKey = 9;
+    add(*data, 5, page);
+    svFTAST placeholder;
+    placeholder.CommonID = 70;
+    placeholder.Name = QStringLiteral("Renamed");
+    placeholder.Comment = QStringLiteral("_placeholder_");
+    add(*data, 5, placeholder);
+    ASSERT_EQ(paste(*data), 0);
+
+    EXPECT_EQ(readB<svFTAST>(VFTAST_Def, last).MenuKey, 0);
+    const svFTAST kept = readB<svFTAST>(VFTAST_Def, 600);
+    EXPECT_EQ(kept.UseCount, 3);
+    EXPECT_EQ(kept.Name, QStringLiteral("Main"));
+    EXPECT_EQ(kept.MenuKey, 4);
+    EXPECT_EQ(pastedLines(), 1);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(ClipPaste, FunctionParametersAreTranslatedTokenByToken)
+{
+    remember("Clipboard_VAMIB", 12, remembered(112));
+    remember("Clipboard_VDMIB", 7, remembered(107));
+    struct Case {
+        const char* given;
+        const char* expected;
+    } cases[] = {{"A12;K5;D7;", "A112;K5;D107;"}, {"A12;K5", "A112;"}, {";;K1;", "K1;"}};
+    qint32 sourceId = 40;
+    for (const Case& c : cases) {
+        auto data = payload(23);
+        svAMIB a = analogRow(++sourceId, QStringLiteral("Tank"));
+        a.FktID = 800;
+        add(*data, 23, a);
+        svFUNCT f;
+        f.ParentID = 800;
+        f.FktParameter = QString::fromLatin1(c.given);
+        add(*data, 120, f);
+        ASSERT_EQ(paste(*data), 0);
+        const qint32 fkt = readB<svAMIB>(VAMIB_Def, last).FktID;
+        EXPECT_GT(fkt, 0);
+        EXPECT_NE(fkt, 800);
+        EXPECT_EQ(readB<svFUNCT>(VFUNCT_Def, fkt).FktParameter, QString::fromLatin1(c.expected)) << c.given;
+    }
+}
+
+TEST_F(ClipPaste, ConditionsEqualButForTheirTypeAreStoredOnceForTheirOwner)
+{
+    auto data = payload(5);
+    svFTAST page;
+    page.CommonID = 71;
+    page.Name = QStringLiteral("Start");
+    page.DarkID = 72;
+    add(*data, 5, page);
+    svCondition c;
+    c.ParentID = 72;
+    c.MibID = 0;
+    c.Condition = 2;
+    c.Mib1 = QStringLiteral("K5");
+    c.MibType1 = 'K';
+    c.MibType = 'K';
+    add(*data, 155, c);
+    c.MibType = 'A';
+    add(*data, 155, c);
+    c.Condition = 3;
+    add(*data, 155, c);
+    ASSERT_EQ(paste(*data), 0);
+    const qint32 dark = readB<svFTAST>(VFTAST_Def, last).DarkID;
+    EXPECT_GT(dark, 0);
+    EXPECT_NE(dark, 72);
+    CDaoUserRecordset set(VCONDITION_Def, target.db.get());
+    int rows = 0;
+    svCondition row;
+    for (int rc = set.Read(dark, &row); rc == 0; rc = set.Read(-1, &row))
+        ++rows;
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(ClipPaste, PicturesArriveWithTheirFoldersAndAnExistingFileIsKept)
+{
+    const QString from = doc.folder + QStringLiteral("Grafic/sub/");
+    QDir().mkpath(from);
+    for (const char* name : {"pic.bmp", "old.bmp"}) {
+        QFile f(from + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("new");
+    }
+    QDir().mkpath(target.folder + QStringLiteral("Grafic/sub"));
+    {
+        QFile f(target.folder + QStringLiteral("Grafic/sub/old.bmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    auto data = payload(5);
+    svFTAST page;
+    page.CommonID = 71;
+    page.Name = QStringLiteral("Start");
+    page.StagrafID = 73;
+    add(*data, 5, page);
+    for (const char* name : {"pic.bmp", "old.bmp"}) {
+        svSTAGRAF picture;
+        picture.ParentID = 73;
+        picture.Grafic = doc.folder + QStringLiteral("Grafic\\sub\\") + QString::fromLatin1(name);
+        add(*data, 117, picture);
+    }
+    ASSERT_EQ(paste(*data), 0);
+    auto content = [&](const char* name) {
+        QFile f(target.folder + QStringLiteral("Grafic/sub/") + QString::fromLatin1(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    EXPECT_EQ(content("pic.bmp"), QByteArray("new"));
+    EXPECT_EQ(content("old.bmp"), QByteArray("mine"));
+    const qint32 owner = readB<svFTAST>(VFTAST_Def, last).StagrafID;
+    EXPECT_EQ(readB<svSTAGRAF>(VSTAGRAF_Def, owner).Grafic, QStringLiteral("sub\\pic.bmp"));
+}
+
+TEST_F(ClipPaste, PictureNamesThatLeaveThePictureFolderAndLinksAreRefused)
+{
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+    const QString from = doc.folder + QStringLiteral("Grafic/");
+    QDir().mkpath(from);
+    ASSERT_TRUE(QFile::link(secret.fileName(), from + QStringLiteral("link.bmp")));
+
+    CClipboardData data;
+    data.PasteIntoList(&target);  // binds the target
+    struct Case {
+        QString given;
+        bool accepted;
+    } cases[] = {{doc.folder + QStringLiteral("Grafic\\..\\..\\x"), false},
+                 {QStringLiteral("Grafic\\/etc/passwd"), false},
+                 {QStringLiteral("Grafic\\C:\\x"), false},
+                 {QStringLiteral("Grafic\\a\\\\b"), false},
+                 {from + QStringLiteral("link.bmp"), true}};
+    for (const Case& c : cases) {
+        QString path = c.given;
+        EXPECT_EQ(data.CopyPictureFile(path), c.accepted) << c.given.toStdString();
+    }
+    // The link's name is kept, the file behind it never read.
+    EXPECT_FALSE(QFileInfo::exists(target.folder + QStringLiteral("Grafic/link.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("B/x"))));
+    EXPECT_EQ(redLines(), 4);
+}
+
+TEST_F(ClipPaste, ASourceStringThatWouldBreakProjectIniIsRefused)
+{
+    for (const QString& bad : {source() + QStringLiteral("\r\n[Flags]"), source() + QString(300, u'x')}) {
+        auto data = std::make_unique<CClipboardData>();
+        data->SetHeader(0, 23, bad, 0, 0);
+        add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+        EXPECT_EQ(data->PasteIntoList(&target), -1);
+    }
+    EXPECT_TRUE(allB<svAMIB>(VAMIB_Def).empty());
+    EXPECT_FALSE(QFileInfo::exists(target.folder + QStringLiteral("Project.ini")));
+    EXPECT_EQ(redLines(), 2);
+}
+
+TEST_F(ClipPaste, AFailingWriteTakesTheWholeObjectBackWithARedLine)
+{
+    CDaoUserRecordset(VTMIB_Def, target.db.get()).GetRecordCount();  // the table is made on first use
+    ASSERT_TRUE(target.db->execute("CREATE TRIGGER refuse BEFORE INSERT ON VTMIB WHEN NEW.Name = 'Bad' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                   nullptr));
+    auto data = payload(23);
+    add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+    svTMIB list;
+    list.CommonID = 44;
+    list.Name = QStringLiteral("Bad");
+    add(*data, 13, list);
+    EXPECT_EQ(paste(*data), -1);
+    EXPECT_TRUE(allB<svAMIB>(VAMIB_Def).empty());
+    EXPECT_TRUE(memory(QStringLiteral("Clipboard_VAMIB"), 41).isEmpty());
+    EXPECT_EQ(redLines(), 1);
+    EXPECT_EQ(last, 0);
+}
+
+TEST_F(ClipPaste, EmptyPayloadsAndTheDefaultDriverOfPlcVariables)
+{
+    auto empty = payload(23);
+    EXPECT_EQ(paste(*empty), 0);
+    EXPECT_TRUE(allB<svAMIB>(VAMIB_Def).empty());
+
+    auto plc = [&](qint32 id) {
+        auto data = payload(27);
+        svPC p;
+        p.CommonID = id;
+        p.Name = QStringLiteral("PLC_%1").arg(id);
+        p.DriverID = 77;
+        p.StationID = 78;
+        add(*data, 27, p);
+        EXPECT_EQ(paste(*data), 0);
+        return readB<svPC>(VPC_Def, last);
+    };
+    const svPC unbound = plc(104);
+    EXPECT_EQ(unbound.DriverID, 0);
+    EXPECT_EQ(unbound.StationID, 0);
+
+    svDRIVER driver;
+    driver.CommonID = 300;
+    driver.Name = QStringLiteral("Driver_COM1");
+    driver.PortID = 301;
+    driver.StationID = 302;
+    putB(VDRIVER_Def, 300, driver);
+    svSTATION station;
+    station.ParentID = 302;
+    station.Name = QStringLiteral("Station");
+    putB(VSTATION_Def, 0, station);
+    const svPC bound = plc(105);
+    EXPECT_EQ(bound.DriverID, 300);
+    EXPECT_GT(bound.StationID, 0);
+    EXPECT_EQ(bound.DriverInfo, QStringLiteral("Driver_COM1"));
+}
+
+TEST_F(ClipPaste, AFunctionKeyOnlyReplacesAMatchingKeyAndNoStopsWithoutConditions)
+{
+    svFASTKEY have;
+    have.CommonID = 400;
+    have.Name = QStringLiteral("F1");
+    have.Key = 1;
+    have.FktID = 401;
+    putB(VFASTKEY_Def, 400, have);
+
+    auto keyPayload = [&](quint8 key) {
+        auto data = payload(55);
+        svFASTKEY k;
+        k.CommonID = 90;
+        k.Name = QStringLiteral("Pasted");
+        k.Key = key;
+        k.FktID = 91;
+        add(*data, 55, k);
+        svFTAST page;  // a page whose condition follows the key
+        page.CommonID = 92;
+        page.Name = QStringLiteral("After");
+        page.DarkID = 93;
+        add(*data, 5, page);
+        svCondition c;
+        c.ParentID = 93;
+        c.Condition = 1;
+        add(*data, 155, c);
+        return data;
+    };
+    auto conditions = [&] { return CDaoUserRecordset(VCONDITION_Def, target.db.get()).GetRecordCount(); };
+    const long before = conditions();
+
+    auto unmatched = keyPayload(2);
+    ASSERT_EQ(paste(*unmatched), 0);
+    EXPECT_TRUE(allB<svFTAST>(VFTAST_Def).empty());
+    EXPECT_EQ(conditions(), before);
+
+    prompts.answer(Answer::No);
+    auto refused = keyPayload(1);
+    ASSERT_EQ(paste(*refused), 0);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(readB<svFASTKEY>(VFASTKEY_Def, 400).Name, QStringLiteral("F1"));
+    EXPECT_EQ(conditions(), before);
+
+    prompts.answer(Answer::Yes);
+    auto replaced = keyPayload(1);
+    ASSERT_EQ(paste(*replaced), 0);
+    const svFASTKEY now = readB<svFASTKEY>(VFASTKEY_Def, 400);
+    EXPECT_EQ(now.Name, QStringLiteral("Pasted"));
+    EXPECT_EQ(now.FktID, 401);
+    EXPECT_EQ(conditions(), before + 1);
+}
+
+TEST_F(ClipPaste, NamesFollowTheAffixOptionAndStayUnique)
+{
+    putB(VAMIB_Def, 500, analogRow(500, QStringLiteral("Tank")));
+    putB(VAMIB_Def, 501, analogRow(501, QStringLiteral("Pump12")));
+    const QString name29(29, u'n');
+    struct Case {
+        const char* options;
+        QString affix;
+        QString name;
+        QString expected;
+    } cases[] = {
+        {"N1;O0;L0;P0;", QStringLiteral("Copy"), QStringLiteral("Tank"), QStringLiteral("Copy_Tank")},
+        {"N2;O0;L0;P0;", QStringLiteral("Copy"), QStringLiteral("Tank"), QStringLiteral("Tank_Copy")},
+        {"N0;O0;L0;P0;", QStringLiteral("Copy"), QStringLiteral("Tank"), QStringLiteral("Tank_0")},
+        {"N0;O0;L0;P0;", QStringLiteral("Copy"), QStringLiteral("Free"), QStringLiteral("Free")},
+        {"N0;O0;L0;P0;", QStringLiteral("Copy"), QStringLiteral("Pump12"), QStringLiteral("Pump13")},
+        {"N2;O0;L0;P0;", QStringLiteral("Copy"), name29, QString(26, u'n') + QStringLiteral("_Copy")},
+        {"N1;O0;L0;P0;", QString(40, u'a'), QStringLiteral("Tank"), QString(31, u'a')},
+        {"N7;O0;L0;P0;", QStringLiteral("Copy"), QStringLiteral("Tank"), QStringLiteral("Tank_0")},
+    };
+    for (const Case& c : cases) {
+        options(c.options);
+        ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName, c.affix);
+        CClipboardData data;
+        data.PasteIntoList(&target);
+        QString name = c.name;
+        data.MakePastedName(name, 23, 0);
+        EXPECT_EQ(name, c.expected) << c.options << ' ' << c.name.toStdString();
+    }
+    putB(VAMIB_Def, 502, analogRow(502, QStringLiteral("Tank_0")));
+    CClipboardData data;
+    data.PasteIntoList(&target);
+    QString name = QStringLiteral("Tank");
+    data.MakePastedName(name, 23, 1);
+    EXPECT_EQ(name, QStringLiteral("Tank_1"));
+}
+
+TEST_F(ClipPaste, CopyUnderANewNameEndsWithTheNameComputedBeforeThePaste)
+{
+    analog(41, QStringLiteral("Tank"), QString(), 50);
+    function(50, QStringLiteral("A11;"));
+    analog(11, QStringLiteral("Level"));
+    options("N2;O1;L0;P0;");
+
+    CClipboardData naming;
+    naming.PasteIntoList(&doc);
+    QString name = naming.GetRecordName(23, 41);
+    naming.MakePastedName(name, 23, 0);
+    EXPECT_EQ(name, QStringLiteral("Tank_Copy"));
+
+    CClipboardData copy(41, 23, &doc, 'L', 1);
+    ASSERT_EQ(copy.PasteIntoList(&doc), 0);
+    copy.RewriteRecords(name);
+    const qint32 id = copy.firstPastedId();
+    ASSERT_GT(id, 0);
+    ASSERT_NE(id, 41);
+    CDaoUserRecordset set(VAMIB_Def, doc.db.get());
+    svAMIB row;
+    ASSERT_EQ(set.Read(id, &row), 0);
+    EXPECT_EQ(row.Name, QStringLiteral("Tank_Copy"));
+    EXPECT_EQ(row.UseCount, 0);
+    // Its own function row, which still names the shared variable 11.
+    ASSERT_GT(row.FktID, 0);
+    EXPECT_NE(row.FktID, 50);
+    CDaoUserRecordset functions(VFUNCT_Def, doc.db.get());
+    svFUNCT f;
+    ASSERT_EQ(functions.Read(row.FktID, &f), 0);
+    EXPECT_EQ(f.FktParameter, QStringLiteral("A11;"));
+    // The original stays.
+    ASSERT_EQ(set.Read(41, &row), 0);
+    EXPECT_EQ(row.Name, QStringLiteral("Tank"));
+
+    EXPECT_EQ(naming.GetRecordName(23, 4711), QString());
+}
+
+}  // namespace
