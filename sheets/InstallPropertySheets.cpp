@@ -1,6 +1,7 @@
 #include "InstallPropertySheets.h"
 
 #include "CSheetAMIB.h"
+#include "CSheetCollection.h"
 #include "CSheetDMIB.h"
 #include "CSheetDriver.h"
 #include "CSheetSMIB.h"
@@ -21,5 +22,6 @@ void installPropertySheets()
         return int(OnPropertySoftkey(doc, record));
     };
     propertyEntries().OnPropertyDriver = [](CVisuDoc* doc, int defaultName) { return int(OnPropertyDriver(doc, defaultName)); };
+    propertyEntries().OnPropertyCollection = [](CVisuDoc* doc) { return OnPropertyCollection(doc); };
     registerDriverPageCallbacks();
 }

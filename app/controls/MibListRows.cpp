@@ -123,6 +123,22 @@ int MibListRows::Store(long parentId)
     return count;
 }
 
+void MibListRows::SaveState(Snapshot* out) const
+{
+    out->recordIds = m_recordIds;
+    out->parent = m_parent;
+    m_uses.SaveEntries(&out->uses);
+    out->rows.Copy(*m_rows);
+}
+
+void MibListRows::RestoreState(const Snapshot& saved)
+{
+    m_recordIds = saved.recordIds;
+    m_parent = saved.parent;
+    m_uses.RestoreEntries(saved.uses);
+    m_rows->Copy(saved.rows);
+}
+
 void MibListRows::Renumber()
 {
     int running = -1;

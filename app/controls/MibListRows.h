@@ -90,6 +90,16 @@ public:
     // The payload of the given rows (NoDragIndexed rows left out, listed in *skipped).
     void MakePayload(const QList<int>& rows, CElementListArray* out, QList<int>* skipped) const;
 
+    // What a store changes, put back when the owner's own transaction around it failed.
+    struct Snapshot {
+        QVector<qint32> recordIds;
+        long parent = 0;
+        CVUseCountArray uses;
+        CMibListArray rows;
+    };
+    void SaveState(Snapshot* out) const;
+    void RestoreState(const Snapshot& saved);
+
     bool questionAsked() const { return m_asked; }
     void setQuestionAsked(bool asked) { m_asked = asked; }
     int nextIndex() const { return m_nextIndex; }

@@ -1,0 +1,192 @@
+// The collection sheet and the hide-condition page offscreen, used as a new user would:
+// a named collection of four variables built through the sheet, and conditions added,
+// edited, deleted and left unaccepted on the condition page.
+#include "SheetFixture.h"
+
+#include "CDark.h"
+#include "CMibListCtrl.h"
+#include "CMibRefListCtrl.h"
+#include "CPageDark.h"
+#include "CSheetCollection.h"
+#include "InstallPropertySheets.h"
+#include "ControlIds.h"
+#include "ModalDialogs.h"
+#include "QStringPrint.h"
+#include "ViewFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int No = 7, Yes = 6;
+
+struct CollectionViewApplicationFirst {
+    CollectionViewApplicationFirst() { viewTestApp(); }
+};
+
+class CollectionViewTest : private CollectionViewApplicationFirst, public SheetFixture {
+protected:
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        SheetFixture::TearDown();
+    }
+    QString screenshots()
+    {
+        const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        return folder;
+    }
+};
+
+}  // namespace
+
+TEST_F(CollectionViewTest, ANewNamedCollectionOfFourVariables)
+{
+    const QList<qint32> levels = {addAnalog(QStringLiteral("Tank1")), addAnalog(QStringLiteral("Tank2")),
+                                  addAnalog(QStringLiteral("Tank3")), addAnalog(QStringLiteral("Tank4"))};
+    doc->setCurrentCommand(SheetCommand::New);
+    doc->setCurrentObjectId(0);
+    CSheetCollection sheet(doc.get());
+    ASSERT_EQ(sheet.Init(doc.get()), 0);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.resize(620, 480);
+    sheet.show();
+    QApplication::processEvents();
+    CPageCollection* page = sheet.page();
+    EXPECT_FALSE(GetDlgItem(page, CollectionPageModel::IdIndexVariable)->isVisible());
+
+    auto* name = qobject_cast<QComboBox*>(GetDlgItem(page, CollectionPageModel::IdName));
+    name->setEditText(QStringLiteral("Tanks"));
+    CMibRefListCtrl* source = page->sourceList();
+    for (int row = 0; row < source->GetItemCount(); ++row) {
+        if (levels.contains(qint32(source->itemData(row))))
+            source->selectionModel()->select(source->model().index(row, 0), QItemSelectionModel::Select);
+    }
+    qobject_cast<QPushButton*>(GetDlgItem(page, CollectionPageModel::IdAdd))->click();
+    EXPECT_EQ(page->elementList()->GetItemCount(), 4);
+    EXPECT_EQ(source->GetItemCount(), 2) << "the elements are no longer offered";
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/collection_sheet.png")));
+    sheet.okButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+
+    const qint32 id = sheet.ResultId();
+    ASSERT_GT(id, 0);
+    svCOLLECTION stored;
+    ASSERT_EQ(doc->recordset(TabCollection)->Read(id, &stored), 0);
+    EXPECT_EQ(stored.Name, QStringLiteral("Tanks"));
+    EXPECT_EQ(stored.MIBListID, id);
+    QList<qint32> elements;
+    svMibList row;
+    for (int rc = doc->recordset(TabMibList)->Read(id, &row); rc == 0; rc = doc->recordset(TabMibList)->Read(-1, &row))
+        elements.append(row.MibID);
+    EXPECT_EQ(elements, levels);
+    for (qint32 level : levels)
+        EXPECT_EQ(useCount(level), 1);
+}
+
+TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
+{
+    CDark set;
+    PropertySheet sheet(QStringLiteral("Page"));
+    auto* page = new CPageDark(doc.get(), set, false, &sheet);
+    sheet.AddPage(page, page->windowTitle());
+    sheet.show();
+    QApplication::processEvents();
+    auto* element = qobject_cast<QComboBox*>(GetDlgItem(page, 1145));
+    auto* op1 = qobject_cast<QComboBox*>(GetDlgItem(page, 1827));
+    auto* constant = qobject_cast<QLineEdit*>(GetDlgItem(page, 1006));
+    ASSERT_TRUE(element && op1 && constant);
+    QListWidget* list = page->list();
+
+    auto addCondition = [&](int op, const QString& value) {
+        element->setEditText(QStringLiteral("Temperature"));
+        op1->setCurrentIndex(op);
+        constant->setText(value);
+        // Return accepts the condition instead of closing the sheet.
+        QTest::keyClick(constant, Qt::Key_Return);
+    };
+    addCondition(5, QStringLiteral("80"));
+    addCondition(3, QStringLiteral("-1.5"));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Temperature > 80"));
+    EXPECT_TRUE(page->IsModified());
+
+    // Edit the first: select its line, change the constant, accept.
+    list->setCurrentRow(1);
+    EXPECT_EQ(constant->text(), QStringLiteral("80"));
+    constant->setText(QStringLiteral("90"));
+    ASSERT_TRUE(page->AcceptCondition());
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Temperature > 90"));
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // Delete the second with the Delete key.
+    list->setCurrentRow(2);
+    list->setFocus();
+    prompts.answer(Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1) << "the condition before the deleted one is shown";
+
+    // An edit not accepted: a click on another line asks, and so does leaving.
+    QTest::keyClicks(constant, QStringLiteral("5"));
+    prompts.answer(No);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(list->currentRow(), 1) << "No keeps the edited line";
+    EXPECT_EQ(constant->text(), QStringLiteral("905"));
+    prompts.answer(No);
+    EXPECT_FALSE(page->OnKillActive());
+    prompts.answer(Yes);
+    EXPECT_TRUE(page->OnKillActive());
+    EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/condition_page.png")));
+
+    page->StoreConditions();
+    ASSERT_EQ(set.records().size(), 1u);
+    EXPECT_EQ(set.records()[0].Mib1.toString(), QStringLiteral("K90"));
+    EXPECT_EQ(set.records()[0].MibID, ids.temperature);
+    sheet.reject();
+}
+
+namespace {
+
+class CollectionFromListTest : public ViewFixture {
+protected:
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        ViewFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+// Where a user reaches the sheet: the demo's "Readings" in the list of collections.
+TEST_F(CollectionFromListTest, OpeningTheReadingsRowShowsItsElements)
+{
+    installPropertySheets();
+    QString shown;
+    int elements = -1;
+    bool indexHidden = false;
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetCollection&>(dialog);
+        shown = sheet.page()->model().name;
+        elements = sheet.page()->elementList()->GetItemCount();
+        indexHidden = GetDlgItem(sheet.page(), CollectionPageModel::IdIndexVariable)->isHidden();
+        return int(QDialog::Rejected);
+    });
+    selectNode(26);
+    const int row = int(listColumn(0).indexOf(QStringLiteral("Readings")));
+    ASSERT_GE(row, 0);
+    list->OpenItem(row);
+    EXPECT_EQ(shown, QStringLiteral("Readings"));
+    EXPECT_EQ(elements, 2);
+    EXPECT_TRUE(indexHidden);
+}
