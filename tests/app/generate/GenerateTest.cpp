@@ -247,13 +247,13 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
     // Slot counts: the base page and the start page, the two calls of the start page's
-    // function and the temperature's one, the variables they name.
+    // function, the temperature's one and the dynamic menu entry's, the variables they name.
     EXPECT_EQ(word(header, 350), 2);  // ftast
-    EXPECT_EQ(word(header, 396), 5);  // funct: three calls and the two groups' ends
-    EXPECT_EQ(word(header, 356), 1);  // dmib
+    EXPECT_EQ(word(header, 396), 7);  // funct: four calls and the three groups' ends
+    EXPECT_EQ(word(header, 356), 2);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
     EXPECT_EQ(word(header, 360), 1);  // smib
-    EXPECT_EQ(word(header, 428), 1);  // durwert
+    EXPECT_EQ(word(header, 428), 2);  // durwert
     EXPECT_EQ(word(header, RunHeader::StartPage), 0);
     EXPECT_EQ(linesWith(QStringLiteral("storing VFUNCT")), 1);
     // The function's calls were put into [Index] order in the project.

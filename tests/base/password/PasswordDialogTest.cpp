@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -197,8 +198,13 @@ TEST_F(PasswordDialog, TwoThreadsGetTwoDialogsOneAfterTheOther)
     std::atomic<int> done{0};
     std::thread a([&] { first = g_PasswordDlg(nullptr, 0); ++done; });
     std::thread b([&] { second = g_PasswordDlg(nullptr, 0); ++done; });
-    for (int i = 0; i < 2000 && done < 2; ++i)
+    // Wait by the clock: on a loaded machine a worker may ask only after many idle passes.
+    QElapsedTimer clock;
+    clock.start();
+    while (done < 2 && clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
     a.join();
     b.join();
     EXPECT_EQ(shown, 2);
