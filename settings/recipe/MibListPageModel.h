@@ -44,6 +44,8 @@ public:
     MibListRows& rows() { return m_rows; }
     int state() const { return m_state; }
     qint32 listId() const { return m_listId; }
+    // A rolled-back store puts the list id back.
+    void setListId(qint32 id) { m_listId = id; }
     char type() const { return m_type; }
     CVisuDoc* document() const { return m_doc; }
 

@@ -111,6 +111,7 @@ int RecipeSheetModel::StoreAll()
     const bool savedChanged[] = {m_recipe.changed, m_list.changed};
     const qint32 savedAnchor = m_doc->projectInfo().Anker14ID;
     const int command = m_doc->currentCommand();
+    RecipeSystemRecords::OpenTables(m_doc);
     dao::Transaction tx(*db);
     auto fail = [&] {
         tx.rollback();
@@ -120,8 +121,7 @@ int RecipeSheetModel::StoreAll()
         m_objectId = savedIds[0];
         m_resultId = savedIds[1];
         m_recipe.setObjectId(savedIds[2]);
-        m_list.Read(savedIds[3]);
-        m_rows.RestoreState(savedRows);
+        m_list.setListId(savedIds[3]);
         m_recipe.changed = savedChanged[0];
         m_list.changed = savedChanged[1];
         m_doc->projectInfo().Anker14ID = savedAnchor;
@@ -194,6 +194,7 @@ int RecipeSheetModel::Delete(qint32 id)
         return 0;
 
     const qint32 savedAnchor = m_doc->projectInfo().Anker14ID;
+    RecipeSystemRecords::OpenTables(m_doc);
     dao::Transaction tx(*m_doc->GetDatabase());
     CUpdateUseCount uses(m_doc);
     auto fail = [&] {

@@ -64,6 +64,22 @@ QString RecipeSystemRecords::RecipePageBaseName(const QString& recipeName)
     return QStringLiteral("Rec_%1_0").arg(recipeName.left(RecipePartWidth));
 }
 
+void RecipeSystemRecords::OpenTables(CVisuDoc* doc)
+{
+    if (!doc)
+        return;
+    for (const DocTable table : {TabRecipe, TabMibList, TabPc, TabTmib, TabTmibTab, TabTmibText, TabRecTemp, TabRmibList,
+                                 TabFtast, TabIdTab, TabStaPag, TabStaLine, TabFunct, TabAmib, TabSmib, TabField}) {
+        if (CDaoUserRecordset* set = doc->recordset(table))
+            set->OpenTest();
+    }
+    if (dao::Database* db = doc->GetDatabase()) {
+        // The rebuild looks variables up by [MibID].
+        db->createIndex(u"VFIELD", u"MibID", nullptr);
+        db->createIndex(u"VRMIBLIST", u"MibID", nullptr);
+    }
+}
+
 // ---- The text list "Sys_Recipe" --------------------------------------------------------
 
 int RecipeSystemRecords::UpdateRecipeTextList()
@@ -638,6 +654,7 @@ int inSavepoint(CVisuDoc* doc, int failed, Step step)
     if (!doc || !doc->GetDatabase())
         return failed;
     const qint32 anchor = doc->projectInfo().Anker14ID;
+    RecipeSystemRecords::OpenTables(doc);
     dao::Transaction tx(*doc->GetDatabase());
     if (!tx.isActive())
         return failed;

@@ -53,6 +53,9 @@ public:
     // 0 when the field length dialog was shown, else -1.
     int CheckDisplayedVariables(qint32 recipeId);
 
+    // Opens (and so makes) the tables these records use, before a savepoint: a table
+    // made inside one that is rolled back would be missing for the next try.
+    static void OpenTables(CVisuDoc* doc);
     // The name of variable row n of VRMIBLIST (n = 2 gives "!R01").
     static QString VariableName(int rowId);
     // "Rec_<name>_0" with the name cut so that the whole fits.
