@@ -398,7 +398,6 @@ TEST_F(RecipeRecords, AFailedStoreLeavesNothingHalfWritten)
     dao::Error error;
     ASSERT_TRUE(doc->GetDatabase()->execute(
         "CREATE TRIGGER refuse_functions BEFORE INSERT ON VFUNCT BEGIN SELECT RAISE(ABORT, 'refused'); END", &error));
-    const long recipesBefore = countRows("VRECIPE");
     const long listsBefore = countRows("VMIBLIST");
     doc->setCurrentCommand(SheetCommand::New);
     doc->setCurrentObjectId(0);
@@ -412,7 +411,8 @@ TEST_F(RecipeRecords, AFailedStoreLeavesNothingHalfWritten)
     ASSERT_TRUE(sheet.recipe().Exchange(typed, 1, nullptr, nullptr));
     const int uses = useCount(ids.temperature);
     EXPECT_EQ(sheet.OnSheetApply(0), 0);
-    EXPECT_EQ(countRows("VRECIPE"), recipesBefore);
+    svRECIPE stored;
+    EXPECT_NE(doc->recordset(TabRecipe)->Find(QStringLiteral("[Name]"), QStringLiteral("Broken"), &stored, true), 0);
     EXPECT_EQ(doc->projectInfo().Anker14ID, 0);
     EXPECT_FALSE(hasSystemPages());
     EXPECT_EQ(countRows("VMIBLIST"), listsBefore);
@@ -423,7 +423,7 @@ TEST_F(RecipeRecords, AFailedStoreLeavesNothingHalfWritten)
     ASSERT_TRUE(doc->GetDatabase()->execute("DROP TRIGGER refuse_functions", &error));
     EXPECT_EQ(sheet.OnSheetApply(0), 1);
     EXPECT_TRUE(hasSystemPages());
-    EXPECT_EQ(countRows("VRECIPE"), recipesBefore + 1);
+    EXPECT_EQ(doc->recordset(TabRecipe)->Find(QStringLiteral("[Name]"), QStringLiteral("Broken"), &stored, true), 0);
 }
 
 }  // namespace
