@@ -11,6 +11,8 @@
 #include "DrawPage.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
+#include "RecipeSheetModel.h"
+#include "RecipePageModel.h"
 #include "RemoveTree.h"
 
 #include <QDir>
@@ -376,6 +378,29 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     menuCall.FktParameter = QStringLiteral("P%1").arg(ids.startPage);
     if (doc.GetRecordsetForType(131)->Write(0, &menuCall) != 0)
         return false;
+
+    // A recipe stored as the recipe sheet stores a new one, with the project's recipe
+    // records (the text list, the recipe pages and the variable table).
+    {
+        doc.setCurrentCommand(SheetCommand::New);
+        doc.setCurrentObjectId(0);
+        RecipeSheetModel recipe;
+        if (recipe.Init(&doc) != 0 || recipe.Read(0) != 0)
+            return false;
+        recipe.list().AddVariables({ids.temperature, ids.pressure});
+        recipe.list().SetType('S');
+        recipe.list().AddVariables({ids.batchName});
+        recipe.OnListChanged();
+        RecipePageModel::Typed typed;
+        typed.name = QStringLiteral("Batch");
+        typed.group = group.Name;
+        typed.comment = QStringLiteral("Boiler set points of one batch");
+        typed.number = 1;
+        if (!recipe.recipe().Exchange(typed, recipe.rows().GetCount(), nullptr, nullptr) || recipe.StoreAll() != 0)
+            return false;
+        ids.recipe = recipe.resultId();
+        doc.setCurrentCommand(0);
+    }
 
     // The panel starts on that page and shows errors there.
     svCommon& info = doc.projectInfo();

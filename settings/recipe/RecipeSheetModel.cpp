@@ -18,7 +18,10 @@ constexpr int GraphicPanel = 2;
 
 }  // namespace
 
-RecipeSheetModel::RecipeSheetModel() : m_list(m_rows) {}
+RecipeSheetModel::RecipeSheetModel() : m_list(m_rows)
+{
+    m_rows.setRowArray(&m_array);
+}
 
 int RecipeSheetModel::Init(CVisuDoc* doc)
 {

@@ -43,6 +43,8 @@ public:
     RecipePageModel& recipe() { return m_recipe; }
     MibListPageModel& list() { return m_list; }
     MibListRows& rows() { return m_rows; }
+    // The rows both pages' lists show.
+    CMibListArray& rowArray() { return m_array; }
     PcPageModel& pc() { return m_pc; }
     CVisuDoc* document() const { return m_doc; }
     qint32 objectId() const { return m_objectId; }
@@ -57,6 +59,7 @@ public:
 
 private:
     CVisuDoc* m_doc = nullptr;
+    CMibListArray m_array;
     MibListRows m_rows;
     RecipePageModel m_recipe;
     MibListPageModel m_list;

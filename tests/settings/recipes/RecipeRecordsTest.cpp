@@ -21,6 +21,27 @@ protected:
     {
         SheetFixture::SetUp();
         recipeClock() = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 58)); };
+        withoutDemoRecipe();
+    }
+    // The demo as it was before its recipe: no recipe, pages, counter or text list.
+    void withoutDemoRecipe()
+    {
+        dao::Error error;
+        for (const char* sql :
+             {"DELETE FROM VFTAST WHERE CommonID IN (SELECT Page_0 FROM VRECTEMP UNION SELECT Page_1 FROM VRECTEMP"
+              " UNION SELECT Page_2 FROM VRECTEMP UNION SELECT Page_3 FROM VRECTEMP)",
+              "DELETE FROM VFUNCT WHERE FktFile = 'PageTypQPG.fct'", "DELETE FROM VAMIB WHERE Name = '!NZ'",
+              "DELETE FROM VMIBLIST WHERE ParentID IN (SELECT CommonID FROM VRECIPE WHERE CommonID > 0)",
+              "DELETE FROM VRECIPE WHERE CommonID > 0", "DELETE FROM VRECTEMP WHERE CommonID > 0",
+              "DELETE FROM VRMIBLIST WHERE ID > 0",
+              "DELETE FROM VTMIBTAB WHERE ParentID IN (SELECT IndexID FROM VTMIB WHERE Name = 'Sys_Recipe')",
+              "DELETE FROM VTMIB WHERE Name = 'Sys_Recipe'"})
+            ASSERT_TRUE(doc->GetDatabase()->execute(sql, &error)) << sql;
+        doc->GetDatabase()->noteAllChanged();
+        doc->projectInfo().Anker14ID = 0;
+        ASSERT_EQ(doc->GetProjectInfoSet()->Write(-2, &doc->projectInfo()), 0);
+        for (const DocTable table : {TabRecipe, TabFtast, TabAmib, TabTmib})
+            doc->nameList(table)->OnUpdate();
     }
     void TearDown() override
     {
