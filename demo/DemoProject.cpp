@@ -1,5 +1,6 @@
 #include "DemoProject.h"
 
+#include "AppContext.h"
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawRect.h"
@@ -448,7 +449,12 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
     if (!doc.currentDevice())
         return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(DemoModel, DemoLibrary, deviceFolder));
     DemoProjectIds made;
-    if (!fillProject(doc, made))
+    // The recipe's pages read their page type from the program's function folder.
+    const QString programFolder = appContext().programFolder;
+    appContext().programFolder = QDir(deviceFolder).absolutePath() + u'/';
+    const bool filled = fillProject(doc, made);
+    appContext().programFolder = programFolder;
+    if (!filled)
         return fail(error, QStringLiteral("cannot write the demo objects"));
     if (ids)
         *ids = made;

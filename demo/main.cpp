@@ -1,7 +1,6 @@
 // demo_builder <output folder> [program folder]: writes Demo.mdb and its project folder
 // there, with the device libraries and language packs of the program folder (by default
 // the builder's own folder).
-#include "AppContext.h"
 #include "Company.h"
 #include "DemoFont.h"
 #include "DemoProject.h"
@@ -32,8 +31,6 @@ int main(int argc, char** argv)
         return 1;
     }
     setCurrentLanguagePack(pack);
-    // The recipe's pages read their page type from the program's function folder.
-    appContext().programFolder = programFolder + u'/';
     g_GetProductName(&g_strProductName);
     g_InitGlobalStrings();
 
