@@ -574,6 +574,7 @@ int RecipeSystemRecords::RebuildRecipeVariables()
     dao::Database* db = m_doc ? m_doc->GetDatabase() : nullptr;
     if (!db)
         return 0;
+    OpenTables(m_doc);
     // Every row after the first goes, also when only one follows it.
     dao::Error error;
     CDaoUserRecordset* table = m_doc->recordset(TabRmibList);
