@@ -22,6 +22,9 @@ struct DemoProjectIds {
     qint32 driver = 0;        // PLC driver without protocol, on port COM1
     qint32 port = 0;
     qint32 boilerPc = 0;      // PLC connection without driver, used by Temperature
+    qint32 boilerAlarm = 0;   // error message whose text shows the temperature
+    qint32 pumpRunning = 0;   // status message
+    qint32 recipeDone = 0;    // system message
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The
