@@ -149,7 +149,10 @@ int StoermeldSheetModel::StoreAll()
     const svERRORMSG kept = record;
     const qint32 keptCurrent = m_currentId, keptStored = m_storedId, keptPrevious = m_previousPvId;
     const QString keptGroup = m_storedGroup;
-    SheetStoreScope scope(m_doc, {&m_texts->uses()});
+    const bool keptCopied = m_copiedReferences;
+    // The text edit keeps its own use counts: a placed reference stays counted until the
+    // sheet is cancelled, also when this store fails.
+    SheetStoreScope scope(m_doc, {});
     auto fail = [&] {
         scope.rollback();
         record = kept;
@@ -157,6 +160,7 @@ int StoermeldSheetModel::StoreAll()
         m_storedId = keptStored;
         m_previousPvId = keptPrevious;
         m_storedGroup = keptGroup;
+        m_copiedReferences = keptCopied;
         return -1;
     };
     if (!scope.isActive())
@@ -204,6 +208,15 @@ int StoermeldSheetModel::storePage(qint32 id)
     const int texts = m_texts->Store(id);
     if (texts < -1)
         return -1;
+    if (m_copiedReferences) {
+        // A copy's references are new uses of the objects its source shows.
+        for (int n = 0; n < m_texts->referenceCount(); ++n) {
+            const RefTextModel::Slot slot = m_texts->slot(n);
+            CDAOStructSet* counted = m_doc->GetStructSetForType(slot.type);
+            if (!counted || counted->MoveCounter(slot.id, +1) < 0)
+                return -1;
+        }
+    }
     record.DDIBID = texts == 0 ? id : 0;
     if (record.Group1 != m_storedGroup && moveGroupUse(m_doc, m_storedGroup, record.Group1) != 0)
         return -1;
@@ -211,6 +224,7 @@ int StoermeldSheetModel::storePage(qint32 id)
     if (!set || set->Write(id, &record) != 0)
         return -1;
     m_storedGroup = record.Group1;
+    m_copiedReferences = false;
     return 0;
 }
 
@@ -219,6 +233,7 @@ int StoermeldSheetModel::LoadRequest(qint32 id, qint32 newCurrent)
     m_currentId = newCurrent;
     if (Read(id) != 0)
         return -1;
+    m_copiedReferences = m_currentId == 0 && id > 0;
     if (m_currentId == 0) {
         // A template for a new message.
         record.CommonID = 0;

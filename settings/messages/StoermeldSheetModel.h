@@ -92,6 +92,8 @@ private:
     qint32 m_storedId = -2;
     qint32 m_previousPvId = 0;
     QString m_storedGroup;
+    // The texts came from another message (a copy): their references are counted anew.
+    bool m_copiedReferences = false;
     RefTextModel m_ownTexts;
     RefTextModel* m_texts = &m_ownTexts;
     std::unique_ptr<PlcConnectionPage> m_plc;

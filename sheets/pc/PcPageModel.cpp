@@ -411,11 +411,11 @@ int PcPageModel::SavePc()
         }
         record.CommonID = m_editedId;
         if (m_editedId != 0) {
-            if (m_mode == ModeArray16) {
-                svPC stored;
-                if (set->Read(m_editedId, &stored) == 0)
-                    record.UseCount = stored.UseCount;
-            }
+            // The counters own [UseCount]: a use counted since the page read the record
+            // (its owner's store) must not be written back over.
+            svPC stored;
+            if (set && set->Read(m_editedId, &stored) == 0)
+                record.UseCount = stored.UseCount;
             if (!set || set->Write(m_editedId, &record) < 0)
                 return -1;
         }

@@ -94,6 +94,15 @@ TEST_F(StoermeldSheetTest, ApplyThenOkStoresTwiceUnderTheFirstId)
 TEST_F(StoermeldSheetTest, ReferencesSetDdibAndCountTheObject)
 {
     const int before = useCount(ids.pressure);
+    {
+        // Cancel takes a placed reference back.
+        auto cancelled = open(2, SheetCommand::Properties, ids.lowPressure);
+        int caret = 0;
+        ASSERT_TRUE(cancelled->texts().PlaceReference(-1, 'A', ids.pressure, QStringLiteral("Pressure"), 0, 0, &caret));
+        EXPECT_EQ(useCount(ids.pressure), before + 1);
+        cancelled->Cancel();
+        EXPECT_EQ(useCount(ids.pressure), before);
+    }
     auto sheet = open(2, SheetCommand::Properties, ids.lowPressure);
     int caret = 0;
     const QString text = sheet->texts().text(0);
@@ -111,12 +120,14 @@ TEST_F(StoermeldSheetTest, ChosenConnectionIsStoredAndCounted)
 {
     const qint32 station = addStation(QStringLiteral("Line1"));
     const qint32 pc = addPc(station);
-    auto sheet = open(2, SheetCommand::Properties, ids.overheat);
+    // A message with a PLC address of its own, not a bit of the message bit array.
+    const qint32 own = addMessage(TabErrorMsg, QStringLiteral("OwnAddress"), -1);
+    auto sheet = open(2, SheetCommand::Properties, own);
     auto& page = static_cast<PcPageModel&>(sheet->plc());
     page.OnSelendok(pc, QString());
     ASSERT_EQ(sheet->Exchange(nullptr), 0u);
     ASSERT_EQ(sheet->OnSheetApply(0), 1);
-    EXPECT_EQ(message(ids.overheat).PVID, pc);
+    EXPECT_EQ(message(own).PVID, pc);
     EXPECT_EQ(pcUses(pc), 1);
     // Storing again moves nothing.
     ASSERT_EQ(sheet->OnSheetApply(0), 1);
@@ -133,11 +144,13 @@ TEST_F(StoermeldSheetTest, FailedStoreKeepsNothingAndTheSheetCanApplyAgain)
     sheet->name = QStringLiteral("Broken");
     int caret = 0;
     ASSERT_TRUE(sheet->texts().PlaceReference(-1, 'A', ids.pressure, QStringLiteral("Pressure"), 0, 0, &caret));
+    // The edit counts a placed reference at once (Cancel takes it back).
+    EXPECT_EQ(useCount(ids.pressure), before + 1);
     ASSERT_EQ(sheet->Exchange(nullptr), 0u);
     refuseWrites("VERRORMSG");
     EXPECT_EQ(sheet->OnSheetApply(0), 0);
     EXPECT_EQ(sheet->currentId(), 0) << "still a new message";
-    EXPECT_EQ(useCount(ids.pressure), before);
+    EXPECT_EQ(useCount(ids.pressure), before + 1);
     EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM VMIBLIST WHERE ParentID > ?", 0), references);
     EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM VERRORMSG_TEXT WHERE ParentID > ?", 0), texts);
     EXPECT_GT(OwnKeyFunctions::stores, functionsBefore);
