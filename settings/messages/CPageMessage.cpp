@@ -214,7 +214,6 @@ void CPageMessage::OnObjCopyAsObj(long, int controlId)
     ToControls();
     m_name->MakeNameUnique();
     m_model.name = m_name->currentText();
-    m_model.plc().CountNewBit(m_model.name);
     m_plcText->setText(m_model.plcText());
     modified();
 }

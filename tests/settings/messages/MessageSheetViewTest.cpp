@@ -4,6 +4,8 @@
 #include "MessageFixture.h"
 
 #include "CCBObjektName.h"
+#include "CPageFunction.h"
+#include "CPagePc.h"
 #include "CPageMessage.h"
 #include "CPageSystemMessage.h"
 #include "CRefEdit.h"
@@ -98,9 +100,20 @@ TEST_F(MessageSheetViewTest, QuitWithoutWindowKeepsTheSheetOpen)
 
 TEST_F(MessageSheetViewTest, DemoAlarmShowsItsReferenceAndStatusMessageItsCaption)
 {
+    // As in the program: the function page and the PLC connection page join the sheet.
+    installFunctionPage();
+    installPlcConnectionPage();
     SetModalRunner([&](QDialog& dialog) {
         auto& sheet = static_cast<CSheetStoermeld&>(dialog);
         sheet.show();
+        EXPECT_EQ(sheet.GetPageCount(), 3);
+        if (sheet.GetPageCount() == 3) {
+            sheet.SetActivePage(2);
+            shot(sheet, "error-message-plc");
+            sheet.SetActivePage(1);
+            shot(sheet, "error-message-functions");
+            sheet.SetActivePage(0);
+        }
         EXPECT_EQ(sheet.messagePage()->textEdit()->text(), QStringLiteral("Boiler alarm at {Temperature}"));
         EXPECT_EQ(sheet.messagePage()->nameCombo()->currentText(), QStringLiteral("BoilerAlarm"));
         EXPECT_TRUE(sheet.messagePage()->box(msgflags::Printer)->isChecked());
@@ -154,6 +167,29 @@ TEST_F(MessageSheetViewTest, SystemMessageNumberLockAndStore)
     svSYSTEMMSG_TEXT text;
     ASSERT_EQ(doc->recordset(TabSystemMsgText)->Read(ids.recipeDone, &text), 0);
     EXPECT_EQ(text.text(0), QStringLiteral("Recipe sent"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageSheetViewTest, DeleteThroughTheEntryOfEachKind)
+{
+    struct Case {
+        int code;
+        qint32 id;
+        const char* count;
+    };
+    for (const Case& c : {Case{'E', ids.overheat, "SELECT COUNT(*) FROM VERRORMSG WHERE CommonID = ?"},
+                          Case{'F', ids.pumpRunning, "SELECT COUNT(*) FROM VSTATUSMSG WHERE CommonID = ?"},
+                          Case{'I', ids.recipeDone, "SELECT COUNT(*) FROM VSYSTEMMSG WHERE CommonID = ?"}}) {
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(doc->EditObject(c.code, c.id, nullptr, SheetCommand::Clear), 1) << char(c.code);
+        EXPECT_EQ(rowsWhere(c.count, c.id), 0) << char(c.code);
+        EXPECT_EQ(rowsWhere(c.count, -c.id), 1) << "a marker row stays: " << char(c.code);
+    }
+    // The lookup without a current message does nothing.
+    EXPECT_EQ(doc->EditObject('E', 0, nullptr, SheetCommand::List), 0);
 }
 
 }  // namespace
