@@ -203,6 +203,9 @@ int StoermeldSheetModel::StoreAll()
 
 int StoermeldSheetModel::storePage(qint32 id)
 {
+    // Texts kept under another key (older projects) move to the message's own id; their
+    // references stay counted once, now by the moved rows.
+    const qint32 movedFrom = !m_copiedReferences && record.TextID > 0 && record.TextID != id ? record.TextID : 0;
     record.CommonID = id;
     record.TextID = id;
     const int texts = m_texts->Store(id);
@@ -218,6 +221,13 @@ int StoermeldSheetModel::storePage(qint32 id)
         }
     }
     record.DDIBID = texts == 0 ? id : 0;
+    if (movedFrom > 0) {
+        CDaoUserRecordset* oldTexts = m_doc->GetRecordsetForType(m_isError ? 'e' : 's');
+        CDaoUserRecordset* oldReferences = m_doc->recordset(TabMibList);
+        if (!oldTexts || !oldReferences || oldTexts->Del(movedFrom, 0, false) < 0
+            || oldReferences->Del(movedFrom, 0, false) < 0)
+            return -1;
+    }
     if (record.Group1 != m_storedGroup && moveGroupUse(m_doc, m_storedGroup, record.Group1) != 0)
         return -1;
     CDaoUserRecordset* set = m_doc->recordset(m_isError ? TabErrorMsg : TabStatusMsg);

@@ -94,6 +94,8 @@ TEST_F(StoermeldSheetTest, ApplyThenOkStoresTwiceUnderTheFirstId)
 TEST_F(StoermeldSheetTest, ReferencesSetDdibAndCountTheObject)
 {
     const int before = useCount(ids.pressure);
+    const qint32 oldText = message(ids.lowPressure).TextID;
+    ASSERT_NE(oldText, ids.lowPressure);
     {
         // Cancel takes a placed reference back.
         auto cancelled = open(2, SheetCommand::Properties, ids.lowPressure);
@@ -114,6 +116,15 @@ TEST_F(StoermeldSheetTest, ReferencesSetDdibAndCountTheObject)
     EXPECT_EQ(stored.DDIBID, ids.lowPressure);
     EXPECT_EQ(stored.TextID, ids.lowPressure);
     EXPECT_EQ(useCount(ids.pressure), before + 1);
+    // The demo keeps this message's text under another key: it moved to the message's id.
+    EXPECT_EQ(textRows("VERRORMSG_TEXT", oldText), 0);
+    svERRORMSG_TEXT moved;
+    ASSERT_EQ(doc->recordset(TabErrorMsgText)->Read(ids.lowPressure, &moved), 0);
+    EXPECT_TRUE(moved.Text_00.startsWith(QStringLiteral("Line pressure too low")));
+    // Stored again, the one reference stays counted once.
+    ASSERT_EQ(sheet->OnSheetApply(0), 1);
+    EXPECT_EQ(useCount(ids.pressure), before + 1);
+    EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM VMIBLIST WHERE ParentID = ?", ids.lowPressure), 1);
 }
 
 TEST_F(StoermeldSheetTest, ChosenConnectionIsStoredAndCounted)
