@@ -2,6 +2,7 @@
 #include "CPageFunction.h"
 #include "CPagePc.h"
 #include "CPageScaleAmib.h"
+#include "CSheetSystemMSG.h"
 #include "CProjectFileDialog.h"
 #include "CSheetRecipe.h"
 #include "ApplicationHooks.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     installPlcConnectionPage();
     installScalingPage();
     installRecipeSheet();
+    installMessageSheets();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

@@ -8,6 +8,8 @@
 #include "CVisuDoc.h"
 #include "Company.h"
 #include "Database.h"
+#include "CDAOColorSet.h"
+#include "RefTextModel.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
 #include "NewProjekt.h"
@@ -402,6 +404,82 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
         ids.recipe = recipe.resultId();
         doc.setCurrentCommand(0);
     }
+
+    // One message of each kind the message sheets edit. The error message's text shows
+    // the temperature (a reference, which the temperature counts); texts are keyed by the
+    // message's own id.
+    doc.setCurrentObjectType(2);
+    svERRORMSG alarm;
+    doc.recordset(TabErrorMsg)->Read(0, &alarm);
+    alarm.Group1 = group.Name;
+    alarm.Name = QStringLiteral("BoilerAlarm");
+    alarm.Comment = QStringLiteral("Boiler temperature shown");
+    alarm.Prio = 2;
+    alarm.ErrorNumber = 3;
+    alarm.BitOffset = 2;
+    alarm.ErrorGroup = 0x0109;
+    alarm.CommonID = doc.GetNewMasterID();
+    if (alarm.CommonID <= 0)
+        return false;
+    {
+        RefTextModel refs;
+        refs.Bind(&doc);
+        const QString english = QStringLiteral("Boiler alarm at ");
+        refs.setText(0, english);
+        refs.setText(1, QStringLiteral("Kesselalarm bei "));
+        int caret = 0;
+        if (!refs.PlaceReference(-1, 'A', ids.temperature, QStringLiteral("Temperature"), int(english.size()),
+                                 int(english.size()), &caret)
+            || refs.Store(alarm.CommonID) != 0)
+            return false;
+    }
+    alarm.TextID = alarm.DDIBID = alarm.CommonID;
+    if (doc.recordset(TabErrorMsg)->Write(alarm.CommonID, &alarm) != 0)
+        return false;
+    ids.boilerAlarm = alarm.CommonID;
+
+    svSTATUSMSG status;
+    doc.recordset(TabStatusMsg)->Read(0, &status);
+    status.Group1 = group.Name;
+    status.Name = QStringLiteral("PumpRunning");
+    status.Comment = QStringLiteral("Pump switched on");
+    status.ErrorNumber = 1;
+    status.ErrorGroup = 0x0108;
+    status.CommonID = status.TextID = doc.GetNewMasterID();
+    svHEADLINE_TEXT statusText;
+    statusText.ParentID = status.CommonID;
+    statusText.UseCount = 1;
+    statusText.Text_00 = QStringLiteral("Pump running");
+    statusText.Text_01 = QStringLiteral("Pumpe läuft");
+    if (status.CommonID <= 0 || doc.GetRecordsetForType('s')->Write(status.CommonID, &statusText) != 0
+        || doc.recordset(TabStatusMsg)->Write(status.CommonID, &status) != 0)
+        return false;
+    ids.pumpRunning = status.CommonID;
+
+    svSYSTEMMSG system;
+    doc.recordset(TabSystemMsg)->Read(0, &system);
+    system.Group1 = group.Name;
+    system.Name = QStringLiteral("RecipeDone");
+    system.Comment = QStringLiteral("Recipe transfer finished");
+    system.Prio = 3;
+    system.ErrorNumber = 300;
+    system.CommonID = system.TextID = doc.GetNewMasterID();
+    svColor colour;
+    colour.ParentID = system.CommonID;
+    colour.FgColor = 2;
+    colour.BgColor = 15;
+    svHEADLINE_TEXT systemText;
+    systemText.ParentID = system.CommonID;
+    systemText.UseCount = 1;
+    systemText.Text_00 = QStringLiteral("Recipe transfer finished");
+    systemText.Text_01 = QStringLiteral("Rezeptübertragung beendet");
+    if (system.CommonID <= 0 || !doc.GetColorSet() || doc.GetColorSet()->Write(0, &colour) != 0)
+        return false;
+    system.ColorID = colour.ParentID;
+    if (doc.GetRecordsetForType('o')->Write(system.CommonID, &systemText) != 0
+        || doc.recordset(TabSystemMsg)->Write(system.CommonID, &system) != 0)
+        return false;
+    ids.recipeDone = system.CommonID;
 
     // The panel starts on that page and shows errors there.
     svCommon& info = doc.projectInfo();

@@ -23,6 +23,9 @@ struct DemoProjectIds {
     qint32 port = 0;
     qint32 boilerPc = 0;      // PLC connection without driver, used by Temperature
     qint32 recipe = 0;        // recipe of both readings and the batch name, with its pages
+    qint32 boilerAlarm = 0;   // error message whose text shows the temperature
+    qint32 pumpRunning = 0;   // status message
+    qint32 recipeDone = 0;    // system message
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

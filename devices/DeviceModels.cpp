@@ -153,6 +153,10 @@ sDeviceDesc* buildDescription(const LibrarySpec& library, int model)
     putWord(d, StatusFlags, 0x0FFF);
     putInt(d, StatusRefLimit, 40);
     putInt(d, SystemMessages, 1);
+    // System messages may be numbered; their text is one message line.
+    putInt(d, Int796, 1);
+    putInt(d, Pair800, text ? 20 : 40);
+    putInt(d, Pair800 + 4, 1);
     putInt(d, DeviceAnswer2, 1);
     putInt(d, DeviceAnswer1, 1);
     putLimits(d, LimitE, 32, 8, 8, 0, 0);

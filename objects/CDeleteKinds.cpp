@@ -92,6 +92,13 @@ int CDelete::DeleteMessage(int code, long id)
         release('P', message.HelpID);
         if constexpr (requires { message.PVID; })
             release('U', message.PVID);
+        // A system message's row stays as a marker; its number is free again.
+        if (code == 'I' && !m_hardDelete && message.ErrorNumber != 0) {
+            message.ErrorNumber = 0;
+            CDaoUserRecordset* rows = set(code);
+            if (!rows || rows->Write(id, &message) != 0)
+                return kFailed;
+        }
         if (removeRows(code, id) < 0)
             return kFailed;
         finish(code, id);

@@ -38,6 +38,29 @@ public:
     virtual QString GetPcText() const = 0;
     // The analog data type (from the basic page).
     virtual void SetDataType(int type) = 0;
+    // Message sheets: the station array the message bit lies in (1 error, 3 status).
+    virtual void SetObjectId(int /*arrayKind*/) {}
+    virtual void SetBitArrayInfo(int /*index*/, const QString& /*name*/) {}
+    virtual void GetBitArrayInfo(int* index, QString* name) const
+    {
+        if (index)
+            *index = -1;
+        if (name)
+            name->clear();
+    }
+    // Where the message bit lies for the bit-array check: its index, the station's name
+    // and the driver's maximum number of stations (1 without a driver).
+    struct BitPlace {
+        int index = -1;
+        QString stationName;
+        int maxStations = 1;
+    };
+    virtual BitPlace BitArrayPlace()
+    {
+        BitPlace place;
+        GetBitArrayInfo(&place.index, nullptr);
+        return place;
+    }
 };
 
 class FunctionPage {

@@ -1,7 +1,9 @@
 #include "PcPageModel.h"
 
 #include "CDAOStructSet.h"
+#include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
+#include "CInitStationEx.h"
 #include "CNameList.h"
 #include "CPlcDriverDll.h"
 #include "CPlcDriverList.h"
@@ -409,11 +411,11 @@ int PcPageModel::SavePc()
         }
         record.CommonID = m_editedId;
         if (m_editedId != 0) {
-            if (m_mode == ModeArray16) {
-                svPC stored;
-                if (set->Read(m_editedId, &stored) == 0)
-                    record.UseCount = stored.UseCount;
-            }
+            // The counters own [UseCount]: a use counted since the page read the record
+            // (its owner's store) must not be written back over.
+            svPC stored;
+            if (set && set->Read(m_editedId, &stored) == 0)
+                record.UseCount = stored.UseCount;
             if (!set || set->Write(m_editedId, &record) < 0)
                 return -1;
         }
@@ -831,4 +833,31 @@ int PcPageModel::MsgPageFlip(bool arrayChoiceChecked)
     }
     m_flipped = true;
     return 1;
+}
+
+PlcConnectionPage::BitPlace PcPageModel::BitArrayPlace()
+{
+    BitPlace place;
+    place.index = m_bitIndex;
+    if (m_binding && m_pageProtocol != 0) {
+        CInitStationPageClass defaults;
+        m_binding->GetPlcAnswer(m_pageProtocol, -2, &defaults);
+        place.maxStations = int(defaults.m_nMaxStations);
+    }
+    if (m_binding && m_pluginPage && m_pluginPage != m_host) {
+        svPC copy = record;
+        sVpcTemp context;
+        SetVpcTempStructure(copy, context);
+        m_binding->Save(m_pageInSheet, &copy, &context);
+        place.index = context.bitIndex;
+        place.stationName = context.stationName;
+        return place;
+    }
+    svSTATION station;
+    if (record.StationID != 0 && m_doc) {
+        CDaoUserRecordset stations(VSTATION_Def, m_doc->GetDatabase());
+        if (stations.Find(dao::Filter::equals(u"[ID]", record.StationID), &station) == 0)
+            place.stationName = station.Name;
+    }
+    return place;
 }

@@ -64,8 +64,12 @@ public:
     int OnReload(qint32 id, qint32 driverId);
     // The counted PC gives one use to the shown one. 0, or -1 when a counter failed.
     int MoveUseCount();
-    void SetBitArrayInfo(int index, const QString& name);
-    void GetBitArrayInfo(int* index, QString* name) const;
+    void SetBitArrayInfo(int index, const QString& name) override;
+    void GetBitArrayInfo(int* index, QString* name) const override;
+    void SetObjectId(int kind) override { m_arrayKind = kind; }
+    // With the plug-in page open the driver's save tells index and station; otherwise the
+    // index held and the station of the record's [StationID].
+    BitPlace BitArrayPlace() override;
     qint32 GetArrayPcId(int kind);
     void SelectDriver();
     void CreatePlcPage();
