@@ -268,7 +268,9 @@ qint32 RecipeSystemRecords::CreateSystemPage(int type)
     svFTAST page;
     page.CommonID = id;
     page.Name = name;
-    page.HeadlineID = page.ColorID = page.StapagID = page.StalineID = id;
+    // No headline row is written for a system page, so it names none (its own id would be
+    // a reference the consistency update reports as broken).
+    page.ColorID = page.StapagID = page.StalineID = id;
     page.State = 0x40;
 
     svIDTAB languages;

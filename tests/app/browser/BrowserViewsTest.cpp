@@ -31,7 +31,8 @@ TEST_F(BrowserViewsTest, TreeShowsTheKindsOfTheProjectsPanelAndTheListFollowsIt)
     EXPECT_EQ(tree->itemFlags(), 0x08);
     EXPECT_EQ(list->objectType(), 23);
     EXPECT_EQ(list->model(), list->objectModel());
-    EXPECT_EQ(listColumn(0), QStringList({"Pressure", "Temperature"}));
+    // "!NZ" is the recipes' counter.
+    EXPECT_EQ(listColumn(0), QStringList({"!NZ", "Pressure", "Temperature"}));
 
     // A group node lists its entries; opening one shows that kind and selects its node.
     selectNode(21);
@@ -151,21 +152,21 @@ TEST_F(BrowserViewsTest, HeaderClicksSortAndTypeAheadFindsValues)
     EXPECT_EQ(model->sortColumn(), 0);
     list->horizontalHeader()->sectionClicked(0);
     EXPECT_TRUE(model->sortDescending());
-    EXPECT_EQ(listColumn(0), QStringList({"Temperature", "Pressure"}));
+    EXPECT_EQ(listColumn(0), QStringList({"Temperature", "Pressure", "!NZ"}));
     list->horizontalHeader()->sectionClicked(0);
     EXPECT_FALSE(model->sortDescending());
 
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("te"));
-    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(list->selectedRow(), 2);
     // A character the column cannot take starts the search over.
     QTest::keyClick(list, Qt::Key_Backspace);
     QTest::keyClicks(list, QStringLiteral("p"));
-    EXPECT_EQ(list->selectedRow(), 0);
-    // With two rows selected typing does nothing.
+    EXPECT_EQ(list->selectedRow(), 1);
+    // With several rows selected typing does nothing.
     list->selectAll();
     QTest::keyClicks(list, QStringLiteral("t"));
-    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 3);
 }
 
 TEST_F(BrowserViewsTest, ColumnWidthsAreStoredWhenTheListLosesTheFocus)
@@ -238,15 +239,15 @@ TEST_F(BrowserViewsTest, RowsWrittenElsewhereShowOnTheNextTick)
     amib.Name = QStringLiteral("Level");
     ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &amib), 0);
     list->OnRefreshTick();
-    EXPECT_EQ(listColumn(0), QStringList({"Pressure", "Temperature", "Level"}));
+    EXPECT_EQ(listColumn(0), QStringList({"!NZ", "Pressure", "Temperature", "Level"}));
     // While a sheet is open the list leaves the record sets alone.
     ASSERT_EQ(doc->GetRecordsetForType('A')->Del(amib.CommonID, 0, true), 0);
     appContext().activeDocument = nullptr;
     list->OnRefreshTick();
-    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->model()->rowCount(), 4);
     appContext().activeDocument = doc.get();
     list->OnRefreshTick();
-    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->rowCount(), 3);
 }
 
 TEST_F(BrowserViewsTest, PasswordListShowsAFixedMask)

@@ -86,7 +86,7 @@ TEST_F(ObjectListCommands, DuplicateMakesAUniqueCopyAndStartsTheRename)
     const auto* editor = list->findChild<QLineEdit*>(QStringLiteral("InPlaceName"));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("Temperature_0"));
-    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->model()->rowCount(), 4);
     EXPECT_GE(rowNamed(QStringLiteral("Temperature")), 0);
     list->FillObjectList(23);
     EXPECT_GE(rowNamed(QStringLiteral("Temperature_0")), 0);

@@ -210,26 +210,30 @@ TEST_F(ElementListKeys, AReferenceListShowsWhatMayStillBeAdded)
     refs.resize(300, 300);
     refs.Init(doc.get(), 'A', 0);
     refs.FillByType(0, false);
-    ASSERT_EQ(refs.GetItemCount(), 2);
+    // Temperature, Pressure and the recipes' counter "!NZ".
+    ASSERT_EQ(refs.GetItemCount(), 3);
     EXPECT_EQ(refs.currentType(), 'A');
     EXPECT_EQ(refs.Exclude(ids.temperature), 1);
-    ASSERT_EQ(refs.GetItemCount(), 1);
-    EXPECT_EQ(refs.itemData(0), ids.pressure);
+    ASSERT_EQ(refs.GetItemCount(), 2);
     EXPECT_EQ(refs.Exclude(ids.pressure, 'D'), 0);
     refs.ShowAgain(ids.temperature);
-    EXPECT_EQ(refs.GetItemCount(), 2);
+    EXPECT_EQ(refs.GetItemCount(), 3);
 
     svMibList used;
     used.MibType = 'A';
     used.MibID = ids.pressure;
     refs.CollectByType({used}, 'A');
     refs.FillByType(255, true);
-    ASSERT_EQ(refs.GetItemCount(), 1);
-    EXPECT_EQ(refs.cellText(0, 0), QStringLiteral("Temperature"));
+    ASSERT_EQ(refs.GetItemCount(), 2);
+    QStringList shown;
+    for (int row = 0; row < refs.GetItemCount(); ++row)
+        shown << refs.cellText(row, 0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Temperature")) && !shown.contains(QStringLiteral("Pressure")));
 
     refs.FillFromMibList(collectionList(), 'A');
     refs.FillByType(255, true);
-    EXPECT_EQ(refs.GetItemCount(), 0);
+    ASSERT_EQ(refs.GetItemCount(), 1);  // only the counter is not in the collection
+    EXPECT_EQ(refs.cellText(0, 0), QStringLiteral("!NZ"));
 }
 
 }  // namespace

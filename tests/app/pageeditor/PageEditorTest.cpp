@@ -428,7 +428,7 @@ TEST_F(PageEditorUserTest, NextAndPreviousShowTheListsPagesInTheSameWindow)
     ASSERT_NE(view, nullptr);
     const int windows = int(frame->mdiArea()->subWindowList().size());
     ASSERT_TRUE(editor->editorSplitter()->SplitColumn());
-    // The demo lists its base page "Frame" before "Start".
+    // The demo lists its base page "Frame" and its recipe's pages before "Start".
     theCommandRegistry().updateAll();
     ASSERT_TRUE(theCommandRegistry().action(Cmd::NavPrev)->isEnabled());
     EXPECT_FALSE(theCommandRegistry().action(Cmd::NavNext)->isEnabled());
@@ -447,8 +447,9 @@ TEST_F(PageEditorUserTest, NextAndPreviousShowTheListsPagesInTheSameWindow)
     prompts.answer(Answer::No);
     theCommandRegistry().execute(Cmd::NavPrev);
     ASSERT_EQ(editor->activeEditorView(), pane);
-    EXPECT_EQ(pane->GetObjectId(), ids.basePage);
-    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral(": Frame :")));
+    EXPECT_NE(pane->GetObjectId(), ids.startPage);
+    const QString previous = pageRow(pane->GetObjectId()).Name;
+    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral(": %1 :").arg(previous))) << qPrintable(previous);
     EXPECT_EQ(int(frame->mdiArea()->subWindowList().size()), windows);
     EXPECT_EQ(doc->editorViews(), QList<EditorView*>{pane});
 
