@@ -2,6 +2,7 @@
 #include "CPageFunction.h"
 #include "CPagePc.h"
 #include "CPageScaleAmib.h"
+#include "CSheetFtast.h"
 #include "CProjectFileDialog.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();
+    installSettingsSheets();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

@@ -22,6 +22,7 @@ struct DemoProjectIds {
     qint32 driver = 0;        // PLC driver without protocol, on port COM1
     qint32 port = 0;
     qint32 boilerPc = 0;      // PLC connection without driver, used by Temperature
+    qint32 protocol = 0;      // print record on the pump's start, with its three pages
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The
