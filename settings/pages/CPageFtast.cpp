@@ -137,6 +137,12 @@ void CPageFtast::FillControls()
     m_base->clear();
     for (const auto& page : m_model.BasePages())
         m_base->addItem(page.second, page.first);
+    // A base page of another kind stays chosen rather than being dropped unseen.
+    if (m_model.basePageId > 0 && m_base->findData(m_model.basePageId) < 0) {
+        QString name;
+        m_model.document()->GetObjectName(name, 'P', m_model.basePageId);
+        m_base->addItem(name, m_model.basePageId);
+    }
     m_base->setCurrentIndex(qMax(0, m_base->findData(m_model.basePageId)));
     m_flag->setChecked(m_model.flag);
     m_flag->setEnabled(m_model.flagEnabled);

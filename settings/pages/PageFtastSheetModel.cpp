@@ -88,11 +88,9 @@ int PageFtastSheetModel::StoreAll(int* control)
         m_page.record = copy;
         if (markFunctionsChanged)
             markFunctionsChanged();
-        if (m_dark) {
-            m_dark->setChanged(true);
-            if (m_conditionPage)
-                m_dark->ClearIds();
-        }
+        // The conditions are written again as the copy's own, with or without their page.
+        if (m_dark)
+            m_dark->ClearIds();
         m_doc->setCurrentCommand(SheetCommand::Properties);
         m_copied = true;
         key = id;
@@ -103,8 +101,8 @@ int PageFtastSheetModel::StoreAll(int* control)
             return fail();
     }
     m_doc->setCurrentObjectId(key);
-    if (m_conditionPage && m_dark) {
-        if (takeConditions)
+    if (m_dark) {
+        if (m_conditionPage && takeConditions)
             takeConditions();
         const int rc = m_dark->Save();
         if (rc != 0)

@@ -5,6 +5,7 @@
 #include "DocumentClipboard.h"
 #include "CPageFtast.h"
 #include "CSheetFtast.h"
+#include "ControlIds.h"
 #include "PageFtastSheetModel.h"
 #include "PrivateProfile.h"
 #include "QStringPrint.h"
@@ -189,13 +190,16 @@ TEST_F(PagePropertiesTest, PageTypeRowFollowsTheCheckedType)
 
 TEST_F(PagePropertiesTest, BasePageHasNoColourAndNoHeadline)
 {
-    auto sheet = openSheet(SheetCommand::Properties, ids.basePage, 6);
+    const qint32 basePage = newPage(QStringLiteral("Backdrop"), 0, 6);
+    ASSERT_GT(basePage, 0);
+    EXPECT_EQ(readPage(basePage).State, 0x40);
+    auto sheet = openSheet(SheetCommand::Properties, basePage, 6);
     EXPECT_FALSE(sheet->page().layout().colourEnabled);
     EXPECT_FALSE(sheet->page().layout().basePageShown);
     sheet->page().headline = QStringLiteral("ignored");
     sheet->page().colourIndex = 4;
     ASSERT_EQ(sheet->StoreAll(), 0);
-    const svFTAST stored = readPage(ids.basePage);
+    const svFTAST stored = readPage(basePage);
     EXPECT_EQ(stored.ColorID, 0);
     EXPECT_EQ(stored.HeadlineID, 0);
     // A page's colour is stored and read back.
