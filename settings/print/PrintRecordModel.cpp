@@ -271,9 +271,14 @@ int PrintBaseModel::Store(qint32 id)
             return -1;
     }
     const bool copy = m_command == SheetCommand::CopyAs;
-    // Uses: own pages, base record, base pages, page-number variable. A copy's uses were
-    // counted by the copier.
-    if (!copy) {
+    // Uses: own pages, base record, base pages, page-number variable. The copier counted
+    // a copy's references; its own new pages are counted here, as for any record.
+    if (copy) {
+        for (qint32 page : pageIds) {
+            if (m_uses.AddUse('P', page) != 0)
+                return -1;
+        }
+    } else {
         for (int i = 0; i < 3; ++i) {
             if (m_countedPages[i] != pageIds[i] && m_uses.ReplaceUse('P', m_countedPages[i], pageIds[i]) != 0)
                 return -1;

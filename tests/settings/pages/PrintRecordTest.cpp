@@ -234,6 +234,9 @@ TEST_F(PrintRecordTest, CopyAsNewGivesFreeNamesAndNewIds)
     for (qint32 page : {stored.HeadPageID, stored.TabPageID, stored.FeetPageID})
         EXPECT_TRUE(page > 0 && page != source.HeadPageID && page != source.TabPageID && page != source.FeetPageID);
     EXPECT_EQ(pageName(stored.TabPageID), QStringLiteral("Protocol_Boiler_0__Tab"));
+    svFTAST tab;
+    ASSERT_EQ(doc->recordset(TabFtast)->Read(stored.TabPageID, &tab), 0);
+    EXPECT_EQ(tab.UseCount, 1) << "the copy holds its pages as the source holds its own";
     const svPRINTRECORD after = readRecord(ids.protocol);
     EXPECT_EQ(after.Name, source.Name);
     EXPECT_EQ(after.HeadPageID, source.HeadPageID);
