@@ -386,6 +386,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     protocol.Group1 = group.Name;
     protocol.ProtoTrgID = ids.pumpOn;
     protocol.State = 0x40;
+    // A record with trigger counts itself, as the consistency update counts it.
+    protocol.UseCount = 1;
     const char* parts[] = {"_Head", "__Tab", "_Feet"};
     const qint16 partLines[] = {4, 0, 2};
     qint32* partIds[] = {&protocol.HeadPageID, &protocol.TabPageID, &protocol.FeetPageID};
