@@ -246,9 +246,10 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     auto doc = openDemo();
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
-    // Slot counts: the base page and the start page, the two calls of the start page's
-    // function, the temperature's one and the dynamic menu entry's, the variables they name.
-    EXPECT_EQ(word(header, 350), 2);  // ftast
+    // Slot counts: the base page, the start page and the print record's three pages, the
+    // two calls of the start page's function, the temperature's one and the dynamic menu
+    // entry's, the variables they name.
+    EXPECT_EQ(word(header, 350), 5);  // ftast
     EXPECT_EQ(word(header, 396), 7);  // funct: four calls and the three groups' ends
     EXPECT_EQ(word(header, 356), 2);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
