@@ -4,6 +4,7 @@
 #include "CPageScaleAmib.h"
 #include "CSheetFtast.h"
 #include "CProjectFileDialog.h"
+#include "CSheetRecipe.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     installPlcConnectionPage();
     installScalingPage();
     installSettingsSheets();
+    installRecipeSheet();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;
