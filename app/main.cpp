@@ -3,6 +3,7 @@
 #include "CPagePc.h"
 #include "CPageScaleAmib.h"
 #include "CSheetSystemMSG.h"
+#include "CSheetFtast.h"
 #include "CProjectFileDialog.h"
 #include "CSheetRecipe.h"
 #include "ApplicationHooks.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();
+    installSettingsSheets();
     installRecipeSheet();
     installMessageSheets();
 

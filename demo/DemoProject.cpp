@@ -382,6 +382,32 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (doc.GetRecordsetForType(131)->Write(0, &menuCall) != 0)
         return false;
 
+    // A print record printed when the pump starts, on the printer without a printer
+    // variable; its head, table and foot pages count one use each.
+    svPRINTRECORD protocol;
+    doc.recordset(TabPrintRecord)->Read(0, &protocol);
+    protocol.Name = QStringLiteral("Protocol_Boiler");
+    protocol.Comment = QStringLiteral("Boiler log on every pump start");
+    protocol.Group1 = group.Name;
+    protocol.ProtoTrgID = ids.pumpOn;
+    protocol.State = 0x40;
+    // A record with trigger counts itself, as the consistency update counts it.
+    protocol.UseCount = 1;
+    const char* parts[] = {"_Head", "__Tab", "_Feet"};
+    const qint16 partLines[] = {4, 0, 2};
+    qint32* partIds[] = {&protocol.HeadPageID, &protocol.TabPageID, &protocol.FeetPageID};
+    for (int i = 0; i < 3; ++i) {
+        svFTAST part;
+        doc.recordset(TabFtast)->Read(0, &part);
+        part.Name = protocol.Name + QLatin1String(parts[i]);
+        part.State = 16;
+        part.Lines = partLines[i];
+        if (!(*partIds[i] = addObject(doc, 'P', part)) || doc.GetStructSetForType('P')->IncCounter(*partIds[i]) != 0)
+            return false;
+    }
+    if (!(ids.protocol = addObject(doc, 'Z', protocol)) || doc.GetStructSetForType('D')->IncCounter(ids.pumpOn) != 0)
+        return false;
+
     // A recipe stored as the recipe sheet stores a new one, with the project's recipe
     // records (the text list, the recipe pages and the variable table).
     {

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "CBaseTreeView.h"
+#include "ObjectSheetEntries.h"
 #include "CChildFrame.h"
 #include "CDeviceDll.h"
 #include "CDlgInPlaceName.h"
@@ -498,6 +499,7 @@ void CBaseListView::contextMenuEvent(QContextMenuEvent* event)
         if (!menu.isEmpty())
             menu.addSeparator();
         addClipboardEntries(menu, *this);
+        addObjectSheetEntries(menu, *this);
     }
     if (!menu.isEmpty())
         menu.exec(event->globalPos());

@@ -246,10 +246,11 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     auto doc = openDemo();
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
-    // Slot counts: the base page, the start page and the recipe's eight pages; the two calls
-    // of the start page's function, the temperature's one, the dynamic menu entry's and
-    // the page-type calls of the recipe's pages; the variables they name.
-    EXPECT_EQ(word(header, 350), 10);  // ftast
+    // Slot counts: the base page, the start page, the print record's three pages and the
+    // recipe's eight pages; the two calls of the start page's function, the temperature's
+    // one, the dynamic menu entry's and the page-type calls of the recipe's pages; the
+    // variables they name.
+    EXPECT_EQ(word(header, 350), 13);  // ftast
     EXPECT_EQ(word(header, 396), 15);  // funct
     EXPECT_EQ(word(header, 356), 2);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
