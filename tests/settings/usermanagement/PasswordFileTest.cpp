@@ -112,7 +112,7 @@ TEST_F(PasswordFileTest, SetupDatesInEveryWrittenForm)
         {loadText(TextNoSetupDate), QDate()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseSetupDate(c.text), c.date) << c.text;
+        EXPECT_EQ(ParseSetupDate(c.text), c.date) << c.text.toStdString();
     EXPECT_TRUE(CompareWithSetupDate(0, 0, 0));
     EXPECT_FALSE(CompareWithSetupDate(1970, 8, 12));
 }
@@ -205,7 +205,7 @@ TEST(UserNameCheckTest, RefusesWhatWouldBreakTheFile)
         {QStringLiteral("Ωmega"), 1252, TextNameNotEncodable},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckUserName(c.name, c.codePage, &detail), c.text) << c.name;
+        EXPECT_EQ(CheckUserName(c.name, c.codePage, &detail), c.text) << c.name.toStdString();
     CheckUserName(QStringLiteral("Ωmega"), 1252, &detail);
     EXPECT_EQ(detail, QStringLiteral("Ω"));
 }

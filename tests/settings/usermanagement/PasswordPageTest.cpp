@@ -9,6 +9,7 @@
 #include "MessageFormat.h"
 #include "PasswordPageModel.h"
 #include "PrivateProfile.h"
+#include "QStringPrint.h"
 #include "TestApplication.h"
 #include "TransferServices.h"
 #include "UserLevels.h"
@@ -224,6 +225,7 @@ TEST_F(PasswordPageTest, TheUploadGoesThroughTheTransferAndReplacesTheFile)
 {
     std::unique_ptr<CVisuDoc> doc = openDemo();
     ASSERT_TRUE(doc);
+    doc->deviceList().BindAll();
     CDeviceDll* visu = doc->deviceList().FindDevice(QStringLiteral("dev___visu.so"), QStringLiteral("QP-62"));
     ASSERT_TRUE(visu);
     doc->setCurrentDevice(visu);
