@@ -14,6 +14,7 @@
 #include "UserLevels.h"
 #include "UserManagementModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -265,6 +266,12 @@ TEST_F(UserManagementTest, OpenedOnAListRowTheSheetEditsThatUser)
             seen.editing = sheet.passwordPage()->model().editMode();
             seen.name = sheet.passwordPage()->nameEdit()->text();
             seen.listRow = doc->currentListRow();
+            // A picture of the sheet as it opens, for a look by eye.
+            const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+            QDir().mkpath(folder);
+            dialog.resize(560, 480);
+            sheet.grab().save(folder + (row >= 0 ? QStringLiteral("/usermanagement_password.png")
+                                                 : QStringLiteral("/usermanagement_parameters.png")));
             return int(QDialog::Rejected);
         });
         ShowUserManagement(doc.get());
