@@ -12,8 +12,6 @@
 #include "ValueChecks.h"
 #include "VariableRecords.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr unsigned TextInUse = 51552;
@@ -46,28 +44,18 @@ int AmibBasisModel::Init(CVisuDoc* doc, const QString* name)
     if (m_set)
         m_set->Read(0, &defaults);
     m_uses.Begin(doc);
-    attributes.fill(0);
-    attributes[0] = 4;
-    attributes[1] = attributes[2] = attributes[3] = 1;
-    for (int i = 4; i < 20; ++i)
-        attributes[std::size_t(i)] = 1;
-    if (doc && doc->currentDevice())
-        doc->currentDevice()->GetFieldAttributes(attributes.data());
+    initFieldAttributes(doc, 4, attributes);
     return 0;
 }
 
 bool AmibBasisModel::AttributeOffered(int item) const
 {
-    if (item < 0 || item > 3)
-        return true;
-    quint32 flag = 0;
-    std::memcpy(&flag, attributes.data() + 4 + 4 * item, sizeof flag);
-    return flag != 0;
+    return fieldAttributeOffered(attributes, item);
 }
 
 int AmibBasisModel::deviceClass() const
 {
-    return m_doc && m_doc->currentDevice() ? m_doc->currentDevice()->GetDeviceType() : 0;
+    return panelClass(m_doc);
 }
 
 bool AmibBasisModel::IsPasswordVariable(bool exactCase) const

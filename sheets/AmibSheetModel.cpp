@@ -146,23 +146,9 @@ int AmibSheetModel::StoreAll()
         return fail();
 
     svAMIB& record = m_basic.record;
-    qint32 id = m_basic.currentId;
-    if (id <= 0) {
-        id = m_doc->GetNewMasterID();
-        if (id <= 0)
-            return fail();
-        record.UseCount = 0;
-    }
-    record.CommonID = id;
-    if (m_plc->SavePc() != 0)
+    const qint32 id = ownedPages().Store(m_doc, record, m_basic.currentId);
+    if (id <= 0)
         return fail();
-    record.PVID = m_plc->GetPcId();
-    if (m_index.Store(id) != 0)
-        return fail();
-    record.MultiplexID = m_index.recordId;
-    if (m_functions->StoreFunctions(id) != 0)
-        return fail();
-    record.FktID = m_functions->GetFirstFunctionId();
     if (m_scalingPresent) {
         if (m_scaling->StoreScaling(id) != 0)
             return fail();
@@ -200,28 +186,10 @@ int AmibSheetModel::OnSheetLoad(qint32 id, int pageMask)
         m_basic.currentId = 0;
         m_basic.storedPvId = 0;
     }
-    const svAMIB& record = m_basic.record;
-    if (mask & SheetPageBit::Index) {
-        if (m_index.Load(record.MultiplexID) != 0)
-            return fail();
-    } else {
-        m_index.Detach();
-    }
-    if ((mask & SheetPageBit::Function) && m_functions->Reload(record.FktID) != 0)
+    // The password variable has no PLC connection.
+    if (ownedPages().Reload(m_basic, mask, !m_password) != 0)
         return fail();
-    if (!m_password) {
-        if (mask & SheetPageBit::Plc) {
-            if (m_plc->OnReload(record.PVID) != 0)
-                return fail();
-            if (record.PVID > 0 && m_basic.command == SheetCommand::New) {
-                m_plc->SaveAsNew();
-                m_basic.storedPvId = 0;
-            }
-        } else {
-            m_plc->CountNewBit(m_basic.typedName);
-        }
-        m_basic.plcText = m_plc->GetPcText();
-    }
+    const svAMIB& record = m_basic.record;
     if ((mask & SheetPageBit::Function) && m_scaling->Load(record.FktID) != 0)
         return fail();
     if (mask & SheetPageBit::Function) {
@@ -263,11 +231,7 @@ int AmibSheetModel::DeleteObject()
     if (!scope.isActive())
         return 0;
     const qint32 id = m_basic.currentId;
-    if (m_basic.Delete() != 0)
-        return 0;
-    if (m_index.recordId > 0 && m_index.Delete() != 0)
-        return 0;
-    if (m_functions->DeleteFunctions(id) != 1 || m_plc->DeletePc() != 0)
+    if (m_basic.Delete() != 0 || ownedPages().Delete(id) != 0)
         return 0;
     if (!scope.commit())
         return 0;

@@ -6,6 +6,7 @@
 #include "IndexPageModel.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
+#include "VariableOwnedPages.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,7 @@ public:
     std::function<QString()> nameControlText;
 
 private:
+    VariableOwnedPages ownedPages() { return {m_index, *m_functions, *m_plc}; }
     void setPage(Page page, bool present);
 
     CVisuDoc* m_doc;

@@ -13,6 +13,7 @@
 #include "SheetTexts.h"
 #include "SheetViewHelpers.h"
 #include "TypedCombos.h"
+#include "VariableBasisPage.h"
 #include "UserMessages.h"
 #include "ValueChecks.h"
 
@@ -81,17 +82,8 @@ CPageAMIB_Basis::CPageAMIB_Basis(AmibSheetModel& sheet, QWidget* parent) : Objec
     for (QLineEdit* edit : {m_comment, m_default, m_decimals})
         connect(edit, &QLineEdit::textEdited, this, &CPageAMIB_Basis::modified);
     connect(m_type, &QComboBox::activated, this, &CPageAMIB_Basis::onTypeChanged);
-    connect(m_mode, &QComboBox::activated, this, [this] {
-        const int mode = GetSelectedItemData(m_mode);
-        if (mode != m_sheet.basic().mode) {
-            m_sheet.basic().mode = mode;
-            modified();
-        }
-    });
-    connect(m_option, &QCheckBox::clicked, this, [this] {
-        m_sheet.basic().changeMask = 0x1001;
-        modified();
-    });
+    connectModeAndOption(this, m_mode, m_option, m_sheet.basic().mode, m_sheet.basic().changeMask,
+                         [this] { modified(); });
     connect(m_scaling, &QCheckBox::clicked, this, &CPageAMIB_Basis::onScalingToggled);
     connect(m_upperButton, &QPushButton::clicked, this, [this] { m_upper->EditSelected(-1); });
     connect(m_lowerButton, &QPushButton::clicked, this, [this] { m_lower->EditSelected(-1); });
@@ -108,13 +100,7 @@ void CPageAMIB_Basis::FillControls()
     m_filling = true;
     AmibBasisModel& m = m_sheet.basic();
     CVisuDoc* doc = m.document();
-    unsigned short nameFlags = 0x100;
-    if (m.command == SheetCommand::New)
-        nameFlags = 0x130;
-    else if (doc && doc->openedFromPicker())
-        nameFlags = 0x2500;
-    m_name->Init(doc ? doc->nameList(TabAmib) : nullptr, m.typedName, AmibBasisModel::IdName, nameFlags);
-    m_group->Init(doc ? doc->nameList(TabGroup) : nullptr, m.group, AmibBasisModel::IdGroup, 0x215);
+    initNameAndGroup(m, TabAmib, m_name, m_group);
     m_comment->setText(m.comment);
     m_plcText->setText(m.plcText);
     FillDeviceOptionCombo(m_type, m.dataType);
@@ -309,9 +295,7 @@ void CPageAMIB_Basis::OnCancel()
 void CPageAMIB_Basis::OnObjSelEndOk(long id, int controlId)
 {
     if (controlId == AmibBasisModel::IdName) {
-        m_sheet.OnSheetLoad(qint32(id), SheetPageBit::All);
-        if (m_sheet.basic().command == SheetCommand::New)
-            m_sheet.basic().currentId = 0;
+        loadChosenObject(m_sheet, id);
         m_plcText->setText(m_sheet.plc().GetPcText());
     } else if (controlId == AmibBasisModel::IdUpper) {
         m_upperButton->setEnabled(id > 0);
@@ -344,9 +328,7 @@ void CPageAMIB_Basis::OnObjNewObj(long, int controlId)
 {
     if (controlId != AmibBasisModel::IdName)
         return;
-    m_sheet.basic().TurnIntoNew(m_name->currentText().trimmed());
-    m_sheet.OnSheetLoad(0, SheetPageBit::All);
-    m_sheet.basic().modified = true;
+    turnIntoNew(m_sheet, m_name->currentText().trimmed());
     FillControls();
 }
 
@@ -354,8 +336,7 @@ void CPageAMIB_Basis::OnObjCopyAsObj(long, int controlId)
 {
     if (controlId != AmibBasisModel::IdName)
         return;
-    m_sheet.basic().TurnIntoCopy();
-    m_sheet.OnSheetLoad(0, 0);
+    turnIntoCopy(m_sheet);
     FillControls();
     SetModified(true);
 }

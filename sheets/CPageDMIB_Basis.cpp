@@ -11,6 +11,7 @@
 #include "SheetViewHelpers.h"
 #include "TypedCombos.h"
 #include "ValueChecks.h"
+#include "VariableBasisPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -72,22 +73,13 @@ CPageDMIB_Basis::CPageDMIB_Basis(DmibSheetModel& sheet, QWidget* parent) : Objec
 
     connect(m_comment, &QLineEdit::textEdited, this, &CPageDMIB_Basis::modified);
     connect(m_start, &QLineEdit::textEdited, this, &CPageDMIB_Basis::modified);
-    connect(m_mode, &QComboBox::activated, this, [this] {
-        const int mode = GetSelectedItemData(m_mode);
-        if (mode != m_sheet.basic().mode) {
-            m_sheet.basic().mode = mode;
-            modified();
-        }
-    });
+    connectModeAndOption(this, m_mode, m_option, m_sheet.basic().mode, m_sheet.basic().changeMask,
+                         [this] { modified(); });
     connect(defaults, &QButtonGroup::idClicked, this, [this](int state) {
         if (state != m_sheet.basic().defaultState) {
             m_sheet.basic().defaultState = state;
             modified();
         }
-    });
-    connect(m_option, &QCheckBox::clicked, this, [this] {
-        m_sheet.basic().changeMask = 0x1001;
-        modified();
     });
     FillControls();
 }
@@ -102,13 +94,7 @@ void CPageDMIB_Basis::FillControls()
     m_filling = true;
     DmibBasisModel& m = m_sheet.basic();
     CVisuDoc* doc = m.document();
-    unsigned short nameFlags = 0x100;
-    if (m.command == SheetCommand::New)
-        nameFlags = 0x130;
-    else if (doc && doc->openedFromPicker())
-        nameFlags = 0x2500;
-    m_name->Init(doc ? doc->nameList(TabDmib) : nullptr, m.typedName, DmibBasisModel::IdName, nameFlags);
-    m_group->Init(doc ? doc->nameList(TabGroup) : nullptr, m.group, DmibBasisModel::IdGroup, 0x215);
+    initNameAndGroup(m, TabDmib, m_name, m_group);
     m_comment->setText(m.comment);
     m_plcText->setText(m.plcText);
     FillStringTableCombo(m_mode, m.mode);
@@ -227,9 +213,7 @@ bool CPageDMIB_Basis::OnApply()
 void CPageDMIB_Basis::OnObjSelEndOk(long id, int controlId)
 {
     if (controlId == DmibBasisModel::IdName) {
-        m_sheet.OnSheetLoad(qint32(id), SheetPageBit::All);
-        if (m_sheet.basic().command == SheetCommand::New)
-            m_sheet.basic().currentId = 0;
+        loadChosenObject(m_sheet, id);
         m_plcText->setText(m_sheet.plc().GetPcText());
     } else if (const int s = stateOf(controlId); s >= 0) {
         DmibStateText& state = m_sheet.basic().texts[std::size_t(s)];
@@ -252,9 +236,7 @@ void CPageDMIB_Basis::OnObjNewObj(long, int controlId)
 {
     if (controlId != DmibBasisModel::IdName)
         return;
-    m_sheet.basic().TurnIntoNew(m_name->currentText().trimmed());
-    m_sheet.OnSheetLoad(0, SheetPageBit::All);
-    m_sheet.basic().modified = true;
+    turnIntoNew(m_sheet, m_name->currentText().trimmed());
     FillControls();
 }
 
@@ -262,8 +244,7 @@ void CPageDMIB_Basis::OnObjCopyAsObj(long, int controlId)
 {
     if (controlId != DmibBasisModel::IdName)
         return;
-    m_sheet.basic().TurnIntoCopy();
-    m_sheet.OnSheetLoad(0, 0);
+    turnIntoCopy(m_sheet);
     FillControls();
     SetModified(true);
 }

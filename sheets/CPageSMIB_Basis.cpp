@@ -10,6 +10,7 @@
 #include "SmibSheetModel.h"
 #include "TypedCombos.h"
 #include "UserMessages.h"
+#include "VariableBasisPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,17 +65,8 @@ CPageSMIB_Basis::CPageSMIB_Basis(SmibSheetModel& sheet, QWidget* parent) : Objec
         if (text != m_sheet.basic().defaultText)
             modified();
     });
-    connect(m_mode, &QComboBox::activated, this, [this] {
-        const int mode = GetSelectedItemData(m_mode);
-        if (mode != m_sheet.basic().mode) {
-            m_sheet.basic().mode = mode;
-            modified();
-        }
-    });
-    connect(m_option, &QCheckBox::clicked, this, [this] {
-        m_sheet.basic().changeMask = 0x1001;
-        modified();
-    });
+    connectModeAndOption(this, m_mode, m_option, m_sheet.basic().mode, m_sheet.basic().changeMask,
+                         [this] { modified(); });
     applyLanguageFont(sheet.document(), m_default);
     FillControls();
 }
@@ -88,14 +80,7 @@ void CPageSMIB_Basis::FillControls()
 {
     m_filling = true;
     SmibBasisModel& m = m_sheet.basic();
-    CVisuDoc* doc = m.document();
-    unsigned short nameFlags = 0x100;
-    if (m.command == SheetCommand::New)
-        nameFlags = 0x130;
-    else if (doc && doc->openedFromPicker())
-        nameFlags = 0x2500;
-    m_name->Init(doc ? doc->nameList(TabSmib) : nullptr, m.typedName, SmibBasisModel::IdName, nameFlags);
-    m_group->Init(doc ? doc->nameList(TabGroup) : nullptr, m.group, SmibBasisModel::IdGroup, 0x215);
+    initNameAndGroup(m, TabSmib, m_name, m_group);
     m_comment->setText(m.comment);
     m_plcText->setText(m.plcText);
     FillStringTableCombo(m_mode, m.mode);
@@ -224,9 +209,7 @@ bool CPageSMIB_Basis::eventFilter(QObject* watched, QEvent* event)
 void CPageSMIB_Basis::OnObjSelEndOk(long id, int controlId)
 {
     if (controlId == SmibBasisModel::IdName) {
-        m_sheet.OnSheetLoad(qint32(id), SheetPageBit::All);
-        if (m_sheet.basic().command == SheetCommand::New)
-            m_sheet.basic().currentId = 0;
+        loadChosenObject(m_sheet, id);
         m_plcText->setText(m_sheet.plc().GetPcText());
     }
     SetModified(true);
@@ -241,9 +224,7 @@ void CPageSMIB_Basis::OnObjNewObj(long, int controlId)
 {
     if (controlId != SmibBasisModel::IdName)
         return;
-    m_sheet.basic().TurnIntoNew(m_name->currentText().trimmed());
-    m_sheet.OnSheetLoad(0, SheetPageBit::All);
-    m_sheet.basic().modified = true;
+    turnIntoNew(m_sheet, m_name->currentText().trimmed());
     FillControls();
 }
 
@@ -251,8 +232,7 @@ void CPageSMIB_Basis::OnObjCopyAsObj(long, int controlId)
 {
     if (controlId != SmibBasisModel::IdName)
         return;
-    m_sheet.basic().TurnIntoCopy();
-    m_sheet.OnSheetLoad(0, 0);
+    turnIntoCopy(m_sheet);
     FillControls();
     SetModified(true);
 }

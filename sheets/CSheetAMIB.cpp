@@ -20,16 +20,8 @@ CSheetAMIB::CSheetAMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
         SetApplyVisible(false);
     m_basic = new CPageAMIB_Basis(*m_model, this);
     AddPage(m_basic, loadText(SheetText::GeneralTab));
-    m_index = new CPageIndex(m_model->index(), doc, this);
-    if (m_model->HasPage(AmibSheetModel::Page::Index))
-        AddPage(m_index, loadText(SheetText::IndexTab));
-    else
-        m_index->hide();
-    if (m_model->HasPage(AmibSheetModel::Page::Function) && sheetPageFactories().makeFunctionPageView) {
-        m_functionPage = sheetPageFactories().makeFunctionPageView(m_model->functions(), doc, this);
-        if (m_functionPage)
-            AddPage(m_functionPage, m_functionPage->windowTitle());
-    }
+    m_index = AddIndexPage(m_model->index(), m_model->HasPage(AmibSheetModel::Page::Index));
+    m_functionPage = AddFunctionPage(m_model->functions(), m_model->HasPage(AmibSheetModel::Page::Function));
     if (m_model->HasPage(AmibSheetModel::Page::Plc) && sheetPageFactories().makePlcConnectionPageView) {
         const SheetPageFactories::PlcPageView view =
             sheetPageFactories().makePlcConnectionPageView(m_model->plc(), this, this);

@@ -35,16 +35,8 @@ CSheetDMIB::CSheetDMIB(CVisuDoc* doc, const QString* name, bool dynamicMenu, QWi
         SetApplyVisible(false);
     m_basic = new CPageDMIB_Basis(*m_model, this);
     AddPage(m_basic, loadText(SheetText::GeneralTab));
-    m_index = new CPageIndex(m_model->index(), doc, this);
-    if (m_model->HasPage(DmibSheetModel::Page::Index))
-        AddPage(m_index, loadText(SheetText::IndexTab));
-    else
-        m_index->hide();
-    if (m_model->HasPage(DmibSheetModel::Page::Function) && sheetPageFactories().makeFunctionPageView) {
-        m_functionPage = sheetPageFactories().makeFunctionPageView(m_model->functions(), doc, this);
-        if (m_functionPage)
-            AddPage(m_functionPage, m_functionPage->windowTitle());
-    }
+    m_index = AddIndexPage(m_model->index(), m_model->HasPage(DmibSheetModel::Page::Index));
+    m_functionPage = AddFunctionPage(m_model->functions(), m_model->HasPage(DmibSheetModel::Page::Function));
     m_model->nameControlText = [this] { return m_basic->nameText(); };
     m_model->onReloaded = [this] {
         m_basic->FillControls();

@@ -14,8 +14,6 @@
 #include "UserMessages.h"
 #include "VariableRecords.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr unsigned TextInUse = 51552;
@@ -40,28 +38,18 @@ int DmibBasisModel::Init(CVisuDoc* doc, const QString* name)
     m_set = doc ? doc->recordset(TabDmib) : nullptr;
     if (m_set)
         m_set->Read(0, &defaults);
-    attributes.fill(0);
-    attributes[0] = 2;
-    attributes[1] = attributes[2] = attributes[3] = 1;
-    for (int i = 4; i < 12; ++i)
-        attributes[std::size_t(i)] = 1;
-    if (doc && doc->currentDevice())
-        doc->currentDevice()->GetFieldAttributes(attributes.data());
+    initFieldAttributes(doc, 2, attributes);
     return 0;
 }
 
 bool DmibBasisModel::AttributeOffered(int item) const
 {
-    if (item < 0 || item > 1)
-        return true;
-    quint32 flag = 0;
-    std::memcpy(&flag, attributes.data() + 4 + 4 * item, sizeof flag);
-    return flag != 0;
+    return fieldAttributeOffered(attributes, item);
 }
 
 int DmibBasisModel::deviceClass() const
 {
-    return m_doc && m_doc->currentDevice() ? m_doc->currentDevice()->GetDeviceType() : 0;
+    return panelClass(m_doc);
 }
 
 int DmibBasisModel::language() const

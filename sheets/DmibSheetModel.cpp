@@ -89,23 +89,9 @@ int DmibSheetModel::storeMenu()
 int DmibSheetModel::storeVariable()
 {
     svDMIB& record = m_basic.record;
-    qint32 id = m_basic.currentId;
-    if (id <= 0) {
-        id = m_doc->GetNewMasterID();
-        if (id <= 0)
-            return -1;
-        record.UseCount = 0;
-    }
-    record.CommonID = id;
-    if (m_plc->SavePc() != 0)
+    const qint32 id = ownedPages().Store(m_doc, record, m_basic.currentId);
+    if (id <= 0)
         return -1;
-    record.PVID = m_plc->GetPcId();
-    if (m_index.Store(id) != 0)
-        return -1;
-    record.MultiplexID = m_index.recordId;
-    if (m_functions->StoreFunctions(id) != 0)
-        return -1;
-    record.FktID = m_functions->GetFirstFunctionId();
     return m_basic.Store(id);
 }
 
@@ -164,26 +150,8 @@ int DmibSheetModel::OnSheetLoad(qint32 id, int pageMask)
         for (DmibStateText& state : m_basic.texts)
             state.storedId = 0;
     }
-    const svDMIB& record = m_basic.record;
-    if (mask & SheetPageBit::Index) {
-        if (m_index.Load(record.MultiplexID) != 0)
-            return -1;
-    } else {
-        m_index.Detach();
-    }
-    if ((mask & SheetPageBit::Function) && m_functions->Reload(record.FktID) != 0)
+    if (ownedPages().Reload(m_basic, mask) != 0)
         return -1;
-    if (mask & SheetPageBit::Plc) {
-        if (m_plc->OnReload(record.PVID) != 0)
-            return -1;
-        if (record.PVID > 0 && m_basic.command == SheetCommand::New) {
-            m_plc->SaveAsNew();
-            m_basic.storedPvId = 0;
-        }
-    } else {
-        m_plc->CountNewBit(m_basic.typedName);
-    }
-    m_basic.plcText = m_plc->GetPcText();
     if (onReloaded)
         onReloaded();
     return 0;
@@ -209,11 +177,7 @@ int DmibSheetModel::DeleteObject()
         return 0;
     }
     const qint32 id = m_basic.currentId;
-    if (m_basic.Delete() != 0)
-        return 0;
-    if (m_index.recordId > 0 && m_index.Delete() != 0)
-        return 0;
-    if (m_functions->DeleteFunctions(id) != 1 || m_plc->DeletePc() != 0)
+    if (m_basic.Delete() != 0 || ownedPages().Delete(id) != 0)
         return 0;
     if (!scope.commit())
         return 0;

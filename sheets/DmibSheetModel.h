@@ -8,6 +8,7 @@
 #include "IndexPageModel.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
+#include "VariableOwnedPages.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@ public:
     std::function<QString()> nameControlText;
 
 private:
+    VariableOwnedPages ownedPages() { return {m_index, *m_functions, *m_plc}; }
     int storeMenu();
     int storeVariable();
 

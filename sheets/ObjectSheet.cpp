@@ -1,8 +1,12 @@
 #include "ObjectSheet.h"
 
 #include "CHelp.h"
+#include "CPageIndex.h"
 #include "CVisuDoc.h"
+#include "LanguagePack.h"
 #include "NameFieldScope.h"
+#include "SheetPages.h"
+#include "SheetTexts.h"
 
 #include <QKeyEvent>
 #include <QStyle>
@@ -32,6 +36,26 @@ ObjectSheet::ObjectSheet(const QString& caption, CVisuDoc* doc, QWidget* parent)
 ObjectSheet::~ObjectSheet()
 {
     unnest();
+}
+
+CPageIndex* ObjectSheet::AddIndexPage(IndexPageModel& model, bool offered)
+{
+    auto* page = new CPageIndex(model, m_doc, this);
+    if (offered)
+        AddPage(page, loadText(SheetText::IndexTab));
+    else
+        page->hide();
+    return page;
+}
+
+PropertyPage* ObjectSheet::AddFunctionPage(FunctionPage& functions, bool offered)
+{
+    if (!offered || !sheetPageFactories().makeFunctionPageView)
+        return nullptr;
+    PropertyPage* page = sheetPageFactories().makeFunctionPageView(functions, m_doc, this);
+    if (page)
+        AddPage(page, page->windowTitle());
+    return page;
 }
 
 int ObjectSheet::cascadeStep() const

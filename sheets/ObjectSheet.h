@@ -7,7 +7,10 @@
 
 #include <QPoint>
 
+class CPageIndex;
 class CVisuDoc;
+class FunctionPage;
+class IndexPageModel;
 
 // A page of an object sheet: its dialog template names its help.
 // While it is active, the page is the scope inside which its object-name combos see
@@ -40,6 +43,13 @@ public:
     void done(int result) override;
 
 protected:
+    // The index page, added only where the panel offers index addressing (else hidden, so
+    // that the sheet can still fill it). The caller deletes it before its model.
+    CPageIndex* AddIndexPage(IndexPageModel& model, bool offered);
+    // The window over the function page where one is installed and offered, else null.
+    // The caller deletes it before its model.
+    PropertyPage* AddFunctionPage(FunctionPage& page, bool offered);
+
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -2,7 +2,6 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
-#include "CDeviceDll.h"
 #include "CNameList.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
@@ -10,8 +9,6 @@
 #include "SheetProtocol.h"
 #include "UserMessages.h"
 #include "VariableRecords.h"
-
-#include <cstring>
 
 namespace {
 
@@ -51,28 +48,18 @@ int SmibBasisModel::Init(CVisuDoc* doc, const QString* name, int preset)
     m_set = doc ? doc->recordset(TabSmib) : nullptr;
     if (m_set)
         m_set->Read(0, &defaults);
-    attributes.fill(0);
-    attributes[0] = 6;
-    attributes[1] = attributes[2] = attributes[3] = 1;
-    for (int i = 4; i < 12; ++i)
-        attributes[std::size_t(i)] = 1;
-    if (doc && doc->currentDevice())
-        doc->currentDevice()->GetFieldAttributes(attributes.data());
+    initFieldAttributes(doc, 6, attributes);
     return 0;
 }
 
 bool SmibBasisModel::AttributeOffered(int item) const
 {
-    if (item < 0 || item > 1)
-        return true;
-    quint32 flag = 0;
-    std::memcpy(&flag, attributes.data() + 4 + 4 * item, sizeof flag);
-    return flag != 0;
+    return fieldAttributeOffered(attributes, item);
 }
 
 int SmibBasisModel::deviceClass() const
 {
-    return m_doc && m_doc->currentDevice() ? m_doc->currentDevice()->GetDeviceType() : 0;
+    return panelClass(m_doc);
 }
 
 QString SmibBasisModel::UniqueName(const QString& base) const

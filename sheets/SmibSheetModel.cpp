@@ -114,28 +114,12 @@ int SmibSheetModel::StoreAll()
     if (!scope.isActive())
         return undo();
     svSMIB& record = m_basic.record;
-    qint32 id = m_basic.currentId;
     auto fail = [&] {
         scope.rollback();
         return undo();
     };
-    if (id <= 0) {
-        id = m_doc->GetNewMasterID();
-        if (id <= 0)
-            return fail();
-        record.UseCount = 0;
-    }
-    record.CommonID = id;
-    if (m_plc->SavePc() != 0)
-        return fail();
-    record.PVID = m_plc->GetPcId();
-    if (m_index.Store(id) != 0)
-        return fail();
-    record.MultiplexID = m_index.recordId;
-    if (m_functions->StoreFunctions(id) != 0)
-        return fail();
-    record.FktID = m_functions->GetFirstFunctionId();
-    if (m_basic.Store(id) != 0)
+    const qint32 id = ownedPages().Store(m_doc, record, m_basic.currentId);
+    if (id <= 0 || m_basic.Store(id) != 0)
         return fail();
     if (!scope.commit())
         return undo();
@@ -155,26 +139,8 @@ int SmibSheetModel::OnSheetLoad(qint32 id, int pageMask)
         m_basic.currentId = 0;
         m_basic.storedPvId = 0;
     }
-    const svSMIB& record = m_basic.record;
-    if (mask & SheetPageBit::Index) {
-        if (m_index.Load(record.MultiplexID) != 0)
-            return -1;
-    } else {
-        m_index.Detach();
-    }
-    if ((mask & SheetPageBit::Function) && m_functions->Reload(record.FktID) != 0)
+    if (ownedPages().Reload(m_basic, mask) != 0)
         return -1;
-    if (mask & SheetPageBit::Plc) {
-        if (m_plc->OnReload(record.PVID) != 0)
-            return -1;
-        if (record.PVID > 0 && m_basic.command == SheetCommand::New) {
-            m_plc->SaveAsNew();
-            m_basic.storedPvId = 0;
-        }
-    } else {
-        m_plc->CountNewBit(m_basic.typedName);
-    }
-    m_basic.plcText = m_plc->GetPcText();
     if (onReloaded)
         onReloaded();
     return 0;
@@ -191,11 +157,7 @@ int SmibSheetModel::DeleteObject()
     if (!scope.isActive())
         return 0;
     const qint32 id = m_basic.currentId;
-    if (m_basic.Delete() != 0)
-        return 0;
-    if (m_index.recordId > 0 && m_index.Delete() != 0)
-        return 0;
-    if (m_functions->DeleteFunctions(id) != 1 || m_plc->DeletePc() != 0)
+    if (m_basic.Delete() != 0 || ownedPages().Delete(id) != 0)
         return 0;
     if (!scope.commit())
         return 0;

@@ -6,6 +6,7 @@
 #include "SheetPages.h"
 #include "SheetProtocol.h"
 #include "SmibBasisModel.h"
+#include "VariableOwnedPages.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ public:
     std::function<QString()> nameControlText;
 
 private:
+    VariableOwnedPages ownedPages() { return {m_index, *m_functions, *m_plc}; }
     CVisuDoc* m_doc;
     SmibBasisModel m_basic;
     IndexPageModel m_index;

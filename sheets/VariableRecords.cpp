@@ -2,9 +2,13 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CDeviceDll.h"
 #include "CNameList.h"
 #include "Database.h"
 #include "Statement.h"
+
+#include <algorithm>
+#include <cstring>
 
 CDAOStructSet* countingSet(CVisuDoc* doc, DocTable table)
 {
@@ -68,4 +72,27 @@ int countTextUsers(CVisuDoc* doc, qint32 textId)
     dao::StatementScope scope(st);
     st->bindInt(1, textId);
     return st->step() == SQLITE_ROW ? st->columnInt(0) : 0;
+}
+
+void initFieldAttributes(CVisuDoc* doc, quint8 kind, std::span<quint8> attributes)
+{
+    std::fill(attributes.begin(), attributes.end(), quint8(1));
+    attributes[0] = kind;
+    if (doc && doc->currentDevice())
+        doc->currentDevice()->GetFieldAttributes(attributes.data());
+}
+
+bool fieldAttributeOffered(std::span<const quint8> attributes, int item)
+{
+    const int items = int(attributes.size() - 4) / 4;
+    if (item < 0 || item >= items)
+        return true;
+    quint32 flag = 0;
+    std::memcpy(&flag, attributes.data() + 4 + 4 * item, sizeof flag);
+    return flag != 0;
+}
+
+int panelClass(const CVisuDoc* doc)
+{
+    return doc && doc->currentDevice() ? doc->currentDevice()->GetDeviceType() : 0;
 }

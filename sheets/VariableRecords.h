@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <span>
+
 class CDAOStructSet;
 
 inline constexpr int VariableNameWidth = 31;
@@ -22,3 +24,12 @@ int readDigitalText(CVisuDoc* doc, qint32 id, svDMIB_TEXT& row);
 int releaseDigitalText(CVisuDoc* doc, qint32 id);
 // How many digital variables name the text for state 0 (one query).
 int countTextUsers(CVisuDoc* doc, qint32 textId);
+
+// The field attributes the panel offers for a variable kind: the kind byte, then one 32-bit
+// flag for each optional field (default value, access mode, limits), all offered until the
+// panel's library says otherwise.
+void initFieldAttributes(CVisuDoc* doc, quint8 kind, std::span<quint8> attributes);
+// Whether the optional field item is offered; items the attributes do not cover always are.
+bool fieldAttributeOffered(std::span<const quint8> attributes, int item);
+// The class of the document's panel (0 without one).
+int panelClass(const CVisuDoc* doc);

@@ -1,11 +1,9 @@
 #pragma once
 // The panel side of a download: which panel port, its line values and station number.
+#include "LinkSheetParts.h"
 #include "PropertySheet.h"
 
 class DownloadSettingsModel;
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
 
 class CPageDownloadConnect : public PropertyPage {
     Q_OBJECT
@@ -21,10 +19,5 @@ private:
     void choosePort(int port);
 
     DownloadSettingsModel& m_model;
-    QRadioButton* m_ports[4] = {};
-    QComboBox* m_baud = nullptr;
-    QComboBox* m_data = nullptr;
-    QComboBox* m_stop = nullptr;
-    QComboBox* m_parity = nullptr;
-    QLineEdit* m_station = nullptr;
+    linksheet::PanelLineRows m_line;
 };

@@ -1,9 +1,8 @@
 #pragma once
 // The panel side of an upload: line values and station address.
+#include "LinkSheetParts.h"
 #include "PropertySheet.h"
 
-class QComboBox;
-class QLineEdit;
 class UploadSettingsModel;
 
 class CPageUploadConnect : public PropertyPage {
@@ -17,9 +16,5 @@ public:
 
 private:
     UploadSettingsModel& m_model;
-    QComboBox* m_baud = nullptr;
-    QComboBox* m_data = nullptr;
-    QComboBox* m_stop = nullptr;
-    QComboBox* m_parity = nullptr;
-    QLineEdit* m_station = nullptr;
+    linksheet::PanelLineRows m_line;
 };

@@ -109,8 +109,8 @@ TEST_F(ObjectListCommands, CopyAndPasteWithinTheProjectDuplicatesOneObject)
     EXPECT_FALSE(enabled(Cmd::EditPaste));
 }
 
-// Disabled: fails on the current demo project; mended with the rest of the list commands.
-TEST_F(ObjectListCommands, DISABLED_ObjectsOfAnotherProjectArePastedInOrder)
+
+TEST_F(ObjectListCommands, ObjectsOfAnotherProjectArePastedWithWhatTheyUse)
 {
     // Project B: the demo again, in another folder under the same title.
     QTemporaryDir other;
@@ -123,58 +123,75 @@ TEST_F(ObjectListCommands, DISABLED_ObjectsOfAnotherProjectArePastedInOrder)
     targetList.FillObjectList(23);
     const int before = targetList.model()->rowCount();
 
+    // Temperature's function writes into Pressure, so Temperature brings Pressure along;
+    // Pressure itself then finds its copy there and asks before overwriting it.
     showVariables();
     selectNamed({"Temperature", "Pressure"});
     ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+    prompts.answer(Answer::Ok);
     ASSERT_TRUE(targetList.runCommand(Cmd::EditPaste));
+    targetList.FillObjectList(23);
     EXPECT_EQ(targetList.model()->rowCount(), before + 2);
     QStringList names;
     for (int r = 0; r < targetList.model()->rowCount(); ++r)
         names << targetList.model()->index(r, 0).data().toString();
     EXPECT_TRUE(names.contains(QStringLiteral("Temperature_0"))) << names.join(u',').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Pressure_0")));
-    EXPECT_TRUE(prompts.prompts().isEmpty());
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts().front().text.contains(QStringLiteral("Pressure_0")));
 }
 
-// Disabled: fails on the current demo project; mended with the rest of the list commands.
-TEST_F(ObjectListCommands, DISABLED_DeletingTheSelectionAsksOnce)
+TEST_F(ObjectListCommands, DeletingTheSelectionAsksOnceAndKeepsWhatIsInUse)
 {
+    // Two copies nobody uses, and Pressure, which the start page uses.
     showVariables();
+    for (const char* name : {"Temperature", "Pressure"}) {
+        selectNamed({name});
+        ASSERT_TRUE(list->runCommand(Cmd::Duplicate));
+        list->FillObjectList(23);
+    }
     const int before = list->model()->rowCount();
-    selectNamed({"Temperature", "Pressure"});
+    selectNamed({"Temperature_0", "Pressure_0", "Pressure"});
     prompts.answer(Answer::No);
     ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
     EXPECT_EQ(list->model()->rowCount(), before);
     ASSERT_EQ(prompts.prompts().size(), 1);
 
     prompts.clear();
-    selectNamed({"Temperature", "Pressure"});
+    selectNamed({"Temperature_0", "Pressure_0", "Pressure"});
     prompts.answer(Answer::Yes);
     ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
     int questions = 0;
     for (const auto& p : prompts.prompts())
         questions += p.text.contains(QStringLiteral("Delete the selected objects"));
     EXPECT_EQ(questions, 1);
-    list->OnRefreshTick();
-    EXPECT_LT(rowNamed(QStringLiteral("Pressure")), 0);
+    list->FillObjectList(23);
+    EXPECT_LT(rowNamed(QStringLiteral("Temperature_0")), 0);
+    EXPECT_LT(rowNamed(QStringLiteral("Pressure_0")), 0);
+    EXPECT_GE(rowNamed(QStringLiteral("Pressure")), 0);
 }
 
-// Disabled: fails on the current demo project; mended with the rest of the list commands.
-TEST_F(ObjectListCommands, DISABLED_ACtrlDropOntoItsOwnListDuplicatesAPlainOneDoesNothing)
+TEST_F(ObjectListCommands, ACtrlDropOntoItsOwnListDuplicatesAPlainOneDoesNothing)
 {
     showVariables();
     selectNamed({"Temperature"});
     int rc = 0;
     std::unique_ptr<QMimeData> data(SelectionData(*list, &rc));
     ASSERT_TRUE(data);
-    const QPointF at(20, 20);
-    QDropEvent plain(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &plain);
-    EXPECT_FALSE(plain.isAccepted());
+    const QPoint at(20, 20);
+    // A drop reaches only the widget that accepted the drag's entry.
+    auto drop = [&](Qt::KeyboardModifiers modifiers) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(list->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(list->viewport(), &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    EXPECT_FALSE(drop(Qt::NoModifier));
+    list->FillObjectList(23);
     EXPECT_LT(rowNamed(QStringLiteral("Temperature_0")), 0);
-    QDropEvent withControl(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::ControlModifier);
-    QCoreApplication::sendEvent(list->viewport(), &withControl);
-    EXPECT_TRUE(withControl.isAccepted());
+    EXPECT_TRUE(drop(Qt::ControlModifier));
+    list->FillObjectList(23);
     EXPECT_GE(rowNamed(QStringLiteral("Temperature_0")), 0);
 }
 
