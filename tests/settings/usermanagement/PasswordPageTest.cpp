@@ -2,6 +2,7 @@
 // rules and the confirmation, the setup dates, the write on apply, the upload through a
 // fake transfer, and that no password reaches the output or a log.
 #include "CDeviceDllList.h"
+#include "CLineCtrl.h"
 #include "CaseBlindLookup.h"
 #include "CPagePassword.h"
 #include "CSheetUserManagement.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -310,4 +312,62 @@ TEST_F(PasswordPageTest, AKnownPasswordReachesNoOutputAndNoLog)
     const QString outputFile = findCaseBlind(folder, QStringLiteral("output.txt"));
     if (!outputFile.isEmpty())
         EXPECT_FALSE(readFile(outputFile).contains(secret.toLatin1()));
+}
+
+TEST_F(PasswordPageTest, KeysMenuAndLeavingThePageInTheEditMode)
+{
+    std::unique_ptr<CVisuDoc> doc = openDemo();
+    ASSERT_TRUE(doc);
+    writeFile(doc->GetProjectFolder() + QStringLiteral("PASSWORD.DAT"),
+              "USER;PASSWORD;LEVEL;SETUP DATE\r\na;pw;9;01.01.20\r\nb;pw;3;01.01.20\r\nc;pw;4;01.01.20\r\n");
+    CSheetUserManagement sheet(doc.get());
+    ASSERT_EQ(sheet.LoadLevels(doc.get()), 0);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    CPagePassword* page = sheet.passwordPage();
+
+    // The row menu: moves only where the row can go, the date only for level 9.
+    const auto enabled = [&](int row) {
+        QMenu menu;
+        page->fillRowMenu(menu, row);
+        QString flags;
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator())
+                flags += a->isEnabled() ? u'1' : u'0';
+        return flags;
+    };
+    EXPECT_EQ(enabled(-1), QStringLiteral("1000000000"));
+    EXPECT_EQ(enabled(0), QStringLiteral("1111101011"));
+    EXPECT_EQ(enabled(2), QStringLiteral("1111110100"));
+
+    // Delete asks first; No keeps the user.
+    page->selectRow(1);
+    page->list()->setFocus();
+    prompts.answer(Answer::No);
+    QTest::keyClick(page->list(), Qt::Key_Delete);
+    EXPECT_EQ(page->model().rowCount(), 3);
+    prompts.answer(Answer::Yes);
+    QTest::keyClick(page->list(), Qt::Key_Delete);
+    ASSERT_EQ(page->model().rowCount(), 2);
+    EXPECT_EQ(page->model().user(1).name, QStringLiteral("c"));
+    // Ctrl+Up moves the selected user; Insert starts a new one, Escape discards it.
+    page->selectRow(1);
+    QTest::keyClick(page->list(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(page->model().user(0).name, QStringLiteral("c"));
+    QTest::keyClick(page->list(), Qt::Key_Insert);
+    EXPECT_TRUE(page->model().editMode());
+    QTest::keyClick(page->nameEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(page->model().editMode());
+
+    // Leaving the page while a user is edited asks; No stays, Yes discards and leaves.
+    page->selectRow(0);
+    QTest::keyClick(page->list(), Qt::Key_Return);
+    ASSERT_TRUE(page->model().editMode());
+    prompts.answer(Answer::No);
+    EXPECT_FALSE(sheet.SetActivePage(2));
+    EXPECT_TRUE(page->model().editMode());
+    prompts.answer(Answer::Yes);
+    EXPECT_TRUE(sheet.SetActivePage(2));
+    EXPECT_FALSE(page->model().editMode());
+    sheet.reject();
 }
