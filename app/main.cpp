@@ -3,6 +3,7 @@
 #include "CPagePc.h"
 #include "CPageScaleAmib.h"
 #include "CProjectFileDialog.h"
+#include "CSheetRecipe.h"
 #include "CSheetUserManagement.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();
+    installRecipeSheet();
     installUserManagement();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
