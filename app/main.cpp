@@ -6,6 +6,7 @@
 #include "CSheetFtast.h"
 #include "CProjectFileDialog.h"
 #include "CSheetRecipe.h"
+#include "CSheetUserManagement.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     installSettingsSheets();
     installRecipeSheet();
     installMessageSheets();
+    installUserManagement();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

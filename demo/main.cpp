@@ -3,6 +3,7 @@
 // the builder's own folder).
 #include "Company.h"
 #include "DemoFont.h"
+#include "DemoPasswords.h"
 #include "DemoProject.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv)
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error)
         || !AddDemoFont(path, &error)) {
+        std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
+        return 1;
+    }
+    // Two panel users to try the user management with (demo passwords only).
+    if (!WriteDemoPasswords(QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo/PASSWORD.DAT")), &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

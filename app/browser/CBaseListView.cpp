@@ -1,6 +1,8 @@
 #include "CBaseListView.h"
 
 #include "AppContext.h"
+#include "BrowserServices.h"
+#include "MissingService.h"
 #include "CBaseTreeView.h"
 #include "ObjectSheetEntries.h"
 #include "CChildFrame.h"
@@ -414,6 +416,13 @@ void CBaseListView::OpenItem(int row)
         if (auto* tree = dynamic_cast<CBaseTreeView*>(m_document->treeView()))
             tree->SelectNode(node);
         FillObjectList(node);
+        return;
+    }
+    if (model() == m_static && ListNodeFor(m_nNodeType).kind == ListNodeKind::Passwords) {
+        // A user opens the user management on the password page with that user in edit mode.
+        m_document->setCurrentListRow(qint16(row));
+        callService(browserServices().ShowUserManagement, "CSheetUserManagement", m_document);
+        m_document->setCurrentListRow(-1);
         return;
     }
     if (m_nListMode != ObjectMode || model() != m_objects)

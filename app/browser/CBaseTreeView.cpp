@@ -295,6 +295,8 @@ int CBaseTreeView::DoNodeAction(int command)
         result = -1;
         break;
     case 54:
+        // From the tree the sheet opens on its first page.
+        doc->setCurrentListRow(-1);
         callService(browser.ShowUserManagement, "CSheetUserManagement", doc);
         result = 1;
         break;

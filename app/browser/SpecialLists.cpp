@@ -105,7 +105,8 @@ std::vector<QStringList> PasswordListRows(const QString& projectFolder)
                                   ? QStringLiteral("%1 - %2").arg(user.level).arg(levelNames.at(user.level))
                                   : QString::number(user.level);
         const QDate& d = user.expiry;
-        const bool never = access.isSetupDate && access.isSetupDate(d.year(), d.month(), d.day());
+        // A null date is no setup date.
+        const bool never = d.isNull() || (access.isSetupDate && access.isSetupDate(d.year(), d.month(), d.day()));
         const QString expiry = never ? loadText(kNeverExpires)
                                      : QStringLiteral("%1.%2.%3")
                                            .arg(d.day(), 2, 10, QChar(u'0'))

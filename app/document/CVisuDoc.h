@@ -286,6 +286,10 @@ public:
         m_nListObjectID = id;
     }
     int currentListIndex() const { return m_nCurrentListIndex; }
+    // The row of the password list the user opened (-1 none): the user management opens
+    // on that user and resets it.
+    qint16 currentListRow() const { return m_nCurrentListRow; }
+    void setCurrentListRow(qint16 row) { m_nCurrentListRow = row; }
     bool isPageSwitching() const { return m_bPageSwitching; }
     bool otherLanguageView() const { return m_bOtherLanguageView; }
 
@@ -514,6 +518,7 @@ private:
     // List navigation and the page preview
     qint32 m_nListObjectID = 0;
     int m_nCurrentListIndex = 0;
+    qint16 m_nCurrentListRow = -1;
     bool m_bPageSwitching = false;
     bool m_bOtherLanguageView = false;
     bool m_bPreviewOpen = false;

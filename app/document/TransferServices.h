@@ -67,6 +67,13 @@ struct TransferServices {
     // The download settings sheet, then the download.
     std::function<void(CVisuDoc*)> RunProjectDownload;
     std::function<void(CVisuDoc*)> UploadHistory;
+    // Fetches one item of a visualisation panel ("PASSWORD_DAT"): the upload settings
+    // sheet, then the upload thread. done runs exactly once, on the user-interface thread,
+    // when it ends: status -1 when the sheet was cancelled or nothing was received, -2 when
+    // no upload could start (the transfer told the user why), else 0 with the folder that
+    // holds the received files.
+    std::function<void(CVisuDoc*, const QString& item, std::function<void(int status, const QString& folder)> done)>
+        UploadVisuProject;
     // The driver file dialog: 1 chosen (the code and, for a fixed file, its name), 0 cancelled.
     std::function<int(CVisuDoc*, int* code, QString* fixedFile)> ChooseDriverFile;
 };

@@ -258,15 +258,24 @@ TEST_F(BrowserViewsTest, PasswordListShowsAFixedMask)
     passwordFileAccess().load = [](const QString&) {
         return std::optional<std::vector<PasswordUser>>(
             {{QStringLiteral("anna"), QStringLiteral("x"), 3, QDate(2030, 5, 7)},
-             {QStringLiteral("bert"), QStringLiteral("a much longer password"), 12, QDate(1999, 1, 1)}});
+             {QStringLiteral("bert"), QStringLiteral("a much longer password"), 12, QDate(1999, 1, 1)},
+             {QStringLiteral("carl"), QStringLiteral("y"), 9, QDate()}});
     };
     passwordFileAccess().isSetupDate = [](int year, int, int) { return year == 1999; };
     selectNode(54);
-    ASSERT_EQ(list->model()->rowCount(), 2);
-    EXPECT_EQ(listColumn(1), QStringList({kPasswordMask, kPasswordMask}));
-    EXPECT_EQ(listColumn(2), QStringList({"3 - Level 3", "12"}));
-    EXPECT_EQ(listColumn(3), QStringList({"07.05.2030", "Never"}));
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(listColumn(1), QStringList({kPasswordMask, kPasswordMask, kPasswordMask}));
+    EXPECT_EQ(listColumn(2), QStringList({"3 - Level 3", "12", "9 - Level 9"}));
+    // A null date is no setup date.
+    EXPECT_EQ(listColumn(3), QStringList({"07.05.2030", "Never", "Never"}));
     EXPECT_EQ(list->commandMask(), 0);
+
+    // Opening a user opens the user management on that row; the row is reset afterwards.
+    int opened = -2;
+    browserServices().ShowUserManagement = [&](CVisuDoc* d) { opened = d->currentListRow(); };
+    list->OpenItem(2);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(doc->currentListRow(), -1);
 }
 
 TEST(FittedTextTest, LongTextsEndInDotsAndLoseTheirAlignment)
