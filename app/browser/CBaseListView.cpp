@@ -373,6 +373,17 @@ void CBaseListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Copy and paste as the main window's shortcuts would route them, also where the list
+    // stands alone (the item view would copy a cell's text).
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste)) {
+        const int id = event->matches(QKeySequence::Copy) ? 57634 : 57637;
+        CommandUpdate ui;
+        ui.id = id;
+        if (updateCommand(id, ui) && ui.enabled)
+            runCommand(id);
+        event->accept();
+        return;
+    }
     // The service key chord of the page list.
     if (event->key() == Qt::Key_F12 && modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
         && m_nNodeType == 5 && m_nListMode == ObjectMode) {

@@ -235,10 +235,10 @@ void registerObjectListClipboard(CBaseListView& list)
         return view->listMode() == CBaseListView::ObjectMode && ListNodeFor(view->objectType()).kind == ListNodeKind::Objects;
     };
     list.onCommand(Cmd::EditCopy, [view] { CopySelection(*view); },
-                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditCopy, ObjectListFacts(*view))); });
+                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditCopy, ObjectListFacts(*view, Cmd::EditCopy))); });
     list.onCommand(
         Cmd::EditPaste, [view] { PasteObjects(*view, QGuiApplication::clipboard()->mimeData()); },
-        [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditPaste, ObjectListFacts(*view))); });
+        [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditPaste, ObjectListFacts(*view, Cmd::EditPaste))); });
     list.onCommand(
         Cmd::Duplicate,
         [view] {

@@ -185,7 +185,7 @@ int DialogPageDisplayKind(qint32 pageFlags)
     }
 }
 
-ListCommandFacts ObjectListFacts(CBaseListView& list)
+ListCommandFacts ObjectListFacts(CBaseListView& list, int command)
 {
     ListCommandFacts f;
     f.nodeType = list.objectType();
@@ -193,8 +193,13 @@ ListCommandFacts ObjectListFacts(CBaseListView& list)
     f.selected = selectedCount(list);
     f.commandMask = list.commandMask();
     f.displayDialogKind = ListNodeFor(f.nodeType).displayDialogKind;
-    f.clipboard = CurrentVisuClipboard();
-    f.ownSource = OwnSourceString(list);
+    if (command == 0 || command == 57637) {
+        f.clipboard = CurrentVisuClipboard();
+        if (f.clipboard.count > 0)
+            f.ownSource = OwnSourceString(list);
+    }
+    if (command != 0 && command != CmdWindowDisplay)
+        return f;
     CVisuDoc* document = list.document();
     if (CDeviceDll* device = document ? document->currentDevice() : nullptr) {
         f.deviceType = device->GetDeviceType();
@@ -266,7 +271,7 @@ int ExecuteCommand(CBaseListView& list, int command, int item)
 void registerObjectListCommands(CBaseListView& list)
 {
     CBaseListView* view = &list;
-    auto byRule = [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(ui.id, ObjectListFacts(*view))); };
+    auto byRule = [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(ui.id, ObjectListFacts(*view, ui.id))); };
     for (const int id : {CmdNew, CmdProperties, CmdWindowDisplay})
         list.onCommand(id, [view, id] { ExecuteCommand(*view, id); }, [byRule, id](CommandUpdate& ui) {
             ui.id = id;

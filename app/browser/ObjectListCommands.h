@@ -7,8 +7,9 @@
 
 class CBaseListView;
 
-// What the rules need to know of the list now.
-ListCommandFacts ObjectListFacts(CBaseListView& list);
+// What the rules need to know of the list now; for one command (not 0) only what its rule
+// reads: the clipboard for paste, the device and settings for the display dialog.
+ListCommandFacts ObjectListFacts(CBaseListView& list, int command = 0);
 // Runs command on item (-1: the selection; new and 32991 run with no object). Returns
 // what the entry called returned, 0 when nothing ran.
 int ExecuteCommand(CBaseListView& list, int command, int item = -1);

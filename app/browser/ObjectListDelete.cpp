@@ -94,7 +94,7 @@ void registerObjectListDelete(CBaseListView& list)
 {
     CBaseListView* view = &list;
     list.onCommand(Cmd::EditDelete, [view] { DeleteSelection(*view); },
-                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditDelete, ObjectListFacts(*view))); });
+                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditDelete, ObjectListFacts(*view, Cmd::EditDelete))); });
     list.onCommand(Cmd::SelectAll, [view] { view->selectAll(); },
-                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::SelectAll, ObjectListFacts(*view))); });
+                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::SelectAll, ObjectListFacts(*view, Cmd::SelectAll))); });
 }
