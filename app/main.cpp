@@ -3,6 +3,7 @@
 #include "CPagePc.h"
 #include "CPageScaleAmib.h"
 #include "CProjectFileDialog.h"
+#include "CSheetRecipe.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();
+    installRecipeSheet();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

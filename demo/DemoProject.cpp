@@ -1,5 +1,6 @@
 #include "DemoProject.h"
 
+#include "AppContext.h"
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawRect.h"
@@ -11,6 +12,8 @@
 #include "DrawPage.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
+#include "RecipeSheetModel.h"
+#include "RecipePageModel.h"
 #include "RemoveTree.h"
 
 #include <QDir>
@@ -377,6 +380,29 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (doc.GetRecordsetForType(131)->Write(0, &menuCall) != 0)
         return false;
 
+    // A recipe stored as the recipe sheet stores a new one, with the project's recipe
+    // records (the text list, the recipe pages and the variable table).
+    {
+        doc.setCurrentCommand(SheetCommand::New);
+        doc.setCurrentObjectId(0);
+        RecipeSheetModel recipe;
+        if (recipe.Init(&doc) != 0 || recipe.Read(0) != 0)
+            return false;
+        recipe.list().AddVariables({ids.temperature, ids.pressure});
+        recipe.list().SetType('S');
+        recipe.list().AddVariables({ids.batchName});
+        recipe.OnListChanged();
+        RecipePageModel::Typed typed;
+        typed.name = QStringLiteral("Batch");
+        typed.group = group.Name;
+        typed.comment = QStringLiteral("Boiler set points of one batch");
+        typed.number = 1;
+        if (!recipe.recipe().Exchange(typed, recipe.rows().GetCount(), nullptr, nullptr) || recipe.StoreAll() != 0)
+            return false;
+        ids.recipe = recipe.resultId();
+        doc.setCurrentCommand(0);
+    }
+
     // The panel starts on that page and shows errors there.
     svCommon& info = doc.projectInfo();
     info.StartPageID = ids.startPage;
@@ -423,7 +449,12 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
     if (!doc.currentDevice())
         return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(DemoModel, DemoLibrary, deviceFolder));
     DemoProjectIds made;
-    if (!fillProject(doc, made))
+    // The recipe's pages read their page type from the program's function folder.
+    const QString programFolder = appContext().programFolder;
+    appContext().programFolder = QDir(deviceFolder).absolutePath() + u'/';
+    const bool filled = fillProject(doc, made);
+    appContext().programFolder = programFolder;
+    if (!filled)
         return fail(error, QStringLiteral("cannot write the demo objects"));
     if (ids)
         *ids = made;

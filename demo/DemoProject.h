@@ -22,6 +22,7 @@ struct DemoProjectIds {
     qint32 driver = 0;        // PLC driver without protocol, on port COM1
     qint32 port = 0;
     qint32 boilerPc = 0;      // PLC connection without driver, used by Temperature
+    qint32 recipe = 0;        // recipe of both readings and the batch name, with its pages
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

@@ -71,7 +71,7 @@ TEST_F(CollectionViewTest, ANewNamedCollectionOfFourVariables)
     }
     qobject_cast<QPushButton*>(GetDlgItem(page, CollectionPageModel::IdAdd))->click();
     EXPECT_EQ(page->elementList()->GetItemCount(), 4);
-    EXPECT_EQ(source->GetItemCount(), 2) << "the elements are no longer offered";
+    EXPECT_EQ(source->GetItemCount(), 3) << "the elements are no longer offered (Temperature, Pressure and the recipe counter are)";
     QApplication::processEvents();
     EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/collection_sheet.png")));
     sheet.okButton()->click();
