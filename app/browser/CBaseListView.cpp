@@ -4,7 +4,6 @@
 #include "BrowserServices.h"
 #include "MissingService.h"
 #include "CBaseTreeView.h"
-#include "ObjectSheetEntries.h"
 #include "CChildFrame.h"
 #include "CDeviceDll.h"
 #include "CDlgInPlaceName.h"
@@ -17,6 +16,8 @@
 #include "InPlaceRename.h"
 #include "LanguageListCommands.h"
 #include "ObjectListClipboard.h"
+#include "ObjectListCommands.h"
+#include "ObjectListContextMenu.h"
 #include "ObjectListDelete.h"
 #include "ObjectListTransfer.h"
 #include "LanguagePack.h"
@@ -84,6 +85,7 @@ CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
     registerObjectListClipboard(*this);
     registerObjectListDelete(*this);
     registerObjectListTransfer(*this);
+    registerObjectListCommands(*this);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
@@ -131,6 +133,7 @@ ListContext CBaseListView::listContext() const
     c.errorPageId = m_document->projectInfo().ErrorPageID;
     c.languageNumber = m_document->currentLanguage();
     c.projectFolder = m_document->GetProjectFolder();
+    c.serviceFlag = m_serviceFill;
     return c;
 }
 
@@ -342,8 +345,54 @@ void CBaseListView::typeAhead(QChar c)
     scrollTo(index);
 }
 
+void CBaseListView::FillServicePages()
+{
+    m_serviceFill = true;
+    FillObjectList(m_nNodeType);
+    m_serviceFill = false;
+}
+
+bool CBaseListView::focusNextPrevChild(bool next)
+{
+    // Tab goes back to the project tree.
+    if (QWidget* tree = m_document ? dynamic_cast<QWidget*>(m_document->treeView()) : nullptr) {
+        tree->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return CListViewEx::focusNextPrevChild(next);
+}
+
 void CBaseListView::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        runCommand(57632);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        ShowContextMenu(*this, ContextMenuResource(m_nNodeType), viewport()->mapToGlobal(QPoint(0, 0)));
+        event->accept();
+        return;
+    }
+    // Copy and paste as the main window's shortcuts would route them, also where the list
+    // stands alone (the item view would copy a cell's text).
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste)) {
+        const int id = event->matches(QKeySequence::Copy) ? 57634 : 57637;
+        CommandUpdate ui;
+        ui.id = id;
+        if (updateCommand(id, ui) && ui.enabled)
+            runCommand(id);
+        event->accept();
+        return;
+    }
+    // The service key chord of the page list.
+    if (event->key() == Qt::Key_F12 && modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
+        && m_nNodeType == 5 && m_nListMode == ObjectMode) {
+        FillServicePages();
+        event->accept();
+        return;
+    }
     const int selected = selectionModel() ? int(selectionModel()->selectedRows().size()) : 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (selected == 1)
@@ -493,6 +542,7 @@ void CBaseListView::saveColumnWidths()
 
 void CBaseListView::contextMenuEvent(QContextMenuEvent* event)
 {
+    QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Mouse) {
         const QModelIndex index = indexAt(event->pos());
         // As in the list controls the users know: a row clicked is selected, a click
@@ -501,17 +551,12 @@ void CBaseListView::contextMenuEvent(QContextMenuEvent* event)
             clearSelection();
         else if (!selectionModel()->isRowSelected(index.row(), QModelIndex()))
             selectRow(index.row());
+    } else {
+        at = viewport()->mapToGlobal(QPoint(0, 0));
     }
-    QMenu menu(this);
-    addLanguageListEntries(menu, *this);
-    if (m_nListMode == ObjectMode && model() == m_objects && ListNodeFor(m_nNodeType).kind == ListNodeKind::Objects) {
-        if (!menu.isEmpty())
-            menu.addSeparator();
-        addClipboardEntries(menu, *this);
-        addObjectSheetEntries(menu, *this);
-    }
-    if (!menu.isEmpty())
-        menu.exec(event->globalPos());
+    if (m_nListMode == PasswordMode)
+        return;
+    ShowContextMenu(*this, ContextMenuResource(m_nNodeType), at);
 }
 
 // --- drag and drop ---------------------------------------------------------------------------

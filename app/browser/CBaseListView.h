@@ -60,6 +60,8 @@ public:
     CDlgInPlaceName* StartRename(int row);
     // One refresh tick, as the timer runs it.
     void OnRefreshTick();
+    // The page list once more with the service pages (the service key chord).
+    void FillServicePages();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +70,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     // Drags carry "Visu" data of their own; drops paste it (see ObjectListClipboard.h).
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -102,5 +105,6 @@ private:
     QTimer* m_nameListTimer = nullptr;
     QTimer* m_slowClickTimer;
     int m_slowClickRow = -1;
+    bool m_serviceFill = false;
     QPointer<CDlgInPlaceName> m_rename;
 };

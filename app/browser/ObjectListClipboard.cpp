@@ -9,6 +9,7 @@
 #include "DocumentClipboard.h"
 #include "LanguagePack.h"
 #include "ListNodes.h"
+#include "ObjectListCommands.h"
 #include "OutText.h"
 #include "PasteMemory.h"
 #include "PumpPendingMessages.h"
@@ -87,16 +88,6 @@ const VisuClipboardSummary& CurrentVisuClipboard()
     return g_summary;
 }
 
-bool PasteAllowed(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource)
-{
-    if (summary.count == 0)
-        return false;
-    const bool own = summary.firstSource == ownSource;
-    if ((own && summary.count > 1) || summary.firstType == 55)
-        return false;
-    return summary.firstType == nodeType;
-}
-
 QString OwnSourceString(CBaseListView& list)
 {
     if (!list.document())
@@ -147,15 +138,6 @@ int CopySelection(CBaseListView& list)
     QGuiApplication::clipboard()->setMimeData(mime);
     g_summaryValid = false;
     return 0;
-}
-
-bool DropAccepted(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource, bool control)
-{
-    if (summary.count == 0 || summary.firstType != nodeType)
-        return false;
-    if (summary.firstSource != ownSource)
-        return true;
-    return control && summary.count == 1 && summary.firstType != 55;
 }
 
 bool DropObjects(CBaseListView& list, const QMimeData* data, bool control)
@@ -253,12 +235,10 @@ void registerObjectListClipboard(CBaseListView& list)
         return view->listMode() == CBaseListView::ObjectMode && ListNodeFor(view->objectType()).kind == ListNodeKind::Objects;
     };
     list.onCommand(Cmd::EditCopy, [view] { CopySelection(*view); },
-                   [view, objects](CommandUpdate& ui) { ui.Enable(objects() && view->selectedRow() >= 0); });
+                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditCopy, ObjectListFacts(*view, Cmd::EditCopy))); });
     list.onCommand(
         Cmd::EditPaste, [view] { PasteObjects(*view, QGuiApplication::clipboard()->mimeData()); },
-        [view, objects](CommandUpdate& ui) {
-            ui.Enable(objects() && PasteAllowed(CurrentVisuClipboard(), view->objectType(), OwnSourceString(*view)));
-        });
+        [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditPaste, ObjectListFacts(*view, Cmd::EditPaste))); });
     list.onCommand(
         Cmd::Duplicate,
         [view] {
@@ -269,19 +249,4 @@ void registerObjectListClipboard(CBaseListView& list)
         [view, objects](CommandUpdate& ui) {
             ui.Enable(objects() && view->selectionModel() && view->selectionModel()->selectedRows().size() == 1);
         });
-}
-
-void addClipboardEntries(QMenu& menu, CBaseListView& list)
-{
-    for (const int id : {int(Cmd::EditCopy), int(Cmd::EditPaste), int(Cmd::Duplicate), 33143, 33144}) {
-        CommandUpdate ui;
-        ui.id = id;
-        list.updateCommand(id, ui);
-        if (id >= 33143 && !ui.enabled)
-            continue;
-        if (id == 33143)
-            menu.addSeparator();
-        CBaseListView* view = &list;
-        menu.addAction(loadText(CommandTextId(id)), &list, [view, id] { view->runCommand(id); })->setEnabled(ui.enabled);
-    }
 }

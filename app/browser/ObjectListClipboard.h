@@ -3,26 +3,17 @@
 // selected objects go to the clipboard with everything they depend on; a paste from
 // another project rebuilds them here, a single object of this project is copied under a
 // new name and renamed in place.
+#include "ObjectListRules.h"
+
 #include <QString>
 
 class CBaseListView;
 class QMenu;
 class QMimeData;
 
-// What the paste rule needs of the "Visu" data, read once per clipboard change.
-struct VisuClipboardSummary {
-    int count = 0;         // 0: no readable "Visu" data
-    int firstType = 0;     // the node type the first object was copied from
-    qint32 firstKey = 0;
-    QString firstSource;   // its source-project string
-};
-
 VisuClipboardSummary SummarizeVisuData(const QMimeData* data);
 // The summary of what the clipboard holds now (cached until it changes).
 const VisuClipboardSummary& CurrentVisuClipboard();
-// The paste rule: several objects of this project, or function keys, are never pasted;
-// otherwise only into the list of the node type they were copied from.
-bool PasteAllowed(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource);
 
 // The source-project string of the list's document.
 QString OwnSourceString(CBaseListView& list);
@@ -31,9 +22,6 @@ int CopySelection(CBaseListView& list);
 // The selection as "Visu" data (a drag carries its own, the clipboard stays as it is);
 // null with *rc as CopySelection answers.
 QMimeData* SelectionData(CBaseListView& list, int* rc);
-// A drop onto the list of nodeType: from another project a copy; from this project only
-// one object with Ctrl held, which is duplicated.
-bool DropAccepted(const VisuClipboardSummary& summary, int nodeType, const QString& ownSource, bool control);
 // Pastes dropped data; false when the drop is not accepted.
 bool DropObjects(CBaseListView& list, const QMimeData* data, bool control);
 // Pastes the "Visu" data: from this project a copy under a new name, from another one
@@ -44,5 +32,3 @@ int PasteObjects(CBaseListView& list, const QMimeData* data);
 int DuplicateObject(CBaseListView& list, qint32 key, int type);
 
 void registerObjectListClipboard(CBaseListView& list);
-// Copy, paste and duplicate in the list's context menu.
-void addClipboardEntries(QMenu& menu, CBaseListView& list);

@@ -10,6 +10,7 @@
 #include "DocumentClipboard.h"
 #include "DocumentObjectDelete.h"
 #include "ListNodes.h"
+#include "ObjectListCommands.h"
 #include "PrivateProfile.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -93,9 +94,7 @@ void registerObjectListDelete(CBaseListView& list)
 {
     CBaseListView* view = &list;
     list.onCommand(Cmd::EditDelete, [view] { DeleteSelection(*view); },
-                   [view](CommandUpdate& ui) {
-                       ui.Enable(view->listMode() == CBaseListView::ObjectMode && view->selectedRow() >= 0
-                                 && (view->commandMask() & 0x10) != 0);
-                   });
-    list.onCommand(Cmd::SelectAll, [view] { view->selectAll(); });
+                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::EditDelete, ObjectListFacts(*view, Cmd::EditDelete))); });
+    list.onCommand(Cmd::SelectAll, [view] { view->selectAll(); },
+                   [view](CommandUpdate& ui) { ui.Enable(ListCommandEnabled(Cmd::SelectAll, ObjectListFacts(*view, Cmd::SelectAll))); });
 }

@@ -387,6 +387,18 @@ qint32 ObjectListModel::idAt(int row) const
     return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)].id : 0;
 }
 
+qint32 ObjectListModel::helpPageAt(int row) const
+{
+    const int field = m_setup.layout.helpPageField;
+    if (field < 0 || row < 0 || row >= rowCount() || !m_setup.db || !m_setup.spec.table)
+        return 0;
+    std::vector<FieldValue> values;
+    ListTableReader reader(m_setup.db, *m_setup.spec.table);
+    if (reader.readRow(m_rows[std::size_t(row)].rowid, {field}, &values) != 0 || values.empty())
+        return 0;
+    return values.front().number();
+}
+
 int ObjectListModel::rowOfKey(qint32 key) const
 {
     for (std::size_t i = 0; i < m_rows.size(); ++i)

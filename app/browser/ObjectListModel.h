@@ -81,6 +81,8 @@ public:
     qint64 rowIdAt(int row) const;
     qint32 keyAt(int row) const;
     qint32 idAt(int row) const;
+    // The row's help-page field (the column of format 0x600); 0 when the list has none.
+    qint32 helpPageAt(int row) const;
     // The first row of an object; -1 when it is not listed.
     int rowOfKey(qint32 key) const;
     QString cellText(int row, int column) const;

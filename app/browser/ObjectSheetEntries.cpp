@@ -3,7 +3,6 @@
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
 #include "CommandIds.h"
-#include "CommandRegistry.h"
 #include "LanguagePack.h"
 
 #include <QItemSelectionModel>
@@ -42,17 +41,13 @@ int OpenObjectSheet(CBaseListView& list, int command)
     return result;
 }
 
-void addObjectSheetEntries(QMenu& menu, CBaseListView& list)
+void addCopyAsNewEntry(QMenu& menu, CBaseListView& list)
 {
     if (codeOfNode(list.objectType()) == 0 || list.listMode() != CBaseListView::ObjectMode)
         return;
     const bool single = list.selectionModel() && list.selectionModel()->selectedRows().size() == 1;
     CBaseListView* view = &list;
-    if (!menu.isEmpty())
-        menu.addSeparator();
-    menu.addAction(theCommandRegistry().action(Cmd::Properties)->text(), &list,
-                   [view] { OpenObjectSheet(*view, DocCommand::Properties); })
-        ->setEnabled(single);
+    menu.addSeparator();
     menu.addAction(loadText(TextCopyAsNew), &list, [view] { OpenObjectSheet(*view, DocCommand::CopyAsNew); })
         ->setEnabled(single);
 }

@@ -40,6 +40,9 @@ struct PropertyEntries {
     std::function<int(CVisuDoc*, int, int, int)> OnPropertyStation;     // (document, 0, -1, 1)
     // Softkeys: (document, the caller's softkey record) on the current command.
     std::function<int(CVisuDoc*, svSOFTKEY*)> OnPropertySoftkey;
+    // The window display dialog of a message or page: the display kind is the current
+    // object id, the command 32785.
+    Plain OnPropertyWindow;
     // The group dialog: the id chosen on OK, else 0.
     Plain ShowChoiceDialog;
 };
