@@ -5,6 +5,8 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QLineEdit>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -237,6 +239,19 @@ void FailRangeMessage(CDataExchange* dx, double minimum, double maximum, const c
     };
     error(messageId, text(minimum), text(maximum));
     dx->Fail();
+}
+
+bool DDX_IntInRange(CDataExchange* dx, QLineEdit* edit, int minimum, int maximum, int& value)
+{
+    dx->PrepareEditCtrl(edit);
+    bool ok = false;
+    const int typed = edit->text().trimmed().toInt(&ok);
+    if (!ok || typed < minimum || typed > maximum) {
+        FailRangeMessage(dx, minimum, maximum, "%ld", TextOutOfRange);
+        return false;
+    }
+    value = typed;
+    return true;
 }
 
 extern "C" long g_DDV_MinMaxInt(CDataExchange* dx, long value, long minimum, long maximum)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CDataExchange;
+class QLineEdit;
 
 // Data type codes: 1 16-bit signed, 2 16-bit unsigned, 3 32-bit signed, 4 32-bit
 // unsigned, 11 float, 12 unchecked. "none" (or an empty text) means no value or limit.
@@ -29,3 +30,6 @@ void DDV_MinMaxUInt(CDataExchange* dx, quint32 value, quint32 minimum, quint32 m
 void DDV_MaxCharsMsg(CDataExchange* dx, const QString& text, int maximum);
 // Save mode: the message with the bounds formatted by format ("%ld" or "%lu").
 void FailRangeMessage(CDataExchange* dx, double minimum, double maximum, const char* format, unsigned messageId);
+// Save mode: the whole number typed in edit when it lies in [minimum, maximum]; otherwise
+// message 51473 with the bounds and a failed exchange on the edit. True when read.
+bool DDX_IntInRange(CDataExchange* dx, QLineEdit* edit, int minimum, int maximum, int& value);

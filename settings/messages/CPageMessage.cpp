@@ -124,18 +124,7 @@ void CPageMessage::exchange(CDataExchange* dx)
     if (!m_group->Validate(0, dx))
         return;
     m_model.group = m_group->GetName();
-    auto number = [&](QLineEdit* edit, int low, int high, int* value) {
-        dx->PrepareEditCtrl(edit);
-        bool ok = false;
-        const int typed = edit->text().trimmed().toInt(&ok);
-        if (!ok || typed < low || typed > high) {
-            FailRangeMessage(dx, low, high, "%ld", 51473);
-            return false;
-        }
-        *value = typed;
-        return true;
-    };
-    if (!number(m_prio, 0, 15, &m_model.prio) || !number(m_number, 0, 9999, &m_model.number))
+    if (!DDX_IntInRange(dx, m_prio, 0, 15, m_model.prio) || !DDX_IntInRange(dx, m_number, 0, 9999, m_model.number))
         return;
     for (int i = 0; i < msgflags::BoxCount; ++i)
         m_model.boxes[std::size_t(i)] = m_boxes[std::size_t(i)]->isChecked();

@@ -116,18 +116,7 @@ void CPageSystemMessage::exchange(CDataExchange* dx)
     if (!m_group->Validate(0, dx))
         return;
     page.group = m_group->GetName();
-    auto number = [&](QLineEdit* edit, int low, int high, int* value) {
-        dx->PrepareEditCtrl(edit);
-        bool ok = false;
-        const int typed = edit->text().trimmed().toInt(&ok);
-        if (!ok || typed < low || typed > high) {
-            FailRangeMessage(dx, low, high, "%ld", 51473);
-            return false;
-        }
-        *value = typed;
-        return true;
-    };
-    if (!number(m_prio, 0, 15, &page.prio) || !number(m_number, 1, 500, &page.number))
+    if (!DDX_IntInRange(dx, m_prio, 0, 15, page.prio) || !DDX_IntInRange(dx, m_number, 1, 500, page.number))
         return;
     int focus = 0;
     if (const unsigned message = page.Exchange(&focus)) {
