@@ -7,8 +7,6 @@
 #include "CTextList.h"
 #include "CVisuDoc.h"
 #include "CaseBlindLookup.h"
-#include "LanguagePack.h"
-#include "MakeNameUnique.h"
 #include "PrivateProfile.h"
 #include "SheetProtocol.h"
 #include "UserMessages.h"
@@ -59,13 +57,7 @@ int DmibBasisModel::language() const
 
 QString DmibBasisModel::UniqueName(const QString& base) const
 {
-    if (!m_set)
-        return base;
-    QString name = base.isEmpty() ? loadText(TextDefaultName) : base;
-    if (name.isEmpty())
-        name = defaults.Name;
-    MakeNameUnique(*m_set, name);
-    return name.left(VariableNameWidth);
+    return uniqueVariableName(m_set, base, TextDefaultName, defaults.Name);
 }
 
 int DmibBasisModel::Read(qint32 id)

@@ -4,8 +4,6 @@
 #include "CDaoUserRecordset.h"
 #include "CNameList.h"
 #include "CVisuDoc.h"
-#include "LanguagePack.h"
-#include "MakeNameUnique.h"
 #include "SheetProtocol.h"
 #include "UserMessages.h"
 #include "VariableRecords.h"
@@ -64,13 +62,7 @@ int SmibBasisModel::deviceClass() const
 
 QString SmibBasisModel::UniqueName(const QString& base) const
 {
-    if (!m_set)
-        return base;
-    QString name = base.isEmpty() ? loadText(TextDefaultName) : base;
-    if (name.isEmpty())
-        name = defaults.Name;
-    MakeNameUnique(*m_set, name);
-    return name.left(VariableNameWidth);
+    return uniqueVariableName(m_set, base, TextDefaultName, defaults.Name);
 }
 
 int SmibBasisModel::Read(qint32 id)

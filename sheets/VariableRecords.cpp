@@ -5,6 +5,8 @@
 #include "CDeviceDll.h"
 #include "CNameList.h"
 #include "Database.h"
+#include "LanguagePack.h"
+#include "MakeNameUnique.h"
 #include "Statement.h"
 
 #include <algorithm>
@@ -72,6 +74,17 @@ int countTextUsers(CVisuDoc* doc, qint32 textId)
     dao::StatementScope scope(st);
     st->bindInt(1, textId);
     return st->step() == SQLITE_ROW ? st->columnInt(0) : 0;
+}
+
+QString uniqueVariableName(CDaoUserRecordset* set, const QString& base, unsigned defaultText, const QString& fallback)
+{
+    if (!set)
+        return base;
+    QString name = base.isEmpty() ? loadText(defaultText) : base;
+    if (name.isEmpty())
+        name = fallback;
+    MakeNameUnique(*set, name);
+    return name.left(VariableNameWidth);
 }
 
 void initFieldAttributes(CVisuDoc* doc, quint8 kind, std::span<quint8> attributes)

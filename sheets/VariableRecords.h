@@ -10,6 +10,7 @@
 #include <span>
 
 class CDAOStructSet;
+class CDaoUserRecordset;
 
 inline constexpr int VariableNameWidth = 31;
 
@@ -24,6 +25,10 @@ int readDigitalText(CVisuDoc* doc, qint32 id, svDMIB_TEXT& row);
 int releaseDigitalText(CVisuDoc* doc, qint32 id);
 // How many digital variables name the text for state 0 (one query).
 int countTextUsers(CVisuDoc* doc, qint32 textId);
+
+// base made unique in set and cut to the name width; an empty base takes the text
+// defaultText, or fallback when that is empty. base unchanged without a set.
+QString uniqueVariableName(CDaoUserRecordset* set, const QString& base, unsigned defaultText, const QString& fallback);
 
 // The field attributes the panel offers for a variable kind: the kind byte, then one 32-bit
 // flag for each optional field (default value, access mode, limits), all offered until the
