@@ -3,6 +3,7 @@
 #include "ActiveDevice.h"
 #include "AppContext.h"
 #include "ApplicationHooks.h"
+#include "CArchiveDlg.h"
 #include "CChildFrame.h"
 #include "CDaoUserRecordset.h"
 #include "CMainFrame.h"
@@ -197,6 +198,7 @@ void installDocumentHooks()
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     installObjectDeleteServices();
     installExcelImport();
+    installProjectArchives();
     installLanguageTexts();
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);

@@ -28,7 +28,6 @@ constexpr unsigned TextSaveAs = 61444;
 constexpr unsigned TextFileNotFound = 51562;
 constexpr unsigned TextNoProject = 51889;
 constexpr unsigned TextOpenNotAvailable = 52980;
-constexpr unsigned TextArchiveNotAvailable = 52981;
 constexpr unsigned TextPackageNotAvailable = 52982;
 const QString TemplateDatabase = QStringLiteral("Qpg.mdb");
 
@@ -108,8 +107,6 @@ void CVisuApp::OpenProject(const QString& givenPath)
     if (endsWith(givenPath, ".ZIP")) {
         if (hooks.openArchive)
             hooks.openArchive(givenPath);
-        else
-            notAvailable(TextArchiveNotAvailable, givenPath);
         return;
     }
     if (endsWith(givenPath, ".KVX")) {

@@ -4,6 +4,7 @@
 #include "CVisuDoc.h"
 
 #include "AppContext.h"
+#include "CArchiveDlg.h"
 #include "CDaoUserRecordset.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
@@ -18,10 +19,12 @@
 #include "ProgramGlobals.h"
 #include "ProjectNames.h"
 #include "TargetSystemChoice.h"
+#include "TempFolder.h"
 #include "TransferServices.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +36,6 @@
 namespace {
 
 constexpr unsigned TextNewProjectTitle = 51772;
-constexpr unsigned TextArchiveNotAvailable = 52981;
 constexpr unsigned TextProjectIsOpen = 53815;
 constexpr unsigned TextReplaceProject = 53821;
 constexpr unsigned TextNewProjectNotSaved = 53860;
@@ -307,9 +309,15 @@ bool CVisuDoc::createNewProject(const QString& path)
     const QString templateName = QStringLiteral("Projects/Import_") + model;
     const QString archive = findCaseBlind(folder, templateName + QStringLiteral(".zip"));
     QString database = findCaseBlind(folder, templateName + QStringLiteral(".mdb"));
-    if (database.isEmpty() && !archive.isEmpty())
-        outtext_outp(formatMessage(loadText(TextArchiveNotAvailable), {FormatArg(QDir::toNativeSeparators(archive))}),
-                     OutWarning);
+    // The program folder is read-only: the template archive unpacks into a working folder.
+    CTempFolder unpacked;
+    if (database.isEmpty() && !archive.isEmpty() && !unpacked.GetFolder().isEmpty()) {
+        CArchiveDlg dialog(archive, QApplication::activeWindow());
+        dialog.setTargetFolder(unpacked.GetFolder());
+        dialog.setNoReplaceQuestion(true);
+        dialog.DoModal();
+        database = dialog.unpackedDatabase();
+    }
     if (!database.isEmpty())
         callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, database, 10);
     return true;

@@ -1,5 +1,6 @@
 #include "ProjectDownload.h"
 
+#include "CArchivePackDlg.h"
 #include "CSheetDownload.h"
 #include "CVisuDoc.h"
 #include "CaseBlindLookup.h"
@@ -61,6 +62,9 @@ void RunProjectDownload(CVisuDoc* document)
     CSheetDownload sheet(CaptionDownload, QApplication::activeWindow(), 0, *settings.model);
     sheet.SetProject(settings.sortFlag, settings.passwordFileExists);
     if (sheet.DoModal() != QDialog::Accepted)
+        return;
+    // The project goes along for a later upload from the panel; a failed pack downloads nothing.
+    if (settings.model->includeArchive && CArchivePackDlg::SetUploadPassword(document) != PackStatus::Packed)
         return;
     sheet.GetDownloadParams(&g_DownloadParams, projectSystemVersion(*document), document->GetProjectName());
     callService(transferThreads().StartDownloadThread, "CDownloadThread", document);

@@ -56,9 +56,9 @@ void CPageDownloadTransfer::init(int sortFlag, bool passwordFileExists)
     m_memory[m_model.memoryType == 0 ? 0 : 1]->setChecked(true);
 
     m_archive->setVisible(m_model.archiveOffered());
-    // The project archive dialog of the download is not there yet.
-    m_archive->setEnabled(false);
-    m_archive->setChecked(false);
+    // Asked anew each time: the archive carries the upload password the engineer types then.
+    m_archive->setEnabled(true);
+    m_archive->setChecked(m_model.includeArchive != 0);
     m_password->setVisible(m_model.passwordOffered(passwordFileExists));
     m_password->setChecked(m_model.sendPasswordFile != 0);
 

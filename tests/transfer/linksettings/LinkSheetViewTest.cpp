@@ -188,7 +188,7 @@ TEST_F(LinkSheetView, DownloadPortsEthernetAndStation)
         EXPECT_FALSE(item<QComboBox>(transfer, 1357)->isEnabled());
         EXPECT_TRUE(item<IpAddressEdit>(transfer, 2813)->isEnabled());
         item<IpAddressEdit>(transfer, 2813)->setAddress(0);
-        EXPECT_FALSE(item<QWidget>(transfer, 1714)->isEnabled());
+        EXPECT_TRUE(item<QWidget>(transfer, 1714)->isEnabled());
         return true;
     });
     ASSERT_EQ(sheet.DoModal(), QDialog::Accepted);

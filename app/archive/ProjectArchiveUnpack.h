@@ -1,0 +1,35 @@
+#pragma once
+// Unpacking a project archive into a folder (the archive's own by default). Every entry
+// is written inside that folder only: names with "..", absolute paths, drive letters and
+// symbolic links are refused with an error line. Entries named longer than 72 characters
+// are skipped; those the pack put into the nested "@.zip" come back to their places.
+//
+//     ProjectUnpackResult result;
+//     if (unpackProjectArchive({archive}, sinks, &result) == UnpackStatus::Unpacked) ...
+#include "ArchiveSinks.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class UnpackStatus { Unpacked, Cancelled, Failed };
+
+struct ProjectUnpackJob {
+    QString archivePath;
+    QString targetFolder;            // empty: the archive's folder
+    bool noReplaceQuestion = false;  // a nested archive overwrites without asking
+};
+
+struct ProjectUnpackResult {
+    QString databasePath;        // the unpacked project database, empty when none
+    QStringList storedNames;     // the archive's entries as stored
+    int restored = 0;
+    int skipped = 0;
+    int refused = 0;
+};
+
+UnpackStatus unpackProjectArchive(const ProjectUnpackJob& job, const ArchiveSinks& sinks,
+                                  ProjectUnpackResult* result);
+
+// An archive named "Import_..." (at least 8 characters, letter case ignored) is the
+// template of a panel model: unpacked, never opened as a project.
+bool isTemplateArchive(const QString& fileName);
