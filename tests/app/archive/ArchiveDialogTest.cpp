@@ -1,0 +1,131 @@
+// The pack and unpack dialogs over the demo project: pack into a folder, open the archive
+// from the file dialog or a given path, when the unpacked project is opened, the upload
+// pack with its password warning, and the hooks the application calls.
+#include "DocumentFixture.h"
+
+#include "ApplicationHooks.h"
+#include "CArchiveDlg.h"
+#include "CArchivePackDlg.h"
+#include "ControlIds.h"
+#include "LifecycleShell.h"
+#include "ModalRunner.h"
+#include "TestApplication.h"
+#include "ZipWriter.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class ArchiveDialogs : public DocumentFixture {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        DocumentFixture::SetUp();
+        savedHooks = applicationHooks();
+        applicationHooks().openDocument = [this](const QString& path) -> FrameDocument* {
+            opened << path;
+            return nullptr;
+        };
+        document = openDemo();
+        ASSERT_TRUE(document);
+        outFolder = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(outFolder);
+    }
+    void TearDown() override
+    {
+        setModalRunner(nullptr);
+        applicationHooks() = savedHooks;
+        lifecycleShell() = LifecycleShell();
+        document.reset();
+        DocumentFixture::TearDown();
+    }
+    // Packs the open demo into outFolder through the dialog; the archive's path.
+    QString packDemo()
+    {
+        CArchivePackDlg dialog(document.get(), nullptr, 0);
+        dialog.setFolder(outFolder);
+        static_cast<QPushButton*>(GetDlgItem(&dialog, CArchivePackDlg::IdPack))->click();
+        EXPECT_EQ(dialog.lastStatus(), PackStatus::Packed);
+        EXPECT_GT(static_cast<QListWidget*>(GetDlgItem(&dialog, CArchivePackDlg::IdList))->count(), 1);
+        return outFolder + QStringLiteral("/Demo.zip");
+    }
+
+    ApplicationHooks savedHooks;
+    std::unique_ptr<CVisuDoc> document;
+    QStringList opened;
+    QString outFolder;
+};
+
+TEST_F(ArchiveDialogs, PackThenOpenFromTheFileDialogAsksBeforeOpening)
+{
+    const QString archive = packDemo();
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    // The engineer picks the archive, presses Unpack and closes the dialog.
+    setModalRunner([](QDialog& dialog) {
+        static_cast<QPushButton*>(GetDlgItem(&dialog, CArchiveDlg::IdUnpack))->click();
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    for (const int answer : {Answer::No, Answer::Yes}) {
+        prompts.clear();
+        opened.clear();
+        prompts.answerText(archive);
+        prompts.answer(answer);
+        const QString database = runArchiveDialog(QString());
+        EXPECT_EQ(database, outFolder + QStringLiteral("/Demo.mdb"));
+        ASSERT_EQ(prompts.prompts().size(), 2);
+        EXPECT_EQ(prompts.prompts()[0].kind, "open");
+        EXPECT_TRUE(prompts.prompts()[1].caption.contains(QStringLiteral("8936")));
+        EXPECT_EQ(opened.size(), answer == Answer::Yes ? 1 : 0);
+    }
+    EXPECT_EQ(QFile(outFolder + QStringLiteral("/Demo.mdb")).size(), QFile(demoPath()).size());
+}
+
+TEST_F(ArchiveDialogs, AGivenPathOpensAtOnceButATemplateNever)
+{
+    const QString archive = packDemo();
+    // Installed as the application's archive step.
+    installProjectArchives();
+    applicationHooks().openArchive(archive);
+    EXPECT_EQ(opened, QStringList{outFolder + QStringLiteral("/Demo.mdb")});
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    opened.clear();
+    const QString folder = dir.filePath(QStringLiteral("templates"));
+    QDir().mkpath(folder);
+    ZipWriter writer;
+    QString error;
+    ASSERT_TRUE(writer.create(folder + QStringLiteral("/Import_QP-62.zip"), &error));
+    writer.addFile(demoPath(), QStringLiteral("Import_QP-62.mdb"));
+    ASSERT_TRUE(writer.close({}, &error));
+    EXPECT_EQ(runArchiveDialog(folder + QStringLiteral("/Import_QP-62.zip")),
+              folder + QStringLiteral("/Import_QP-62.mdb"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ArchiveDialogs, AnOpenTargetIsClosedFirstAndCancelStops)
+{
+    const QString archive = packDemo();
+    QStringList closed;
+    bool stillOpen = true;
+    lifecycleShell().isProjectOpen = [&](const QString&, const CVisuDoc*) { return stillOpen; };
+    applicationHooks().closeProjectsAt = [&](const QString& path) { closed << path; };
+    EXPECT_EQ(runArchiveDialog(archive), QString());
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(outFolder + QStringLiteral("/Demo")));
+    stillOpen = false;
+    EXPECT_EQ(runArchiveDialog(archive), outFolder + QStringLiteral("/Demo.mdb"));
+}
+
+TEST_F(ArchiveDialogs, UploadModePacksWithoutAskingAndWarnsWithoutPassword)
+{
+    EXPECT_EQ(CArchivePackDlg::SetUploadPassword(document.get()), PackStatus::Packed);
+    EXPECT_TRUE(QFileInfo::exists(document->GetProjectFolder() + QStringLiteral("Project.zip")));
+    EXPECT_EQ(linesWith(QStringLiteral("can be uploaded by anyone")), 1);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+}  // namespace
