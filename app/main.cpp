@@ -9,6 +9,7 @@
 #include "CSheetUserManagement.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
+#include "CArchiveDlg.h"
 #include "CVisuApp.h"
 #include "CDrawView.h"
 #include "ColourControls.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     installPageEditor();
     installPropertySheets();
     installTransferCommands();
+    installProjectArchives();
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();

@@ -19,6 +19,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
 namespace {
 
 constexpr unsigned TextFolderMissing = 5561;

@@ -4,7 +4,7 @@
 #include "CVisuDoc.h"
 
 #include "AppContext.h"
-#include "CArchiveDlg.h"
+#include "ApplicationHooks.h"
 #include "CDaoUserRecordset.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
@@ -24,7 +24,6 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -312,11 +311,9 @@ bool CVisuDoc::createNewProject(const QString& path)
     // The program folder is read-only: the template archive unpacks into a working folder.
     CTempFolder unpacked;
     if (database.isEmpty() && !archive.isEmpty() && !unpacked.GetFolder().isEmpty()) {
-        CArchiveDlg dialog(archive, QApplication::activeWindow());
-        dialog.setTargetFolder(unpacked.GetFolder());
-        dialog.setNoReplaceQuestion(true);
-        dialog.DoModal();
-        database = dialog.unpackedDatabase();
+        const auto& unpack = applicationHooks().unpackTemplate;
+        if (unpack)
+            database = unpack(archive, unpacked.GetFolder());
     }
     if (!database.isEmpty())
         callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, database, 10);

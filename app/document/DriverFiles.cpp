@@ -54,7 +54,15 @@ int prepareDriverFiles(const DriverFileJob& job)
     if (!job.lines)
         return -1;
     DriverLineTable& lines = *job.lines;
-    PrivateProfile config(driverConfigPath(job.projectFolder), DriverConfigCodePage);
+    // The panel reads the upload password from this file in the clear: owner-only.
+    const QString configPath = driverConfigPath(job.projectFolder);
+    if (!QFileInfo::exists(configPath)) {
+        QFile created(configPath);
+        if (created.open(QIODevice::WriteOnly))
+            created.close();
+    }
+    QFile::setPermissions(configPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    PrivateProfile config(configPath, DriverConfigCodePage);
     auto writeLine = [&config](int line, const QString& value) {
         config.writeString(QStringLiteral("DriverName"), QStringLiteral("Driver%1").arg(line), value);
     };

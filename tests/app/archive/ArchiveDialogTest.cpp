@@ -72,12 +72,16 @@ TEST_F(ArchiveDialogs, PackThenOpenFromTheFileDialogAsksBeforeOpening)
         prompts.clear();
         opened.clear();
         prompts.answerText(archive);
+        // The second time the database is there: replacing it is asked first.
+        const bool replaces = QFileInfo::exists(outFolder + QStringLiteral("/Demo.mdb"));
+        if (replaces)
+            prompts.answer(Answer::Yes);
         prompts.answer(answer);
         const QString database = runArchiveDialog(QString());
         EXPECT_EQ(database, outFolder + QStringLiteral("/Demo.mdb"));
-        ASSERT_EQ(prompts.prompts().size(), 2);
+        ASSERT_EQ(prompts.prompts().size(), replaces ? 3 : 2);
         EXPECT_EQ(prompts.prompts()[0].kind, "open");
-        EXPECT_TRUE(prompts.prompts()[1].caption.contains(QStringLiteral("8936")));
+        EXPECT_TRUE(prompts.prompts().back().caption.contains(QStringLiteral("8936")));
         EXPECT_EQ(opened.size(), answer == Answer::Yes ? 1 : 0);
     }
     EXPECT_EQ(QFile(outFolder + QStringLiteral("/Demo.mdb")).size(), QFile(demoPath()).size());
