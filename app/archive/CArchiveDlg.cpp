@@ -18,6 +18,7 @@
 #include "ZipReader.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>

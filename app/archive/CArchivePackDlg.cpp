@@ -18,6 +18,7 @@
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
