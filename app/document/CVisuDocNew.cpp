@@ -31,6 +31,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -309,11 +310,11 @@ bool CVisuDoc::createNewProject(const QString& path)
     const QString archive = findCaseBlind(folder, templateName + QStringLiteral(".zip"));
     QString database = findCaseBlind(folder, templateName + QStringLiteral(".mdb"));
     // The program folder is read-only: the template archive unpacks into a working folder.
-    CTempFolder unpacked;
-    if (database.isEmpty() && !archive.isEmpty() && !unpacked.GetFolder().isEmpty()) {
-        const auto& unpack = applicationHooks().unpackTemplate;
-        if (unpack)
-            database = unpack(archive, unpacked.GetFolder());
+    std::unique_ptr<CTempFolder> unpacked;
+    if (database.isEmpty() && !archive.isEmpty() && applicationHooks().unpackTemplate) {
+        unpacked = std::make_unique<CTempFolder>();
+        if (!unpacked->GetFolder().isEmpty())
+            database = applicationHooks().unpackTemplate(archive, unpacked->GetFolder());
     }
     if (!database.isEmpty())
         callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, database, 10);

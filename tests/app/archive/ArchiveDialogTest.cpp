@@ -12,6 +12,7 @@
 #include "TestApplication.h"
 #include "ZipWriter.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -49,6 +50,12 @@ protected:
         static_cast<QPushButton*>(GetDlgItem(&dialog, CArchivePackDlg::IdPack))->click();
         EXPECT_EQ(dialog.lastStatus(), PackStatus::Packed);
         EXPECT_GT(static_cast<QListWidget*>(GetDlgItem(&dialog, CArchivePackDlg::IdList))->count(), 1);
+        // A picture for a look by eye, beside the other screenshots of the build.
+        const QString shots = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+        QDir().mkpath(shots);
+        dialog.show();
+        dialog.grab().save(shots + QStringLiteral("/archive_pack.png"));
+        dialog.hide();
         return outFolder + QStringLiteral("/Demo.zip");
     }
 
@@ -65,6 +72,8 @@ TEST_F(ArchiveDialogs, PackThenOpenFromTheFileDialogAsksBeforeOpening)
     // The engineer picks the archive, presses Unpack and closes the dialog.
     setModalRunner([](QDialog& dialog) {
         static_cast<QPushButton*>(GetDlgItem(&dialog, CArchiveDlg::IdUnpack))->click();
+        dialog.show();
+        dialog.grab().save(QStringLiteral(VISTREL_BIN_DIR "/../screenshots/archive_unpack.png"));
         dialog.accept();
         return int(QDialog::Accepted);
     });
