@@ -9,7 +9,6 @@
 #include "CSheetUserManagement.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
-#include "CArchiveDlg.h"
 #include "CVisuApp.h"
 #include "CDrawView.h"
 #include "ColourControls.h"
@@ -46,7 +45,6 @@ int main(int argc, char** argv)
     installPageEditor();
     installPropertySheets();
     installTransferCommands();
-    installProjectArchives();
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();

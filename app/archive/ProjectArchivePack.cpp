@@ -205,6 +205,7 @@ PackStatus packProjectArchive(const ProjectPackJob& job, const ArchiveSinks& sin
         return PackStatus::Failed;
     }
     sinks.clear();
+    protectDriverConfig(projectFolder);
     const QString leftOver = findCaseBlind(projectFolder, NestedArchiveName);
     if (!leftOver.isEmpty()) {
         QFile::setPermissions(leftOver, QFile::permissions(leftOver) | QFileDevice::WriteOwner);
@@ -228,7 +229,7 @@ PackStatus packProjectArchive(const ProjectPackJob& job, const ArchiveSinks& sin
                 &entries);
         const QString pictures = findCaseBlind(projectFolder, job.pictureSubFolder);
         if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
-            const QString picturePrefix = prefix + QFileInfo(pictures).fileName() + u'\\';
+            const QString picturePrefix = prefix + QFileInfo(QDir::cleanPath(pictures)).fileName() + u'\\';
             QList<PackEntry> found;
             collect(pictures, picturePrefix, [](const QString&) { return true; }, &found);
             // A picture that is also a symbol or language database is listed once.

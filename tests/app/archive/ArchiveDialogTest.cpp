@@ -49,7 +49,8 @@ protected:
         dialog.setFolder(outFolder);
         static_cast<QPushButton*>(GetDlgItem(&dialog, CArchivePackDlg::IdPack))->click();
         EXPECT_EQ(dialog.lastStatus(), PackStatus::Packed);
-        EXPECT_GT(static_cast<QListWidget*>(GetDlgItem(&dialog, CArchivePackDlg::IdList))->count(), 1);
+        auto* list = static_cast<QListWidget*>(GetDlgItem(&dialog, CArchivePackDlg::IdList));
+        EXPECT_FALSE(list->findItems(QStringLiteral("Demo.mdb"), Qt::MatchExactly).isEmpty());
         // A picture for a look by eye, beside the other screenshots of the build.
         const QString shots = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
         QDir().mkpath(shots);

@@ -305,7 +305,7 @@ TEST_F(ProjectArchiveCores, HostileArchivesWriteNothingOutsideTheirFolder)
         output.lines.clear();
         const QString folder = root + QStringLiteral("/in/a/") + QString::fromLatin1(c.label) + u'/';
         QList<RawEntry> entries = c.entries;
-        entries.append({"Evil.mdb", "fine"});
+        entries.append(RawEntry{"Evil.mdb", "fine"});
         rawZip(folder + QStringLiteral("Evil.zip"), entries);
         ProjectUnpackResult result;
         EXPECT_EQ(unpackProjectArchive({folder + QStringLiteral("Evil.zip")}, {}, &result), UnpackStatus::Unpacked)
