@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -101,33 +102,43 @@ bool ZipReader::extract(const ZipEntry& entry, const QString& targetPath, QStrin
     if (!in)
         return fail(QString::fromLocal8Bit(zip_strerror(m_zip)));
     // Written beside the target and renamed over it once complete and its checksum held.
-    QSaveFile out(targetPath);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // No flush to disk per file: a project holds thousands of pictures.
+    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".unpacking");
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         zip_fclose(in);
         return fail(out.errorString());
     }
+    const auto abandon = [&](const QString& text) {
+        zip_fclose(in);
+        out.close();
+        QFile::remove(partial);
+        return fail(text);
+    };
     std::vector<char> buffer(1 << 18);
     for (;;) {
         const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
-        if (got < 0) {
-            const QString text = QString::fromLocal8Bit(zip_file_strerror(in));
-            zip_fclose(in);
-            out.cancelWriting();
-            return fail(text);
-        }
+        if (got < 0)
+            return abandon(QString::fromLocal8Bit(zip_file_strerror(in)));
         if (got == 0)
             break;
-        if (out.write(buffer.data(), got) != got) {
-            zip_fclose(in);
-            out.cancelWriting();
-            return fail(out.errorString());
-        }
+        if (out.write(buffer.data(), got) != got)
+            return abandon(out.errorString());
         if (progress)
             progress(quint64(got));
     }
     zip_fclose(in);
-    if (!out.commit())
-        return fail(out.errorString());
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        const QString text = out.errorString();
+        out.close();
+        QFile::remove(partial);
+        return fail(text);
+    }
+    out.close();
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+        const QString text = qt_error_string(errno);
+        QFile::remove(partial);
+        return fail(text);
+    }
     return true;
 }
