@@ -181,6 +181,9 @@ public:
     // The next free object id, taken from [MasterID] and persisted at once; -1 when the
     // project-info row cannot be read or written.
     qint32 GetNewMasterID();
+    // Set, page editors show the project's pages but never store them.
+    bool isWriteProtected() const { return m_bWriteProtected; }
+    void setWriteProtected(bool on) { m_bWriteProtected = on; }
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     // The project summary command: the summary sheet, then the project information again.
@@ -488,6 +491,7 @@ private:
     QList<qint32> m_usedFunctionGroups;
     // 14. Flags
     bool m_bModified = false;
+    bool m_bWriteProtected = false;
     bool m_bConverted = false;
     bool m_bKeepFonts = false;
     bool m_bProjectLoaded = false;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class CDrawItemList;
 class CDrawObj;
 class EditorDocument;
 class QPainter;
@@ -35,6 +36,11 @@ public:
     // it. False for a dialog page whose window kind is above 5: it stays empty then.
     bool Open(int kind, qint32 pageId);
     void FitGridToDevice();
+    // The drawing-tool commands the device allows on this kind of page, 0 a separator,
+    // and the availability switch of each tool group (1-14).
+    void BuildToolList();
+    const QList<int>& toolCommands() const { return m_toolCommands; }
+    bool toolAvailable(int toolSwitch) const;
     // The page and colour records, the base page and the objects.
     void LoadPage();
     void LoadPageObjects();
@@ -55,7 +61,8 @@ public:
     // Moves the object to the deleted list; its rows go when the page is stored.
     void RemoveObject(CDrawObj* object);
     QList<CDrawObj*> objects() const;
-    const std::vector<std::unique_ptr<CDrawObj>>& baseObjects() const { return m_baseObjects; }
+    // The base page's objects; null without a base page.
+    const CDrawItemList* basePage() const { return m_basePage.get(); }
 
     // --- state
     int kind() const { return m_nKind; }
@@ -129,9 +136,6 @@ private:
     QSize windowRowSize(int row, int fallbackWindow) const;
     void readPageRecord();
     void loadBasePage();
-    // Loads the shapes and texts of a page into list (the text key of its language).
-    void loadObjects(const svFTAST& page, std::vector<std::unique_ptr<CDrawObj>>& list, int* skipped,
-                     qint32* textKey, svIDTAB* keyRecord);
 
     EditorDocument* m_doc;
     int m_nKind = 5;
@@ -139,7 +143,6 @@ private:
     svFTAST m_recPage;
     svColor m_recColor;
     svIDTAB m_recTextKey;
-    svFTAST m_recBasePage;
     QSize m_pageSize;
     QSize m_graphicStep{1, 1};
     QSize m_textStep{8, 8};
@@ -161,6 +164,7 @@ private:
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
-    std::vector<std::unique_ptr<CDrawObj>> m_baseObjects;
-    bool m_bHasBasePage = false;
+    std::unique_ptr<CDrawItemList> m_basePage;
+    QList<int> m_toolCommands;
+    quint16 m_toolSwitches = 0;
 };

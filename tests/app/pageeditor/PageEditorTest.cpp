@@ -4,6 +4,7 @@
 #include "../FrameFixtures.h"
 
 #include "CDlgViewCommand.h"
+#include "CDrawItemList.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CDrawView.h"
@@ -80,7 +81,8 @@ TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
     for (int i = 8; i < 11; ++i)
         EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
     EXPECT_EQ(static_cast<CDrawText*>(objects[10])->m_strText, QStringLiteral("Line pressure"));
-    EXPECT_EQ(page.baseObjects().size(), 2u);
+    ASSERT_NE(page.basePage(), nullptr);
+    EXPECT_EQ(page.basePage()->items().size(), 2u);
     EXPECT_TRUE(page.hasWindowFrame());
     EXPECT_FALSE(page.isModified());
     EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
