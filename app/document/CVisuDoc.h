@@ -14,6 +14,8 @@
 // The document has no windows of its own; the views attach to it (DocumentViews.h) and
 // the program connects it to the main window (DocumentShell.h).
 #include "CCharSet.h"
+
+#include <algorithm>
 #include "CDeviceDllList.h"
 #include "CodeGeneratorServices.h"
 #include "FrameDocument.h"
@@ -315,6 +317,13 @@ public:
     void setPortCode(quint8 code) { m_nPortCode = code; }
 
     // ---- Languages
+    // FrameDocument: the style bar's lists.
+    QList<QPair<QString, qint32>> languageEntries() const override;
+    qint32 currentLanguageId() const override { return m_nCurrentLanguage; }
+    void selectLanguage(qint32 id) override;
+    QStringList charSetDescriptions() const override;
+    int currentCharSetIndex() const override { return m_nCurrentFont; }
+    void setCurrentCharSetIndex(int index) override { m_nCurrentFont = qint16(std::clamp(index, 0, 3)); }
     qint16 currentLanguage() const { return m_nCurrentLanguage; }
     void setCurrentLanguage(qint16 language) { m_nCurrentLanguage = language; }
     qint16 referenceLanguage() const { return m_nRefLanguage; }

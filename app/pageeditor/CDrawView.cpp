@@ -21,6 +21,7 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QFrame>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr unsigned TextSaveQuestion = 32935;
+constexpr unsigned TextWriteProtected = 51617, TextWriteProtectedCaption = 51618, TextPageColor = 80604;
 // The scroll area reaches this far beyond the page; the page starts 10 units in.
 constexpr int ExtraWidth = 640, ExtraHeight = 240, PageOrigin = 10;
 
@@ -77,6 +79,47 @@ CDrawView* siblingPaneOf(QWidget* parent)
     return nullptr;
 }
 
+CDrawSplitterWnd* splitterOf(QWidget* pane)
+{
+    for (QWidget* w = pane->parentWidget(); w; w = w->parentWidget())
+        if (auto* splitter = qobject_cast<CDrawSplitterWnd*>(w))
+            return splitter;
+    return nullptr;
+}
+
+// The box at the end of a scroll bar: a click splits the page into a second row or column.
+class SplitBox : public QFrame {
+public:
+    SplitBox(CDrawView* view, bool rows) : QFrame(view), m_view(view), m_rows(rows)
+    {
+        setObjectName(rows ? QStringLiteral("SplitRowBox") : QStringLiteral("SplitColumnBox"));
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setCursor(rows ? Qt::SplitVCursor : Qt::SplitHCursor);
+        setFixedSize(rows ? QSize(16, 7) : QSize(7, 16));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        CDrawSplitterWnd* splitter = splitterOf(m_view);
+        if (!splitter)
+            return;
+        for (int r = 0; r < splitter->rowCount(); ++r)
+            for (int c = 0; c < splitter->columnCount(); ++c)
+                if (splitter->pane(r, c) == m_view)
+                    splitter->setActivePane(r, c);
+        if (m_rows)
+            splitter->SplitRow();
+        else
+            splitter->SplitColumn();
+    }
+
+private:
+    CDrawView* m_view;
+    bool m_rows;
+};
+
 }  // namespace
 
 CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidget* parent)
@@ -92,7 +135,9 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         m_panes = sibling->m_panes;
         m_kindText = sibling->m_kindText;
         m_languageIndex = sibling->m_languageIndex;
+        m_writeProtected = sibling->m_writeProtected;
     } else {
+        m_writeProtected = std::make_shared<bool>(false);
         m_editor = std::make_shared<DocumentEditor>(document);
         m_page = std::make_shared<DrawPage>(m_editor.get());
         m_panes = std::make_shared<QList<CDrawView*>>();
@@ -112,6 +157,10 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         };
     }
     m_panes->append(this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    addScrollBarWidget(new SplitBox(this, true), Qt::AlignTop);
+    addScrollBarWidget(new SplitBox(this, false), Qt::AlignLeft);
     registerCommands();
     updateScrollBars();
 }
@@ -129,15 +178,9 @@ qint32 CDrawView::GetObjectId() const { return m_page->pageId(); }
 
 QList<CDrawObj*> CDrawView::objects() const { return m_page->objects(); }
 
-QStringList CDrawView::charSetDescriptions() const
-{
-    QStringList list;
-    for (int i = 0; i < 4; ++i) {
-        const CCharSet* set = m_document->charSet(i);
-        list.append(set && set->hasFont() ? set->description() : QString());
-    }
-    return list;
-}
+QStringList CDrawView::charSetDescriptions() const { return m_document->charSetDescriptions(); }
+
+QList<int> CDrawView::objectKindCommands() const { return m_page->toolCommands(); }
 
 void CDrawView::registerCommands()
 {
@@ -149,7 +192,13 @@ void CDrawView::registerCommands()
         ui.Enable(m_page->hasRaster());
         ui.SetCheck(m_page->snapToGrid());
     });
-    onCommand(Cmd::FileSave, [this] { StorePage(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->isModified()); });
+    onCommand(Cmd::FileSave, [this] { StorePage(); },
+              [this](CommandUpdate& ui) { ui.Enable(m_page->isModified() && !*m_writeProtected); });
+    onCommand(Cmd::PageColor, [this] { PageColor(); });
+    // Printing and the graphic preview are not offered by the page editor.
+    const auto never = [](CommandUpdate& ui) { ui.Enable(false); };
+    for (int command : {Cmd::GraphicPreview, Cmd::FilePrint, Cmd::FilePrintPreview})
+        onCommand(command, [] {}, never);
     // The clipboard commands reach the text being edited in place.
     auto editingText = [this](CommandUpdate& ui) { ui.Enable(m_page->editingText() != nullptr); };
     auto onText = [this](void (CDrawObj::*operation)()) {
@@ -361,6 +410,15 @@ void CDrawView::GridSettings()
     viewport()->update();
 }
 
+void CDrawView::PageColor()
+{
+    QColor color = m_page->pageColor();
+    if (!userPrompts().color(loadText(TextPageColor), &color))
+        return;
+    m_page->setPageColor(color);
+    m_page->setModified();
+}
+
 void CDrawView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -416,8 +474,15 @@ QString CDrawView::UpdateTitle()
     QString caption = m_editor->title() + QStringLiteral(" : ") + m_kindText + QStringLiteral("# ")
                       + QString::number(quint16(record.MenuKey), 16) + QStringLiteral(" : ") + record.Name
                       + QStringLiteral(" : ") + m_editor->languageName();
+    const bool noticed = !*m_writeProtected && m_editor->isWriteProtected();
+    if (m_editor->isWriteProtected()) {
+        caption += loadText(TextWriteProtectedCaption);
+        *m_writeProtected = true;
+    }
     if (m_frame)
         m_frame->setWindowTitle(caption);
+    if (noticed)
+        DisplayUserMessage(TextWriteProtected, CaptionWarning);
     return caption;
 }
 
@@ -431,6 +496,8 @@ void CDrawView::setFrame(CChildFrame* frame, const QString& kind)
 
 int CDrawView::StorePage()
 {
+    if (*m_writeProtected)
+        return -1;
     const int rc = m_page->StorePage();
     if (rc == 0)
         m_page->setModifiedFlag(false);
@@ -442,7 +509,7 @@ bool CDrawView::QueryClose()
     m_page->setDragMode(0, 0);
     // The frame asks once for all its panes; a pane removed from the splitter leaves its
     // page to the others without asking.
-    if (!m_page->isModified())
+    if (!m_page->isModified() || *m_writeProtected)
         return true;
     const int answer = DisplayUserMessage(TextSaveQuestion, CaptionWarning,
                                           MessageBox::YesNoCancel | MessageBox::IconQuestion,
@@ -503,9 +570,7 @@ void CDrawView::closeFrame()
 
 EditorView* CDrawView::joinPanes()
 {
-    CDrawSplitterWnd* splitter = nullptr;
-    for (QWidget* w = parentWidget(); w && !splitter; w = w->parentWidget())
-        splitter = qobject_cast<CDrawSplitterWnd*>(w);
+    CDrawSplitterWnd* splitter = splitterOf(this);
     if (!splitter)
         return this;
     QWidget* active = splitter->pane(splitter->activeRow(), splitter->activeColumn());

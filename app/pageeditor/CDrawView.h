@@ -28,6 +28,8 @@ public:
     bool SaveQuery() override;
     void setFrame(CChildFrame* frame, const QString& kind) override;
     QStringList charSetDescriptions() const override;
+    // The drawing tools the panel model allows on this page (0 a separator).
+    QList<int> objectKindCommands() const override;
     QList<CDrawObj*> objects() const override;
     // The panes share the page: what another pane hands over is already here.
     void appendObjects(const QList<CDrawObj*>&) override {}
@@ -54,14 +56,17 @@ public:
     void ToggleGrid();
     // The grid dialog (32833): snapping, page grid and graphic grid.
     void GridSettings();
+    // 32782: the page's colour for this editor only (not stored with the page).
+    void PageColor();
     // Page units to pixels: zoom x floor(size x dpi / 100) / size, the smaller of both axes.
     double scale() const;
     QPoint pageToDevice(QPoint pagePoint) const;
     QPoint deviceToPage(QPoint devicePoint) const;
     // The key code the draw objects know for a Qt key; 0 for none.
     static int objectKeyCode(int qtKey);
-    // Stores the page and marks it unmodified; 0 done.
+    // Stores the page and marks it unmodified; 0 done, -1 when the project is write-protected.
     int StorePage();
+    bool isWriteProtected() const { return *m_writeProtected; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,6 +93,8 @@ private:
     QString m_kindText;
     // The language the page's texts were loaded in (0-based), shared by the panes.
     std::shared_ptr<int> m_languageIndex;
+    // Noticed by the caption; the panes of a page say it once.
+    std::shared_ptr<bool> m_writeProtected;
 };
 
 // Puts the page editor into the child frames and lets the document find open pages.
