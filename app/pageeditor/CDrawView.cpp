@@ -15,6 +15,7 @@
 #include "DocumentShell.h"
 #include "DrawPage.h"
 #include "LanguagePack.h"
+#include "PageTools.h"
 #include "ModalRunner.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
@@ -157,6 +158,8 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         };
     }
     m_panes->append(this);
+    if (!sibling)
+        becomeSelectionOwner();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     addScrollBarWidget(new SplitBox(this, true), Qt::AlignTop);
@@ -168,6 +171,11 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
 CDrawView::~CDrawView()
 {
     m_panes->removeAll(this);
+    // The objects ask the remaining pane for their selection now.
+    if (!m_panes->isEmpty())
+        m_panes->first()->becomeSelectionOwner();
+    else
+        m_page->onIsSelected = nullptr, m_page->onDeselectAll = nullptr;
     if (m_document)
         m_document->removeEditorView(this);
 }
@@ -209,6 +217,7 @@ void CDrawView::registerCommands()
             }
         };
     };
+    registerToolCommands();
     onCommand(Cmd::EditCopy, onText(&CDrawObj::CopyText), editingText);
     onCommand(Cmd::EditCut, onText(&CDrawObj::CutText), editingText);
     onCommand(Cmd::EditPaste, onText(&CDrawObj::PasteText), editingText);
@@ -231,6 +240,28 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
 {
     CDrawObj* text = m_page->editingText();
     if (!text) {
+        const int key = event->key();
+        const bool shift = event->modifiers() & Qt::ShiftModifier;
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+            MoveByKey(key, shift);
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_Delete && !m_selection.isEmpty()) {
+            DeleteSelection();
+            event->accept();
+            return;
+        }
+        // Typing with nothing selected starts a text at the pointer.
+        const QString typed = event->text();
+        if (m_selection.isEmpty() && !typed.isEmpty() && typed.at(0).isPrint()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && (g_nCurrentTool == Tool::Select || g_nCurrentTool == Tool::Text)) {
+            const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+            StartTextAt(deviceToPage(viewport()->rect().contains(pointer) ? pointer : QPoint(20, 20)), typed);
+            event->accept();
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -251,6 +282,12 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+void CDrawView::focusInEvent(QFocusEvent* event)
+{
+    becomeSelectionOwner();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
 void CDrawView::keyReleaseEvent(QKeyEvent* event)
 {
     if (CDrawObj* text = m_page->editingText(); text && objectKeyCode(event->key()) != 0)
@@ -260,13 +297,16 @@ void CDrawView::keyReleaseEvent(QKeyEvent* event)
 
 bool CDrawView::mouseOnPage(QMouseEvent* event)
 {
-    const QPoint p = deviceToPage(event->position().toPoint());
+    const QPoint device = event->position().toPoint();
+    const QPoint p = deviceToPage(device);
     int flags = 0;
     if (event->buttons() & Qt::LeftButton)
         flags |= CDrawObj::MouseLeftButton;
     if (event->modifiers() & Qt::ShiftModifier)
         flags |= CDrawObj::MouseShift;
     CDrawObj* editing = m_page->editingText();
+    // One selected object (a text) gets the event first.
+    CDrawObj* single = m_selection.size() == 1 ? m_selection.first() : nullptr;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         if (event->button() != Qt::LeftButton)
@@ -276,28 +316,46 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
             break;
         if (editing)
             m_page->setEditingText(nullptr);
-        CDrawObj* object = m_page->ObjectAt(p);
-        if (object && object->IsKindOf(CDrawObj::Kind::Text))
-            object->TextMouseDown(flags, p.x(), p.y());
+        if (single && g_nCurrentTool == Tool::Select && single->IsKindOf(CDrawObj::Kind::Text)
+            && m_page->ObjectAt(p) == single && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            && single->TextMouseDown(flags, p.x(), p.y())) {
+            m_page->setEditingText(single);
+            break;
+        }
+        m_ptDownDevice = device;
+        m_bCaptured = true;
+        toolPress(p, event->modifiers());
         break;
     }
     case QEvent::MouseMove:
-        if (!editing || !editing->TextMouseMove(flags, p))
+        if (editing && editing->TextMouseMove(flags, p))
+            break;
+        if (!m_bCaptured)
             return false;
+        toolMove(p, device, (event->buttons() & Qt::LeftButton) != 0);
         break;
     case QEvent::MouseButtonRelease:
-        if (!editing)
+        if (editing) {
+            editing->TextMouseUp(flags, p.x(), p.y());
+            break;
+        }
+        if (!m_bCaptured)
             return false;
-        editing->TextMouseUp(flags, p.x(), p.y());
+        m_bCaptured = false;
+        toolRelease(p);
         break;
     case QEvent::MouseButtonDblClick: {
         CDrawObj* object = m_page->ObjectAt(p);
-        if (!object)
+        if (object && object->IsKindOf(CDrawObj::Kind::Text)) {
+            SelectObject(object);
+            if (object->TextDblClk(flags, p.x(), p.y()))
+                m_page->setEditingText(object);
+        } else if (object) {
+            SelectObject(object);
+            toolDoubleClick(p);
+        } else {
             return false;
-        if (object->IsKindOf(CDrawObj::Kind::Text))
-            object->TextDblClk(flags, p.x(), p.y());
-        else
-            object->EditProperties();
+        }
         break;
     }
     default: return false;
@@ -440,6 +498,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
     painter.scale(s, s);
     painter.translate(PageOrigin, PageOrigin);
     m_page->Paint(painter, true);
+    paintSelection(painter);
 }
 
 bool CDrawView::viewportEvent(QEvent* event)
@@ -506,6 +565,7 @@ int CDrawView::StorePage()
 
 bool CDrawView::QueryClose()
 {
+    g_nCurrentTool = Tool::Select;
     m_page->setDragMode(0, 0);
     // The frame asks once for all its panes; a pane removed from the splitter leaves its
     // page to the others without asking.

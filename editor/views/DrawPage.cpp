@@ -11,6 +11,7 @@
 #include "EditorDocument.h"
 #include "LanguagePack.h"
 #include "PageRows.h"
+#include "PageTools.h"
 #include "ProgramGlobals.h"
 #include "Transaction.h"
 
@@ -344,7 +345,41 @@ CDrawObj* DrawPage::ObjectAt(QPoint point) const
     return nullptr;
 }
 
+bool DrawPage::MoveObjectInList(CDrawObj* object, int where)
+{
+    const auto it = std::find_if(m_objects.begin(), m_objects.end(), [object](const auto& o) { return o.get() == object; });
+    if (it == m_objects.end())
+        return false;
+    const auto index = std::distance(m_objects.begin(), it);
+    const auto last = std::ptrdiff_t(m_objects.size()) - 1;
+    std::ptrdiff_t target = index;
+    switch (where) {
+    case 32777: target = last; break;            // to the front
+    case 32778: target = 0; break;               // to the back
+    case 32779: target = std::min(last, index + 1); break;
+    case 32780: target = std::max<std::ptrdiff_t>(0, index - 1); break;
+    default: break;
+    }
+    if (target == index)
+        return false;
+    std::unique_ptr<CDrawObj> moving = std::move(*it);
+    m_objects.erase(it);
+    m_objects.insert(m_objects.begin() + target, std::move(moving));
+    setModified();
+    return true;
+}
+
 // --- state
+
+int DrawPage::dragMode() const { return g_nDragMode; }
+
+int DrawPage::dragHandle() const { return g_nDragHandle; }
+
+void DrawPage::setDragMode(int mode, int handle)
+{
+    g_nDragMode = mode;
+    g_nDragHandle = handle;
+}
 
 void DrawPage::setGridShown(bool shown)
 {

@@ -102,14 +102,26 @@ public:
     std::function<void()> onModified;
     // The line and fill page of a shape (the three values in, changed on OK).
     std::function<bool(int shape, int* fillChoice, int* lineStyle, int* lineWidth)> onEditLineFill;
+    // The selection of the pane being worked in.
+    std::function<bool(const CDrawObj*)> onIsSelected;
+    std::function<void()> onDeselectAll;
 
     // --- DrawObjectView
     QSize pageSize() const override { return m_pageSize; }
     QSize graphicStep() const override { return m_graphicStep; }
     QSize textStep() const override { return m_textStep; }
     bool snapToGrid() const override { return m_bSnap; }
-    int dragMode() const override { return m_nDragMode; }
-    int dragHandle() const override { return m_nDragHandle; }
+    // The drag in progress is the process's: one tool works at a time.
+    int dragMode() const override;
+    int dragHandle() const override;
+    bool isSelected(const CDrawObj* object) const override { return onIsSelected && onIsSelected(object); }
+    void deselectAll() override
+    {
+        if (onDeselectAll)
+            onDeselectAll();
+    }
+    // Moves an object to the front (end of the list) or back, or one place; false at the end.
+    bool MoveObjectInList(CDrawObj* object, int where);
     void invalidateArea(const QRect& area) override;
     void setModified() override;
     void showStatus(const QString& text) override;
@@ -125,11 +137,7 @@ public:
         return onEditLineFill && onEditLineFill(shape, fillChoice, lineStyle, lineWidth);
     }
 
-    void setDragMode(int mode, int handle)
-    {
-        m_nDragMode = mode;
-        m_nDragHandle = handle;
-    }
+    void setDragMode(int mode, int handle);
 
 private:
     QSize windowSize(int window) const;
@@ -159,8 +167,6 @@ private:
     int m_nSkippedShapes = 0;
     bool m_bShapesWritten = false;
     bool m_bTextsWritten = false;
-    int m_nDragMode = 0;
-    int m_nDragHandle = 0;
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;

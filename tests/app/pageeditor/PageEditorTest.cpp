@@ -3,10 +3,12 @@
 #include "../document/DocumentFixture.h"
 #include "../FrameFixtures.h"
 
+#include "CComboToolBar.h"
 #include "CDlgViewCommand.h"
 #include "CDrawItemList.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
+#include "CDrawToolBar.h"
 #include "CDrawView.h"
 #include "ColorTable.h"
 #include "CommandIds.h"
@@ -16,6 +18,7 @@
 #include "ProjectSchema.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QSpinBox>
 #include <QImage>
@@ -286,6 +289,89 @@ TEST_F(PageEditorTest, GridDialogChecksRangeAndUnits)
     EXPECT_TRUE(view->page().isModified());
 }
 
+TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
+{
+    doc->setWriteProtected(true);
+    auto view = open(ids.startPage);
+    EXPECT_TRUE(view->UpdateTitle().endsWith(QStringLiteral(" (write-protected)")));
+    view->UpdateTitle();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("write-protected")));
+
+    view->page().RemoveObject(view->objects().last());
+    CommandUpdate ui;
+    view->updateCommand(Cmd::FileSave, ui);
+    EXPECT_FALSE(ui.enabled);
+    EXPECT_EQ(view->StorePage(), -1);
+    prompts.clear();
+    EXPECT_TRUE(view->QueryClose());
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    doc->setWriteProtected(false);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+}
+
+TEST_F(PageEditorTest, PageColourComesFromTheColourPromptPrintStaysOff)
+{
+    auto view = open(ids.startPage);
+    const QColor before = view->page().pageColor();
+    view->runCommand(Cmd::PageColor);  // cancelled
+    EXPECT_EQ(view->page().pageColor(), before);
+    EXPECT_FALSE(view->page().isModified());
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].kind, QStringLiteral("color"));
+
+    prompts.answerColor(QColor(0x12, 0x34, 0x56));
+    view->runCommand(Cmd::PageColor);
+    EXPECT_EQ(view->page().pageColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(view->page().isModified());
+    // The colour belongs to this editor only: the page row keeps its colour.
+    EXPECT_NE(open(ids.startPage)->page().pageColor(), QColor(0x12, 0x34, 0x56));
+
+    for (int command : {Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::GraphicPreview}) {
+        CommandUpdate ui;
+        ASSERT_TRUE(view->updateCommand(command, ui)) << command;
+        EXPECT_FALSE(ui.enabled) << command;
+    }
+    view->page().setModifiedFlag(false);
+}
+
+TEST_F(PageEditorTest, ToolBarAndStyleBarFollowThePage)
+{
+    CDrawToolBar tools(167, 0x64, QStringLiteral("Tools"));
+    tools.Setup({});
+    EXPECT_EQ(tools.commands(), (QList<int>{Cmd::SelectTool, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ColorPick, 0, Cmd::ColorBar}));
+    // Entries without a button of their own take no place.
+    tools.Setup({32816, 32815, 0, 4711, 32771});
+    EXPECT_EQ(tools.commands(), (QList<int>{Cmd::SelectTool, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ColorPick, 0, 32816,
+                                            32815, 0, 32771, Cmd::ColorBar}));
+    auto view = open(ids.startPage);
+    EXPECT_TRUE(view->objectKindCommands().contains(32772));  // the demo's panel draws rectangles
+
+    CComboToolBar style(102, 0x30, QStringLiteral("Style"));
+    EXPECT_EQ(style.GetCurSel(), -1);
+    style.SetDocument(doc.get());
+    // Sets 3 and 4 without a face: two entries; index 3 then selects the first.
+    style.SetSelection(3, {QStringLiteral("Set 1"), QStringLiteral("Set 2"), QString(), QString()});
+    EXPECT_EQ(style.charSetCombo()->count(), 2);
+    EXPECT_EQ(style.charSetCombo()->currentIndex(), 0);
+    EXPECT_EQ(doc->currentCharSetIndex(), 3);
+    style.ClearSelection();
+    EXPECT_EQ(style.GetCurSel(), 0);
+    style.SetSelection(1, {QString(), QStringLiteral("Set 2"), QStringLiteral("Set 3"), QString()});
+    EXPECT_EQ(style.GetCurSel(), 0);
+    EXPECT_EQ(style.charSetCombo()->currentData().toInt(), 1);
+    // Choosing an entry makes its set the document's.
+    emit style.charSetCombo()->activated(1);
+    EXPECT_EQ(doc->currentCharSetIndex(), 2);
+    // The language list holds the project's languages, the one edited selected.
+    style.AttachDocument(doc.get());
+    ASSERT_GT(style.languageCombo()->count(), 0);
+    EXPECT_EQ(style.languageCombo()->currentData().toInt(), doc->currentLanguage());
+    style.AttachDocument(nullptr);
+    EXPECT_EQ(style.languageCombo()->count(), 0);
+    doc->setCurrentCharSetIndex(0);
+}
+
 TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
 {
     g_ZoomFaktor = 2;
@@ -309,6 +395,7 @@ TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
 #include "CDrawSplitterWnd.h"
 #include "ChildViewFactory.h"
 #include "CommandRegistry.h"
+#include "ToolbarSets.h"
 
 #include <QMdiArea>
 #include <QScrollBar>
@@ -388,11 +475,28 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     theCommandRegistry().execute(Cmd::Grid);
     EXPECT_FALSE(view->page().gridShown());
     theCommandRegistry().execute(Cmd::Grid);
+    // The bars follow the page: its tools, its language and character sets.
+    auto* tools = qobject_cast<CViewToolBar*>(frame->toolBar(ToolbarId::DrawTools));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->commands(), CDrawToolBar::ButtonCommands(view->objectKindCommands()));
+    EXPECT_TRUE(tools->isVisible());
+    EXPECT_GT(frame->comboToolBar()->charSetCombo()->count(), 0);
+    EXPECT_EQ(frame->comboToolBar()->document(), doc.get());
+
+    // Scrolling by mouse: a click below the vertical scroll bar's handle pages down.
+    QScrollBar* vertical = view->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    QTest::mouseClick(vertical, Qt::LeftButton, {}, QPoint(vertical->width() / 2, vertical->height() - 20));
+    EXPECT_GT(vertical->value(), 0);
     view->horizontalScrollBar()->setValue(40);
     EXPECT_EQ(view->deviceToPage(view->pageToDevice(QPoint(100, 50))), QPoint(100, 50));
 
-    // Two panes show the same objects.
-    ASSERT_TRUE(editor->editorSplitter()->SplitColumn());
+    // Two panes show the same objects: a click on the split box of the horizontal bar.
+    auto* splitBox = view->findChild<QWidget*>(QStringLiteral("SplitColumnBox"));
+    ASSERT_NE(splitBox, nullptr);
+    ASSERT_TRUE(splitBox->isVisible());
+    QTest::mouseClick(splitBox, Qt::LeftButton, {}, splitBox->rect().center());
+    ASSERT_EQ(editor->editorSplitter()->columnCount(), 2);
     auto* second = dynamic_cast<CDrawView*>(editor->editorSplitter()->paneView(0, 1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->objects(), view->objects());
