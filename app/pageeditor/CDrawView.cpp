@@ -247,6 +247,11 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+        if (event->matches(QKeySequence::SelectAll)) {
+            SelectAll();
+            event->accept();
+            return;
+        }
         if (key == Qt::Key_Delete && !m_selection.isEmpty()) {
             DeleteSelection();
             event->accept();

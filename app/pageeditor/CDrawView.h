@@ -114,6 +114,9 @@ private:
     void selectRelease(QPoint page);
     void shapePress(QPoint page);
     void colorPickPress(QPoint page);
+    // A colour-bar cell: the colour new objects take, and every selected object's.
+    void applyColor(bool fill, int index);
+    void showColorsOnBar() const;
     void paintSelection(QPainter& painter);
     // Objects know the pane that has the focus as the one whose selection counts.
     void becomeSelectionOwner();

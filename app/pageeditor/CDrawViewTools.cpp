@@ -2,6 +2,7 @@
 // release do with the current tool, and the commands and keys that act on the selection.
 #include "CDrawView.h"
 
+#include "CColor16Bar.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CommandIds.h"
@@ -238,6 +239,30 @@ void CDrawView::colorPickPress(QPoint page)
         m_nLineColor = object->m_nLineColor;
         m_nFillColor = object->m_nFillColor;
     }
+    showColorsOnBar();
+}
+
+void CDrawView::showColorsOnBar() const
+{
+    if (CColor16Bar* bar = CColor16Bar::instance()) {
+        bar->OnColorCommand(CColor16Bar::FillCommand + m_nFillColor);
+        bar->OnColorCommand2(CColor16Bar::LineCommand + m_nLineColor);
+    }
+}
+
+void CDrawView::applyColor(bool fill, int index)
+{
+    (fill ? m_nFillColor : m_nLineColor) = index;
+    for (CDrawObj* object : m_selection) {
+        if (fill)
+            object->SetFillColorIndex(index, true);
+        else
+            object->SetLineColorIndex(index, true);
+    }
+    if (!m_selection.isEmpty())
+        m_page->setModified();
+    showColorsOnBar();
+    viewport()->update();
 }
 
 void CDrawView::toolMove(QPoint page, QPoint device, bool captured)
@@ -379,6 +404,10 @@ void CDrawView::registerToolCommands()
                     DeselectObject(nullptr);
             },
             [tool](CommandUpdate& ui) { ui.SetCheck(g_nCurrentTool == tool); });
+    }
+    for (int cell = 0; cell < 16; ++cell) {
+        onCommand(CColor16Bar::FillCommand + cell, [this, cell] { applyColor(true, cell); });
+        onCommand(CColor16Bar::LineCommand + cell, [this, cell] { applyColor(false, cell); });
     }
     auto some = [this](CommandUpdate& ui) { ui.Enable(!m_selection.isEmpty()); };
     onCommand(Cmd::SelectAll, [this] { SelectAll(); },

@@ -3,6 +3,7 @@
 #include "../document/DocumentFixture.h"
 #include "../FrameFixtures.h"
 
+#include "CColor16Bar.h"
 #include "CComboToolBar.h"
 #include "CDlgViewCommand.h"
 #include "CDrawItemList.h"
@@ -14,6 +15,7 @@
 #include "CommandIds.h"
 #include "DrawPage.h"
 #include "ModalRunner.h"
+#include "PageTools.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -370,6 +373,215 @@ TEST_F(PageEditorTest, ToolBarAndStyleBarFollowThePage)
     style.AttachDocument(nullptr);
     EXPECT_EQ(style.languageCombo()->count(), 0);
     doc->setCurrentCharSetIndex(0);
+}
+
+// A page of its own, shown, for the drawing tools; the mouse goes to its viewport.
+class PageToolsTest : public PageEditorTest {
+protected:
+    void SetUp() override
+    {
+        PageEditorTest::SetUp();
+        g_GraficGrid = QSize(8, 8);
+        svFTAST page;
+        page.CommonID = doc->GetNewMasterID();
+        page.Name = QStringLiteral("Tools");
+        ASSERT_EQ(doc->recordset(TabFtast)->Write(page.CommonID, &page), 0);
+        pageId = page.CommonID;
+        view = open(pageId);
+        view->resize(700, 500);
+        view->show();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        g_nCurrentTool = Tool::Select;
+        PageEditorTest::TearDown();
+    }
+    QPoint at(int x, int y) const { return view->pageToDevice(QPoint(x, y)) + QPoint(1, 1); }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        QWidget* port = view->viewport();
+        QTest::mousePress(port, Qt::LeftButton, keys, at(from.x(), from.y()));
+        QTest::mouseMove(port, at(to.x(), to.y()));
+        QTest::mouseRelease(port, Qt::LeftButton, keys, at(to.x(), to.y()));
+    }
+    QRect normal(const CDrawObj* object) const { return normalisedRect(object->m_rcPos); }
+
+    qint32 pageId = 0;
+    std::unique_ptr<CDrawView> view;
+};
+
+TEST_F(PageToolsTest, DrawClickMoveAndResizeWithTheMouse)
+{
+    const QSize step = view->page().graphicStep();
+    ASSERT_EQ(step, QSize(8, 8));
+    view->runCommand(32772);  // rectangle
+    drag({17, 17}, {60, 45});
+    ASSERT_EQ(view->objects().size(), 1);
+    CDrawObj* rect = view->objects()[0];
+    EXPECT_EQ(normal(rect), QRect(QPoint(16, 16), QPoint(56, 40)));
+    EXPECT_EQ(g_nCurrentTool, Tool::Select);
+
+    // A click with the rectangle tool draws nothing and selects what lies there.
+    view->DeselectObject(nullptr);
+    view->runCommand(32772);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(30, 30));
+    EXPECT_EQ(view->objects().size(), 1);
+    EXPECT_EQ(view->selection(), QList<CDrawObj*>{rect});
+
+    // Dragged 5, 3 and 4 units left it moves 8, 0 and 8.
+    const struct {
+        int dx, moved;
+    } moves[] = {{-5, -8}, {-3, 0}, {-4, -8}};
+    for (const auto& m : moves) {
+        const int left = normal(rect).left();
+        drag({30, 30}, {30 + m.dx, 30});
+        EXPECT_EQ(normal(rect).left(), left + m.moved) << m.dx;
+    }
+    // A line of 1 x 5 stays; a rectangle of that size goes.
+    view->runCommand(32771);
+    drag({200, 200}, {201, 205});
+    EXPECT_EQ(view->objects().size(), 2);
+    view->runCommand(32772);
+    drag({300, 200}, {301, 205});
+    EXPECT_EQ(view->objects().size(), 2);
+
+    // A handle drag moves only that edge, snapped.
+    view->SelectObject(rect);
+    const QRect before = normal(rect);
+    drag(before.bottomRight(), before.bottomRight() + QPoint(13, 0));
+    EXPECT_EQ(normal(rect).left(), before.left());
+    EXPECT_EQ(normal(rect).right(), before.right() + 16);
+    EXPECT_EQ(normal(rect).bottom(), before.bottom());
+}
+
+TEST_F(PageToolsTest, GroupMovesStopTogetherAtTheEdge)
+{
+    view->runCommand(32772);
+    drag({16, 16}, {40, 40});
+    view->runCommand(32772);
+    drag({64, 16}, {96, 40});
+    ASSERT_EQ(view->objects().size(), 2);
+    CDrawObj* first = view->objects()[0];
+    CDrawObj* second = view->objects()[1];
+    view->SelectAll();
+    drag({70, 20}, {20, 20});  // fifty units left, the group can go sixteen
+    EXPECT_EQ(normal(first).left(), 0);
+    EXPECT_EQ(normal(second).left(), 48);
+
+    // Shift-clicking a third object takes in everything within the box.
+    view->runCommand(32772);
+    drag({160, 16}, {200, 40});
+    CDrawObj* third = view->objects()[2];
+    view->DeselectObject(nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(4, 20));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(170, 20));
+    EXPECT_EQ(view->selection().size(), 3);
+    EXPECT_TRUE(view->IsSelected(second));
+    EXPECT_TRUE(view->IsSelected(third));
+
+    // A rubber band from an empty place selects what it meets.
+    view->DeselectObject(nullptr);
+    drag({150, 100}, {165, 30});
+    EXPECT_EQ(view->selection(), QList<CDrawObj*>{third});
+}
+
+TEST_F(PageToolsTest, KeysTypeMoveSelectAndDelete)
+{
+    CommandUpdate ui;
+    view->updateCommand(Cmd::SelectAll, ui);
+    EXPECT_FALSE(ui.enabled);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::EditDelete, ui);
+    EXPECT_FALSE(ui.enabled);
+
+    // Typing with nothing selected starts a text there.
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_A);
+    ASSERT_EQ(view->objects().size(), 1);
+    auto* text = dynamic_cast<CDrawText*>(view->objects()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_strText, QStringLiteral("A"));
+    EXPECT_TRUE(text->m_bEditing);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    view->DeselectObject(nullptr);
+
+    // Left stops at x = 0; Shift+arrows resize shapes, not texts.
+    view->runCommand(32772);
+    drag({8, 200}, {40, 240});
+    CDrawObj* rect = view->objects().last();
+    const int deviceStep = view->page().deviceGraphicStep().width();
+    for (int i = 0; i < 20 && normal(rect).left() > 0; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Left);
+    EXPECT_EQ(normal(rect).left(), 0);
+    const QRect stopped = rect->m_rcPos;
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    EXPECT_EQ(rect->m_rcPos, stopped);
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(normal(rect).width(), stopped.width() + deviceStep);
+    view->SelectObject(text);
+    const QRect textBox = text->m_rcPos;
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(text->m_rcPos, textBox);
+
+    // Ordering needs exactly one; select all and delete empty the page.
+    view->SelectObject(rect);
+    view->runCommand(Cmd::ToBack);
+    EXPECT_EQ(view->objects().first(), rect);
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->selection().size(), 2);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::ToFront, ui);
+    EXPECT_FALSE(ui.enabled);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(view->objects().isEmpty());
+    EXPECT_TRUE(view->selection().isEmpty());
+}
+
+TEST_F(PageToolsTest, ColourCellsColourTheSelectionAndThePickToolTakesColours)
+{
+    view->runCommand(32772);
+    drag({16, 16}, {40, 40});
+    view->runCommand(32772);
+    drag({64, 16}, {96, 40});
+    view->SelectAll();
+    view->runCommand(CColor16Bar::FillCommand + 4);
+    view->runCommand(CColor16Bar::LineCommand + 9);
+    for (const CDrawObj* object : view->objects()) {
+        EXPECT_EQ(object->m_nFillColor, 4);
+        EXPECT_EQ(object->m_nLineColor, 9);
+    }
+    // Other colours for new objects, then the pick tool takes them from a shape.
+    view->DeselectObject(nullptr);
+    view->runCommand(CColor16Bar::FillCommand + 1);
+    view->runCommand(CColor16Bar::LineCommand + 2);
+    view->runCommand(32872);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(20, 20));
+    EXPECT_EQ(g_nCurrentTool, Tool::Select);
+    view->runCommand(32772);
+    drag({120, 16}, {160, 40});
+    ASSERT_EQ(view->objects().size(), 3);
+    EXPECT_EQ(view->objects().last()->m_nFillColor, 4);
+    EXPECT_EQ(view->objects().last()->m_nLineColor, 9);
+}
+
+TEST_F(PageToolsTest, DrawnPageReopensWithTheSameRows)
+{
+    view->runCommand(32774);  // ellipse
+    drag({16, 16}, {64, 48});
+    view->runCommand(32771);  // line
+    drag({80, 80}, {120, 96});
+    drag({100, 88}, {108, 96});  // moved by the select tool
+    ASSERT_EQ(view->objects().size(), 2);
+    const QList<QRect> drawn = {view->objects()[0]->m_rcPos, view->objects()[1]->m_rcPos};
+    const QList<int> shapes = {view->objects()[0]->m_nShape, view->objects()[1]->m_nShape};
+    ASSERT_EQ(view->StorePage(), 0);
+    auto again = open(pageId);
+    ASSERT_EQ(again->objects().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(again->objects()[i]->m_rcPos, drawn[i]) << i;
+        EXPECT_EQ(again->objects()[i]->m_nShape, shapes[i]) << i;
+    }
 }
 
 TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
