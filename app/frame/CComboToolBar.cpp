@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "CommandRegistry.h"
+#include "FrameDocument.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

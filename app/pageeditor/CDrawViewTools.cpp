@@ -5,7 +5,9 @@
 #include "CColor16Bar.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
+#include "CVisuDoc.h"
 #include "CommandIds.h"
+#include "DocumentEditor.h"
 #include "DrawPage.h"
 #include "PageTools.h"
 
