@@ -14,8 +14,6 @@
 // The document has no windows of its own; the views attach to it (DocumentViews.h) and
 // the program connects it to the main window (DocumentShell.h).
 #include "CCharSet.h"
-
-#include <algorithm>
 #include "CDeviceDllList.h"
 #include "CodeGeneratorServices.h"
 #include "FrameDocument.h"
@@ -183,9 +181,6 @@ public:
     // The next free object id, taken from [MasterID] and persisted at once; -1 when the
     // project-info row cannot be read or written.
     qint32 GetNewMasterID();
-    // Set, page editors show the project's pages but never store them.
-    bool isWriteProtected() const { return m_bWriteProtected; }
-    void setWriteProtected(bool on) { m_bWriteProtected = on; }
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     // The project summary command: the summary sheet, then the project information again.
@@ -317,13 +312,6 @@ public:
     void setPortCode(quint8 code) { m_nPortCode = code; }
 
     // ---- Languages
-    // FrameDocument: the style bar's lists.
-    QList<QPair<QString, qint32>> languageEntries() const override;
-    qint32 currentLanguageId() const override { return m_nCurrentLanguage; }
-    void selectLanguage(qint32 id) override;
-    QStringList charSetDescriptions() const override;
-    int currentCharSetIndex() const override { return m_nCurrentFont; }
-    void setCurrentCharSetIndex(int index) override { m_nCurrentFont = qint16(std::clamp(index, 0, 3)); }
     qint16 currentLanguage() const { return m_nCurrentLanguage; }
     void setCurrentLanguage(qint16 language) { m_nCurrentLanguage = language; }
     qint16 referenceLanguage() const { return m_nRefLanguage; }
@@ -500,7 +488,6 @@ private:
     QList<qint32> m_usedFunctionGroups;
     // 14. Flags
     bool m_bModified = false;
-    bool m_bWriteProtected = false;
     bool m_bConverted = false;
     bool m_bKeepFonts = false;
     bool m_bProjectLoaded = false;

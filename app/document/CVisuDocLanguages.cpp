@@ -174,39 +174,3 @@ qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId)
     }
     return longest;
 }
-
-// --- the style bar's lists
-
-QList<QPair<QString, qint32>> CVisuDoc::languageEntries() const
-{
-    struct Collect final : ComboBoxTarget {
-        QList<QPair<QString, qint32>> entries;
-        void ResetContent() override { entries.clear(); }
-        int AddString(const QString& text, qint32 data) override
-        {
-            entries.append({text, data});
-            return int(entries.size()) - 1;
-        }
-        void SetCurSel(int) override {}
-    } collect;
-    if (m_bProjectLoaded && m_sets[TabLnguDef])
-        const_cast<CVisuDoc*>(this)->FillLanguageCombo(collect, 0, 0);
-    return collect.entries;
-}
-
-void CVisuDoc::selectLanguage(qint32 id)
-{
-    if (id < 1 || id > LanguageCount)
-        return;
-    LoadLanguageCharSets(int(id));
-}
-
-QStringList CVisuDoc::charSetDescriptions() const
-{
-    QStringList list;
-    for (int i = 0; i < 4; ++i) {
-        const CCharSet* set = charSet(i);
-        list.append(set && set->hasFont() ? set->description() : QString());
-    }
-    return list;
-}

@@ -3,6 +3,7 @@
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CVisuDoc.h"
+#include "WriteProtection.h"
 
 #include <QFileInfo>
 
@@ -55,7 +56,7 @@ int DocumentEditor::deviceObjectLimit(char group, int pageKind) const
     }
 }
 
-bool DocumentEditor::isWriteProtected() const { return m_doc->isWriteProtected(); }
+bool DocumentEditor::isWriteProtected() const { return IsWriteProtected(m_doc); }
 
 int DocumentEditor::languageIndex() const { return std::max(0, m_doc->currentLanguage() - 1); }
 

@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "CommandRegistry.h"
 #include "FrameDocument.h"
+#include "StyleListSource.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -44,19 +45,30 @@ void CComboToolBar::EnableLanguageCombo(bool enable) { m_language->setEnabled(en
 
 bool CComboToolBar::isCharSetComboShown() const { return m_charSetAction->isVisible(); }
 
+CComboToolBar::~CComboToolBar() = default;
+
+void CComboToolBar::bind(FrameDocument* document)
+{
+    if (document == m_document && (m_lists || !document))
+        return;
+    m_document = document;
+    m_lists = document && styleListFactory() ? styleListFactory()(document) : nullptr;
+}
+
 void CComboToolBar::AttachDocument(FrameDocument* document)
 {
     const QSignalBlocker blocker(m_language);
     m_language->clear();
     m_language->setCurrentIndex(-1);
+    bind(document);
     if (!document) {
-        m_document = nullptr;
         m_charSet->clear();
         return;
     }
-    m_document = document;
-    const qint32 current = document->currentLanguageId();
-    for (const auto& [name, id] : document->languageEntries()) {
+    if (!m_lists)
+        return;
+    const qint32 current = m_lists->currentLanguageId();
+    for (const auto& [name, id] : m_lists->languageEntries()) {
         m_language->addItem(name, id);
         if (id == current)
             m_language->setCurrentIndex(m_language->count() - 1);
@@ -67,16 +79,18 @@ void CComboToolBar::SetDocument(FrameDocument* document)
 {
     if (!document)
         return;
-    m_document = document;
-    m_nCurrentCharSet = std::clamp(document->currentCharSetIndex(), 0, 3);
-    FillCharSets(document->charSetDescriptions());
+    bind(document);
+    if (!m_lists)
+        return;
+    m_nCurrentCharSet = std::clamp(m_lists->currentCharSetIndex(), 0, 3);
+    FillCharSets(m_lists->charSetDescriptions());
 }
 
 void CComboToolBar::SetSelection(int index, const QStringList& charSets)
 {
     m_nCurrentCharSet = std::clamp(index, 0, 3);
-    if (m_document)
-        m_document->setCurrentCharSetIndex(m_nCurrentCharSet);
+    if (m_lists)
+        m_lists->setCurrentCharSetIndex(m_nCurrentCharSet);
     FillCharSets(charSets);
 }
 
@@ -114,16 +128,16 @@ void CComboToolBar::charSetChosen(int position)
     if (position < 0)
         return;
     m_nCurrentCharSet = m_charSet->itemData(position).toInt();
-    if (m_document)
-        m_document->setCurrentCharSetIndex(m_nCurrentCharSet);
+    if (m_lists)
+        m_lists->setCurrentCharSetIndex(m_nCurrentCharSet);
     theCommandRegistry().execute(Cmd::CharSet1 + m_nCurrentCharSet);
 }
 
 void CComboToolBar::languageChosen(int position)
 {
-    if (position < 0 || !m_document)
+    if (position < 0 || !m_lists)
         return;
-    m_document->selectLanguage(m_language->itemData(position).toInt());
-    FillCharSets(m_document->charSetDescriptions());
+    m_lists->selectLanguage(m_language->itemData(position).toInt());
+    FillCharSets(m_lists->charSetDescriptions());
     emit languageChanged();
 }

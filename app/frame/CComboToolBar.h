@@ -4,8 +4,11 @@
 // enables and shows them by view type.
 #include "CViewToolBar.h"
 
+#include <memory>
+
 class QComboBox;
 class FrameDocument;
+class StyleListSource;
 
 class CComboToolBar : public CViewToolBar {
     Q_OBJECT
@@ -14,6 +17,7 @@ public:
     static constexpr int CharSetComboId = 32949;
 
     CComboToolBar(int id, unsigned short mask, const QString& title, QWidget* parent = nullptr);
+    ~CComboToolBar() override;
 
     QComboBox* languageCombo() const { return m_language; }
     QComboBox* charSetCombo() const { return m_charSet; }
@@ -45,10 +49,13 @@ signals:
 private:
     void charSetChosen(int position);
     void languageChosen(int position);
+    // The lists of a document, made once per document bound.
+    void bind(FrameDocument* document);
 
     QComboBox* m_language = nullptr;
     QComboBox* m_charSet = nullptr;
     QAction* m_charSetAction = nullptr;
     FrameDocument* m_document = nullptr;
+    std::unique_ptr<StyleListSource> m_lists;
     int m_nCurrentCharSet = 0;
 };

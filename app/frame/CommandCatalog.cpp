@@ -1,6 +1,7 @@
 #include "CommandCatalog.h"
 
 #include "CommandIds.h"
+#include "PageEditorCommandIds.h"
 #include "CommandRegistry.h"
 #include "LanguagePack.h"
 #include "ToolbarSets.h"

@@ -4,11 +4,8 @@
 // command route (view, document, main window, application).
 #include "CommandTarget.h"
 
-#include <QList>
-#include <QPair>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 
 class EditorView;
 
@@ -45,16 +42,4 @@ public:
     // True while a long operation (copy, paste, delete, where-used) works on the project:
     // closing it and starting another such operation are refused meanwhile.
     virtual bool isBusy() const { return false; }
-
-    // --- the style bar's lists
-    // The project's languages as (name, id), and the id of the language being edited.
-    virtual QList<QPair<QString, qint32>> languageEntries() const { return {}; }
-    virtual qint32 currentLanguageId() const { return 0; }
-    // Makes another language the one edited; its character sets are made again.
-    virtual void selectLanguage(qint32 /*id*/) {}
-    // Descriptions of the four character sets of that language; empty = not defined.
-    virtual QStringList charSetDescriptions() const { return {}; }
-    // The character set (0-3) that new texts take.
-    virtual int currentCharSetIndex() const { return 0; }
-    virtual void setCurrentCharSetIndex(int /*index*/) {}
 };

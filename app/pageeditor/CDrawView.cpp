@@ -10,7 +10,10 @@
 #include "CDrawSplitterWnd.h"
 #include "CVisuDoc.h"
 #include "ChildViewFactory.h"
+#include "ColorPrompt.h"
 #include "CommandIds.h"
+#include "DocumentStyleLists.h"
+#include "PageEditorCommandIds.h"
 #include "DocumentEditor.h"
 #include "DocumentShell.h"
 #include "DrawPage.h"
@@ -186,7 +189,15 @@ qint32 CDrawView::GetObjectId() const { return m_page->pageId(); }
 
 QList<CDrawObj*> CDrawView::objects() const { return m_page->objects(); }
 
-QStringList CDrawView::charSetDescriptions() const { return m_document->charSetDescriptions(); }
+QStringList CDrawView::charSetDescriptions() const
+{
+    QStringList list;
+    for (int i = 0; i < 4; ++i) {
+        const CCharSet* set = m_document->charSet(i);
+        list.append(set && set->hasFont() ? set->description() : QString());
+    }
+    return list;
+}
 
 QList<int> CDrawView::objectKindCommands() const { return m_page->toolCommands(); }
 
@@ -476,7 +487,7 @@ void CDrawView::GridSettings()
 void CDrawView::PageColor()
 {
     QColor color = m_page->pageColor();
-    if (!userPrompts().color(loadText(TextPageColor), &color))
+    if (!promptColor(loadText(TextPageColor), &color))
         return;
     m_page->setPageColor(color);
     m_page->setModified();
@@ -680,6 +691,7 @@ void CDrawView::loadPage(qint32 pageId)
 
 void installPageEditor()
 {
+    styleListFactory() = [](FrameDocument* document) { return makeDocumentStyleLists(dynamic_cast<CVisuDoc*>(document)); };
     childViewFactory().editorView = [](FrameDocument* document, int viewType, QWidget* parent) -> QWidget* {
         auto* doc = dynamic_cast<CVisuDoc*>(document);
         if (!doc || viewType == 11)

@@ -217,7 +217,7 @@ void CDrawView::StartTextAt(QPoint page, const QString& typed)
     text->SetFillColorIndex(m_nFillColor, false);
     text->SetLineColorIndex(m_nLineColor, false);
     m_page->AddObject(std::move(text));
-    made->SetCharSet(m_document->currentCharSetIndex());
+    made->SetCharSet(m_document->currentFont());
     made->Remeasure(false);
     made->SnapRectToGrid();
     m_page->setModified();

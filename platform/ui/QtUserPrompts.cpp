@@ -1,7 +1,6 @@
 #include "QtUserPrompts.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -178,14 +177,4 @@ int QtUserPrompts::choice(const QString& caption, const QString& label, const QS
     const QString chosen = QInputDialog::getItem(parent(), caption, label, items,
                                                  current >= 0 && current < items.size() ? current : 0, false, &ok);
     return ok ? int(items.indexOf(chosen)) : -1;
-}
-
-bool QtUserPrompts::color(const QString& caption, QColor* color)
-{
-    // Qt's own dialog: the same on every desktop, and it keeps the custom colours.
-    const QColor chosen = QColorDialog::getColor(*color, parent(), caption, QColorDialog::DontUseNativeDialog);
-    if (!chosen.isValid())
-        return false;
-    *color = chosen;
-    return true;
 }

@@ -21,7 +21,6 @@ public:
     QString folderName(const QString& caption, const QString& folder) override;
     QString password(const QString& caption, const QString& label, bool* ok) override;
     int choice(const QString& caption, const QString& label, const QStringList& items, int current) override;
-    bool color(const QString& caption, QColor* color) override;
 
     enum class FileDialogKind { Open, Save, Folder };
     // The file dialog as the prompts show it: at a size that shows its columns (the

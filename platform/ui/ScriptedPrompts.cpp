@@ -76,13 +76,3 @@ int ScriptedPrompts::choice(const QString& caption, const QString& label, const 
     m_choices.pop_front();
     return index;
 }
-
-bool ScriptedPrompts::color(const QString& caption, QColor* color)
-{
-    m_prompts.push_back({QStringLiteral("color"), caption, color->name(), 0});
-    if (m_colors.empty())
-        return false;
-    *color = m_colors.front();
-    m_colors.pop_front();
-    return true;
-}

@@ -11,7 +11,7 @@
 class ScriptedPrompts final : public UserPrompts {
 public:
     struct Prompt {
-        QString kind;  // "message", "question", "open", "save", "folder", "password", "choice", "color"
+        QString kind;  // "message", "question", "open", "save", "folder", "password", "choice"
         QString caption;
         QString text;
         unsigned type = 0;
@@ -25,8 +25,6 @@ public:
     void answerText(const QString& text) { m_texts.push_back(text); }
     // The index a choice answers (-1 cancels); an unscripted choice is cancelled.
     void answerChoice(int index) { m_choices.push_back(index); }
-    // The colour a colour prompt answers; an unscripted one is cancelled.
-    void answerColor(const QColor& color) { m_colors.push_back(color); }
 
     const QList<Prompt>& prompts() const { return m_prompts; }
     void clear() { m_prompts.clear(); }
@@ -41,8 +39,6 @@ public:
     QString password(const QString& caption, const QString& label, bool* ok) override;
     // The prompt's text is the label, then the items, one a line.
     int choice(const QString& caption, const QString& label, const QStringList& items, int current) override;
-    // Recorded with the starting colour's name as text.
-    bool color(const QString& caption, QColor* color) override;
 
 private:
     int nextButton(int fallback);
@@ -52,5 +48,4 @@ private:
     std::deque<int> m_buttons;
     std::deque<QString> m_texts;
     std::deque<int> m_choices;
-    std::deque<QColor> m_colors;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // Every question the program asks the user goes through this interface, so that
 // core code never opens a modal loop itself and tests script the answers.
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -56,8 +55,6 @@ public:
     {
         return -1;
     }
-    // A colour, starting from *color; false (and *color unchanged) when cancelled.
-    virtual bool color(const QString& /*caption*/, QColor* /*color*/) { return false; }
 };
 
 // The prompts in use: the Qt dialogs in the program, a scripted double in tests.

@@ -14,7 +14,12 @@
 #include "ColorTable.h"
 #include "CommandIds.h"
 #include "DrawPage.h"
+#include "ColorPrompt.h"
+#include "DocumentStyleLists.h"
 #include "ModalRunner.h"
+#include "PageEditorCommandIds.h"
+#include "StyleListSource.h"
+#include "WriteProtection.h"
 #include "PageTools.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
@@ -200,6 +205,22 @@ TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
     EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 
+TEST_F(PageEditorTest, CaptionInHexAndNoKeepsTheSoftKeysInLine)
+{
+    auto view = open(ids.startPage);
+    const svFTAST stored = pageRow(ids.startPage);
+    view->page().pageRecord().MenuKey = 255;
+    EXPECT_TRUE(view->UpdateTitle().contains(QStringLiteral("# ff : Start"))) << str(view->UpdateTitle());
+    // The soft keys dialog wrote its rows already: No keeps the stored page pointing at them.
+    view->page().pageRecord().SoftKeyID = stored.SoftKeyID + 4242;
+    view->page().setModified();
+    prompts.answer(Answer::No);
+    EXPECT_TRUE(view->QueryClose());
+    const svFTAST after = pageRow(ids.startPage);
+    EXPECT_EQ(after.SoftKeyID, stored.SoftKeyID + 4242);
+    EXPECT_EQ(after.MenuKey, stored.MenuKey);
+}
+
 TEST_F(PageEditorTest, PaintsGridBorderFrameAndHatchedBasePage)
 {
     auto view = open(ids.startPage);
@@ -294,7 +315,7 @@ TEST_F(PageEditorTest, GridDialogChecksRangeAndUnits)
 
 TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
 {
-    doc->setWriteProtected(true);
+    SetWriteProtected(doc.get(), true);
     auto view = open(ids.startPage);
     EXPECT_TRUE(view->UpdateTitle().endsWith(QStringLiteral(" (write-protected)")));
     view->UpdateTitle();
@@ -309,7 +330,7 @@ TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
     prompts.clear();
     EXPECT_TRUE(view->QueryClose());
     EXPECT_TRUE(prompts.prompts().isEmpty());
-    doc->setWriteProtected(false);
+    SetWriteProtected(doc.get(), false);
     EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
 }
 
@@ -317,14 +338,23 @@ TEST_F(PageEditorTest, PageColourComesFromTheColourPromptPrintStaysOff)
 {
     auto view = open(ids.startPage);
     const QColor before = view->page().pageColor();
+    QList<QColor> answers;
+    QStringList asked;
+    setColorPrompt([&](const QString& caption, QColor* color) {
+        asked.append(caption);
+        if (answers.isEmpty())
+            return false;
+        *color = answers.takeFirst();
+        return true;
+    });
     view->runCommand(Cmd::PageColor);  // cancelled
     EXPECT_EQ(view->page().pageColor(), before);
     EXPECT_FALSE(view->page().isModified());
-    ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_EQ(prompts.prompts()[0].kind, QStringLiteral("color"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Colour of the page")});
 
-    prompts.answerColor(QColor(0x12, 0x34, 0x56));
+    answers = {QColor(0x12, 0x34, 0x56)};
     view->runCommand(Cmd::PageColor);
+    setColorPrompt(nullptr);
     EXPECT_EQ(view->page().pageColor(), QColor(0x12, 0x34, 0x56));
     EXPECT_TRUE(view->page().isModified());
     // The colour belongs to this editor only: the page row keeps its colour.
@@ -350,6 +380,9 @@ TEST_F(PageEditorTest, ToolBarAndStyleBarFollowThePage)
     auto view = open(ids.startPage);
     EXPECT_TRUE(view->objectKindCommands().contains(32772));  // the demo's panel draws rectangles
 
+    styleListFactory() = [](FrameDocument* document) {
+        return makeDocumentStyleLists(dynamic_cast<CVisuDoc*>(document));
+    };
     CComboToolBar style(102, 0x30, QStringLiteral("Style"));
     EXPECT_EQ(style.GetCurSel(), -1);
     style.SetDocument(doc.get());
@@ -357,7 +390,7 @@ TEST_F(PageEditorTest, ToolBarAndStyleBarFollowThePage)
     style.SetSelection(3, {QStringLiteral("Set 1"), QStringLiteral("Set 2"), QString(), QString()});
     EXPECT_EQ(style.charSetCombo()->count(), 2);
     EXPECT_EQ(style.charSetCombo()->currentIndex(), 0);
-    EXPECT_EQ(doc->currentCharSetIndex(), 3);
+    EXPECT_EQ(doc->currentFont(), 3);
     style.ClearSelection();
     EXPECT_EQ(style.GetCurSel(), 0);
     style.SetSelection(1, {QString(), QStringLiteral("Set 2"), QStringLiteral("Set 3"), QString()});
@@ -365,14 +398,15 @@ TEST_F(PageEditorTest, ToolBarAndStyleBarFollowThePage)
     EXPECT_EQ(style.charSetCombo()->currentData().toInt(), 1);
     // Choosing an entry makes its set the document's.
     emit style.charSetCombo()->activated(1);
-    EXPECT_EQ(doc->currentCharSetIndex(), 2);
+    EXPECT_EQ(doc->currentFont(), 2);
     // The language list holds the project's languages, the one edited selected.
     style.AttachDocument(doc.get());
     ASSERT_GT(style.languageCombo()->count(), 0);
     EXPECT_EQ(style.languageCombo()->currentData().toInt(), doc->currentLanguage());
     style.AttachDocument(nullptr);
     EXPECT_EQ(style.languageCombo()->count(), 0);
-    doc->setCurrentCharSetIndex(0);
+    doc->setCurrentFont(0);
+    styleListFactory() = nullptr;
 }
 
 // A page of its own, shown, for the drawing tools; the mouse goes to its viewport.
@@ -621,6 +655,7 @@ protected:
     {
         frame.reset();
         childViewFactory() = ChildViewFactory();
+        styleListFactory() = nullptr;
         PageEditorTest::TearDown();
     }
     // Opens the demo in a main window and double-clicks the start page in the page list.
