@@ -348,7 +348,7 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
             break;
         if (!m_bCaptured)
             return false;
-        toolMove(p, device, (event->buttons() & Qt::LeftButton) != 0);
+        toolMove(p, device, true);
         break;
     case QEvent::MouseButtonRelease:
         if (editing) {

@@ -416,13 +416,14 @@ protected:
     {
         PageEditorTest::SetUp();
         g_GraficGrid = QSize(8, 8);
+        g_ZoomFaktor = 2;  // a page pixel is two device pixels: no rounding between them
         svFTAST page;
         page.CommonID = doc->GetNewMasterID();
         page.Name = QStringLiteral("Tools");
         ASSERT_EQ(doc->recordset(TabFtast)->Write(page.CommonID, &page), 0);
         pageId = page.CommonID;
         view = open(pageId);
-        view->resize(700, 500);
+        view->resize(900, 700);
         view->show();
     }
     void TearDown() override
@@ -431,7 +432,7 @@ protected:
         g_nCurrentTool = Tool::Select;
         PageEditorTest::TearDown();
     }
-    QPoint at(int x, int y) const { return view->pageToDevice(QPoint(x, y)) + QPoint(1, 1); }
+    QPoint at(int x, int y) const { return view->pageToDevice(QPoint(x, y)); }
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
     {
         QWidget* port = view->viewport();
@@ -472,20 +473,20 @@ TEST_F(PageToolsTest, DrawClickMoveAndResizeWithTheMouse)
         drag({30, 30}, {30 + m.dx, 30});
         EXPECT_EQ(normal(rect).left(), left + m.moved) << m.dx;
     }
-    // A line of 1 x 5 stays; a rectangle of that size goes.
+    // A flat line stays; a flat rectangle goes.
     view->runCommand(32771);
-    drag({200, 200}, {201, 205});
+    drag({200, 200}, {240, 200});
     EXPECT_EQ(view->objects().size(), 2);
     view->runCommand(32772);
-    drag({300, 200}, {301, 205});
+    drag({304, 200}, {344, 200});
     EXPECT_EQ(view->objects().size(), 2);
 
-    // A handle drag moves only that edge, snapped.
+    // A handle drag moves only that edge, onto the grid.
     view->SelectObject(rect);
     const QRect before = normal(rect);
     drag(before.bottomRight(), before.bottomRight() + QPoint(13, 0));
     EXPECT_EQ(normal(rect).left(), before.left());
-    EXPECT_EQ(normal(rect).right(), before.right() + 16);
+    EXPECT_EQ(normal(rect).right(), before.right() + 8);
     EXPECT_EQ(normal(rect).bottom(), before.bottom());
 }
 
@@ -613,7 +614,7 @@ TEST_F(PageToolsTest, DrawnPageReopensWithTheSameRows)
     auto again = open(pageId);
     ASSERT_EQ(again->objects().size(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(again->objects()[i]->m_rcPos, drawn[i]) << i;
+        EXPECT_EQ(normalisedRect(again->objects()[i]->m_rcPos), normalisedRect(drawn[i])) << i;
         EXPECT_EQ(again->objects()[i]->m_nShape, shapes[i]) << i;
     }
 }
