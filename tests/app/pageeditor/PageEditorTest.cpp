@@ -532,7 +532,7 @@ TEST_F(PageToolsTest, KeysTypeMoveSelectAndDelete)
 
     // Typing with nothing selected starts a text there.
     view->setFocus();
-    QTest::keyClick(view.get(), Qt::Key_A);
+    QTest::keyClicks(view.get(), QStringLiteral("A"));
     ASSERT_EQ(view->objects().size(), 1);
     auto* text = dynamic_cast<CDrawText*>(view->objects()[0]);
     ASSERT_NE(text, nullptr);
