@@ -28,7 +28,7 @@ public:
     // box back and goes on; 0, or -1 when a step failed.
     int Store();
 
-    ProgramFlagBoxes flags;
+    ProgramFlagBoxes flags{};
     std::array<bool, FileTypeCount> registered{};
     // The preset of button 2818; the association boxes stay.
     void ApplyPreset() { flags = ProgramFlagPreset(); }

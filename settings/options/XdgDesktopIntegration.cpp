@@ -137,7 +137,7 @@ QString XdgDesktopIntegration::execLine(const QString& programPath)
                 quoted += u'\\';
             quoted += c;
         }
-        program = u'"' + quoted + u'"';
+        program = QStringLiteral("\"") + quoted + QStringLiteral("\"");
     }
     return program + QStringLiteral(" -nobanner %f");
 }

@@ -14,6 +14,7 @@
 #include "TestApplication.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -146,6 +147,14 @@ TEST_F(ProgramOptionsSheet, AUserSwitchesTheOutputFileOffAndOpensPinFilesWithThe
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
         EXPECT_NE(sheet.projectPage(), nullptr);
         EXPECT_TRUE(sheet.globalPage()->box(1714)->isChecked());
+        // Pictures of both pages as the user sees them, for a look by eye.
+        const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        QTest::qWaitForWindowExposed(&dialog);
+        dialog.grab().save(folder + QStringLiteral("/program_options.png"));
+        sheet.SetActivePage(1);
+        dialog.grab().save(folder + QStringLiteral("/program_options_project.png"));
+        sheet.SetActivePage(0);
         sheet.globalPage()->box(1714)->setChecked(false);
         sheet.globalPage()->box(2816)->setChecked(true);
         QTest::mouseClick(sheet.okButton(), Qt::LeftButton);

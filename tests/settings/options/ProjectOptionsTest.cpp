@@ -133,8 +133,9 @@ TEST_F(ProjectOptionsPage, TheGraphicModeGoesToTheDocumentNotToProjectIni)
     EXPECT_EQ(doc->graficMode(), 1);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(PrivateProfile(ini).getString("Color", "Grafic_MODE"), "0");
-    p->button(2830)->click();
-    EXPECT_TRUE(p->button(2831)->isChecked());
+    // The demo's graphic panel is no panel PC: the radios are shown but not offered.
+    EXPECT_FALSE(p->button(2832)->isEnabled());
+    p->button(2831)->setChecked(true);
     p->Store();
     EXPECT_EQ(doc->graficMode(), 0);
 }

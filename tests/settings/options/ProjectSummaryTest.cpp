@@ -9,6 +9,7 @@
 #include "ViewFixture.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -46,6 +47,12 @@ protected:
             auto& sheet = static_cast<CSheetProjektSummary&>(dialog);
             dialog.show();
             type(sheet.page(), QStringLiteral("edited"));
+            if (ok) {
+                const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+                QDir().mkpath(folder);
+                QTest::qWaitForWindowExposed(&dialog);
+                dialog.grab().save(folder + QStringLiteral("/project_summary.png"));
+            }
             QTest::mouseClick(ok ? sheet.okButton() : sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
                               Qt::LeftButton);
             if (dialog.isVisible())

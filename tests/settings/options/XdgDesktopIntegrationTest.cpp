@@ -1,9 +1,12 @@
 // File associations under temporary XDG folders: the desktop entry and the ".pin" type
 // are written, the handler a registration replaces is kept once and given back, and the
 // tools run by name with the folders in their environment.
+#include "GlobalOptionsModel.h"
+#include "LanguagePack.h"
 #include "OptionsTestSupport.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
+#include "ScriptedPrompts.h"
 #include "TestApplication.h"
 
 #include <QCoreApplication>
@@ -144,4 +147,29 @@ TEST_F(XdgAssociations, TheSystemToolsAgreeWithWhatWeWrite)
     ASSERT_TRUE(desktop.Unregister(QStringLiteral("pin")));
     EXPECT_FALSE(desktop.IsRegistered(QStringLiteral("pin")));
     EXPECT_FALSE(RunSystemTool(QStringLiteral("no-such-tool-here"), {}, {}).ok);
+}
+
+TEST_F(XdgAssociations, AFailingToolSaysSoWithTheExtensionAndPutsTheBoxBack)
+{
+    auto pack = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+    setCurrentLanguagePack(pack);
+    ScriptedPrompts prompts;
+    tools.failingTools = {QStringLiteral("update-mime-database")};
+    XdgDesktopIntegration desktop(setup(tools.runner()));
+    GlobalOptionsModel model(desktop);
+    ProgramSettings::writeInt("Flags", "OutPutFile", 1);
+    model.Read();
+    model.flags[std::size_t(programFlagIndex(QStringLiteral("OutPutFile")))] = false;
+    model.registered = {true, true, false};
+    EXPECT_EQ(model.Store(), -1);
+    setCurrentLanguagePack(nullptr);
+    EXPECT_EQ(model.registered, (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(model.registeredAsRead(), (std::array<bool, 3>{true, false, false}));
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].caption.endsWith(QStringLiteral(" 5703")));
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral(".pin.")));
+    // The switches were written first and stay.
+    EXPECT_EQ(ProgramSettings::getInt("Flags", "OutPutFile", 1), 0);
+    EXPECT_TRUE(desktop.IsRegistered(QStringLiteral("mdb")));
 }
