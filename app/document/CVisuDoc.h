@@ -397,14 +397,6 @@ public:
             m_colorMap[std::size_t(i)] = i;
     }
     int graficMode() const { return m_nGraficMode; }
-    // A changed mode reaches Project.ini with the next save.
-    void setGraficMode(int mode)
-    {
-        if (m_nGraficMode == mode)
-            return;
-        m_nGraficMode = mode;
-        m_bModified = true;
-    }
 
     // ---- Flags and owned helpers
     bool isConverted() const { return m_bConverted; }

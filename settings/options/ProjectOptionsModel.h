@@ -19,7 +19,7 @@ public:
     int Init(CVisuDoc* doc, const QString& iniPath);
     // The switches from Project.ini and the document. 0.
     int Read();
-    // Writes the four switches as "%d" and sets the document's graphic mode. 0.
+    // Writes the four switches as "%d". 0.
     int Store();
     // "DownloadSetup" = 1, which the next download reads.
     bool WriteDownloadSetup() const;
@@ -32,7 +32,7 @@ public:
     bool compressFunCon = false; // 1133
     bool loadLatestDrv = false;  // 1714
     bool oldSetupCompatible = false;  // 5708
-    bool graficModeOne = false;  // radio 2832 (else 2831)
+    bool graficModeOne = false;  // radio 2832 (else 2831): the document's mode is not 0
 
 private:
     CVisuDoc* m_doc = nullptr;

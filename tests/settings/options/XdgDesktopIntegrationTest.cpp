@@ -60,8 +60,8 @@ TEST_F(XdgAssociations, RegisteringPinWritesTheEntryAndTheTypeAndMakesItTheDefau
 
     const QString entry = readAll(desktop.desktopFilePath());
     EXPECT_EQ(desktop.desktopFilePath(), dir.filePath(QStringLiteral("data/applications/vistrel.desktop")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=/opt/vistrel/vistrel -nobanner %f\n"))) << entry;
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-vistrel-pin;\n"))) << entry;
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=/opt/vistrel/vistrel -nobanner %f\n"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-vistrel-pin;\n"))) << entry.toStdString();
     const QString package = readAll(dir.filePath(QStringLiteral("data/mime/packages/vistrel-pin.xml")));
     EXPECT_TRUE(package.contains(QStringLiteral("<mime-type type=\"application/x-vistrel-pin\">")));
     EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.pin\"/>")));
