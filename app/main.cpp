@@ -7,6 +7,7 @@
 #include "CProjectFileDialog.h"
 #include "CSheetRecipe.h"
 #include "CSheetUserManagement.h"
+#include "CSheetOption.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     installRecipeSheet();
     installMessageSheets();
     installUserManagement();
+    installProgramOptions();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;
