@@ -397,6 +397,14 @@ public:
             m_colorMap[std::size_t(i)] = i;
     }
     int graficMode() const { return m_nGraficMode; }
+    // Kept with the project ([Color] Grafic_MODE), so a change marks it modified.
+    void setGraficMode(int mode)
+    {
+        if (mode != m_nGraficMode) {
+            m_nGraficMode = mode;
+            SetModifiedFlag();
+        }
+    }
 
     // ---- Flags and owned helpers
     bool isConverted() const { return m_bConverted; }

@@ -69,8 +69,10 @@ int ProjectOptionsModel::Store()
     ini.writeString(Flags, CompressFunCon, QString::number(compressFunCon ? 1 : 0));
     ini.writeString(Flags, LoadLatestDrv, QString::number(loadLatestDrv ? 1 : 0));
     ini.writeString(Flags, OldSetupCompatible, QString::number(oldSetupCompatible ? 1 : 0));
-    // The document keeps the graphic mode and writes it with the project; it has no way
-    // to take a new one yet, so the radios only show it.
+    // The document keeps the graphic mode and writes it with the project; a mode other
+    // than 0 or 1 stays as it is while the radios agree with it.
+    if (m_doc && graficModeOne != (m_doc->graficMode() != 0))
+        m_doc->setGraficMode(graficModeOne ? 1 : 0);
     return 0;
 }
 
