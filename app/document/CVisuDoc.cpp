@@ -1,5 +1,7 @@
 #include "CVisuDoc.h"
 
+#include "BrowserServices.h"
+
 #include "AppContext.h"
 #include "CaseBlindLookup.h"
 #include "CDAOColorSet.h"
@@ -119,6 +121,8 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
 CVisuDoc::~CVisuDoc()
 {
     QObject::disconnect(m_fontsChanged);
+    if (browserServices().CloseDocumentDialogs)
+        browserServices().CloseDocumentDialogs(this);
     if (m_pWhereUsed) {
         m_pWhereUsed->DestroyWindow();
         m_pWhereUsed = nullptr;

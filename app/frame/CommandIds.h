@@ -25,6 +25,7 @@ inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
 inline constexpr int WhereUsed = 34138;
 inline constexpr int Properties = 32785;
+inline constexpr int Softkeys = 32912;
 inline constexpr int CharTable = 846;
 inline constexpr int UpdateWizard = 14013;
 inline constexpr int ArchiveImport = 32894;
