@@ -31,7 +31,6 @@ namespace {
 constexpr unsigned TextRemovePage = 51535;
 constexpr unsigned TextDeleteSubmenu = 81108;
 constexpr unsigned TextCommandFirst = 81109;  // put, submenu, properties, start page, open
-constexpr int IndexRole = Qt::UserRole + 1;
 
 QHash<CVisuDoc*, QPointer<CDlgMenuTree>>& openTrees()
 {
@@ -138,6 +137,16 @@ void CDlgMenuTree::CloseFor(CVisuDoc* doc)
     }
 }
 
+int CDlgMenuTree::imageOf(int index) const
+{
+    switch (m_model.item(index).kind) {
+    case sMenuTreeItem::Root: return 0;
+    case sMenuTreeItem::Submenu: return 1;
+    case sMenuTreeItem::Page: return m_model.isStartPage(index) ? 4 : 3;
+    default: return 2;
+    }
+}
+
 QIcon CDlgMenuTree::iconOf(int index) const
 {
     const sMenuTreeItem& item = m_model.item(index);
@@ -169,6 +178,7 @@ void CDlgMenuTree::Rebuild()
         node->setText(0, item.name);
         node->setIcon(0, iconOf(index));
         node->setData(0, IndexRole, index);
+        node->setData(0, ImageRole, imageOf(index));
         m_treeItems.insert(index, node);
         for (const int child : item.children)
             add(child, node);
@@ -193,6 +203,7 @@ void CDlgMenuTree::FillList()
     for (const int child : m_model.item(current->data(0, IndexRole).toInt()).children) {
         auto* row = new QListWidgetItem(iconOf(child), m_model.item(child).name, m_list);
         row->setData(IndexRole, child);
+        row->setData(ImageRole, imageOf(child));
     }
     if (keep >= 0 && keep < m_list->count())
         m_list->setCurrentRow(keep);

@@ -22,6 +22,9 @@ public:
     static constexpr int TemplateId = 359;
     static constexpr int TreeId = 1376;
     static constexpr int ListId = 1378;
+    // Item data: the model index, and the image (0 root, 1 submenu, 2 empty, 3 page, 4 start page).
+    static constexpr int IndexRole = Qt::UserRole + 1;
+    static constexpr int ImageRole = Qt::UserRole + 2;
     enum Command { PutPage = 32972, NewSubmenu = 32973, Properties = 32974, StartPage = 32977, OpenPage = 32978 };
 
     CDlgMenuTree(QWidget* parent, CVisuDoc* doc);
@@ -66,6 +69,7 @@ private:
     void OpenThePage(int index);
     void select(int index);
     QIcon iconOf(int index) const;
+    int imageOf(int index) const;
     void contextMenuAt(QWidget* control, const QPoint& global);
 
     CVisuDoc* m_doc;

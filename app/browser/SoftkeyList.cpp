@@ -165,7 +165,7 @@ QList<QStringList> SoftkeyList::FillRows()
         QString function;
         if (record && record->FktID > 0 && available && functions) {
             svFUNCT row;
-            if (functions->Read_ID(record->FktID, &row) == 0)
+            if (functions->Read(record->FktID, &row) == 0)
                 function = row.Description;
         }
         rows.append({formatMessage(loadText(TextKey), {key + 1}), mark, function,
