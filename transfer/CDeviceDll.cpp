@@ -519,12 +519,6 @@ int CDeviceDll::GetKeyBitmaps(int index, QString* focusBitmap, QString* bitmap) 
     return 1;
 }
 
-int CDeviceDll::GetKeyMarker(int index) const
-{
-    const sKeyDefinition* key = keyDefinition(index);
-    return key ? key->value : 0;
-}
-
 const int32_t* CDeviceDll::GetKeyList()
 {
     if (m_initialised && !m_desc->keyList)

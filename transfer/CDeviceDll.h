@@ -173,8 +173,6 @@ public:
     int GetKeyDefinition(int index, QRect* rect, QString* name, unsigned char* flag, QString* description);
     // The key's pictures (second first, as the record keeps them); 0 for a bad index.
     int GetKeyBitmaps(int index, QString* focusBitmap, QString* bitmap) const;
-    // The marker value of the key's entry (-1 keeps a modifier key's own row); 0 for a bad index.
-    int GetKeyMarker(int index) const;
     const int32_t* GetKeyList();
     const uint8_t* GetKeyTable();
     int GetKeyTableSize();

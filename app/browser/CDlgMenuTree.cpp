@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>

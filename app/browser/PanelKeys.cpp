@@ -93,7 +93,7 @@ void PanelKeys::LoadKeys(float scale)
         item.row.Key = code;
         item.row.FuncDesc = item.description;
         item.rect = ScaleKeyRect(rect, scale);
-        item.marker = m_device->GetKeyMarker(i);
+        item.marker = keyMarker ? keyMarker(i) : 0;
         m_items.push_back(item);
         m_items.back().led = bitPosition(i, KindLeds) >= 0 ? 1 : 0;
     }

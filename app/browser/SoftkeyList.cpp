@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 constexpr unsigned TextColumns = 81101;
 constexpr unsigned TextKey = 81102;

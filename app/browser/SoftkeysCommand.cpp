@@ -3,14 +3,17 @@
 #include "CDeviceDll.h"
 #include "CDlgSoftkeys.h"
 #include "CVisuDoc.h"
-#include "CommandIds.h"
 #include "CommandTarget.h"
 #include "DrawPage.h"
+
+namespace {
+constexpr int CommandSoftkeys = 32912;
+}
 
 void AddSoftkeysCommand(CommandTarget& view, CVisuDoc* doc, DrawPage& page, QWidget* parent)
 {
     view.onCommand(
-        Cmd::Softkeys,
+        CommandSoftkeys,
         [doc, &page, parent] {
             if (ShowSoftkeysDialog(doc, &page.pageRecord(), parent) == QDialog::Accepted)
                 page.setModifiedFlag(true);

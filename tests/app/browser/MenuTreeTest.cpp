@@ -210,22 +210,22 @@ TEST_F(MenuTreeModelTest, ASubmenuInPositionThreeOfSubmenu2000)
 
 TEST_F(MenuTreeModelTest, AFifthLevelIsRefused)
 {
-    addRow(QStringLiteral("L1"), 1000, 128);
-    addRow(QStringLiteral("L2"), 1100, 128);
-    addRow(QStringLiteral("L3"), 1110, 128);
+    addRow(QStringLiteral("L1"), 5000, 128);
+    addRow(QStringLiteral("L2"), 5100, 128);
+    addRow(QStringLiteral("L3"), 5110, 128);
     MenuTreeModel model(doc.get());
     useEntryDouble(model);
     model.Load();
-    EXPECT_EQ(model.CreateSubmenu(model.itemAt(1111)), int(MenuTreeModel::TextFifthLevel));
+    EXPECT_EQ(model.CreateSubmenu(model.itemAt(5111)), int(MenuTreeModel::TextFifthLevel));
     EXPECT_EQ(edits.runs, 0);
-    EXPECT_EQ(model.CreateSubmenu(model.itemAt(1120)), 0);
+    EXPECT_EQ(model.CreateSubmenu(model.itemAt(5120)), 0);
     EXPECT_EQ(edits.runs, 1);
 }
 
 TEST_F(MenuTreeModelTest, UnplacedRowsAreListedOnceAndKeepTheirKeys)
 {
-    const qint32 page = addRow(QStringLiteral("Under"), 1000, 0);
-    const qint32 lost = addRow(QStringLiteral("Lost"), 1200, 0);
+    const qint32 page = addRow(QStringLiteral("Under"), 3000, 0);
+    const qint32 lost = addRow(QStringLiteral("Lost"), 3200, 0);
     const qint32 later = addRow(QStringLiteral("Later"), 4000, 0);
     (void)page;
     doc->setCurrentLanguage(1);
@@ -236,19 +236,19 @@ TEST_F(MenuTreeModelTest, UnplacedRowsAreListedOnceAndKeepTheirKeys)
     for (const MenuRow& r : model.unplaced())
         listed = listed || r.id == lost;
     EXPECT_TRUE(listed);
-    EXPECT_EQ(row(lost).MenuKey, 1200);
+    EXPECT_EQ(row(lost).MenuKey, 3200);
 }
 
 TEST_F(MenuTreeModelTest, StartPageAndLanguageChange)
 {
-    const qint32 first = addRow(QStringLiteral("First"), 1000, 0);
-    const qint32 second = addRow(QStringLiteral("Second"), 2000, 0);
+    const qint32 first = addRow(QStringLiteral("First"), 3000, 0);
+    const qint32 second = addRow(QStringLiteral("Second"), 4000, 0);
     addHeadline(second, QStringLiteral("Boiler"), QStringLiteral("Kessel"));
     doc->projectInfo().StartPageID = first;
     doc->setCurrentLanguage(1);
     CDlgMenuTree* dialog = CDlgMenuTree::Show(doc.get(), nullptr);
     MenuTreeModel& model = dialog->model();
-    const int a = model.itemAt(1000), b = model.itemAt(2000);
+    const int a = model.itemAt(3000), b = model.itemAt(4000);
     auto image = [dialog](int index) { return dialog->treeItem(index)->data(0, CDlgMenuTree::ImageRole).toInt(); };
     EXPECT_EQ(image(a), 4);
     EXPECT_EQ(image(b), 3);
@@ -260,9 +260,9 @@ TEST_F(MenuTreeModelTest, StartPageAndLanguageChange)
     EXPECT_EQ(doc->projectInfo().StartPageID, second);
     // In the list of the main menu as well.
     dialog->tree()->setCurrentItem(dialog->treeItem(0));
-    ASSERT_GE(dialog->list()->count(), 2);
-    EXPECT_EQ(dialog->list()->item(0)->data(CDlgMenuTree::ImageRole).toInt(), 3);
-    EXPECT_EQ(dialog->list()->item(1)->data(CDlgMenuTree::ImageRole).toInt(), 4);
+    ASSERT_EQ(dialog->list()->count(), 6);
+    EXPECT_EQ(dialog->list()->item(2)->data(CDlgMenuTree::ImageRole).toInt(), 3);
+    EXPECT_EQ(dialog->list()->item(3)->data(CDlgMenuTree::ImageRole).toInt(), 4);
 
     EXPECT_EQ(model.item(b).text, QStringLiteral("Boiler"));
     doc->setCurrentLanguage(2);
@@ -322,9 +322,9 @@ TEST_F(MenuTreeUserTest, PutAPageCreateASubmenuRemoveAndOpen)
         d.accept();
         return int(QDialog::Accepted);
     });
-    choose(rightClick(dialog->tree()->viewport(), pointOf(dialog->model().itemAt(1000))), CDlgMenuTree::PutPage);
-    EXPECT_EQ(row(free).MenuKey, 1000);
-    EXPECT_EQ(dialog->treeItem(dialog->model().itemAt(1000))->text(0), QStringLiteral("FreePage"));
+    choose(rightClick(dialog->tree()->viewport(), pointOf(dialog->model().itemAt(4000))), CDlgMenuTree::PutPage);
+    EXPECT_EQ(row(free).MenuKey, 4000);
+    EXPECT_EQ(dialog->treeItem(dialog->model().itemAt(4000))->text(0), QStringLiteral("FreePage"));
 
     // A submenu in position 3.
     choose(rightClick(dialog->tree()->viewport(), pointOf(dialog->model().itemAt(3000))), CDlgMenuTree::NewSubmenu);
@@ -351,7 +351,7 @@ TEST_F(MenuTreeUserTest, PutAPageCreateASubmenuRemoveAndOpen)
         sent = command;
         opened = doc->currentObjectId();
     };
-    QTest::mouseDClick(dialog->tree()->viewport(), Qt::LeftButton, {}, pointOf(dialog->model().itemAt(1000)));
+    QTest::mouseDClick(dialog->tree()->viewport(), Qt::LeftButton, {}, pointOf(dialog->model().itemAt(4000)));
     EXPECT_EQ(sent, 33013);
     EXPECT_EQ(opened, free);
 }
