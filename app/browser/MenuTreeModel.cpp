@@ -97,10 +97,11 @@ MenuTreeFill FillMenuTree(const std::vector<MenuRow>& rows, qint32 startPageId,
     return fill;
 }
 
-std::vector<MenuRow> ReadMenuRows(CVisuDoc* doc)
+std::vector<MenuRow> ReadMenuRows(CVisuDoc* doc) { return ReadMenuRows(doc ? doc->recordset(TabFtast) : nullptr); }
+
+std::vector<MenuRow> ReadMenuRows(CDaoUserRecordset* pages)
 {
     std::vector<MenuRow> rows;
-    CDaoUserRecordset* pages = doc ? doc->recordset(TabFtast) : nullptr;
     if (!pages)
         return rows;
     const auto inMenu = dao::Filter::where(u"CommonID", dao::Compare::Greater, 0)
@@ -192,7 +193,8 @@ int MenuTreeModel::CreateSubmenu(int index)
     m_doc->setCurrentObjectId(0);
     CMenuEntryRecord record(m_doc);
     m_doc->setCurrentObjectId(previous);
-    if (record.Read(0) != 0)
+    // Missing default texts leave the new entry without texts; only a database error stops.
+    if (record.Read(0) < 0)
         return 0;
     record.SetExisting(false);
     if (!editEntry(record))
@@ -213,7 +215,8 @@ bool MenuTreeModel::EditSubmenu(int index)
     if (index <= 0 || item(index).kind != sMenuTreeItem::Submenu || item(index).id == 0)
         return false;
     CMenuEntryRecord record(m_doc);
-    if (record.Read(item(index).id) != 0)
+    // A submenu without headline texts is still edited; its row must be there.
+    if (record.Read(item(index).id) < 0 || record.GetCommonID() != item(index).id)
         return false;
     record.SetExisting(true);
     const bool ok = editEntry(record);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class CDaoUserRecordset;
 class CMenuEntryRecord;
 class CVisuDoc;
 
@@ -99,3 +100,4 @@ private:
 
 // The page rows in the menu ([CommonID] > 0, [MenuKey] > 0), ordered by [MenuKey].
 std::vector<MenuRow> ReadMenuRows(CVisuDoc* doc);
+std::vector<MenuRow> ReadMenuRows(CDaoUserRecordset* pages);
