@@ -4,6 +4,8 @@
 // opens, and the bit arrays a new PC connection gives to the keys.
 #include "ProjectSchema.h"
 
+#include "PanelPicture.h"
+
 #include <QRect>
 #include <QString>
 
@@ -20,21 +22,6 @@ struct sPanelKeyItem {
     svFASTKEY row;    // the device's key code in [Key], its name in [Name]
     int marker = 0;   // the device entry's marker value
 };
-
-struct PanelPictureSize {
-    QRect rect;          // (1, 1, right, bottom) as shown
-    float scale = 1.0f;  // final height / (picture height - 1)
-};
-
-// The grow-and-shrink loop against a screen of W x H pixels.
-PanelPictureSize ScalePanelPicture(QSize picture, QSize screen);
-// A key's rectangle on the dialog: each edge (value + 5) times the scale, truncated.
-QRect ScaleKeyRect(const QRect& keyRect, float scale);
-
-// Modifier bits of [KeyExt]: 0 alone, 0x40 Shift, 0x80 Ctrl, 0xC0 Alt.
-int KeyModifierOf(bool shift, bool ctrl, bool alt);
-// The code whose row a double click opens, or -1 to keep the key's own row.
-int WantedKeyCode(int code, int modifier, int keyExt, bool aloneOnly);
 
 class PanelKeys {
 public:

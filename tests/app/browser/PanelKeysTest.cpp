@@ -14,57 +14,6 @@
 
 namespace {
 
-TEST(PanelPictureSizeTest, GrowsInOnePercentStepsAndShowsThreeQuarters)
-{
-    // 400 x 300 on 1000 x 800: width stops first (the next step would reach 990).
-    const PanelPictureSize small = ScalePanelPicture(QSize(400, 300), QSize(1000, 800));
-    int right = 400, bottom = 300, acceptedRight = 400, acceptedBottom = 300;
-    for (int r = int(right * 1.01), b = int(bottom * 1.01); r - 1 < 990 && b - 1 < 810;
-         r = int(r * 1.01), b = int(b * 1.01)) {
-        acceptedRight = r;
-        acceptedBottom = b;
-    }
-    EXPECT_EQ(small.rect.right(), acceptedRight * 3 / 4);
-    EXPECT_EQ(small.rect.bottom(), acceptedBottom * 3 / 4);
-    EXPECT_GT(small.rect.right(), 400 * 3 / 4);
-    EXPECT_LT(acceptedRight - 1, 990);
-    EXPECT_GE(int(acceptedRight * 1.01) - 1, 990);
-    EXPECT_FLOAT_EQ(small.scale, float(small.rect.bottom() - 1) / 299.0f);
-
-    // Larger than the screen: three quarters first, until it fits.
-    const PanelPictureSize large = ScalePanelPicture(QSize(3000, 2000), QSize(1000, 800));
-    EXPECT_LT(large.rect.right(), 1000);
-    EXPECT_LT(large.rect.bottom(), 800);
-    EXPECT_GT(large.rect.right(), 400);
-
-    // A tiny picture still grows (1 % of a few pixels is less than one).
-    const PanelPictureSize tiny = ScalePanelPicture(QSize(20, 10), QSize(1000, 800));
-    EXPECT_GT(tiny.rect.right(), 100);
-}
-
-TEST(PanelPictureSizeTest, KeyRectanglesAndModifierRows)
-{
-    EXPECT_EQ(ScaleKeyRect(QRect(QPoint(10, 20), QPoint(30, 40)), 2.0f), QRect(QPoint(30, 50), QPoint(70, 90)));
-    struct Case {
-        int code, modifier, keyExt;
-        bool aloneOnly;
-        int wanted;
-    };
-    const Case cases[] = {
-        {0xC3, 0x40, 0, false, 0xB3},    // Shift on a plain key: the Shift row
-        {0xC3, 0x80, 0, false, 0x93},    // Ctrl
-        {0xC3, 0xC0, 0, false, 0xA3},    // Alt
-        {0xC3, 0, 0, false, -1},         // as it is
-        {0xB5, 0x80, 0x40, true, -1},    // marker -1: only the plain group counts
-        {0xB5, 0x80, 0x40, false, 0x95},
-        {0x70, 0x40, 0, false, -1},      // a key of its own
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(WantedKeyCode(c.code, c.modifier, c.keyExt, c.aloneOnly), c.wanted) << std::hex << c.code;
-    EXPECT_EQ(KeyModifierOf(true, true, false), 0x40);
-    EXPECT_EQ(KeyModifierOf(false, true, true), 0x80);
-}
-
 class PanelKeysTest : public ViewFixture {
 protected:
     void TearDown() override
