@@ -1,4 +1,5 @@
 #include "CVisuDoc.h"
+#include "WriteProtection.h"
 
 #include "BrowserServices.h"
 
@@ -120,6 +121,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
 
 CVisuDoc::~CVisuDoc()
 {
+    SetWriteProtected(this, false);
     QObject::disconnect(m_fontsChanged);
     if (browserServices().CloseDocumentDialogs)
         browserServices().CloseDocumentDialogs(this);
