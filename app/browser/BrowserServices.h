@@ -14,6 +14,8 @@ struct BrowserServices {
     std::function<int(CVisuDoc*)> OnPropertyGroup;
     // The page-menu-tree dialog (node 7), modeless.
     std::function<void(CVisuDoc*)> ShowMenuTree;
+    // Closes the modeless dialogs of a document that goes away.
+    std::function<void(CVisuDoc*)> CloseDocumentDialogs;
 };
 
 BrowserServices& browserServices();

@@ -1,3 +1,6 @@
+#include "BrowserServices.h"
+#include "CDlgMenuTree.h"
+#include "CDlgPanelKeys.h"
 #include "BrowserViews.h"
 
 #include "CBaseListView.h"
@@ -10,6 +13,9 @@
 
 void installBrowserViews()
 {
+    browserServices().ShowMenuTree = ShowMenuTree;
+    browserServices().ShowPanelKeys = ShowPanelKeys;
+    browserServices().CloseDocumentDialogs = [](CVisuDoc* doc) { CDlgMenuTree::CloseFor(doc); };
     ChildViewFactory& factory = childViewFactory();
     factory.treeView = [](FrameDocument* document, QWidget* parent) -> QWidget* {
         if (auto* doc = dynamic_cast<CVisuDoc*>(document)) {

@@ -122,6 +122,8 @@ int callEntry(CBaseListView& list, CVisuDoc& document, int command, int node, in
     case 7: case 49: case 50: case 51: case 53: case 54:
         return 0;
     case 55:
+        // The dialog opens the row's assignment at once.
+        document.setCurrentObjectId(key);
         callService(browserServices().ShowPanelKeys, "CDlgPanelKeys", &document);
         return 1;
     case 57:

@@ -45,6 +45,20 @@ public:
     // The text sheet (caption 51589, no Apply); true on OK, the name and texts then taken.
     bool EditProperties();
 
+    // The VFTAST row and its headline texts; 0 when both were found.
+    int Read(qint32 id);
+    // Only when modified: a new entry takes a new id; writes both rows. 0, else the sum
+    // of the write results.
+    int Store();
+    // Soft-deletes the row and its texts (their keys negated; the tidy-up removes them).
+    int Delete();
+    void SetMenuKey(qint16 key)
+    {
+        m_ftast.MenuKey = key;
+        m_modified = true;
+    }
+    qint16 GetMenuKey() const { return m_ftast.MenuKey; }
+
 private:
     CVisuDoc* m_doc;
     svFTAST m_ftast;

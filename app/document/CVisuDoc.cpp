@@ -1,6 +1,8 @@
 #include "CVisuDoc.h"
 #include "WriteProtection.h"
 
+#include "BrowserServices.h"
+
 #include "AppContext.h"
 #include "CaseBlindLookup.h"
 #include "CDAOColorSet.h"
@@ -121,6 +123,8 @@ CVisuDoc::~CVisuDoc()
 {
     SetWriteProtected(this, false);
     QObject::disconnect(m_fontsChanged);
+    if (browserServices().CloseDocumentDialogs)
+        browserServices().CloseDocumentDialogs(this);
     if (m_pWhereUsed) {
         m_pWhereUsed->DestroyWindow();
         m_pWhereUsed = nullptr;

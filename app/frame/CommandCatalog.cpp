@@ -47,6 +47,7 @@ const QList<CommandInfo>& catalog()
         {Cmd::EditDelete, 52921, "Del", "edit-delete", QKeySequence::Delete},
         {Cmd::Duplicate, 2095, "Dup", "edit-copy"},
         {Cmd::Properties, 52922, "P", "document-properties"},
+        {32912, 81100, "SK"},  // softkeys of the page
         {Cmd::CharTable, 65220, "Ch", "accessories-character-map"},
         {Cmd::DrawToolBar, 52923, "T", "applications-graphics"},
         {Cmd::ComboToolBar, 52924, "A", "format-text-bold"},
@@ -300,7 +301,7 @@ MainMenus BuildMainMenu(QMenuBar* bar)
     addCommand(m.file, Cmd::AppExit);
 
     m.edit = bar->addMenu(QString());
-    addCommands(m.edit, {Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditDelete, 0, Cmd::Properties, 0,
+    addCommands(m.edit, {Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditDelete, 0, Cmd::Properties, 32912, 0,
                          Cmd::CharTable});
 
     m.view = bar->addMenu(QString());

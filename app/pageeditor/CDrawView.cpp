@@ -22,6 +22,7 @@
 #include "ModalRunner.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
+#include "SoftkeysCommand.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
@@ -232,6 +233,7 @@ void CDrawView::registerCommands()
     onCommand(Cmd::EditCopy, onText(&CDrawObj::CopyText), editingText);
     onCommand(Cmd::EditCut, onText(&CDrawObj::CutText), editingText);
     onCommand(Cmd::EditPaste, onText(&CDrawObj::PasteText), editingText);
+    AddSoftkeysCommand(*this, m_document, *m_page, this);
 }
 
 // --- keys and mouse

@@ -1,0 +1,26 @@
+#include "SoftkeysCommand.h"
+
+#include "CDeviceDll.h"
+#include "CDlgSoftkeys.h"
+#include "CVisuDoc.h"
+#include "CommandTarget.h"
+#include "DrawPage.h"
+
+namespace {
+constexpr int CommandSoftkeys = 32912;
+}
+
+void AddSoftkeysCommand(CommandTarget& view, CVisuDoc* doc, DrawPage& page, QWidget* parent)
+{
+    view.onCommand(
+        CommandSoftkeys,
+        [doc, &page, parent] {
+            if (ShowSoftkeysDialog(doc, &page.pageRecord(), parent) == QDialog::Accepted)
+                page.setModifiedFlag(true);
+        },
+        [doc, &page](CommandUpdate& ui) {
+            // Pages and the base page, when the panel has softkeys.
+            const bool pageKind = page.kind() == 5 || page.kind() == 6;
+            ui.Enable(pageKind && doc && doc->currentDevice() && doc->currentDevice()->GetSoftkeyCount() > 0);
+        });
+}
