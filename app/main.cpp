@@ -2,6 +2,7 @@
 #include "CPageFunction.h"
 #include "CPagePc.h"
 #include "CPageScaleAmib.h"
+#include "CSheetKeyAssign.h"
 #include "CSheetSystemMSG.h"
 #include "CSheetFtast.h"
 #include "CProjectFileDialog.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     installMessageSheets();
     installUserManagement();
     installProgramOptions();
+    installKeyAssignSheet();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

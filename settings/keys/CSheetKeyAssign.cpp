@@ -1,5 +1,6 @@
 #include "CSheetKeyAssign.h"
 
+#include "CDlgPanelKeys.h"
 #include "CPageKeyAssign_General.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
@@ -75,11 +76,31 @@ bool CSheetKeyAssign::apply()
     return false;
 }
 
-int RunKeyAssignSheet(CVisuDoc* doc, KeyEntry* entry, QWidget* parent)
+void installKeyAssignSheet()
 {
-    CSheetKeyAssign sheet(doc, entry, parent);
-    if (sheet.Init() != 0)
-        return 0;
-    RunModal(sheet);
-    return sheet.stored() ? 1 : 0;
+    panelKeyServices().RunKeyAssign = [](CVisuDoc* doc, svFASTKEY* row, CDlgPanelKeys* dialog) {
+        if (!row)
+            return 0;
+        KeyEntry entry;
+        entry.row = *row;
+        if (dialog) {
+            for (const sPanelKeyItem& item : dialog->keys().items())
+                if (&item.row == row)
+                    entry.values[4] = item.led;
+        }
+        CSheetKeyAssign sheet(doc, &entry, dialog);
+        if (sheet.Init() != 0)
+            return 0;
+        if (dialog) {
+            sheet.model().onArrayPcMade = [dialog](qint32 pcId, int kind) {
+                emit dialog->BitArrayPcCreated(pcId, kind);
+                return 1;
+            };
+        }
+        RunModal(sheet);
+        if (!sheet.stored())
+            return 0;
+        *row = entry.row;
+        return 1;
+    };
 }

@@ -42,5 +42,5 @@ private:
     bool m_stored = false;
 };
 
-// Runs the sheet for the key modally: 1 when it stored the key (the entry holds the row), 0 when not.
-int RunKeyAssignSheet(CVisuDoc* doc, KeyEntry* entry, QWidget* parent);
+// The panel-keys dialog runs the sheet for a key: the row it gets back is the stored one.
+void installKeyAssignSheet();
