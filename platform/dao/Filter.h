@@ -6,7 +6,8 @@
 //     auto f = dao::Filter::equals("[Name]", name) && dao::Filter::where("[ID]", dao::Compare::Greater, 0);
 //     set.SetFilter(f);
 //
-// Text fields compare case-blind, as the project database always did.
+// Text fields compare case-blind, as the project database always did; EqualExact compares
+// them character by character (symbol names).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@
 
 namespace dao {
 
-enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, EqualExact };
 
 // A field as the SQL needs it: quoted name, and whether it holds text.
 struct FieldRef {

@@ -1,0 +1,132 @@
+#include "SymbolDatabase.h"
+
+#include "CDaoUserRecordset.h"
+#include "DisplayDaoException.h"
+#include "FileSignature.h"
+#include "Filter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+const TableDefinition Symbol_Base_Def = TableDefinition::of<svSymbol>(
+    "Symbol_Base", {
+                       field<&svSymbol::Symbolname>("[Symbolname]", dbText, 32, dbVariableField, ""),
+                       field<&svSymbol::Status>("[Status]", dbLong, 4, dbFixedField, "0"),
+                       field<&svSymbol::Adr_Type>("[Adr_Type]", dbLong, 4, dbFixedField, "0"),
+                       field<&svSymbol::Adr_Base>("[Adr_Base]", dbLong, 4, dbFixedField, "0"),
+                       field<&svSymbol::Adr_Offs>("[Adr_Offs]", dbLong, 4, dbFixedField, "0"),
+                       field<&svSymbol::Adr_Frmt>("[Adr_Frmt]", dbLong, 4, dbFixedField, "0"),
+                       field<&svSymbol::Adr_Bit>("[Adr_Bit]", dbLong, 4, dbFixedField, "0"),
+                   });
+
+const TableDefinition Symbol_Offs_Def = Symbol_Base_Def.renamed(QStringLiteral("Symbol_Offs"));
+
+const TableDefinition Symbol_Trig_Bit_Def = TableDefinition::of<svSymbolTrigBit>(
+    "Symbol_Trig_Bit", {
+                           field<&svSymbolTrigBit::Symbolname>("[Symbolname]", dbText, 32, dbVariableField, ""),
+                           field<&svSymbolTrigBit::Status>("[Status]", dbLong, 4, dbFixedField, "0"),
+                           field<&svSymbolTrigBit::Adr_Trig_Bit>("[Adr_Trig_Bit]", dbLong, 4, dbFixedField, "0"),
+                       });
+
+const TableDefinition Symbol_Msg_Bit_Def = TableDefinition::of<svSymbolMsgBit>(
+    "Symbol_Msg_Bit", {
+                          field<&svSymbolMsgBit::Symbolname>("[Symbolname]", dbText, 32, dbVariableField, ""),
+                          field<&svSymbolMsgBit::Status>("[Status]", dbLong, 4, dbFixedField, "0"),
+                          field<&svSymbolMsgBit::Adr_Msg_Bit>("[Adr_Msg_Bit]", dbLong, 4, dbFixedField, "0"),
+                      });
+
+const TableDefinition SymbolLists_Def = TableDefinition::of<svSymbolListName>(
+    "Liste der SPS-Symbollisten",
+    {
+        field<&svSymbolListName::Symbollistenname>("[Symbollistenname]", dbMemo, 0, dbVariableField, ""),
+    });
+
+namespace {
+
+JetSymbolConverter& jetConverter()
+{
+    static JetSymbolConverter converter;
+    return converter;
+}
+
+}  // namespace
+
+TableDefinition SymbolTableDefinition(const QString& table, const QString& firstField)
+{
+    if (firstField.compare(QLatin1String("Adr_Msg_Bit"), Qt::CaseInsensitive) == 0)
+        return Symbol_Msg_Bit_Def;
+    if (firstField.compare(QLatin1String("Adr_Trig_Bit"), Qt::CaseInsensitive) == 0)
+        return Symbol_Trig_Bit_Def;
+    return Symbol_Base_Def.renamed(table);
+}
+
+bool CreateSymbolDatabase(const QString& path)
+{
+    static const TableDefinition* const tables[] = {&Symbol_Base_Def, &Symbol_Offs_Def, &Symbol_Msg_Bit_Def,
+                                                    &Symbol_Trig_Bit_Def, &SymbolLists_Def};
+    return CreateSymbolDatabase(path, tables);
+}
+
+bool CreateSymbolDatabase(const QString& path, std::span<const TableDefinition* const> tables)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    const QFileInfo target(path);
+    const QString temp =
+        target.absoluteDir().filePath(QStringLiteral(".%1.%2.new").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    bool complete = true;
+    {
+        dao::Error error;
+        std::unique_ptr<dao::Database> db = dao::Database::create(temp, &error);
+        if (!db) {
+            DisplayDaoException(error);
+            QFile::remove(temp);
+            return false;
+        }
+        for (const TableDefinition* table : tables) {
+            CDaoUserRecordset set(*table, db.get());
+            if (!table->isValid() || set.CreateTable() != 0) {
+                complete = false;
+                break;
+            }
+        }
+    }
+    // QFile::rename never replaces: a file made meanwhile under the name is kept.
+    if (!complete || !QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+void SetJetSymbolConverter(JetSymbolConverter converter) { jetConverter() = std::move(converter); }
+
+std::unique_ptr<dao::Database> OpenSymbolDatabase(const QString& path, dao::Error* error, dao::Database::Access access)
+{
+    if (dao::detectFileFormat(path) == dao::FileFormat::Jet && jetConverter())
+        jetConverter()(path);
+    return dao::Database::open(path, error, access);
+}
+
+quint32 SymbolStateOf(const QString& name, const QString& databasePath)
+{
+    if (databasePath.isEmpty() || !QFileInfo::exists(databasePath))
+        return 0;
+    dao::Error error;
+    std::unique_ptr<dao::Database> db = OpenSymbolDatabase(databasePath, &error, dao::Database::Access::ReadOnly);
+    if (!db)
+        return 0;
+    CDaoUserRecordset set(Symbol_Msg_Bit_Def, db.get());
+    set.SetDisplayMode(0);
+    if (set.Open(QString(), 0) != 0)
+        return 0;
+    svSymbolMsgBit row;
+    const dao::Filter exact = dao::Filter::where(u"[Symbolname]", dao::Compare::EqualExact, name);
+    if (set.Find(exact, &row) != 0)
+        return 0;
+    const quint32 state = quint32(row.Status);
+    svSymbolMsgBit second;
+    return set.FindNext(&second) == 1 ? state : 0;
+}
