@@ -239,8 +239,9 @@ TEST_F(SymbolList, ValueLayoutsByAddressType)
     for (const Case& c : cases) {
         auto list = makeList(QStringLiteral("S"), c.value, c.type, c.twoControls ? IdValue2 : 0);
         EXPECT_EQ(page->text(0), c.shown1) << c.type << " " << c.value;
-        if (c.twoControls)
+        if (c.twoControls) {
             EXPECT_EQ(page->text(1), c.shown2) << c.type << " " << c.value;
+        }
         page->edits[0]->setText(c.typed1);
         page->edits[1]->setText(c.typed2);
         list->GetDbValueFromEdits();
