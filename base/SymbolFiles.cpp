@@ -30,7 +30,8 @@ QString SymbolDatabasePath(const QString& projectFolder, const QString& stationN
 
 QString SymbolFileInFolder(const QString& projectFolder, const QString& fileName)
 {
-    if (!StationNameFitsFileName(fileName) || fileName != fileName.trimmed())
+    // Without a project folder a relative name would land wherever the program runs.
+    if (projectFolder.isEmpty() || !StationNameFitsFileName(fileName) || fileName != fileName.trimmed())
         return QString();
     return confinedPath(projectFolder, fileName);
 }

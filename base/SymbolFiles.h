@@ -12,5 +12,5 @@ QString SymbolBasePath(const QString& projectFolder, const QString& stationName)
 // The symbol database of a station: SymbolBasePath + ".mdb"; empty when the name does not fit.
 QString SymbolDatabasePath(const QString& projectFolder, const QString& stationName);
 // A database file name given relative to the project folder, joined to it; empty unless it
-// is a plain file name (no folder part, no "..").
+// is a plain file name (no folder part, no "..") and there is a folder.
 QString SymbolFileInFolder(const QString& projectFolder, const QString& fileName);

@@ -117,6 +117,7 @@ TEST(SymbolFilePaths, StationNamesThatLeaveTheFolderGiveNoPath)
     EXPECT_EQ(SymbolFileInFolder(folder, QStringLiteral("Symbol_S1.mdb")), QStringLiteral("/p/Demo/Symbol_S1.mdb"));
     for (const char* bad : {"Symbol_../x.mdb", "Symbol_a/b.mdb", "/etc/passwd", " Symbol_S1.mdb"})
         EXPECT_TRUE(SymbolFileInFolder(folder, QString::fromUtf8(bad)).isEmpty()) << bad;
+    EXPECT_TRUE(SymbolFileInFolder(QString(), QStringLiteral("Symbol_S1.mdb")).isEmpty());
 }
 
 TEST_F(SymbolDatabaseFile, JetFileIsRefusedUnlessConverted)
