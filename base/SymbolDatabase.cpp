@@ -4,6 +4,9 @@
 #include "DisplayDaoException.h"
 #include "FileSignature.h"
 #include "Filter.h"
+#include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "OutText.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +47,8 @@ const TableDefinition SymbolLists_Def = TableDefinition::of<svSymbolListName>(
     });
 
 namespace {
+
+constexpr unsigned TextJetConverted = 80900;
 
 JetSymbolConverter& jetConverter()
 {
@@ -105,8 +110,8 @@ void SetJetSymbolConverter(JetSymbolConverter converter) { jetConverter() = std:
 
 std::unique_ptr<dao::Database> OpenSymbolDatabase(const QString& path, dao::Error* error, dao::Database::Access access)
 {
-    if (dao::detectFileFormat(path) == dao::FileFormat::Jet && jetConverter())
-        jetConverter()(path);
+    if (dao::detectFileFormat(path) == dao::FileFormat::Jet && jetConverter() && jetConverter()(path))
+        outtext_outp(formatMessage(loadText(TextJetConverted), {QFileInfo(path).fileName()}), 0);
     return dao::Database::open(path, error, access);
 }
 

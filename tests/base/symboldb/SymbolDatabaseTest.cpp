@@ -146,6 +146,8 @@ TEST_F(SymbolDatabaseFile, JetFileIsRefusedUnlessConverted)
     SetJetSymbolConverter(nullptr);
     EXPECT_TRUE(db);
     EXPECT_EQ(asked, QStringList{path});
+    ASSERT_EQ(output.lines.size(), 1);
+    EXPECT_TRUE(output.lines.first().contains(QStringLiteral("Symbol_Old.mdb")));
 }
 
 }  // namespace
