@@ -299,8 +299,13 @@ void CListOfSymbols::LoadList(bool addCurrent)
         record->name = m_currentName;
         setCurrentIndex(AddString(m_currentName, std::move(record)));
         setComboText(m_currentName);
-    } else if (m_values[0] == 0) {
-        m_values[0] = 0u - m_offset;
+    } else {
+        // The first entry added became current on its own: nothing is chosen yet.
+        const QString shown = comboText();
+        setCurrentIndex(-1);
+        setComboText(shown);
+        if (m_values[0] == 0)
+            m_values[0] = 0u - m_offset;
     }
     m_listState = 2;
 }
