@@ -1391,32 +1391,6 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     return 0;
 }
 
-int CDaoUserRecordset::DeleteCurrent()
-{
-    leaveFieldMode();
-    if (m_state != 1 || !dbUsable())
-        return -1;
-    if (m_pos < 0 || m_pos >= qsizetype(m_keys.size()))
-        return 1;
-    if (m_db->isReadOnly())
-        return failReadOnly();
-    const qint64 rowid = m_keys[std::size_t(m_pos)];
-    dao::Statement* st = statement("DELETE FROM " + m_quotedTable + " WHERE rowid = ?");
-    if (!st)
-        return -1;
-    {
-        dao::StatementScope scope(st);
-        st->bindInt(1, rowid);
-        const int rc = st->step();
-        if (rc != SQLITE_DONE)
-            return failDbRc(rc);
-    }
-    eraseKeys({rowid});
-    noteWrite(true);
-    markModified();
-    return 0;
-}
-
 int CDaoUserRecordset::Find(const QString& field, const QString& text, RecordRef record, bool owned)
 {
     if (OpenTest() != 0)

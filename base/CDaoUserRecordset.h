@@ -96,9 +96,6 @@ public:
     // owner > 0; id > 0 one row by [ID], id 0 all rows of the owner; hard removes the rows,
     // otherwise their owner field is negated. One transaction: all or nothing.
     virtual int Del(long owner, long id, bool hard);
-    // Removes the current row (tables without a key: a find or a walk chose it). 0, 1 without
-    // a current row, negative on failure.
-    int DeleteCurrent();
     virtual int Read_ID(long id, RecordRef record = nullptr);
     virtual int Read_State(long owner, int state, RecordRef record = nullptr);
     // key >= 0 first row of that owner ([CommonID], else [ParentID]); -1 next row of the

@@ -3,7 +3,7 @@
 #include "CDaoUserRecordset.h"
 #include "DisplayDaoException.h"
 #include "FileSignature.h"
-#include "Filter.h"
+#include "Statement.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
@@ -13,18 +13,27 @@
 #include <QFileInfo>
 #include <QUuid>
 
-const TableDefinition Symbol_Base_Def = TableDefinition::of<svSymbol>(
-    "Symbol_Base", {
-                       field<&svSymbol::Symbolname>("[Symbolname]", dbText, 32, dbVariableField, ""),
-                       field<&svSymbol::Status>("[Status]", dbLong, 4, dbFixedField, "0"),
-                       field<&svSymbol::Adr_Type>("[Adr_Type]", dbLong, 4, dbFixedField, "0"),
-                       field<&svSymbol::Adr_Base>("[Adr_Base]", dbLong, 4, dbFixedField, "0"),
-                       field<&svSymbol::Adr_Offs>("[Adr_Offs]", dbLong, 4, dbFixedField, "0"),
-                       field<&svSymbol::Adr_Frmt>("[Adr_Frmt]", dbLong, 4, dbFixedField, "0"),
-                       field<&svSymbol::Adr_Bit>("[Adr_Bit]", dbLong, 4, dbFixedField, "0"),
-                   });
+namespace {
 
-const TableDefinition Symbol_Offs_Def = Symbol_Base_Def.renamed(QStringLiteral("Symbol_Offs"));
+// Symbol_Base's fields under any table name: one record struct bound to several tables.
+TableDefinition sharedSymbolDefinition(const QByteArray& table)
+{
+    return TableDefinition::of<svSymbol>(
+        table.constData(), {
+                               field<&svSymbol::Symbolname>("[Symbolname]", dbText, 32, dbVariableField, ""),
+                               field<&svSymbol::Status>("[Status]", dbLong, 4, dbFixedField, "0"),
+                               field<&svSymbol::Adr_Type>("[Adr_Type]", dbLong, 4, dbFixedField, "0"),
+                               field<&svSymbol::Adr_Base>("[Adr_Base]", dbLong, 4, dbFixedField, "0"),
+                               field<&svSymbol::Adr_Offs>("[Adr_Offs]", dbLong, 4, dbFixedField, "0"),
+                               field<&svSymbol::Adr_Frmt>("[Adr_Frmt]", dbLong, 4, dbFixedField, "0"),
+                               field<&svSymbol::Adr_Bit>("[Adr_Bit]", dbLong, 4, dbFixedField, "0"),
+                           });
+}
+
+}  // namespace
+
+const TableDefinition Symbol_Base_Def = sharedSymbolDefinition("Symbol_Base");
+const TableDefinition Symbol_Offs_Def = sharedSymbolDefinition("Symbol_Offs");
 
 const TableDefinition Symbol_Trig_Bit_Def = TableDefinition::of<svSymbolTrigBit>(
     "Symbol_Trig_Bit", {
@@ -64,7 +73,7 @@ TableDefinition SymbolTableDefinition(const QString& table, const QString& first
         return Symbol_Msg_Bit_Def;
     if (firstField.compare(QLatin1String("Adr_Trig_Bit"), Qt::CaseInsensitive) == 0)
         return Symbol_Trig_Bit_Def;
-    return Symbol_Base_Def.renamed(table);
+    return sharedSymbolDefinition(table.toUtf8());
 }
 
 bool CreateSymbolDatabase(const QString& path)
@@ -115,6 +124,26 @@ std::unique_ptr<dao::Database> OpenSymbolDatabase(const QString& path, dao::Erro
     return dao::Database::open(path, error, access);
 }
 
+qint64 FindSymbolRow(dao::Database& db, const QString& table, const QString& name, dao::Error* error)
+{
+    // Symbol names compare character by character, unlike the project's names.
+    dao::Statement* st = db.statement("SELECT rowid FROM " + dao::quoteIdentifier(table) +
+                                          " WHERE \"Symbolname\" = ? COLLATE BINARY ORDER BY rowid LIMIT 1",
+                                      error);
+    if (!st)
+        return -1;
+    dao::StatementScope scope(st);
+    st->bindText(1, name);
+    const int rc = st->step();
+    if (rc == SQLITE_ROW)
+        return st->columnInt(0);
+    if (rc == SQLITE_DONE)
+        return 0;
+    if (error)
+        *error = db.engineError(rc);
+    return -1;
+}
+
 quint32 SymbolStateOf(const QString& name, const QString& databasePath)
 {
     if (databasePath.isEmpty() || !QFileInfo::exists(databasePath))
@@ -123,15 +152,15 @@ quint32 SymbolStateOf(const QString& name, const QString& databasePath)
     std::unique_ptr<dao::Database> db = OpenSymbolDatabase(databasePath, &error, dao::Database::Access::ReadOnly);
     if (!db)
         return 0;
-    CDaoUserRecordset set(Symbol_Msg_Bit_Def, db.get());
-    set.SetDisplayMode(0);
-    if (set.Open(QString(), 0) != 0)
+    dao::Statement* st = db->statement("SELECT \"Status\" FROM \"Symbol_Msg_Bit\""
+                                       " WHERE \"Symbolname\" = ? COLLATE BINARY LIMIT 2",
+                                       &error);
+    if (!st)
         return 0;
-    svSymbolMsgBit row;
-    const dao::Filter exact = dao::Filter::where(u"[Symbolname]", dao::Compare::EqualExact, name);
-    if (set.Find(exact, &row) != 0)
+    dao::StatementScope scope(st);
+    st->bindText(1, name);
+    if (st->step() != SQLITE_ROW)
         return 0;
-    const quint32 state = quint32(row.Status);
-    svSymbolMsgBit second;
-    return set.FindNext(&second) == 1 ? state : 0;
+    const quint32 state = quint32(st->columnInt(0));
+    return st->step() == SQLITE_DONE ? state : 0;
 }

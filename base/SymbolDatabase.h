@@ -65,6 +65,10 @@ std::unique_ptr<dao::Database> OpenSymbolDatabase(const QString& path, dao::Erro
 using JetSymbolConverter = std::function<bool(const QString& path)>;
 void SetJetSymbolConverter(JetSymbolConverter converter);
 
+// The first row of the table stored under exactly this name: its rowid, 0 when none, -1 on
+// a database error.
+qint64 FindSymbolRow(dao::Database& db, const QString& table, const QString& name, dao::Error* error);
+
 // [Status] of the one row of Symbol_Msg_Bit named exactly name; 0 for a missing file (which
 // stays missing), an unknown name, a name stored more than once and any read failure.
 quint32 SymbolStateOf(const QString& name, const QString& databasePath);

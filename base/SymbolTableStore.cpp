@@ -2,10 +2,13 @@
 
 #include "CDaoUserRecordset.h"
 #include "DisplayDaoException.h"
-#include "Filter.h"
+#include "DaoTypes.h"
+#include "Database.h"
+#include "Statement.h"
 #include "SymbolDatabase.h"
 #include "Transaction.h"
 
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -39,11 +42,6 @@ qint32* numberField(const TableDefinition& def, void* record, const QString& nam
 QString& nameField(const TableDefinition& def, void* record)
 {
     return *static_cast<QString*>(def.field(0).address(record));
-}
-
-dao::Filter exactName(const QString& name)
-{
-    return dao::Filter::where(u"[Symbolname]", dao::Compare::EqualExact, name);
 }
 
 }  // namespace
@@ -100,6 +98,15 @@ bool SymbolTableStore::apply(QStringList* deletions, const SymbolDataTable* entr
         return false;
     }
     const TableDefinition def = SymbolTableDefinition(m_table, m_fields.value(0));
+    // The value fields by their column names; an unknown field writes nothing at all.
+    QList<QByteArray> columns;
+    for (const QString& f : m_fields) {
+        const int index = def.indexOf(f);
+        if (index < 0 || def.field(index).member != MemberKind::Int32)
+            return false;
+        columns.append(dao::quoteIdentifier(def.columnName(index)));
+    }
+    const QByteArray table = dao::quoteIdentifier(def.tableName());
     CDaoUserRecordset set(def, db.get());
     if (set.Open(QString(), 0) != 0)
         return false;
@@ -108,64 +115,73 @@ bool SymbolTableStore::apply(QStringList* deletions, const SymbolDataTable* entr
         DisplayDaoException(tx.error());
         return false;
     }
-    AnySymbolRow row;
+    const auto fail = [&](const dao::Error& e) {
+        DisplayDaoException(e);
+        return false;
+    };
+    const auto run = [&](const QByteArray& sql, const std::function<void(dao::Statement*)>& bind) {
+        dao::Statement* st = db->statement(sql, &error);
+        if (!st)
+            return false;
+        dao::StatementScope scope(st);
+        bind(st);
+        const int rc = st->step();
+        if (rc != SQLITE_DONE) {
+            error = db->engineError(rc);
+            return false;
+        }
+        return true;
+    };
+
     QStringList remaining;
     for (const QString& stored : *deletions) {
-        const int found = set.Find(exactName(stored), row.ref(def));
-        if (found < 0)
-            return false;
-        if (found == 1) {
+        const qint64 row = FindSymbolRow(*db, def.tableName(), stored, &error);
+        if (row < 0)
+            return fail(error);
+        if (row == 0) {
             remaining.append(stored);
             continue;
         }
-        if (set.DeleteCurrent() != 0)
-            return false;
+        if (!run("DELETE FROM " + table + " WHERE rowid = ?", [&](dao::Statement* st) { st->bindInt(1, row); }))
+            return fail(error);
     }
 
     if (entry) {
-        void* record = row.at(def);
-        const int found = set.Find(exactName(entry->name), row.ref(def));
-        if (found < 0)
-            return false;
-        if (found == 1) {
-            row = AnySymbolRow();
+        const qint64 row = FindSymbolRow(*db, def.tableName(), entry->name, &error);
+        if (row < 0)
+            return fail(error);
+        if (row == 0) {
+            // A new symbol: address fields the list does not show stay -1.
+            AnySymbolRow fresh;
             if (def.recordType() == typeid(svSymbol)) {
-                for (qint32* address : {&row.full.Adr_Type, &row.full.Adr_Base, &row.full.Adr_Offs,
-                                        &row.full.Adr_Frmt, &row.full.Adr_Bit})
+                for (qint32* address : {&fresh.full.Adr_Type, &fresh.full.Adr_Base, &fresh.full.Adr_Offs,
+                                        &fresh.full.Adr_Frmt, &fresh.full.Adr_Bit})
                     *address = -1;
             }
-        }
-        nameField(def, record) = shownName;
-        if (qint32* status = numberField(def, record, QStringLiteral("Status")); status && found == 1)
-            *status = 0;
-        for (int i = 0; i < m_fields.size(); ++i) {
-            qint32* value = numberField(def, record, m_fields[i]);
-            if (!value)
-                return false;
-            *value = qint32(entry->values[i]);
-        }
-        if (found == 1) {
-            if (set.Add(row.ref(def)) != 0)
+            void* record = fresh.at(def);
+            nameField(def, record) = shownName;
+            for (int i = 0; i < m_fields.size(); ++i)
+                *numberField(def, record, m_fields[i]) = qint32(entry->values[i]);
+            if (set.Add(fresh.ref(def)) != 0)
                 return false;
         } else {
-            // The row found is the current one: its fields are written one by one.
-            QVariant* slot = set.SetFieldMode(QStringLiteral("Symbolname"));
-            *slot = shownName;
-            if (set.SetFieldValue() != 0)
-                return false;
-            for (int i = 0; i < m_fields.size(); ++i) {
-                slot = set.SetFieldMode(m_fields[i]);
-                *slot = QVariant(qint32(entry->values[i]));
-                if (set.SetFieldValue() != 0)
-                    return false;
-            }
-            set.SetRecordMode();
+            QByteArray sql = "UPDATE " + table + " SET \"Symbolname\" = ?";
+            for (const QByteArray& column : columns)
+                sql += ", " + column + " = ?";
+            sql += " WHERE rowid = ?";
+            const bool written = run(sql, [&](dao::Statement* st) {
+                int p = 1;
+                st->bindText(p++, shownName.left(SymbolNameLength));
+                for (int i = 0; i < m_fields.size(); ++i)
+                    st->bindInt(p++, qint32(entry->values[i]));
+                st->bindInt(p, row);
+            });
+            if (!written)
+                return fail(error);
         }
     }
-    if (!tx.commit()) {
-        DisplayDaoException(tx.error());
-        return false;
-    }
+    if (!tx.commit())
+        return fail(tx.error());
     *deletions = remaining;
     return true;
 }

@@ -24,16 +24,6 @@ public:
         return def;
     }
 
-    // The same fields under another table name: one record struct bound to several tables
-    // (Symbol_Base and Symbol_Offs, or a table named at run time).
-    TableDefinition renamed(const QString& table) const
-    {
-        TableDefinition copy(*this);
-        copy.m_table = table;
-        copy.validate();
-        return copy;
-    }
-
     const QString& tableName() const { return m_table; }
     int fieldCount() const { return int(m_fields.size()); }
     int recordSize() const { return m_recordSize; }

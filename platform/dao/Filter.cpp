@@ -75,16 +75,14 @@ bool Filter::append(const Node& node, const FieldResolver& resolve, QByteArray* 
         return false;
     }
     *sql += field->quoted;
-    if (!node.value.isValid() &&
-        (node.op == Compare::Equal || node.op == Compare::NotEqual || node.op == Compare::EqualExact)) {
-        *sql += node.op == Compare::NotEqual ? " IS NOT NULL" : " IS NULL";
+    if (!node.value.isValid() && (node.op == Compare::Equal || node.op == Compare::NotEqual)) {
+        *sql += node.op == Compare::Equal ? " IS NULL" : " IS NOT NULL";
         return true;
     }
-    static const char* const ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?", " = ?"};
+    static const char* const ops[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
     *sql += ops[int(node.op)];
     if (field->text)
-        *sql += node.op == Compare::EqualExact ? QByteArray(" COLLATE BINARY")
-                                               : QByteArray(" COLLATE ") + kCaseBlindCollation;
+        *sql += QByteArray(" COLLATE ") + kCaseBlindCollation;
     values->append(node.value);
     return true;
 }

@@ -6,8 +6,7 @@
 //     auto f = dao::Filter::equals("[Name]", name) && dao::Filter::where("[ID]", dao::Compare::Greater, 0);
 //     set.SetFilter(f);
 //
-// Text fields compare case-blind, as the project database always did; EqualExact compares
-// them character by character (symbol names).
+// Text fields compare case-blind, as the project database always did.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,7 +18,7 @@
 
 namespace dao {
 
-enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, EqualExact };
+enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
 // A field as the SQL needs it: quoted name, and whether it holds text.
 struct FieldRef {

@@ -93,19 +93,22 @@ TEST_F(SymbolDatabaseFile, StateOfComparesNamesExactlyAndNeverCreates)
     EXPECT_EQ(CListOfSymbols::GetStateOf(QStringLiteral("Motor"), QStringLiteral("../Demo/Symbol_S1.mdb"), folder), 0u);
 }
 
-TEST(SymbolFilter, ExactComparisonIsBinary)
+TEST_F(SymbolDatabaseFile, RowsAreFoundByTheirExactName)
 {
-    const auto resolve = [](QStringView name) -> std::optional<dao::FieldRef> {
-        return dao::FieldRef{"\"" + name.toUtf8() + "\"", name == u"Symbolname"};
-    };
-    QByteArray sql;
-    QList<QVariant> values;
-    ASSERT_TRUE(dao::Filter::where(u"[Symbolname]", dao::Compare::EqualExact, QStringLiteral("a")).toSql(resolve, &sql, &values));
-    EXPECT_EQ(sql, QByteArray("\"Symbolname\" = ? COLLATE BINARY"));
-    ASSERT_TRUE(dao::Filter::where(u"[Symbolname]", dao::Compare::Equal, QStringLiteral("a")).toSql(resolve, &sql, &values));
-    EXPECT_EQ(sql, QByteArray("\"Symbolname\" = ? COLLATE CASEBLIND"));
-    ASSERT_TRUE(dao::Filter::where(u"[Status]", dao::Compare::EqualExact, 1).toSql(resolve, &sql, &values));
-    EXPECT_EQ(sql, QByteArray("\"Status\" = ?"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = file(QStringLiteral("Symbol_S1.mdb"));
+    ASSERT_TRUE(CreateSymbolDatabase(path));
+    addRows(path, Symbol_Offs_Def, {{"Pump", 0, 1}, {"pump", 0, 2}, {"Pump", 0, 3}});
+    dao::Error error;
+    auto db = dao::Database::open(path, &error);
+    ASSERT_TRUE(db);
+    const qint64 upper = FindSymbolRow(*db, QStringLiteral("Symbol_Offs"), QStringLiteral("Pump"), &error);
+    const qint64 lower = FindSymbolRow(*db, QStringLiteral("Symbol_Offs"), QStringLiteral("pump"), &error);
+    EXPECT_GT(upper, 0);
+    EXPECT_GT(lower, upper);  // the first of the two "Pump" rows, and "pump" on its own
+    EXPECT_EQ(FindSymbolRow(*db, QStringLiteral("Symbol_Offs"), QStringLiteral("PUMP"), &error), 0);
+    EXPECT_EQ(FindSymbolRow(*db, QStringLiteral("Symbol_Base"), QStringLiteral("Pump"), &error), 0);
+    EXPECT_EQ(FindSymbolRow(*db, QStringLiteral("NoSuchTable"), QStringLiteral("Pump"), &error), -1);
 }
 
 TEST(SymbolFilePaths, StationNamesThatLeaveTheFolderGiveNoPath)

@@ -80,7 +80,7 @@ protected:
         auto db = dao::Database::open(path, &error, dao::Database::Access::ReadOnly);
         if (!db)
             return out;
-        const TableDefinition def = Symbol_Base_Def.renamed(table);
+        const TableDefinition def = SymbolTableDefinition(table, QStringLiteral("Adr_Offs"));
         CDaoUserRecordset set(def, db.get());
         if (set.Open(QString(), 0) != 0)
             return out;

@@ -274,7 +274,7 @@ TEST_F(SymbolList, TypeElevenShowsTwoValuesAndSelectsTheThird)
     auto database = dao::Database::open(db(), &error);
     CDaoUserRecordset set(Symbol_Base_Def, database.get());
     svSymbol row;
-    ASSERT_EQ(set.Find(dao::Filter::where(u"[Symbolname]", dao::Compare::EqualExact, QStringLiteral("T")), &row), 0);
+    ASSERT_EQ(set.Find(QStringLiteral("[Symbolname]"), QStringLiteral("T"), &row, false), 0);
     EXPECT_EQ(row.Adr_Base, 4);
     EXPECT_EQ(row.Adr_Offs, 8);
     EXPECT_EQ(row.Adr_Type, 7);
@@ -324,7 +324,7 @@ TEST_F(SymbolList, NewNameInEntryModeIsWrittenOverMinusOnes)
     auto database = dao::Database::open(db(), &error);
     CDaoUserRecordset set(Symbol_Offs_Def, database.get());
     svSymbol row;
-    ASSERT_EQ(set.Find(dao::Filter::where(u"[Symbolname]", dao::Compare::EqualExact, QStringLiteral("Valve")), &row), 0);
+    ASSERT_EQ(set.Find(QStringLiteral("[Symbolname]"), QStringLiteral("Valve"), &row, false), 0);
     EXPECT_EQ(row.Status, 0);
     EXPECT_EQ(row.Adr_Offs, 12);
     for (qint32 v : {row.Adr_Type, row.Adr_Base, row.Adr_Frmt, row.Adr_Bit})
