@@ -6,6 +6,7 @@
 #include "CArchiveDlg.h"
 #include "CChildFrame.h"
 #include "CDaoUserRecordset.h"
+#include "CListOfSymbols.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "CUpdateDatabase.h"
@@ -240,6 +241,9 @@ void installDocumentHooks()
             frame->SetPaneText(3, QString());
     };
     registerHostFunction("g_GetDocumentName", reinterpret_cast<void*>(&g_GetDocumentName));
+    // Symbol lists on the plug-ins' pages find their files in the document's project folder.
+    CListOfSymbols::SetProjectFolderOf(
+        [](const CVisuDoc* document) { return document ? document->GetProjectFolder() : QString(); });
     installPlcDriverHooks();
 
     setActiveDeviceProvider([]() -> CDeviceDll* {

@@ -21,26 +21,6 @@ bool ask(unsigned text, const QString& first, const QString& second = QString())
 
 }  // namespace
 
-bool StationNameFitsFileName(const QString& name)
-{
-    if (name.trimmed().isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
-        return false;
-    for (QChar c : name)
-        if (c.unicode() < 0x20)
-            return false;
-    return true;
-}
-
-QString SymbolBasePath(const QString& projectFolder, const QString& stationName)
-{
-    if (!StationNameFitsFileName(stationName))
-        return QString();
-    QString folder = projectFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QStringLiteral("Symbol_") + stationName;
-}
-
 void RenameSymbolFiles(const QString& oldBase, const QString& newBase)
 {
     if (oldBase.isEmpty() || newBase.isEmpty())

@@ -1,13 +1,9 @@
 #pragma once
 // The symbol files of a PLC station are named after it: "Symbol_" + the station name, in
 // the project folder, with any extension. Renaming a station renames them too.
-#include <QString>
+#include "SymbolFiles.h"
 
-// Whether a station name may become part of a file name: no separator, no "..", no
-// control character. Other names are refused for file use.
-bool StationNameFitsFileName(const QString& name);
-// Project folder + "Symbol_" + the station name; empty when the name does not fit.
-QString SymbolBasePath(const QString& projectFolder, const QString& stationName);
+#include <QString>
 
 // Moves every file "<old base>.*" to "<new base>" with the same suffix; the symbol
 // database "<old base>.mdb" replaces an existing "<new base>.mdb" only after the user

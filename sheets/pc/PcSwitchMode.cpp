@@ -16,6 +16,7 @@
 #include "PcRecords.h"
 #include "PrivateProfile.h"
 #include "Statement.h"
+#include "SymbolFiles.h"
 #include "Transaction.h"
 
 #include <QFileInfo>
@@ -46,9 +47,7 @@ bool isOpenDocument(const void* document)
 // A station name that is no plain file name part would put the database elsewhere.
 QString symbolDatabasePath(const CVisuDoc& doc, const QString& station)
 {
-    if (station.contains(u'/') || station.contains(u'\\') || station.contains(QStringLiteral("..")))
-        return QString();
-    return confinedPath(doc.GetProjectFolder(), QStringLiteral("Symbol_%1.mdb").arg(station));
+    return SymbolDatabasePath(doc.GetProjectFolder(), station);
 }
 
 bool offsetBitsSwitch(const CVisuDoc& doc)

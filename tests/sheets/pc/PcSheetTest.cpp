@@ -5,6 +5,9 @@
 #include "CSheetAMIB.h"
 #include "CSheetPC.h"
 #include "CCBObjektName.h"
+#include "CDlgRename.h"
+#include "CListOfSymbols.h"
+#include "ModalDialogs.h"
 #include "LanguagePack.h"
 #include "PcSheetModel.h"
 #include "PropertyEntries.h"
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -216,3 +220,77 @@ TEST_F(PcSheetTest, DemoConnectionInItsSheetAndOnTheVariablesTab)
 }
 
 }  // namespace
+
+// A user on the plug-in page: types a symbol and its offset, applies, copies it, deletes the
+// copy, applies, and sees the result when the connection is opened again.
+TEST_F(PcSheetTest, SymbolListOnThePluginPage)
+{
+    CListOfSymbols::SetProjectFolderOf([](const CVisuDoc* d) { return d ? d->GetProjectFolder() : QString(); });
+    const qint32 station = addStation(driverA, QStringLiteral("S1"), 1);
+    svPC row = pc(addPc(QStringLiteral("PC_Sym"), driverA, station));
+    row.Symbol_Offs = QStringLiteral(" ");
+    writePc(row);
+    const QString symbolFile = doc->GetProjectFolder() + QStringLiteral("Symbol_S1.mdb");
+    QStringList renameAnswers;
+    SetModalRunner([&](QDialog& dialog) {
+        auto& rename = static_cast<CDlgRename&>(dialog);
+        if (renameAnswers.isEmpty())
+            return int(QDialog::Rejected);
+        rename.m_strName = renameAnswers.takeFirst();
+        return int(QDialog::Accepted);
+    });
+    doc->setCurrentObjectId(row.CommonID);
+    doc->setCurrentCommand(32937);
+    {
+        CSheetPC sheet(0, doc.get(), true);
+        auto* list = sheet.findChild<CListOfSymbols*>(QStringLiteral("offsetSymbols"));
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(QFileInfo::exists(symbolFile));
+        EXPECT_TRUE(list->entryMode());
+        list->setEditText(QStringLiteral("Motor"));
+        emit list->lineEdit()->textEdited(QStringLiteral("Motor"));
+        auto* offset = sheet.findChild<QLineEdit*>(QStringLiteral("offset"));
+        ASSERT_TRUE(offset);
+        offset->setText(QStringLiteral("12"));
+        EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
+        EXPECT_EQ(str(pc(row.CommonID).Symbol_Offs), "Motor");
+        EXPECT_EQ(pc(row.CommonID).Adr_Offs, 12);
+
+        renameAnswers = {QStringLiteral("Motor_00001")};
+        list->OnEditCopy();
+        EXPECT_EQ(str(list->currentText()), "Motor_00001");
+        EXPECT_EQ(str(offset->text()), "12");
+        offset->setText(QStringLiteral("14"));
+        EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
+        list->OnEditClear();
+        list->setCurrentIndex(list->findExact(QStringLiteral("Motor")));
+        list->OnSelchange();
+        EXPECT_EQ(str(offset->text()), "12");
+        EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
+
+        const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        list->OnDropdown();
+        sheet.resize(420, 360);
+        sheet.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/pc_sheet_symbols.png")));
+        sheet.reject();
+    }
+    {
+        CSheetPC sheet(0, doc.get(), true);
+        auto* list = sheet.findChild<CListOfSymbols*>(QStringLiteral("offsetSymbols"));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(str(list->currentText()), "Motor");
+        EXPECT_FALSE(list->entryMode());
+        list->OnDropdown();
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            listed.append(list->itemText(i));
+        EXPECT_EQ(listed, QStringList{QStringLiteral("Motor")});
+        EXPECT_EQ(list->value(0), 12u);
+        sheet.reject();
+    }
+    SetModalRunner(nullptr);
+    CListOfSymbols::SetProjectFolderOf(nullptr);
+}
