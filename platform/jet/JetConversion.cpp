@@ -272,8 +272,10 @@ ConversionReport convertJet(JetSource& source, const QString& target, const Conv
     return report;
 }
 
-bool validateConversion(const QString& target, const std::vector<TableCount>& tables, QString* error)
+bool validateConversion(const QString& target, const std::vector<TableCount>& tables, QString* errorOut)
 {
+    QString local;
+    QString* error = errorOut ? errorOut : &local;
     dao::Error dbError;
     auto db = dao::Database::open(target, &dbError, dao::Database::Access::ReadOnly);
     if (!db) {
