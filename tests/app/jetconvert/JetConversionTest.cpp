@@ -81,11 +81,11 @@ TEST_F(JetConversionTest, TextsBecomeWhatThePanelShowedForTheirBytes)
              {{jet::Value::ofInteger(1), jet::Value::ofText16("Deutsch"), jet::Value::ofText16("Arial")},
               {jet::Value::ofInteger(2), jet::Value::ofText16("Russisch"), jet::Value::ofText16("Arial (Cyrillic)")}});
     jet4.add("VHEADLINE_TEXT", {longColumn("ParentID"), textColumn("Text_00"), textColumn("Text_01")},
-             {{jet::Value::ofInteger(7), jet::Value::ofText16(u"Ïðèâåò"_qs), jet::Value::ofText16(u"Ïðèâåò"_qs)}});
+             {{jet::Value::ofInteger(7), jet::Value::ofText16(QString::fromUtf8("Ïðèâåò")), jet::Value::ofText16(QString::fromUtf8("Ïðèâåò"))}});
     auto report = jet::convertJet(jet4, target(), {});
-    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << report.error;
-    EXPECT_EQ(textAt(target(), "SELECT Text_01 FROM VHEADLINE_TEXT"), u"Привет"_qs);
-    EXPECT_EQ(textAt(target(), "SELECT Text_00 FROM VHEADLINE_TEXT"), u"Ïðèâåò"_qs);
+    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << qPrintable(report.error);
+    EXPECT_EQ(textAt(target(), "SELECT Text_01 FROM VHEADLINE_TEXT"), QString::fromUtf8("Привет"));
+    EXPECT_EQ(textAt(target(), "SELECT Text_00 FROM VHEADLINE_TEXT"), QString::fromUtf8("Ïðèâåò"));
 
     // A Jet 3 file holds the bytes; 0x81 has no character in 1252 and still comes back.
     ScriptedJetSource jet3;
@@ -93,7 +93,7 @@ TEST_F(JetConversionTest, TextsBecomeWhatThePanelShowedForTheirBytes)
              {{jet::Value::ofInteger(1), jet::Value::ofText8(QByteArray("a\x81\x8d\x8f\x90\x9dz"))}});
     const QString second = m_dir.filePath("second.mdb");
     report = jet::convertJet(jet3, second, {});
-    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << report.error;
+    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << qPrintable(report.error);
     EXPECT_EQ(codepage::encode(textAt(second, "SELECT Comment FROM VCOMMON"), 1252), QByteArray("a\x81\x8d\x8f\x90\x9dz"));
 }
 
@@ -108,7 +108,7 @@ TEST_F(JetConversionTest, CopiesUserTablesOnlyAndKeepsColumnsAndRowOrder)
     source.catalogue.push_back({"A query", jet::ObjectKind::Query});
     source.catalogue.push_back({"A link", jet::ObjectKind::LinkedTable});
     const auto report = jet::convertJet(source, target(), {});
-    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << report.error;
+    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << qPrintable(report.error);
     ASSERT_EQ(report.tables.size(), 1u);
     EXPECT_EQ(report.notConverted.size(), 2u);
     EXPECT_TRUE(jet::validateConversion(target(), report.tables, nullptr));
@@ -140,7 +140,7 @@ TEST_F(JetConversionTest, RefusedFilesLeaveNothingBehind)
     quoted.add("VCOMMON", {longColumn("CommonID")});
     quoted.add("a\"b'; DROP TABLE VCOMMON; --", {{"c\"d", dbLong, 4, dbFixedField}}, {{jet::Value::ofInteger(3)}});
     const auto report = jet::convertJet(quoted, target(), {});
-    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << report.error;
+    ASSERT_EQ(report.result, jet::ConversionResult::Converted) << qPrintable(report.error);
     EXPECT_TRUE(jet::validateConversion(target(), report.tables, nullptr));
 }
 

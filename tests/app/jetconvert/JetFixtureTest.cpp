@@ -69,7 +69,7 @@ TEST_F(JetFixtureTest, NorthwindComesOverWhole)
 {
     m_converted = path("nwind.sqlite");
     const JetConverterRun run = convertAny(path("nwind.mdb"), m_converted);
-    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
     const struct {
         const char* table;
         int rows;
@@ -81,7 +81,7 @@ TEST_F(JetFixtureTest, NorthwindComesOverWhole)
     EXPECT_EQ(value("SELECT type FROM pragma_table_info('Products') WHERE name = 'ProductName'"), "TEXT(40)");
     EXPECT_EQ(value("SELECT ShipName FROM Orders WHERE OrderID = 10331"), "Bon app'");
     EXPECT_EQ(value("SELECT Freight FROM Orders WHERE OrderID = 10330"), "127500");  // 12.75, scaled by 10000
-    EXPECT_TRUE(value("SELECT ShipAddress FROM Orders WHERE OrderID = 10330").contains(u"Bolívar"_qs));
+    EXPECT_TRUE(value("SELECT ShipAddress FROM Orders WHERE OrderID = 10330").contains(QString::fromUtf8("Bolívar")));
     EXPECT_EQ(value("SELECT length(Photo) FROM Employees WHERE EmployeeID = 2"), "21626");
     EXPECT_EQ(value("SELECT length(Picture) FROM Categories WHERE CategoryID = 1"), "10746");
 }
@@ -90,7 +90,7 @@ TEST_F(JetFixtureTest, DatesOutsideThePrintableRangeSurvive)
 {
     m_converted = path("dates.sqlite");
     const JetConverterRun run = convertAny(path("DateTestDatabase.mdb"), m_converted);
-    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
     EXPECT_EQ(value("SELECT type FROM pragma_table_info('DateTest') WHERE name = 'ShortTextCol'"), "TEXT(255)");
     const struct {
         int row;

@@ -146,10 +146,10 @@ TEST_F(JetProjectFlowTest, ConfirmedConversionReplacesProjectAndFolderDatabases)
     EXPECT_EQ(m_prompts.prompts()[0].text, "Convert " + QDir::toNativeSeparators(project) + "?");
     EXPECT_EQ(m_opened, QStringList{"Plant.mdb"});
     for (const QString& file : {project, symbols}) {
-        EXPECT_EQ(dao::detectFileFormat(file), dao::FileFormat::SQLite) << file;
-        EXPECT_EQ(dao::detectFileFormat(file + ".jet"), dao::FileFormat::Jet3) << file;
+        EXPECT_EQ(dao::detectFileFormat(file), dao::FileFormat::SQLite) << file.toStdString();
+        EXPECT_EQ(dao::detectFileFormat(file + ".jet"), dao::FileFormat::Jet3) << file.toStdString();
     }
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
     // The preview reader still reads the converted project.
     EXPECT_FALSE(projectInfoReader().ReadProjectInfo(project, &preview));  // no such columns in the stand-in
 }
@@ -175,10 +175,10 @@ TEST_F(JetProjectFlowTest, AnythingButAFullSuccessLeavesEveryOriginalInPlace)
 
     EXPECT_TRUE(m_opened.isEmpty());
     for (const QString& file : {project, good, broken}) {
-        EXPECT_EQ(dao::detectFileFormat(file), dao::FileFormat::Jet3) << file;
-        EXPECT_FALSE(QFile::exists(file + ".jet")) << file;
+        EXPECT_EQ(dao::detectFileFormat(file), dao::FileFormat::Jet3) << file.toStdString();
+        EXPECT_FALSE(QFile::exists(file + ".jet")) << file.toStdString();
     }
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
 }
 
 TEST_F(JetProjectFlowTest, OtherAccessFilesAreRefusedByName)
