@@ -1,5 +1,6 @@
 // Converting a project of an earlier version: the whole run on Northwind (process start,
 // read, write, check; target under 1 s) and the copy loop alone (target 100,000 rows/s).
+#include "DaoTypes.h"
 #include "JetConversion.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ void BM_CopyLoop(benchmark::State& state)
     }
     state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CopyLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NorthwindEndToEnd(benchmark::State& state)
 {
@@ -99,7 +100,7 @@ void BM_NorthwindEndToEnd(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_NorthwindEndToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NorthwindEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
