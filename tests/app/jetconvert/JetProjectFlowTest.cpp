@@ -11,6 +11,7 @@
 #include "ProgramGlobals.h"
 #include "ProjectInfoReader.h"
 #include "ScriptedPrompts.h"
+#include "TestApplication.h"
 #include "UserPrompts.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ private:
 
 class JetProjectFlowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testApp(); }
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
