@@ -16,6 +16,9 @@ struct ApplicationHooks {
     // Closes every open project whose database is path (letter case ignored) through its
     // close path, which asks about unsaved changes; a project whose close was cancelled stays.
     std::function<void(const QString& path)> closeProjectsAt;
+    // A genuine Jet project (earlier versions): asks, converts it and leaves path holding
+    // the converted project; false opens nothing.
+    std::function<bool(const QString& path)> convertJetProject;
     // Makes the empty database a converted project is written into; false stops the open.
     std::function<bool(const QString& path)> createConversionTarget;
     // The archive import dialog (empty path: choose one).

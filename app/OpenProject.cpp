@@ -5,6 +5,7 @@
 #include "ApplicationHooks.h"
 #include "CVisuApp.h"
 #include "FileFilter.h"
+#include "FileSignature.h"
 #include "FrameDocument.h"
 #include "LanguagePack.h"
 #include "OutText.h"
@@ -27,6 +28,7 @@ constexpr unsigned TextReadOnly = 9023;
 constexpr unsigned TextSaveAs = 61444;
 constexpr unsigned TextFileNotFound = 51562;
 constexpr unsigned TextNoProject = 51889;
+constexpr unsigned TextAceDatabase = 80503;
 constexpr unsigned TextOpenNotAvailable = 52980;
 constexpr unsigned TextPackageNotAvailable = 52982;
 const QString TemplateDatabase = QStringLiteral("Qpg.mdb");
@@ -170,6 +172,21 @@ void CVisuApp::OpenProject(const QString& givenPath)
         const bool created = hooks.createConversionTarget ? hooks.createConversionTarget(path)
                                                           : copyTemplateDatabase(path);
         if (!created)
+            return;
+    }
+
+    // A project of an earlier version is a genuine Jet file: converted first, then tested.
+    const dao::FileFormat format = dao::detectFileFormat(path);
+    if (format == dao::FileFormat::Ace) {
+        DisplayUserMessage(TextAceDatabase, CaptionWarning, 0, path);
+        return;
+    }
+    if (dao::isJet(format)) {
+        if (!hooks.convertJetProject) {
+            DisplayUserMessage(TextNoProject, CaptionWarning, 0, path);
+            return;
+        }
+        if (!hooks.convertJetProject(path))
             return;
     }
 

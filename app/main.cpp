@@ -16,6 +16,7 @@
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
+#include "JetProjectConversion.h"
 #include "InstallPropertySheets.h"
 #include "InstallTransferCommands.h"
 #include "ProgramLook.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);
     };
     installDocumentHooks();
+    installJetConversion();
     installContextHelpHooks();
     installBrowserViews();
     installColourControls();

@@ -67,7 +67,9 @@ std::unique_ptr<Database> Database::open(const QString& path, Error* error, Acce
     case FileFormat::Missing:
         e = Error::make(ErrorKind::FileMissing, path);
         return nullptr;
-    case FileFormat::Jet:
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace:
         e = Error::make(ErrorKind::JetDatabase, path);
         return nullptr;
     case FileFormat::Empty:

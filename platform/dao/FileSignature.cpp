@@ -14,8 +14,15 @@ FileFormat detectFileFormat(const QByteArray& head)
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileFormat::SQLite;
     const QByteArray at4 = head.mid(4, 15);
-    if (at4 == "Standard Jet DB" || at4 == "Standard ACE DB")
-        return FileFormat::Jet;
+    if (at4 == "Standard ACE DB")
+        return FileFormat::Ace;
+    // The engine version at 0x14 tells the page layout; any later version is no Jet.
+    if (at4 == "Standard Jet DB" && head.size() > 0x14) {
+        if (head.at(0x14) == 0)
+            return FileFormat::Jet3;
+        if (head.at(0x14) == 1)
+            return FileFormat::Jet4;
+    }
     return FileFormat::Unknown;
 }
 

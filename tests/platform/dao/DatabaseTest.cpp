@@ -73,7 +73,14 @@ TEST_F(DatabaseTest, RefusesFilesThatAreNoSqliteDatabase)
     dao::Error error;
     EXPECT_EQ(dao::Database::open(path("missing.mdb"), &error), nullptr);
     EXPECT_EQ(error.kind, dao::ErrorKind::FileMissing);
-    EXPECT_EQ(dao::detectFileFormat(jet), dao::FileFormat::Jet);
+    EXPECT_EQ(dao::detectFileFormat(jet), dao::FileFormat::Jet3);
+    EXPECT_EQ(dao::detectFileFormat(ace), dao::FileFormat::Ace);
+    QByteArray jet4 = jet;
+    jet4[0x14] = 1;
+    EXPECT_EQ(dao::detectFileFormat(jet4), dao::FileFormat::Jet4);
+    jet4[0x14] = 7;
+    EXPECT_EQ(dao::detectFileFormat(jet4), dao::FileFormat::Unknown);
+    EXPECT_EQ(dao::detectFileFormat(QByteArray("SQLite format 3", 16)), dao::FileFormat::SQLite);
 }
 
 TEST_F(DatabaseTest, CreatesOnlyNewFilesAndReopensThem)
