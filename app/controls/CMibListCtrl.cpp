@@ -34,7 +34,7 @@ CMibListCtrl::CMibListCtrl(QWidget* parent) : CElementListCtrl(parent)
 int CMibListCtrl::Init(CVisuDoc* doc, unsigned headerId)
 {
     setDocument(doc);
-    m_rows.Init(doc);
+    m_rows->Init(doc);
     m_header = headerId ? loadText(headerId) : QStringLiteral("MibID,MibType,Index,State,");
     m_columnState = -1;
     return 1;
@@ -57,10 +57,10 @@ void CMibListCtrl::AddRow(int row)
     QString previous;
     for (int c = 0; c < m_model.columnCount(); ++c) {
         const int kind = c < m_kinds.size() ? m_kinds[c] : c;
-        previous = m_rows.CellText(row, kind, previous);
+        previous = m_rows->CellText(row, kind, previous);
         cells.append(previous);
     }
-    const svMibList* r = m_rows.GetRow(row);
+    const svMibList* r = m_rows->GetRow(row);
     m_model.appendRowQuietly(std::move(cells), r ? r->ID : 0);
 }
 
@@ -70,11 +70,11 @@ int CMibListCtrl::Reload(long parentId, bool keepColumns)
         m_model.clearRows();
     else
         BuildColumns();
-    if (parentId > 0 && m_rows.Fill(parentId) != 0)
+    if (parentId > 0 && m_rows->Fill(parentId) != 0)
         return -1;
-    m_rows.Renumber();
+    m_rows->Renumber();
     m_model.beginBatch();
-    for (int i = 0; i < m_rows.GetCount(); ++i)
+    for (int i = 0; i < m_rows->GetCount(); ++i)
         AddRow(i);
     m_model.endBatch();
     FitColumns();
@@ -83,21 +83,21 @@ int CMibListCtrl::Reload(long parentId, bool keepColumns)
 
 void CMibListCtrl::AppendObject(int type, qint32 id, int size)
 {
-    m_rows.AppendObject(type, id, size);
+    m_rows->AppendObject(type, id, size);
     Reload(-1, true);
     emit rowsChanged(0, controlId());
 }
 
 void CMibListCtrl::ReplaceRow(int n, int type, qint32 id, int index, int state)
 {
-    if (!m_rows.ReplaceRow(n, type, id, index, state))
+    if (!m_rows->ReplaceRow(n, type, id, index, state))
         return;
     emit rowsChanged(0, controlId());
 }
 
 int CMibListCtrl::RemoveSelected()
 {
-    const int removed = m_rows.RemoveRows(SelectedRows(), m_dragging);
+    const int removed = m_rows->RemoveRows(SelectedRows(), m_dragging);
     if (removed > 0) {
         Reload(-1, true);
         emit rowsChanged(0, controlId());
@@ -108,7 +108,13 @@ int CMibListCtrl::RemoveSelected()
 bool CMibListCtrl::OnDropped()
 {
     const bool fromHere = m_dragging;
-    const bool done = m_rows.Drop(m_payload, fromHere, fromHere ? SelectedRows() : QList<int>(), dropRow(), askReorder);
+    // Ids of another project name other objects here; only a partner list reads them.
+    if (!m_rows->hasPartner() && document() && !sourceProjectName().isEmpty() &&
+        sourceProjectName() != document()->GetPathName()) {
+        m_payload.RemoveAll();
+        return false;
+    }
+    const bool done = m_rows->Drop(m_payload, fromHere, fromHere ? SelectedRows() : QList<int>(), dropRow(), askReorder);
     m_payload.RemoveAll();
     if (!done)
         return false;
@@ -121,7 +127,7 @@ bool CMibListCtrl::OnDropped()
 QMimeData* CMibListCtrl::BeginDrag()
 {
     QList<int> skipped;
-    m_rows.MakePayload(SelectedRows(), &m_payload, &skipped);
+    m_rows->MakePayload(SelectedRows(), &m_payload, &skipped);
     for (int row : skipped)
         selectionModel()->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     if (m_payload.GetSize() == 0)
@@ -151,7 +157,7 @@ void CMibListCtrl::startDrag(Qt::DropActions /*supportedActions*/)
 
 void CMibListCtrl::openRow(int row)
 {
-    const svMibList* r = m_rows.GetRow(row);
+    const svMibList* r = m_rows->GetRow(row);
     if (!r || !document())
         return;
     const QString none;
@@ -179,7 +185,7 @@ void CMibListCtrl::mousePressEvent(QMouseEvent* event)
 void CMibListCtrl::OnRightClick(QPoint at)
 {
     const int row = rowAtPoint(at);
-    const int mask = MibListRows::ContextMask(m_rows.GetRow(row), m_rows.flags(), m_rows.mode());
+    const int mask = MibListRows::ContextMask(m_rows->GetRow(row), m_rows->flags(), m_rows->mode());
     if (mask < 0)
         return;
     setContextPoint(at);
@@ -194,15 +200,15 @@ bool CMibListCtrl::HasCommandHandler(int command) const
 
 void CMibListCtrl::deleteRows(bool byKey)
 {
-    if (m_rows.mode() == 0) {
-        if (m_rows.flags() == 0)
+    if (m_rows->mode() == 0) {
+        if (m_rows->flags() == 0)
             return;
-        m_rows.EmptyRows(SelectedRows());
+        m_rows->EmptyRows(SelectedRows());
         Reload(-1, true);
         emit rowsEmptied();
         return;
     }
-    if (m_rows.mode() == 1 || byKey)
+    if (m_rows->mode() == 1 || byKey)
         RemoveSelected();
 }
 
@@ -211,12 +217,12 @@ void CMibListCtrl::OnCommand(int command)
     switch (command) {
     case ElementMenu::CmdProperties: openRow(rowAtPoint(contextPoint())); break;
     case ElementMenu::CmdCompact:
-        if (m_rows.flags() == 0)
+        if (m_rows->flags() == 0)
             return;
-        if (!m_rows.questionAsked() && !askReorder())
+        if (!m_rows->questionAsked() && !askReorder())
             return;
-        m_rows.setQuestionAsked(true);
-        m_rows.Compact();
+        m_rows->setQuestionAsked(true);
+        m_rows->Compact();
         Reload(-1, true);
         emit rowsCompacted();
         break;

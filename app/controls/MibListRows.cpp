@@ -174,6 +174,25 @@ void MibListRows::AppendObject(int type, qint32 id, int size)
     addUse(type, id);
 }
 
+void MibListRows::InsertObject(int at, int type, qint32 id, int size)
+{
+    if (at < 0 || at >= m_rows->GetSize()) {
+        AppendObject(type, id, size);
+        return;
+    }
+    svMibList row;
+    row.ParentID = qint32(m_parent);
+    row.ID = 0;
+    row.MibType = quint8(type);
+    row.MibID = id;
+    row.State = quint8(size);
+    // It takes the offset of the row it goes before, so the renumbering counts its size.
+    row.Index = m_rows->GetAt(at)->Index;
+    m_rows->InsertAt(at, &row);
+    addUse(type, id);
+    Renumber();
+}
+
 bool MibListRows::ReplaceRow(int n, int type, qint32 id, int index, int state)
 {
     svMibList* old = GetRow(n);

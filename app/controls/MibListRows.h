@@ -72,6 +72,8 @@ public:
     CUpdateUseCount& useCounts() { return m_uses; }
 
     void AppendObject(int type, qint32 id, int size);
+    // Before row at (appended when at is not a row); the rows after it move on by size.
+    void InsertObject(int at, int type, qint32 id, int size);
     // False when n is not a row.
     bool ReplaceRow(int n, int type, qint32 id, int index, int state);
     int GetElementSize(int type, qint32 id) const;

@@ -303,8 +303,29 @@ bool CPagePrintTrigger::OnSetActive()
     return true;
 }
 
+bool CPagePrintTrigger::CreateUnknownObjects()
+{
+    using M = PrintTriggerModel;
+    for (int p = 0; p < M::PickerCount; ++p) {
+        CCBObjektNameEdit* picker = m_pickers[p];
+        const QString text = picker->currentText().trimmed();
+        if (!picker->isEnabled() || text.isEmpty() || picker->GetID() > 0)
+            continue;
+        // A number in the cycle picker is a constant, not a name.
+        if (p == M::Cycle && !text.front().isLetter())
+            continue;
+        if (picker->ValidateOrCreate(M::letterOf(M::Picker(p)), m_doc, nullptr) <= 0) {
+            FocusControl(M::PickerIds[p]);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CPagePrintTrigger::OnKillActive()
 {
+    if (!CreateUnknownObjects())
+        return false;
     Collect();
     ForgetPage();
     return true;

@@ -51,6 +51,9 @@ public:
     CPagePrintTrigger(PrintTriggerModel& model, CVisuDoc* doc, QWidget* parent = nullptr);
     void FillControls();
     void Collect();
+    // A typed name no object has yet is created through its property editor; false
+    // (the picker focused) when the editor stored none.
+    bool CreateUnknownObjects();
     void FocusControl(int controlId);
     CCBObjektNameEdit* picker(PrintTriggerModel::Picker p) const { return m_pickers[p]; }
 

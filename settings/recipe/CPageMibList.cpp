@@ -61,6 +61,10 @@ CPageMibList::CPageMibList(RecipeSheetModel& sheet, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 2);
 
+    // Keys, menu and drops change the shared rows in the list itself.
+    connect(m_list, &CMibListCtrl::rowsChanged, this, &CPageMibList::RowsChanged);
+    connect(m_list, &CMibListCtrl::rowsEmptied, this, &CPageMibList::RowsChanged);
+    connect(m_list, &CMibListCtrl::rowsCompacted, this, &CPageMibList::RowsChanged);
     connect(m_add, &QPushButton::clicked, this, &CPageMibList::AddSelected);
     connect(m_remove, &QPushButton::clicked, this, &CPageMibList::RemoveSelected);
     connect(m_type, &QComboBox::activated, this, &CPageMibList::TypeChosen);
@@ -80,10 +84,9 @@ int CPageMibList::Init()
 {
     CVisuDoc* doc = m_sheet.document();
     m_list->Init(doc, MibListPageModel::TextListHeader);
+    m_list->UseRows(&m_sheet.rows());
     m_list->SetMode(0);
-    m_list->SetFlags(0);
-    m_list->rows().setUseCounting(false);
-    m_list->SetRowArray(&m_sheet.rowArray());
+    m_list->RegisterDropTarget();
     m_source->Init(doc, 'A', MibListPageModel::TextSourceHeader);
     m_type->SetSource(doc, QStringLiteral("ADS"), QChar(m_sheet.list().type()));
     return 0;
@@ -111,6 +114,14 @@ void CPageMibList::ApplyLock(bool locked)
     m_sheet.list().locked = locked;
     m_add->setEnabled(!locked);
     m_remove->setEnabled(!locked);
+    m_list->SetFlags(locked ? 0 : MibListFlag::Accepts);
+}
+
+void CPageMibList::RowsChanged()
+{
+    m_sheet.OnListChanged();
+    refreshSource();
+    SetModified(true);
 }
 
 void CPageMibList::AddSelected()
@@ -118,7 +129,8 @@ void CPageMibList::AddSelected()
     QList<qint32> ids;
     for (const int row : m_source->SelectedRows())
         ids.append(qint32(m_source->itemData(row)));
-    if (!m_sheet.list().AddVariables(ids))
+    const QList<int> at = m_list->SelectedRows();
+    if (!m_sheet.list().AddVariables(ids, at.isEmpty() ? -1 : at.first()))
         return;
     m_sheet.OnListChanged();
     m_list->Reload(-1, true);
@@ -155,6 +167,8 @@ bool CPageMibList::OnSetActive()
 {
     ApplyLock(m_sheet.GetLock());
     m_list->Reload(-1, true);
+    // The recipe page's list may have given rows back meanwhile.
+    refreshSource();
     RememberPage();
     return true;
 }

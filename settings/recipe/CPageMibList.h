@@ -22,6 +22,9 @@ public:
     void AddSelected();
     void RemoveSelected();
     void TypeChosen();
+    // The list changed its rows itself (Delete, menu, drop): UM_LIST_CHANGED and
+    // UM_LIST_ROWS_REMOVED in one.
+    void RowsChanged();
 
     CMibListCtrl* list() const { return m_list; }
     CMibRefListCtrl* source() const { return m_source; }

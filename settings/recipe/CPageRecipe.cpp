@@ -1,11 +1,13 @@
 #include "CPageRecipe.h"
 
+#include "CCBObjektName.h"
 #include "CCBObjektNameEdit.h"
 #include "CMibListCtrl.h"
-#include "CNameList.h"
 #include "CVisuDoc.h"
 #include "ControlIds.h"
+#include "DataExchange.h"
 #include "LanguagePack.h"
+#include "MakeNameUnique.h"
 #include "RecipeSheetModel.h"
 #include "SheetTexts.h"
 
@@ -21,17 +23,10 @@ namespace {
 constexpr unsigned TextNumber = 80302, TextHead = 80303, TextLock = 80304, TextNameVariable = 80305,
                    TextAcknowledge = 80306, TextTab = 80300;
 
-QLabel* label(QWidget* parent, unsigned text) { return new QLabel(loadText(text), parent); }
+// The name combo's options: unique names; free typing (and no name yet) for a new recipe.
+constexpr unsigned short NameOptions = 0x100, NewNameOptions = 0x130, GroupOptions = 0x215, TypedNewOptions = 0x34;
 
-void fillNames(QComboBox* combo, CNameList* names)
-{
-    combo->clear();
-    if (!names)
-        return;
-    names->GetList();
-    for (int i = 1; i < names->GetCount(); ++i)
-        combo->addItem(names->GetName(i), qlonglong(names->GetID(i)));
-}
+QLabel* label(QWidget* parent, unsigned text) { return new QLabel(loadText(text), parent); }
 
 }  // namespace
 
@@ -41,11 +36,9 @@ CPageRecipe::CPageRecipe(RecipeSheetModel& sheet, QWidget* parent)
     setWindowTitle(loadText(TextTab));
     using M = RecipePageModel;
     auto* grid = new QGridLayout(this);
-    m_name = new QComboBox(this);
-    m_name->setEditable(true);
+    m_name = new CCBObjektName(this);
     SetDlgCtrlID(m_name, M::IdName);
-    m_group = new QComboBox(this);
-    m_group->setEditable(true);
+    m_group = new CCBObjektName(this);
     SetDlgCtrlID(m_group, M::IdGroup);
     m_comment = new QLineEdit(this);
     SetDlgCtrlID(m_comment, M::IdComment);
@@ -91,9 +84,6 @@ CPageRecipe::CPageRecipe(RecipeSheetModel& sheet, QWidget* parent)
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
-    connect(m_name, &QComboBox::activated, this, &CPageRecipe::nameChosen);
-    for (QComboBox* combo : {m_name, m_group})
-        connect(combo, &QComboBox::editTextChanged, this, &CPageRecipe::changed);
     for (QLineEdit* edit : {m_comment, m_number, m_head})
         connect(edit, &QLineEdit::textEdited, this, &CPageRecipe::changed);
     for (CCBObjektNameEdit* picker : {m_namePicker, m_ackPicker})
@@ -102,6 +92,13 @@ CPageRecipe::CPageRecipe(RecipeSheetModel& sheet, QWidget* parent)
         m_sheet.SetLock(on);
         changed();
     });
+    auto listChanged = [this] {
+        m_sheet.OnListChanged();
+        changed();
+    };
+    connect(m_list, &CMibListCtrl::rowsChanged, this, listChanged);
+    connect(m_list, &CMibListCtrl::rowsEmptied, this, listChanged);
+    connect(m_list, &CMibListCtrl::rowsCompacted, this, listChanged);
     connect(openName, &QPushButton::clicked, this, [this] { m_namePicker->EditSelected(20); });
     connect(openAck, &QPushButton::clicked, this, [this] { m_ackPicker->EditSelected(20); });
 }
@@ -110,10 +107,9 @@ int CPageRecipe::Init()
 {
     CVisuDoc* doc = m_sheet.document();
     m_list->Init(doc, MibListPageModel::TextListHeader);
+    m_list->UseRows(&m_sheet.rows());
     m_list->SetMode(0);
-    m_list->SetFlags(0);
-    m_list->rows().setUseCounting(false);
-    m_list->SetRowArray(&m_sheet.rowArray());
+    m_list->RegisterDropTarget();
     return 0;
 }
 
@@ -122,14 +118,21 @@ void CPageRecipe::Show()
     m_filling = true;
     RecipePageModel& page = m_sheet.recipe();
     CVisuDoc* doc = m_sheet.document();
-    fillNames(m_name, doc->nameList(TabRecipe));
-    m_name->setEditText(page.record.Name);
-    fillNames(m_group, doc->nameList(TabGroup));
-    m_group->setEditText(page.record.Group1);
+    if (!m_namesBound) {
+        const bool isNew = doc->currentCommand() == SheetCommand::New;
+        m_name->Init(doc->nameList(TabRecipe), page.record.Name, RecipePageModel::IdName,
+                     isNew ? NewNameOptions : NameOptions);
+        m_group->Init(doc->nameList(TabGroup), page.record.Group1, RecipePageModel::IdGroup, GroupOptions);
+        m_namesBound = true;
+    } else {
+        m_name->NewName(page.record.Name, page.objectId());
+        m_group->NewName(page.record.Group1, -1);
+    }
     m_comment->setText(page.record.Comment);
     m_number->setText(QString::number(page.number));
     m_head->setText(QString::number(page.head));
     m_lock->setChecked(page.record.State & 1);
+    m_list->SetFlags((page.record.State & 1) ? 0 : MibListFlag::Accepts);
     m_namePicker->Init(doc, 'S', page.record.RecipeNameID, RecipePageModel::IdNamePicker, 0);
     m_ackPicker->Init(doc, 'D', page.record.AcknowledgeID, RecipePageModel::IdAckPicker, 0);
     m_list->Reload(-1, false);
@@ -138,9 +141,19 @@ void CPageRecipe::Show()
 
 bool CPageRecipe::Exchange()
 {
+    // The combos check their names by the naming rules first.
+    const bool named = UpdateData(this, true, [this](CDataExchange* dx) {
+        dx->PrepareCtrl(m_name);
+        if (!m_name->Validate(m_sheet.recipe().objectId(), dx))
+            return;
+        dx->PrepareCtrl(m_group);
+        m_group->Validate(0, dx);
+    });
+    if (!named)
+        return false;
     RecipePageModel::Typed typed;
-    typed.name = m_name->currentText();
-    typed.group = m_group->currentText();
+    typed.name = m_name->GetName();
+    typed.group = m_group->GetName();
     typed.comment = m_comment->text();
     bool ok = false;
     typed.number = m_number->text().trimmed().toInt(&ok);
@@ -174,13 +187,45 @@ void CPageRecipe::changed()
     SetModified(true);
 }
 
-void CPageRecipe::nameChosen()
+void CPageRecipe::OnObjSelEndOk(long id, int controlId)
 {
-    const qint32 id = qint32(m_name->currentData().toLongLong());
-    if (id <= 0 || id == m_sheet.recipe().record.CommonID)
+    if (controlId != RecipePageModel::IdName) {
+        changed();
         return;
-    m_sheet.Load(id, id);
-    Show();
+    }
+    if (id > 0 && id != m_sheet.recipe().record.CommonID)
+        m_sheet.Load(qint32(id), qint32(id));
+}
+
+void CPageRecipe::OnObjEditChange(long, int) { changed(); }
+
+void CPageRecipe::OnObjNewObj(long, int controlId)
+{
+    if (controlId != RecipePageModel::IdName)
+        return;
+    const QString typed = m_name->currentText().trimmed();
+    if (m_sheet.TurnIntoNew() == 0)
+        nameNewRecipe(typed);
+}
+
+void CPageRecipe::OnObjCopyAsObj(long, int controlId)
+{
+    if (controlId != RecipePageModel::IdName)
+        return;
+    const QString typed = m_name->GetName();
+    if (m_sheet.TurnIntoCopy() == 0)
+        nameNewRecipe(typed);
+}
+
+void CPageRecipe::nameNewRecipe(const QString& typed)
+{
+    // Counted up only when a recipe has the name already.
+    QString name = typed;
+    if (CDaoUserRecordset* recipes = m_sheet.document()->recordset(TabRecipe))
+        MakeNameUnique(*recipes, name);
+    m_name->m_wOptions |= TypedNewOptions;
+    m_name->NewName(name, 0);
+    changed();
 }
 
 bool CPageRecipe::OnSetActive()

@@ -1,8 +1,10 @@
 #pragma once
 // The recipe page: name, group, comment, number, head, lock, the name and acknowledge
 // variables and the recipe's variables, over RecipePageModel in RecipeSheetModel.
+#include "CCBObjektNameOwner.h"
 #include "ObjectSheet.h"
 
+class CCBObjektName;
 class CCBObjektNameEdit;
 class CMibListCtrl;
 class QCheckBox;
@@ -10,7 +12,7 @@ class QComboBox;
 class QLineEdit;
 class RecipeSheetModel;
 
-class CPageRecipe : public ObjectPage {
+class CPageRecipe : public ObjectPage, public CCBObjektNameOwner {
     Q_OBJECT
 public:
     CPageRecipe(RecipeSheetModel& sheet, QWidget* parent = nullptr);
@@ -21,7 +23,7 @@ public:
     bool Exchange();
 
     CMibListCtrl* list() const { return m_list; }
-    QComboBox* nameCombo() const { return m_name; }
+    CCBObjektName* nameCombo() const { return m_name; }
     QLineEdit* numberEdit() const { return m_number; }
     QLineEdit* headEdit() const { return m_head; }
     QCheckBox* lockBox() const { return m_lock; }
@@ -31,13 +33,20 @@ public:
     bool OnApply() override;
     void OnCancel() override;
 
+    // CCBObjektNameOwner
+    void OnObjSelEndOk(long id, int controlId) override;
+    void OnObjEditChange(long id, int controlId) override;
+    void OnObjNewObj(long value, int controlId) override;
+    void OnObjCopyAsObj(long id, int controlId) override;
+
 private:
     void changed();
-    void nameChosen();
+    // The name as typed, made unique, on a recipe not stored yet.
+    void nameNewRecipe(const QString& typed);
 
     RecipeSheetModel& m_sheet;
-    QComboBox* m_name = nullptr;
-    QComboBox* m_group = nullptr;
+    CCBObjektName* m_name = nullptr;
+    CCBObjektName* m_group = nullptr;
     QLineEdit* m_comment = nullptr;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_head = nullptr;
@@ -46,4 +55,5 @@ private:
     CCBObjektNameEdit* m_ackPicker = nullptr;
     CMibListCtrl* m_list = nullptr;
     bool m_filling = false;
+    bool m_namesBound = false;
 };

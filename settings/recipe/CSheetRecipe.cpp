@@ -1,5 +1,6 @@
 #include "CSheetRecipe.h"
 
+#include "CCBObjektName.h"
 #include "CDlgFieldLength.h"
 #include "CPageMibList.h"
 #include "CPagePc.h"

@@ -116,7 +116,7 @@ int MibListPageModel::ElementWidth(char letter, qint32 id) const
     return m_rows.GetElementSize(letter, id);
 }
 
-bool MibListPageModel::AddVariables(const QList<qint32>& ids)
+bool MibListPageModel::AddVariables(const QList<qint32>& ids, int at)
 {
     if (locked)
         return false;
@@ -124,7 +124,9 @@ bool MibListPageModel::AddVariables(const QList<qint32>& ids)
     for (const qint32 id : ids) {
         if (id <= 0)
             continue;
-        m_rows.AppendObject(m_type, id, ElementWidth(m_type, id));
+        m_rows.InsertObject(at, m_type, id, ElementWidth(m_type, id));
+        if (at >= 0)
+            ++at;
         added = true;
     }
     if (added)

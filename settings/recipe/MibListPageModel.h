@@ -35,8 +35,9 @@ public:
     QSet<qint32> ExcludedIds() const;
     // Width in bytes: A 4, D 1, S its [Length], other 0.
     int ElementWidth(char letter, qint32 id) const;
-    // Appends the variables of the current letter; false while locked.
-    bool AddVariables(const QList<qint32>& ids);
+    // The variables of the current letter, before row at in the given order (at -1 or
+    // past the end appends); false while locked.
+    bool AddVariables(const QList<qint32>& ids, int at = -1);
     // Gap rows in place of the rows; the ids of the current letter that return to the
     // source list. Nothing while locked.
     QList<qint32> RemoveRows(const QList<int>& rows);

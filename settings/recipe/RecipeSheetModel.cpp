@@ -70,6 +70,41 @@ int RecipeSheetModel::Load(qint32 id, qint32 objectId)
     return 0;
 }
 
+int RecipeSheetModel::TurnIntoNew()
+{
+    m_recipe.markedNew = true;
+    m_recipe.setObjectId(0);
+    if (Load(0, 0) != 0)
+        return -1;
+    m_doc->setCurrentCommand(SheetCommand::New);
+    m_recipe.changed = true;
+    return 0;
+}
+
+int RecipeSheetModel::TurnIntoCopy()
+{
+    const qint32 id = m_recipe.record.CommonID;
+    m_recipe.markedNew = true;
+    m_recipe.setObjectId(0);
+    if (Load(id, 0) != 0)
+        return -1;
+    svRECIPE& r = m_recipe.record;
+    r.UseCount = 0;
+    // The copy is one more user of both variables; its rows count theirs when stored
+    // under the copy's id.
+    if (r.RecipeNameID > 0)
+        m_recipe.uses().AddUse('S', r.RecipeNameID);
+    if (r.AcknowledgeID > 0)
+        m_recipe.uses().AddUse('D', r.AcknowledgeID);
+    // The demand bit of the copy is a connection of its own.
+    if (r.DemandBitPCID > 0)
+        m_pc.SaveAsNew();
+    m_list.changed = true;
+    m_doc->setCurrentCommand(SheetCommand::New);
+    m_recipe.changed = true;
+    return 0;
+}
+
 void RecipeSheetModel::OnListChanged()
 {
     const RecipeStamp stamp = CurrentRecipeStamp();

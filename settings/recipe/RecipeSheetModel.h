@@ -29,6 +29,10 @@ public:
     int StoreAll();
     // 1 deleted, 0 not, -1 failed (nothing deleted then).
     int Delete(qint32 id);
+    // New and Copy of the name combo: the sheet shows the default record, or the recipe
+    // shown with its variables and demand bit, as a recipe not stored yet. 0 or -1.
+    int TurnIntoNew();
+    int TurnIntoCopy();
     // UM_LIST_CHANGED: stamps the recipe and marks the variable page changed.
     void OnListChanged();
     // UM_RECIPE_LOCK and UM_RECIPE_GETLOCK.

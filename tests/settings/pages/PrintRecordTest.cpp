@@ -1,5 +1,8 @@
 // The print record sheet on the demo project, headless, with scripted prompts.
+#include "CCBObjektNameEdit.h"
+#include "CPagePrintBase.h"
 #include "CSheetPrint.h"
+#include "PropertyEntries.h"
 #include "PrintRecordModel.h"
 #include "QStringPrint.h"
 #include "SheetFixture.h"
@@ -244,4 +247,46 @@ TEST_F(PrintRecordTest, CopyAsNewGivesFreeNamesAndNewIds)
     // The trigger variable counts the copy's use, once.
     ASSERT_EQ(doc->recordset(TabDmib)->Read(ids.pumpOn, &pump), 0);
     EXPECT_EQ(pump.UseCount, pumpUses + 1);
+}
+
+TEST_F(PrintRecordTest, AnUnknownTriggerNameOpensTheVariableEditor)
+{
+    const PropertyEntries saved = propertyEntries();
+    QStringList asked;
+    bool store = false;
+    propertyEntries().OnPropertyDMIB = [&](CVisuDoc* d, const QString* name) -> int {
+        asked.append(name ? *name : QString());
+        if (!store)
+            return 0;  // the editor was cancelled
+        svDMIB row;
+        d->recordset(TabDmib)->Read(0, &row);
+        row.CommonID = d->GetNewMasterID();
+        row.Name = *name;
+        EXPECT_EQ(d->recordset(TabDmib)->Write(row.CommonID, &row), 0);
+        d->nameList(TabDmib)->OnUpdate();
+        return row.CommonID;
+    };
+    doc->setCurrentCommand(SheetCommand::Properties);
+    doc->setCurrentObjectId(ids.protocol);
+    doc->setCurrentObjectType(10);
+    {
+        CSheetPrint sheet(doc.get());
+        ASSERT_EQ(sheet.Init(doc.get()), 0);
+        sheet.show();
+        ASSERT_TRUE(sheet.SetActivePage(sheet.triggerPage()));
+        sheet.triggerPage()->picker(P::Data)->setEditText(QStringLiteral("BatchStart"));
+        EXPECT_FALSE(sheet.ApplyNow()) << "nothing was created";
+        EXPECT_EQ(readRecord(ids.protocol).ProtoDatID, 0);
+        store = true;
+        ASSERT_TRUE(sheet.ApplyNow());
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("BatchStart"), QStringLiteral("BatchStart")}));
+        const qint32 made = readRecord(ids.protocol).ProtoDatID;
+        ASSERT_GT(made, 0);
+        svDMIB created;
+        ASSERT_EQ(doc->recordset(TabDmib)->Read(made, &created), 0);
+        EXPECT_EQ(created.Name, QStringLiteral("BatchStart"));
+        EXPECT_EQ(created.UseCount, 1);
+        sheet.reject();
+    }
+    propertyEntries() = saved;
 }

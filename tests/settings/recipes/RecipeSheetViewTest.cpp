@@ -2,6 +2,7 @@
 // and removing variables on the variable page, Apply, and the sheet of a new recipe.
 #include "SheetFixture.h"
 
+#include "CCBObjektName.h"
 #include "CMibListCtrl.h"
 #include "CMibRefListCtrl.h"
 #include "CPageMibList.h"
@@ -11,6 +12,7 @@
 #include "ControlIds.h"
 #include "RecipeStamp.h"
 #include "TestApplication.h"
+#include "TransferList.h"
 #include "TypedCombos.h"
 
 #include <QApplication>
@@ -18,7 +20,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -51,6 +55,11 @@ protected:
             if (qint32(source->itemData(row)) == id)
                 source->selectionModel()->select(source->model().index(row, 0), QItemSelectionModel::Select);
         }
+    }
+    qint16 analogUses(qint32 id)
+    {
+        svAMIB row;
+        return doc->recordset(TabAmib)->Read(id, &row) == 0 ? row.UseCount : -1;
     }
     QList<qint32> offered(CMibRefListCtrl* source)
     {
@@ -149,6 +158,98 @@ TEST_F(RecipeSheetView, ANewRecipeGetsTheNextFreeNumberAndStores)
     svFTAST page;
     EXPECT_NE(doc->recordset(TabFtast)->Find(QStringLiteral("[Name]"), QStringLiteral("Rec_Second_4"), &page, true), 0);
     EXPECT_EQ(doc->recordset(TabFtast)->Find(QStringLiteral("[Name]"), QStringLiteral("Rec_Second_3"), &page, true), 0);
+    sheet.reject();
+}
+
+TEST_F(RecipeSheetView, TheListsEditTheSharedRowsByKeyPositionAndDrop)
+{
+    doc->setCurrentCommand(SheetCommand::Properties);
+    doc->setCurrentObjectId(ids.recipe);
+    CSheetRecipe sheet(doc.get());
+    ASSERT_EQ(sheet.Init(), 0);
+    ASSERT_EQ(sheet.Read(ids.recipe), 0);
+    sheet.show();
+    CPageMibList* page = sheet.listPage();
+    const qint16 temperatureUses = analogUses(ids.temperature);
+
+    // Delete on the recipe page's list leaves a gap; the variable is offered again.
+    CMibListCtrl* list = sheet.recipePage()->list();
+    list->SelectItem(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->GetRow(0)->MibType, ' ');
+    EXPECT_EQ(list->GetRow(0)->State, 4) << "the gap keeps the width";
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    EXPECT_TRUE(offered(page->source()).contains(ids.temperature));
+    EXPECT_TRUE(sheet.recipePage()->IsModified());
+
+    // Added before the selected row, which moves on by the new row's width.
+    page->list()->ClearSelection();
+    page->list()->SelectItem(1);
+    selectSource(page->source(), ids.temperature);
+    page->AddSelected();
+    ASSERT_EQ(page->list()->GetItemCount(), 4);
+    EXPECT_EQ(page->list()->GetRow(1)->MibID, ids.temperature);
+    EXPECT_EQ(page->list()->GetRow(1)->Index, 4);
+    EXPECT_EQ(page->list()->GetRow(2)->MibID, ids.pressure);
+    EXPECT_EQ(page->list()->GetRow(2)->Index, 8);
+
+    // Rows dragged from another project name other objects: refused.
+    CElementListArray foreign;
+    svElementList element;
+    element.TargetType = 'A';
+    element.TargetID = ids.pressure;
+    foreign.SetAtGrow(0, &element);
+    auto* data = new QMimeData;
+    data->setData(page->list()->clipboardFormat(), WriteTransferList(QStringLiteral("/elsewhere/Other.mdb"), foreign));
+    EXPECT_FALSE(page->list()->dropTarget().OnDrop(data));
+    delete data;
+    EXPECT_EQ(page->list()->GetItemCount(), 4);
+
+    ASSERT_TRUE(sheet.ApplyNow());
+    EXPECT_EQ(analogUses(ids.temperature), temperatureUses) << "removed once and added once";
+    sheet.reject();
+}
+
+TEST_F(RecipeSheetView, NewAndCopyFromTheNameComboStoreRecipesOfTheirOwn)
+{
+    doc->setCurrentCommand(SheetCommand::Properties);
+    doc->setCurrentObjectId(ids.recipe);
+    CSheetRecipe sheet(doc.get());
+    ASSERT_EQ(sheet.Init(), 0);
+    ASSERT_EQ(sheet.Read(ids.recipe), 0);
+    sheet.show();
+    CPageRecipe* recipe = sheet.recipePage();
+    const qint16 pressureUses = analogUses(ids.pressure);
+
+    recipe->OnObjCopyAsObj(ids.recipe, RecipePageModel::IdName);
+    EXPECT_EQ(recipe->nameCombo()->currentText(), QStringLiteral("Batch_0"));
+    EXPECT_EQ(recipe->numberEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(recipe->list()->GetItemCount(), 3);
+    ASSERT_TRUE(sheet.ApplyNow());
+    const qint32 copy = sheet.model().resultId();
+    ASSERT_GT(copy, 0);
+    ASSERT_NE(copy, ids.recipe);
+    int copied = 0, original = 0;
+    svMibList row;
+    for (int rc = doc->recordset(TabMibList)->Read(copy, &row); rc == 0; rc = doc->recordset(TabMibList)->Read(-1, &row))
+        ++copied;
+    for (int rc = doc->recordset(TabMibList)->Read(ids.recipe, &row); rc == 0; rc = doc->recordset(TabMibList)->Read(-1, &row))
+        ++original;
+    EXPECT_EQ(copied, 3);
+    EXPECT_EQ(original, 3) << "the copy's rows are its own";
+    EXPECT_EQ(analogUses(ids.pressure), pressureUses + 1);
+
+    recipe->nameCombo()->setEditText(QStringLiteral("Third"));
+    recipe->OnObjNewObj(0, RecipePageModel::IdName);
+    EXPECT_EQ(recipe->nameCombo()->currentText(), QStringLiteral("Third"));
+    EXPECT_EQ(recipe->list()->GetItemCount(), 0);
+    ASSERT_TRUE(sheet.ApplyNow());
+    const qint32 third = sheet.model().resultId();
+    EXPECT_NE(third, copy);
+    svRECIPE stored;
+    ASSERT_EQ(doc->recordset(TabRecipe)->Read(third, &stored), 0);
+    EXPECT_EQ(stored.Name, QStringLiteral("Third"));
+    EXPECT_EQ(stored.Number, 3);
     sheet.reject();
 }
 
