@@ -2,6 +2,7 @@
 // the background over exactly the device's page, a missing colour record, the document's
 // views left alone, and the service the report and the preview call.
 #include "../document/DocumentFixture.h"
+#include "../FrameFixtures.h"
 
 #include "CDAOColorSet.h"
 #include "CDrawRect.h"
