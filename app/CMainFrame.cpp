@@ -4,6 +4,7 @@
 #include "BusyCommands.h"
 #include "CChildFrame.h"
 #include "CComboToolBar.h"
+#include "CDrawToolBar.h"
 #include "CDlgInfo.h"
 #include "CDockWin.h"
 #include "CStatusProgress.h"
@@ -201,6 +202,10 @@ void CMainFrame::createToolBars()
         if (info.id == ToolbarId::Combo) {
             m_wndComboBar = new CComboToolBar(info.id, info.mask, barTitle(info.id), this);
             bar = m_wndComboBar;
+        } else if (info.id == ToolbarId::DrawTools) {
+            auto* tools = new CDrawToolBar(info.id, info.mask, barTitle(info.id), this);
+            tools->Setup({});
+            bar = tools;
         } else {
             bar = new CViewToolBar(info.id, info.mask, barTitle(info.id), this);
             bar->setCommands(ToolbarCommands(info.id));

@@ -21,8 +21,10 @@
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
+#include "ColorPrompt.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -35,6 +37,15 @@ int main(int argc, char** argv)
     // Every question of the program goes through these dialogs.
     static QtUserPrompts prompts;
     setUserPrompts(&prompts);
+    // Qt's own colour dialog: the same on every desktop, and it keeps the custom colours.
+    setColorPrompt([](const QString& caption, QColor* color) {
+        const QColor chosen = QColorDialog::getColor(*color, QApplication::activeWindow(), caption,
+                                                     QColorDialog::DontUseNativeDialog);
+        if (!chosen.isValid())
+            return false;
+        *color = chosen;
+        return true;
+    });
     applicationHooks().chooseProjectFile = [](const QString& folder) {
         CVisuApp* theApp = CVisuApp::instance();
         return ChooseProjectFile(folder, theApp ? theApp->mainFrame() : nullptr);

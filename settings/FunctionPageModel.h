@@ -73,7 +73,8 @@ public:
     // row), and by the recipe pages that make pages without a window.
     void setPageTypeMode(bool on) { m_pageTypeMode = on; }
     bool pageTypeMode() const { return m_pageTypeMode; }
-    QString GetFunctionNames() const;
+    QString GetFunctionNames() const override;
+    bool IsModified() const override { return m_modified; }
 
     // The window exists: the masks are cut to the panel's events, the offered list is
     // built and the owner's functions are shown.

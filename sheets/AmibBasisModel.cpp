@@ -327,30 +327,10 @@ int AmibBasisModel::Delete()
     return 0;
 }
 
-void AmibBasisModel::TurnIntoNew(const QString& typed)
-{
-    command = SheetCommand::New;
-    if (m_doc)
-        m_doc->setCurrentCommand(SheetCommand::New);
-    givenName = UniqueName(typed.isEmpty() ? defaults.Name : typed);
-    typedName = givenName;
-    modified = true;
-}
+void AmibBasisModel::TurnIntoNew(const QString& typed) { turnBasicIntoNew(*this, typed.isEmpty() ? defaults.Name : typed); }
 
 void AmibBasisModel::TurnIntoCopy()
 {
-    command = SheetCommand::New;
-    if (m_doc)
-        m_doc->setCurrentCommand(SheetCommand::New);
-    record.UseCount = 0;
-    record.PVID = 0;
-    typedName = UniqueName(typedName);
-    givenName = typedName;
-    // Everything the copy refers to is counted again at its first store.
-    record.Name.clear();
-    currentId = storedId = 0;
-    storedPvId = 0;
-    storedGroup.clear();
+    turnBasicIntoCopy(*this);
     upper.trackedId = lower.trackedId = 0;
-    modified = true;
 }

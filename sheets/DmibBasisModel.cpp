@@ -291,31 +291,12 @@ int DmibBasisModel::SaveNextNumber(int mode)
     return ini.writeInt(StartSection, key, startNumber) ? 0 : -1;
 }
 
-void DmibBasisModel::TurnIntoNew(const QString& typed)
-{
-    command = SheetCommand::New;
-    if (m_doc)
-        m_doc->setCurrentCommand(SheetCommand::New);
-    givenName = UniqueName(typed);
-    typedName = givenName;
-    modified = true;
-}
+void DmibBasisModel::TurnIntoNew(const QString& typed) { turnBasicIntoNew(*this, typed); }
 
 void DmibBasisModel::TurnIntoCopy()
 {
-    command = SheetCommand::New;
-    if (m_doc)
-        m_doc->setCurrentCommand(SheetCommand::New);
-    record.UseCount = 0;
-    record.PVID = 0;
-    typedName = UniqueName(typedName);
-    givenName = typedName;
-    record.Name.clear();
-    currentId = storedId = 0;
-    storedPvId = 0;
-    storedGroup.clear();
+    turnBasicIntoCopy(*this);
     // The copy names the same texts and counts its own uses of them.
     for (DmibStateText& state : texts)
         state.storedId = 0;
-    modified = true;
 }

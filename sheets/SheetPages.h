@@ -82,6 +82,10 @@ public:
     virtual int LoadDefinition(const QString& /*languageKey*/, svFUNCT& /*row*/) { return -1; }
     // The parameter text of the listed function with that number; non-zero when listed.
     virtual int OnGetFktParam(qint32 /*number*/, QString* /*text*/) const { return 0; }
+    // The rows were changed since they were loaded or stored.
+    virtual bool IsModified() const { return false; }
+    // The names of the listed functions, joined by "; ".
+    virtual QString GetFunctionNames() const { return {}; }
 };
 
 class ScalingPage {

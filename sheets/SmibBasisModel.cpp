@@ -225,28 +225,6 @@ int SmibBasisModel::Delete()
     return m_set->Del(currentId, 0, false) < 0 ? -1 : 0;
 }
 
-void SmibBasisModel::TurnIntoNew(const QString& typed)
-{
-    command = SheetCommand::New;
-    if (m_doc)
-        m_doc->setCurrentCommand(SheetCommand::New);
-    givenName = UniqueName(typed);
-    typedName = givenName;
-    modified = true;
-}
+void SmibBasisModel::TurnIntoNew(const QString& typed) { turnBasicIntoNew(*this, typed); }
 
-void SmibBasisModel::TurnIntoCopy()
-{
-    command = SheetCommand::New;
-    if (m_doc)
-        m_doc->setCurrentCommand(SheetCommand::New);
-    record.UseCount = 0;
-    record.PVID = 0;
-    typedName = UniqueName(typedName);
-    givenName = typedName;
-    record.Name.clear();
-    currentId = storedId = 0;
-    storedPvId = 0;
-    storedGroup.clear();
-    modified = true;
-}
+void SmibBasisModel::TurnIntoCopy() { turnBasicIntoCopy(*this); }

@@ -4,6 +4,7 @@
 // (VDMIB_TEXT rows, counted by the variables that name them).
 #include "CVisuDoc.h"
 #include "ProjectSchema.h"
+#include "SheetProtocol.h"
 
 #include <QString>
 
@@ -38,3 +39,34 @@ void initFieldAttributes(CVisuDoc* doc, quint8 kind, std::span<quint8> attribute
 bool fieldAttributeOffered(std::span<const quint8> attributes, int item);
 // The class of the document's panel (0 without one).
 int panelClass(const CVisuDoc* doc);
+
+// A basic model becomes a new object under the typed name, made unique.
+template <class Basic>
+void turnBasicIntoNew(Basic& basic, const QString& typed)
+{
+    basic.command = SheetCommand::New;
+    if (CVisuDoc* doc = basic.document())
+        doc->setCurrentCommand(SheetCommand::New);
+    basic.givenName = basic.UniqueName(typed);
+    basic.typedName = basic.givenName;
+    basic.modified = true;
+}
+
+// A basic model becomes a copy of the object it shows: stored nowhere yet, and everything
+// the copy refers to is counted again at its first store.
+template <class Basic>
+void turnBasicIntoCopy(Basic& basic)
+{
+    basic.command = SheetCommand::New;
+    if (CVisuDoc* doc = basic.document())
+        doc->setCurrentCommand(SheetCommand::New);
+    basic.record.UseCount = 0;
+    basic.record.PVID = 0;
+    basic.typedName = basic.UniqueName(basic.typedName);
+    basic.givenName = basic.typedName;
+    basic.record.Name.clear();
+    basic.currentId = basic.storedId = 0;
+    basic.storedPvId = 0;
+    basic.storedGroup.clear();
+    basic.modified = true;
+}

@@ -2,15 +2,11 @@
 
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
-#include "CommandCatalog.h"
 #include "CommandIds.h"
 #include "Database.h"
 #include "ProjectSchema.h"
 #include "Transaction.h"
 #include "DocumentLanguageTexts.h"
-#include "LanguagePack.h"
-
-#include <QMenu>
 
 namespace {
 
@@ -121,19 +117,4 @@ void registerLanguageListCommands(CBaseListView& list)
     list.onCommand(
         CmdImportLanguage, [view] { ImportLanguageTexts(view->document(), selectedLanguage(*view)); },
         [view](CommandUpdate& ui) { ui.Enable(showsLanguages(*view)); });
-}
-
-bool addLanguageListEntries(QMenu& menu, CBaseListView& list)
-{
-    if (!showsLanguages(list))
-        return false;
-    for (const int id : {CmdExportLanguage, CmdImportLanguage}) {
-        CommandUpdate ui;
-        ui.id = id;
-        list.updateCommand(id, ui);
-        CBaseListView* view = &list;
-        menu.addAction(loadText(CommandTextId(id)), &list, [view, id] { view->runCommand(id); })
-            ->setEnabled(ui.enabled);
-    }
-    return true;
 }

@@ -1,13 +1,11 @@
 #pragma once
 // The language list's commands of the object list: 33128 exports the selected language's
 // texts for translation, 33129 imports a translated database into the selected language,
-// or into a new one when no row is selected. Until the object list's own command table
-// takes them over they sit in its context menu.
+// or into a new one when no row is selected. The object list's menu table offers them.
 #include <QtGlobal>
 
 class CBaseListView;
 class CVisuDoc;
-class QMenu;
 
 // Puts the language into PROM slot 1 to 4, taking the slot from the language that held
 // it; slot 0 takes the language out of its slot. One transaction. 0, or -1.
@@ -16,5 +14,3 @@ int MoveLanguageToSlot(CVisuDoc& document, qint32 language, int slot);
 int MakeLanguageCurrent(CVisuDoc& document, qint32 language);
 
 void registerLanguageListCommands(CBaseListView& list);
-// Adds the two entries when the list shows the language definitions; false otherwise.
-bool addLanguageListEntries(QMenu& menu, CBaseListView& list);

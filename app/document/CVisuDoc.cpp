@@ -1,4 +1,5 @@
 #include "CVisuDoc.h"
+#include "WriteProtection.h"
 
 #include "AppContext.h"
 #include "CaseBlindLookup.h"
@@ -118,6 +119,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
 
 CVisuDoc::~CVisuDoc()
 {
+    SetWriteProtected(this, false);
     QObject::disconnect(m_fontsChanged);
     if (m_pWhereUsed) {
         m_pWhereUsed->DestroyWindow();

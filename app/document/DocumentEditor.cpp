@@ -3,6 +3,7 @@
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CVisuDoc.h"
+#include "WriteProtection.h"
 
 #include <QFileInfo>
 
@@ -41,11 +42,27 @@ bool DocumentEditor::deviceRaster(int* textStep, int* graphicStep) const
     return device && device->GetDescBlock552(textStep, graphicStep) != 0;
 }
 
-int DocumentEditor::deviceObjectLimit(int kind) const
+int DocumentEditor::deviceObjectLimit(char group, int pageKind) const
 {
     const CDeviceDll* device = m_doc->currentDevice();
-    return device ? device->GetObjectLimitA(kind) : 0;
+    if (!device)
+        return 0;
+    switch (group) {
+    case 'A': return device->GetObjectLimitA(pageKind);
+    case 'B': return device->GetObjectLimitB(pageKind);
+    case 'C': return device->GetObjectLimitC(pageKind);
+    case 'D': return device->GetObjectLimitD(pageKind);
+    case 'E': return device->GetObjectLimitE(pageKind);
+    case 'F': return device->GetObjectLimitF(pageKind);
+    case 'G': return device->GetObjectLimitG(pageKind);
+    case 'H': return device->GetObjectLimitH(pageKind);
+    case 'I': return device->GetObjectLimitI(pageKind);
+    case 'J': return device->GetObjectLimitJ(pageKind);
+    default: return 0;
+    }
 }
+
+bool DocumentEditor::isWriteProtected() const { return IsWriteProtected(m_doc); }
 
 int DocumentEditor::languageIndex() const { return std::max(0, m_doc->currentLanguage() - 1); }
 

@@ -15,7 +15,8 @@ public:
     int deviceFamily() const override;
     QRect deviceWindowRect(int window) const override;
     bool deviceRaster(int* textStep, int* graphicStep) const override;
-    int deviceObjectLimit(int kind) const override;
+    int deviceObjectLimit(char group, int pageKind) const override;
+    bool isWriteProtected() const override;
     int languageIndex() const override;
     QString languageName() const override;
     CCharSet* charSet(int index) const override;

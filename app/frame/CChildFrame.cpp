@@ -1,6 +1,8 @@
 #include "CChildFrame.h"
 
 #include "AppContext.h"
+#include "CComboToolBar.h"
+#include "CDrawToolBar.h"
 #include "CDrawSplitterWnd.h"
 #include "CMainFrame.h"
 #include "ChildViewFactory.h"
@@ -10,6 +12,7 @@
 #include "FrameDocument.h"
 #include "LanguagePack.h"
 #include "ProgramLook.h"
+#include "ToolbarSets.h"
 #include "TransferState.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -109,7 +112,6 @@ bool CChildFrame::OnCreateClient()
         [document, viewType](QWidget* parent) { return makeEditorView(document, viewType, parent); });
     if (!made)
         return false;
-    m_wndSplitter->paneCounter() = 0;
     setWidget(m_wndSplitter);
     return true;
 }
@@ -151,6 +153,13 @@ void CChildFrame::OnActivated(bool active)
     if (!active)
         return;
     m_pMainFrame->SetViewType(m_nViewType);
+    if (EditorView* view = isEditor() ? activeEditorView() : nullptr) {
+        // The tools the panel model allows on this page, and the style bar on its document.
+        if (auto* tools = qobject_cast<CDrawToolBar*>(m_pMainFrame->toolBar(ToolbarId::DrawTools)))
+            tools->Setup(view->objectKindCommands());
+        if (m_document)
+            m_pMainFrame->comboToolBar()->SetDocument(m_document);
+    }
     const MainMenus& menus = m_pMainFrame->menus();
     menus.draw->menuAction()->setVisible(isEditor());
     if (isEditor())

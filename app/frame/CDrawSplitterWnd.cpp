@@ -34,7 +34,6 @@ bool CDrawSplitterWnd::Create(PaneMaker makePane)
     row->addWidget(first);
     m_panes[0][0] = first;
     m_rows = m_columns = 1;
-    m_nPaneCount = 0;
     return true;
 }
 
@@ -140,7 +139,6 @@ void CDrawSplitterWnd::DeleteView(int row, int column)
     QWidget* gone = pane(row, column);
     if (!gone)
         return;
-    --m_nPaneCount;
     const bool isActive = row == m_activeRow && column == m_activeColumn;
     EditorView* goneView = dynamic_cast<EditorView*>(gone);
     if (!isActive && goneView && !goneView->objects().isEmpty()) {

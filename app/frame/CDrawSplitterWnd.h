@@ -36,9 +36,6 @@ public:
     int activeColumn() const { return m_activeColumn; }
     void setActivePane(int row, int column);
 
-    // Panes opened: every page editor pane counts itself when first updated.
-    short& paneCounter() { return m_nPaneCount; }
-
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
     QSplitter* rowSplitter(int row) const;
@@ -52,5 +49,4 @@ private:
     int m_columns = 0;
     int m_activeRow = 0;
     int m_activeColumn = 0;
-    short m_nPaneCount = 0;
 };

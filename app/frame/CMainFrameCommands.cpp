@@ -266,6 +266,9 @@ void CMainFrame::DestroyFramesOf(FrameDocument* document)
     }
     if (appContext().activeDocument == document)
         appContext().activeDocument = nullptr;
+    // The style bar lets go of the closing document's lists.
+    if (m_wndComboBar && m_wndComboBar->document() == document)
+        m_wndComboBar->AttachDocument(nullptr);
 }
 
 CChildFrame* CMainFrame::OpenPageEditor(int viewType, unsigned kindTextId)

@@ -1,6 +1,7 @@
 #include "CommandCatalog.h"
 
 #include "CommandIds.h"
+#include "PageEditorCommandIds.h"
 #include "CommandRegistry.h"
 #include "LanguagePack.h"
 #include "ToolbarSets.h"
@@ -117,6 +118,10 @@ const QList<CommandInfo>& catalog()
         {Cmd::Grid, 32769, "#"},
         {Cmd::GridSettings, 32833, "#?"},
         {Cmd::ColorPick, 52969, "Pk"},
+        {Cmd::PageColor, 80600, "Bg"},
+        {Cmd::GraphicPreview, 80601, "Pv"},
+        {Cmd::FilePrint, 80602, "Pr", "document-print", QKeySequence::Print},
+        {Cmd::FilePrintPreview, 80603, "PP", "document-print-preview"},
         {Cmd::TextAttribute, 52970, "Aa", "format-text-bold"},
         {Cmd::RecipeSend, 52971, "R>", "mail-send"},
         {Cmd::RecipeReceive, 52972, "R<", "mail-receive"},
@@ -287,7 +292,7 @@ MainMenus BuildMainMenu(QMenuBar* bar)
     MainMenus m;
     m.file = bar->addMenu(QString());
     addCommands(m.file, {Cmd::FileNew, Cmd::FileOpen, Cmd::FileClose, Cmd::FileSave, Cmd::FileSaveAs, 0,
-                         Cmd::ArchiveImport, 0, Cmd::FilePrintSetup, 0});
+                         Cmd::ArchiveImport, 0, Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePrintSetup, 0});
     m.recent = m.file->addMenu(QString());
     for (int id = Cmd::FileMru1; id <= Cmd::FileMruLast; ++id)
         addCommand(m.recent, id);
@@ -300,7 +305,8 @@ MainMenus BuildMainMenu(QMenuBar* bar)
 
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::NavigatorToolBar, Cmd::ColorBar, 0,
-                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne});
+                         Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne, 0,
+                         Cmd::PageColor, Cmd::GraphicPreview});
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::ProjectSummary, Cmd::ProjectOptions, 0, Cmd::Generate, Cmd::Download, 0,

@@ -10,17 +10,22 @@
 #include "CDrawSplitterWnd.h"
 #include "CVisuDoc.h"
 #include "ChildViewFactory.h"
+#include "ColorPrompt.h"
 #include "CommandIds.h"
+#include "DocumentStyleLists.h"
+#include "PageEditorCommandIds.h"
 #include "DocumentEditor.h"
 #include "DocumentShell.h"
 #include "DrawPage.h"
 #include "LanguagePack.h"
+#include "PageTools.h"
 #include "ModalRunner.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QFrame>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +41,7 @@
 namespace {
 
 constexpr unsigned TextSaveQuestion = 32935;
+constexpr unsigned TextWriteProtected = 51617, TextWriteProtectedCaption = 51618, TextPageColor = 80604;
 // The scroll area reaches this far beyond the page; the page starts 10 units in.
 constexpr int ExtraWidth = 640, ExtraHeight = 240, PageOrigin = 10;
 
@@ -77,6 +83,47 @@ CDrawView* siblingPaneOf(QWidget* parent)
     return nullptr;
 }
 
+CDrawSplitterWnd* splitterOf(QWidget* pane)
+{
+    for (QWidget* w = pane->parentWidget(); w; w = w->parentWidget())
+        if (auto* splitter = qobject_cast<CDrawSplitterWnd*>(w))
+            return splitter;
+    return nullptr;
+}
+
+// The box at the end of a scroll bar: a click splits the page into a second row or column.
+class SplitBox : public QFrame {
+public:
+    SplitBox(CDrawView* view, bool rows) : QFrame(view), m_view(view), m_rows(rows)
+    {
+        setObjectName(rows ? QStringLiteral("SplitRowBox") : QStringLiteral("SplitColumnBox"));
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setCursor(rows ? Qt::SplitVCursor : Qt::SplitHCursor);
+        setFixedSize(rows ? QSize(16, 7) : QSize(7, 16));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        CDrawSplitterWnd* splitter = splitterOf(m_view);
+        if (!splitter)
+            return;
+        for (int r = 0; r < splitter->rowCount(); ++r)
+            for (int c = 0; c < splitter->columnCount(); ++c)
+                if (splitter->pane(r, c) == m_view)
+                    splitter->setActivePane(r, c);
+        if (m_rows)
+            splitter->SplitRow();
+        else
+            splitter->SplitColumn();
+    }
+
+private:
+    CDrawView* m_view;
+    bool m_rows;
+};
+
 }  // namespace
 
 CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidget* parent)
@@ -92,7 +139,9 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         m_panes = sibling->m_panes;
         m_kindText = sibling->m_kindText;
         m_languageIndex = sibling->m_languageIndex;
+        m_writeProtected = sibling->m_writeProtected;
     } else {
+        m_writeProtected = std::make_shared<bool>(false);
         m_editor = std::make_shared<DocumentEditor>(document);
         m_page = std::make_shared<DrawPage>(m_editor.get());
         m_panes = std::make_shared<QList<CDrawView*>>();
@@ -112,6 +161,12 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         };
     }
     m_panes->append(this);
+    if (!sibling)
+        becomeSelectionOwner();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    addScrollBarWidget(new SplitBox(this, true), Qt::AlignTop);
+    addScrollBarWidget(new SplitBox(this, false), Qt::AlignLeft);
     registerCommands();
     updateScrollBars();
 }
@@ -119,6 +174,11 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
 CDrawView::~CDrawView()
 {
     m_panes->removeAll(this);
+    // The objects ask the remaining pane for their selection now.
+    if (!m_panes->isEmpty())
+        m_panes->first()->becomeSelectionOwner();
+    else
+        m_page->onIsSelected = nullptr, m_page->onDeselectAll = nullptr;
     if (m_document)
         m_document->removeEditorView(this);
 }
@@ -139,6 +199,8 @@ QStringList CDrawView::charSetDescriptions() const
     return list;
 }
 
+QList<int> CDrawView::objectKindCommands() const { return m_page->toolCommands(); }
+
 void CDrawView::registerCommands()
 {
     onCommand(Cmd::ZoomIn, [this] { ZoomIn(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->zoom() < 8); });
@@ -149,7 +211,13 @@ void CDrawView::registerCommands()
         ui.Enable(m_page->hasRaster());
         ui.SetCheck(m_page->snapToGrid());
     });
-    onCommand(Cmd::FileSave, [this] { StorePage(); }, [this](CommandUpdate& ui) { ui.Enable(m_page->isModified()); });
+    onCommand(Cmd::FileSave, [this] { StorePage(); },
+              [this](CommandUpdate& ui) { ui.Enable(m_page->isModified() && !*m_writeProtected); });
+    onCommand(Cmd::PageColor, [this] { PageColor(); });
+    // Printing and the graphic preview are not offered by the page editor.
+    const auto never = [](CommandUpdate& ui) { ui.Enable(false); };
+    for (int command : {Cmd::GraphicPreview, Cmd::FilePrint, Cmd::FilePrintPreview})
+        onCommand(command, [] {}, never);
     // The clipboard commands reach the text being edited in place.
     auto editingText = [this](CommandUpdate& ui) { ui.Enable(m_page->editingText() != nullptr); };
     auto onText = [this](void (CDrawObj::*operation)()) {
@@ -160,6 +228,7 @@ void CDrawView::registerCommands()
             }
         };
     };
+    registerToolCommands();
     onCommand(Cmd::EditCopy, onText(&CDrawObj::CopyText), editingText);
     onCommand(Cmd::EditCut, onText(&CDrawObj::CutText), editingText);
     onCommand(Cmd::EditPaste, onText(&CDrawObj::PasteText), editingText);
@@ -182,6 +251,33 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
 {
     CDrawObj* text = m_page->editingText();
     if (!text) {
+        const int key = event->key();
+        const bool shift = event->modifiers() & Qt::ShiftModifier;
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+            MoveByKey(key, shift);
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::SelectAll)) {
+            SelectAll();
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_Delete && !m_selection.isEmpty()) {
+            DeleteSelection();
+            event->accept();
+            return;
+        }
+        // Typing with nothing selected starts a text at the pointer.
+        const QString typed = event->text();
+        if (m_selection.isEmpty() && !typed.isEmpty() && typed.at(0).isPrint()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && (g_nCurrentTool == Tool::Select || g_nCurrentTool == Tool::Text)) {
+            const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+            StartTextAt(deviceToPage(viewport()->rect().contains(pointer) ? pointer : QPoint(20, 20)), typed);
+            event->accept();
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -202,6 +298,12 @@ void CDrawView::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+void CDrawView::focusInEvent(QFocusEvent* event)
+{
+    becomeSelectionOwner();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
 void CDrawView::keyReleaseEvent(QKeyEvent* event)
 {
     if (CDrawObj* text = m_page->editingText(); text && objectKeyCode(event->key()) != 0)
@@ -211,13 +313,16 @@ void CDrawView::keyReleaseEvent(QKeyEvent* event)
 
 bool CDrawView::mouseOnPage(QMouseEvent* event)
 {
-    const QPoint p = deviceToPage(event->position().toPoint());
+    const QPoint device = event->position().toPoint();
+    const QPoint p = deviceToPage(device);
     int flags = 0;
     if (event->buttons() & Qt::LeftButton)
         flags |= CDrawObj::MouseLeftButton;
     if (event->modifiers() & Qt::ShiftModifier)
         flags |= CDrawObj::MouseShift;
     CDrawObj* editing = m_page->editingText();
+    // One selected object (a text) gets the event first.
+    CDrawObj* single = m_selection.size() == 1 ? m_selection.first() : nullptr;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         if (event->button() != Qt::LeftButton)
@@ -227,28 +332,46 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
             break;
         if (editing)
             m_page->setEditingText(nullptr);
-        CDrawObj* object = m_page->ObjectAt(p);
-        if (object && object->IsKindOf(CDrawObj::Kind::Text))
-            object->TextMouseDown(flags, p.x(), p.y());
+        if (single && g_nCurrentTool == Tool::Select && single->IsKindOf(CDrawObj::Kind::Text)
+            && m_page->ObjectAt(p) == single && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            && single->TextMouseDown(flags, p.x(), p.y())) {
+            m_page->setEditingText(single);
+            break;
+        }
+        m_ptDownDevice = device;
+        m_bCaptured = true;
+        toolPress(p, event->modifiers());
         break;
     }
     case QEvent::MouseMove:
-        if (!editing || !editing->TextMouseMove(flags, p))
+        if (editing && editing->TextMouseMove(flags, p))
+            break;
+        if (!m_bCaptured)
             return false;
+        toolMove(p, device, true);
         break;
     case QEvent::MouseButtonRelease:
-        if (!editing)
+        if (editing) {
+            editing->TextMouseUp(flags, p.x(), p.y());
+            break;
+        }
+        if (!m_bCaptured)
             return false;
-        editing->TextMouseUp(flags, p.x(), p.y());
+        m_bCaptured = false;
+        toolRelease(p);
         break;
     case QEvent::MouseButtonDblClick: {
         CDrawObj* object = m_page->ObjectAt(p);
-        if (!object)
+        if (object && object->IsKindOf(CDrawObj::Kind::Text)) {
+            SelectObject(object);
+            if (object->TextDblClk(flags, p.x(), p.y()))
+                m_page->setEditingText(object);
+        } else if (object) {
+            SelectObject(object);
+            toolDoubleClick(p);
+        } else {
             return false;
-        if (object->IsKindOf(CDrawObj::Kind::Text))
-            object->TextDblClk(flags, p.x(), p.y());
-        else
-            object->EditProperties();
+        }
         break;
     }
     default: return false;
@@ -361,6 +484,15 @@ void CDrawView::GridSettings()
     viewport()->update();
 }
 
+void CDrawView::PageColor()
+{
+    QColor color = m_page->pageColor();
+    if (!promptColor(loadText(TextPageColor), &color))
+        return;
+    m_page->setPageColor(color);
+    m_page->setModified();
+}
+
 void CDrawView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -382,6 +514,7 @@ void CDrawView::paintEvent(QPaintEvent* event)
     painter.scale(s, s);
     painter.translate(PageOrigin, PageOrigin);
     m_page->Paint(painter, true);
+    paintSelection(painter);
 }
 
 bool CDrawView::viewportEvent(QEvent* event)
@@ -416,8 +549,15 @@ QString CDrawView::UpdateTitle()
     QString caption = m_editor->title() + QStringLiteral(" : ") + m_kindText + QStringLiteral("# ")
                       + QString::number(quint16(record.MenuKey), 16) + QStringLiteral(" : ") + record.Name
                       + QStringLiteral(" : ") + m_editor->languageName();
+    const bool noticed = !*m_writeProtected && m_editor->isWriteProtected();
+    if (m_editor->isWriteProtected()) {
+        caption += loadText(TextWriteProtectedCaption);
+        *m_writeProtected = true;
+    }
     if (m_frame)
         m_frame->setWindowTitle(caption);
+    if (noticed)
+        DisplayUserMessage(TextWriteProtected, CaptionWarning);
     return caption;
 }
 
@@ -431,6 +571,8 @@ void CDrawView::setFrame(CChildFrame* frame, const QString& kind)
 
 int CDrawView::StorePage()
 {
+    if (*m_writeProtected)
+        return -1;
     const int rc = m_page->StorePage();
     if (rc == 0)
         m_page->setModifiedFlag(false);
@@ -439,10 +581,11 @@ int CDrawView::StorePage()
 
 bool CDrawView::QueryClose()
 {
+    g_nCurrentTool = Tool::Select;
     m_page->setDragMode(0, 0);
     // The frame asks once for all its panes; a pane removed from the splitter leaves its
     // page to the others without asking.
-    if (!m_page->isModified())
+    if (!m_page->isModified() || *m_writeProtected)
         return true;
     const int answer = DisplayUserMessage(TextSaveQuestion, CaptionWarning,
                                           MessageBox::YesNoCancel | MessageBox::IconQuestion,
@@ -503,9 +646,7 @@ void CDrawView::closeFrame()
 
 EditorView* CDrawView::joinPanes()
 {
-    CDrawSplitterWnd* splitter = nullptr;
-    for (QWidget* w = parentWidget(); w && !splitter; w = w->parentWidget())
-        splitter = qobject_cast<CDrawSplitterWnd*>(w);
+    CDrawSplitterWnd* splitter = splitterOf(this);
     if (!splitter)
         return this;
     QWidget* active = splitter->pane(splitter->activeRow(), splitter->activeColumn());
@@ -550,6 +691,7 @@ void CDrawView::loadPage(qint32 pageId)
 
 void installPageEditor()
 {
+    styleListFactory() = [](FrameDocument* document) { return makeDocumentStyleLists(dynamic_cast<CVisuDoc*>(document)); };
     childViewFactory().editorView = [](FrameDocument* document, int viewType, QWidget* parent) -> QWidget* {
         auto* doc = dynamic_cast<CVisuDoc*>(document);
         if (!doc || viewType == 11)

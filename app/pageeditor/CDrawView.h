@@ -14,6 +14,7 @@ class CVisuDoc;
 class DocumentEditor;
 class DrawPage;
 class QMdiSubWindow;
+class QRubberBand;
 
 class CDrawView : public QAbstractScrollArea, public EditorView, public CommandTarget {
 public:
@@ -28,6 +29,8 @@ public:
     bool SaveQuery() override;
     void setFrame(CChildFrame* frame, const QString& kind) override;
     QStringList charSetDescriptions() const override;
+    // The drawing tools the panel model allows on this page (0 a separator).
+    QList<int> objectKindCommands() const override;
     QList<CDrawObj*> objects() const override;
     // The panes share the page: what another pane hands over is already here.
     void appendObjects(const QList<CDrawObj*>&) override {}
@@ -54,14 +57,36 @@ public:
     void ToggleGrid();
     // The grid dialog (32833): snapping, page grid and graphic grid.
     void GridSettings();
+    // 32782: the page's colour for this editor only (not stored with the page).
+    void PageColor();
     // Page units to pixels: zoom x floor(size x dpi / 100) / size, the smaller of both axes.
     double scale() const;
     QPoint pageToDevice(QPoint pagePoint) const;
     QPoint deviceToPage(QPoint devicePoint) const;
     // The key code the draw objects know for a Qt key; 0 for none.
     static int objectKeyCode(int qtKey);
-    // Stores the page and marks it unmodified; 0 done.
+    // --- selection: each pane has its own, in the order the objects were selected
+    const QList<CDrawObj*>& selection() const { return m_selection; }
+    bool IsSelected(const CDrawObj* object) const { return m_selection.contains(object); }
+    // Without add the selection is emptied first; Shift with several selected takes in
+    // everything that meets the box of the first selected and this one.
+    void SelectObject(CDrawObj* object, bool add = false, bool shift = false);
+    // Drops one object, or (null) every one; an empty text then leaves the page.
+    void DeselectObject(CDrawObj* object);
+    void SelectWithinRect(const QRect& pageRect, bool add);
+    void SelectAll();
+    // 57632: the selection leaves the page (its rows go when the page is stored).
+    void DeleteSelection();
+    // 32777-32780: to the front, to the back, one level up, one level down.
+    void Reorder(int command);
+    // Arrow keys on one selected object; true when it moved or changed size.
+    bool MoveByKey(int key, bool shift);
+    // A new text at a page point, in editing, typed into at once (nothing selected).
+    void StartTextAt(QPoint pagePoint, const QString& typed);
+
+    // Stores the page and marks it unmodified; 0 done, -1 when the project is write-protected.
     int StorePage();
+    bool isWriteProtected() const { return *m_writeProtected; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +95,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void registerCommands();
@@ -78,6 +104,22 @@ private:
     void pageChanged();
     // Mouse on the page: texts are edited in place, a double click opens a shape's page.
     bool mouseOnPage(QMouseEvent* event);
+    void registerToolCommands();
+    // The current tool's share of a press, move, release and double click (page points).
+    void toolPress(QPoint page, Qt::KeyboardModifiers keys);
+    void toolMove(QPoint page, QPoint device, bool captured);
+    void toolRelease(QPoint page);
+    void toolDoubleClick(QPoint page);
+    void selectPress(QPoint page, Qt::KeyboardModifiers keys);
+    void selectRelease(QPoint page);
+    void shapePress(QPoint page);
+    void colorPickPress(QPoint page);
+    // A colour-bar cell: the colour new objects take, and every selected object's.
+    void applyColor(bool fill, int index);
+    void showColorsOnBar() const;
+    void paintSelection(QPainter& painter);
+    // Objects know the pane that has the focus as the one whose selection counts.
+    void becomeSelectionOwner();
 
     CVisuDoc* m_document;
     // The panes that show the page, this one among them; it outlives the page's callbacks.
@@ -88,6 +130,17 @@ private:
     QString m_kindText;
     // The language the page's texts were loaded in (0-based), shared by the panes.
     std::shared_ptr<int> m_languageIndex;
+    // Noticed by the caption; the panes of a page say it once.
+    std::shared_ptr<bool> m_writeProtected;
+    QList<CDrawObj*> m_selection;
+    QList<QRect> m_dragRects;
+    QPoint m_ptDownPage;
+    QPoint m_ptDownDevice;
+    bool m_bCaptured = false;
+    QRubberBand* m_band = nullptr;
+    // Colour indices new objects take.
+    int m_nFillColor = 15;
+    int m_nLineColor = 0;
 };
 
 // Puts the page editor into the child frames and lets the document find open pages.

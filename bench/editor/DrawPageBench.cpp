@@ -4,6 +4,7 @@
 #include "CCharSet.h"
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
+#include "CDrawItemList.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "ColorTable.h"
@@ -153,7 +154,7 @@ void BM_OpenPage(benchmark::State& state)
         page.Open(5, project().pageId);
         benchmark::DoNotOptimize(page.objects().size());
         state.counters["objects"] = double(page.objects().size());
-        state.counters["base"] = double(page.baseObjects().size());
+        state.counters["base"] = double(page.basePage() ? page.basePage()->items().size() : 0);
     }
 }
 BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);

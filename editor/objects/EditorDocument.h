@@ -41,10 +41,14 @@ public:
         *textStep = *graphicStep = 0;
         return false;
     }
-    // How many objects of a field kind the device allows on pages (0: none).
-    virtual int deviceObjectLimit(int kind) const
+    // How many objects of a limit group the device allows on pages of a kind (0: none):
+    // 'A' pictures and graphics, 'B' fields of kind 5, 'C' 6, 'D' 17, 'E' text lists (10),
+    // 'F' graphic lists (12), 'G' touch fields (16), 'H' bar graphs (7), 'I' pointer
+    // instruments (18), 'J' trend curves (8).
+    virtual int deviceObjectLimit(char group, int pageKind) const
     {
-        (void)kind;
+        (void)group;
+        (void)pageKind;
         return 0;
     }
     // 0-based index and name of the language being edited, and its character sets 0-3.

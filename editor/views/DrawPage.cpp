@@ -1,6 +1,7 @@
 #include "DrawPage.h"
 
 #include "CCharSet.h"
+#include "CDrawItemList.h"
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawRect.h"
@@ -9,6 +10,8 @@
 #include "Database.h"
 #include "EditorDocument.h"
 #include "LanguagePack.h"
+#include "PageRows.h"
+#include "PageTools.h"
 #include "ProgramGlobals.h"
 #include "Transaction.h"
 
@@ -23,8 +26,6 @@ constexpr int FamilyText = 1, FamilyGraphic = 2;
 
 // The VWINDOW row of a dialog page by its window kind (bits 4-7 of [Flags]).
 constexpr int DialogWindowRows[] = {9, 12, 11, 11, 13, 10};
-
-bool isSinglePoint(const QRect& corners) { return corners.left() == corners.right() && corners.top() == corners.bottom(); }
 
 QRect cornersOf(int l, int t, int r, int b)
 {
@@ -91,6 +92,11 @@ bool DrawPage::Open(int kind, qint32 pageId)
             // No window of that kind: an empty view that stores nothing.
             m_pageSize = QSize();
             m_recPage = svFTAST();
+            m_objects.clear();
+            m_deleted.clear();
+            m_basePage.reset();
+            m_toolCommands.clear();
+            m_toolSwitches = 0;
             return false;
         }
         const int row = DialogWindowRows[windowKind];
@@ -105,6 +111,7 @@ bool DrawPage::Open(int kind, qint32 pageId)
     }
     m_nGraphicRaster = graphicRaster;
     FitGridToDevice();
+    BuildToolList();
     LoadPage();
     m_bModified = false;
     return true;
@@ -122,6 +129,60 @@ void DrawPage::FitGridToDevice()
     m_textStep = QSize(fit(m_textStep.width(), m_docTextStep.width()), fit(m_textStep.height(), m_docTextStep.height()));
     m_graphicStep = QSize(fit(g_GraficGrid.width(), m_docGraphicStep.width()),
                           fit(g_GraficGrid.height(), m_docGraphicStep.height()));
+}
+
+void DrawPage::BuildToolList()
+{
+    m_toolCommands.clear();
+    m_toolSwitches = 0;
+    const int family = m_doc ? m_doc->deviceFamily() : 0;
+    auto allowed = [this](char group) { return m_doc && m_doc->deviceObjectLimit(group, m_nKind) > 0; };
+    auto add = [this](int command, int toolSwitch) {
+        m_toolCommands.append(command);
+        m_toolSwitches |= quint16(1u << toolSwitch);
+    };
+    if (allowed('B'))
+        add(32816, 1);
+    if (allowed('C'))
+        add(32817, 2);
+    if (allowed('D'))
+        add(32818, 3);
+    add(32815, 4);
+    if (allowed('E'))
+        add(32915, 5);
+    m_toolCommands.append(0);
+    const qsizetype beforeGauges = m_toolCommands.size();
+    if (allowed('H'))
+        add(32819, 6);
+    if (allowed('I'))
+        add(33143, 8);
+    if (allowed('J'))
+        add(32820, 9);
+    if (family == FamilyText || family == FamilyGraphic) {
+        add(33148, 7);
+        m_toolCommands.append(0);
+    } else if (m_toolCommands.size() > beforeGauges) {
+        m_toolCommands.append(0);
+    }
+    if (!allowed('A'))
+        return;
+    add(32825, 10);
+    if (allowed('F'))
+        add(32914, 11);
+    if (allowed('G'))
+        add(51716, 12);
+    if (family == FamilyGraphic)
+        add(34167, 11);
+    m_toolCommands.append(0);
+    add(32771, 13);
+    add(32772, 14);
+    add(32774, 14);
+    m_toolCommands.append(0);
+}
+
+bool DrawPage::toolAvailable(int toolSwitch) const
+{
+    return toolSwitch >= 1 && toolSwitch <= 14 && (m_toolSwitches & (1u << toolSwitch)) != 0;
 }
 
 void DrawPage::readPageRecord()
@@ -148,6 +209,7 @@ void DrawPage::LoadPage()
         m_recColor.BgColor = 15;
         m_recPage.ColorID = 0;
         m_recPage.HeadlineID = 0;
+        m_basePage.reset();
     } else {
         loadBasePage();
     }
@@ -157,19 +219,16 @@ void DrawPage::LoadPage()
 
 void DrawPage::loadBasePage()
 {
-    m_baseObjects.clear();
-    m_bHasBasePage = false;
-    CDaoUserRecordset* pages = m_doc ? m_doc->recordset(EditorTable::Ftast) : nullptr;
-    if (!pages || m_recPage.BPageID < 1 || m_recPage.BPageID == m_nPageId)
+    const qint32 baseId = m_recPage.BPageID;
+    if (baseId < 1 || baseId == m_nPageId || !m_doc) {
+        m_basePage.reset();
         return;
-    m_recBasePage = svFTAST();
-    if (pages->Read(m_recPage.BPageID, &m_recBasePage) != 0 || m_recBasePage.CommonID != m_recPage.BPageID)
-        return;
-    m_bHasBasePage = true;
-    int skipped = 0;
-    qint32 key = 0;
-    svIDTAB keys;
-    loadObjects(m_recBasePage, m_baseObjects, &skipped, &key, &keys);
+    }
+    if (!m_basePage)
+        m_basePage = std::make_unique<CDrawItemList>(this, m_doc);
+    m_basePage->Clear();
+    if (m_basePage->Load(baseId) != 0)
+        m_basePage.reset();
 }
 
 void DrawPage::LoadPageObjects()
@@ -177,47 +236,10 @@ void DrawPage::LoadPageObjects()
     m_objects.clear();
     m_deleted.clear();
     m_pEditingText = nullptr;
-    m_nSkippedShapes = 0;
-    loadObjects(m_recPage, m_objects, &m_nSkippedShapes, &m_nTextKey, &m_recTextKey);
-}
-
-void DrawPage::loadObjects(const svFTAST& page, std::vector<std::unique_ptr<CDrawObj>>& list, int* skipped,
-                           qint32* textKey, svIDTAB* keyRecord)
-{
-    auto add = [&](std::unique_ptr<CDrawObj> object) {
-        object->setView(this);
-        object->UpdateTypeText();
-        list.push_back(std::move(object));
-    };
-    if (page.CommonID > 0) {
-        for (long key = page.CommonID;; key = -1) {
-            auto shape = std::make_unique<CDrawRect>();
-            shape->setView(this);
-            if (shape->LoadFromDatabase(key) != 0)
-                break;
-            if (isSinglePoint(shape->m_rcPos)) {
-                ++*skipped;
-                continue;
-            }
-            add(std::move(shape));
-        }
-    }
-    *keyRecord = svIDTAB();
-    *textKey = 0;
-    CDaoUserRecordset* keys = m_doc ? m_doc->recordset(EditorTable::IdTab) : nullptr;
-    if (keys && page.StapagID > 0 && keys->Read(page.StapagID, keyRecord) != 0)
-        *keyRecord = svIDTAB();
-    const int language = m_doc ? std::clamp(m_doc->languageIndex(), 0, 31) : 0;
-    *textKey = keyRecord->id(language);
-    if (*textKey == 0)
-        return;
-    for (long key = *textKey;; key = -1) {
-        auto text = std::make_unique<CDrawText>();
-        text->setView(this);
-        if (text->LoadFromDatabase(key) != 0)
-            break;
-        add(std::move(text));
-    }
+    const PageRowsRead read = LoadPageRows(m_recPage, this, m_doc, true, m_objects);
+    m_nSkippedShapes = read.skippedShapes;
+    m_recTextKey = read.textKeyRecord;
+    m_nTextKey = read.textKey;
 }
 
 int DrawPage::StorePage()
@@ -323,7 +345,41 @@ CDrawObj* DrawPage::ObjectAt(QPoint point) const
     return nullptr;
 }
 
+bool DrawPage::MoveObjectInList(CDrawObj* object, int where)
+{
+    const auto it = std::find_if(m_objects.begin(), m_objects.end(), [object](const auto& o) { return o.get() == object; });
+    if (it == m_objects.end())
+        return false;
+    const auto index = std::distance(m_objects.begin(), it);
+    const auto last = std::ptrdiff_t(m_objects.size()) - 1;
+    std::ptrdiff_t target = index;
+    switch (where) {
+    case 32777: target = last; break;            // to the front
+    case 32778: target = 0; break;               // to the back
+    case 32779: target = std::min(last, index + 1); break;
+    case 32780: target = std::max<std::ptrdiff_t>(0, index - 1); break;
+    default: break;
+    }
+    if (target == index)
+        return false;
+    std::unique_ptr<CDrawObj> moving = std::move(*it);
+    m_objects.erase(it);
+    m_objects.insert(m_objects.begin() + target, std::move(moving));
+    setModified();
+    return true;
+}
+
 // --- state
+
+int DrawPage::dragMode() const { return g_nDragMode; }
+
+int DrawPage::dragHandle() const { return g_nDragHandle; }
+
+void DrawPage::setDragMode(int mode, int handle)
+{
+    g_nDragMode = mode;
+    g_nDragHandle = handle;
+}
 
 void DrawPage::setGridShown(bool shown)
 {
@@ -340,7 +396,7 @@ void DrawPage::setZoom(int zoom)
 
 bool DrawPage::hasWindowFrame() const
 {
-    return (m_recPage.Flags & 1) != 0 || (m_bHasBasePage && (m_recBasePage.Flags & 1) != 0);
+    return (m_recPage.Flags & 1) != 0 || (m_basePage && (m_basePage->pageRecord().Flags & 1) != 0);
 }
 
 QSize DrawPage::gridLineStep() const
@@ -381,19 +437,8 @@ void DrawPage::Paint(QPainter& painter, bool withGrid)
 
 void DrawPage::DrawObjects(QPainter& painter)
 {
-    // What cannot be edited here is hatched: the base page's objects, lines excepted.
-    const QBrush hatch(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern);
-    for (const auto& object : m_baseObjects) {
-        object->setView(this);
-        object->Paint(painter);
-        if (object->isLine())
-            continue;
-        const QRect n = normalisedRect(object->m_rcPos);
-        painter.save();
-        painter.setBrushOrigin(0, 0);
-        painter.fillRect(QRect(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top()), hatch);
-        painter.restore();
-    }
+    if (m_basePage)
+        m_basePage->Draw(painter);
     for (const auto& object : m_objects) {
         if (object->m_nShape < 0 || object->m_nShape > 19 || !object->view())
             continue;

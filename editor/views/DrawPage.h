@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class CDrawItemList;
 class CDrawObj;
 class EditorDocument;
 class QPainter;
@@ -35,6 +36,11 @@ public:
     // it. False for a dialog page whose window kind is above 5: it stays empty then.
     bool Open(int kind, qint32 pageId);
     void FitGridToDevice();
+    // The drawing-tool commands the device allows on this kind of page, 0 a separator,
+    // and the availability switch of each tool group (1-14).
+    void BuildToolList();
+    const QList<int>& toolCommands() const { return m_toolCommands; }
+    bool toolAvailable(int toolSwitch) const;
     // The page and colour records, the base page and the objects.
     void LoadPage();
     void LoadPageObjects();
@@ -55,7 +61,8 @@ public:
     // Moves the object to the deleted list; its rows go when the page is stored.
     void RemoveObject(CDrawObj* object);
     QList<CDrawObj*> objects() const;
-    const std::vector<std::unique_ptr<CDrawObj>>& baseObjects() const { return m_baseObjects; }
+    // The base page's objects; null without a base page.
+    const CDrawItemList* basePage() const { return m_basePage.get(); }
 
     // --- state
     int kind() const { return m_nKind; }
@@ -95,14 +102,26 @@ public:
     std::function<void()> onModified;
     // The line and fill page of a shape (the three values in, changed on OK).
     std::function<bool(int shape, int* fillChoice, int* lineStyle, int* lineWidth)> onEditLineFill;
+    // The selection of the pane being worked in.
+    std::function<bool(const CDrawObj*)> onIsSelected;
+    std::function<void()> onDeselectAll;
 
     // --- DrawObjectView
     QSize pageSize() const override { return m_pageSize; }
     QSize graphicStep() const override { return m_graphicStep; }
     QSize textStep() const override { return m_textStep; }
     bool snapToGrid() const override { return m_bSnap; }
-    int dragMode() const override { return m_nDragMode; }
-    int dragHandle() const override { return m_nDragHandle; }
+    // The drag in progress is the process's: one tool works at a time.
+    int dragMode() const override;
+    int dragHandle() const override;
+    bool isSelected(const CDrawObj* object) const override { return onIsSelected && onIsSelected(object); }
+    void deselectAll() override
+    {
+        if (onDeselectAll)
+            onDeselectAll();
+    }
+    // Moves an object to the front (end of the list) or back, or one place; false at the end.
+    bool MoveObjectInList(CDrawObj* object, int where);
     void invalidateArea(const QRect& area) override;
     void setModified() override;
     void showStatus(const QString& text) override;
@@ -118,20 +137,13 @@ public:
         return onEditLineFill && onEditLineFill(shape, fillChoice, lineStyle, lineWidth);
     }
 
-    void setDragMode(int mode, int handle)
-    {
-        m_nDragMode = mode;
-        m_nDragHandle = handle;
-    }
+    void setDragMode(int mode, int handle);
 
 private:
     QSize windowSize(int window) const;
     QSize windowRowSize(int row, int fallbackWindow) const;
     void readPageRecord();
     void loadBasePage();
-    // Loads the shapes and texts of a page into list (the text key of its language).
-    void loadObjects(const svFTAST& page, std::vector<std::unique_ptr<CDrawObj>>& list, int* skipped,
-                     qint32* textKey, svIDTAB* keyRecord);
 
     EditorDocument* m_doc;
     int m_nKind = 5;
@@ -139,7 +151,6 @@ private:
     svFTAST m_recPage;
     svColor m_recColor;
     svIDTAB m_recTextKey;
-    svFTAST m_recBasePage;
     QSize m_pageSize;
     QSize m_graphicStep{1, 1};
     QSize m_textStep{8, 8};
@@ -156,11 +167,10 @@ private:
     int m_nSkippedShapes = 0;
     bool m_bShapesWritten = false;
     bool m_bTextsWritten = false;
-    int m_nDragMode = 0;
-    int m_nDragHandle = 0;
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
-    std::vector<std::unique_ptr<CDrawObj>> m_baseObjects;
-    bool m_bHasBasePage = false;
+    std::unique_ptr<CDrawItemList> m_basePage;
+    QList<int> m_toolCommands;
+    quint16 m_toolSwitches = 0;
 };

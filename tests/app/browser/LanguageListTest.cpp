@@ -5,7 +5,6 @@
 #include "LanguageListCommands.h"
 
 #include <QFile>
-#include <QMenu>
 
 namespace {
 
@@ -35,11 +34,6 @@ TEST_F(LanguageListTest, TheLanguageListExportsAndImportsTextsThroughItsCommands
     list->clearSelection();
     EXPECT_FALSE(enabled(CmdExportLanguage));
     EXPECT_TRUE(enabled(CmdImportLanguage));
-    QMenu menu;
-    ASSERT_TRUE(addLanguageListEntries(menu, *list));
-    ASSERT_EQ(menu.actions().size(), 2);
-    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Export language texts..."));
-    EXPECT_FALSE(menu.actions()[0]->isEnabled());
 
     // English out: the project gets its stamp and is saved.
     list->selectRow(rowOfLanguage(1));
@@ -61,10 +55,8 @@ TEST_F(LanguageListTest, TheLanguageListExportsAndImportsTextsThroughItsCommands
               0);
     EXPECT_EQ(on.Text_01, QStringLiteral("Line pressure too low"));
 
-    // Another list has no language entries; the removal service is the exchange's.
+    // Another list has no language commands.
     selectNode(23);
-    QMenu other;
-    EXPECT_FALSE(addLanguageListEntries(other, *list));
     EXPECT_FALSE(enabled(CmdImportLanguage));
 }
 

@@ -230,11 +230,9 @@ TEST_F(SplitterTest, AllPanesShareTheObjectsAndKeepThemWhenPanesGo)
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ(splitter.paneView(r, c)->objects(), QList<CDrawObj*>({fakeObject(1), fakeObject(2)})) << r << c;
 
-    splitter.paneCounter() = 4;
     auto* lower = static_cast<FakeEditorView*>(splitter.pane(1, 1));
     lower->m_objects = {fakeObject(3)};
     splitter.DeleteView(1, 1);
-    EXPECT_EQ(splitter.paneCounter(), 3);
     EXPECT_EQ(panes[0]->objects(), QList<CDrawObj*>({fakeObject(3)}));
     EXPECT_TRUE(panes[0]->ownsObjects);
 

@@ -3,22 +3,34 @@
 #include "../document/DocumentFixture.h"
 #include "../FrameFixtures.h"
 
+#include "CColor16Bar.h"
+#include "CComboToolBar.h"
 #include "CDlgViewCommand.h"
+#include "CDrawItemList.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
+#include "CDrawToolBar.h"
 #include "CDrawView.h"
 #include "ColorTable.h"
 #include "CommandIds.h"
 #include "DrawPage.h"
+#include "ColorPrompt.h"
+#include "DocumentStyleLists.h"
 #include "ModalRunner.h"
+#include "PageEditorCommandIds.h"
+#include "StyleListSource.h"
+#include "WriteProtection.h"
+#include "PageTools.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QSpinBox>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -80,7 +92,8 @@ TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
     for (int i = 8; i < 11; ++i)
         EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
     EXPECT_EQ(static_cast<CDrawText*>(objects[10])->m_strText, QStringLiteral("Line pressure"));
-    EXPECT_EQ(page.baseObjects().size(), 2u);
+    ASSERT_NE(page.basePage(), nullptr);
+    EXPECT_EQ(page.basePage()->items().size(), 2u);
     EXPECT_TRUE(page.hasWindowFrame());
     EXPECT_FALSE(page.isModified());
     EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
@@ -192,6 +205,22 @@ TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
     EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 
+TEST_F(PageEditorTest, CaptionInHexAndNoKeepsTheSoftKeysInLine)
+{
+    auto view = open(ids.startPage);
+    const svFTAST stored = pageRow(ids.startPage);
+    view->page().pageRecord().MenuKey = 255;
+    EXPECT_TRUE(view->UpdateTitle().contains(QStringLiteral("# ff : Start"))) << str(view->UpdateTitle());
+    // The soft keys dialog wrote its rows already: No keeps the stored page pointing at them.
+    view->page().pageRecord().SoftKeyID = stored.SoftKeyID + 4242;
+    view->page().setModified();
+    prompts.answer(Answer::No);
+    EXPECT_TRUE(view->QueryClose());
+    const svFTAST after = pageRow(ids.startPage);
+    EXPECT_EQ(after.SoftKeyID, stored.SoftKeyID + 4242);
+    EXPECT_EQ(after.MenuKey, stored.MenuKey);
+}
+
 TEST_F(PageEditorTest, PaintsGridBorderFrameAndHatchedBasePage)
 {
     auto view = open(ids.startPage);
@@ -284,6 +313,312 @@ TEST_F(PageEditorTest, GridDialogChecksRangeAndUnits)
     EXPECT_TRUE(view->page().isModified());
 }
 
+TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
+{
+    SetWriteProtected(doc.get(), true);
+    auto view = open(ids.startPage);
+    EXPECT_TRUE(view->UpdateTitle().endsWith(QStringLiteral(" (write-protected)")));
+    view->UpdateTitle();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("write-protected")));
+
+    view->page().RemoveObject(view->objects().last());
+    CommandUpdate ui;
+    view->updateCommand(Cmd::FileSave, ui);
+    EXPECT_FALSE(ui.enabled);
+    EXPECT_EQ(view->StorePage(), -1);
+    prompts.clear();
+    EXPECT_TRUE(view->QueryClose());
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    SetWriteProtected(doc.get(), false);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+}
+
+TEST_F(PageEditorTest, PageColourComesFromTheColourPromptPrintStaysOff)
+{
+    auto view = open(ids.startPage);
+    const QColor before = view->page().pageColor();
+    QList<QColor> answers;
+    QStringList asked;
+    setColorPrompt([&](const QString& caption, QColor* color) {
+        asked.append(caption);
+        if (answers.isEmpty())
+            return false;
+        *color = answers.takeFirst();
+        return true;
+    });
+    view->runCommand(Cmd::PageColor);  // cancelled
+    EXPECT_EQ(view->page().pageColor(), before);
+    EXPECT_FALSE(view->page().isModified());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Colour of the page")});
+
+    answers = {QColor(0x12, 0x34, 0x56)};
+    view->runCommand(Cmd::PageColor);
+    setColorPrompt(nullptr);
+    EXPECT_EQ(view->page().pageColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(view->page().isModified());
+    // The colour belongs to this editor only: the page row keeps its colour.
+    EXPECT_NE(open(ids.startPage)->page().pageColor(), QColor(0x12, 0x34, 0x56));
+
+    for (int command : {Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::GraphicPreview}) {
+        CommandUpdate ui;
+        ASSERT_TRUE(view->updateCommand(command, ui)) << command;
+        EXPECT_FALSE(ui.enabled) << command;
+    }
+    view->page().setModifiedFlag(false);
+}
+
+TEST_F(PageEditorTest, ToolBarAndStyleBarFollowThePage)
+{
+    CDrawToolBar tools(167, 0x64, QStringLiteral("Tools"));
+    tools.Setup({});
+    EXPECT_EQ(tools.commands(), (QList<int>{Cmd::SelectTool, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ColorPick, 0, Cmd::ColorBar}));
+    // Entries without a button of their own take no place.
+    tools.Setup({32816, 32815, 0, 4711, 32771});
+    EXPECT_EQ(tools.commands(), (QList<int>{Cmd::SelectTool, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ColorPick, 0, 32816,
+                                            32815, 0, 32771, Cmd::ColorBar}));
+    auto view = open(ids.startPage);
+    EXPECT_TRUE(view->objectKindCommands().contains(32772));  // the demo's panel draws rectangles
+
+    styleListFactory() = [](FrameDocument* document) {
+        return makeDocumentStyleLists(dynamic_cast<CVisuDoc*>(document));
+    };
+    CComboToolBar style(102, 0x30, QStringLiteral("Style"));
+    EXPECT_EQ(style.GetCurSel(), -1);
+    style.SetDocument(doc.get());
+    // Sets 3 and 4 without a face: two entries; index 3 then selects the first.
+    style.SetSelection(3, {QStringLiteral("Set 1"), QStringLiteral("Set 2"), QString(), QString()});
+    EXPECT_EQ(style.charSetCombo()->count(), 2);
+    EXPECT_EQ(style.charSetCombo()->currentIndex(), 0);
+    EXPECT_EQ(doc->currentFont(), 3);
+    style.ClearSelection();
+    EXPECT_EQ(style.GetCurSel(), 0);
+    style.SetSelection(1, {QString(), QStringLiteral("Set 2"), QStringLiteral("Set 3"), QString()});
+    EXPECT_EQ(style.GetCurSel(), 0);
+    EXPECT_EQ(style.charSetCombo()->currentData().toInt(), 1);
+    // Choosing an entry makes its set the document's.
+    emit style.charSetCombo()->activated(1);
+    EXPECT_EQ(doc->currentFont(), 2);
+    // The language list holds the project's languages, the one edited selected.
+    style.AttachDocument(doc.get());
+    ASSERT_GT(style.languageCombo()->count(), 0);
+    EXPECT_EQ(style.languageCombo()->currentData().toInt(), doc->currentLanguage());
+    style.AttachDocument(nullptr);
+    EXPECT_EQ(style.languageCombo()->count(), 0);
+    doc->setCurrentFont(0);
+    styleListFactory() = nullptr;
+}
+
+// A page of its own, shown, for the drawing tools; the mouse goes to its viewport.
+class PageToolsTest : public PageEditorTest {
+protected:
+    void SetUp() override
+    {
+        PageEditorTest::SetUp();
+        g_GraficGrid = QSize(8, 8);
+        g_ZoomFaktor = 2;  // a page pixel is two device pixels: no rounding between them
+        svFTAST page;
+        page.CommonID = doc->GetNewMasterID();
+        page.Name = QStringLiteral("Tools");
+        ASSERT_EQ(doc->recordset(TabFtast)->Write(page.CommonID, &page), 0);
+        pageId = page.CommonID;
+        view = open(pageId);
+        view->resize(900, 700);
+        view->show();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        g_nCurrentTool = Tool::Select;
+        PageEditorTest::TearDown();
+    }
+    QPoint at(int x, int y) const { return view->pageToDevice(QPoint(x, y)); }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        QWidget* port = view->viewport();
+        QTest::mousePress(port, Qt::LeftButton, keys, at(from.x(), from.y()));
+        QTest::mouseMove(port, at(to.x(), to.y()));
+        QTest::mouseRelease(port, Qt::LeftButton, keys, at(to.x(), to.y()));
+    }
+    QRect normal(const CDrawObj* object) const { return normalisedRect(object->m_rcPos); }
+
+    qint32 pageId = 0;
+    std::unique_ptr<CDrawView> view;
+};
+
+TEST_F(PageToolsTest, DrawClickMoveAndResizeWithTheMouse)
+{
+    const QSize step = view->page().graphicStep();
+    ASSERT_EQ(step, QSize(8, 8));
+    view->runCommand(32772);  // rectangle
+    drag({17, 17}, {60, 45});
+    ASSERT_EQ(view->objects().size(), 1);
+    CDrawObj* rect = view->objects()[0];
+    EXPECT_EQ(normal(rect), QRect(QPoint(16, 16), QPoint(56, 40)));
+    EXPECT_EQ(g_nCurrentTool, Tool::Select);
+
+    // A click with the rectangle tool draws nothing and selects what lies there.
+    view->DeselectObject(nullptr);
+    view->runCommand(32772);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(30, 30));
+    EXPECT_EQ(view->objects().size(), 1);
+    EXPECT_EQ(view->selection(), QList<CDrawObj*>{rect});
+
+    // Dragged 5, 3 and 4 units left it moves 8, 0 and 8.
+    const struct {
+        int dx, moved;
+    } moves[] = {{-5, -8}, {-3, 0}, {-4, -8}};
+    for (const auto& m : moves) {
+        const int left = normal(rect).left();
+        drag({30, 30}, {30 + m.dx, 30});
+        EXPECT_EQ(normal(rect).left(), left + m.moved) << m.dx;
+    }
+    // A flat line stays; a flat rectangle goes.
+    view->runCommand(32771);
+    drag({200, 200}, {240, 200});
+    EXPECT_EQ(view->objects().size(), 2);
+    view->runCommand(32772);
+    drag({304, 200}, {344, 200});
+    EXPECT_EQ(view->objects().size(), 2);
+
+    // A handle drag moves only that edge, onto the grid.
+    view->SelectObject(rect);
+    const QRect before = normal(rect);
+    drag(before.bottomRight(), before.bottomRight() + QPoint(13, 0));
+    EXPECT_EQ(normal(rect).left(), before.left());
+    EXPECT_EQ(normal(rect).right(), before.right() + 8);
+    EXPECT_EQ(normal(rect).bottom(), before.bottom());
+}
+
+TEST_F(PageToolsTest, GroupMovesStopTogetherAtTheEdge)
+{
+    view->runCommand(32772);
+    drag({16, 16}, {40, 40});
+    view->runCommand(32772);
+    drag({64, 16}, {96, 40});
+    ASSERT_EQ(view->objects().size(), 2);
+    CDrawObj* first = view->objects()[0];
+    CDrawObj* second = view->objects()[1];
+    view->SelectAll();
+    drag({70, 20}, {20, 20});  // fifty units left, the group can go sixteen
+    EXPECT_EQ(normal(first).left(), 0);
+    EXPECT_EQ(normal(second).left(), 48);
+
+    // Shift-clicking a third object takes in everything within the box.
+    view->runCommand(32772);
+    drag({160, 16}, {200, 40});
+    CDrawObj* third = view->objects()[2];
+    view->DeselectObject(nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(4, 20));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(170, 20));
+    EXPECT_EQ(view->selection().size(), 3);
+    EXPECT_TRUE(view->IsSelected(second));
+    EXPECT_TRUE(view->IsSelected(third));
+
+    // A rubber band from an empty place selects what it meets.
+    view->DeselectObject(nullptr);
+    drag({150, 100}, {165, 30});
+    EXPECT_EQ(view->selection(), QList<CDrawObj*>{third});
+}
+
+TEST_F(PageToolsTest, KeysTypeMoveSelectAndDelete)
+{
+    CommandUpdate ui;
+    view->updateCommand(Cmd::SelectAll, ui);
+    EXPECT_FALSE(ui.enabled);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::EditDelete, ui);
+    EXPECT_FALSE(ui.enabled);
+
+    // Typing with nothing selected starts a text there.
+    view->setFocus();
+    QTest::keyClicks(view.get(), QStringLiteral("A"));
+    ASSERT_EQ(view->objects().size(), 1);
+    auto* text = dynamic_cast<CDrawText*>(view->objects()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_strText, QStringLiteral("A"));
+    EXPECT_TRUE(text->m_bEditing);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    view->DeselectObject(nullptr);
+
+    // Left stops at x = 0; Shift+arrows resize shapes, not texts.
+    view->runCommand(32772);
+    drag({8, 200}, {40, 240});
+    CDrawObj* rect = view->objects().last();
+    const int deviceStep = view->page().deviceGraphicStep().width();
+    for (int i = 0; i < 20 && normal(rect).left() > 0; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Left);
+    EXPECT_EQ(normal(rect).left(), 0);
+    const QRect stopped = rect->m_rcPos;
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    EXPECT_EQ(rect->m_rcPos, stopped);
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(normal(rect).width(), stopped.width() + deviceStep);
+    view->SelectObject(text);
+    const QRect textBox = text->m_rcPos;
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(text->m_rcPos, textBox);
+
+    // Ordering needs exactly one; select all and delete empty the page.
+    view->SelectObject(rect);
+    view->runCommand(Cmd::ToBack);
+    EXPECT_EQ(view->objects().first(), rect);
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->selection().size(), 2);
+    ui = CommandUpdate();
+    view->updateCommand(Cmd::ToFront, ui);
+    EXPECT_FALSE(ui.enabled);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(view->objects().isEmpty());
+    EXPECT_TRUE(view->selection().isEmpty());
+}
+
+TEST_F(PageToolsTest, ColourCellsColourTheSelectionAndThePickToolTakesColours)
+{
+    view->runCommand(32772);
+    drag({16, 16}, {40, 40});
+    view->runCommand(32772);
+    drag({64, 16}, {96, 40});
+    view->SelectAll();
+    view->runCommand(CColor16Bar::FillCommand + 4);
+    view->runCommand(CColor16Bar::LineCommand + 9);
+    for (const CDrawObj* object : view->objects()) {
+        EXPECT_EQ(object->m_nFillColor, 4);
+        EXPECT_EQ(object->m_nLineColor, 9);
+    }
+    // Other colours for new objects, then the pick tool takes them from a shape.
+    view->DeselectObject(nullptr);
+    view->runCommand(CColor16Bar::FillCommand + 1);
+    view->runCommand(CColor16Bar::LineCommand + 2);
+    view->runCommand(32872);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(20, 20));
+    EXPECT_EQ(g_nCurrentTool, Tool::Select);
+    view->runCommand(32772);
+    drag({120, 16}, {160, 40});
+    ASSERT_EQ(view->objects().size(), 3);
+    EXPECT_EQ(view->objects().last()->m_nFillColor, 4);
+    EXPECT_EQ(view->objects().last()->m_nLineColor, 9);
+}
+
+TEST_F(PageToolsTest, DrawnPageReopensWithTheSameRows)
+{
+    view->runCommand(32774);  // ellipse
+    drag({16, 16}, {64, 48});
+    view->runCommand(32771);  // line
+    drag({80, 80}, {120, 96});
+    drag({100, 88}, {108, 96});  // moved by the select tool
+    ASSERT_EQ(view->objects().size(), 2);
+    const QList<QRect> drawn = {view->objects()[0]->m_rcPos, view->objects()[1]->m_rcPos};
+    const QList<int> shapes = {view->objects()[0]->m_nShape, view->objects()[1]->m_nShape};
+    ASSERT_EQ(view->StorePage(), 0);
+    auto again = open(pageId);
+    ASSERT_EQ(again->objects().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(normalisedRect(again->objects()[i]->m_rcPos), normalisedRect(drawn[i])) << i;
+        EXPECT_EQ(again->objects()[i]->m_nShape, shapes[i]) << i;
+    }
+}
+
 TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
 {
     g_ZoomFaktor = 2;
@@ -307,6 +642,7 @@ TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
 #include "CDrawSplitterWnd.h"
 #include "ChildViewFactory.h"
 #include "CommandRegistry.h"
+#include "ToolbarSets.h"
 
 #include <QMdiArea>
 #include <QScrollBar>
@@ -320,6 +656,7 @@ protected:
     {
         frame.reset();
         childViewFactory() = ChildViewFactory();
+        styleListFactory() = nullptr;
         PageEditorTest::TearDown();
     }
     // Opens the demo in a main window and double-clicks the start page in the page list.
@@ -386,11 +723,28 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     theCommandRegistry().execute(Cmd::Grid);
     EXPECT_FALSE(view->page().gridShown());
     theCommandRegistry().execute(Cmd::Grid);
+    // The bars follow the page: its tools, its language and character sets.
+    auto* tools = qobject_cast<CViewToolBar*>(frame->toolBar(ToolbarId::DrawTools));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->commands(), CDrawToolBar::ButtonCommands(view->objectKindCommands()));
+    EXPECT_TRUE(tools->isVisible());
+    EXPECT_GT(frame->comboToolBar()->charSetCombo()->count(), 0);
+    EXPECT_EQ(frame->comboToolBar()->document(), doc.get());
+
+    // Scrolling by mouse: a click below the vertical scroll bar's handle pages down.
+    QScrollBar* vertical = view->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    QTest::mouseClick(vertical, Qt::LeftButton, {}, QPoint(vertical->width() / 2, vertical->height() - 20));
+    EXPECT_GT(vertical->value(), 0);
     view->horizontalScrollBar()->setValue(40);
     EXPECT_EQ(view->deviceToPage(view->pageToDevice(QPoint(100, 50))), QPoint(100, 50));
 
-    // Two panes show the same objects.
-    ASSERT_TRUE(editor->editorSplitter()->SplitColumn());
+    // Two panes show the same objects: a click on the split box of the horizontal bar.
+    auto* splitBox = view->findChild<QWidget*>(QStringLiteral("SplitColumnBox"));
+    ASSERT_NE(splitBox, nullptr);
+    ASSERT_TRUE(splitBox->isVisible());
+    QTest::mouseClick(splitBox, Qt::LeftButton, {}, splitBox->rect().center());
+    ASSERT_EQ(editor->editorSplitter()->columnCount(), 2);
     auto* second = dynamic_cast<CDrawView*>(editor->editorSplitter()->paneView(0, 1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->objects(), view->objects());

@@ -1,6 +1,7 @@
 // The open page without a window: its size by kind and device, the grid fitted to the
 // device's raster, and what storing writes into the page row, on a database made in code.
 #include "CDAOColorSet.h"
+#include "CDrawItemList.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawRect.h"
 #include "ColorTable.h"
@@ -60,6 +61,11 @@ protected:
         *graphicStep = rasterGraphic;
         return hasRaster;
     }
+    int deviceObjectLimit(char group, int pageKind) const override
+    {
+        // Limits are asked for the kind of page being opened.
+        return pageKind == limitPageKind && limitGroups.contains(QChar(group)) ? 10 : 0;
+    }
 
     qint32 addPage(quint8 state, qint32 flags = 0)
     {
@@ -93,6 +99,8 @@ protected:
     int family = 2;
     bool hasRaster = true;
     int rasterText = 8, rasterGraphic = 1;
+    QString limitGroups;
+    int limitPageKind = 5;
     std::tuple<int, QSize, int, QSize, QSize, int> savedGrid;
 };
 
@@ -200,6 +208,85 @@ TEST_F(DrawPageTest, StoreWritesStateAndGroupKeysInOneGo)
     EXPECT_EQ(again.objects()[0]->m_rcPos, corners);
     EXPECT_EQ(again.ObjectAt(QPoint(8, 8)), again.objects()[0]);
     EXPECT_EQ(again.ObjectAt(QPoint(41, 41)), nullptr);
+}
+
+TEST_F(DrawPageTest, ToolListFollowsTheDeviceLimits)
+{
+    const struct {
+        int family;
+        const char* groups;
+        int pageKind, limitKind;
+        QList<int> tools;
+    } cases[] = {
+        // Nothing allowed: text only; TEXT and GRAPHIC devices add their text tool 33148.
+        {3, "", 5, 5, {32815, 0}},
+        {1, "", 5, 5, {32815, 0, 33148, 0}},
+        {2, "ABCDEFGHIJ", 5, 5,
+         {32816, 32817, 32818, 32815, 32915, 0, 32819, 33143, 32820, 33148, 0, 32825, 32914, 51716, 34167, 0, 32771,
+          32772, 32774, 0}},
+        // A gauge without the text tool 33148 still ends its group with a separator.
+        {3, "AH", 5, 5, {32815, 0, 32819, 0, 32825, 0, 32771, 32772, 32774, 0}},
+        {3, "B", 8, 8, {32816, 32815, 0}},
+        // Limits of another kind of page do not count.
+        {3, "AB", 8, 5, {32815, 0}},
+    };
+    for (const auto& c : cases) {
+        family = c.family;
+        limitGroups = QString::fromLatin1(c.groups);
+        limitPageKind = c.limitKind;
+        DrawPage page(this);
+        page.Open(c.pageKind, addPage(c.pageKind == 8 ? 32 : 0));
+        EXPECT_EQ(page.toolCommands(), c.tools) << c.family << " " << c.groups;
+    }
+    family = 2;
+    limitGroups = QStringLiteral("AF");
+    limitPageKind = 5;
+    DrawPage page(this);
+    page.Open(5, addPage(0));
+    EXPECT_TRUE(page.toolAvailable(4));   // text
+    EXPECT_TRUE(page.toolAvailable(11));  // graphic lists
+    EXPECT_TRUE(page.toolAvailable(13));  // lines
+    EXPECT_FALSE(page.toolAvailable(1));
+    EXPECT_FALSE(page.toolAvailable(15));
+}
+
+TEST_F(DrawPageTest, BasePageItemsLoadAndReload)
+{
+    auto pageWithShape = [this](QRect corners, qint32 flags) {
+        const qint32 id = addPage(0, flags);
+        DrawPage page(this);
+        page.Open(5, id);
+        page.AddObject(std::make_unique<CDrawRect>(corners));
+        EXPECT_EQ(page.StorePage(), 0);
+        return id;
+    };
+    QRect first, second;
+    first.setCoords(0, 0, 20, 20);
+    second.setCoords(40, 40, 60, 60);
+    const qint32 baseA = pageWithShape(first, 1);
+    const qint32 baseB = pageWithShape(second, 0);
+
+    DrawPage owner(this);
+    CDrawItemList items(&owner, this);
+    EXPECT_EQ(items.Load(9999), -1);
+    EXPECT_TRUE(items.items().empty());
+    ASSERT_EQ(items.Load(baseA), 0);
+    ASSERT_EQ(items.items().size(), 1u);
+    ASSERT_EQ(items.Reload(baseB), 0);
+    ASSERT_EQ(items.items().size(), 1u);
+    EXPECT_EQ(items.items()[0]->m_rcPos, second);
+    EXPECT_EQ(items.pageId(), baseB);
+
+    // A page on base page A shows its frame.
+    svFTAST row = pageRow(addPage(0));
+    row.BPageID = baseA;
+    ASSERT_EQ(sets[EditorTable::Ftast]->Write(row.CommonID, &row), 0);
+    DrawPage page(this);
+    page.Open(5, row.CommonID);
+    ASSERT_NE(page.basePage(), nullptr);
+    EXPECT_TRUE(page.hasWindowFrame());
+    // Base objects are drawn, never picked.
+    EXPECT_EQ(page.ObjectAt(QPoint(10, 10)), nullptr);
 }
 
 }  // namespace

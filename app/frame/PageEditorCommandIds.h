@@ -1,0 +1,8 @@
+#pragma once
+// Commands of the page editor's View and File menus beside those of CommandIds.h.
+namespace Cmd {
+inline constexpr int PageColor = 32782;
+inline constexpr int GraphicPreview = 32834;
+inline constexpr int FilePrint = 57607;
+inline constexpr int FilePrintPreview = 57609;
+}  // namespace Cmd

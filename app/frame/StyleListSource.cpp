@@ -1,0 +1,7 @@
+#include "StyleListSource.h"
+
+StyleListFactory& styleListFactory()
+{
+    static StyleListFactory factory;
+    return factory;
+}
