@@ -1,6 +1,7 @@
 #include "CPageRenderView.h"
 
 #include "CDAOColorSet.h"
+#include "CDrawItemList.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawObj.h"
 #include "ColorTable.h"
@@ -45,9 +46,11 @@ void CPageRenderView::DrawPage(QPainter& painter)
 {
     painter.fillRect(QRect(QPoint(0, 0), GetPageSize()), colorOfIndex(m_nBgColor));
     // Nothing is edited here: the base page's objects are drawn plain, not hatched.
-    for (const auto& object : m_page.baseObjects()) {
-        object->setView(&m_page);
-        object->Paint(painter);
+    if (const CDrawItemList* base = m_page.basePage()) {
+        for (const auto& object : base->items()) {
+            object->setView(&m_page);
+            object->Paint(painter);
+        }
     }
     for (CDrawObj* object : m_page.objects())
         object->Paint(painter);
