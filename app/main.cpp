@@ -13,6 +13,7 @@
 #include "BrowserViews.h"
 #include "CVisuApp.h"
 #include "CDrawView.h"
+#include "PageRenderService.h"
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     installBrowserViews();
     installColourControls();
     installPageEditor();
+    installPageRenderer();
     installPropertySheets();
     installTransferCommands();
     installFunctionPage();

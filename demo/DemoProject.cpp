@@ -221,6 +221,41 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
             return false;
     }
 
+    // A vertical bar graph and a pointer instrument, each with its scale (constants 0 - 100).
+    svBMIB bar;
+    bar.Group1 = group.Name;
+    bar.Name = QStringLiteral("Level");
+    bar.Comment = QStringLiteral("Boiler level");
+    bar.Direction = 1;
+    bar.Axis = 0x42;
+    bar.FrameColor = 0;
+    if (!(ids.level = addObject(doc, 'B', bar)))
+        return false;
+    svPMIB pointer;
+    pointer.Group1 = group.Name;
+    pointer.Name = QStringLiteral("Gauge");
+    pointer.Comment = QStringLiteral("Line pressure");
+    pointer.Axis = 0x40;
+    pointer.FrameColor = 1;
+    pointer.FktParameter = QStringLiteral("K0;K60;");
+    if (!(ids.gauge = addObject(doc, 'p', pointer)))
+        return false;
+    for (qint32 owner : {ids.level, ids.gauge}) {
+        svSCAL scale;
+        scale.ParentID = owner;
+        scale.ScalOpl = QStringLiteral("K100");
+        scale.ScalOplType = 'K';
+        scale.ScalUpl = QStringLiteral("K0");
+        scale.ScalUplType = 'K';
+        if (doc.recordset(TabScal)->Write(0, &scale) != 0)
+            return false;
+    }
+    // [ScalID] names the scale's owner: the object itself.
+    bar.ScalID = ids.level;
+    pointer.ScalID = ids.gauge;
+    if (doc.recordset(TabBmib)->Write(ids.level, &bar) != 0 || doc.recordset(TabPmib)->Write(ids.gauge, &pointer) != 0)
+        return false;
+
     svERRORMSG message;
     message.Group1 = group.Name;
     message.Name = QStringLiteral("Overheat");

@@ -1,4 +1,5 @@
 #include "CBaseListView.h"
+#include "ItemHelpers.h"
 
 #include "AppContext.h"
 #include "BrowserServices.h"
@@ -339,10 +340,8 @@ void CBaseListView::typeAhead(QChar c)
     m_typeAhead.searched();
     if (row < 0)
         return;
-    const QModelIndex index = m_objects->index(row, 0);
-    setCurrentIndex(index);
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
+    ListCtrlSelectItem(this, row);
+    scrollTo(m_objects->index(row, 0));
 }
 
 void CBaseListView::FillServicePages()

@@ -1,4 +1,5 @@
 #include "CBaseTreeView.h"
+#include "ItemHelpers.h"
 
 #include "AppContext.h"
 #include "BrowserServices.h"
@@ -136,9 +137,12 @@ void CBaseTreeView::FillTree(CVisuDoc* document)
     const std::vector<TreeNode> nodes = BuildTreeNodes(facts, DialogPagesNodeAllowed(facts.family));
     QHash<int, QTreeWidgetItem*> items;
     for (const TreeNode& node : nodes) {
-        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(items.value(node.parent));
-        item->setText(0, node.type == 0 && m_db ? QFileInfo(m_db->path()).fileName() : TreeNodeLabelText(node.type));
-        item->setData(0, NodeTypeRole, node.type);
+        // The node's image index is its type.
+        const TreeItemRef parent{node.parent < 0 ? nullptr : items.value(node.parent), this};
+        QTreeWidgetItem* item =
+            TreeCtrlInsertItem(parent, node.type == 0 && m_db ? QFileInfo(m_db->path()).fileName() : TreeNodeLabelText(node.type),
+                               node.type)
+                .item;
         items.insert(node.type, item);
     }
     if (QTreeWidgetItem* root = items.value(0))
@@ -427,3 +431,5 @@ void CBaseTreeView::focusInEvent(QFocusEvent* event)
             frame->SetPaneText(3, m_document->projectInfo().TargetDevice);
     }
 }
+
+static_assert(CBaseTreeView::NodeTypeRole == TreeImageRole);

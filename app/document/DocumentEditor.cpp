@@ -15,6 +15,12 @@ CDaoUserRecordset* DocumentEditor::recordset(EditorTable table)
     case EditorTable::Ftast: return m_doc->recordset(TabFtast);
     case EditorTable::IdTab: return m_doc->recordset(TabIdTab);
     case EditorTable::Window: return m_doc->recordset(TabWindow);
+    case EditorTable::Bmib: return m_doc->recordset(TabBmib);
+    case EditorTable::Pmib: return m_doc->recordset(TabPmib);
+    case EditorTable::Scal: return m_doc->recordset(TabScal);
+    case EditorTable::Tmib: return m_doc->recordset(TabTmib);
+    case EditorTable::TmibTab: return m_doc->recordset(TabTmibTab);
+    case EditorTable::TmibText: return m_doc->recordset(TabTmibText);
     }
     return nullptr;
 }
@@ -74,3 +80,9 @@ CCharSet* DocumentEditor::charSet(int index) const { return m_doc->charSet(index
 QString DocumentEditor::title() const { return QFileInfo(m_doc->GetPathName()).fileName(); }
 
 void DocumentEditor::refreshLists() { m_doc->RefreshListView(); }
+
+CDAOStructSet* DocumentEditor::analogSet() { return m_doc->GetStructSetForType('A'); }
+
+int DocumentEditor::maxPromTextLength(qint32 textListId) { return m_doc->GetMaxPromTextLength(textListId); }
+
+CCharSet* DocumentEditor::scaleCharSet() const { return m_doc->defaultCharSet(); }

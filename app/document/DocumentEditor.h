@@ -22,6 +22,9 @@ public:
     CCharSet* charSet(int index) const override;
     QString title() const override;
     void refreshLists() override;
+    CDAOStructSet* analogSet() override;
+    int maxPromTextLength(qint32 textListId) override;
+    CCharSet* scaleCharSet() const override;
 
     CVisuDoc* document() const { return m_doc; }
 

@@ -1,5 +1,6 @@
 // A page of 300 shapes and 200 texts on a base page, in a project database made in code:
-// opening it, painting it whole at zoom 1, a full viewport at zoom 8, and storing it.
+// opening it, painting it whole at zoom 1, a full viewport at zoom 8, and storing it; and
+// 300 such pages drawn off screen at page size, as the report and the preview draw them.
 #include "CCharSet.h"
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
@@ -8,6 +9,7 @@
 #include "CDrawText.h"
 #include "ColorTable.h"
 #include "Database.h"
+#include "CPageRenderView.h"
 #include "DrawPage.h"
 #include "EditorDocument.h"
 #include "ProjectSchema.h"
@@ -18,7 +20,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
+
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -185,6 +192,56 @@ void BM_StorePage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StorePage)->Unit(benchmark::kMillisecond);
+
+
+// 300 pages of 500 objects each (300 shapes, 200 texts) on one base page.
+std::vector<qint32>& renderPages()
+{
+    static std::vector<qint32>* pages = [] {
+        auto* ids = new std::vector<qint32>;
+        BenchProject& p = project();
+        CDaoUserRecordset* set = p.doc->recordset(EditorTable::Ftast);
+        svFTAST base;
+        set->Read(p.pageId, &base);
+        for (int i = 0; i < 300; ++i) {
+            svFTAST row;
+            row.CommonID = p.doc->newMasterId();
+            row.BPageID = base.BPageID;
+            set->Write(row.CommonID, &row);
+            DrawPage page(p.doc.get());
+            page.Open(5, row.CommonID);
+            fillPage(page, 300, 200);
+            page.StorePage();
+            ids->push_back(row.CommonID);
+        }
+        return ids;
+    }();
+    return *pages;
+}
+
+void BM_RenderPages(benchmark::State& state)
+{
+    setUp();
+    const std::vector<qint32>& pages = renderPages();
+    double elapsed = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (qint32 id : pages) {
+            CPageRenderView view(project().doc.get());
+            QImage image(view.GetPageSize(), QImage::Format_ARGB32);
+            view.LoadPage(id);
+            QPainter painter(&image);
+            view.DrawPage(painter);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        elapsed += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_page"] = elapsed / double(pages.size() * state.iterations());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_RenderPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -9,12 +9,13 @@
 
 class CCharSet;
 class CDAOColorSet;
+class CDAOStructSet;
 class CDaoUserRecordset;
 namespace dao {
 class Database;
 }
 
-enum class EditorTable { StaLine, StaPag, Ftast, IdTab, Window };
+enum class EditorTable { StaLine, StaPag, Ftast, IdTab, Window, Bmib, Pmib, Scal, Tmib, TmibTab, TmibText };
 
 class EditorDocument {
 public:
@@ -63,4 +64,16 @@ public:
     virtual bool isWriteProtected() const { return false; }
     // The object lists show stored pages anew.
     virtual void refreshLists() {}
+
+    // --- the field sub-objects' needs
+    // The analog variables' set, through which scales count their limit objects.
+    virtual CDAOStructSet* analogSet() { return nullptr; }
+    // The longest text of a text list over the languages that go into the panel (at least 1).
+    virtual int maxPromTextLength(qint32 textListId)
+    {
+        (void)textListId;
+        return 1;
+    }
+    // The scale font of bar graphs ("Courier", 4 x 6).
+    virtual CCharSet* scaleCharSet() const { return nullptr; }
 };

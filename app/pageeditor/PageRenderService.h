@@ -1,0 +1,9 @@
+#pragma once
+// Pages drawn off screen for the report and the page preview (editorServices().renderPage).
+#include <QImage>
+
+class CVisuDoc;
+
+// The page at page size, its base page underneath; null without a device or page size.
+QImage RenderPageImage(CVisuDoc* document, qint32 pageId);
+void installPageRenderer();
