@@ -119,7 +119,7 @@ void SetJetSymbolConverter(JetSymbolConverter converter) { jetConverter() = std:
 
 std::unique_ptr<dao::Database> OpenSymbolDatabase(const QString& path, dao::Error* error, dao::Database::Access access)
 {
-    if (dao::detectFileFormat(path) == dao::FileFormat::Jet && jetConverter() && jetConverter()(path))
+    if (dao::isJet(dao::detectFileFormat(path)) && jetConverter() && jetConverter()(path))
         outtext_outp(formatMessage(loadText(TextJetConverted), {QFileInfo(path).fileName()}), 0);
     return dao::Database::open(path, error, access);
 }

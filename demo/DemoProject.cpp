@@ -354,7 +354,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     page.FktID = function;
     page.Name = QStringLiteral("Start");
     page.Comment = QStringLiteral("Start page of the panel");
-    page.MenuKey = 1000;  // first position of the main menu
+    page.MenuKey = 1;
     page.HeadlineID = addText(doc, 'h', QStringLiteral("Demo plant"), QStringLiteral("Demo-Anlage"));
     if (!page.HeadlineID || !(ids.startPage = addObject(doc, 'P', page)))
         return false;

@@ -29,7 +29,10 @@ CDlgSoftkeys::CDlgSoftkeys(QWidget* parent, int softkeyCount) : QDialog(parent),
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::PreventContextMenu);
     m_list->installEventFilter(this);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { EditSelected(); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        m_list->setCurrentItem(item);
+        EditSelected();
+    });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgSoftkeys::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgSoftkeys::reject);

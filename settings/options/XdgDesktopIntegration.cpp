@@ -23,7 +23,7 @@ const QStringList ToolFolders = {QStringLiteral("/usr/bin"), QStringLiteral("/bi
 QString xdgFolder(const char* variable, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(variable);
-    // The specification ignores relative values.
+    // A relative base directory counts as unset on the desktop.
     return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : QDir::homePath() + fallback;
 }
 

@@ -2,6 +2,7 @@
 // family, and a new project that is abandoned or would replace another.
 #include "LifecycleFixture.h"
 
+#include "ApplicationHooks.h"
 #include "FontRegistry.h"
 #include "ProjectNames.h"
 
@@ -383,10 +384,16 @@ TEST_F(LifecycleFixture, TheTemplateOfThePanelModelIsImportedAfterTheFirstSave)
         imports << QStringLiteral("%1 %2").arg(QFileInfo(database).fileName()).arg(mode);
     };
 
+    QStringList unpacked;
+    applicationHooks().unpackTemplate = [&](const QString& archive, const QString&) {
+        unpacked << QFileInfo(archive).fileName();
+        return QString();
+    };
     create(QStringLiteral("Import_QP-60.zip"));
     newProject(QStringLiteral("Archive.mdb"), QStringLiteral("QP-60"));
-    // Archives are a later part of the program: said, and no import without the database.
-    EXPECT_EQ(linesWith(QStringLiteral("Import_QP-60.zip")), 1);
+    applicationHooks().unpackTemplate = nullptr;
+    // The template archive goes to the archive import; an unpack that gives no database imports nothing.
+    EXPECT_EQ(unpacked, QStringList{QStringLiteral("Import_QP-60.zip")});
     EXPECT_TRUE(imports.isEmpty());
 
     create(QStringLiteral("Import_QP-51.mdb"));
