@@ -4,27 +4,12 @@
 #include "CDaoUserRecordset.h"
 #include "Database.h"
 #include "LanguagePack.h"
-#include "OutText.h"
+#include "NameListFixture.h"
 #include "ScriptedPrompts.h"
 #include "SymbolDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-class SymbolOutputLines final : public OutputHost {
-public:
-    int addMessage(int, const QString& text, QRgb, bool, bool, bool, bool, bool) override
-    {
-        lines.append(text);
-        return 1;
-    }
-    int clearEdit(int) override { return 1; }
-    void showOutputWindow() override {}
-    void pumpMessages() override {}
-    QString activeProjectFolder() const override { return {}; }
-    bool activeDocumentGenerating() const override { return false; }
-    QStringList lines;
-};
 
 class SymbolFixture : public ::testing::Test {
 protected:
@@ -93,5 +78,5 @@ protected:
     QTemporaryDir dir;
     QString folder;
     ScriptedPrompts prompts;
-    SymbolOutputLines output;
+    OutputLines output;
 };
