@@ -22,7 +22,7 @@ const QString FreeSlot = QStringLiteral("-");
 
 struct SlotList {
     QMutex lock;
-    QStringList slots;
+    QStringList entries;
     std::atomic<int>* counter;
 };
 
@@ -41,23 +41,23 @@ SlotList& uploads()
 // Under the list's lock.
 int append(SlotList& list, const QString& name)
 {
-    list.slots.append(name);
+    list.entries.append(name);
     ++*list.counter;
     ++g_nRunningTransfers;
-    return int(list.slots.size() - 1);
+    return int(list.entries.size() - 1);
 }
 
 int release(SlotList& list, int index)
 {
     QMutexLocker lock(&list.lock);
-    if (index < 0 || index >= list.slots.size() || list.slots.at(index) == FreeSlot)
+    if (index < 0 || index >= list.entries.size() || list.entries.at(index) == FreeSlot)
         return list.counter->load();
-    if (index == list.slots.size() - 1) {
-        list.slots.removeLast();
-        while (!list.slots.isEmpty() && list.slots.last() == FreeSlot)
-            list.slots.removeLast();
+    if (index == list.entries.size() - 1) {
+        list.entries.removeLast();
+        while (!list.entries.isEmpty() && list.entries.last() == FreeSlot)
+            list.entries.removeLast();
     } else {
-        list.slots[index] = FreeSlot;
+        list.entries[index] = FreeSlot;
     }
     --g_nRunningTransfers;
     return --*list.counter;
@@ -68,7 +68,7 @@ bool running(SlotList& list, const QString& name, Qt::CaseSensitivity cs)
     if (list.counter->load() <= 0 || name.isEmpty())
         return false;
     QMutexLocker lock(&list.lock);
-    for (const QString& slot : std::as_const(list.slots))
+    for (const QString& slot : std::as_const(list.entries))
         if (slot != FreeSlot && slot.compare(name, cs) == 0)
             return true;
     return false;
@@ -90,7 +90,7 @@ int AddUploadSlot(const std::function<QString(int slotCount)>& makeName, QString
 {
     SlotList& list = uploads();
     QMutexLocker lock(&list.lock);
-    const QString made = makeName(int(list.slots.size()));
+    const QString made = makeName(int(list.entries.size()));
     if (name)
         *name = made;
     return append(list, made);
@@ -102,13 +102,13 @@ int ReleaseUploadSlot(int index) { return release(uploads(), index); }
 QStringList downloadSlots()
 {
     QMutexLocker lock(&downloads().lock);
-    return downloads().slots;
+    return downloads().entries;
 }
 
 QStringList uploadSlots()
 {
     QMutexLocker lock(&uploads().lock);
-    return uploads().slots;
+    return uploads().entries;
 }
 
 void RegisterDownload(const QString& projectPath) { AddDownloadSlot(projectPath); }
@@ -118,9 +118,9 @@ void UnregisterDownload(const QString& projectPath)
     int index = -1;
     {
         QMutexLocker lock(&downloads().lock);
-        const QStringList& slots = downloads().slots;
-        for (qsizetype i = 0; i < slots.size() && index < 0; ++i)
-            if (slots.at(i) != FreeSlot && slots.at(i).compare(projectPath, Qt::CaseInsensitive) == 0)
+        const QStringList& entries = downloads().entries;
+        for (qsizetype i = 0; i < entries.size() && index < 0; ++i)
+            if (entries.at(i) != FreeSlot && entries.at(i).compare(projectPath, Qt::CaseInsensitive) == 0)
                 index = int(i);
     }
     ReleaseDownloadSlot(index);
