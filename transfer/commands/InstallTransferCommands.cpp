@@ -4,6 +4,7 @@
 #include "CProjectTransfer.h"
 #include "MainFrameHooks.h"
 #include "ProjectDownload.h"
+#include "SimulatedPanelPort.h"
 #include "TransferServices.h"
 #include "TransferThreads.h"
 #include "UploadedProjectStore.h"
@@ -15,4 +16,5 @@ void installTransferCommands()
     mainFrameHooks().storeUploadedProject = OnStoreUploadedProject;
     mainFrameHooks().storeUploadedArchive = OnStoreUploadedArchive;
     installUploadCommands();
+    registerSimulatedPanelPort();
 }
