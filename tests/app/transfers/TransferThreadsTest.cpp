@@ -3,6 +3,13 @@
 #include "DocumentFixture.h"
 
 #include "CDeviceDll.h"
+#include "CommandIds.h"
+#include "CUpdateDatabase.h"
+#include "MaintenanceServices.h"
+#include "CodeGeneratorServices.h"
+#include "ProjectCodeGenerator.h"
+#include "SimPanelServer.h"
+#include "SimulatedPanelPort.h"
 #include "CDeviceDllList.h"
 #include "CDownloadDlg.h"
 #include "CDownloadThread.h"
@@ -189,6 +196,37 @@ TEST_F(TransferThreads, AFailedUploadRemovesItsFolderAndReportsMinusOne)
     EXPECT_EQ(messageCaptions(), QStringList{"Error 825"});
     EXPECT_EQ(told, (QList<QPair<int, int>>{{-1, -1}}));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(TransferThreads, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
+{
+    installCodeGenerator();
+    maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
+    const QString project = document->GetProjectFolder();
+    QFile::remove(project + "APPL.VDD");
+    ASSERT_TRUE(document->runCommand(Cmd::Generate));
+    codeGeneratorServices() = CodeGeneratorServices();
+    maintenanceServices() = MaintenanceServices();
+    const QStringList generated = QDir(project).entryList({"*.VDD"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(generated.isEmpty());
+
+    QTemporaryDir memory;
+    SimPanelServer server;
+    SimPanelServer::Options options;
+    options.folder = memory.path().toStdString();
+    ASSERT_TRUE(server.start(options));
+    ProgramSettings::writeInt(QStringLiteral("SimulatedPanel"), QStringLiteral("TcpPort"), server.port());
+    registerSimulatedPanelPort();
+    download.pcPort = 600;
+    download.ethernet = 1;
+    std::strcpy(download.ipAddress, "127.0.0.1");
+    CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
+    ASSERT_TRUE(waitFinished(thread));
+    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"});
+    EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
+    for (const QString& name : generated)
+        EXPECT_EQ(readFile(memory.filePath(name)), readFile(project + name)) << str(name);
+    server.stop();
 }
 
 TEST(GuiHandover, AWorkerGetsItsAnswerWhileTheWindowIsInANestedLoop)
