@@ -287,7 +287,8 @@ int TcpPanelLink::uploadCycle(std::string* status, int* subPosition)
         if (const int r = readFrame(&p))
             return r;
         const uint8_t type = p.size() >= 2 ? p[0] : 0;
-        if (type == Refused)
+        // The panel gave up in place of the next frame.
+        if (type == panelframes::Refused)
             return fail(Rejected);
         if (p.size() < 2 || p[1] != nextSequence(m_seq))
             return fail(Garbled);

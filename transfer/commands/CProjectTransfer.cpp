@@ -99,8 +99,11 @@ void CProjectTransfer::UploadPanel()
     g_UploadParams.mainWindow = mainFrame();
     if (runSheet(*devices, &g_UploadParams) != QDialog::Accepted)
         return;
+    // The family question goes over the serial line; over Ethernet the command's family holds.
     const auto detect = projectTransferSteps().detectPanelType;
-    const int family = detect ? detect(g_UploadParams) : DetectPanelType(g_UploadParams);
+    const int family = g_UploadParams.ethernet ? m_nExpectedFamily
+                       : detect                ? detect(g_UploadParams)
+                                               : DetectPanelType(g_UploadParams);
     if (m_nExpectedFamily == 1) {
         if (family == 2) {
             DisplayUserMessage(TextWrongFamily, CaptionError, 0, "TEXT");

@@ -46,7 +46,7 @@ QByteArray bytes(int size, char seed)
     return data;
 }
 
-class TransferThreads : public DocumentFixture {
+class TransferThreadRuns : public DocumentFixture {
 protected:
     void SetUp() override
     {
@@ -103,7 +103,7 @@ protected:
     QByteArray m_oldData;
 };
 
-TEST_F(TransferThreads, ADownloadEndsWithItsMessageAndFreesItsSlot)
+TEST_F(TransferThreadRuns, ADownloadEndsWithItsMessageAndFreesItsSlot)
 {
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
     ASSERT_TRUE(thread);
@@ -121,7 +121,7 @@ TEST_F(TransferThreads, ADownloadEndsWithItsMessageAndFreesItsSlot)
     EXPECT_EQ(readFile(panel.filePath("MemoryAreas.sys")), bytes(64, 1));
 }
 
-TEST_F(TransferThreads, CancelShowsTheNoticeAndLeavesNoHalfFile)
+TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
 {
     writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(4000000, 3));
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
@@ -134,7 +134,7 @@ TEST_F(TransferThreads, CancelShowsTheNoticeAndLeavesNoHalfFile)
     EXPECT_FALSE(QFileInfo::exists(panel.filePath("APPL.VDD.part")));
 }
 
-TEST_F(TransferThreads, ClosingTheProgramEndsTheDownloadWithoutItsResult)
+TEST_F(TransferThreadRuns, ClosingTheProgramEndsTheDownloadWithoutItsResult)
 {
     writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(4000000, 3));
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
@@ -144,7 +144,7 @@ TEST_F(TransferThreads, ClosingTheProgramEndsTheDownloadWithoutItsResult)
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
 }
 
-TEST_F(TransferThreads, ALibraryErrorBecomesItsMessageWithTheResult)
+TEST_F(TransferThreadRuns, ALibraryErrorBecomesItsMessageWithTheResult)
 {
     ASSERT_TRUE(device->SetupSimulator(panel.path(), -5, 2));
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
@@ -153,7 +153,7 @@ TEST_F(TransferThreads, ALibraryErrorBecomesItsMessageWithTheResult)
     EXPECT_TRUE(prompts.prompts().last().text.contains("-5"));
 }
 
-TEST_F(TransferThreads, AnUploadHandsItsFolderToTheStoreStepAndWaits)
+TEST_F(TransferThreadRuns, AnUploadHandsItsFolderToTheStoreStepAndWaits)
 {
     writeBytes(panel.filePath("APPL.VDD"), bytes(50000, 4));
     writeBytes(panel.filePath("PROJ.DAT"), bytes(10, 5));
@@ -179,7 +179,7 @@ TEST_F(TransferThreads, AnUploadHandsItsFolderToTheStoreStepAndWaits)
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
 }
 
-TEST_F(TransferThreads, AFailedUploadRemovesItsFolderAndReportsMinusOne)
+TEST_F(TransferThreadRuns, AFailedUploadRemovesItsFolderAndReportsMinusOne)
 {
     writeBytes(panel.filePath("APPL.VDD"), bytes(100000, 4));
     ASSERT_TRUE(device->SetupSimulator(panel.path(), -103, 2));
@@ -198,7 +198,7 @@ TEST_F(TransferThreads, AFailedUploadRemovesItsFolderAndReportsMinusOne)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
-TEST_F(TransferThreads, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
+TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
 {
     installCodeGenerator();
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;

@@ -10,6 +10,10 @@
 #include "DeviceFamilyNames.h"
 #include "InstallTransferCommands.h"
 #include "MainFrameHooks.h"
+#include "ProgramGlobals.h"
+#include "SimPanelServer.h"
+#include "SimulatedPanelPort.h"
+#include "UploadedProjectStore.h"
 #include "TestApplication.h"
 #include "TransferServices.h"
 #include "TransferState.h"
@@ -227,6 +231,52 @@ TEST_F(UploadCommands, AGraphicUploadMeetingATextPanelStartsNothing)
     EXPECT_TRUE(prompts.prompts()[0].text.contains("GRAPHIC"));
     EXPECT_EQ(transfer.m_pUploadThread, nullptr);
     EXPECT_EQ(g_nRunningUploads.load(), 0);
+}
+
+TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
+{
+    QTemporaryDir memory;
+    for (const char* name : {"proj.pin", "proj.dat"}) {
+        QFile file(QDir(memory.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    SimPanelServer server;
+    SimPanelServer::Options options;
+    options.folder = memory.path().toStdString();
+    ASSERT_TRUE(server.start(options));
+    ProgramSettings::writeInt(QStringLiteral("SimulatedPanel"), QStringLiteral("TcpPort"), server.port());
+    registerSimulatedPanelPort();
+    projectTransferSteps().runUploadSheet = [](CDeviceDllList&, sUploadParams* params) {
+        params->pcPort = 600;
+        params->ethernet = 1;
+        std::strcpy(params->ipAddress, "127.0.0.1");
+        return int(QDialog::Accepted);
+    };
+    projectTransferSteps().detectPanelType = [](const sUploadParams&) -> int {
+        ADD_FAILURE() << "no serial detection over Ethernet";
+        return 0;
+    };
+    QStringList opened;
+    uploadStoreSteps().openProject = [&opened](const QString& path) { opened.append(path); };
+    const QString saved = g_sSaveOpenDir;
+    g_sSaveOpenDir = dir.filePath(QStringLiteral("projects/"));
+    prompts.answerText(g_sSaveOpenDir + QStringLiteral("Line4.mdb"));
+
+    CProjectTransfer transfer;
+    transfer.m_nExpectedFamily = 2;
+    transfer.UploadPanel();
+    ASSERT_TRUE(transfer.m_pUploadThread);
+    QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
+    ASSERT_TRUE(finished.wait(20000));
+    const QString uploaded = g_sSaveOpenDir + QStringLiteral("Line4/Uploaded/");
+    EXPECT_EQ(readFile(uploaded + "Line4.pin"), "proj.pin");
+    EXPECT_EQ(readFile(uploaded + "Line4.dat"), "proj.dat");
+    EXPECT_EQ(opened, QStringList{uploaded + "Line4.pin"});
+    EXPECT_EQ(captions(), (QStringList{"Warning 830", loadText(8720)}));
+    uploadStoreSteps() = UploadStoreSteps();
+    g_sSaveOpenDir = saved;
+    server.stop();
 }
 
 TEST_F(UploadCommands, AWaitingPageReceivesTheItemItAskedFor)

@@ -47,22 +47,22 @@ public:
     void end(int) override { ++endCalls; }
 };
 
-struct Run {
+struct SessionRun {
     ScriptedEndpoint* endpoint;
     std::unique_ptr<TransferSession> session;
     int endedSignals = 0;
     unsigned caption = 0, message = 0;
 };
 
-Run makeRun(TransferSession::Kind kind, const QString& folder = QString())
+SessionRun makeRun(TransferSession::Kind kind, const QString& folder = QString())
 {
     auto endpoint = std::make_unique<ScriptedEndpoint>();
-    Run run{endpoint.get(), nullptr};
+    SessionRun run{endpoint.get(), nullptr};
     run.session = std::make_unique<TransferSession>(kind, std::move(endpoint), folder);
     return run;
 }
 
-void execute(Run& run)
+void execute(SessionRun& run)
 {
     QObject::connect(run.session.get(), &TransferSession::ended, [&run](int, unsigned c, unsigned m, bool) {
         ++run.endedSignals;
@@ -110,7 +110,7 @@ TEST(TransferResultTables, StartAndCycleResultsBecomeTheirMessages)
 TEST(TransferSessionLoop, ACycleReachingTheTotalAtOnceEndsAfterOneTick)
 {
     g_bTransferFinished = 0;
-    Run run = makeRun(TransferSession::Download);
+    SessionRun run = makeRun(TransferSession::Download);
     run.endpoint->cycles = {10};
     execute(run);
     EXPECT_EQ(run.endpoint->cycleCalls, 1);
@@ -125,7 +125,7 @@ TEST(TransferSessionLoop, ACycleReachingTheTotalAtOnceEndsAfterOneTick)
 
 TEST(TransferSessionLoop, AFailedStartEndsWithoutCyclesOrEnd)
 {
-    Run run = makeRun(TransferSession::Download);
+    SessionRun run = makeRun(TransferSession::Download);
     run.endpoint->startResult = -4;
     execute(run);
     EXPECT_EQ(run.endpoint->cycleCalls, 0);
@@ -136,7 +136,7 @@ TEST(TransferSessionLoop, AFailedStartEndsWithoutCyclesOrEnd)
 
 TEST(TransferSessionLoop, CancelEndsTheTransferOnceWithANotice)
 {
-    Run run = makeRun(TransferSession::Download);
+    SessionRun run = makeRun(TransferSession::Download);
     run.endpoint->cycles = {1, 2, 3, 4};
     TransferSession* session = run.session.get();
     run.endpoint->onCycle = [session](int n) {
@@ -154,14 +154,14 @@ TEST(TransferSessionLoop, CancelEndsTheTransferOnceWithANotice)
 TEST(TransferSessionLoop, ClosingTheProgramCancelsDownloadsButNotUploads)
 {
     g_bCloseAfterTransfer = 1;
-    Run download = makeRun(TransferSession::Download);
+    SessionRun download = makeRun(TransferSession::Download);
     download.endpoint->cycles = {1};
     execute(download);
     EXPECT_EQ(download.message, 715u);
     EXPECT_EQ(download.endpoint->cycleCalls, 0);
 
     QTemporaryDir dir;
-    Run upload = makeRun(TransferSession::Upload, dir.path());
+    SessionRun upload = makeRun(TransferSession::Upload, dir.path());
     upload.endpoint->cycles = {5, 10};
     execute(upload);
     EXPECT_EQ(upload.message, 830u);
@@ -183,7 +183,7 @@ TEST(TransferSessionLoop, AFailedOrCancelledUploadRemovesItsFolder)
         QFile part(folder + QStringLiteral("/proj.dat"));
         ASSERT_TRUE(part.open(QIODevice::WriteOnly));
         part.close();
-        Run run = makeRun(TransferSession::Upload, folder);
+        SessionRun run = makeRun(TransferSession::Upload, folder);
         run.endpoint->cycles = c.cycles;
         TransferSession* session = run.session.get();
         if (c.cancel)
@@ -200,7 +200,7 @@ TEST(TransferSessionLoop, AFailedOrCancelledUploadRemovesItsFolder)
 
 TEST(TransferSessionLoop, TheProgressCallbackWakesTheWorkerFromAnyThread)
 {
-    Run run = makeRun(TransferSession::Upload);
+    SessionRun run = makeRun(TransferSession::Upload);
     run.endpoint->cycles = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     std::vector<int> shown;
     QObject::connect(run.session.get(), &TransferSession::progress,
