@@ -221,6 +221,10 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
     download.ethernet = 1;
     std::strcpy(download.ipAddress, "127.0.0.1");
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
+    ASSERT_TRUE(thread->window());
+    // A picture of the progress window for a look by eye.
+    QDir().mkpath(VISTREL_SCREENSHOT_DIR);
+    thread->window()->grab().save(VISTREL_SCREENSHOT_DIR "/download-progress.png");
     ASSERT_TRUE(waitFinished(thread));
     EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"});
     EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
