@@ -7,6 +7,7 @@
 #include "TransferState.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-class CDownloadDlg;
+#include "CDownloadDlg.h"
 class CVisuDoc;
 class TransferSession;
 

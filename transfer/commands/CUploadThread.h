@@ -14,7 +14,7 @@
 #include <thread>
 
 class CDeviceDllList;
-class CUploadDlg;
+#include "CUploadDlg.h"
 class TransferSession;
 
 class CUploadThread : public QObject {

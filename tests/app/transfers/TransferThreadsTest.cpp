@@ -31,6 +31,12 @@
 
 namespace {
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -117,8 +123,8 @@ TEST_F(TransferThreadRuns, ADownloadEndsWithItsMessageAndFreesItsSlot)
     EXPECT_TRUE(downloadSlots().isEmpty());
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
     EXPECT_EQ(g_bTransferFinished.load(), 1);
-    EXPECT_EQ(readFile(panel.filePath("APPL.VDD")), bytes(100000, 2));
-    EXPECT_EQ(readFile(panel.filePath("MemoryAreas.sys")), bytes(64, 1));
+    EXPECT_EQ(fileBytes(panel.filePath("APPL.VDD")), bytes(100000, 2));
+    EXPECT_EQ(fileBytes(panel.filePath("MemoryAreas.sys")), bytes(64, 1));
 }
 
 TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
@@ -229,7 +235,7 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
     EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"});
     EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
     for (const QString& name : generated)
-        EXPECT_EQ(readFile(memory.filePath(name)), readFile(project + name)) << str(name);
+        EXPECT_EQ(fileBytes(memory.filePath(name)), fileBytes(project + name)) << str(name);
     server.stop();
 }
 

@@ -30,6 +30,12 @@
 
 namespace {
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A line whose sends and answers come from a script.
 class ScriptedLine final : public PanelLine {
 public:
@@ -270,8 +276,8 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
     QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
     ASSERT_TRUE(finished.wait(20000));
     const QString uploaded = g_sSaveOpenDir + QStringLiteral("Line4/Uploaded/");
-    EXPECT_EQ(readFile(uploaded + "Line4.pin"), "proj.pin");
-    EXPECT_EQ(readFile(uploaded + "Line4.dat"), "proj.dat");
+    EXPECT_EQ(fileBytes(uploaded + "Line4.pin"), "proj.pin");
+    EXPECT_EQ(fileBytes(uploaded + "Line4.dat"), "proj.dat");
     EXPECT_EQ(opened, QStringList{uploaded + "Line4.pin"});
     EXPECT_EQ(captions(), (QStringList{"Warning 830", loadText(8720)}));
     uploadStoreSteps() = UploadStoreSteps();
@@ -292,7 +298,7 @@ TEST_F(UploadCommands, AWaitingPageReceivesTheItemItAskedFor)
     QByteArray received;
     transferServices().UploadVisuProject(document.get(), "PASSWORD_DAT", [&](int status, const QString& folder) {
         done.append({status, folder});
-        received = readFile(folder + "/PASSWORD.DAT");
+        received = fileBytes(folder + "/PASSWORD.DAT");
     });
     EXPECT_EQ(sheetModels, QStringList{"QP-62"});
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
