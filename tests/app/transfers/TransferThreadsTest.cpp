@@ -208,9 +208,16 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
 {
     installCodeGenerator();
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
+    // A project gets its generator when it is loaded.
+    document.reset();
+    document = reopen();
+    device = document->currentDevice();
+    ASSERT_TRUE(document->codeGenerator());
     const QString project = document->GetProjectFolder();
     QFile::remove(project + "APPL.VDD");
     ASSERT_TRUE(document->runCommand(Cmd::Generate));
+    // The download preparation writes the index and the area files.
+    ASSERT_EQ(document->codeGenerator()->WriteMemoryAreas(), 0);
     codeGeneratorServices() = CodeGeneratorServices();
     maintenanceServices() = MaintenanceServices();
     const QStringList generated = QDir(project).entryList({"*.VDD"}, QDir::Files, QDir::Name);
