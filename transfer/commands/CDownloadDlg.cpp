@@ -8,7 +8,7 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QProgressBar>
 
 namespace {
@@ -38,7 +38,8 @@ CDownloadDlg::CDownloadDlg(QWidget* parent, TransferSession& session, int slotIn
     m_subBar->setRange(0, 50000);
     m_subBar->setValue(0);
     m_subBar->setTextVisible(false);
-    layout()->addWidget(m_subBar);
+    // Under the main bar, above the buttons.
+    static_cast<QBoxLayout*>(layout())->insertWidget(2, m_subBar);
     const QString port = transferPortText(params.pcPort, params.ethernet, params.ipAddress, sizeof params.ipAddress);
     const QString model = fieldText(params.modelName, sizeof params.modelName).trimmed();
     const QString shortName = projectName.size() > 18 ? projectName.left(15) + QStringLiteral("...") : projectName;
