@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
@@ -125,6 +126,26 @@ TEST_F(TransferThreadRuns, ADownloadEndsWithItsMessageAndFreesItsSlot)
     EXPECT_EQ(g_bTransferFinished.load(), 1);
     EXPECT_EQ(fileBytes(panel.filePath("APPL.VDD")), bytes(100000, 2));
     EXPECT_EQ(fileBytes(panel.filePath("MemoryAreas.sys")), bytes(64, 1));
+}
+
+TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
+{
+    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(3000000, 3));
+    std::strcpy(download.modelName, "QP-51");
+    CDownloadThread* first = CDownloadThread::Start(document.get(), download);
+    CDownloadThread* second = CDownloadThread::Start(document.get(), download);
+    EXPECT_EQ(first->slotIndex(), 0);
+    EXPECT_EQ(second->slotIndex(), 1);
+    EXPECT_EQ(downloadSlots().size(), 2);
+    CDownloadDlg* window = second->window();
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), window->caption(1), 10000);
+    EXPECT_EQ(window->caption(1), "Demo to COM1 (QP-51)");
+    QSignalSpy firstDone(first, &CDownloadThread::finished);
+    QSignalSpy secondDone(second, &CDownloadThread::finished);
+    ASSERT_TRUE(firstDone.count() || firstDone.wait(20000));
+    ASSERT_TRUE(secondDone.count() || secondDone.wait(20000));
+    EXPECT_TRUE(downloadSlots().isEmpty());
+    EXPECT_EQ(messageCaptions(), (QStringList{"Warning 714", "Warning 714"}));
 }
 
 TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
