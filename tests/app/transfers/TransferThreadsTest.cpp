@@ -134,14 +134,16 @@ TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
     std::strcpy(download.modelName, "QP-51");
     CDownloadThread* first = CDownloadThread::Start(document.get(), download);
     CDownloadThread* second = CDownloadThread::Start(document.get(), download);
+    // Each deletes itself once it has ended.
+    QSignalSpy firstDone(first, &CDownloadThread::finished);
+    QSignalSpy secondDone(second, &CDownloadThread::finished);
     EXPECT_EQ(first->slotIndex(), 0);
     EXPECT_EQ(second->slotIndex(), 1);
     EXPECT_EQ(downloadSlots().size(), 2);
-    CDownloadDlg* window = second->window();
-    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), window->caption(1), 10000);
-    EXPECT_EQ(window->caption(1), "Demo to COM1 (QP-51)");
-    QSignalSpy firstDone(first, &CDownloadThread::finished);
-    QSignalSpy secondDone(second, &CDownloadThread::finished);
+    QPointer<CDownloadDlg> window = second->window();
+    QTRY_VERIFY_WITH_TIMEOUT(!window || window->windowTitle() == window->caption(1), 10000);
+    if (window)
+        EXPECT_EQ(window->caption(1), "Demo to COM1 (QP-51)");
     ASSERT_TRUE(firstDone.count() || firstDone.wait(20000));
     ASSERT_TRUE(secondDone.count() || secondDone.wait(20000));
     EXPECT_TRUE(downloadSlots().isEmpty());
