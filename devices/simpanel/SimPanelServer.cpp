@@ -106,6 +106,8 @@ public:
         return ErrType;
     }
     bool finished() const { return m_finished; }
+    // An aborted download leaves no half file; done before the peer hears of the refusal.
+    void abandon() { dropPartial(); }
 
 private:
     fs::path partial() const { return m_folder / (m_name + ".part"); }
@@ -114,6 +116,7 @@ private:
         if (!m_open)
             return;
         m_file.close();
+        m_open = false;
         std::error_code ec;
         fs::remove(partial(), ec);
     }
@@ -218,6 +221,7 @@ void SimPanelServer::serve(int socket)
     bool first = true;
     uint8_t seq = 0;
     auto refuse = [&](uint8_t error) {
+        download.abandon();
         ++m_refusals;
         sendAll(socket, Bytes{NAK, error});
     };
