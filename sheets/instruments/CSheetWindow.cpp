@@ -7,6 +7,7 @@
 #include "InstrumentViewHelpers.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
+#include "SheetProtocol.h"
 #include "SheetTexts.h"
 #include "SheetViewHelpers.h"
 
