@@ -15,7 +15,7 @@ int CurveSheetModel::Init(CVisuDoc* doc, const QString* name)
     m_set = doc ? doc->recordset(TabCurve) : nullptr;
     givenName = name ? name->left(VariableNameWidth) : QString();
     command = doc ? doc->currentCommand() : 0;
-    m_editId = doc ? doc->currentObjectId() : 0;
+    m_editId = doc && command != SheetCommand::New ? doc->currentObjectId() : 0;
     CDeviceDll* device = doc ? doc->currentDevice() : nullptr;
     m_triggered = device && device->SupportsTriggeredRecording();
     m_uses.Begin(doc);

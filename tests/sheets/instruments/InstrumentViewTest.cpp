@@ -140,7 +140,6 @@ TEST_F(InstrumentViewTest, TypedSymbolOutOfRangeKeepsTheSheetOpen)
         sheet.reject();
         return int(sheet.result());
     });
-    doc->setCurrentDevice(nullptr);
     EXPECT_EQ(doc->EditObject(int('p'), ids.gauge, nullptr, SheetCommand::Properties), 0);
     svPMIB pointer;
     ASSERT_EQ(doc->recordset(TabPmib)->Read(ids.gauge, &pointer), 0);
