@@ -9,6 +9,7 @@
 #include "CSheetBMIB.h"
 #include "CSheetCurve.h"
 #include "CSheetWindow.h"
+#include "ColorTable.h"
 #include "InstallPropertySheets.h"
 #include "InstrumentFixture.h"
 #include "ModalDialogs.h"
@@ -40,6 +41,8 @@ protected:
     void SetUp() override
     {
         InstrumentFixture::SetUp();
+        // The program's colours, so that the previews show as at run time.
+        InitPalette256();
         installPropertySheets();
     }
     void TearDown() override
