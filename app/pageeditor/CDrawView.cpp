@@ -242,6 +242,18 @@ int CDrawView::objectKeyCode(int qtKey)
 void CDrawView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    // The clipboard keys act on the text in editing or on the objects alike.
+    for (const auto& [keys, command] : {std::pair{QKeySequence::Copy, Cmd::EditCopy},
+                                        std::pair{QKeySequence::Cut, Cmd::EditCut},
+                                        std::pair{QKeySequence::Paste, Cmd::EditPaste}}) {
+        if (!event->matches(keys))
+            continue;
+        CommandUpdate ui;
+        if (updateCommand(command, ui) && ui.enabled)
+            runCommand(command);
+        event->accept();
+        return;
+    }
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
         ShowContextMenu(QPoint(-1, -1));
         event->accept();

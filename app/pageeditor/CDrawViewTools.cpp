@@ -259,12 +259,7 @@ void CDrawView::polygonPress(QPoint page)
         SelectObject(m_pPolygon);
         m_pPolygon->AddPoint(at);
     } else {
-        const QPolygon& points = m_pPolygon->points();
-        const int count = m_pPolygon->pointCount();
-        // The second press of a double click: the double click ends the polygon.
-        if (count >= 2 && points.at(count - 2) == at && points.at(count - 1) == at + QPoint(1, 0))
-            return;
-        if (at == points.first()) {
+        if (at == m_pPolygon->points().first()) {
             m_bCaptured = false;
             m_pPolygon->RemoveLastPoint();
             if (m_pPolygon->pointCount() <= 1) {
@@ -279,7 +274,7 @@ void CDrawView::polygonPress(QPoint page)
             return;
         }
         // The point that followed the pointer lands where the button went down.
-        m_pPolygon->DragHandle(count, at.x(), at.y());
+        m_pPolygon->DragHandle(m_pPolygon->pointCount(), at.x(), at.y());
     }
     m_pPolygon->AddPoint(at + QPoint(1, 0));
     g_nDragMode = DragMode::Size;
