@@ -213,6 +213,10 @@ void CChildFrame::RebuildEditorMenu()
     editorMenu->addSeparator();
     for (int command : {Cmd::ToFront, Cmd::ToBack, Cmd::Forward, Cmd::Backward})
         editorMenu->addAction(registry.action(command));
+    // The alignment commands of the position bar.
+    editorMenu->addSeparator();
+    for (int command : {32961, 32962, 32963, 32964, 32965, 32966, 32967, 32969, 32970})
+        editorMenu->addAction(registry.action(command));
 }
 
 void CChildFrame::RebuildSectionMenu()

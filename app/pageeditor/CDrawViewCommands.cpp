@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CmdHelpPage = 32781;
@@ -164,7 +166,11 @@ void CDrawView::OnProperties()
         m_document->setCurrentCommand(command);
         if (result > 0) {
             m_document->RefreshListView();
-            loadPage(result);
+            // What is drawn and not stored yet stays.
+            m_page->UpdateBasePageHelper();
+            UpdateTitle();
+            for (CDrawView* pane : *m_panes)
+                pane->viewport()->update();
         }
     }
     viewport()->update();

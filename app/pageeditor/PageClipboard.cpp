@@ -3,7 +3,6 @@
 // to another page editor with its own data (the user's clipboard stays as it was).
 #include "CDrawView.h"
 
-#include "CChildFrame.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CVisuDoc.h"
@@ -28,6 +27,8 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <algorithm>
 
 #include <memory>
 

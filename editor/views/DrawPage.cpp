@@ -208,6 +208,12 @@ void DrawPage::readPageRecord()
 
 void DrawPage::LoadPage()
 {
+    UpdateBasePageHelper();
+    LoadPageObjects();
+}
+
+void DrawPage::UpdateBasePageHelper()
+{
     readPageRecord();
     if (m_nKind == 6 || m_nKind == 9) {
         m_recColor.FgColor = 0;
@@ -218,7 +224,6 @@ void DrawPage::LoadPage()
     } else {
         loadBasePage();
     }
-    LoadPageObjects();
     m_pageColor = qtColor(c_color256[m_recColor.BgColor]);
 }
 

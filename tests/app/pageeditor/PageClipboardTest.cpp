@@ -9,12 +9,14 @@
 #include "CDrawToolBar.h"
 #include "ClipboardFormats.h"
 #include "CommandIds.h"
+#include "CommandRegistry.h"
 #include "Database.h"
 #include "ObjectListContextMenu.h"
 #include "PageAlign.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -361,6 +363,46 @@ TEST_F(PageClipboardTest, DrawnMovedAlignedAndCopiedPageReopensWithTheSameRows)
     EXPECT_EQ(normal(reopened->objects()[1]), QRect(QPoint(64, 24), QPoint(136, 56)));
     // The source page still has its own rows.
     EXPECT_EQ(shapeRowDump(*doc, pageId), golden);
+}
+
+// The way a user goes: Page Up and Down through the list, menu 406 from the keyboard, and
+// objects copied from the start page into a second page editor.
+TEST_F(PageEditorUserTest, PageKeysStepThroughTheListAndObjectsCopyAcross)
+{
+    CDrawView* view = openStartPageByMouse();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageUp);
+    auto* pane = dynamic_cast<CDrawView*>(editor->activeEditorView());
+    ASSERT_NE(pane, nullptr);
+    const qint32 previous = pane->GetObjectId();
+    EXPECT_NE(previous, ids.startPage);
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    EXPECT_EQ(pane->GetObjectId(), ids.startPage);
+
+    // The first three shapes of the start page, copied and pasted into the previous page.
+    pane->SelectObject(pane->objects()[1]);
+    pane->SelectObject(pane->objects()[2], true);
+    pane->SelectObject(pane->objects()[3], true);
+    theCommandRegistry().updateAll();
+    ASSERT_TRUE(theCommandRegistry().action(Cmd::EditCopy)->isEnabled());
+    theCommandRegistry().execute(Cmd::EditCopy);
+    QTest::keyClick(pane, Qt::Key_PageUp);
+    ASSERT_EQ(pane->GetObjectId(), previous);
+    const qsizetype before = pane->objects().size();
+    theCommandRegistry().updateAll();
+    ASSERT_TRUE(theCommandRegistry().action(Cmd::EditPaste)->isEnabled());
+    theCommandRegistry().execute(Cmd::EditPaste);
+    EXPECT_EQ(pane->objects().size(), before + 3);
+    EXPECT_EQ(pane->selection().size(), 3);
+    EXPECT_TRUE(pane->page().isModified());
+    editor->showMaximized();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
+    EXPECT_TRUE(frame->grab().toImage().save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-pasted.png")));
+    prompts.answer(Answer::No);
+    editor->close();
+    QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace
