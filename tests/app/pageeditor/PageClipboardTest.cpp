@@ -19,10 +19,13 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,11 +87,11 @@ protected:
     }
     void dropOn(CDrawView& target, QMimeData* data)
     {
-        const QPoint at = target.viewport()->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        const QPoint point = target.viewport()->rect().center();
+        QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
         QApplication::sendEvent(target.viewport(), &enter);
         EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, {});
         QApplication::sendEvent(target.viewport(), &drop);
         EXPECT_TRUE(drop.isAccepted());
     }
