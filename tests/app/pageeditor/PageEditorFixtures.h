@@ -8,6 +8,7 @@
 #include "CBaseListView.h"
 #include "CBaseTreeView.h"
 #include "CChildFrame.h"
+#include "CDrawObj.h"
 #include "CDrawView.h"
 #include "ChildViewFactory.h"
 #include "ColorTable.h"
@@ -18,6 +19,7 @@
 #include "StyleListSource.h"
 
 #include <QAbstractItemModel>
+#include <QMdiArea>
 #include <QTest>
 
 class PageEditorTest : public DocumentFixture {
