@@ -403,9 +403,10 @@ TEST_F(PageEditorUserTest, PageKeysStepThroughTheListAndObjectsCopyAcross)
     QTest::qWait(50);
     QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
     EXPECT_TRUE(frame->grab().toImage().save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-pasted.png")));
+    // With the page's objects on the clipboard closing would ask 2005 first.
+    QGuiApplication::clipboard()->clear();
     prompts.answer(Answer::No);
     editor->close();
-    QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace
