@@ -700,6 +700,13 @@ bool CDrawView::leavePage()
 void CDrawView::loadPage(qint32 pageId)
 {
     m_document->setPageToOpen(pageId);
+    // The objects of the old page go: no pane may hold on to them.
+    for (CDrawView* pane : *m_panes) {
+        pane->m_selection.clear();
+        pane->m_dragRects.clear();
+        pane->m_pPolygon = nullptr;
+        pane->m_bCaptured = false;
+    }
     *m_languageIndex = m_editor->languageIndex();
     m_page->Open(pageKindOf(m_document, pageId, m_page->kind() == 8 || m_page->kind() == 9 ? 5 : 4), pageId);
     m_page->setModifiedFlag(false);

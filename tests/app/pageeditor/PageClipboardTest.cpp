@@ -167,7 +167,8 @@ TEST_F(PageClipboardTest, DropOntoTheSourcePageAsksOnceAndNoLeavesNoRows)
     QApplication::sendEvent(port, &move);
     ASSERT_TRUE(dragged);
     QTest::mouseRelease(port, Qt::LeftButton, Qt::ControlModifier, at(110, 60));
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(g_cfDrawSample));
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(clipboard && clipboard->hasFormat(g_cfDrawSample));
     EXPECT_EQ(normal(view->objects()[1]), QRect(QPoint(64, 16), QPoint(96, 40)));
     ASSERT_TRUE(dragged->hasFormat(g_cfDrawSample));
 
