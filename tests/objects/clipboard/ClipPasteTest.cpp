@@ -517,11 +517,18 @@ TEST_F(ClipPaste, PageObjectsGetRowsUnderANewKeyAndTextsOnlyTheirObject)
     textColour.BgColor = 6;
     ASSERT_EQ(text->EncodeRecord('D', &textColour, 121), 0);
     factory.calls.clear();
+    auto textRows = [&] {
+        CDaoUserRecordset texts(VSTAPAG_Def, target.db.get());
+        svSTAPAG each;
+        int n = 0;
+        for (int rc = texts.Read(-2, &each); rc == 0; rc = texts.Read(-3, &each))
+            ++n;
+        return n;
+    };
+    const int textsBefore = textRows();
     text->PasteIntoView(&target, factory);
     EXPECT_EQ(factory.calls, QStringList{QStringLiteral("text Hi 8,16 5/6")});
-    CDaoUserRecordset texts(VSTAPAG_Def, target.db.get());
-    svSTAPAG none;
-    EXPECT_NE(texts.Read(-2, &none), 0);
+    EXPECT_EQ(textRows(), textsBefore);
 
     // Nothing to paste, or a first record no page object is made of: nothing is made or written.
     factory.calls.clear();
