@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ struct svDDIB;
 struct svFIELD;
 struct svHMIB;
 class ClipArchiveReader;
+class ClipDrawObjectFactory;
+class CDrawObj;
 class ClipArchiveWriter;
 class ClipboardDocument;
 class PasteMemory;
@@ -113,6 +116,10 @@ public:
     // when nothing of this object could be kept (a refused payload, a failed write: the
     // object's rows, counters and paste-memory entries are taken back).
     int PasteIntoList(ClipboardDocument* document);
+    // Inserts a page-editor object into the document and has the factory make its draw
+    // object (owned by the caller). Null for an empty payload, an unknown first record or
+    // a failed write (its rows are taken back then).
+    CDrawObj* PasteIntoView(ClipboardDocument* document, ClipDrawObjectFactory& factory);
     // Inserts the elements in order; the element list is empty afterwards.
     void InsertClipboardRecords();
     // An id of the pasted records themselves: the same source id gets the same new id.
@@ -148,6 +155,9 @@ public:
 
 private:
     void readPasteOptions();
+    // Reset, options, checks and the insert in one transaction; beforeInsert runs once the
+    // document is known. 0, or -1 when nothing of the object was kept.
+    int pasteRecords(ClipboardDocument* document, const std::function<void()>& beforeInsert);
     // The list constructor's dispatch by kind; 0 when the object was collected.
     int CollectByKind();
     int CollectDrawObject();

@@ -168,7 +168,8 @@ int CClipboardData::CollectDrawObject()
 {
     const ClipDrawObject& d = m_draw;
     switch (d.shape) {
-    case 0: case 2: case 3: {
+    // A rounded rectangle is a row like the other shapes: without it a paste would drop it.
+    case 0: case 1: case 2: case 3: {
         svSTALINE line = d.line;
         svColor colour = d.color;
         EncodeRecord(m_origin, &line, 122);

@@ -1,6 +1,7 @@
 // The paste of a list-form object: the entry, the walk over the elements and the main
 // objects (messages, lists, variables, pages, print records, PLC variables, keys).
 #include "CClipboardData.h"
+#include "ClipDrawObjectFactory.h"
 #include "CDaoUserRecordset.h"
 #include "ClipRecordTables.h"
 #include "ClipboardDocument.h"
@@ -16,6 +17,7 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <functional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -114,8 +116,13 @@ bool usableSource(const QString& source)
 
 int CClipboardData::PasteIntoList(ClipboardDocument* document)
 {
-    Reset();
     m_newIds = 1;
+    return pasteRecords(document, nullptr);
+}
+
+int CClipboardData::pasteRecords(ClipboardDocument* document, const std::function<void()>& beforeInsert)
+{
+    Reset();
     m_document = document;
     m_firstKind = 0;
     m_firstId = 0;
@@ -132,6 +139,8 @@ int CClipboardData::PasteIntoList(ClipboardDocument* document)
         return -1;
     }
     FindDefaultDriver();
+    if (beforeInsert)
+        beforeInsert();
 
     std::unique_ptr<PasteMemory> own;
     m_memory = m_sharedMemory;
@@ -158,6 +167,49 @@ int CClipboardData::PasteIntoList(ClipboardDocument* document)
         own->commit();
     m_memory = nullptr;
     return rc;
+}
+
+CDrawObj* CClipboardData::PasteIntoView(ClipboardDocument* document, ClipDrawObjectFactory& factory)
+{
+    if (m_form != 1 || m_elements.empty() || !document) {
+        m_elements.clear();
+        return nullptr;
+    }
+    const sClipElement first = m_elements.front();
+    // A static text has no rows of its own until its page is stored.
+    if (first.code == 133) {
+        svSTAPAG text;
+        svColor colour;
+        const bool ok = DecodeRecord('D', &text, first) == 0
+                        && (m_elements.size() < 2 || m_elements[1].code != 121
+                            || DecodeRecord('D', &colour, m_elements[1]) == 0);
+        m_elements.clear();
+        return ok ? factory.makeText(text, colour) : nullptr;
+    }
+    qint32 parentKey = 0;
+    bool known = true;
+    switch (first.code) {
+    case 119: { svDDIB row; known = DecodeRecord('D', &row, first) == 0; parentKey = row.ParentID; break; }
+    case 117: { svSTAGRAF row; known = DecodeRecord('D', &row, first) == 0; parentKey = row.ParentID; break; }
+    case 122: { svSTALINE row; known = DecodeRecord('D', &row, first) == 0; parentKey = row.ParentID; break; }
+    default: known = false; break;
+    }
+    if (!known) {
+        m_elements.clear();
+        return nullptr;
+    }
+    // Within the project the objects a field refers to stay shared.
+    const int rc = pasteRecords(document, [this, document] {
+        m_newIds = m_sourceProject == SourceProjectString(*document) ? 0 : 1;
+    });
+    if (rc < 0)
+        return nullptr;
+    MapNewId(parentKey);
+    switch (first.code) {
+    case 119: return factory.makeField(parentKey);
+    case 117: return factory.makeBitmap(parentKey);
+    default: return factory.makeShape(parentKey);
+    }
 }
 
 bool CClipboardData::failed(int kind, const QString& name)

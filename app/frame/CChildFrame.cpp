@@ -37,7 +37,7 @@ constexpr unsigned TextCharSetMenu = 51750;
 const QString DrawViewPlacement = QStringLiteral("DrawView");
 
 // Object-kind commands that the editor menu lists, when the view offers them.
-constexpr int ObjectKindCommands[] = {32771, 32772, 32774, 32815, 32816, 32817, 32818, 32819,
+constexpr int ObjectKindCommands[] = {32771, 32772, 32773, 32774, 32815, 32816, 32817, 32818, 32819,
                                       32820, 32825, 32914, 32915, 33143, 33148, 34167, 51716};
 
 bool isListedObjectKind(int command)
@@ -212,6 +212,10 @@ void CChildFrame::RebuildEditorMenu()
     }
     editorMenu->addSeparator();
     for (int command : {Cmd::ToFront, Cmd::ToBack, Cmd::Forward, Cmd::Backward})
+        editorMenu->addAction(registry.action(command));
+    // The alignment commands of the position bar.
+    editorMenu->addSeparator();
+    for (int command : {32961, 32962, 32963, 32964, 32965, 32966, 32967, 32969, 32970})
         editorMenu->addAction(registry.action(command));
 }
 

@@ -22,7 +22,15 @@ QComboBox* makeList(QWidget* parent, int id)
     return combo;
 }
 
+CComboToolBar*& theComboBar()
+{
+    static CComboToolBar* bar = nullptr;
+    return bar;
+}
+
 }  // namespace
+
+CComboToolBar* CComboToolBar::instance() { return theComboBar(); }
 
 CComboToolBar::CComboToolBar(int id, unsigned short mask, const QString& title, QWidget* parent)
     : CViewToolBar(id, mask, title, parent)
@@ -35,6 +43,7 @@ CComboToolBar::CComboToolBar(int id, unsigned short mask, const QString& title, 
     // Only a choice the user makes counts; filling the lists selects nothing here.
     connect(m_charSet, &QComboBox::activated, this, &CComboToolBar::charSetChosen);
     connect(m_language, &QComboBox::activated, this, &CComboToolBar::languageChosen);
+    theComboBar() = this;
 }
 
 void CComboToolBar::EnableCombo(bool enable) { m_charSet->setEnabled(enable); }
@@ -45,7 +54,11 @@ void CComboToolBar::EnableLanguageCombo(bool enable) { m_language->setEnabled(en
 
 bool CComboToolBar::isCharSetComboShown() const { return m_charSetAction->isVisible(); }
 
-CComboToolBar::~CComboToolBar() = default;
+CComboToolBar::~CComboToolBar()
+{
+    if (theComboBar() == this)
+        theComboBar() = nullptr;
+}
 
 void CComboToolBar::bind(FrameDocument* document)
 {

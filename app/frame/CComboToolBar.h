@@ -19,6 +19,8 @@ public:
     CComboToolBar(int id, unsigned short mask, const QString& title, QWidget* parent = nullptr);
     ~CComboToolBar() override;
 
+    // The main window's bar; null while there is none.
+    static CComboToolBar* instance();
     QComboBox* languageCombo() const { return m_language; }
     QComboBox* charSetCombo() const { return m_charSet; }
 

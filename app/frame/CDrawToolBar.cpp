@@ -5,7 +5,7 @@
 namespace {
 
 // The object-kind commands that have a button on the bar.
-constexpr int ToolButtons[] = {32771, 32772, 32774, 32815, 32816, 32817, 32818, 32819, 32820,
+constexpr int ToolButtons[] = {32771, 32772, 32773, 32774, 32815, 32816, 32817, 32818, 32819, 32820,
                                32825, 32914, 32915, 33143, 33148, 34167, 51716};
 
 bool hasButton(int command)

@@ -129,6 +129,7 @@ const QList<CommandInfo>& catalog()
         // Object kinds of the page editor and the order commands of its menu.
         {32771, 51766, "/"},
         {32772, 51767, "\u25a1"},
+        {32773, 81503, "\u25a2"},
         {32774, 51629, "\u25cb"},
         {32815, 51759, "T"},
         {32816, 51757, "SV"},

@@ -134,6 +134,8 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     if (sibling) {
         m_editor = sibling->m_editor;
         m_page = sibling->m_page;
@@ -219,20 +221,8 @@ void CDrawView::registerCommands()
     const auto never = [](CommandUpdate& ui) { ui.Enable(false); };
     for (int command : {Cmd::GraphicPreview, Cmd::FilePrint, Cmd::FilePrintPreview})
         onCommand(command, [] {}, never);
-    // The clipboard commands reach the text being edited in place.
-    auto editingText = [this](CommandUpdate& ui) { ui.Enable(m_page->editingText() != nullptr); };
-    auto onText = [this](void (CDrawObj::*operation)()) {
-        return [this, operation] {
-            if (CDrawObj* text = m_page->editingText()) {
-                (text->*operation)();
-                viewport()->update();
-            }
-        };
-    };
     registerToolCommands();
-    onCommand(Cmd::EditCopy, onText(&CDrawObj::CopyText), editingText);
-    onCommand(Cmd::EditCut, onText(&CDrawObj::CutText), editingText);
-    onCommand(Cmd::EditPaste, onText(&CDrawObj::PasteText), editingText);
+    registerEditCommands();
     AddSoftkeysCommand(*this, m_document, *m_page, this);
 }
 
@@ -251,9 +241,35 @@ int CDrawView::objectKeyCode(int qtKey)
 
 void CDrawView::keyPressEvent(QKeyEvent* event)
 {
+    const int key = event->key();
+    // The clipboard keys act on the text in editing or on the objects alike.
+    for (const auto& [keys, command] : {std::pair{QKeySequence::Copy, Cmd::EditCopy},
+                                        std::pair{QKeySequence::Cut, Cmd::EditCut},
+                                        std::pair{QKeySequence::Paste, Cmd::EditPaste}}) {
+        if (!event->matches(keys))
+            continue;
+        CommandUpdate ui;
+        if (updateCommand(command, ui) && ui.enabled)
+            runCommand(command);
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        ShowContextMenu(QPoint(-1, -1));
+        event->accept();
+        return;
+    }
+    // The next or previous page of the document's list, in this window.
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+        if (key == Qt::Key_PageDown)
+            m_document->StepNext();
+        else
+            m_document->StepPrevious();
+        event->accept();
+        return;
+    }
     CDrawObj* text = m_page->editingText();
     if (!text) {
-        const int key = event->key();
         const bool shift = event->modifiers() & Qt::ShiftModifier;
         if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
             MoveByKey(key, shift);
@@ -322,6 +338,8 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
         flags |= CDrawObj::MouseLeftButton;
     if (event->modifiers() & Qt::ShiftModifier)
         flags |= CDrawObj::MouseShift;
+    m_mouseButtons = event->buttons();
+    m_mouseKeys = event->modifiers();
     CDrawObj* editing = m_page->editingText();
     // One selected object (a text) gets the event first.
     CDrawObj* single = m_selection.size() == 1 ? m_selection.first() : nullptr;
@@ -363,6 +381,10 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
         toolRelease(p);
         break;
     case QEvent::MouseButtonDblClick: {
+        if (g_nCurrentTool == Tool::Polygon) {
+            toolDoubleClick(p);
+            break;
+        }
         CDrawObj* object = m_page->ObjectAt(p);
         if (object && object->IsKindOf(CDrawObj::Kind::Text)) {
             SelectObject(object);
@@ -678,6 +700,13 @@ bool CDrawView::leavePage()
 void CDrawView::loadPage(qint32 pageId)
 {
     m_document->setPageToOpen(pageId);
+    // The objects of the old page go: no pane may hold on to them.
+    for (CDrawView* pane : *m_panes) {
+        pane->m_selection.clear();
+        pane->m_dragRects.clear();
+        pane->m_pPolygon = nullptr;
+        pane->m_bCaptured = false;
+    }
     *m_languageIndex = m_editor->languageIndex();
     m_page->Open(pageKindOf(m_document, pageId, m_page->kind() == 8 || m_page->kind() == 9 ? 5 : 4), pageId);
     m_page->setModifiedFlag(false);

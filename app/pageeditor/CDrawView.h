@@ -8,10 +8,13 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <memory>
 
+class CDrawPoly;
 class CVisuDoc;
 class DocumentEditor;
+class QMimeData;
 class DrawPage;
 class QMdiSubWindow;
 class QRubberBand;
@@ -83,6 +86,30 @@ public:
     bool MoveByKey(int key, bool shift);
     // A new text at a page point, in editing, typed into at once (nothing selected).
     void StartTextAt(QPoint pagePoint, const QString& typed);
+    // 32961-32970 on two or more selected objects, the first the reference.
+    void Align(int command);
+    // 32785: one object's properties, the page's with nothing selected.
+    void OnProperties();
+    // 32781: the help page of the page (one object: its own, where it has one).
+    void OnHelpPage();
+    // 32950-32953: the character set of new texts and of every selected object.
+    void SetCharSet(int index);
+    int currentCharSet() const;
+    // The style bar and the colour bar follow the selection.
+    void UpdateCharSetCombo();
+    void UpdateColorBar();
+
+    // --- clipboard (the objects travel as "MFC Draw Sample")
+    // 57634: the selection (a text in editing: its text selection) to the clipboard.
+    void OnEditCopy();
+    // 57637: the clipboard's objects onto the page (a text in editing: plain text).
+    void OnEditPaste();
+    // The selection as clipboard data, the page stored first when modified; null for none.
+    QMimeData* SelectionData();
+    // Pastes objects of the data; confirm 1 takes objects of this page, -1 asks once.
+    void PasteObjects(const QMimeData* data, int confirm);
+    // Menu 406 at a point of the viewport; from the keyboard (-1, -1) at the selection.
+    void ShowContextMenu(QPoint viewportPoint);
 
     // Stores the page and marks it unmodified; 0 done, -1 when the project is write-protected.
     int StorePage();
@@ -96,6 +123,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void registerCommands();
@@ -113,6 +145,12 @@ private:
     void selectPress(QPoint page, Qt::KeyboardModifiers keys);
     void selectRelease(QPoint page);
     void shapePress(QPoint page);
+    void polygonPress(QPoint page);
+    void polygonMove(QPoint page, bool leftButton);
+    void polygonDoubleClick();
+    // A Ctrl-drag or a drag out of the window: the objects go back, a copy travels.
+    bool startObjectDrag(QPoint device, Qt::KeyboardModifiers keys);
+    void registerEditCommands();
     void colorPickPress(QPoint page);
     // A colour-bar cell: the colour new objects take, and every selected object's.
     void applyColor(bool fill, int index);
@@ -141,7 +179,20 @@ private:
     // Colour indices new objects take.
     int m_nFillColor = 15;
     int m_nLineColor = 0;
+    // The polygon being drawn; it belongs to the page.
+    CDrawPoly* m_pPolygon = nullptr;
+    // Paste: 1 takes objects copied from this page, 0 refuses them, -1 asks (a drop).
+    int m_nPasteConfirm = 1;
+    bool m_bDropAvailable = false;
+    // Buttons and keys of the mouse event being handled.
+    Qt::MouseButtons m_mouseButtons;
+    Qt::KeyboardModifiers m_mouseKeys;
 };
+
+// How a page editor starts a drag of its objects; by default QDrag::exec. Tests put
+// their own here (the drag's loop cannot run off screen) and put null back.
+using PageDragStarter = std::function<void(CDrawView& view, QMimeData* data)>;
+PageDragStarter& pageDragStarter();
 
 // Puts the page editor into the child frames and lets the document find open pages.
 void installPageEditor();

@@ -3,6 +3,7 @@
 #include "CDrawView.h"
 
 #include "CColor16Bar.h"
+#include "CDrawPoly.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CVisuDoc.h"
@@ -71,6 +72,8 @@ void CDrawView::SelectObject(CDrawObj* object, bool add, bool shift)
             if (!m_selection.contains(other) && other->IntersectsRect(box))
                 m_selection.append(other);
     }
+    UpdateColorBar();
+    UpdateCharSetCombo();
     viewport()->update();
 }
 
@@ -78,6 +81,8 @@ void CDrawView::DeselectObject(CDrawObj* object)
 {
     if (object) {
         m_selection.removeAll(object);
+        UpdateCharSetCombo();
+        UpdateColorBar();
         viewport()->update();
         return;
     }
@@ -92,6 +97,7 @@ void CDrawView::DeselectObject(CDrawObj* object)
             m_page->RemoveObject(each);
         }
     }
+    UpdateCharSetCombo();
     viewport()->update();
 }
 
@@ -112,6 +118,8 @@ void CDrawView::SelectAll()
     for (CDrawObj* object : m_page->objects())
         if (!m_selection.contains(object))
             m_selection.append(object);
+    UpdateColorBar();
+    UpdateCharSetCombo();
     viewport()->update();
 }
 
@@ -148,6 +156,8 @@ void CDrawView::toolPress(QPoint page, Qt::KeyboardModifiers keys)
 {
     if (IsShapeTool(g_nCurrentTool))
         shapePress(page);
+    else if (g_nCurrentTool == Tool::Polygon)
+        polygonPress(page);
     else if (g_nCurrentTool == Tool::Text)
         StartTextAt(page, QString());
     else if (g_nCurrentTool == Tool::ColorPick)
@@ -235,6 +245,76 @@ void CDrawView::StartTextAt(QPoint page, const QString& typed)
     viewport()->update();
 }
 
+void CDrawView::polygonPress(QPoint page)
+{
+    const QPoint at = SnapPoint(page, m_page->snapToGrid() ? m_page->graphicStep() : QSize(1, 1));
+    if (!m_pPolygon) {
+        auto polygon = std::make_unique<CDrawPoly>(QRect(at, at));
+        polygon->m_nRecordId = m_editor->newMasterId();
+        polygon->SetFillColorIndex(m_nFillColor, false);
+        polygon->SetLineColorIndex(m_nLineColor, false);
+        m_pPolygon = polygon.get();
+        m_page->AddObject(std::move(polygon));
+        m_page->setModified();
+        SelectObject(m_pPolygon);
+        m_pPolygon->AddPoint(at);
+    } else {
+        if (at == m_pPolygon->points().first()) {
+            m_bCaptured = false;
+            m_pPolygon->RemoveLastPoint();
+            if (m_pPolygon->pointCount() <= 1) {
+                DeselectObject(nullptr);
+                m_page->RemoveObject(m_pPolygon);
+            }
+            m_pPolygon = nullptr;
+            g_nCurrentTool = Tool::Select;
+            g_nDragMode = DragMode::None;
+            g_nDragHandle = 0;
+            viewport()->update();
+            return;
+        }
+        // The point that followed the pointer lands where the button went down.
+        m_pPolygon->DragHandle(m_pPolygon->pointCount(), at.x(), at.y());
+    }
+    m_pPolygon->AddPoint(at + QPoint(1, 0));
+    g_nDragMode = DragMode::Size;
+    g_nDragHandle = m_pPolygon->CountHandles();
+    m_ptDownPage = at;
+    m_bCaptured = true;
+}
+
+void CDrawView::polygonMove(QPoint page, bool leftButton)
+{
+    if (!m_pPolygon)
+        return;
+    // With the button held the polygon is drawn freehand.
+    if (leftButton)
+        m_pPolygon->AddPoint(page);
+    else
+        m_pPolygon->DragHandle(m_pPolygon->CountHandles(), page.x(), page.y());
+    g_nDragHandle = m_pPolygon->CountHandles();
+    viewport()->update();
+}
+
+void CDrawView::polygonDoubleClick()
+{
+    if (!m_pPolygon)
+        return;
+    m_bCaptured = false;
+    const QPolygon& points = m_pPolygon->points();
+    const int count = m_pPolygon->pointCount();
+    if (count > 2) {
+        const QPoint last = points.at(count - 1), before = points.at(count - 2);
+        if (last == before || last == before + QPoint(1, 0))
+            m_pPolygon->RemoveLastPoint();
+    }
+    m_pPolygon = nullptr;
+    g_nCurrentTool = Tool::Select;
+    g_nDragMode = DragMode::None;
+    g_nDragHandle = 0;
+    viewport()->update();
+}
+
 void CDrawView::colorPickPress(QPoint page)
 {
     if (const CDrawObj* object = m_page->ObjectAt(page)) {
@@ -271,6 +351,12 @@ void CDrawView::toolMove(QPoint page, QPoint device, bool captured)
 {
     if (!captured)
         return;
+    if (g_nCurrentTool == Tool::Polygon) {
+        polygonMove(page, m_mouseButtons & Qt::LeftButton);
+        return;
+    }
+    if (startObjectDrag(device, m_mouseKeys))
+        return;
     if (g_nDragMode == DragMode::RubberBand) {
         if (m_band)
             m_band->setGeometry(boxOf(m_ptDownDevice, device));
@@ -297,6 +383,11 @@ void CDrawView::toolMove(QPoint page, QPoint device, bool captured)
 
 void CDrawView::toolRelease(QPoint page)
 {
+    // A polygon keeps the mouse until it is closed or double clicked.
+    if (g_nCurrentTool == Tool::Polygon) {
+        m_bCaptured = m_pPolygon != nullptr;
+        return;
+    }
     if (IsShapeTool(g_nCurrentTool) && !m_selection.isEmpty()) {
         CDrawObj* made = m_selection.last();
         if (IsTooSmall(made->m_rcPos, made->isLine())) {
@@ -330,6 +421,10 @@ void CDrawView::selectRelease(QPoint page)
 
 void CDrawView::toolDoubleClick(QPoint)
 {
+    if (g_nCurrentTool == Tool::Polygon) {
+        polygonDoubleClick();
+        return;
+    }
     if (g_nCurrentTool == Tool::Select && m_selection.size() == 1) {
         g_nDragMode = DragMode::RubberBand;
         m_selection.first()->EditProperties();
@@ -396,11 +491,14 @@ bool CDrawView::MoveByKey(int key, bool shift)
 
 void CDrawView::registerToolCommands()
 {
-    for (int command : {32770, 32771, 32772, 32773, 32774, 32815, 32872}) {
+    // 32783 (polygon) is on no bar and no menu: polygons are never stored.
+    for (int command : {32770, 32771, 32772, 32773, 32774, 32783, 32815, 32872}) {
         const int tool = ToolOfCommand(command);
         onCommand(
             command,
             [this, tool] {
+                if (m_pPolygon && tool != Tool::Polygon)
+                    polygonDoubleClick();
                 g_nCurrentTool = tool;
                 if (tool != Tool::Select && tool != Tool::ColorPick)
                     DeselectObject(nullptr);

@@ -25,6 +25,16 @@ void CDrawPoly::AddPoint(QPoint point)
         m_pView->setModified();
 }
 
+void CDrawPoly::RemoveLastPoint()
+{
+    if (m_points.isEmpty())
+        return;
+    Invalidate();
+    m_points.removeLast();
+    RecalcBounds();
+    Invalidate();
+}
+
 int CDrawPoly::RecalcBounds()
 {
     if (m_points.isEmpty())

@@ -14,6 +14,8 @@ public:
 
     // Appends a point (one equal to the last is ignored); room grows by 10 points.
     void AddPoint(QPoint point);
+    // Drops the last point (the one that followed the pointer while drawing).
+    void RemoveLastPoint();
     // The bounding box of the points; 1 when it changed.
     int RecalcBounds();
     int pointCount() const { return int(m_points.size()); }

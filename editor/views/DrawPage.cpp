@@ -10,6 +10,8 @@
 #include "Database.h"
 #include "EditorDocument.h"
 #include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "OutText.h"
 #include "PageRows.h"
 #include "PageTools.h"
 #include "ProgramGlobals.h"
@@ -21,6 +23,8 @@
 #include <optional>
 
 namespace {
+
+constexpr unsigned TextPolygonsNotStored = 81502;
 
 constexpr int FamilyText = 1, FamilyGraphic = 2;
 
@@ -176,6 +180,7 @@ void DrawPage::BuildToolList()
     m_toolCommands.append(0);
     add(32771, 13);
     add(32772, 14);
+    add(32773, 14);
     add(32774, 14);
     m_toolCommands.append(0);
 }
@@ -203,6 +208,12 @@ void DrawPage::readPageRecord()
 
 void DrawPage::LoadPage()
 {
+    UpdateBasePageHelper();
+    LoadPageObjects();
+}
+
+void DrawPage::UpdateBasePageHelper()
+{
     readPageRecord();
     if (m_nKind == 6 || m_nKind == 9) {
         m_recColor.FgColor = 0;
@@ -213,7 +224,6 @@ void DrawPage::LoadPage()
     } else {
         loadBasePage();
     }
-    LoadPageObjects();
     m_pageColor = qtColor(c_color256[m_recColor.BgColor]);
 }
 
@@ -253,6 +263,14 @@ int DrawPage::StorePage()
             return -1;
     }
     m_bShapesWritten = m_bTextsWritten = false;
+    // Polygons live only while the page is open: the user hears it when storing.
+    for (const auto& object : m_objects) {
+        if (object->m_nShape == ShapePolygon) {
+            outtext_edit(formatMessage(loadText(TextPolygonsNotStored), {loadText(kindTextId()), m_recPage.Name}),
+                         OutWarning);
+            break;
+        }
+    }
     const int language = std::clamp(m_doc->languageIndex(), 0, 31);
     m_nTextKey = m_recTextKey.id(language);
     if (m_nTextKey == 0) {

@@ -44,6 +44,8 @@ public:
     // The page and colour records, the base page and the objects.
     void LoadPage();
     void LoadPageObjects();
+    // The page record, its base page and colours again; the objects stay as they are.
+    void UpdateBasePageHelper();
     // Writes the objects, deletes the removed ones and writes the page and text-key rows,
     // all in one transaction; 0 done, negative when something could not be written.
     int StorePage();

@@ -1,5 +1,6 @@
 // The drawing tools' arithmetic: snapped offsets, moves that stop at the page edge
 // together, the smallest shape kept, and the tools of the commands.
+#include "PageAlign.h"
 #include "PageTools.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,39 @@ TEST(PageToolsRules, SmallShapesAndToolCommands)
     EXPECT_EQ(ToolOfCommand(32774), Tool::Ellipse);
     EXPECT_EQ(ToolOfCommand(32812), -1);
     EXPECT_EQ(CommandOfTool(Tool::Text), 32815);
+}
+
+TEST(PageToolsRules, AlignmentTableWithTheFirstAsReference)
+{
+    // The reference 10..50 x 20..40, a rectangle 60..70 x 5..35 and a line from (100, 80) to (80, 90).
+    const QList<AlignItem> items = {{corners(10, 20, 50, 40), false}, {corners(60, 5, 70, 35), false},
+                                    {corners(100, 80, 80, 90), true}};
+    const struct {
+        int command;
+        QRect rect, line;
+    } cases[] = {
+        {AlignCommand::Left, corners(10, 5, 20, 35), corners(30, 80, 10, 90)},
+        {AlignCommand::Right, corners(40, 5, 50, 35), corners(50, 80, 30, 90)},
+        {AlignCommand::Top, corners(60, 20, 70, 50), corners(100, 20, 80, 30)},
+        {AlignCommand::Bottom, corners(60, 10, 70, 40), corners(100, 30, 80, 40)},
+        // The line's width is measured by its points; its right-hand point is the first and moves.
+        {AlignCommand::Width, corners(60, 5, 100, 35), corners(120, 80, 80, 90)},
+        {AlignCommand::Height, corners(60, 5, 70, 25), corners(100, 80, 80, 100)},
+        {AlignCommand::Size, corners(60, 5, 100, 25), corners(120, 80, 80, 100)},
+        // Centred on 30 and 30: left = 30 - width / 2.
+        {AlignCommand::CentreX, corners(25, 5, 35, 35), corners(40, 80, 20, 90)},
+        {AlignCommand::CentreY, corners(60, 15, 70, 45), corners(100, 25, 80, 35)},
+        {AlignCommand::None, corners(60, 5, 70, 35), corners(100, 80, 80, 90)},
+    };
+    for (const auto& c : cases) {
+        const QList<QRect> out = AlignRects(c.command, items);
+        ASSERT_EQ(out.size(), 3);
+        EXPECT_EQ(out[1], c.rect) << c.command;
+        EXPECT_EQ(out[2], c.line) << c.command;
+        EXPECT_EQ(out[0], items[0].rect) << c.command;  // the reference stays where it is
+    }
+    // One object has nothing to align with.
+    EXPECT_EQ(AlignRects(AlignCommand::Left, {items[1]}), QList<QRect>{items[1].rect});
 }
 
 }  // namespace

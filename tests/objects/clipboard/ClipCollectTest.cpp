@@ -472,6 +472,8 @@ TEST_F(ClipCollectPages, DrawObjectsByShape)
     field.field.HelpID = 105;
     ClipDrawObject round;
     round.shape = DrawShape::RoundRectangle;
+    round.line.ParentID = 502;
+    round.color.ParentID = 503;
 
     struct Case {
         const ClipDrawObject* object;
@@ -484,7 +486,7 @@ TEST_F(ClipCollectPages, DrawObjectsByShape)
         {&field,
          {"119 700", "118 720", "120 710", "121 701", "121 701", "121 701", "152 711", "23 11", "155 712", "23 12", "206",
           "13 200", "200", "127 201", "128 202", "127 201", "128 203", "202", "23 12", "5 105"}},
-        {&round, {}},
+        {&round, {"122 502", "121 503"}},
     };
     for (const Case& c : cases) {
         CClipboardData data(doc, *c.object);

@@ -1,5 +1,6 @@
 // Paste into another project: ids, the paste memory, names, counters, stops, pictures,
 // and the refusals of payload data that would write outside its place.
+#include "ClipDrawObjectFactory.h"
 #include "ClipboardPayload.h"
 #include "CollectFixture.h"
 #include "PasteMemory.h"
@@ -449,6 +450,95 @@ TEST_F(ClipPaste, EmptyPayloadsAndTheDefaultDriverOfPlcVariables)
     EXPECT_EQ(bound.DriverID, 300);
     EXPECT_GT(bound.StationID, 0);
     EXPECT_EQ(bound.DriverInfo, QStringLiteral("Driver_COM1"));
+}
+
+// Notes what the paste of page objects asks for; makes no draw objects.
+class RecordingFactory final : public ClipDrawObjectFactory {
+public:
+    CDrawObj* makeShape(qint32 key) override { return note(QStringLiteral("shape"), key); }
+    CDrawObj* makeBitmap(qint32 key) override { return note(QStringLiteral("bitmap"), key); }
+    CDrawObj* makeField(qint32 key) override { return note(QStringLiteral("field"), key); }
+    CDrawObj* makeText(const svSTAPAG& row, const svColor& colour) override
+    {
+        calls.append(QStringLiteral("text %1 %2,%3 %4/%5").arg(row.Text).arg(row.Left).arg(row.Top).arg(colour.FgColor).arg(colour.BgColor));
+        return nullptr;
+    }
+    CDrawObj* note(const QString& what, qint32 key)
+    {
+        calls.append(what);
+        keys.append(key);
+        return nullptr;
+    }
+    QStringList calls;
+    QList<qint32> keys;
+};
+
+TEST_F(ClipPaste, PageObjectsGetRowsUnderANewKeyAndTextsOnlyTheirObject)
+{
+    auto pageObject = [&](int shape) {
+        auto data = std::make_unique<CClipboardData>();
+        data->SetHeader(1, shape, source(), 0, 0);
+        return data;
+    };
+    // A rectangle of page 40 in project A.
+    auto shape = pageObject(0);
+    svSTALINE line;
+    line.ParentID = 40;
+    line.ID = 41;
+    line.ColorID = 41;
+    line.Right = 30;
+    line.Bottom = 20;
+    ASSERT_EQ(shape->EncodeRecord('D', &line, 122), 0);
+    svColor colour;
+    colour.ParentID = 41;
+    colour.FgColor = 3;
+    ASSERT_EQ(shape->EncodeRecord('D', &colour, 121), 0);
+    RecordingFactory factory;
+    EXPECT_EQ(shape->PasteIntoView(&target, factory), nullptr);
+    ASSERT_EQ(factory.calls, QStringList{QStringLiteral("shape")});
+    const qint32 key = factory.keys[0];
+    EXPECT_GT(key, 0);
+    EXPECT_NE(key, 40);
+    svSTALINE stored;
+    CDaoUserRecordset lines(VSTALINE_Def, target.db.get());
+    ASSERT_EQ(lines.Read(key, &stored), 0);
+    EXPECT_EQ(stored.Right, 30);
+    EXPECT_NE(stored.ID, 41);
+
+    // A text is made from its row and colours; its rows come when its page is stored.
+    auto text = pageObject(4);
+    svSTAPAG row;
+    row.Text = QStringLiteral("Hi");
+    row.Left = 8;
+    row.Top = 16;
+    ASSERT_EQ(text->EncodeRecord('D', &row, 133), 0);
+    svColor textColour;
+    textColour.FgColor = 5;
+    textColour.BgColor = 6;
+    ASSERT_EQ(text->EncodeRecord('D', &textColour, 121), 0);
+    factory.calls.clear();
+    auto textRows = [&] {
+        CDaoUserRecordset texts(VSTAPAG_Def, target.db.get());
+        svSTAPAG each;
+        int n = 0;
+        for (int rc = texts.Read(-2, &each); rc == 0; rc = texts.Read(-3, &each))
+            ++n;
+        return n;
+    };
+    const int textsBefore = textRows();
+    text->PasteIntoView(&target, factory);
+    EXPECT_EQ(factory.calls, QStringList{QStringLiteral("text Hi 8,16 5/6")});
+    EXPECT_EQ(textRows(), textsBefore);
+
+    // Nothing to paste, or a first record no page object is made of: nothing is made or written.
+    factory.calls.clear();
+    auto empty = pageObject(0);
+    EXPECT_EQ(empty->PasteIntoView(&target, factory), nullptr);
+    auto variable = pageObject(0);
+    add(*variable, 23, analogRow(500, QStringLiteral("Level")));
+    EXPECT_EQ(variable->PasteIntoView(&target, factory), nullptr);
+    EXPECT_TRUE(factory.calls.isEmpty());
+    EXPECT_TRUE(allB<svAMIB>(VAMIB_Def).empty());
 }
 
 TEST_F(ClipPaste, AFunctionKeyOnlyReplacesAMatchingKeyAndNoStopsWithoutConditions)
