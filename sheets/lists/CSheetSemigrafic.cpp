@@ -204,7 +204,10 @@ bool CPageSemigrafic_Attribut::OnSetActive()
 {
     CVisuDoc* doc = m_model.document();
     CCharSet* set = doc ? doc->charSet(SemigraficFontIndex(doc)) : nullptr;
-    const QString name = set ? set->description().section(QLatin1Char(' '), 0, 0) : QString();
+    // The name the language asks for: the face drawn may be a stand-in.
+    const QString name = set ? (set->fontName().isEmpty() ? set->description() : set->fontName())
+                                   .section(QLatin1Char(' '), 0, 0)
+                             : QString();
     if (name.isEmpty()) {
         userPrompts().messageBox(loadText(SemigraficText::CaptionWarning), loadText(SemigraficText::EmptyName),
                                  MessageBox::Ok);

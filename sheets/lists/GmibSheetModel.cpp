@@ -65,8 +65,12 @@ int GmibSheetModel::Read(qint32 id)
         return -1;
     CDaoUserRecordset* set = m_doc->recordset(TabGmib);
     record = svGMIB();
-    if (set->Read(id, &record) != 0)
-        return -1;
+    // A new object starts from the table's default row, where there is one.
+    if (set->Read(id, &record) != 0) {
+        if (id != 0)
+            return -1;
+        record = svGMIB();
+    }
     if (id == 0) {
         record.CommonID = 0;
         record.UseCount = 0;
