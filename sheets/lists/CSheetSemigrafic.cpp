@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -134,7 +135,6 @@ CPageSemigrafic_Attribut::CPageSemigrafic_Attribut(TmibSheetModel& model, CField
     m_rows = withId(new CFieldListCtrl(this), IdRows);
     m_rows->Init(model.document(), TmibSheetModel::HeaderCharacters, false);
     m_rows->ShareArrays(*general);
-    m_rows->InsertHeaderColumn(loadText(ListText::NumberHeader), 3);
     m_add = withId(new QPushButton(loadText(ListText::Add), this), IdAdd);
     m_remove = withId(new QPushButton(loadText(ListText::Remove), this), IdRemove);
     m_frame = withId(new QWidget(this), IdPreview);
@@ -230,8 +230,6 @@ bool CPageSemigrafic_Attribut::OnSetActive()
 void CPageSemigrafic_Attribut::refreshRows(int select)
 {
     m_rows->Reload(FieldEntryState::Character, 0, -1);
-    for (int i = 0; i < m_rows->GetItemCount(); ++i)
-        m_rows->SetCellText(i, 3, QString::number(i));
     m_general->Reload(FieldEntryState::Character, 0, -1);
     if (select >= 0 && select < m_rows->GetItemCount())
         m_rows->SelectItem(select);
@@ -278,6 +276,10 @@ void CPageSemigrafic_Attribut::paintEvent(QPaintEvent* event)
     ObjectPage::paintEvent(event);
     if (m_previewed < 0)
         return;
+    // The frame's place is known once the page is laid out.
+    const QRect target = previewRect();
+    m_glyphs.InitGlyphPreview(m_font.horPixel, m_font.verPixel, m_font.horBytes, m_font.glyphs, target.left(),
+                              target.top(), target.right(), target.bottom());
     QPainter painter(this);
     painter.fillRect(m_frame->geometry(), palette().base());
     painter.drawRect(m_frame->geometry().adjusted(0, 0, -1, -1));

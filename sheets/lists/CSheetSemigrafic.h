@@ -80,7 +80,7 @@ private:
     QPushButton* m_remove;
     QWidget* m_frame;
     SemigraficFontData m_font;
-    CGlyphPreview m_glyphs;
+    mutable CGlyphPreview m_glyphs;
     QString m_loadedFont;
     bool m_fontTried = false;
     int m_previewed = -1;

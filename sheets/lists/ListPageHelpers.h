@@ -11,7 +11,7 @@ inline constexpr unsigned General = 81610, Entries = 81611, Name = 81612, Group 
                           Reference = 81620, EditLanguage = 81621, ReferenceLanguage = 81622, First = 81623,
                           Last = 81624, Pictures = 81625, Folder = 81626, Sizable = 81627, SizeFormat = 81628,
                           Font = 81629, Characters = 81630, Add = 81631, Remove = 81632, CharacterHeader = 81633,
-                          NumberHeader = 81634, CharTable = 81635, NewEntry = 51536;
+                          CharTable = 81635, NewEntry = 51536;
 }
 
 // The project's groups with the current one typed in.

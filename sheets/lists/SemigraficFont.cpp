@@ -9,6 +9,7 @@
 #include "PathConfinement.h"
 #include "UserPrompts.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,10 +31,10 @@ std::map<const CVisuDoc*, int>& fontIndexes()
 }
 
 struct WaitCursor {
-    WaitCursor()
+    WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
+        if (m_set)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
     ~WaitCursor()
     {

@@ -11,6 +11,8 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int NameWidth = 32;
 constexpr int RangeLow = -32767, RangeHigh = 32767;

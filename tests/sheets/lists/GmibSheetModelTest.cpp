@@ -119,7 +119,7 @@ TEST_F(GraphicListModel, TheLargestPictureSizeSkipsWhatCannotBeLoaded)
     EXPECT_EQ(stored.YSize, 48);
     EXPECT_EQ(stored.Number, 3);
     EXPECT_EQ(stored.IndexID, list->resultId());
-    EXPECT_EQ(linesWith(QStringLiteral("Broken.png")), 1) << output.lines.join(u'\n');
+    EXPECT_EQ(linesWith(QStringLiteral("Broken.png")), 1) << str(output.lines.join(u'\n'));
     EXPECT_TRUE(IsGraphicFlagSet(doc.get(), list->resultId()));
     EXPECT_FALSE(IsGraphicFlagSet(doc.get(), ids.valve));
 }
