@@ -6,6 +6,7 @@
 #include "LanguagePack.h"
 #include "SheetFixture.h"
 #include "Statement.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 
@@ -13,12 +14,7 @@ class ListSheetFixture : public SheetFixture {
 protected:
     void SetUp() override
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "listsheets";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testApplication();
         SheetFixture::SetUp();
         appContext().activeDocument = doc.get();
     }
