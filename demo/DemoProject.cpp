@@ -91,7 +91,7 @@ void addText(DrawPage& page, const QString& text, QPoint at, int charSet, int co
 // Two pictures of a valve, 40 x 20 and 32 x 48 pixels.
 bool addValvePictures(const QString& projectFolder)
 {
-    const QString folder = projectFolder + QStringLiteral("Grafic");
+    const QString folder = projectFolder + QStringLiteral("/Grafic");
     if (!QDir().mkpath(folder))
         return false;
     QImage closed(40, 20, QImage::Format_RGB32);
@@ -133,7 +133,7 @@ void fillStartPage(DrawPage& page)
     addText(page, QStringLiteral("Line pressure"), QPoint(120, 200), 0, 1, 14);
 }
 
-bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
+bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)
 {
     // German beside English: the texts below carry both, and a translator's round trip
     // (language list, export and import of language texts) has a second language to go to.
@@ -241,7 +241,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
 
     // A graphic list of a valve: closed as its default picture, open for the value 0. The
     // pictures lie in the project's picture folder.
-    if (!addValvePictures(doc.GetProjectFolder()))
+    if (!addValvePictures(projectFolder))
         return false;
     svGMIB valve;
     valve.Group1 = group.Name;
@@ -660,7 +660,7 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
     // The recipe's pages read their page type from the program's function folder.
     const QString programFolder = appContext().programFolder;
     appContext().programFolder = QDir(deviceFolder).absolutePath() + u'/';
-    const bool filled = fillProject(doc, made);
+    const bool filled = fillProject(doc, made, projectFolder);
     appContext().programFolder = programFolder;
     if (!filled)
         return fail(error, QStringLiteral("cannot write the demo objects"));
