@@ -41,12 +41,13 @@ protected:
         st->bindInt(1, parent);
         return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
     }
+    // Boxes of a numbered message: their caption ends with its number.
     int promptsWith(unsigned textId) const
     {
-        const QString text = loadText(textId);
+        const QString number = QStringLiteral(" ") + QString::number(textId);
         int n = 0;
         for (const auto& p : prompts.prompts())
-            n += p.text.contains(text);
+            n += p.caption.endsWith(number);
         return n;
     }
     void refuseInsert(const char* table)
