@@ -131,7 +131,7 @@ TEST_F(FontCatalogFiles, SemigraphicFontFilesByTheirNames)
 {
     write(proj(QStringLiteral("Fonts/Proj.zzz")), "x");
     write(prog(QStringLiteral("fonts/Prog.ZZZ")), "x");
-    write(prog(QStringLiteral("Fonts/Both.zzz")), "program");
+    write(prog(QStringLiteral("fonts/Both.zzz")), "program");
     write(proj(QStringLiteral("Fonts/Both.zzz")), "project");
     const QString projectFonts = QDir(proj(QStringLiteral("Fonts"))).path();
     const QString programFonts = QDir(prog(QStringLiteral("fonts"))).path();
