@@ -129,6 +129,7 @@ CPageSemigrafic_Attribut::CPageSemigrafic_Attribut(TmibSheetModel& model, CField
     m_characters->setHorizontalHeaderLabels({loadText(ListText::CharacterHeader)});
     m_characters->horizontalHeader()->setStretchLastSection(true);
     m_characters->verticalHeader()->hide();
+    m_characters->verticalHeader()->setDefaultSectionSize(m_characters->fontMetrics().height() + 4);
     m_characters->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_characters->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_characters->setEditTriggers(QAbstractItemView::NoEditTriggers);
