@@ -8,11 +8,10 @@
 #include "Module.h"
 #include "PathConfinement.h"
 #include "UserPrompts.h"
+#include "WaitCursor.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <map>
 
@@ -29,20 +28,6 @@ std::map<const CVisuDoc*, int>& fontIndexes()
     static std::map<const CVisuDoc*, int> indexes;
     return indexes;
 }
-
-struct WaitCursor {
-    WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_set)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool m_set = false;
-};
 
 }  // namespace
 
