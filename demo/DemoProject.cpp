@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -87,6 +88,19 @@ void addText(DrawPage& page, const QString& text, QPoint at, int charSet, int co
 }
 
 // The objects of a page, stored the way the page editor stores them.
+// Two pictures of a valve, 40 x 20 and 32 x 48 pixels.
+bool addValvePictures(const QString& projectFolder)
+{
+    const QString folder = projectFolder + QStringLiteral("/Grafic");
+    if (!QDir().mkpath(folder))
+        return false;
+    QImage closed(40, 20, QImage::Format_RGB32);
+    closed.fill(Qt::red);
+    QImage open(32, 48, QImage::Format_RGB32);
+    open.fill(Qt::green);
+    return closed.save(folder + QStringLiteral("/Valve_closed.png")) && open.save(folder + QStringLiteral("/Valve_open.png"));
+}
+
 bool addPageObjects(CVisuDoc& doc, qint32 pageId, void (*fill)(DrawPage&))
 {
     DocumentEditor editor(&doc);
@@ -119,7 +133,7 @@ void fillStartPage(DrawPage& page)
     addText(page, QStringLiteral("Line pressure"), QPoint(120, 200), 0, 1, 14);
 }
 
-bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
+bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)
 {
     // German beside English: the texts below carry both, and a translator's round trip
     // (language list, export and import of language texts) has a second language to go to.
@@ -217,6 +231,61 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
         entry.First = qint16(i);
         entry.Last = qint16(i);
         entry.IndexID = addText(doc, 't', QString::fromLatin1(modes[i][0]), QString::fromLatin1(modes[i][1]));
+        if (!entry.IndexID || doc.GetRecordsetForType(142)->Write(0, &entry) != 0)
+            return false;
+    }
+    // A stored list names its entries' parent in [IndexID] and [DefID].
+    tmib.IndexID = tmib.DefID = ids.modes;
+    if (doc.GetRecordsetForType('T')->Write(ids.modes, &tmib) != 0)
+        return false;
+
+    // A graphic list of a valve: closed as its default picture, open for the value 0. The
+    // pictures lie in the project's picture folder.
+    if (!addValvePictures(projectFolder))
+        return false;
+    svGMIB valve;
+    valve.Group1 = group.Name;
+    valve.Name = QStringLiteral("Valve");
+    valve.Comment = QStringLiteral("Feed valve");
+    valve.Number = 2;
+    valve.XSize = 40;
+    valve.YSize = 48;
+    if (!(ids.valve = addObject(doc, 'G', valve)))
+        return false;
+    valve.IndexID = valve.DefID = ids.valve;
+    if (doc.GetRecordsetForType('G')->Write(ids.valve, &valve) != 0)
+        return false;
+    const char* const pictures[] = {"Valve_closed.png", "Valve_open.png"};
+    for (int i = 0; i < 2; ++i) {
+        svGMIBTAB entry;
+        entry.ParentID = ids.valve;
+        entry.First = entry.Last = i == 0 ? qint16(0x8000) : qint16(0);
+        entry.Index = qint16(i + 1);
+        entry.BMPFile = QStringLiteral(".");
+        entry.State = i == 0 ? 1 : 0;
+        entry.Grafic = QString::fromLatin1(pictures[i]);
+        if (doc.GetRecordsetForType(143)->Write(0, &entry) != 0)
+            return false;
+    }
+
+    // A semigraphic object: three characters of the first character set, in order.
+    svTMIB arrows;
+    arrows.Group1 = group.Name;
+    arrows.Name = QStringLiteral("Arrows");
+    arrows.Comment = QStringLiteral("Flow arrows");
+    arrows.Number = 3;
+    if (!(ids.arrows = addObject(doc, 'T', arrows)))
+        return false;
+    arrows.IndexID = arrows.DefID = ids.arrows;
+    if (doc.GetRecordsetForType('T')->Write(ids.arrows, &arrows) != 0)
+        return false;
+    const char characters[] = {'<', '-', '>'};
+    for (int i = 0; i < 3; ++i) {
+        svTMIBTAB entry;
+        entry.ParentID = ids.arrows;
+        entry.First = entry.Last = qint16(i);
+        entry.State = 10;
+        entry.IndexID = addText(doc, 't', QString(QChar::fromLatin1(characters[i])), QString());
         if (!entry.IndexID || doc.GetRecordsetForType(142)->Write(0, &entry) != 0)
             return false;
     }
@@ -620,7 +689,7 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
     // The recipe's pages read their page type from the program's function folder.
     const QString programFolder = appContext().programFolder;
     appContext().programFolder = QDir(deviceFolder).absolutePath() + u'/';
-    const bool filled = fillProject(doc, made);
+    const bool filled = fillProject(doc, made, projectFolder);
     appContext().programFolder = programFolder;
     if (!filled)
         return fail(error, QStringLiteral("cannot write the demo objects"));

@@ -14,6 +14,8 @@ struct DemoProjectIds {
     qint32 menuStart = 0;     // dynamic menu line to the start page
     qint32 batchName = 0;     // string variable
     qint32 modes = 0;         // text list
+    qint32 valve = 0;         // graphic list of two pictures in the project's picture folder
+    qint32 arrows = 0;        // semigraphic object of three characters
     qint32 level = 0;         // bar graph, with its scale
     qint32 gauge = 0;         // pointer instrument, with its scale
     qint32 overheat = 0;      // error messages

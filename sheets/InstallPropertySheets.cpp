@@ -9,6 +9,7 @@
 #include "DriverPageCallbacks.h"
 #include "HostFunctions.h"
 #include "InstallInstrumentSheets.h"
+#include "InstallListSheets.h"
 #include "PropertyEntries.h"
 
 void installPropertySheets()
@@ -26,4 +27,5 @@ void installPropertySheets()
     propertyEntries().OnPropertyCollection = [](CVisuDoc* doc) { return OnPropertyCollection(doc); };
     registerDriverPageCallbacks();
     installInstrumentSheets();
+    installListSheets();
 }

@@ -192,7 +192,8 @@ int FieldListRows::InsertField(const QString& text, int first, int last, int sta
     FieldListRowArray& rows = m_data->rows;
     const int count = rows.GetSize();
     if (count == 0) {
-        if (!numbered()) {
+        // Characters of a semigraphic object have positions, never a default entry.
+        if (!numbered() && state != FieldEntryState::Character) {
             first = last = UnsetRange;
             state = FieldEntryState::Default;
         }
@@ -252,12 +253,14 @@ int FieldListRows::DeleteRow(int n)
 {
     if (n < 0 || n >= m_data->rows.GetSize())
         return -1;
-    if (n == 0 && !numbered())
+    const bool character = m_data->rows.GetAt(n)->State == FieldEntryState::Character;
+    if (n == 0 && !numbered() && !character)
         return -1;
     m_data->rows.RemoveAt(n);
     m_data->texts.removeAt(n);
     m_data->codes.removeAt(n);
-    if (numbered())
+    // Characters keep their positions 0, 1, 2 ... in order.
+    if (numbered() || character)
         RenumberRanges();
     return 0;
 }

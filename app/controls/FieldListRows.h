@@ -52,6 +52,12 @@ public:
     // -1 for no row, and for row 0 except on text and graphic panels.
     int DeleteRow(int n);
     void RenumberRanges();
+    // A copy is written under new ids: the entries and texts read stay untouched.
+    void ForgetIds()
+    {
+        m_data->recordIds.clear();
+        m_data->textIds.clear();
+    }
 
     int GetCount() const { return m_data->rows.GetSize(); }
     const FieldListRow* GetRow(int n) const;

@@ -1,0 +1,447 @@
+#include "CSheetGMIB.h"
+
+#include "AppContext.h"
+#include "CFileListCtrl.h"
+#include "CVisuDoc.h"
+#include "LanguagePack.h"
+#include "ListPageHelpers.h"
+#include "MessageFormat.h"
+#include "ModalDialogs.h"
+#include "PathJoin.h"
+#include "PropertyEntry.h"
+#include "SheetProtocol.h"
+#include "SheetViewHelpers.h"
+#include "SubFolderNames.h"
+#include "UserMessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QUrl>
+
+namespace {
+
+constexpr unsigned TextFolderEmpty = 51582, TextCannotOpen = 51556;
+
+CSheetGMIB*& openSheet()
+{
+    static CSheetGMIB* sheet = nullptr;
+    return sheet;
+}
+
+}  // namespace
+
+// ---- General page
+
+CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows, QWidget* parent)
+    : ObjectPage(TemplateId, parent), m_model(model), m_rows(rows)
+{
+    auto* grid = new QGridLayout(this);
+    m_name = withId(new QLineEdit(this), IdName);
+    m_name->setMaxLength(31);
+    m_group = withId(new QComboBox(this), IdGroup);
+    m_group->setEditable(true);
+    m_comment = withId(new QLineEdit(this), IdComment);
+    m_sizable = withId(new QCheckBox(loadText(ListText::Sizable), this), IdSizable);
+    m_sizable->setEnabled(false);
+    auto* frame = withId(new QGroupBox(loadText(ListText::Option), this), IdOptionFrame);
+    auto* options = new QHBoxLayout(frame);
+    m_option0 = withId(new QRadioButton(loadText(ListText::Option0), frame), IdOption0);
+    m_option1 = withId(new QRadioButton(loadText(ListText::Option1), frame), IdOption1);
+    options->addWidget(m_option0);
+    options->addWidget(m_option1);
+    options->addStretch();
+    m_rows->setParent(this);
+    SetDlgCtrlID(m_rows, IdRows);
+    int row = 0;
+    grid->addWidget(sheetLabel(this, ListText::Name), row, 0);
+    grid->addWidget(m_name, row++, 1);
+    grid->addWidget(sheetLabel(this, ListText::Group), row, 0);
+    grid->addWidget(m_group, row++, 1);
+    grid->addWidget(sheetLabel(this, ListText::Comment), row, 0);
+    grid->addWidget(m_comment, row++, 1);
+    grid->addWidget(m_sizable, row++, 1);
+    grid->addWidget(frame, row++, 0, 1, 2);
+    grid->addWidget(m_rows, row++, 0, 1, 2);
+    auto modified = [this] {
+        if (!m_filling)
+            SetModified();
+    };
+    connect(m_name, &QLineEdit::textEdited, this, modified);
+    connect(m_comment, &QLineEdit::textEdited, this, modified);
+    connect(m_group, &QComboBox::editTextChanged, this, modified);
+    connect(m_option1, &QRadioButton::toggled, this, [this, modified] {
+        modified();
+        TakeControls();
+        m_rows->Reload(-1);
+    });
+}
+
+void CPageGMIB_General::FillControls()
+{
+    m_filling = true;
+    m_name->setText(m_model.name);
+    fillGroupCombo(m_group, m_model.document(), m_model.group);
+    m_comment->setText(m_model.comment);
+    m_sizable->setChecked(m_model.record.IsSizable != 0);
+    (m_model.listOption == 1 ? m_option1 : m_option0)->setChecked(true);
+    showItem(this, IdOptionFrame, m_model.listOptionShown());
+    m_rows->Reload(-1);
+    m_filling = false;
+}
+
+void CPageGMIB_General::TakeControls()
+{
+    m_model.name = m_name->text().trimmed();
+    m_model.group = m_group->currentText().trimmed();
+    m_model.comment = m_comment->text();
+    m_model.listOption = m_option1->isChecked() ? 1 : 0;
+}
+
+bool CPageGMIB_General::OnKillActive()
+{
+    TakeControls();
+    return true;
+}
+
+// ---- Picture page
+
+CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* general, QWidget* parent)
+    : ObjectPage(TemplateId, parent), m_model(model), m_general(general)
+{
+    m_rows = withId(new CFileListCtrl(this), IdRows);
+    m_rows->Init(model.document(), model.twoPicture(),
+                 model.twoPicture() ? GmibSheetModel::HeaderStates : GmibSheetModel::HeaderRanges);
+    m_rows->ShareArrays(*general);
+    m_rows->RegisterDropTarget();
+    m_folder = withId(new QComboBox(this), IdFolder);
+    m_files = withId(new QListWidget(this), IdFiles);
+    m_files->setDragEnabled(true);
+    m_preview = withId(new QLabel(this), IdPreview);
+    m_preview->setMinimumSize(120, 90);
+    m_preview->setFrameShape(QFrame::Box);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->installEventFilter(this);
+    m_size = withId(new QLabel(this), IdSize);
+    m_first = withId(new QLineEdit(this), IdFirst);
+    m_last = withId(new QLineEdit(this), IdLast);
+    m_first->setMaxLength(6);
+    m_last->setMaxLength(6);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(sheetLabel(this, ListText::Folder), 0, 0);
+    grid->addWidget(m_folder, 0, 1, 1, 3);
+    grid->addWidget(m_files, 1, 0, 2, 2);
+    grid->addWidget(m_preview, 1, 2, 1, 2);
+    grid->addWidget(m_size, 2, 2, 1, 2);
+    grid->addWidget(m_rows, 3, 0, 1, 4);
+    grid->addWidget(sheetLabel(this, ListText::First, 1510), 4, 0);
+    grid->addWidget(m_first, 4, 1);
+    grid->addWidget(sheetLabel(this, ListText::Last, 1511), 4, 2);
+    grid->addWidget(m_last, 4, 3);
+
+    connect(m_folder, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            FillFiles();
+    });
+    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
+        QListWidgetItem* item = m_files->item(row);
+        preview(item && row > 0 ? QDir(m_folder->currentData().toString()).filePath(item->text()) : QString());
+    });
+    connect(m_files, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { AddFile(m_files->row(item)); });
+    connect(m_rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_filling || current.row() == m_current)
+                    return;
+                if (!SaveRange()) {
+                    m_filling = true;
+                    m_rows->SelectItem(m_current);
+                    m_filling = false;
+                    return;
+                }
+                showRow(current.row());
+            });
+    auto rangeEdited = [this] {
+        m_rangeChanged = true;
+        SetModified();
+    };
+    connect(m_first, &QLineEdit::textEdited, this, rangeEdited);
+    connect(m_last, &QLineEdit::textEdited, this, rangeEdited);
+    connect(m_rows, &CElementListCtrl::rowsChanged, this, [this](int row) {
+        SetModified();
+        m_general->Reload(-1);
+        m_current = -1;
+        showRow(row);
+    });
+}
+
+void CPageGMIB_Attribut::FillFolders()
+{
+    m_filling = true;
+    m_folder->clear();
+    const QString sub = QString(GraficSubFolder);
+    const QString roots[2] = {
+        m_model.document() ? joinPath(m_model.document()->GetProjectFolder(), sub) : QString(),
+        appContext().programFolder.isEmpty() ? QString() : joinPath(appContext().programFolder, sub)};
+    for (const QString& root : roots) {
+        if (root.isEmpty() || !QDir(root).exists())
+            continue;
+        m_folder->addItem(QDir::cleanPath(root), QDir::cleanPath(root));
+        m_folder->setItemData(m_folder->count() - 1, QString(), Qt::UserRole + 1);
+        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString folder = it.next();
+            const QString prefix = QDir(root).relativeFilePath(folder).replace(QLatin1Char('/'), QLatin1Char('\\'))
+                                   + QLatin1Char('\\');
+            m_folder->addItem(QDir::cleanPath(folder), folder);
+            m_folder->setItemData(m_folder->count() - 1, prefix, Qt::UserRole + 1);
+        }
+    }
+    // The folder of the first picture, when it is one of them.
+    const QString first = m_model.rows().GetCount() > 0 ? ResolvePictureFile(m_model.document(), m_model.rows().GetFileName(0))
+                                                        : QString();
+    if (!first.isEmpty()) {
+        const int at = m_folder->findData(QFileInfo(first).absolutePath());
+        if (at >= 0)
+            m_folder->setCurrentIndex(at);
+    }
+    m_filling = false;
+}
+
+void CPageGMIB_Attribut::FillFiles()
+{
+    m_files->clear();
+    const QString folder = m_folder->currentData().toString();
+    const QStringList names = folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files, QDir::Name);
+    m_files->addItem(loadText(ListText::NewEntry));
+    m_files->addItems(names);
+    if (!folder.isEmpty() && names.isEmpty())
+        DisplayUserMessage(TextFolderEmpty, CaptionWarning);
+    m_files->setCurrentRow(0);
+}
+
+bool CPageGMIB_Attribut::AddFile(int index)
+{
+    QListWidgetItem* item = m_files->item(index);
+    if (!item || index == 0)
+        return false;
+    const QString stored = m_folder->currentData(Qt::UserRole + 1).toString() + item->text();
+    if (m_model.AddPicture(stored) != 0)
+        return false;
+    SetModified();
+    m_filling = true;
+    m_rows->Reload(-1);
+    m_general->Reload(-1);
+    m_filling = false;
+    showRow(m_model.rows().GetCount() - 1);
+    return true;
+}
+
+void CPageGMIB_Attribut::preview(const QString& path)
+{
+    m_previewPath = path;
+    QImageReader reader(path);
+    const QImage image = path.isEmpty() ? QImage() : reader.read();
+    if (image.isNull()) {
+        m_preview->clear();
+        m_size->clear();
+        return;
+    }
+    m_preview->setPixmap(QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatio));
+    m_size->setText(formatMessage(loadText(ListText::SizeFormat), {image.width(), image.height()}));
+}
+
+void CPageGMIB_Attribut::showRow(int row)
+{
+    m_filling = true;
+    m_current = row;
+    if (row >= 0 && row < m_rows->GetItemCount())
+        m_rows->SelectItem(row);
+    const FileListRow* entry = m_model.rows().GetRow(row);
+    const bool ranged = entry && row > 0 && !m_model.twoPicture();
+    m_first->setText(entry ? QString::number(entry->First) : QString());
+    m_last->setText(entry ? QString::number(entry->Last == -32768 ? 32768 : int(entry->Last)) : QString());
+    for (int id : {int(IdFirst), int(IdLast), 1510, 1511})
+        showItem(this, id, ranged);
+    if (entry)
+        preview(ResolvePictureFile(m_model.document(), m_model.rows().GetFileName(row)));
+    m_rangeChanged = false;
+    m_filling = false;
+}
+
+void CPageGMIB_Attribut::FillControls()
+{
+    m_filling = true;
+    m_rows->Reload(-1);
+    m_filling = false;
+    FillFolders();
+    FillFiles();
+    m_current = -1;
+    showRow(0);
+}
+
+bool CPageGMIB_Attribut::SaveRange()
+{
+    if (!m_rangeChanged || m_current <= 0 || m_model.twoPicture())
+        return true;
+    bool okFirst = false, okLast = false;
+    const int first = m_first->text().toInt(&okFirst);
+    const int last = m_last->text().toInt(&okLast);
+    int row = m_current;
+    if (!okFirst || !okLast || m_model.SetRange(&row, first, last) != 0) {
+        m_first->setFocus();
+        return false;
+    }
+    m_rangeChanged = false;
+    m_filling = true;
+    m_rows->Reload(-1);
+    m_general->Reload(-1);
+    m_filling = false;
+    m_current = row;
+    return true;
+}
+
+bool CPageGMIB_Attribut::OnKillActive() { return SaveRange(); }
+
+void CPageGMIB_Attribut::OpenInEditor()
+{
+    if (m_previewPath.isEmpty())
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_previewPath)))
+        DisplayUserMessage(TextCannotOpen, CaptionError, 0, m_previewPath);
+    SetModified();
+}
+
+bool CPageGMIB_Attribut::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_preview && event->type() == QEvent::MouseButtonDblClick) {
+        OpenInEditor();
+        return true;
+    }
+    return ObjectPage::eventFilter(watched, event);
+}
+
+// ---- Sheet
+
+namespace {
+
+class GmibGeneralInSheet final : public CPageGMIB_General {
+public:
+    GmibGeneralInSheet(CSheetGMIB* sheet, GmibSheetModel& model, CFileListCtrl* rows)
+        : CPageGMIB_General(model, rows, sheet), m_sheet(sheet)
+    {
+    }
+    bool OnApply() override { return m_sheet->OnSheetApply() == 1; }
+
+private:
+    CSheetGMIB* m_sheet;
+};
+
+}  // namespace
+
+CSheetGMIB::CSheetGMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
+    : ObjectSheet(loadText(doc && doc->currentObjectType() == GmibSheetModel::TwoPictureType
+                               ? GmibSheetModel::TextTouchCaption
+                               : GmibSheetModel::TextCaption),
+                  doc, parent),
+      m_model(m_rowData)
+{
+    m_model.Init(doc, name);
+    auto* generalRows = new CFileListCtrl;
+    generalRows->Init(doc, m_model.twoPicture(),
+                      m_model.twoPicture() ? GmibSheetModel::HeaderStates : GmibSheetModel::HeaderRanges);
+    generalRows->rows().ShareArrays(m_rowData);
+    generalRows->SetListOptionQuery([] { return GraphicSheetShowsListOption(); });
+    m_general = new GmibGeneralInSheet(this, m_model, generalRows);
+    m_attributes = new CPageGMIB_Attribut(m_model, generalRows, this);
+    m_attributes->rowList()->SetListOptionQuery([] { return GraphicSheetShowsListOption(); });
+    AddPage(m_general, loadText(ListText::General));
+    AddPage(m_attributes, loadText(ListText::Pictures));
+    openSheet() = this;
+}
+
+CSheetGMIB::~CSheetGMIB()
+{
+    if (openSheet() == this)
+        openSheet() = nullptr;
+    delete m_general;
+    delete m_attributes;
+}
+
+int CSheetGMIB::Read(qint32 id)
+{
+    const int rc = m_model.Read(id);
+    if (document() && document()->currentCommand() == SheetCommand::CopyAs)
+        m_model.TurnIntoCopy();
+    m_general->FillControls();
+    m_attributes->FillControls();
+    return rc;
+}
+
+int CSheetGMIB::OnSheetApply()
+{
+    m_general->TakeControls();
+    if (!m_model.CheckRows() || !m_attributes->SaveRange()) {
+        SetActivePage(m_attributes);
+        return 0;
+    }
+    return m_model.StoreAll() == 0 ? 1 : 0;
+}
+
+bool GraphicSheetShowsListOption()
+{
+    CSheetGMIB* sheet = openSheet();
+    return sheet && sheet->general() && sheet->model().listOptionShown() && sheet->model().listOption == 1;
+}
+
+namespace {
+
+class GmibRun final : public SheetRun {
+public:
+    GmibRun(CVisuDoc* doc, const QString* name) : m_sheet(doc, name, QApplication::activeWindow())
+    {
+        m_sheet.Read(m_sheet.model().objectId());
+    }
+    int DoModal() override
+    {
+        const int answer = RunModal(m_sheet);
+        return answer == QDialog::Accepted ? 1 : (answer == QDialog::Rejected ? 2 : 0);
+    }
+    qint32 ResultId() const override { return const_cast<CSheetGMIB&>(m_sheet).model().resultId(); }
+    int DeleteObject() override { return 0; }
+
+private:
+    CSheetGMIB m_sheet;
+};
+
+}  // namespace
+
+int OnPropertyGMIB(CVisuDoc* doc, const QString* name)
+{
+    if (!doc)
+        return 0;
+    switch (doc->currentCommand()) {
+    case SheetCommand::Clear:
+        // Graphic lists are deleted by the object delete; the sheet keeps every record.
+        return -1;
+    case SheetCommand::CopyAs:
+    case SheetCommand::Cut:
+        return 0;
+    default:
+        return RunPropertyEntry(doc, {CrossRefCode::GraphicList, false},
+                                [&]() -> std::unique_ptr<SheetRun> { return std::make_unique<GmibRun>(doc, name); });
+    }
+}

@@ -1,0 +1,417 @@
+#include "CSheetTMIB.h"
+
+#include "CFieldListCtrl.h"
+#include "CVisuDoc.h"
+#include "LanguagePack.h"
+#include "ListPageHelpers.h"
+#include "ModalDialogs.h"
+#include "PropertyEntry.h"
+#include "QComboBoxTarget.h"
+#include "SheetProtocol.h"
+#include "SheetViewHelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+// ---- General page
+
+CPageTMIB_General::CPageTMIB_General(TmibSheetModel& model, CFieldListCtrl* rows, QWidget* parent)
+    : ObjectPage(TemplateId, parent), m_model(model), m_rows(rows)
+{
+    auto* grid = new QGridLayout(this);
+    m_name = withId(new QLineEdit(this), IdName);
+    m_name->setMaxLength(32);
+    m_group = withId(new QComboBox(this), IdGroup);
+    m_group->setEditable(true);
+    m_comment = withId(new QLineEdit(this), IdComment);
+    m_number = withId(new QSpinBox(this), IdNumber);
+    m_number->setRange(0, TmibSheetModel::NumberFieldMax);
+    auto* frame = withId(new QGroupBox(loadText(ListText::Option), this), IdOptionFrame);
+    auto* options = new QHBoxLayout(frame);
+    m_option0 = withId(new QRadioButton(loadText(ListText::Option0), frame), IdOption0);
+    m_option1 = withId(new QRadioButton(loadText(ListText::Option1), frame), IdOption1);
+    options->addWidget(m_option0);
+    options->addWidget(m_option1);
+    options->addStretch();
+    m_rows->setParent(this);
+    SetDlgCtrlID(m_rows, IdRows);
+    int row = 0;
+    grid->addWidget(sheetLabel(this, ListText::Name), row, 0);
+    grid->addWidget(m_name, row++, 1);
+    grid->addWidget(sheetLabel(this, ListText::Group), row, 0);
+    grid->addWidget(m_group, row++, 1);
+    grid->addWidget(sheetLabel(this, ListText::Comment), row, 0);
+    grid->addWidget(m_comment, row++, 1);
+    grid->addWidget(sheetLabel(this, ListText::Number, IdNumberLabel), row, 0);
+    grid->addWidget(m_number, row++, 1);
+    grid->addWidget(frame, row++, 0, 1, 2);
+    grid->addWidget(m_rows, row++, 0, 1, 2);
+
+    auto modified = [this] {
+        if (!m_filling)
+            SetModified();
+    };
+    connect(m_name, &QLineEdit::textEdited, this, modified);
+    connect(m_comment, &QLineEdit::textEdited, this, modified);
+    connect(m_group, &QComboBox::editTextChanged, this, modified);
+    connect(m_number, &QSpinBox::valueChanged, this, modified);
+    connect(m_option1, &QRadioButton::toggled, this, [this, modified] {
+        modified();
+        TakeControls();
+        m_rows->Reload(0, 0, -1);
+    });
+}
+
+void CPageTMIB_General::FillControls()
+{
+    m_filling = true;
+    m_name->setText(m_model.name);
+    fillGroupCombo(m_group, m_model.document(), m_model.group);
+    m_comment->setText(m_model.comment);
+    m_number->setValue(m_model.numberField);
+    (m_model.listOption == 1 ? m_option1 : m_option0)->setChecked(true);
+    const bool text = m_model.numberFieldShown();
+    showItem(this, IdNumber, text);
+    showItem(this, IdNumberLabel, text);
+    showItem(this, IdOptionFrame, m_model.listOptionShown());
+    m_rows->Reload(m_model.kind() == TmibSheetModel::Kind::Semigraphic ? FieldEntryState::Character : 0, 0, -1);
+    m_filling = false;
+}
+
+void CPageTMIB_General::TakeControls()
+{
+    m_model.name = m_name->text().trimmed();
+    m_model.group = m_group->currentText().trimmed();
+    m_model.comment = m_comment->text();
+    m_model.numberField = m_number->value();
+    m_model.listOption = m_option1->isChecked() ? 1 : 0;
+}
+
+bool CPageTMIB_General::OnKillActive()
+{
+    TakeControls();
+    return true;
+}
+
+// ---- Entry page
+
+CPageTMIB_Attribut::CPageTMIB_Attribut(TmibSheetModel& model, CFieldListCtrl* general, QWidget* parent)
+    : ObjectPage(TemplateId, parent), m_model(model), m_general(general)
+{
+    CVisuDoc* doc = model.document();
+    m_rows = withId(new CFieldListCtrl(this), IdRows);
+    m_rows->Init(doc, model.rowHeader(), true);
+    m_rows->ShareArrays(*general);
+    m_text = withId(new QLineEdit(this), IdText);
+    m_reference = withId(new QLineEdit(this), IdReference);
+    m_reference->setReadOnly(true);
+    m_editLanguage = withId(new QComboBox(this), IdEditLanguage);
+    m_referenceLanguage = withId(new QComboBox(this), IdReferenceLanguage);
+    m_first = withId(new QLineEdit(this), IdFirst);
+    m_last = withId(new QLineEdit(this), IdLast);
+    m_first->setMaxLength(6);
+    m_last->setMaxLength(6);
+    if (doc) {
+        QComboBoxTarget edit(m_editLanguage);
+        doc->FillLanguageCombo(edit, doc->currentLanguage(), 0);
+        QComboBoxTarget reference(m_referenceLanguage);
+        doc->FillLanguageCombo(reference, doc->referenceLanguage(), 1);
+    }
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_rows, 0, 0, 1, 4);
+    grid->addWidget(sheetLabel(this, ListText::EditLanguage), 1, 0);
+    grid->addWidget(m_editLanguage, 1, 1);
+    grid->addWidget(sheetLabel(this, ListText::ReferenceLanguage), 1, 2);
+    grid->addWidget(m_referenceLanguage, 1, 3);
+    grid->addWidget(sheetLabel(this, ListText::Text), 2, 0);
+    grid->addWidget(m_text, 2, 1, 1, 3);
+    grid->addWidget(sheetLabel(this, ListText::Reference), 3, 0);
+    grid->addWidget(m_reference, 3, 1, 1, 3);
+    grid->addWidget(sheetLabel(this, ListText::First, 1813), 4, 0);
+    grid->addWidget(m_first, 4, 1);
+    grid->addWidget(sheetLabel(this, ListText::Last, 1814), 4, 2);
+    grid->addWidget(m_last, 4, 3);
+    applyLanguageFont(doc, m_text);
+    applyLanguageFont(doc, m_reference);
+
+    connect(m_rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_filling || current.row() == m_current)
+                    return;
+                const int wanted = current.row();
+                if (!SaveCurrent()) {
+                    m_filling = true;
+                    m_rows->SelectItem(m_current);
+                    m_filling = false;
+                    return;
+                }
+                showRow(wanted);
+            });
+    connect(m_text, &QLineEdit::textEdited, this, &CPageTMIB_Attribut::onTextEdited);
+    auto rangeEdited = [this] {
+        m_rangeChanged = true;
+        SetModified();
+    };
+    connect(m_first, &QLineEdit::textEdited, this, rangeEdited);
+    connect(m_last, &QLineEdit::textEdited, this, rangeEdited);
+    connect(m_editLanguage, &QComboBox::currentIndexChanged, this, &CPageTMIB_Attribut::onEditLanguage);
+    connect(m_referenceLanguage, &QComboBox::currentIndexChanged, this, [this] { showRow(m_current); });
+    connect(m_rows, &CFieldListCtrl::pageModified, this, [this] { SetModified(); });
+    connect(m_rows, &CElementListCtrl::rowsChanged, this, [this](int row) {
+        m_general->Reload(0, 0, -1);
+        m_current = -1;
+        showRow(std::max(0, row));
+    });
+}
+
+void CPageTMIB_Attribut::FillControls()
+{
+    m_filling = true;
+    m_rows->Reload(0, 0, -1);
+    m_filling = false;
+    m_current = -1;
+    showRow(m_rows->GetItemCount() - 1);
+}
+
+void CPageTMIB_Attribut::showRow(int row)
+{
+    m_filling = true;
+    m_current = row;
+    if (row >= 0 && row < m_rows->GetItemCount())
+        m_rows->SelectItem(row);
+    const int language = m_editLanguage->currentData().toInt();
+    const int reference = m_referenceLanguage->currentData().toInt();
+    FieldListRows& rows = m_model.rows();
+    const bool fresh = isNewEntry(row);
+    m_text->setText(fresh ? QString() : rows.GetText(row, language > 0 ? language : rows.language()));
+    m_reference->setText(fresh || reference <= 0 ? QString() : rows.GetText(row, reference));
+    int first = 0, last = 0;
+    bool rangeEditable = !m_model.numbered();
+    if (fresh) {
+        m_model.ProposeRange(&first, &last);
+        if (rows.GetCount() == 0)
+            rangeEditable = false;
+    } else if (const FieldListRow* entry = rows.GetRow(row)) {
+        first = entry->First;
+        last = entry->Last;
+        if (entry->State == FieldEntryState::Default) {
+            first = last = 0;
+            rangeEditable = false;
+        }
+    }
+    m_first->setText(QString::number(first));
+    m_last->setText(QString::number(last));
+    m_first->setEnabled(rangeEditable);
+    m_last->setEnabled(rangeEditable);
+    for (int id : {int(IdFirst), int(IdLast), 1813, 1814})
+        showItem(this, id, !m_model.numbered());
+    m_rangeChanged = false;
+    m_filling = false;
+}
+
+bool CPageTMIB_Attribut::SaveCurrent()
+{
+    if (!m_rangeChanged || m_current < 0 || isNewEntry(m_current))
+        return true;
+    bool okFirst = false, okLast = false;
+    const int first = m_first->text().toInt(&okFirst);
+    const int last = m_last->text().toInt(&okLast);
+    int row = m_current;
+    if (!okFirst || !okLast
+        || m_model.SaveRow(&row, m_model.rows().GetText(m_current, m_model.rows().language()), first, last) != 0) {
+        m_first->setFocus();
+        return false;
+    }
+    m_rangeChanged = false;
+    m_filling = true;
+    m_rows->Reload(0, 0, -1);
+    m_general->Reload(0, 0, -1);
+    m_filling = false;
+    m_current = row;
+    return true;
+}
+
+void CPageTMIB_Attribut::onTextEdited(const QString& text)
+{
+    if (m_filling)
+        return;
+    SetModified();
+    if (isNewEntry(m_current)) {
+        if (text.isEmpty())
+            return;
+        bool okFirst = false, okLast = false;
+        const int first = m_first->text().toInt(&okFirst);
+        const int last = m_last->text().toInt(&okLast);
+        int row = -1;
+        if (!okFirst || !okLast || m_model.SaveRow(&row, text, first, last) != 0) {
+            m_filling = true;
+            m_text->clear();
+            m_filling = false;
+            m_first->setFocus();
+            return;
+        }
+        m_filling = true;
+        m_rows->Reload(0, 0, -1);
+        m_general->Reload(0, 0, -1);
+        m_filling = false;
+        showRow(row);
+        m_text->setFocus();
+        return;
+    }
+    if (!SaveCurrent())
+        return;
+    m_model.rows().SetText(m_current, text);
+    m_rows->SetCurrentText(text, false);
+    m_general->Reload(0, 0, -1);
+}
+
+void CPageTMIB_Attribut::onEditLanguage(int)
+{
+    if (m_filling)
+        return;
+    if (!SaveCurrent())
+        return;
+    const int language = m_editLanguage->currentData().toInt();
+    if (language > 0) {
+        m_model.rows().setLanguage(language);
+        m_rows->SetLanguage(language);
+        m_general->SetLanguage(language);
+    }
+    m_filling = true;
+    m_rows->Reload(0, 0, -1);
+    m_general->Reload(0, 0, -1);
+    m_filling = false;
+    showRow(m_current);
+}
+
+bool CPageTMIB_Attribut::OnSetActive()
+{
+    if (m_model.objectId() == 0)
+        SetModified();
+    return true;
+}
+
+bool CPageTMIB_Attribut::SelectRow(int row)
+{
+    if (!SaveCurrent())
+        return false;
+    showRow(row);
+    return true;
+}
+
+bool CPageTMIB_Attribut::OnKillActive() { return SaveCurrent(); }
+
+// ---- Sheet
+
+namespace {
+
+class TmibGeneralInSheet final : public CPageTMIB_General {
+public:
+    TmibGeneralInSheet(CSheetTMIB* sheet, TmibSheetModel& model, CFieldListCtrl* rows)
+        : CPageTMIB_General(model, rows, sheet), m_sheet(sheet)
+    {
+    }
+    bool OnApply() override { return m_sheet->OnSheetApply() == 1; }
+
+private:
+    CSheetTMIB* m_sheet;
+};
+
+}  // namespace
+
+CSheetTMIB::CSheetTMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
+    : ObjectSheet(loadText(TmibSheetModel::TextCaption), doc, parent),
+      m_model(m_rowData, TmibSheetModel::Kind::TextList)
+{
+    m_model.Init(doc, name);
+    auto* generalRows = new CFieldListCtrl;
+    generalRows->Init(doc, m_model.rowHeader(), false);
+    generalRows->rows().ShareArrays(m_rowData);
+    generalRows->SetListOptionQuery([this] { return ShowsListOption(); });
+    generalRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_general = new TmibGeneralInSheet(this, m_model, generalRows);
+    m_attributes = new CPageTMIB_Attribut(m_model, generalRows, this);
+    m_attributes->rowList()->SetListOptionQuery([this] { return ShowsListOption(); });
+    AddPage(m_general, loadText(ListText::General));
+    AddPage(m_attributes, loadText(ListText::Entries));
+    if (name && !name->isEmpty() && m_model.objectId() == 0)
+        SetApplyVisible(false);
+}
+
+CSheetTMIB::~CSheetTMIB()
+{
+    delete m_general;
+    delete m_attributes;
+}
+
+bool CSheetTMIB::ShowsListOption() const
+{
+    return m_general && m_model.listOptionShown() && m_model.listOption == 1;
+}
+
+int CSheetTMIB::Read(qint32 id)
+{
+    const int rc = m_model.Read(id);
+    if (document() && document()->currentCommand() == SheetCommand::CopyAs) {
+        m_model.TurnIntoCopy();
+    }
+    m_general->FillControls();
+    m_attributes->FillControls();
+    return rc;
+}
+
+int CSheetTMIB::OnSheetApply()
+{
+    m_general->TakeControls();
+    if (!m_attributes->SaveCurrent() || !m_model.CheckApply()) {
+        SetActivePage(m_attributes);
+        return 0;
+    }
+    return m_model.StoreAll() == 0 ? 1 : 0;
+}
+
+namespace {
+
+class TmibRun final : public SheetRun {
+public:
+    TmibRun(CVisuDoc* doc, const QString* name) : m_sheet(doc, name, QApplication::activeWindow())
+    {
+        m_sheet.Read(m_sheet.model().objectId());
+    }
+    int DoModal() override
+    {
+        const int answer = RunModal(m_sheet);
+        return answer == QDialog::Accepted ? 1 : (answer == QDialog::Rejected ? 2 : 0);
+    }
+    qint32 ResultId() const override { return const_cast<CSheetTMIB&>(m_sheet).model().resultId(); }
+    int DeleteObject() override { return 0; }
+
+private:
+    CSheetTMIB m_sheet;
+};
+
+}  // namespace
+
+int OnPropertyTMIB(CVisuDoc* doc, const QString* name)
+{
+    if (!doc)
+        return 0;
+    if (doc->currentCommand() == SheetCommand::Clear) {
+        FieldListRows rows;
+        TmibSheetModel model(rows, TmibSheetModel::Kind::TextList);
+        if (model.Init(doc, name) != 0)
+            return -1;
+        return model.Delete(doc->currentObjectId());
+    }
+    if (doc->currentCommand() == SheetCommand::CopyAs || doc->currentCommand() == SheetCommand::Cut)
+        return 0;
+    return RunPropertyEntry(doc, {CrossRefCode::TextList, false},
+                            [&]() -> std::unique_ptr<SheetRun> { return std::make_unique<TmibRun>(doc, name); });
+}

@@ -1,0 +1,258 @@
+// The three sheets offscreen, used as a new user would: a text list of three ranges in two
+// languages, a graphic list made by double-clicking picture files, a semigraphic object
+// from the demo's panel font; and the entries the tree and the object list open.
+#include "ListSheetFixture.h"
+
+#include "CFieldListCtrl.h"
+#include "ControlIds.h"
+#include "CFileListCtrl.h"
+#include "CSheetGMIB.h"
+#include "CSheetSemigrafic.h"
+#include "CSheetTMIB.h"
+#include "DemoFont.h"
+#include "InstallListSheets.h"
+#include "ModalDialogs.h"
+#include "QStringPrint.h"
+#include "SheetProtocol.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class ListSheetView : public ListSheetFixture {
+protected:
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        SetGlyphenLibraryPath(QString());
+        SetSemigraficFontIndex(doc.get(), 0);
+        ListSheetFixture::TearDown();
+    }
+    static QString screenshots()
+    {
+        const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        return folder;
+    }
+    static void retype(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void withDemoFont()
+    {
+        doc.reset();
+        QString error;
+        ASSERT_TRUE(AddDemoFont(demoPath(), &error)) << str(error);
+        doc = reopen();
+        appContext().activeDocument = doc.get();
+    }
+};
+
+}  // namespace
+
+TEST_F(ListSheetView, ATextListOfThreeRangesInTwoLanguages)
+{
+    useModel("dev___visu.so", "QP-60");
+    command(SheetCommand::New, 0);
+    CSheetTMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.resize(560, 460);
+    sheet.show();
+    QApplication::processEvents();
+    CPageTMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    QTest::keyClicks(page->textEdit(), QStringLiteral("Other"));
+    const struct {
+        const char* text;
+        const char* first;
+        const char* last;
+    } entries[] = {{"Low", "0", "9"}, {"Mid", nullptr, nullptr}, {"High", "20", "39"}};
+    for (const auto& e : entries) {
+        ASSERT_TRUE(page->SelectRow(page->rowList()->GetItemCount() - 1));
+        if (e.first) {
+            retype(page->firstEdit(), QString::fromLatin1(e.first));
+            retype(page->lastEdit(), QString::fromLatin1(e.last));
+        } else {
+            EXPECT_EQ(page->firstEdit()->text(), QStringLiteral("10")) << "the range after 0..9 is proposed";
+            EXPECT_EQ(page->lastEdit()->text(), QStringLiteral("19"));
+        }
+        QTest::keyClicks(page->textEdit(), QString::fromLatin1(e.text));
+    }
+    ASSERT_EQ(sheet.model().rows().GetCount(), 4);
+    EXPECT_EQ(page->rowList()->cellText(0, 1), loadText(TmibSheetModel::TextDefault));
+
+    // The German texts, in the second language.
+    QComboBox* language = page->editLanguage();
+    language->setCurrentIndex(language->findData(2));
+    const char* const german[] = {"Sonst", "Niedrig", "Mittel", "Hoch"};
+    for (int row = 0; row < 4; ++row) {
+        ASSERT_TRUE(page->SelectRow(row));
+        QTest::keyClicks(page->textEdit(), QString::fromLatin1(german[row]));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/textlist_sheet.png")));
+    auto* name = qobject_cast<QLineEdit*>(GetDlgItem(sheet.general(), CPageTMIB_General::IdName));
+    name->setText(QStringLiteral("Levels"));
+    sheet.okButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+
+    const qint32 id = sheet.model().resultId();
+    ASSERT_GT(id, 0);
+    FieldListRows stored;
+    stored.Init(doc.get());
+    ASSERT_EQ(stored.Fill(id), 0);
+    ASSERT_EQ(stored.GetCount(), 4);
+    const struct {
+        int first, last;
+        const char* english;
+        const char* german;
+    } expected[] = {{-32768, -32768, "Other", "Sonst"}, {0, 9, "Low", "Niedrig"}, {10, 19, "Mid", "Mittel"},
+                    {20, 39, "High", "Hoch"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stored.GetRow(i)->First, expected[i].first) << i;
+        EXPECT_EQ(stored.GetRow(i)->Last, expected[i].last) << i;
+        EXPECT_EQ(stored.GetText(i, 1), QString::fromLatin1(expected[i].english));
+        EXPECT_EQ(stored.GetText(i, 2), QString::fromLatin1(expected[i].german));
+    }
+    svTMIB list;
+    ASSERT_EQ(doc->recordset(TabTmib)->Read(id, &list), 0);
+    EXPECT_EQ(list.Name, QStringLiteral("Levels"));
+}
+
+TEST_F(ListSheetView, AGraphicListByDoubleClickingFiles)
+{
+    command(SheetCommand::New, 0);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.resize(560, 520);
+    sheet.show();
+    QApplication::processEvents();
+    CPageGMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    QApplication::processEvents();
+    QComboBox* folders = page->folderCombo();
+    const int project = folders->findData(QDir::cleanPath(doc->GetProjectFolder() + QStringLiteral("Grafic")));
+    ASSERT_GE(project, 0);
+    folders->setCurrentIndex(project);
+    QListWidget* files = page->fileList();
+    EXPECT_EQ(files->item(0)->text(), loadText(51536));
+    for (const char* name : {"Valve_closed.png", "Valve_open.png"}) {
+        const QList<QListWidgetItem*> found = files->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        files->scrollToItem(found[0]);
+        const QPoint at = files->visualItemRect(found[0]).center();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(page->sizeLabel()->text(), QStringLiteral("32 x 48"));
+    ASSERT_EQ(page->rowList()->GetItemCount(), 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/graphiclist_sheet.png")));
+    sheet.okButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    svGMIB stored;
+    ASSERT_EQ(doc->recordset(TabGmib)->Read(sheet.model().resultId(), &stored), 0);
+    EXPECT_EQ(stored.XSize, 40);
+    EXPECT_EQ(stored.YSize, 48);
+    EXPECT_EQ(stored.Number, 2);
+}
+
+TEST_F(ListSheetView, ASemigraphicObjectFromThePanelFont)
+{
+    withDemoFont();
+    command(SheetCommand::New, 0);
+    CSheetSemigrafic sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.resize(620, 480);
+    sheet.show();
+    QApplication::processEvents();
+    CPageSemigrafic_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    QTableWidget* characters = page->characterList();
+    ASSERT_EQ(characters->rowCount(), 224) << str(prompts.prompts().isEmpty() ? QString() : prompts.prompts()[0].text);
+    EXPECT_EQ(characters->item('A' - 32, 0)->text(), QStringLiteral("A"));
+    characters->clearSelection();
+    for (int code : {'A', 'B', 'C'})
+        characters->selectionModel()->select(characters->model()->index(code - 32, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    page->addButton()->setEnabled(true);
+    page->addButton()->click();
+    ASSERT_EQ(sheet.model().rows().GetCount(), 3);
+    EXPECT_EQ(page->rowList()->cellText(2, 0), QStringLiteral("C"));
+    page->rowList()->SelectItem(1);
+    QApplication::processEvents();
+    EXPECT_EQ(page->previewedIndex(), 'B' - 32);
+    EXPECT_FALSE(page->glyphPreview().PixelRects('B' - 32).isEmpty());
+    EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/semigraphic_sheet.png")));
+    sheet.okButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+
+    const qint32 id = sheet.model().resultId();
+    ASSERT_GT(id, 0);
+    FieldListRows stored;
+    stored.Init(doc.get());
+    ASSERT_EQ(stored.Fill(id), 0);
+    ASSERT_EQ(stored.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stored.GetRow(i)->State, FieldEntryState::Character);
+        EXPECT_EQ(stored.GetRow(i)->First, i);
+        EXPECT_EQ(stored.GetText(i, 1), QString(QChar('A' + i)));
+    }
+}
+
+TEST_F(ListSheetView, WithoutTheFontLibraryTheSheetStillStores)
+{
+    withDemoFont();
+    SetGlyphenLibraryPath(QStringLiteral("/nonexistent/libGlyphen.so"));
+    command(SheetCommand::Properties, ids.arrows);
+    CSheetSemigrafic sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.arrows), 0);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(sheet.attributes()));
+    ASSERT_TRUE(sheet.SetActivePage(sheet.general()));
+    ASSERT_TRUE(sheet.SetActivePage(sheet.attributes()));
+    int boxes = 0;
+    for (const auto& p : prompts.prompts())
+        boxes += p.text.contains(QStringLiteral("libGlyphen.so is missing"));
+    EXPECT_EQ(boxes, 1) << "once per font change";
+    EXPECT_EQ(sheet.attributes()->characterList()->rowCount(), 0);
+    ASSERT_EQ(sheet.model().rows().GetCount(), 3);
+    sheet.attributes()->rowList()->SelectItem(2);
+    sheet.attributes()->OnRemove();
+    sheet.applyButton()->setEnabled(true);
+    ASSERT_TRUE(sheet.ApplyNow());
+    svTMIB stored;
+    ASSERT_EQ(doc->recordset(TabTmib)->Read(ids.arrows, &stored), 0);
+    EXPECT_EQ(stored.Number, 2);
+}
+
+TEST_F(ListSheetView, TheObjectListOpensEachKindItsOwnSheet)
+{
+    installListSheets();
+    QStringList opened;
+    SetModalRunner([&](QDialog& dialog) {
+        if (qobject_cast<CSheetSemigrafic*>(&dialog))
+            opened << QStringLiteral("CSheetSemigrafic");
+        else if (qobject_cast<CSheetTMIB*>(&dialog))
+            opened << QStringLiteral("CSheetTMIB");
+        else if (qobject_cast<CSheetGMIB*>(&dialog))
+            opened << QStringLiteral("CSheetGMIB");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(doc->EditObject('g', ids.arrows, nullptr, SheetCommand::Edit), 0);
+    EXPECT_EQ(doc->EditObject('T', ids.modes, nullptr, SheetCommand::Edit), 0);
+    EXPECT_EQ(doc->EditObject('G', ids.valve, nullptr, SheetCommand::Edit), 0);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("CSheetSemigrafic"), QStringLiteral("CSheetTMIB"),
+                                   QStringLiteral("CSheetGMIB")}));
+    EXPECT_EQ(linesWith(QStringLiteral("not available")), 0);
+}
