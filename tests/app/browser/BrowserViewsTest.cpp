@@ -45,6 +45,21 @@ TEST_F(BrowserViewsTest, TreeShowsTheKindsOfTheProjectsPanelAndTheListFollowsIt)
     EXPECT_EQ(listColumn(0), QStringList({"BatchName"}));
 }
 
+// As a user's mouse does it: a press, then the double click on the group's row.
+TEST_F(BrowserViewsTest, ADoubleClickOnAGroupRowOpensThatKind)
+{
+    selectNode(21);
+    ASSERT_EQ(list->listMode(), CBaseListView::GroupMode);
+    const QPoint analog = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, analog);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, analog);
+    EXPECT_EQ(tree->currentNodeType(), 23);
+    EXPECT_EQ(list->objectType(), 23);
+    QTest::qWait(600);  // past the slow-click time: no rename starts on the new list
+    EXPECT_EQ(tree->currentNodeType(), 23);
+    EXPECT_EQ(list->objectType(), 23);
+}
+
 TEST_F(BrowserViewsTest, OpeningAnObjectGoesThroughTheDocumentsEditor)
 {
     QList<qint32> edited;
