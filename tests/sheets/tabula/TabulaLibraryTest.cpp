@@ -1,0 +1,138 @@
+// PLC___Tabula as the program loads it: attach, the protocol list and the skeleton's tables.
+#include "QStringPrint.h"
+#include "CPlcDriverDll.h"
+#include "Module.h"
+#include "ProgramGlobals.h"
+#include "SchemaStations.h"
+#include "TabulaFolder.h"
+#include "plc_api.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+extern "C" void* tabulaNoCallbacks(const char*) { return nullptr; }
+
+struct Tabula {
+    std::unique_ptr<Module> module;
+    int attached = -1;
+    template <class Fn>
+    Fn fn(const char* name) const { return module ? module->function<Fn>(name) : nullptr; }
+
+    explicit Tabula(const TabulaFolder& folder)
+    {
+        module = Module::open(folder.path(QStringLiteral("PLC___Tabula.so")).toStdString());
+        if (auto attach = fn<PlcAttachHostFn>("AttachHost"))
+            attached = attach(&tabulaNoCallbacks);
+    }
+    QList<int> types() const
+    {
+        QList<int> out;
+        QString name;
+        auto protocolName = fn<PlcGetProtocolNameFn>("GetProtocolName");
+        for (int i = 0; protocolName && i < 10; ++i) {
+            const int type = protocolName(i, &name);
+            out << type;
+            if (type == -1)
+                break;
+        }
+        return out;
+    }
+};
+
+TEST(TabulaLibraryTest, SkeletonTablesInListOrder)
+{
+    TabulaFolder folder(protocolList({{"Serial", 1101, "TABSER"}, {"Net", 1102, "TABNET"}, {"Twin", 1102, "TABSER"}}));
+    Tabula tabula(folder);
+    ASSERT_TRUE(tabula.module);
+    ASSERT_EQ(tabula.attached, 0);
+    EXPECT_EQ(tabula.types(), (QList<int>{1101, 1102, 1102, -1}));
+    QString name = QStringLiteral("kept");
+    EXPECT_EQ(tabula.fn<PlcGetProtocolNameFn>("GetProtocolName")(3, &name), -1);
+    EXPECT_EQ(name, QStringLiteral("kept"));
+
+    auto pageIndex = tabula.fn<PlcGetPageIndexFn>("GetPageIndex");
+    const int before = g_ActProtocolType;
+    EXPECT_EQ(pageIndex(1102), 1) << "the first of two entries of one type";
+    EXPECT_EQ(g_ActProtocolType, 1102);
+    g_ActProtocolType = 77;
+    EXPECT_EQ(pageIndex(4711), -1);
+    EXPECT_EQ(g_ActProtocolType, 77);
+
+    const QString language = QStringLiteral("PLCGB_Tabula.so");
+    EXPECT_EQ(tabula.fn<PlcSetLanguageFn>("SetLanguage")(&language), tabula.module->handle());
+    QString description = QStringLiteral("kept"), version;
+    tabula.fn<PlcGetDllVersionFn>("GetDllVersion")(&description, &version);
+    EXPECT_EQ(version, QStringLiteral("variabel"));
+    EXPECT_EQ(description, QStringLiteral("kept"));
+
+    // No page: the page index of the record's protocol, and the record untouched.
+    svDRIVER driver;
+    driver.ProtocolType = 1102;
+    driver.Baudrate = QStringLiteral("K1");
+    EXPECT_EQ(tabula.fn<PlcLoadDriverFn>("LoadDriver")(nullptr, &driver, nullptr, 0), 1);
+    EXPECT_EQ(driver.Baudrate, QStringLiteral("K1"));
+    EXPECT_EQ(tabula.fn<PlcSaveDriverFn>("SaveDriver")(nullptr, &driver), 0);
+
+    // The protocol's defaults, by page index.
+    svDRIVER fresh;
+    tabula.fn<PlcGetDriverDefaultAdjustmentFn>("GetDriverDefaultAdjustment")(&fresh, 1, 0);
+    EXPECT_EQ(fresh.ProtocolType, 1102);
+    EXPECT_EQ(fresh.ProtocolName, QStringLiteral("Net"));
+    EXPECT_EQ(fresh.Baudrate, QStringLiteral("K-1062731766")) << "192.168.0.10 from the profile";
+    EXPECT_EQ(fresh.Timeout, QStringLiteral("K1000"));
+
+    // What the program asks of the protocol in use.
+    g_ActProtocolType = 1101;
+    auto answer = tabula.fn<PlcGetPlcAnswerFn>("GetPlcAnswer");
+    qint32 port = 1;
+    EXPECT_EQ(answer(-1, &port), 1) << "the serial protocol runs on COM1";
+    port = 600;
+    EXPECT_EQ(answer(-1, &port), 0);
+    qint32 limits[2] = {};
+    EXPECT_EQ(answer(-3, limits), 1);
+    EXPECT_EQ(limits[0], 1);
+    EXPECT_EQ(limits[1], 31);
+    EXPECT_EQ(answer(0, nullptr), 0);
+    g_ActProtocolType = before;
+}
+
+TEST(TabulaLibraryTest, DriverTagIsCutToTheCallersBuffer)
+{
+    TabulaFolder folder(protocolList({{"Serial", 1101, "TABSER"}}));
+    Tabula tabula(folder);
+    ASSERT_EQ(tabula.attached, 0);
+    const int before = g_ActProtocolType;
+    g_ActProtocolType = 1101;
+    char text[3] = {'x', 'x', 'x'};
+    sPlcTextBuffer buffer{text, 3};
+    EXPECT_EQ(tabula.fn<PlcGetPlcAnswerFn>("GetPlcAnswer")(-4, &buffer), 1);
+    EXPECT_STREQ(text, "TS");
+    g_ActProtocolType = before;
+}
+
+TEST(TabulaLibraryTest, ProtocolsOfOtherPlugInsAreLeftOutAndAnEmptyListRefuses)
+{
+    qunsetenv("TABULA_FOREIGN_ASKED_V1");
+    qunsetenv("TABULA_FOREIGN_ASKED_V2");
+    TabulaFolder folder(protocolList({{"A", 1007, "TABSER"}, {"B", 1008, "TABSER"}, {"C", 1009, "TABNET"}}));
+    folder.addForeign("PLC___serves1007.so");
+    folder.addForeign("PLC___old1008.so");
+    Tabula tabula(folder);
+    ASSERT_EQ(tabula.attached, 0);
+    EXPECT_EQ(tabula.types(), (QList<int>{1008, 1009, -1}));
+    EXPECT_TRUE(qEnvironmentVariableIsSet("TABULA_FOREIGN_ASKED_V2"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TABULA_FOREIGN_ASKED_V1")) << "a plug-in of version 1 is never asked";
+
+    TabulaFolder taken(protocolList({{"A", 1007, "TABSER"}}));
+    taken.addForeign("PLC___serves1007.so");
+    EXPECT_EQ(Tabula(taken).attached, 1);
+    CPlcDriverDll binding(taken.folder(), QStringLiteral("PLC___Tabula.so"));
+    EXPECT_FALSE(binding.isLoaded()) << "the registry leaves a refusing plug-in unbound";
+
+    TabulaFolder none(QString{});
+    QFile::remove(none.path(QStringLiteral("Profile.Prf")));
+    EXPECT_EQ(Tabula(none).attached, 1);
+}
+
+}  // namespace
