@@ -186,7 +186,8 @@ bool CDlgPanelKeys::eventFilter(QObject* watched, QEvent* event)
             OpenKey(index, QGuiApplication::keyboardModifiers());
             return true;
         }
-        if (event->type() == QEvent::FocusIn)
+        // Hiding the dialog passes the focus on; that is no choice of the user.
+        if (event->type() == QEvent::FocusIn && isVisible())
             showDescription(index);
     }
     return QDialog::eventFilter(watched, event);

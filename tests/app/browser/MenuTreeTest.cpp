@@ -233,8 +233,7 @@ protected:
     CDlgMenuTree* dialog = nullptr;
 };
 
-// Disabled until it passes: it has never run green (the opening step finds nothing to open).
-TEST_F(MenuTreeUserTest, DISABLED_PutAPageCreateASubmenuRemoveAndOpen)
+TEST_F(MenuTreeUserTest, PutAPageCreateASubmenuRemoveAndOpen)
 {
     const qint32 free = addRow(QStringLiteral("FreePage"), 0, 0);
     const qint32 placed = addRow(QStringLiteral("Placed"), 2000, 0);
@@ -281,7 +280,10 @@ TEST_F(MenuTreeUserTest, DISABLED_PutAPageCreateASubmenuRemoveAndOpen)
         sent = command;
         opened = doc->currentObjectId();
     };
-    QTest::mouseDClick(dialog->tree()->viewport(), Qt::LeftButton, {}, pointOf(dialog->model().itemAt(4000)));
+    // A view acts on a double click only on the item the press before it hit.
+    const QPoint page = pointOf(dialog->model().itemAt(4000));
+    QTest::mouseClick(dialog->tree()->viewport(), Qt::LeftButton, {}, page);
+    QTest::mouseDClick(dialog->tree()->viewport(), Qt::LeftButton, {}, page);
     EXPECT_EQ(sent, 33013);
     EXPECT_EQ(opened, free);
 }

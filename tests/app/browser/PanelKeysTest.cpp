@@ -69,8 +69,7 @@ TEST_F(PanelKeysTest, ModifierDoubleClicksOpenTheShiftedRow)
     EXPECT_EQ(opened.back(), own);
 }
 
-// Disabled until it passes: it has never run green (the opening step finds nothing to open).
-TEST_F(PanelKeysTest, DISABLED_ButtonsSitOnTheKeysAndAKeyRowOpensAtOnce)
+TEST_F(PanelKeysTest, ButtonsSitOnTheKeysAndAKeyRowOpensAtOnce)
 {
     const int count = doc->currentDevice()->GetKeyCount();
     ASSERT_GT(count, 0);

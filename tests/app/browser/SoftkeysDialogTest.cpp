@@ -132,8 +132,7 @@ TEST_F(SoftkeysDialogTest, OfTwoRecordsAtOneKeyTheFirstIsShown)
     EXPECT_EQ(rows.at(2).at(4), QStringLiteral("first"));
 }
 
-// Disabled until it passes: it has never run green (the opening step finds nothing to open).
-TEST_F(SoftkeysDialogTest, DISABLED_EditingStoresAndDeletingTheOnlyRecordClearsTheSoftkeyId)
+TEST_F(SoftkeysDialogTest, EditingStoresAndDeletingTheOnlyRecordClearsTheSoftkeyId)
 {
     functionList = addFunction(30);
     const int commandBefore = doc->currentCommand();
@@ -141,6 +140,8 @@ TEST_F(SoftkeysDialogTest, DISABLED_EditingStoresAndDeletingTheOnlyRecordClearsT
     dialog.SetObject(doc.get(), &page);
     dialog.show();
     const QRect rect = dialog.list()->visualItemRect(dialog.list()->topLevelItem(3));
+    // A view acts on a double click only on the item the press before it hit.
+    QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, {}, rect.center());
     ASSERT_EQ(commands, QList<int>{32937});
     ASSERT_NE(dialog.softkeys()->item(3), nullptr);
