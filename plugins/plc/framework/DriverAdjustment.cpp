@@ -114,7 +114,7 @@ void ApplyDriverDefaults(svDRIVER& driver, const QString& profilePath, quint16 p
     driver.ChannelNo2 = qint16(defaultChannelNo(profile, 2));
 }
 
-DriverFieldPlace placeDriverField(const QString& position, QSize page, int labelOffset)
+DriverFieldPlace placeDriverField(const QString& position, QSize page, int labelTop, int labelBottom)
 {
     const ProfilePosition p = parsePosition(position);
     const int W = page.width(), H = page.height();
@@ -124,8 +124,8 @@ DriverFieldPlace placeDriverField(const QString& position, QSize page, int label
     place.shown = true;
     // QRect's right and bottom are inclusive: the spans end one pixel before left + width.
     place.input = QRect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
-    place.label = QRect(QPoint(left, top - labelOffset * H / GridHeight),
-                        QPoint(left + width - 1, top + height - 12 * H / GridHeight - 1));
+    place.label = QRect(QPoint(left, top - labelTop * H / GridHeight),
+                        QPoint(left + width - 1, top + height - labelBottom * H / GridHeight - 1));
     return place;
 }
 

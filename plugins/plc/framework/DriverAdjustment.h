@@ -32,7 +32,9 @@ struct DriverFieldPlace {
     QRect input;
     QRect label;
 };
-// Profile positions are given in a grid of 320 by 150; labelOffset grid units above the field.
-DriverFieldPlace placeDriverField(const QString& position, QSize page, int labelOffset = 8);
+// Profile positions are given in a grid of 320 by 150; the label starts labelTop grid units
+// above the field and ends labelBottom units above the field's bottom (the PLC-variable page
+// uses 9 and 13).
+DriverFieldPlace placeDriverField(const QString& position, QSize page, int labelTop = 8, int labelBottom = 12);
 // Row index of driverFields(): shown when its value begins with E and it has a position.
 DriverFieldPlace readDriverFieldPlace(const QString& profilePath, int row, QSize page);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "ProfileFile.h"
 
 namespace {
@@ -26,6 +28,15 @@ public:
     void addForeign(const char* fileName)
     {
         QFile::copy(QStringLiteral(FOREIGN_PLUGINS "/") + QLatin1StringView(fileName), path(QLatin1StringView(fileName)));
+    }
+    // Another profile beside the shipped ones: TABSER's text with edit applied.
+    void addProfile(const QString& name, const std::function<QString(QString)>& edit)
+    {
+        QFile source(QStringLiteral(TABULA_PROFILES "/TABSER.Prf"));
+        QFile target(path(name));
+        if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly))
+            target.write(edit(QString::fromUtf8(source.readAll())).toUtf8());
+        ProfileFile::clearCache();
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString folder() const { return m_dir.path() + u'/'; }

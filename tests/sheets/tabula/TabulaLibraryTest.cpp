@@ -136,3 +136,79 @@ TEST(TabulaLibraryTest, ProtocolsOfOtherPlugInsAreLeftOutAndAnEmptyListRefuses)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TabulaLibraryTest, ConnectionRowsTakeTheProfilesDefaultsAndAddressTexts)
+{
+    TabulaFolder folder(protocolList({{"Arrays", 1103, "TARR"}}));
+    folder.addProfile(QStringLiteral("TARR.Prf"), [](QString text) {
+        text.replace(QStringLiteral("[GetPlcAnswer]\r\n"), QStringLiteral("[GetPlcAnswer]\r\nStyle3=3\r\n"));
+        return text + QStringLiteral("\r\n[Values16_3]\r\nLength=8\r\n");
+    });
+    Tabula tabula(folder);
+    ASSERT_EQ(tabula.attached, 0);
+    const int before = g_ActProtocolType;
+    g_ActProtocolType = 1103;
+    auto load = tabula.fn<PlcLoadFn>("Load");
+    auto info = tabula.fn<PlcGetPcInfoFn>("GetPcInfo");
+    auto answer = tabula.fn<PlcGetPlcAnswerFn>("GetPlcAnswer");
+
+    // An edited row keeps its address and state.
+    svPC edited;
+    edited.PcType = 2;
+    edited.Adr_Offs = 42;
+    edited.State = 3;
+    sVpcTemp context;
+    load(nullptr, &edited, &context, 5);
+    EXPECT_EQ(edited.Adr_Offs, 42);
+    EXPECT_EQ(edited.State, 3);
+
+    // A new row of a station's array of kind 3.
+    svPC array;
+    context.arrayKind = 3;
+    context.bitIndex = 4;
+    load(nullptr, &array, &context, 0);
+    EXPECT_EQ(array.PcType, 16);
+    EXPECT_EQ(array.Length, 8) << "the array kind's own section wins";
+    EXPECT_EQ(quint16(array.State), 0x8000u);
+    EXPECT_EQ(context.bitIndex, -1);
+    EXPECT_EQ(context.arrayLength, 8);
+
+    struct Case {
+        int pcType;
+        int length;
+        int bitIndex;
+        const char* text;
+    } cases[] = {
+        {2, 0, 0, "D100"},         {4, 1, 0, "D100; 1 Char"}, {4, 20, 0, "D100; 20 Chars"},
+        {16, 1, 0, "D100; 1 Bit"}, {32, 0, 0, "D100"},        {8, 0, 5, "kept"},
+        {8, 0, -1, "M100"},        {64, 0, 0, "kept"},
+    };
+    for (const Case& c : cases) {
+        svPC pc;
+        pc.PcType = qint16(c.pcType);
+        pc.Length = qint16(c.length);
+        pc.Adr_Offs = 100;
+        sVpcTemp bit;
+        bit.bitIndex = c.bitIndex;
+        QString text = QStringLiteral("kept");
+        info(0, &pc, &bit, &text);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.pcType << " " << c.length;
+    }
+
+    // A station's array row: its address parsed out of [Comment], and written back into it.
+    svPC station;
+    station.Comment = QStringLiteral("D250");
+    EXPECT_EQ(answer(-12, &station), 1);
+    EXPECT_EQ(station.Adr_Offs, 250);
+    EXPECT_TRUE(station.Comment.isEmpty());
+    station.Comment = QStringLiteral("nonsense");
+    EXPECT_EQ(answer(-12, &station), 1) << "answered even when the text does not parse";
+    station.Adr_Offs = 7;
+    EXPECT_EQ(answer(-13, &station), 1);
+    EXPECT_EQ(station.Comment, QStringLiteral("D7"));
+    g_ActProtocolType = before;
+}
+
+}  // namespace
