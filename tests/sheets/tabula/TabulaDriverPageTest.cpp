@@ -7,7 +7,6 @@
 #include "CSheetDriver.h"
 #include "ControlIds.h"
 #include "DocumentFixture.h"
-#include "InstallPropertySheets.h"
 #include "IpAddressEdit.h"
 #include "LanguagePack.h"
 #include "Module.h"
@@ -39,7 +38,6 @@ protected:
         m_wasStarting = appContext().starting;
         appContext().starting = false;
         installPlcDriverHooks();
-        installPropertySheets();
         doc = openDemo();
         ASSERT_TRUE(doc);
         appContext().activeDocument = doc.get();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
+#include <tuple>
 
 #include "ProfileFile.h"
 
