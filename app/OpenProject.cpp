@@ -14,8 +14,8 @@
 #include "ProjectFileSelection.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,25 +42,6 @@ void notAvailable(unsigned textId, const QString& path)
 {
     outtext_outp(formatMessage(loadText(textId), {FormatArg(path)}), OutWarning);
 }
-
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_active = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_active = false;
-};
 
 // A project database starts with the header of the database engine; a genuine Jet file
 // is converted when it is opened.

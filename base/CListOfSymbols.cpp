@@ -7,12 +7,12 @@
 #include "SymbolFiles.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
+#include "WaitCursor.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,13 +34,6 @@ constexpr unsigned TextRename = 40704;
 constexpr int CopyDigits = 5;
 
 QString (*g_folderOf)(const CVisuDoc*) = nullptr;
-
-// The wait cursor for as long as the scope lasts.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 quint32 readNumber(QWidget* w)
 {

@@ -3,33 +3,8 @@
 #include "CDAOStructSet.h"
 #include "Filter.h"
 #include "ProjectSchema.h"
+#include "WaitCursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
-namespace {
-
-// The wait cursor while the connections are read, where there is a screen to show it.
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
-
-}  // namespace
 
 void CListPc::Init(dao::Database* db, int connectionType)
 {

@@ -1,10 +1,10 @@
 #include "CharacterOperations.h"
 
 #include "GlyphEditorModel.h"
-#include "GlyphWaitCursor.h"
 #include "LanguagePack.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
+#include "WaitCursor.h"
 
 #include <QList>
 
@@ -130,7 +130,7 @@ bool transformCurrent(GlyphEditorModel& model, std::initializer_list<Transform> 
 
 bool transformAll(GlyphEditorModel& model, std::initializer_list<Transform> transforms)
 {
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     const int current = model.currentCode();
     bool ok = true;
     for (int code = CPanelFont::FirstCode; code <= CPanelFont::LastCode; ++code) {
@@ -146,7 +146,7 @@ bool transformAll(GlyphEditorModel& model, std::initializer_list<Transform> tran
 // Sets every cell of one row in every character that has a glyph and reaches that row.
 void markRowAll(GlyphEditorModel& model, int row)
 {
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     const int current = model.currentCode();
     for (int code = CPanelFont::FirstCode; code <= CPanelFont::LastCode; ++code) {
         if (model.font()->GetPanelFontChar(code).bitmap.isEmpty())
@@ -216,7 +216,7 @@ bool importCharacters(GlyphEditorModel& model, CharacterOperationInputs& inputs,
         return false;
     auto other = std::make_unique<CPanelFont>(fontOwner);
     {
-        GlyphWaitCursor wait;
+        WaitCursor wait;
         if (!other->ReadPanelFont(file)) {
             DisplayUserMessage(TextNotPanelFont, CaptionError, 0, file);
             return false;

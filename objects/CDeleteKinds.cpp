@@ -6,10 +6,8 @@
 #include "CDaoUserRecordset.h"
 #include "ProjectSchema.h"
 #include "TypedStructArrays.h"
+#include "WaitCursor.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -24,25 +22,6 @@ constexpr int kStaLine = 140;
 constexpr int kTmibTab = 142;
 constexpr int kGmibTab = 143;
 constexpr int kStation = 146;
-
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // 0 read, -1 missing or unreadable.
 template <class Row>

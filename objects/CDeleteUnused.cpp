@@ -10,10 +10,8 @@
 #include "ProgramOptions.h"
 #include "ProjectSchema.h"
 #include "Transaction.h"
+#include "WaitCursor.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSet>
 
 #include <memory>
@@ -26,25 +24,6 @@ constexpr unsigned TextChecking = 51648;
 constexpr unsigned TextRemoved = 62850;
 constexpr int kMibList = 130;
 constexpr int kMultiplex = 132;
-
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // Walks every row of an open set: fn(row) for each; 0 at the end or the read error.
 template <class Row, class Fn>

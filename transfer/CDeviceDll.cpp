@@ -507,6 +507,12 @@ int CDeviceDll::GetKeyDefinition(int index, QRect* rect, QString* name, unsigned
     return 1;
 }
 
+int CDeviceDll::GetKeyMarker(int index) const
+{
+    const sKeyDefinition* key = keyDefinition(index);
+    return key ? key->value : 0;
+}
+
 int CDeviceDll::GetKeyBitmaps(int index, QString* focusBitmap, QString* bitmap) const
 {
     const sKeyDefinition* key = keyDefinition(index);

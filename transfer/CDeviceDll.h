@@ -173,6 +173,8 @@ public:
     int GetKeyDefinition(int index, QRect* rect, QString* name, unsigned char* flag, QString* description);
     // The key's pictures (second first, as the record keeps them); 0 for a bad index.
     int GetKeyBitmaps(int index, QString* focusBitmap, QString* bitmap) const;
+    // The key entry's marker (-1: a key of its own even in the shifted code range); 0 when none.
+    int GetKeyMarker(int index) const;
     const int32_t* GetKeyList();
     const uint8_t* GetKeyTable();
     int GetKeyTableSize();

@@ -1,7 +1,8 @@
 #pragma once
-// The page menu filled from the page rows: four levels of six positions, [MenuKey] a
-// four-digit number of positions, [State] 128 a submenu record. Rows the menu has no
-// position for are left out and listed, so that one stray row hides nothing else.
+// The page menu filled from the page rows: four levels of six positions named by a
+// row's four-digit key number ([MenuKey] read as digits), [State] 128 a submenu record.
+// Rows the menu has no position for are left out and listed, so that one stray row
+// hides nothing else.
 #include <QList>
 #include <QString>
 

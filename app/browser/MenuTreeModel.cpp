@@ -4,6 +4,7 @@
 #include "CMenuEntryRecord.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
+#include "MenuKeyNumber.h"
 #include "MessageFormat.h"
 #include "OutText.h"
 #include "PropertyEntries.h"
@@ -26,7 +27,7 @@ std::vector<MenuRow> ReadMenuRows(CDaoUserRecordset* pages)
                         && dao::Filter::where(u"MenuKey", dao::Compare::Greater, 0);
     svFTAST page;
     for (int rc = pages->Find(inMenu, &page); rc == 0; rc = pages->FindNext(&page))
-        rows.push_back({page.CommonID, page.Name, page.MenuKey, page.State});
+        rows.push_back({page.CommonID, page.Name, MenuKeyNumber(page.MenuKey), page.State});
     std::stable_sort(rows.begin(), rows.end(), [](const MenuRow& a, const MenuRow& b) { return a.menuKey < b.menuKey; });
     return rows;
 }
@@ -77,7 +78,7 @@ bool MenuTreeModel::PutPage(int index, qint32 pageId)
     if (pageId <= 0 || pages->Read(pageId, &page) != 0)
         return false;
     sMenuTreeItem& entry = m_items[std::size_t(index)];
-    page.MenuKey = qint16(entry.key);
+    page.MenuKey = MenuKeyToStored(entry.key);
     if (pages->Write(page.CommonID, &page) != 0)
         return false;
     entry.id = page.CommonID;
@@ -121,7 +122,7 @@ int MenuTreeModel::CreateSubmenu(int index)
     entry.name = record.GetName();
     entry.kind = sMenuTreeItem::Submenu;
     entry.text = record.GetText(m_language);
-    record.SetMenuKey(qint16(entry.key));
+    record.SetMenuKey(MenuKeyToStored(entry.key));
     addEmptyChildren(index);
     record.Store();
     m_items[std::size_t(index)].id = record.GetCommonID();

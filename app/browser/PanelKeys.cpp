@@ -31,7 +31,7 @@ void PanelKeys::LoadKeys(float scale)
         item.row.Key = code;
         item.row.FuncDesc = item.description;
         item.rect = ScaleKeyRect(rect, scale);
-        item.marker = keyMarker ? keyMarker(i) : 0;
+        item.marker = m_device->GetKeyMarker(i);
         m_items.push_back(item);
         m_items.back().led = bitPosition(i, KindLeds) >= 0 ? 1 : 0;
     }

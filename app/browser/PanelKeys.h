@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class CDeviceDll;
@@ -40,10 +39,6 @@ public:
     int itemOfRow(qint32 rowId) const;
     // The device's bit position of the key in an array of that kind (-1 none).
     int bitPosition(int index, int kind) const;
-
-    // The marker value of the device's key entry; the device binding does not hand it
-    // out yet, so every key counts as an ordinary one (0) until it does.
-    std::function<int(int index)> keyMarker;
 
 private:
     CVisuDoc* m_doc;

@@ -26,36 +26,15 @@
 #include "SettingsServices.h"
 #include "ToolbarSets.h"
 #include "TransferServices.h"
+#include "WaitCursor.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QUrl>
 
 namespace {
 
 constexpr unsigned TextNoLauncher = 56104;
-
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // filling the tree from them, with a headline text for every entry.
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "MenuKeyNumber.h"
 #include "MenuTreeModel.h"
 #include "ProjectSchema.h"
 #include "Transaction.h"
@@ -37,7 +38,7 @@ MenuProject& project()
             svFTAST row;
             row.CommonID = id++;
             row.Name = QStringLiteral("Entry%1").arg(key);
-            row.MenuKey = qint16(key);
+            row.MenuKey = MenuKeyToStored(key);
             row.State = quint8(state);
             if (made->pages->Write(0, &row) != 0)
                 std::abort();

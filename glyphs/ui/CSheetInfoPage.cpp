@@ -11,13 +11,13 @@
 #include "CodeFieldInputs.h"
 #include "ControlIds.h"
 #include "GlyphEditorModel.h"
-#include "GlyphWaitCursor.h"
 #include "KeywordFileName.h"
 #include "LanguagePack.h"
 #include "UserMessages.h"
 #include "PanelTextView.h"
 #include "UserPrompts.h"
 #include "WinFntFile.h"
+#include "WaitCursor.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -247,7 +247,7 @@ void CSheetInfoPage::clearFontList()
 
 bool CSheetInfoPage::openPanelFontFile(const QString& path)
 {
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     if (!takeConvertedFont(path))
         return false;
     handOver();
@@ -281,7 +281,7 @@ bool CSheetInfoPage::installDisplayFonts()
 
 bool CSheetInfoPage::openFntFile(const QString& path)
 {
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     CFntFile file(m_sheet, path);
     const int version = file.ReadVersion();
     if (version == -1)
@@ -318,7 +318,7 @@ bool CSheetInfoPage::openFntFile(const QString& path)
 
 bool CSheetInfoPage::openFonFile(const QString& path)
 {
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     m_scanner = std::make_unique<CFonScanner>(m_sheet, CPanelFont::GetTempFontFolder());
     if (m_scanner->Scan(path, 2) == -1) {
         m_scanner.reset();
@@ -351,7 +351,7 @@ void CSheetInfoPage::OnFontListChanged(int index)
 {
     if (!m_scanner || index < 0)
         return;
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     m_fileVersion->setText(versionText(m_scanner->ReadEntryVersion(index)));
     const QString target = CPanelFont::GetTempFontFolder() + ScratchFont;
     const bool converted = m_scanner->ConvertEntry(index, target) && QFileInfo::exists(writtenFontFile(target));
@@ -385,7 +385,7 @@ void CSheetInfoPage::CreateFromFontChoice(const WindowsFontChoice& choice)
 {
     clearFontList();
     m_hasFile = false;
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     const QString target = CPanelFont::GetTempFontFolder() + ScratchFont;
     CFontRenderer renderer(m_sheet, choice.faceName, choice.width, choice.height, choice.italic, choice.underline,
                            choice.strikeOut, choice.bold, choice.fixedWidth);
@@ -446,7 +446,7 @@ void CSheetInfoPage::refreshDisplayFonts()
     if (!m_font)
         return;
     if (m_sheet->isTempFontStale()) {
-        GlyphWaitCursor wait;
+        WaitCursor wait;
         installDisplayFonts();
         m_sample->setPainter(m_display);
         if (m_sheet->characterMap())
@@ -591,7 +591,7 @@ int CSheetInfoPage::SaveFont(const QString& path)
 {
     if (!m_font)
         return 0;
-    GlyphWaitCursor wait;
+    WaitCursor wait;
     if (!m_font->WritePanelFont(path.isEmpty() ? m_font->path() : path))
         return 0;
     m_sheet->setWindowTitle(formatMessage(loadText(TextCaptionFile), {fileNameOf(m_font->path())}));

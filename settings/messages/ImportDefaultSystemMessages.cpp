@@ -11,9 +11,8 @@
 #include "SystemMessagePageModel.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
+#include "WaitCursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <vector>
@@ -49,20 +48,6 @@ bool parseDefault(const QString& line, Default* out)
     out->colour = line.mid(third + 1).trimmed().toInt(&okColour);
     return okNumber && okPrio && okColour && out->number >= 1 && out->number <= 500;
 }
-
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "FunctionPageModel.h"
 #include "LanguagePack.h"
 #include "MakeNameUnique.h"
+#include "MenuKeyNumber.h"
 #include "PrivateProfile.h"
 #include "SheetProtocol.h"
 #include "UserMessages.h"
@@ -41,20 +42,6 @@ unsigned defaultNameText(quint8 kind)
 }
 
 }  // namespace
-
-qint16 PageFtastModel::KeyToStored(int key)
-{
-    if (key < 0 || key > 9999)
-        return 0;
-    return qint16(quint16(QString::number(key).toUInt(nullptr, 16)));
-}
-
-int PageFtastModel::StoredToKey(qint16 stored)
-{
-    bool ok = false;
-    const int key = QString::number(quint16(stored), 16).toInt(&ok, 10);
-    return ok ? key : 0;
-}
 
 int PageFtastModel::Init(CVisuDoc* doc, int languageIndex)
 {
@@ -118,7 +105,7 @@ int PageFtastModel::Read(qint32 id)
     }
     name = record.Name;
     comment = record.Comment;
-    keyNumber = StoredToKey(record.MenuKey);
+    keyNumber = MenuKeyNumber(record.MenuKey);
     basePageId = record.BPageID;
     m_countedBase = basePageId;
     if (basePageId > 0)
@@ -174,7 +161,7 @@ void PageFtastModel::Fill()
     }
     if (m_objectType == 8 || m_objectType == 9)
         flag = (record.Flags & 1) != 0;
-    keyNumber = StoredToKey(record.MenuKey);
+    keyNumber = MenuKeyNumber(record.MenuKey);
     if (device) {
         if (device->GetObjectLimitA(5) == 0)
             m_layout.flagShown = false;
@@ -322,7 +309,7 @@ bool PageFtastModel::TakeData(int* control)
         focus = IdKey;
         return false;
     }
-    const qint16 stored = KeyToStored(keyNumber);
+    const qint16 stored = MenuKeyToStored(keyNumber);
     if (stored != 0 && KeyTaken(stored)) {
         DisplayUserMessage(TextKeyTaken, CaptionError, MessageBox::IconWarning, keyNumber);
         focus = IdKey;

@@ -59,10 +59,6 @@ public:
     // use of the base page.
     int Store(qint32 id, bool applyEnabled);
 
-    // A key number 0..9999 as stored: its decimal digits read as hexadecimal (12 -> 0x12).
-    static qint16 KeyToStored(int key);
-    // The stored value's hexadecimal digits read as a decimal number.
-    static int StoredToKey(qint16 stored);
     // Another row (any kind) with that stored key; compared as 16-bit values.
     bool KeyTaken(qint16 stored) const;
     // The base page's [Flags] bit 0 fixes the flag: (enabled, checked) for a base page.

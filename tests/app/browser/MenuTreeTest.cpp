@@ -5,6 +5,7 @@
 #include "CDaoUserRecordset.h"
 #include "CDlgMenuTree.h"
 #include "CMenuEntryRecord.h"
+#include "MenuKeyNumber.h"
 #include "ModalDialogs.h"
 #include "QStringPrint.h"
 
@@ -42,7 +43,7 @@ protected:
         doc->recordset(TabFtast)->GetDefault(&row);
         row.CommonID = doc->GetNewMasterID();
         row.Name = name;
-        row.MenuKey = qint16(key);
+        row.MenuKey = MenuKeyToStored(key);
         row.State = quint8(state);
         EXPECT_EQ(doc->recordset(TabFtast)->Write(row.CommonID, &row), 0);
         return row.CommonID;
@@ -88,9 +89,9 @@ TEST_F(MenuTreeModelTest, DeletingASubmenuTakesEverythingBelowOutOfTheMenu)
     const int subItem = model.itemAt(2000);
     ASSERT_GE(subItem, 0);
     model.DeleteItem(subItem);
-    EXPECT_EQ(row(p1).MenuKey, 0);
-    EXPECT_EQ(row(p2).MenuKey, 0);
-    EXPECT_EQ(row(other).MenuKey, 3000);
+    EXPECT_EQ(MenuKeyNumber(row(p1).MenuKey), 0);
+    EXPECT_EQ(MenuKeyNumber(row(p2).MenuKey), 0);
+    EXPECT_EQ(MenuKeyNumber(row(other).MenuKey), 3000);
     // The submenu records are soft-deleted: their key is negated, so they read no more.
     EXPECT_EQ(row(sub).CommonID, -1);
     EXPECT_EQ(row(deeper).CommonID, -1);
@@ -102,7 +103,7 @@ TEST_F(MenuTreeModelTest, DeletingASubmenuTakesEverythingBelowOutOfTheMenu)
 
     // A page put into the freed position takes its key.
     EXPECT_TRUE(model.PutPage(subItem, p1));
-    EXPECT_EQ(row(p1).MenuKey, 2000);
+    EXPECT_EQ(MenuKeyNumber(row(p1).MenuKey), 2000);
     EXPECT_EQ(model.item(subItem).kind, sMenuTreeItem::Page);
     MenuTreeModel again(doc.get());
     again.Load();
@@ -122,7 +123,8 @@ TEST_F(MenuTreeModelTest, ASubmenuInPositionThreeOfSubmenu2000)
     EXPECT_EQ(created.kind, sMenuTreeItem::Submenu);
     EXPECT_GT(created.id, 0);
     const svFTAST stored = row(created.id);
-    EXPECT_EQ(stored.MenuKey, 2300);
+    EXPECT_EQ(MenuKeyNumber(stored.MenuKey), 2300);
+    EXPECT_EQ(quint16(stored.MenuKey), 0x2300);  // as the page sheet and the panel read it
     EXPECT_EQ(stored.State, 128);
     EXPECT_EQ(stored.Name, QStringLiteral("Sub"));
     std::vector<int> keys;
@@ -165,7 +167,7 @@ TEST_F(MenuTreeModelTest, UnplacedRowsAreListedOnceAndKeepTheirKeys)
     for (const MenuRow& r : model.unplaced())
         listed = listed || r.id == lost;
     EXPECT_TRUE(listed);
-    EXPECT_EQ(row(lost).MenuKey, 3200);
+    EXPECT_EQ(MenuKeyNumber(row(lost).MenuKey), 3200);
 }
 
 TEST_F(MenuTreeModelTest, StartPageAndLanguageChange)
@@ -252,14 +254,14 @@ TEST_F(MenuTreeUserTest, PutAPageCreateASubmenuRemoveAndOpen)
         return int(QDialog::Accepted);
     });
     choose(rightClick(dialog->tree()->viewport(), pointOf(dialog->model().itemAt(4000))), CDlgMenuTree::PutPage);
-    EXPECT_EQ(row(free).MenuKey, 4000);
+    EXPECT_EQ(MenuKeyNumber(row(free).MenuKey), 4000);
     EXPECT_EQ(dialog->treeItem(dialog->model().itemAt(4000))->text(0), QStringLiteral("FreePage"));
 
     // A submenu in position 3.
     choose(rightClick(dialog->tree()->viewport(), pointOf(dialog->model().itemAt(3000))), CDlgMenuTree::NewSubmenu);
     const sMenuTreeItem& sub = dialog->model().item(dialog->model().itemAt(3000));
     EXPECT_EQ(sub.kind, sMenuTreeItem::Submenu);
-    EXPECT_EQ(row(sub.id).MenuKey, 3000);
+    EXPECT_EQ(MenuKeyNumber(row(sub.id).MenuKey), 3000);
     EXPECT_EQ(dialog->treeItem(dialog->model().itemAt(3000))->childCount(), 6);
 
     // Delete on a page asks, and Yes takes it out of the menu.
@@ -268,7 +270,7 @@ TEST_F(MenuTreeUserTest, PutAPageCreateASubmenuRemoveAndOpen)
     dialog->tree()->setFocus();
     prompts.answer(Answer::Yes);
     QTest::keyClick(dialog->tree(), Qt::Key_Delete);
-    EXPECT_EQ(row(placed).MenuKey, 0);
+    EXPECT_EQ(MenuKeyNumber(row(placed).MenuKey), 0);
     EXPECT_EQ(dialog->model().item(placedItem).kind, sMenuTreeItem::Empty);
     ASSERT_FALSE(prompts.prompts().isEmpty());
     EXPECT_TRUE(prompts.prompts().back().caption.endsWith(QStringLiteral("51535")));

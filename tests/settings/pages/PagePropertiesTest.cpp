@@ -3,6 +3,7 @@
 #include "CDAOConditionSet.h"
 #include "CDark.h"
 #include "DocumentClipboard.h"
+#include "MenuKeyNumber.h"
 #include "CPageFtast.h"
 #include "CSheetFtast.h"
 #include "ControlIds.h"
@@ -79,11 +80,11 @@ TEST(PageKeyNumber, DecimalDigitsAreStoredAsHexadecimal)
         quint16 stored;
     } cases[] = {{0, 0}, {12, 0x12}, {7, 7}, {8000, 0x8000}, {9999, 0x9999}};
     for (const auto& c : cases) {
-        EXPECT_EQ(quint16(PageFtastModel::KeyToStored(c.key)), c.stored) << c.key;
-        EXPECT_EQ(PageFtastModel::StoredToKey(qint16(c.stored)), c.key) << c.key;
+        EXPECT_EQ(quint16(MenuKeyToStored(c.key)), c.stored) << c.key;
+        EXPECT_EQ(MenuKeyNumber(qint16(c.stored)), c.key) << c.key;
     }
     // A stored value with digits beyond 9 is no key number.
-    EXPECT_EQ(PageFtastModel::StoredToKey(0x1A), 0);
+    EXPECT_EQ(MenuKeyNumber(0x1A), 0);
 }
 
 TEST_F(PagePropertiesTest, KeyNumbersAreUniqueAcrossKindsAndAsSixteenBitValues)

@@ -89,11 +89,13 @@ TEST(DeviceDllList, KeyDefinitionsAreReadAtThePublishedOffsets)
         EXPECT_EQ(rect, QRect(QPoint(10 * k, 20), QPoint(10 * k + 8, 28)));
         EXPECT_EQ(name, QStringLiteral("K%1").arg(k + 1));
         EXPECT_EQ(flag, 0xB0 + k);
+        EXPECT_EQ(device->GetKeyMarker(k), k == 0 ? -1 : 7);
         EXPECT_EQ(text, QStringLiteral("func%1.fct").arg(k + 1));
         ASSERT_EQ(device->GetKeyBitmaps(k, &focus, &picture), 1);
         EXPECT_EQ(picture, QStringLiteral("k%1.bmp").arg(k + 1));
         EXPECT_EQ(focus, QStringLiteral("k%1_focus.bmp").arg(k + 1));
     }
+    EXPECT_EQ(device->GetKeyMarker(2), 0);
 }
 
 TEST(DeviceDllList, FindAndSelectCompareAsTheProjectRecordsThem)

@@ -86,7 +86,7 @@ EXPORT void InitKeys(const sDeviceDesc* desc, int)
         std::memset(key, 0xEE, sizeof g_keys[k]);  // no field may read a byte between fields
         const int32_t rect[4] = {10 * k, 20, 10 * k + 8, 28};
         std::memcpy(key + 0, rect, sizeof rect);
-        const int32_t marker = -1;
+        const int32_t marker = k == 0 ? -1 : 7;
         std::memcpy(key + 16, &marker, 4);
         std::snprintf(reinterpret_cast<char*>(key + 20), 255, "K%d", k + 1);
         key[275] = uint8_t(0xB0 + k);
