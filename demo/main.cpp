@@ -4,7 +4,6 @@
 #include "Company.h"
 #include "DemoFont.h"
 #include "DemoPasswords.h"
-#include "DemoPlcProtocol.h"
 #include "DemoProject.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
@@ -38,7 +37,7 @@ int main(int argc, char** argv)
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error)
-        || !AddDemoFont(path, &error) || !UseDemoPlcProtocol(path, &error)) {
+        || !AddDemoFont(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

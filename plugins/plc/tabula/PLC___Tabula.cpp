@@ -7,10 +7,10 @@
 #include "ProgramGlobals.h"
 #include "TabulaAnswers.h"
 #include "TabulaPcRecords.h"
+#include "WaitCursor.h"
 #include "plc_api.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <dlfcn.h>
 
@@ -26,23 +26,6 @@ QString ownPath()
         return QString();
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
-
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 
 struct ListAtExit {
     ~ListAtExit() { FreeProfileList(); }

@@ -2,6 +2,7 @@
 // rows, the checks of the typed constants, and storing the twelve parameters.
 #include "QStringPrint.h"
 #include "CDaoUserRecordset.h"
+#include "CCBObjektDriverName.h"
 #include "CPageDriverBase.h"
 #include "CPlcDriverList.h"
 #include "CSheetDriver.h"
@@ -65,7 +66,7 @@ protected:
     QComboBox* combo(QWidget* page, int id) { return qobject_cast<QComboBox*>(GetDlgItem(page, id)); }
     // Leaving the page takes it over: false when a check failed.
     bool leave(CSheetDriver& sheet) { return sheet.hostPage()->pageInSheet()->OnKillActive(); }
-    void writeDriver(const svDRIVER& d) { ASSERT_EQ(doc->recordset(TabDriver)->Write(d.CommonID, &d), 0); }
+    void writeDriver(svDRIVER d) { ASSERT_EQ(doc->recordset(TabDriver)->Write(d.CommonID, &d), 0); }
     svDRIVER demoDriver()
     {
         svDRIVER d;
@@ -188,7 +189,8 @@ TEST_F(TabulaDriverPageTest, WithoutAnyCallbackThePageIsMadeShownAndStored)
 {
     // A copy of its own: the program's binding of the other one keeps its callbacks.
     TabulaFolder bare(protocolList({{"Tabula demo serial", 1101, "TABSER"}}));
-    std::unique_ptr<Module> module = Module::open(bare.path(QStringLiteral("PLC___Tabula.so")).toStdString());
+    std::unique_ptr<Module> module =
+        Module::open(bare.path(QStringLiteral("PLC___Tabula.so")).toStdString(), nullptr, Module::Unload::Never);
     ASSERT_TRUE(module);
     ASSERT_EQ(module->function<PlcAttachHostFn>("AttachHost")(&tabulaPageNoCallbacks), 0);
     QWidget* page = module->function<PlcCreateDriverPageFn>("CreateDriverPage")(nullptr, 0);

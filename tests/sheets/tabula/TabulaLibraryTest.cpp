@@ -21,7 +21,8 @@ struct Tabula {
 
     explicit Tabula(const TabulaFolder& folder)
     {
-        module = Module::open(folder.path(QStringLiteral("PLC___Tabula.so")).toStdString());
+        // Kept mapped, as the program keeps its plug-ins: its texts may outlive the handle.
+        module = Module::open(folder.path(QStringLiteral("PLC___Tabula.so")).toStdString(), nullptr, Module::Unload::Never);
         if (auto attach = fn<PlcAttachHostFn>("AttachHost"))
             attached = attach(&tabulaNoCallbacks);
     }
