@@ -256,6 +256,35 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids)
     if (doc.recordset(TabBmib)->Write(ids.level, &bar) != 0 || doc.recordset(TabPmib)->Write(ids.gauge, &pointer) != 0)
         return false;
 
+    // A curve of both readings (each counted once more) and the message window's placement.
+    svCURVE curve;
+    doc.recordset(TabCurve)->Read(0, &curve);
+    curve.Group1 = group.Name;
+    curve.Name = QStringLiteral("BoilerTrend");
+    curve.Comment = QStringLiteral("Temperature and pressure");
+    curve.TriggerMode = 1;
+    curve.MibID1 = ids.temperature;
+    curve.MibID2 = ids.pressure;
+    curve.BufferSize = 200;
+    if (!(ids.curve = addObject(doc, 'C', curve)))
+        return false;
+    doc.GetStructSetForType('A')->IncCounter(ids.temperature);
+    doc.GetStructSetForType('A')->IncCounter(ids.pressure);
+    svWINDOW window;
+    doc.recordset(TabWindow)->Read(0, &window);
+    window.CommonID = ids.window = 4;
+    window.Name = QStringLiteral("MessageLine");
+    window.Comment = QStringLiteral("Message window at the bottom");
+    window.Left = 0;
+    window.Top = 208;
+    window.Right = 319;
+    window.Bottom = 239;
+    window.AltLeft = 0;
+    window.AltTop = 0;
+    window.BgColor = 15;
+    if (doc.recordset(TabWindow)->Write(window.CommonID, &window) != 0)
+        return false;
+
     svERRORMSG message;
     message.Group1 = group.Name;
     message.Name = QStringLiteral("Overheat");

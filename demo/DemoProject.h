@@ -29,6 +29,8 @@ struct DemoProjectIds {
     qint32 boilerAlarm = 0;   // error message whose text shows the temperature
     qint32 pumpRunning = 0;   // status message
     qint32 recipeDone = 0;    // system message
+    qint32 curve = 0;         // curve of temperature and pressure
+    qint32 window = 0;        // window 4 (message line)
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

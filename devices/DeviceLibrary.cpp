@@ -31,7 +31,11 @@ int copyLines(const std::string& text, char* buffer, int size)
 
 DEVICE_EXPORT const char* ModuleVersion() { return librarySpec().version.c_str(); }
 
-DEVICE_EXPORT void AttachHost(DeviceHostLookupFn lookup) { g_host = lookup; }
+DEVICE_EXPORT void AttachHost(DeviceHostLookupFn lookup)
+{
+    g_host = lookup;
+    PanelSimulator::instance().setHost(lookup);
+}
 
 DEVICE_EXPORT const sDeviceDesc* Init(int index) { return buildDescription(librarySpec(), index); }
 

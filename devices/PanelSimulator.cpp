@@ -16,6 +16,9 @@ namespace {
 constexpr int NoConnection = -2;   // start: the panel cannot be reached
 constexpr int NothingToSend = -4;  // start: no download files / nothing to upload
 constexpr int LineBroken = -103;   // cycle: the transfer broke off
+constexpr int DefaultTcpPort = 47110;
+
+std::string fieldText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
 std::string lower(std::string s)
 {
@@ -59,6 +62,25 @@ void PanelSimulator::setup(const std::string& panelFolder, int failCode, int fai
     m_failAtCycle = failAtCycle;
 }
 
+void PanelSimulator::setHost(DeviceHostLookupFn lookup)
+{
+    std::lock_guard lock(m_mutex);
+    m_host = lookup;
+}
+
+int PanelSimulator::tcpPort() const
+{
+    DeviceHostLookupFn host = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        host = m_host;
+    }
+    using PortFn = int (*)();
+    if (auto port = host ? reinterpret_cast<PortFn>(host("SimulatedPanelTcpPort")) : nullptr)
+        return port();
+    return DefaultTcpPort;
+}
+
 std::string PanelSimulator::panelFolder() const
 {
     std::lock_guard lock(m_mutex);
@@ -70,6 +92,17 @@ int PanelSimulator::startDownload(const sDownloadParams* params, const char* pro
 {
     if (!params || !projectFolder)
         return NoConnection;
+    if (params->ethernet) {
+        int result = 0;
+        Transfer t;
+        t.tcp = TcpPanelLink::download(fieldText(params->ipAddress, sizeof params->ipAddress), tcpPort(),
+                                       projectFolder, params->memoryType, &result);
+        if (!t.tcp)
+            return result;
+        t.progressWindow = params->useCallback ? progressWindow : nullptr;
+        t.progress = params->useCallback ? progress : nullptr;
+        return start(std::move(t));
+    }
     const fs::path panel = panelFolder();
     std::error_code ec;
     fs::create_directories(panel, ec);
@@ -109,12 +142,21 @@ int PanelSimulator::startUpload(const sUploadParams* params, const char* targetF
 {
     if (!params || !targetFolder)
         return NoConnection;
-    const fs::path panel = panelFolder();
     std::error_code ec;
-    if (!fs::is_directory(panel, ec))
-        return NoConnection;
     fs::create_directories(targetFolder, ec);
     if (!fs::is_directory(targetFolder, ec))
+        return NoConnection;
+    if (params->ethernet) {
+        Transfer t;
+        t.download = false;
+        t.tcp = TcpPanelLink::upload(fieldText(params->ipAddress, sizeof params->ipAddress), tcpPort(), targetFolder,
+                                     fieldText(params->projectName, sizeof params->projectName));
+        t.progressWindow = params->useCallback ? progressWindow : nullptr;
+        t.progress = params->useCallback ? progress : nullptr;
+        return start(std::move(t));
+    }
+    const fs::path panel = panelFolder();
+    if (!fs::is_directory(panel, ec))
         return NoConnection;
 
     // A named upload ("PASSWORD_DAT") fetches the one file whose name matches with '.' as '_'.
@@ -192,6 +234,30 @@ int PanelSimulator::cycle(int handle, int* total, char* statusText, int statusSi
     void* window = nullptr;
     DeviceProgressFn progress = nullptr;
     int result = 0;
+    std::shared_ptr<TcpPanelLink> tcp;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_transfers.find(handle);
+        if (it != m_transfers.end() && it->second.tcp && !(m_failCode < 0 && it->second.cycles + 1 >= m_failAtCycle)) {
+            ++it->second.cycles;
+            tcp = it->second.tcp;
+            window = it->second.progressWindow;
+            progress = it->second.progress;
+        }
+    }
+    if (tcp) {
+        // The network waits happen outside the lock; only this transfer's worker drives it.
+        std::string status;
+        int sub = 0;
+        result = tcp->cycle(total, &status, &sub);
+        if (statusText && statusSize > 0)
+            std::snprintf(statusText, size_t(statusSize), "%s", status.c_str());
+        if (subPosition)
+            *subPosition = sub;
+        if (progress)
+            progress(window);
+        return result;
+    }
     {
         std::lock_guard lock(m_mutex);
         auto it = m_transfers.find(handle);

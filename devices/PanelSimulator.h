@@ -4,9 +4,11 @@
 // chunk by chunk over several cycles; an upload brings them back. A requested failure is
 // answered as that result code at the requested cycle, so every error path can be tried.
 #include "device_api.h"
+#include "TcpPanelLink.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@ public:
     static PanelSimulator& instance();
 
     void setup(const std::string& panelFolder, int failCode, int failAtCycle);
+    // The host's functions; "SimulatedPanelTcpPort" names the port of the TCP flavour.
+    void setHost(DeviceHostLookupFn lookup);
+    int tcpPort() const;
     std::string panelFolder() const;
 
     int startDownload(const sDownloadParams* params, const char* projectFolder, void* progressWindow,
@@ -45,6 +50,8 @@ private:
         void* progressWindow = nullptr;
         DeviceProgressFn progress = nullptr;
         std::string status;
+        // With the Ethernet flag the transfer goes to simpanel over TCP.
+        std::shared_ptr<TcpPanelLink> tcp;
     };
 
     int start(Transfer transfer);
@@ -55,5 +62,6 @@ private:
     int m_failCode = 0;
     int m_failAtCycle = 0;
     int m_nextHandle = 0;
+    DeviceHostLookupFn m_host = nullptr;
     std::map<int, Transfer> m_transfers;
 };

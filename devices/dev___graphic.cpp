@@ -8,7 +8,7 @@ const LibrarySpec& librarySpec()
     static const LibrarySpec spec{
         "2.0.0", "GRAPHIC panels", "GRAPHIC", "QPGRAF.SYS",
         {
-            {"QP-51", "Graphic panel 320x240, 16 colours", 2, 0x51, 320, 240, 16, 2, 0, 8, 8, 8, 1024},
+            {"QP-51", "Graphic panel 320x240, 16 colours", 2, 0x51, 320, 240, 16, 2, 1, 8, 8, 8, 1024},
             {"QP-53", "Graphic panel 640x480, 256 colours", 2, 0x53, 640, 480, 256, 2, 1, 8, 8, 16, 2048},
         }};
     return spec;

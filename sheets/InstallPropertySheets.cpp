@@ -8,6 +8,7 @@
 #include "CSheetSoftkey.h"
 #include "DriverPageCallbacks.h"
 #include "HostFunctions.h"
+#include "InstallInstrumentSheets.h"
 #include "PropertyEntries.h"
 
 void installPropertySheets()
@@ -24,4 +25,5 @@ void installPropertySheets()
     propertyEntries().OnPropertyDriver = [](CVisuDoc* doc, int defaultName) { return int(OnPropertyDriver(doc, defaultName)); };
     propertyEntries().OnPropertyCollection = [](CVisuDoc* doc) { return OnPropertyCollection(doc); };
     registerDriverPageCallbacks();
+    installInstrumentSheets();
 }

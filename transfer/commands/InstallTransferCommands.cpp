@@ -1,6 +1,20 @@
 #include "InstallTransferCommands.h"
 
+#include "CDownloadThread.h"
+#include "CProjectTransfer.h"
+#include "MainFrameHooks.h"
 #include "ProjectDownload.h"
+#include "SimulatedPanelPort.h"
 #include "TransferServices.h"
+#include "TransferThreads.h"
+#include "UploadedProjectStore.h"
 
-void installTransferCommands() { transferServices().RunProjectDownload = [](CVisuDoc* doc) { RunProjectDownload(doc); }; }
+void installTransferCommands()
+{
+    transferServices().RunProjectDownload = [](CVisuDoc* doc) { RunProjectDownload(doc); };
+    transferThreads().StartDownloadThread = [](CVisuDoc* doc) { CDownloadThread::Start(doc, g_DownloadParams); };
+    mainFrameHooks().storeUploadedProject = OnStoreUploadedProject;
+    mainFrameHooks().storeUploadedArchive = OnStoreUploadedArchive;
+    installUploadCommands();
+    registerSimulatedPanelPort();
+}

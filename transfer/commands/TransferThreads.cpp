@@ -1,6 +1,7 @@
 #include "TransferThreads.h"
 
 sDownloadParams g_DownloadParams{};
+sUploadParams g_UploadParams{};
 
 TransferThreads& transferThreads()
 {

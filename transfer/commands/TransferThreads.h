@@ -16,3 +16,5 @@ TransferThreads& transferThreads();
 
 // The download block the download command fills just before it starts the download thread.
 extern sDownloadParams g_DownloadParams;
+// The upload block the upload commands fill just before they start an upload thread.
+extern sUploadParams g_UploadParams;

@@ -49,10 +49,10 @@ TEST(TreeNodesTest, NodeSetOfEachDeviceFamily)
         // objects only, the page menu tree, two serial ports, keys and languages.
         {"dev___text.so", 0,
          join({always, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 20, 21, 22, 23, 25, 30, 31, 55, 56}})},
-        // Graphic panel: every screen object, curves, collections, no page menu tree.
+        // Graphic panel: every screen object, curves, collections, no page menu tree; its
+        // one Ethernet port's kind comes from the last class.
         {"dev___graphic.so", 0,
-         join({always, range(1, 6), range(8, 26), {30, 31, 55, 56}})},
-        // The same with one Ethernet port: its port kind comes from the last class.
+         join({always, range(1, 6), range(8, 26), {30, 31, 45, 55, 56}})},
         {"dev___graphic.so", 1,
          join({always, range(1, 6), range(8, 26), {30, 31, 45, 55, 56}})},
         // VISU: recipes, ports of every class (two serial ones of the first); no
