@@ -10,19 +10,11 @@
 //     ... combo.Validate(min, max, 0, dx) ...  combo.OnSave();  stored = combo.parameter();
 //     combo.OnUpdateUseCount();   // when the page is stored
 #include "CCBObjektName.h"
+#include "DriverParameterControl.h"
 
 #include <span>
 
 class CVisuDoc;
-
-// The page's side of the constants: message 3033 to 3036 asks whether the text may be
-// stored as a constant (non-zero yes); the page may rewrite the text, which the list
-// then shows (the parity page puts its names in angle brackets).
-class CDriverPageOwner {
-public:
-    virtual ~CDriverPageOwner() = default;
-    virtual int OnDrvPageConst(int message, QString* text) = 0;
-};
 
 enum : int {
     UM_DRVPAGE_CONST1 = 3033,
@@ -31,7 +23,7 @@ enum : int {
     UM_DRVPAGE_CONST4 = 3036,
 };
 
-class CCBDriverPage : public CCBObjektName {
+class CCBDriverPage : public CCBObjektName, public DriverParameterControl {
     Q_OBJECT
 public:
     static constexpr int ValueLength = 31;
@@ -61,6 +53,24 @@ public:
 
     // The page whose constants this is; by default the first parent that is one.
     void SetDriverPageOwner(CDriverPageOwner* owner) { m_drvOwner = owner; }
+
+    // DriverParameterControl, for the plug-ins' driver pages.
+    QWidget* parameterWidget() override { return this; }
+    void preInitParameter(QString& parameter) override { PreInit(parameter); }
+    void initParameter(CVisuDoc* document, const QString& name, int controlId, unsigned short options) override
+    {
+        Init(document, name, controlId, options);
+    }
+    void postInitParameter() override { PostInit(); }
+    int validateParameter(int minimum, int maximum, long ownId, CDataExchange* dx) override
+    {
+        return Validate(minimum, maximum, ownId, dx);
+    }
+    void saveParameter() override { OnSave(); }
+    void updateParameterUseCount() override { OnUpdateUseCount(); }
+    QString storedParameter() const override { return m_strParameter; }
+    char storedKind() const override { return m_cKind; }
+    void editParameterVariable(int command) override { EditAMIB(command); }
 
     char kind() const { return m_cKind; }
     const QString& valueText() const { return m_strValue; }

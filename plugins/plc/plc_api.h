@@ -39,6 +39,13 @@ struct sPlcDriverInit {
     int* rows = nullptr;  // [0] cycle-time row shown, [1] parameter rows shown
 };
 
+// The data of GetPlcAnswer -4 (the protocol's driver tag): the caller's buffer and its size
+// in bytes; the tag is cut to fit and always terminated.
+struct sPlcTextBuffer {
+    char* text = nullptr;
+    int capacity = 0;
+};
+
 // A window message to a page (3024 begin load, 3025 end load, ...): sent, not posted,
 // and answered in result.
 class PlcPageMessage : public QEvent {

@@ -1,5 +1,6 @@
 #include "DriverPageCallbacks.h"
 
+#include "CCBDriverPage.h"
 #include "CCBObjektNameText.h"
 #include "CPageDriverBase.h"
 #include "DriverSheetModel.h"
@@ -133,6 +134,14 @@ extern "C" QWidget* g_CreateCCBObjektGruppe()
     return new CCBObjektNameText();
 }
 
+extern "C" DriverParameterControl* g_CreateCCBDriverPage(QWidget* parent, int elementType, CDriverPageOwner* owner)
+{
+    auto* combo = new CCBDriverPage(parent);
+    combo->SetElementType(elementType);
+    combo->SetDriverPageOwner(owner);
+    return combo;
+}
+
 extern "C" void g_RegisterCCBObjektName(QWidget* combo)
 {
     g_SetNameFieldScope(combo);
@@ -162,6 +171,7 @@ void registerDriverPageCallbacks()
     VISTREL_REGISTER(g_DriverOnUserApply);
     VISTREL_REGISTER(g_CreateCCBObjektGruppe);
     VISTREL_REGISTER(g_RegisterCCBObjektName);
+    VISTREL_REGISTER(g_CreateCCBDriverPage);
     VISTREL_REGISTER(g_GetDefaultIpAddress);
     VISTREL_REGISTER(g_GetDefaultSubNetMask);
 #undef VISTREL_REGISTER

@@ -1,6 +1,7 @@
 #pragma once
 // The functions through which a PLC plug-in's driver page reaches the host driver page,
 // called by name through the host function table. Each runs the host page's own handler.
+#include "DriverParameterControl.h"
 #include "plc_api.h"
 
 extern "C" {
@@ -26,6 +27,8 @@ int g_DriverOnSymbolUpdate(QWidget* host);
 int g_DriverOnUserApply(QWidget* host);
 QWidget* g_CreateCCBObjektGruppe();
 void g_RegisterCCBObjektName(QWidget* combo);
+// The driver parameter combo of a plug-in's driver page, made here so the plug-in links none of it.
+DriverParameterControl* g_CreateCCBDriverPage(QWidget* parent, int elementType, CDriverPageOwner* owner);
 }
 
 // Puts the callbacks into the host function table.

@@ -164,7 +164,7 @@ TEST_F(DriverCallbackTest, ThePlugInsFindEveryCallbackByName)
                              "g_DriverOnDropdownDriverProtocolType", "g_DriverOnSelchangeDriverProtocolType",
                              "g_InitDriverProtocolType", "g_DriverOnSymbolUpdate", "g_DriverOnUserApply",
                              "g_CreateCCBObjektGruppe", "g_RegisterCCBObjektName", "g_GetDefaultIpAddress",
-                             "g_GetDefaultSubNetMask"})
+                             "g_GetDefaultSubNetMask", "g_CreateCCBDriverPage"})
         EXPECT_NE(hostFunction(name), nullptr) << name;
     // A widget that is no host page is refused.
     QWidget stranger;

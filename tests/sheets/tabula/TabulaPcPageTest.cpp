@@ -1,0 +1,167 @@
+// PLC___Tabula's PLC-variable page in the PC sheet on the demo project: the address typed as
+// the profile's rules read it, the address fields it places, and the station's symbols.
+#include "QStringPrint.h"
+#include "CDaoUserRecordset.h"
+#include "CListOfSymbols.h"
+#include "CPlcDriverList.h"
+#include "CSheetPC.h"
+#include "ControlIds.h"
+#include "DocumentFixture.h"
+#include "ModalDialogs.h"
+#include "PlcDriverHooks.h"
+#include "PlcDriverHost.h"
+#include "SheetPages.h"
+#include "TabulaFolder.h"
+#include "TransferServices.h"
+#include "ViewFixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+class TabulaPcPageTest : public DocumentFixture {
+protected:
+    TabulaPcPageTest() : folder(protocolList({{"Tabula demo serial", 1101, "TABSER"}})) {}
+    void SetUp() override
+    {
+        viewTestApp();
+        DocumentFixture::SetUp();
+        appContext().programFolder = folder.folder();
+        m_wasStarting = appContext().starting;
+        appContext().starting = false;
+        installPlcDriverHooks();
+        CListOfSymbols::SetProjectFolderOf([](const CVisuDoc* d) { return d ? d->GetProjectFolder() : QString(); });
+        doc = openDemo();
+        ASSERT_TRUE(doc);
+        appContext().activeDocument = doc.get();
+        doc->plcDrivers().ScanDrivers(nullptr, nullptr);
+        svDRIVER d;
+        doc->recordset(TabDriver)->Read(0, &d);
+        d.CommonID = driverId = doc->GetNewMasterID();
+        d.Name = QStringLiteral("Line");
+        d.ProtocolType = 1101;
+        d.StationID = d.CommonID;
+        d.StationCount = 1;
+        ASSERT_EQ(doc->recordset(TabDriver)->Write(d.CommonID, &d), 0);
+        svSTATION s;
+        doc->recordset(TabStation)->Read(0, &s);
+        s.ParentID = driverId;
+        s.ID = stationId = doc->GetNewMasterID();
+        s.Name = QStringLiteral("S1");
+        s.StationNo = 1;
+        ASSERT_EQ(doc->recordset(TabStation)->Write(0, &s), 0);
+    }
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        CListOfSymbols::SetProjectFolderOf(nullptr);
+        appContext().activeDocument = nullptr;
+        doc.reset();
+        transferServices() = TransferServices();
+        sheetPageFactories() = SheetPageFactories();
+        setPlcDriverHost(nullptr);
+        appContext().starting = m_wasStarting;
+        DocumentFixture::TearDown();
+    }
+    qint32 addPc(const QString& name, qint16 pcType, qint32 offset, qint32 bit = 0)
+    {
+        svPC pc;
+        doc->recordset(TabPc)->Read(0, &pc);
+        pc.CommonID = doc->GetNewMasterID();
+        pc.Name = name;
+        pc.DriverID = driverId;
+        pc.StationID = stationId;
+        pc.PcType = pcType;
+        pc.Adr_Offs = offset;
+        pc.Adr_Bit = bit;
+        pc.DriverInfo = QStringLiteral("Line");
+        EXPECT_EQ(doc->recordset(TabPc)->Write(pc.CommonID, &pc), 0);
+        return pc.CommonID;
+    }
+    svPC pc(qint32 id)
+    {
+        svPC row;
+        EXPECT_EQ(doc->recordset(TabPc)->Read(id, &row), 0);
+        return row;
+    }
+    QLineEdit* field(QWidget& sheet, int id) { return qobject_cast<QLineEdit*>(GetDlgItem(&sheet, id)); }
+
+    TabulaFolder folder;
+    std::unique_ptr<CVisuDoc> doc;
+    qint32 driverId = 0;
+    qint32 stationId = 0;
+    bool m_wasStarting = true;
+};
+
+TEST_F(TabulaPcPageTest, TypedAddressIsReadByTheRulesAndShownByThem)
+{
+    const qint32 id = addPc(QStringLiteral("Valve_open"), 1, 10, 3);
+    doc->setCurrentObjectId(id);
+    doc->setCurrentCommand(32937);
+    CSheetPC sheet(0, doc.get(), true);
+    sheet.show();
+    QApplication::processEvents();
+    QLineEdit* address = field(sheet, 2050);
+    ASSERT_NE(address, nullptr) << "the plug-in's page stands in the sheet";
+    EXPECT_TRUE(address->isVisible());
+    EXPECT_EQ(str(address->text()), "M10.3");
+    EXPECT_FALSE(field(sheet, 1024)->isVisible()) << "the profile places no offset field for bits";
+
+    address->setText(QStringLiteral("M20.5"));
+    EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
+    EXPECT_EQ(pc(id).Adr_Offs, 20);
+    EXPECT_EQ(pc(id).Adr_Bit, 5);
+    EXPECT_EQ(str(pc(id).PcInfo), "M20.5");
+
+    address->setText(QStringLiteral("X7"));
+    EXPECT_EQ(sheet.model().OnSheetApply(0), 0) << "the Read rules refuse it";
+    EXPECT_EQ(pc(id).Adr_Offs, 20);
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(prompts.prompts().back().text.contains(QStringLiteral("Marker address expected")));
+    sheet.reject();
+}
+
+// The user trial of the symbol list: a symbol named on the offset, applied, copied, deleted,
+// and seen again when the connection is opened anew.
+TEST_F(TabulaPcPageTest, StationSymbolsNameTheOffset)
+{
+    const qint32 id = addPc(QStringLiteral("Level"), 2, 100);
+    doc->setCurrentObjectId(id);
+    doc->setCurrentCommand(32937);
+    {
+        CSheetPC sheet(0, doc.get(), true);
+        sheet.resize(760, 560);
+        sheet.show();
+        QApplication::processEvents();
+        QLineEdit* offset = field(sheet, 1024);
+        ASSERT_NE(offset, nullptr);
+        EXPECT_TRUE(offset->isVisible());
+        EXPECT_EQ(str(offset->text()), "100");
+        auto* list = sheet.findChild<CListOfSymbols*>(QStringLiteral("offsetSymbols"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QFileInfo::exists(doc->GetProjectFolder() + QStringLiteral("Symbol_S1.mdb")));
+        list->setEditText(QStringLiteral("Tank_level"));
+        emit list->lineEdit()->textEdited(QStringLiteral("Tank_level"));
+        offset->setText(QStringLiteral("250"));
+        EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
+        EXPECT_EQ(str(pc(id).Symbol_Offs), "Tank_level");
+        EXPECT_EQ(pc(id).Adr_Offs, 250);
+        EXPECT_EQ(str(pc(id).PcInfo), "D250");
+        const QString shots = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
+        QDir().mkpath(shots);
+        sheet.grab().save(shots + QStringLiteral("/pc_sheet_tabula.png"));
+        sheet.reject();
+    }
+    {
+        CSheetPC sheet(0, doc.get(), true);
+        auto* list = sheet.findChild<CListOfSymbols*>(QStringLiteral("offsetSymbols"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(str(list->currentText()), "Tank_level");
+        EXPECT_EQ(list->value(0), 250u);
+        sheet.reject();
+    }
+}
+
+}  // namespace
