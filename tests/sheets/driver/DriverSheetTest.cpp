@@ -58,13 +58,14 @@ TEST_F(DriverSheetTest, ADriverWithoutPortAsksForAFreePortKindAndNothingWhenAllA
         offered = kinds;
         return 31;
     });
-    // QP-51 has COM1 and COM2; COM1's port has the demo driver.
-    EXPECT_EQ(offered, QList<quint32>{31});
+    // QP-51 has COM1, COM2 and an Ethernet port; COM1's port has the demo driver.
+    EXPECT_EQ(offered, (QList<quint32>{31, 45}));
     EXPECT_TRUE(chosen.IsValid());
     EXPECT_EQ(doc->currentObjectType(), 31);
     EXPECT_EQ(chosen.portType(), 2);
 
     addPort(2, addDriver(QStringLiteral("Second"), 0));
+    addPort(600, addDriver(QStringLiteral("Third"), 0));
     bool asked = false;
     select(32785, loose, 29);
     DriverSheetModel none(doc.get(), 0, [&](const QList<quint32>&, const QStringList&) {
