@@ -5,6 +5,7 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
+#include "ListSheetRun.h"
 #include "MessageFormat.h"
 #include "ModalDialogs.h"
 #include "PathJoin.h"
@@ -14,7 +15,6 @@
 #include "SubFolderNames.h"
 #include "UserMessages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -407,28 +407,6 @@ bool GraphicSheetShowsListOption()
     return sheet && sheet->general() && sheet->model().listOptionShown() && sheet->model().listOption == 1;
 }
 
-namespace {
-
-class GmibRun final : public SheetRun {
-public:
-    GmibRun(CVisuDoc* doc, const QString* name) : m_sheet(doc, name, QApplication::activeWindow())
-    {
-        m_sheet.Read(m_sheet.model().objectId());
-    }
-    int DoModal() override
-    {
-        const int answer = RunModal(m_sheet);
-        return answer == QDialog::Accepted ? 1 : (answer == QDialog::Rejected ? 2 : 0);
-    }
-    qint32 ResultId() const override { return const_cast<CSheetGMIB&>(m_sheet).model().resultId(); }
-    int DeleteObject() override { return 0; }
-
-private:
-    CSheetGMIB m_sheet;
-};
-
-}  // namespace
-
 int OnPropertyGMIB(CVisuDoc* doc, const QString* name)
 {
     if (!doc)
@@ -442,6 +420,8 @@ int OnPropertyGMIB(CVisuDoc* doc, const QString* name)
         return 0;
     default:
         return RunPropertyEntry(doc, {CrossRefCode::GraphicList, false},
-                                [&]() -> std::unique_ptr<SheetRun> { return std::make_unique<GmibRun>(doc, name); });
+                                [&]() -> std::unique_ptr<SheetRun> {
+                                    return std::make_unique<ListSheetRun<CSheetGMIB>>(doc, name);
+                                });
     }
 }

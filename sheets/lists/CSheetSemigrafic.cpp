@@ -8,6 +8,7 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
+#include "ListSheetRun.h"
 #include "ModalDialogs.h"
 #include "PropertyEntry.h"
 #include "SchemaProject.h"
@@ -15,7 +16,6 @@
 #include "SheetViewHelpers.h"
 #include "UserPrompts.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -371,28 +371,6 @@ int CSheetSemigrafic::OnSheetApply()
     return m_model.StoreAll() == 0 ? 1 : 0;
 }
 
-namespace {
-
-class SemigraficRun final : public SheetRun {
-public:
-    SemigraficRun(CVisuDoc* doc, const QString* name) : m_sheet(doc, name, QApplication::activeWindow())
-    {
-        m_sheet.Read(m_sheet.model().objectId());
-    }
-    int DoModal() override
-    {
-        const int answer = RunModal(m_sheet);
-        return answer == QDialog::Accepted ? 1 : (answer == QDialog::Rejected ? 2 : 0);
-    }
-    qint32 ResultId() const override { return const_cast<CSheetSemigrafic&>(m_sheet).model().resultId(); }
-    int DeleteObject() override { return 0; }
-
-private:
-    CSheetSemigrafic m_sheet;
-};
-
-}  // namespace
-
 int OnPropertySemigrafic(CVisuDoc* doc, const QString* name)
 {
     if (!doc)
@@ -407,5 +385,7 @@ int OnPropertySemigrafic(CVisuDoc* doc, const QString* name)
     if (doc->currentCommand() == SheetCommand::CopyAs || doc->currentCommand() == SheetCommand::Cut)
         return 0;
     return RunPropertyEntry(doc, {CrossRefCode::Semigraphic, false},
-                            [&]() -> std::unique_ptr<SheetRun> { return std::make_unique<SemigraficRun>(doc, name); });
+                            [&]() -> std::unique_ptr<SheetRun> {
+                                return std::make_unique<ListSheetRun<CSheetSemigrafic>>(doc, name);
+                            });
 }

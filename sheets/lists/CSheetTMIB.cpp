@@ -4,13 +4,13 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
+#include "ListSheetRun.h"
 #include "ModalDialogs.h"
 #include "PropertyEntry.h"
 #include "QComboBoxTarget.h"
 #include "SheetProtocol.h"
 #include "SheetViewHelpers.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -377,28 +377,6 @@ int CSheetTMIB::OnSheetApply()
     return m_model.StoreAll() == 0 ? 1 : 0;
 }
 
-namespace {
-
-class TmibRun final : public SheetRun {
-public:
-    TmibRun(CVisuDoc* doc, const QString* name) : m_sheet(doc, name, QApplication::activeWindow())
-    {
-        m_sheet.Read(m_sheet.model().objectId());
-    }
-    int DoModal() override
-    {
-        const int answer = RunModal(m_sheet);
-        return answer == QDialog::Accepted ? 1 : (answer == QDialog::Rejected ? 2 : 0);
-    }
-    qint32 ResultId() const override { return const_cast<CSheetTMIB&>(m_sheet).model().resultId(); }
-    int DeleteObject() override { return 0; }
-
-private:
-    CSheetTMIB m_sheet;
-};
-
-}  // namespace
-
 int OnPropertyTMIB(CVisuDoc* doc, const QString* name)
 {
     if (!doc)
@@ -413,5 +391,7 @@ int OnPropertyTMIB(CVisuDoc* doc, const QString* name)
     if (doc->currentCommand() == SheetCommand::CopyAs || doc->currentCommand() == SheetCommand::Cut)
         return 0;
     return RunPropertyEntry(doc, {CrossRefCode::TextList, false},
-                            [&]() -> std::unique_ptr<SheetRun> { return std::make_unique<TmibRun>(doc, name); });
+                            [&]() -> std::unique_ptr<SheetRun> {
+                                return std::make_unique<ListSheetRun<CSheetTMIB>>(doc, name);
+                            });
 }
