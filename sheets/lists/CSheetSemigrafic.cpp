@@ -8,12 +8,12 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
-#include "ListSheetRun.h"
 #include "ModalDialogs.h"
 #include "PropertyEntry.h"
 #include "SchemaProject.h"
 #include "SheetProtocol.h"
 #include "SheetViewHelpers.h"
+#include "TmibEntry.h"
 #include "UserPrompts.h"
 
 #include <QComboBox>
@@ -373,19 +373,5 @@ int CSheetSemigrafic::OnSheetApply()
 
 int OnPropertySemigrafic(CVisuDoc* doc, const QString* name)
 {
-    if (!doc)
-        return 0;
-    if (doc->currentCommand() == SheetCommand::Clear) {
-        FieldListRows rows;
-        TmibSheetModel model(rows, TmibSheetModel::Kind::Semigraphic);
-        if (model.Init(doc, name) != 0)
-            return -1;
-        return model.Delete(doc->currentObjectId());
-    }
-    if (doc->currentCommand() == SheetCommand::CopyAs || doc->currentCommand() == SheetCommand::Cut)
-        return 0;
-    return RunPropertyEntry(doc, {CrossRefCode::Semigraphic, false},
-                            [&]() -> std::unique_ptr<SheetRun> {
-                                return std::make_unique<ListSheetRun<CSheetSemigrafic>>(doc, name);
-                            });
+    return RunTmibEntry<CSheetSemigrafic>(doc, name, TmibSheetModel::Kind::Semigraphic, CrossRefCode::Semigraphic);
 }

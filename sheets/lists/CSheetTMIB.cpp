@@ -4,12 +4,12 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
-#include "ListSheetRun.h"
 #include "ModalDialogs.h"
 #include "PropertyEntry.h"
 #include "QComboBoxTarget.h"
 #include "SheetProtocol.h"
 #include "SheetViewHelpers.h"
+#include "TmibEntry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -379,19 +379,5 @@ int CSheetTMIB::OnSheetApply()
 
 int OnPropertyTMIB(CVisuDoc* doc, const QString* name)
 {
-    if (!doc)
-        return 0;
-    if (doc->currentCommand() == SheetCommand::Clear) {
-        FieldListRows rows;
-        TmibSheetModel model(rows, TmibSheetModel::Kind::TextList);
-        if (model.Init(doc, name) != 0)
-            return -1;
-        return model.Delete(doc->currentObjectId());
-    }
-    if (doc->currentCommand() == SheetCommand::CopyAs || doc->currentCommand() == SheetCommand::Cut)
-        return 0;
-    return RunPropertyEntry(doc, {CrossRefCode::TextList, false},
-                            [&]() -> std::unique_ptr<SheetRun> {
-                                return std::make_unique<ListSheetRun<CSheetTMIB>>(doc, name);
-                            });
+    return RunTmibEntry<CSheetTMIB>(doc, name, TmibSheetModel::Kind::TextList, CrossRefCode::TextList);
 }
