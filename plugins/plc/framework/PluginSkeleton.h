@@ -49,6 +49,7 @@ void CheckLanguageSection(int pageIndex);
 QList<quint16> CollectForeignProtocols(const QString& programFolder, const QString& ownFileName);
 // The exported version text of a plug-in file ("" when it has none or does not load).
 QString GetPluginFileVersion(const QString& path);
+// Empties the protocol list; the list itself frees at unload, so no exit hook calls this.
 void FreeProfileList();
 // Sets the module state and reads the protocol list; 1 (refuse) when it is empty.
 int AttachPlugin(HostLookupFn lookup, const QString& programFolder, const QString& ownFileName, void* ownModule);

@@ -27,10 +27,6 @@ QString ownPath()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
 
-struct ListAtExit {
-    ~ListAtExit() { FreeProfileList(); }
-} g_listAtExit;
-
 }  // namespace
 
 TABULA_EXPORT const char* ModuleVersion() { return "2.0.0"; }
