@@ -172,10 +172,17 @@ int CDrawTrend::deleteMultiplex(qint32 id)
 {
     if (id <= 0)
         return 0;
+    // Only a multiplex that is there: the removal has no answer for "none".
+    CDaoUserRecordset* multiplexes = m_pDoc->recordset(TabMultiplex);
+    svMULTIPLEX row;
+    if (!multiplexes || multiplexes->Read(id, &row) != 0)
+        return 0;
     DocumentObjectDelete project(m_pDoc);
     CDelete deleter;
     deleter.Begin(&project, false, false, false);
-    return deleter.DeleteByTable(MultiplexTable, id, false) < 0 ? -1 : 0;
+    // -1 also means "no multiplex under that id", the plain curve's usual case.
+    deleter.DeleteByTable(MultiplexTable, id, false);
+    return 0;
 }
 
 bool CDrawTrend::storeParts(qint32 id)

@@ -22,7 +22,8 @@ protected:
     }
     bool lastPromptHas(unsigned text)
     {
-        return !prompts.prompts().isEmpty() && prompts.prompts().back().text.contains(loadText(text).left(20));
+        const QString wanted = loadText(text).section(QLatin1Char('%'), 0, 0).left(20);
+        return !prompts.prompts().isEmpty() && prompts.prompts().back().text.contains(wanted);
     }
 };
 
@@ -206,16 +207,16 @@ TEST_F(TrendPagesTest, NewNamesApplySwitchAndCopy)
     trend->m_rec.Comment = "edited";
     prompts.answer(Answer::No);
     sheet.Switch(ids.trend, true);
-    EXPECT_TRUE(lastPromptHas(TrendText::AskStoreFirst));
+    EXPECT_TRUE(lastPromptHas(TrendText::AskStoreFirst)) << (prompts.prompts().isEmpty() ? std::string() : prompts.prompts().back().text.toStdString());
     EXPECT_EQ(trend->trendId(), ids.trend);
     svHMIB stored;
     ASSERT_EQ(doc->recordset(TabHmib)->Read(id, &stored), 0);
-    EXPECT_NE(stored.Comment, "edited");
+    EXPECT_NE(stored.Comment, QStringLiteral("edited"));
     trend->m_rec.Comment = "kept";
     prompts.answer(Answer::Yes);
     sheet.Switch(id, true);
     ASSERT_EQ(doc->recordset(TabHmib)->Read(ids.trend, &stored), 0);
-    EXPECT_EQ(stored.Comment, "kept");
+    EXPECT_EQ(stored.Comment, QStringLiteral("kept"));
 
     // Copy-as stores a new trend and leaves the source.
     sheet.CopyAs();
