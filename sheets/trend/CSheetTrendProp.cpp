@@ -64,6 +64,11 @@ private:
 
 }  // namespace
 
+std::unique_ptr<TrendMultiplex> MakeTrendPageMultiplex(CVisuDoc* doc)
+{
+    return std::make_unique<PageMultiplex>(doc);
+}
+
 TrendPreviewFrame::TrendPreviewFrame(CDrawTrend& trend, QWidget* parent) : QWidget(parent), m_trend(trend)
 {
     SetDlgCtrlID(this, 1236);
@@ -705,7 +710,7 @@ void CSheetTrendProp::RemoveExtraPage()
 void installTrendSheet()
 {
     installTrendEntry();
-    SetTrendMultiplexMaker([](CVisuDoc* doc) { return std::make_unique<PageMultiplex>(doc); });
+    SetTrendMultiplexMaker(MakeTrendPageMultiplex);
     CDrawTrend::SetSheetRunner([](CDrawTrend& trend) {
         CSheetTrendProp sheet(loadText(TrendText::Caption), trend, QApplication::activeWindow());
         RunModal(sheet);

@@ -5,6 +5,7 @@
 #include "ObjectSheet.h"
 #include "TrendAxisPageModel.h"
 #include "TrendCurvePageModel.h"
+#include "TrendMultiplex.h"
 #include "TrendSheetModel.h"
 
 #include <QWidget>
@@ -173,5 +174,7 @@ private:
     PropertyPage* m_extra = nullptr;
 };
 
+// A multiplex with its collection page window.
+std::unique_ptr<TrendMultiplex> MakeTrendPageMultiplex(CVisuDoc* doc);
 // Installs the sheet's runner and the multiplex pages with windows, and the trend entry.
 void installTrendSheet();

@@ -12,6 +12,16 @@ namespace {
 class TrendViewTest : public InstrumentFixture {
 protected:
     static constexpr int MonoModel = 7;
+    void SetUp() override
+    {
+        InstrumentFixture::SetUp();
+        SetTrendMultiplexMaker([](CVisuDoc* d) { return MakeTrendPageMultiplex(d); });
+    }
+    void TearDown() override
+    {
+        SetTrendMultiplexMaker(nullptr);
+        InstrumentFixture::TearDown();
+    }
     std::unique_ptr<CDrawTrend> openTrend(qint32 id)
     {
         doc->setCurrentCommand(SheetCommand::Properties);
@@ -34,6 +44,7 @@ TEST_F(TrendViewTest, TabsMultiplexTabAndSwitch)
         auto& curves = *sheet.curves();
         curves.model().SetMultiplex(true);
         ASSERT_TRUE(curves.model().Add(0, QString()));
+        curves.OnSetActive();  // the list shows the new curve
         curves.list()->setCurrentRow(3);
         EXPECT_EQ(sheet.GetPageCount(), 7);
         curves.list()->setCurrentRow(1);
