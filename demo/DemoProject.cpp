@@ -24,6 +24,8 @@
 
 namespace {
 
+bool addTrend(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
+
 const QString DemoLibrary = QStringLiteral("dev___graphic.so");
 const QString DemoModel = QStringLiteral("QP-51");
 
@@ -339,6 +341,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     doc.GetStructSetForType('A')->IncCounter(ids.temperature);
     doc.GetStructSetForType('A')->IncCounter(ids.pressure);
+    if (!addTrend(doc, group.Name, ids))
+        return false;
     svWINDOW window;
     doc.recordset(TabWindow)->Read(0, &window);
     window.CommonID = ids.window = 4;
@@ -647,6 +651,59 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     info.Project = QStringLiteral("Demo");
     info.Comment = QStringLiteral("Demo project of the workstation");
     return doc.GetProjectInfoSet()->Write(-2, &info) == 0;
+}
+
+
+// A trend of the boiler curve: a line and a bar curve of it (the curve counted twice), a
+// scaled X axis, both Y axes with their scales and the pressure as its time slice.
+bool addTrend(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
+{
+    svHMIB trend;
+    doc.recordset(TabHmib)->Read(0, &trend);
+    trend.CommonID = ids.trend = doc.GetNewMasterID();
+    trend.Name = QStringLiteral("BoilerHistory");
+    trend.Group1 = group;
+    trend.Comment = QStringLiteral("Boiler readings over time");
+    trend.Attribute = 0x80;  // grid
+    trend.ValueNumber = 100;
+    trend.TimeSlice = QStringLiteral("A%1").arg(ids.pressure);
+    trend.TimeSliceType = 'A';
+    trend.Axis = 0x1 | 0x2 | 0x4 | 0x8 | 0x80;  // Y1, Y2, X shown, Y1 reference line, scaled X
+    trend.X_ScalID = trend.Y1_ScalID = trend.Y2_ScalID = trend.CurveID = ids.trend;
+    trend.NrHcurve = 2;
+    for (int i = 0; i < 2; ++i) {
+        svHCURVE curve;
+        doc.recordset(TabHCurve)->Read(0, &curve);
+        curve.ParentID = ids.trend;
+        curve.ID = doc.GetNewMasterID();
+        curve.CurveID = ids.curve;
+        curve.MultiplexID = 0;
+        curve.Attribute = i == 0 ? 0 : 0x0201;  // a line; bars with a cross hatch
+        curve.BarWidth = i == 0 ? 0 : 10;
+        curve.Color = i == 0 ? 4 : 2;
+        curve.AlarmColorOpl = 1;
+        curve.AlarmColorUpl = 11;
+        if (doc.recordset(TabHCurve)->Write(curve.ID, &curve) != 0)
+            return false;
+        doc.GetStructSetForType('C')->IncCounter(ids.curve);
+    }
+    const char* upper[3] = {"K60", "K150", "K10"};
+    for (int axis = 0; axis < 3; ++axis) {
+        svSCAL scale;
+        doc.recordset(TabScal)->Read(0, &scale);
+        scale.ID = 0;
+        scale.ParentID = ids.trend;
+        scale.ScalID = quint8(axis + 1);
+        scale.ScalOpl = QString::fromLatin1(upper[axis]);
+        scale.ScalOplType = 'K';
+        scale.ScalUpl = QStringLiteral("K0");
+        scale.ScalUplType = 'K';
+        scale.ScalColor = quint8(axis == 2 ? 2 : 0);
+        if (doc.recordset(TabScal)->Write(0, &scale) != 0)
+            return false;
+    }
+    doc.GetStructSetForType('A')->IncCounter(ids.pressure);
+    return doc.recordset(TabHmib)->Write(ids.trend, &trend) == 0;
 }
 
 }  // namespace

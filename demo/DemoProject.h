@@ -33,6 +33,7 @@ struct DemoProjectIds {
     qint32 recipeDone = 0;    // system message
     qint32 curve = 0;         // curve of temperature and pressure
     qint32 window = 0;        // window 4 (message line)
+    qint32 trend = 0;         // trend of the boiler curve, line and bars, three axes
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

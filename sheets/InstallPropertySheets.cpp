@@ -10,6 +10,7 @@
 #include "HostFunctions.h"
 #include "InstallInstrumentSheets.h"
 #include "InstallListSheets.h"
+#include "CSheetTrendProp.h"
 #include "PropertyEntries.h"
 
 void installPropertySheets()
@@ -28,4 +29,5 @@ void installPropertySheets()
     registerDriverPageCallbacks();
     installInstrumentSheets();
     installListSheets();
+    installTrendSheet();
 }

@@ -1,5 +1,6 @@
 // Panel models for the instrument sheet tests: graphic panels named as the upper-limit
-// lock cares about, and a 320 x 240 VISU panel with a window table and triggered recording.
+// lock cares about, a 320 x 240 VISU panel with a window table and triggered recording,
+// and a monochrome panel without scales.
 #include "DeviceDescOffsets.h"
 #include "device_api.h"
 
@@ -13,7 +14,8 @@ struct Model {
     const char* name;
     int family;
 };
-const Model g_models[] = {{"RV-3", 2}, {"rv-2", 2}, {"rv-14", 2}, {"rv-16", 2}, {"rv-19", 2}, {"QP-21", 2}, {"VISU-320", 3}};
+const Model g_models[] = {{"RV-3", 2}, {"rv-2", 2}, {"rv-14", 2}, {"rv-16", 2}, {"rv-19", 2}, {"QP-21", 2}, {"VISU-320", 3},
+                            {"MONO-1", 2}};
 constexpr int ModelCount = int(sizeof g_models / sizeof g_models[0]);
 
 sDeviceDesc g_desc[ModelCount];
@@ -42,7 +44,9 @@ EXPORT const sDeviceDesc* Init(int model)
     put(d, DeviceDesc::Valid, 1);
     put(d, DeviceDesc::Family, g_models[model].family);
     put(d, DeviceDesc::ModelCount, ModelCount);
-    put(d, DeviceDesc::ColorCount, 256);
+    // The last model: a monochrome panel without colour attributes and without scales.
+    const bool mono = model == ModelCount - 1;
+    put(d, DeviceDesc::ColorCount, mono ? 1 : 256);
     put(d, DeviceDesc::AnalogArea, 1);
     put(d, DeviceDesc::DigitalArea, 1);
     put(d, DeviceDesc::DeviceAnswer3, 1);
@@ -57,7 +61,7 @@ EXPORT const sDeviceDesc* Init(int model)
     d.bankAreas = g_none;
     d.keyTable = g_keys;
     d.keyTableSize = sizeof g_keys;
-    d.scales = 1;
+    d.scales = mono ? 0 : 1;
     d.triggeredRecording = g_models[model].family == 3 ? 1 : 0;
     return &d;
 }
