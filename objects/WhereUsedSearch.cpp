@@ -277,20 +277,21 @@ QString WhereUsedSearch::DescribeFieldPosition(quint8 state, QString* label, QSt
         int columns = 6;
         int lines = 0;
         bool found = false;
+        bool matched = false;
         if (page.CommonID != 0) {
+            // The first print record on the page decides.
             m_sets->query<svPRINTRECORD>(VPRINTRECORD_Def, Filter::equals(u"[TabPageID]", page.CommonID),
                                          [&](const svPRINTRECORD& record) {
-                                             if (found)
+                                             if (matched)
+                                                 return;
+                                             matched = true;
+                                             if (record.HeadPageID <= 0)
                                                  return;
                                              found = true;
-                                             if (record.HeadPageID > 0) {
-                                                 *pageName = record.Name;
-                                                 columns = record.Border;
-                                                 svFTAST head;
-                                                 lines = readPage(record.HeadPageID, &head) ? head.Lines : 0;
-                                             } else {
-                                                 found = false;
-                                             }
+                                             *pageName = record.Name;
+                                             columns = record.Border;
+                                             svFTAST head;
+                                             lines = readPage(record.HeadPageID, &head) ? head.Lines : 0;
                                          });
         }
         if (!found) {

@@ -92,4 +92,6 @@ inline constexpr unsigned StatusPrefix = 82086;
 inline constexpr unsigned ResultLine = 82087;
 inline constexpr unsigned AskRecount = 82088;
 inline constexpr unsigned AskRemoveRecipe = 82089;
+inline constexpr unsigned SearchButton = 82090;
+inline constexpr unsigned CloseButton = 82091;
 }  // namespace WhereUsedText
