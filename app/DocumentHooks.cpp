@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "ApplicationHooks.h"
 #include "CArchiveDlg.h"
+#include "CCrossRefDlg.h"
 #include "CChildFrame.h"
 #include "CDaoUserRecordset.h"
 #include "CListOfSymbols.h"
@@ -198,6 +199,7 @@ void installDocumentHooks()
     // Generation recounts the use counters first.
     maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
     installObjectDeleteServices();
+    installWhereUsedServices();
     installExcelImport();
     installProjectArchives();
     installLanguageTexts();

@@ -137,7 +137,8 @@ int callEntry(CBaseListView& list, CVisuDoc& document, int command, int node, in
         list.OpenItem(row);
         return 0;
     }
-    if (command == CmdWhereUsed && isPageNode(node)) {
+    // Trends have no sheet entry yet: the list opens their where-used dialog itself.
+    if (command == CmdWhereUsed && (isPageNode(node) || node == 19)) {
         document.setCurrentObjectId(key);
         callService(objectServices().ShowCrossReference, "CCrossRefDlg", &document, node);
         return 0;
