@@ -8,10 +8,14 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <set>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+std::mutex g_liveLock;
+std::set<void*> g_live;
 
 class DownloadEndpoint final : public TransferEndpoint {
 public:
@@ -86,9 +90,22 @@ void RemoveUploadFolder(const QString& folder)
 TransferSession::TransferSession(Kind kind, std::unique_ptr<TransferEndpoint> endpoint, QString uploadFolder)
     : m_kind(kind), m_endpoint(std::move(endpoint)), m_uploadFolder(std::move(uploadFolder))
 {
+    std::lock_guard lock(g_liveLock);
+    g_live.insert(this);
 }
 
-TransferSession::~TransferSession() = default;
+TransferSession::~TransferSession()
+{
+    std::lock_guard lock(g_liveLock);
+    g_live.erase(this);
+}
+
+void TransferSession::requestAttention(void* session, bool flash)
+{
+    std::lock_guard lock(g_liveLock);
+    if (g_live.count(session))
+        emit static_cast<TransferSession*>(session)->attentionWanted(flash);
+}
 
 void TransferSession::progressCallback(void* session)
 {

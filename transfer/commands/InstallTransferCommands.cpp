@@ -4,6 +4,7 @@
 #include "CProjectTransfer.h"
 #include "MainFrameHooks.h"
 #include "ProjectDownload.h"
+#include "SerialDownloadHost.h"
 #include "SimulatedPanelPort.h"
 #include "TransferServices.h"
 #include "TransferThreads.h"
@@ -17,4 +18,5 @@ void installTransferCommands()
     mainFrameHooks().storeUploadedArchive = OnStoreUploadedArchive;
     installUploadCommands();
     registerSimulatedPanelPort();
+    installSerialDownload();
 }
