@@ -146,12 +146,12 @@ void SerialPanel::handle(const PanelTelegram& t)
     case panel::Telegram::Poll:
         event.kind = Event::Poll;
         note(event);
-        if (m_options.silent || t.address != m_options.address)
-            return;
         if (m_options.silentAtFirstSettings && !m_reconfigured) {
             m_ignoredPoll = true;
             return;
         }
+        if (m_options.silent || t.address != m_options.address)
+            return;
         reply(t.address, t.ascii, panel::ACK);
         return;
     case panel::Telegram::Config:
@@ -251,7 +251,8 @@ void SerialPanel::downloadTelegram(int address, bool ascii, const Bytes& data)
             m_download = std::make_unique<DownloadReceiver>(m_options.folder);
         }
     } else if (!m_download) {
-        error = ErrType;
+        // An END without a download: the program broke off before it began.
+        error = isEnd(data) ? 0 : ErrType;
     } else {
         error = m_download->take(data);
         if (!error && m_download->finished()) {

@@ -299,8 +299,10 @@ int CSerialDownload::cycle(int* total, std::string* statusText, int* stepPositio
     const int result = runState(&status, &position, flags);
     if (result < 0)
         return leave(result);
-    if (m_progress == m_total && m_state < 20)
-        --m_progress;
+    // The download ends in state 21 only, once the panel has answered END and every panel
+    // on the line has been told.
+    if (m_progress >= m_total && m_state < 21)
+        m_progress = m_total - 1;
     if (total)
         *total = m_total;
     return leave(m_progress);

@@ -71,7 +71,7 @@ void Rig::addArea(const char* name, int attribute, int state, int size, std::uin
     env.project.areas.push_back(a);
     if (state == 0)
         return;
-    std::vector<char> bytes(size_t(size));
+    std::vector<char> bytes(static_cast<size_t>(size));
     std::memcpy(bytes.data(), &a, std::min<size_t>(32, bytes.size()));
     for (size_t i = 32; i < bytes.size(); ++i)
         bytes[i] = char((i * 7 + std::strlen(name)) & 0xFF);
@@ -87,9 +87,9 @@ void Rig::startPanel()
     ASSERT_EQ(UnipSetComDevice(1, panel.devicePath().c_str()), 0);
 }
 
-Run Rig::download(int flags, std::chrono::milliseconds limit)
+SessionRun Rig::download(int flags, std::chrono::milliseconds limit)
 {
-    Run run;
+    SessionRun run;
     g_callbacks = 0;
     const auto began = std::chrono::steady_clock::now();
     run.start = ProjectDownloadStart(&params, project.string().c_str(), nullptr, &countCallback);

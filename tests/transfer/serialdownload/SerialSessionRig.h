@@ -63,7 +63,7 @@ public:
 };
 
 // The outcome of one driven download.
-struct Run {
+struct SessionRun {
     int start = 0;
     int result = 0;
     int total = 0;
@@ -85,7 +85,7 @@ public:
     // Starts the panel and maps COM1 to it.
     void startPanel();
     // The download from start to its end; flags handed to every cycle call.
-    Run download(int flags = 0, std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
+    SessionRun download(int flags = 0, std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
     std::vector<std::uint8_t> fileBytes(const fs::path& path) const;
     // The configuration telegrams the panel saw, and the polls by address.
     int configurations() const;

@@ -49,7 +49,7 @@ TEST_F(SerialSession, TheFilesArriveByteIdenticalWithoutSystemAreasWhenNoVersion
 {
     standardProject();
     rig.startPanel();
-    const Run run = rig.download();
+    const SessionRun run = rig.download();
     EXPECT_GE(run.start, 0);
     EXPECT_GE(run.result, run.total);
     EXPECT_TRUE(arrivedIntact("APPL"));
@@ -77,7 +77,7 @@ TEST_F(SerialSession, ConfigRepeatThreeSendsTheConfigurationFourTimesBeforeThePo
     rig.addArea("APPL", 2, 1, 40);
     rig.endList();
     rig.startPanel();
-    const Run run = rig.download();
+    const SessionRun run = rig.download();
     EXPECT_GE(run.result, run.total);
     const auto events = rig.panel.events();
     ASSERT_GE(events.size(), 5u);
@@ -99,7 +99,7 @@ TEST_F(SerialSession, APanelSilentAtTheFirstSettingsIsConfiguredAgainAt19200AndP
     rig.addArea("APPL", 2, 1, 100);
     rig.endList();
     rig.startPanel();
-    const Run run = rig.download();
+    const SessionRun run = rig.download();
     EXPECT_GE(run.result, run.total);
     EXPECT_TRUE(arrivedIntact("APPL"));
     const std::vector<int> polls = rig.pollAddresses();
@@ -135,7 +135,7 @@ TEST_F(SerialSession, AnotherPanelTypeAsksAndNoEndsAfterEnd)
     rig.addArea("APPL", 2, 1, 100);
     rig.endList();
     rig.startPanel();
-    const Run run = rig.download();
+    const SessionRun run = rig.download();
     EXPECT_EQ(run.result, -101);
     EXPECT_EQ(rig.env.asked, std::vector<unsigned>{AskType});
     // END to the station and to address 0 tell the panel that it is over.
@@ -170,7 +170,7 @@ TEST_F(SerialSession, TheDriverVersionDecidesOnTheSystemFiles)
         rig.addArea("APPL", 2, 1, 100);
         rig.endList();
         rig.startPanel();
-        const Run run = rig.download();
+        const SessionRun run = rig.download();
         EXPECT_EQ(rig.env.asked, c.asked);
         if (c.result < 0) {
             EXPECT_EQ(run.result, c.result);
@@ -193,9 +193,9 @@ TEST_F(SerialSession, AnAckToTheIdentificationAsksOnlyWhenAVersionIsExpected)
         rig.addArea("APPL", 2, 1, 100);
         rig.endList();
         rig.startPanel();
-        const Run run = rig.download();
+        const SessionRun run = rig.download();
         EXPECT_GE(run.result, run.total);
-        EXPECT_EQ(rig.env.asked, expected ? std::vector<unsigned>{AskNoIdentification} : std::vector<unsigned>{});
+        EXPECT_EQ(rig.env.asked, (expected ? std::vector<unsigned>{AskNoIdentification} : std::vector<unsigned>{}));
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(SerialSession, BlocksOf240WithTheEndOfFileRightAfterTheLastBlock)
         rig.addArea("APPL", 2, 1, 32 + data);
         rig.endList();
         rig.startPanel();
-        const Run run = rig.download();
+        const SessionRun run = rig.download();
         EXPECT_GE(run.result, run.total);
         std::vector<size_t> blocks;
         bool endFollows = false;
@@ -219,7 +219,7 @@ TEST_F(SerialSession, BlocksOf240WithTheEndOfFileRightAfterTheLastBlock)
             if (e.data[0] == 0x9F && e.data[2] != 0xFF)
                 endFollows = !blocks.empty();
         }
-        EXPECT_EQ(blocks, data == 480 ? std::vector<size_t>{240, 240} : std::vector<size_t>{240, 240, 1});
+        EXPECT_EQ(blocks, (data == 480 ? std::vector<size_t>{240, 240} : std::vector<size_t>{240, 240, 1}));
         EXPECT_TRUE(endFollows);
         EXPECT_TRUE(rig.panel.errors().empty());
         EXPECT_TRUE(rig.fileBytes(rig.project / "APPL.VDD") == rig.fileBytes(rig.memory / "APPL.VDD"));
@@ -235,7 +235,7 @@ TEST_F(SerialSession, FlashMemoryWaitsForTheEndOfFileWhileTheStepPositionRuns)
     rig.addArea("APPL", 2, 1, 100);
     rig.endList();
     rig.startPanel();
-    const Run run = rig.download();
+    const SessionRun run = rig.download();
     EXPECT_GE(run.result, run.total);
     EXPECT_EQ(rig.panel.memoryType(), 1);
     EXPECT_GE(run.maxPosition, 40000);
@@ -298,7 +298,7 @@ TEST_F(SerialSession, ADriverCountBeyondTheAnswerReadsOnlyTheDriversThatArrived)
     rig.addArea("APPL", 2, 1, 100);
     rig.endList();
     rig.startPanel();
-    const Run run = rig.download();
+    const SessionRun run = rig.download();
     EXPECT_GE(run.result, run.total);
     EXPECT_TRUE(rig.env.asked.empty());
 }
