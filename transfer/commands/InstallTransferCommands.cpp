@@ -1,6 +1,7 @@
 #include "InstallTransferCommands.h"
 
 #include "CDownloadThread.h"
+#include "CDriverFileDlg.h"
 #include "CProjectTransfer.h"
 #include "MainFrameHooks.h"
 #include "ProjectDownload.h"
@@ -19,4 +20,5 @@ void installTransferCommands()
     installUploadCommands();
     registerSimulatedPanelPort();
     installSerialDownload();
+    transferServices().ChooseDriverFile = &CDriverFileDlg::Choose;
 }
