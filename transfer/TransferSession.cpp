@@ -16,6 +16,12 @@ namespace {
 
 std::mutex g_liveLock;
 std::set<void*> g_live;
+thread_local TransferSession* t_current = nullptr;
+
+struct CurrentSession {
+    explicit CurrentSession(TransferSession* session) { t_current = session; }
+    ~CurrentSession() { t_current = nullptr; }
+};
 
 class DownloadEndpoint final : public TransferEndpoint {
 public:
@@ -100,6 +106,8 @@ TransferSession::~TransferSession()
     g_live.erase(this);
 }
 
+TransferSession* TransferSession::current() { return t_current; }
+
 void TransferSession::requestAttention(void* session, bool flash)
 {
     std::lock_guard lock(g_liveLock);
@@ -147,6 +155,7 @@ void TransferSession::finish(int result, TransferOutcome outcome, bool succeeded
 void TransferSession::run()
 {
     const bool download = m_kind == Download;
+    const CurrentSession running(this);
     m_handle = m_endpoint->start(this, &TransferSession::progressCallback);
     if (m_handle < 0) {
         finish(m_handle, download ? downloadStartMessage(m_handle) : uploadStartMessage(m_handle), false);

@@ -60,6 +60,10 @@ public:
     // A library asks for the progress window's attention (any thread): bring it to the
     // front, or flash it. Pointers that are no live session are ignored.
     static void requestAttention(void* session, bool flash);
+    // The session whose worker runs on this thread (null elsewhere), and its cancel flag:
+    // what a library's question waits on besides the answer.
+    static TransferSession* current();
+    const std::atomic<bool>& cancelFlag() const { return m_cancel; }
 
 signals:
     void progress(int result, int total, const QString& statusText, int subPosition);

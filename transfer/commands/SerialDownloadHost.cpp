@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QThread>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 using serialdownload::ProjectAreas;
@@ -51,9 +54,10 @@ public:
     bool activeProject(ProjectAreas* project) override
     {
         // The document is the user-interface thread's; the worker reads it while it waits.
-        bool found = false;
-        onGui([&] { found = readProject(project); });
-        return found;
+        const auto read = onGui<std::optional<ProjectAreas>>(&readProject, std::nullopt);
+        if (read)
+            *project = *read;
+        return read.has_value();
     }
 
     std::string firstDriverName(const std::string& projectFolder) override
@@ -76,13 +80,11 @@ public:
 
     int ask(unsigned message, bool withCancel, const std::string& insert1, const std::string& insert2) override
     {
-        int answer = Answer::Cancel;
         const unsigned type = (withCancel ? MessageBox::YesNoCancel : MessageBox::YesNo) | MessageBox::IconQuestion;
-        onGui([&] {
-            answer = DisplayUserMessage(message, CaptionWarning, type, FormatArg(QString::fromStdString(insert1)),
-                                        FormatArg(QString::fromStdString(insert2)));
-        });
-        return answer;
+        const QString first = QString::fromStdString(insert1), second = QString::fromStdString(insert2);
+        return onGui<int>(
+            [=] { return DisplayUserMessage(message, CaptionWarning, type, FormatArg(first), FormatArg(second)); },
+            Answer::Cancel);
     }
 
     bool takeReactivation() override { return g_bReactivateRequest.exchange(0) != 0; }
@@ -98,30 +100,35 @@ public:
     int caretBlinkMs() override { return std::max(QApplication::cursorFlashTime() / 2, 1); }
 
 private:
-    // Runs the step on the user-interface thread and waits for it; at once when this is it.
-    static void onGui(const std::function<void()>& step)
+    // Runs the step on the user-interface thread and waits for its value; at once when this
+    // is that thread. A transfer cancelled or given up by its window stops waiting (the
+    // window's owner may be joining this worker) and gets the fallback; the step then still
+    // runs, on values of its own.
+    template <typename T>
+    static T onGui(std::function<T()> step, T fallback)
     {
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() == app->thread()) {
-            step();
-            return;
-        }
+        if (!app || QThread::currentThread() == app->thread())
+            return step();
         static const std::atomic<bool> never{false};
-        runOnGuiAndWait(
-            [&step](std::function<void()> done) {
-                step();
-                done();
+        TransferSession* session = TransferSession::current();
+        auto result = std::make_shared<T>(fallback);
+        const bool done = runOnGuiAndWait(
+            [result, step = std::move(step)](std::function<void()> finished) {
+                *result = step();
+                finished();
             },
-            never);
+            session ? session->cancelFlag() : never);
+        return done ? *result : fallback;
     }
 
-    static bool readProject(ProjectAreas* project)
+    static std::optional<ProjectAreas> readProject()
     {
         auto* document = dynamic_cast<CVisuDoc*>(appContext().activeDocument);
         CDeviceDll* device = document ? document->currentDevice() : nullptr;
         if (!device || !device->IsInitialised())
-            return false;
-        project->areas.clear();
+            return std::nullopt;
+        std::optional<ProjectAreas> project(std::in_place);
         // The generator's copies carry the states of the last generation.
         if (auto* generator = dynamic_cast<ProjectCodeGenerator*>(document->codeGenerator())) {
             appendList(project->areas, generator->document().applicationAreas());
@@ -135,7 +142,7 @@ private:
         project->requiredCount = std::clamp(lines.count, 0, 4);
         for (int i = 0; i < 4; ++i)
             project->required[i] = lines.codes[size_t(i)];
-        return true;
+        return project;
     }
 };
 
