@@ -111,14 +111,7 @@ public:
         }
         if (c == ACK || c == NAK || c == EOT) {
             t->kind = c == ACK ? Telegram::Ack : c == NAK ? Telegram::Nak : Telegram::Eot;
-            if (m_ascii) {
-                std::uint8_t etx = 0;
-                if (int r = raw(etx, false); r <= 0)
-                    return r;
-                if (etx != ETX)
-                    return -1;
-            }
-            return done(used);
+            return finish(used);
         }
         std::uint8_t command = c;
         if (m_ascii) {
@@ -163,6 +156,13 @@ public:
             return r;
         if (got != s)
             return -1;
+        return finish(used);
+    }
+
+private:
+    // An ASCII telegram ends with ETX.
+    int finish(size_t* used)
+    {
         if (m_ascii) {
             std::uint8_t etx = 0;
             if (int r = raw(etx, false); r <= 0)
@@ -172,8 +172,6 @@ public:
         }
         return done(used);
     }
-
-private:
     int done(size_t* used)
     {
         *used = m_i;
