@@ -8,6 +8,7 @@
 #include "CodeGeneratorServices.h"
 #include "CommandIds.h"
 #include "CUpdateDatabase.h"
+#include "Linvar.h"
 #include "MainFrameHooks.h"
 #include "MaintenanceServices.h"
 #include "ProjectCodeGenerator.h"
