@@ -19,6 +19,22 @@ const ModelSpec* model(int index)
     return index >= 0 && index < int(models.size()) ? &models[size_t(index)] : nullptr;
 }
 
+using HostDownloadStartFn = int (*)(const sDownloadParams*, const char*, void*, DeviceProgressFn);
+using HostDownloadCycleFn = int (*)(int, int*, char*, int, int*, int);
+using HostDownloadEndFn = void (*)(int);
+constexpr int SerialHandleBase = 1 << 24;
+
+// The host's serial session for a download over COM1 to COM4; none while a test has
+// pointed the simulator at a memory folder of its own, or when the host has none.
+template <typename Fn>
+Fn serialSession(const char* name, const sDownloadParams* params)
+{
+    if (!params || params->ethernet || params->pcPort < 1 || params->pcPort > 4 || !g_host
+        || PanelSimulator::instance().hasOwnFolder())
+        return nullptr;
+    return reinterpret_cast<Fn>(g_host(name));
+}
+
 int copyLines(const std::string& text, char* buffer, int size)
 {
     if (!buffer || size <= 0)
@@ -47,19 +63,37 @@ DEVICE_EXPORT void InitKeys(const sDeviceDesc* desc, int index)
         buildKeys(desc, *model(index));
 }
 
+// Over PC ports 1 to 4 the program's own serial download session does the work; its
+// handles are told apart from the simulator's by an offset.
 DEVICE_EXPORT int ProjectDownloadStart(const sDownloadParams* params, const char* projectFolder, void* progressWindow,
                                        DeviceProgressFn progress, int)
 {
+    if (auto start = serialSession<HostDownloadStartFn>("ProjectDownloadStart", params)) {
+        const int handle = start(params, projectFolder, progressWindow, progress);
+        return handle < 0 ? handle : SerialHandleBase + handle;
+    }
     return PanelSimulator::instance().startDownload(params, projectFolder, progressWindow, progress);
 }
 
 DEVICE_EXPORT int ProjectDownloadCycle(int handle, int* total, char* statusText, int statusSize, int* subPosition,
-                                       int, int)
+                                       int flags, int)
 {
+    if (handle >= SerialHandleBase) {
+        auto cycle = g_host ? reinterpret_cast<HostDownloadCycleFn>(g_host("ProjectDownloadCycle")) : nullptr;
+        return cycle ? cycle(handle - SerialHandleBase, total, statusText, statusSize, subPosition, flags) : -104;
+    }
     return PanelSimulator::instance().cycle(handle, total, statusText, statusSize, subPosition);
 }
 
-DEVICE_EXPORT void ProjectDownloadEnd(int handle, int) { PanelSimulator::instance().end(handle); }
+DEVICE_EXPORT void ProjectDownloadEnd(int handle, int)
+{
+    if (handle >= SerialHandleBase) {
+        if (auto end = g_host ? reinterpret_cast<HostDownloadEndFn>(g_host("ProjectDownloadEnd")) : nullptr)
+            end(handle - SerialHandleBase);
+        return;
+    }
+    PanelSimulator::instance().end(handle);
+}
 
 DEVICE_EXPORT int ProjectUploadStart(const sUploadParams* params, const char* targetFolder, void* progressWindow,
                                      DeviceProgressFn progress, int)

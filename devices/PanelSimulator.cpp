@@ -81,6 +81,12 @@ int PanelSimulator::tcpPort() const
     return DefaultTcpPort;
 }
 
+bool PanelSimulator::hasOwnFolder() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_panelFolder.empty();
+}
+
 std::string PanelSimulator::panelFolder() const
 {
     std::lock_guard lock(m_mutex);

@@ -22,6 +22,8 @@ public:
     void setHost(DeviceHostLookupFn lookup);
     int tcpPort() const;
     std::string panelFolder() const;
+    // A memory folder was set up (tests); serial downloads then stay in the folder.
+    bool hasOwnFolder() const;
 
     int startDownload(const sDownloadParams* params, const char* projectFolder, void* progressWindow,
                       DeviceProgressFn progress);

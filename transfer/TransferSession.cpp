@@ -8,10 +8,20 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <set>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+std::mutex g_liveLock;
+std::set<void*> g_live;
+thread_local TransferSession* t_current = nullptr;
+
+struct CurrentSession {
+    explicit CurrentSession(TransferSession* session) { t_current = session; }
+    ~CurrentSession() { t_current = nullptr; }
+};
 
 class DownloadEndpoint final : public TransferEndpoint {
 public:
@@ -86,9 +96,24 @@ void RemoveUploadFolder(const QString& folder)
 TransferSession::TransferSession(Kind kind, std::unique_ptr<TransferEndpoint> endpoint, QString uploadFolder)
     : m_kind(kind), m_endpoint(std::move(endpoint)), m_uploadFolder(std::move(uploadFolder))
 {
+    std::lock_guard lock(g_liveLock);
+    g_live.insert(this);
 }
 
-TransferSession::~TransferSession() = default;
+TransferSession::~TransferSession()
+{
+    std::lock_guard lock(g_liveLock);
+    g_live.erase(this);
+}
+
+TransferSession* TransferSession::current() { return t_current; }
+
+void TransferSession::requestAttention(void* session, bool flash)
+{
+    std::lock_guard lock(g_liveLock);
+    if (g_live.count(session))
+        emit static_cast<TransferSession*>(session)->attentionWanted(flash);
+}
 
 void TransferSession::progressCallback(void* session)
 {
@@ -130,6 +155,7 @@ void TransferSession::finish(int result, TransferOutcome outcome, bool succeeded
 void TransferSession::run()
 {
     const bool download = m_kind == Download;
+    const CurrentSession running(this);
     m_handle = m_endpoint->start(this, &TransferSession::progressCallback);
     if (m_handle < 0) {
         finish(m_handle, download ? downloadStartMessage(m_handle) : uploadStartMessage(m_handle), false);

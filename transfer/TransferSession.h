@@ -57,11 +57,19 @@ public:
 
     // Handed to the start entry; the library may call it from any thread.
     static void progressCallback(void* session);
+    // A library asks for the progress window's attention (any thread): bring it to the
+    // front, or flash it. Pointers that are no live session are ignored.
+    static void requestAttention(void* session, bool flash);
+    // The session whose worker runs on this thread (null elsewhere), and its cancel flag:
+    // what a library's question waits on besides the answer.
+    static TransferSession* current();
+    const std::atomic<bool>& cancelFlag() const { return m_cancel; }
 
 signals:
     void progress(int result, int total, const QString& statusText, int subPosition);
     // The transfer has ended: the message to show (none when both are 0).
     void ended(int result, unsigned caption, unsigned message, bool succeeded);
+    void attentionWanted(bool flash);
 
 private:
     void wake();

@@ -1,5 +1,8 @@
-// simpanel: our simulated panel on a TCP port, for downloads and uploads over "Ethernet".
+// simpanel: our simulated panel on a TCP port, for downloads and uploads over "Ethernet",
+// or on a pseudo-terminal for downloads over a COM port.
 //   simpanel [--port N] [--folder DIR] [--address A] [--fail-at N]
+//   simpanel --pty [--folder DIR] [--station N] [--type N]
+#include "SerialPanel.h"
 #include "SimPanelServer.h"
 
 #include <csignal>
@@ -27,14 +30,59 @@ std::string defaultFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: simpanel [--port N] [--folder DIR] [--address A] [--fail-at N]\n");
+    std::fprintf(stderr, "usage: simpanel [--port N] [--folder DIR] [--address A] [--fail-at N]\n"
+                         "       simpanel --pty [--folder DIR] [--station N] [--type N]\n");
     return 2;
+}
+
+// The panel on a pseudo-terminal: the program's COM port is mapped to the printed device
+// in the section [ComPorts] of its settings file (COM1=/dev/pts/N).
+int runOnPty(int argc, char** argv)
+{
+    SerialPanel::Options options;
+    options.folder = defaultFolder();
+    options.panelType = 0x51;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--pty")
+            continue;
+        if (i + 1 >= argc)
+            return usage();
+        const char* value = argv[++i];
+        if (arg == "--folder")
+            options.folder = value;
+        else if (arg == "--station")
+            options.address = std::atoi(value);
+        else if (arg == "--type")
+            options.panelType = int(std::strtol(value, nullptr, 0));
+        else
+            return usage();
+    }
+    SerialPanel panel;
+    std::string error;
+    if (!panel.start(options, &error)) {
+        std::fprintf(stderr, "simpanel: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", panel.devicePath().c_str());
+    std::fprintf(stderr, "simpanel: station %d on %s, panel memory in %s\n", options.address,
+                 panel.devicePath().c_str(), options.folder.c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!g_stop)
+        ::usleep(100000);
+    panel.stop();
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--pty") == 0)
+            return runOnPty(argc, argv);
     SimPanelServer::Options options;
     options.folder = defaultFolder();
     options.port = 47110;

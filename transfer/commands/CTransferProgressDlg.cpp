@@ -42,6 +42,14 @@ CTransferProgressDlg::CTransferProgressDlg(QWidget* parent, TransferSession& ses
         if (!m_done)
             showProgress(r, t, s, sub);
     });
+    connect(&session, &TransferSession::attentionWanted, this, [this](bool flash) {
+        if (flash) {
+            QApplication::alert(this);
+        } else if (!isMinimized()) {
+            raise();
+            activateWindow();
+        }
+    });
     connect(&session, &TransferSession::ended, this, [this](int, unsigned, unsigned, bool succeeded) {
         m_done = true;
         showEnd(succeeded);

@@ -1,9 +1,11 @@
 #include "InstallTransferCommands.h"
 
 #include "CDownloadThread.h"
+#include "CDriverFileDlg.h"
 #include "CProjectTransfer.h"
 #include "MainFrameHooks.h"
 #include "ProjectDownload.h"
+#include "SerialDownloadHost.h"
 #include "SimulatedPanelPort.h"
 #include "TransferServices.h"
 #include "TransferThreads.h"
@@ -17,4 +19,6 @@ void installTransferCommands()
     mainFrameHooks().storeUploadedArchive = OnStoreUploadedArchive;
     installUploadCommands();
     registerSimulatedPanelPort();
+    installSerialDownload();
+    transferServices().ChooseDriverFile = &CDriverFileDlg::Choose;
 }

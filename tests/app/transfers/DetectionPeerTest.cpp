@@ -5,7 +5,7 @@
 #include "DetectPanelType.h"
 #include "DeviceFamilyNames.h"
 #include "PanelCodec.h"
-#include "PtyPeer.h"
+#include "PeerChannel.h"
 #include "TestApplication.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "PanelCodec.h"
-#include "PtyPeer.h"
+#include "PeerChannel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "PanelCodec.h"
-#include "PtyPeer.h"
+#include "PeerChannel.h"
 
 namespace {
 

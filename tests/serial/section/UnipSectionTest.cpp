@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "PtyPeer.h"
+#include "PeerChannel.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The panel's own telegrams, written from the protocol's byte tables and apart from the
-// library's builder, so that a fault shared by its encoder and decoder still shows.
+// serial line library, so that a fault shared by its encoder and decoder still shows.
 #include <string>
 
 #include "PtyPeer.h"
@@ -23,6 +23,20 @@ Bytes binaryReply(std::uint8_t start, int address, std::uint8_t control);
 Bytes asciiReply(std::uint8_t start, int address, std::uint8_t control);
 
 std::string hexPair(int value);
+
+// One telegram as the panel reads it off the line.
+struct Telegram {
+    enum Kind { Poll, Ack, Nak, Eot, Config, Time, User };
+    Kind kind = Poll;
+    bool ascii = false;
+    std::uint8_t start = Master;
+    int address = 0;
+    Bytes data;  // the nine fields of 7D and 7E, the data of 7F
+};
+// Takes the first telegram off the front of what arrived, in either variant (ASCII user
+// data raw): 1 taken, 0 more characters needed, -1 characters that begin no valid
+// telegram (bad checks included) were dropped up to the next start character.
+int takeTelegram(Bytes& buffer, Telegram* telegram);
 // The Intel-HEX checksum of a line's digits after the colon (without a checksum).
 int intelHexChecksum(const std::string& digits);
 
