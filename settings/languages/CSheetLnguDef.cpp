@@ -467,13 +467,15 @@ LanguageDefModel::Kind kindOf(CVisuDoc* doc)
 
 int OnPropertyLanguage(CVisuDoc* doc, int ask)
 {
-    if (!doc)
-        return 0;
+    return doc ? RunLanguageSheet(doc, kindOf(doc), ask) : 0;
+}
+
+int RunLanguageSheet(CVisuDoc* doc, LanguageDefModel::Kind kind, int ask)
+{
     const int command = doc->currentCommand();
     if (command != SheetCommand::List && command != SheetCommand::Properties && command != SheetCommand::New &&
         command != SheetCommand::Edit && command != SheetCommand::Clear)
         return 0;
-    const LanguageDefModel::Kind kind = kindOf(doc);
     if (kind != LanguageDefModel::Kind::TextPanel) {
         if (command == SheetCommand::New && LanguageDefModel(doc, kind).Full())
             return -1;

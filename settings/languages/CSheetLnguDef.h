@@ -74,5 +74,7 @@ private:
 };
 
 int OnPropertyLanguage(CVisuDoc* doc, int ask);
+// The same with the sheet of that kind, whatever the target.
+int RunLanguageSheet(CVisuDoc* doc, LanguageDefModel::Kind kind, int ask);
 // The entry and the tidy-up's repair in the document's registries.
 void installLanguageSheets();

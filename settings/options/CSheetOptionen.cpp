@@ -1,6 +1,7 @@
 #include "CSheetOptionen.h"
 
 #include "CDeviceDll.h"
+#include "CPageOptionMeld.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr unsigned TextLanguageTab = 82130, TextClipboardTab = 82131;
+constexpr unsigned TextLanguageTab = 82130, TextClipboardTab = 82131, TextErrorTab = 51641, TextStatusTab = 51642;
 constexpr unsigned TextCurrent = 82132, TextReference = 82133, TextSlot = 82134;
 constexpr unsigned TextAffix = 82135, TextPreview = 82136, TextNaming = 82137;
 constexpr unsigned TextN[3] = {82138, 82139, 82140};
@@ -109,21 +110,9 @@ void CPageLanguOption::Show()
     fill(IdSlots[2], s[2], true, s[0], s[1], s[3]);
     fill(IdSlots[3], s[3], true, s[0], s[1], s[2]);
     const int count = m_doc && m_doc->currentDevice() ? m_doc->currentDevice()->GetDescInt724() : 0;
-    const auto off = [this](int id) {
+    for (int id : DisabledSlotControls(count)) {
         if (QWidget* w = GetDlgItem(this, id))
             w->setEnabled(false);
-    };
-    if (count < 4) {
-        off(1766);
-        off(1549);
-    }
-    if (count < 3) {
-        off(1765);
-        off(1548);
-    }
-    if (count < 2) {
-        off(1399);
-        off(1308);
     }
     m_showing = false;
 }
@@ -323,14 +312,14 @@ void CPageClipboardOptions::OnMenuCommand(int command)
 
 bool CPageClipboardOptions::CheckAndStore()
 {
-    if (WasShown()) {
-        TakeControls();
-        QString affix = m_model.affix;
-        if (CheckClipboardName(chosenN(), affix, userPrompts()) != 0)
-            return false;
-        m_model.affix = affix;
-        ShowModel();
-    }
+    if (!m_model.changed)
+        return true;
+    TakeControls();
+    QString affix = m_model.affix;
+    if (CheckClipboardName(chosenN(), affix, userPrompts()) != 0)
+        return false;
+    m_model.affix = affix;
+    ShowModel();
     return m_model.Store() == 0;
 }
 
@@ -344,17 +333,31 @@ bool CPageClipboardOptions::OnApply()
 
 CSheetOptionen::CSheetOptionen(CVisuDoc* doc, QWidget* parent)
     : ObjectSheet(loadText(TextCaption), doc, parent), m_language(new CPageLanguOption(doc, this)),
-      m_clipboard(new CPageClipboardOptions(doc, this))
+      m_clipboard(new CPageClipboardOptions(doc, this)), m_errorPage(new CPageOptionMeld(doc, 1, this)),
+      m_statusPage(new CPageOptionMeld(doc, 0, this))
 {
     AddPage(m_language, loadText(TextLanguageTab));
     AddPage(m_clipboard, loadText(TextClipboardTab));
+    CDeviceDll* device = doc ? doc->currentDevice() : nullptr;
+    if (device && device->GetDescInt728() != 0)
+        AddPage(m_errorPage, loadText(TextErrorTab));
+    else
+        m_errorPage->hide();
+    if (device && device->GetDescInt756() != 0)
+        AddPage(m_statusPage, loadText(TextStatusTab));
+    else
+        m_statusPage->hide();
 }
 
 int CSheetOptionen::Init()
 {
     if (!document() || m_language->model().Read() != 0)
         return -1;
+    if (m_errorPage->model().Read() != 0 || m_statusPage->model().Read() != 0)
+        return -1;
     m_language->Show();
+    m_errorPage->Show();
+    m_statusPage->Show();
     return 0;
 }
 
@@ -366,6 +369,13 @@ bool CSheetOptionen::Store()
         m_language->TakeControls();
     if (m_language->model().Store() != 0)
         return false;
+    for (CPageOptionMeld* page : {m_errorPage, m_statusPage}) {
+        if (page->model().changed)
+            page->TakeControls();
+        if (page->model().Store() != 0)
+            return false;
+        page->SetModified(false);
+    }
     m_language->SetModified(false);
     m_clipboard->SetModified(false);
     UpdateApplyButton();

@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QAbstractButton;
 class QMenu;
+class CPageOptionMeld;
 
 #include <memory>
 
@@ -91,10 +92,15 @@ public:
 
     CPageLanguOption* languagePage() const { return m_language; }
     CPageClipboardOptions* clipboardPage() const { return m_clipboard; }
+    // The message pages exist whether or not the device lets the sheet show them.
+    CPageOptionMeld* errorPage() const { return m_errorPage; }
+    CPageOptionMeld* statusPage() const { return m_statusPage; }
 
 private:
     CPageLanguOption* m_language;
     CPageClipboardOptions* m_clipboard;
+    CPageOptionMeld* m_errorPage;
+    CPageOptionMeld* m_statusPage;
 };
 
 bool ShowProjectOptions(CVisuDoc* doc);

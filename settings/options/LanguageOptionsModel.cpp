@@ -6,6 +6,18 @@
 #include "SchemaProject.h"
 #include "Transaction.h"
 
+QList<int> DisabledSlotControls(int slotCount)
+{
+    QList<int> off;
+    if (slotCount < 4)
+        off << 1766 << 1549;
+    if (slotCount < 3)
+        off << 1765 << 1548;
+    if (slotCount < 2)
+        off << 1399 << 1308;
+    return off;
+}
+
 int LanguageOptionsModel::Init(CVisuDoc* doc)
 {
     m_doc = doc;

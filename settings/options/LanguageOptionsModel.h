@@ -8,6 +8,11 @@
 
 class CVisuDoc;
 
+#include <QList>
+
+// The slot controls (labels and combos) a device with that many language slots lacks.
+QList<int> DisabledSlotControls(int slotCount);
+
 class LanguageOptionsModel {
 public:
     // Current language 1, no reference language, empty slots. 0, or -1 without a document.
