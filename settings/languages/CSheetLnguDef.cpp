@@ -20,6 +20,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -144,10 +145,10 @@ void CPageLnguDef::buildGeneric()
     grid->setColumnStretch(1, 1);
     connect(edit(IdComment), &QLineEdit::textEdited, this, [this] { markModified(); });
 
-    const int slots = m_model.fontSlots();
+    const int fontSlots = m_model.fontSlots();
     for (int i = 0; i < 4; ++i) {
         for (int id : {IdFont + i, IdWidth + i, IdHeight + i})
-            enableItem(this, id, i < slots);
+            enableItem(this, id, i < fontSlots);
     }
 }
 
@@ -163,14 +164,14 @@ void CPageLnguDef::buildGraphic()
     grid->addWidget(sheetLabel(this, TextFont), 2, 1);
     grid->addWidget(sheetLabel(this, TextWidth), 2, 2);
     grid->addWidget(sheetLabel(this, TextHeight), 2, 3);
-    const int slots = m_model.fontSlots();
+    const int fontSlots = m_model.fontSlots();
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1), this), 3 + i, 0);
         auto* font = withId(new QComboBox(this), IdFont + i);
         if (i > 0)
             font->addItem(g_strNoneElement);
         font->addItems(m_catalog->GetCatalogFontNames());
-        font->setEnabled(i < slots);
+        font->setEnabled(i < fontSlots);
         grid->addWidget(font, 3 + i, 1);
         for (int id : {IdWidth + i, IdHeight + i}) {
             auto* value = withId(new QLineEdit(this), id);

@@ -28,7 +28,7 @@ int identifierIndex(const QString& id)
     return int(ids.indexOf(id));
 }
 
-CDaoUserRecordset* languageSet(CVisuDoc* doc) { return doc ? doc->recordset(TabLnguDef) : nullptr; }
+CDaoUserRecordset* languageTable(CVisuDoc* doc) { return doc ? doc->recordset(TabLnguDef) : nullptr; }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ LanguageDefModel::LanguageDefModel(CVisuDoc* doc, Kind kind, int mode) : m_doc(d
 
 long LanguageDefModel::RowCount() const
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     if (!set)
         return 0;
     set->Requery();
@@ -98,7 +98,7 @@ long LanguageDefModel::RowCount() const
 
 int LanguageDefModel::FreeNumber() const
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     if (!set)
         return 0;
     QSet<qint32> used;
@@ -128,7 +128,7 @@ int LanguageDefModel::fontSlots() const
 
 int LanguageDefModel::Read(qint32 id)
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     if (!set)
         return -1;
     svLNGUDEFTAB read;
@@ -154,14 +154,14 @@ void LanguageDefModel::MakeCopy()
     row.CommonID = 0;
     row.State = 0;
     row.PromID = 0;
-    if (CDaoUserRecordset* set = languageSet(m_doc))
+    if (CDaoUserRecordset* set = languageTable(m_doc))
         row.Name = set->GetDefName(0xFFFF, row.Name);
     modified = true;
 }
 
 int LanguageDefModel::propagateCell()
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     std::vector<svLNGUDEFTAB> others;
     svLNGUDEFTAB other;
     set->Requery();
@@ -185,7 +185,7 @@ int LanguageDefModel::propagateCell()
 
 int LanguageDefModel::storeRow()
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     qint32 number = currentId;
     if (number == 0) {
         number = FreeNumber();
@@ -210,7 +210,7 @@ int LanguageDefModel::storeRow()
 
 int LanguageDefModel::Store()
 {
-    if (!m_doc || !m_doc->GetDatabase() || !languageSet(m_doc))
+    if (!m_doc || !m_doc->GetDatabase() || !languageTable(m_doc))
         return -1;
     const qint32 before = currentId;
     const std::array<qint16, 4> slotsBefore{m_doc->promLanguage(1), m_doc->promLanguage(2), m_doc->promLanguage(3),
@@ -226,7 +226,7 @@ int LanguageDefModel::Store()
             row.CommonID = before;
             for (int slot = 1; slot <= 4; ++slot)
                 m_doc->setPromLanguage(slot, slotsBefore[std::size_t(slot - 1)]);
-            languageSet(m_doc)->Requery();
+            languageTable(m_doc)->Requery();
             return -1;
         }
     }
@@ -273,7 +273,7 @@ void LanguageDefModel::writeSystemFile() const
 
 int LanguageDefModel::StoreTextPanel()
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     if (!m_doc || !m_doc->GetDatabase() || !set)
         return -1;
     const QStringList fonts = langdef::TextPanelSetFonts(languageSet);
@@ -316,7 +316,7 @@ int LanguageDefModel::StoreTextPanel()
 
 int LanguageDefModel::Delete(qint32 id)
 {
-    CDaoUserRecordset* set = languageSet(m_doc);
+    CDaoUserRecordset* set = languageTable(m_doc);
     if (!set || id <= 0)
         return -1;
     svLNGUDEFTAB read;
@@ -330,7 +330,7 @@ int LanguageDefModel::Delete(qint32 id)
 
 int LanguageDefModel::CopyGraphicFonts(CVisuDoc* doc, qint32 number)
 {
-    CDaoUserRecordset* set = languageSet(doc);
+    CDaoUserRecordset* set = languageTable(doc);
     if (!set || !doc->GetDatabase())
         return -1;
     svLNGUDEFTAB edited;

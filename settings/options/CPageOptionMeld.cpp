@@ -2,6 +2,7 @@
 
 #include "CCBObjektNameEdit.h"
 #include "CColorPickButton.h"
+#include "CDaoUserRecordset.h"
 #include "CSheetOptionen.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
@@ -144,9 +145,9 @@ void CPageOptionMeld::Show()
         enableItem(this, id, mask & 0x01);
     for (int id : {1672, IdDigital2})
         enableItem(this, id, mask & 0x10);
-    const bool print = m_model.printAvailable && m_model.errors();
-    showItem(this, IdPrintLabel, print);
-    showItem(this, IdPrint, print);
+    const bool printShown = m_model.printAvailable && m_model.errors();
+    showItem(this, IdPrintLabel, printShown);
+    showItem(this, IdPrint, printShown);
     enableItem(this, 1489, m_model.printAvailable || (mask & 0x11));
     m_showing = false;
 }

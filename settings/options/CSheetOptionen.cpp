@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,7 +103,7 @@ void CPageLanguOption::fill(int id, qint16 value, bool none, qint32 ex1, qint32 
 void CPageLanguOption::Show()
 {
     m_showing = true;
-    const auto& s = m_model.slots;
+    const auto& s = m_model.slotLanguages;
     fill(IdCurrent, m_model.current, false, 0, 0, 0);
     fill(IdReference, m_model.reference, true, 0, 0, 0);
     fill(IdSlots[0], s[0], true, s[1], s[2], s[3]);
@@ -120,9 +121,9 @@ void CPageLanguOption::Show()
 void CPageLanguOption::RefillSlots()
 {
     for (int s = 0; s < 4; ++s)
-        m_model.slots[std::size_t(s)] = qint16(combo(IdSlots[s])->currentData().toInt());
+        m_model.slotLanguages[std::size_t(s)] = qint16(combo(IdSlots[s])->currentData().toInt());
     m_showing = true;
-    const auto& s = m_model.slots;
+    const auto& s = m_model.slotLanguages;
     fill(IdSlots[0], s[0], true, s[1], s[2], s[3]);
     fill(IdSlots[1], s[1], true, s[0], s[2], s[3]);
     fill(IdSlots[2], s[2], true, s[0], s[1], s[3]);
@@ -146,7 +147,7 @@ void CPageLanguOption::TakeControls()
     m_model.current = qint16(combo(IdCurrent)->currentData().toInt());
     m_model.reference = qint16(combo(IdReference)->currentData().toInt());
     for (int s = 0; s < 4; ++s)
-        m_model.slots[std::size_t(s)] = qint16(combo(IdSlots[s])->currentData().toInt());
+        m_model.slotLanguages[std::size_t(s)] = qint16(combo(IdSlots[s])->currentData().toInt());
 }
 
 bool CPageLanguOption::OnKillActive()

@@ -23,7 +23,7 @@ int LanguageOptionsModel::Init(CVisuDoc* doc)
     m_doc = doc;
     current = 1;
     reference = 0;
-    slots.fill(0);
+    slotLanguages.fill(0);
     state = -1;
     return doc ? 0 : -1;
 }
@@ -35,7 +35,7 @@ int LanguageOptionsModel::Read()
     current = m_doc->currentLanguage();
     reference = m_doc->referenceLanguage();
     for (int slot = 1; slot <= 4; ++slot)
-        slots[std::size_t(slot - 1)] = qMax<qint16>(0, m_doc->promLanguage(slot));
+        slotLanguages[std::size_t(slot - 1)] = qMax<qint16>(0, m_doc->promLanguage(slot));
     state = 0;
     return 0;
 }
@@ -61,7 +61,7 @@ int LanguageOptionsModel::Store()
         row.State = number == current ? 1 : 0;
         row.PromID = 0;
         for (int slot = 1; slot <= 4; ++slot) {
-            if (slots[std::size_t(slot - 1)] == number)
+            if (slotLanguages[std::size_t(slot - 1)] == number)
                 row.PromID = qint16(slot);
         }
         if (set->Write(number, &row) != 0)

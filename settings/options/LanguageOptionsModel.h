@@ -1,6 +1,6 @@
 #pragma once
 // The language page of the project options: the edited language, the reference language
-// and the languages of the panel's four language slots, stored as [State] and [PromID] of
+// and the languages of the panel's four language slotLanguages, stored as [State] and [PromID] of
 // the language rows.
 #include <QtGlobal>
 
@@ -10,12 +10,12 @@ class CVisuDoc;
 
 #include <QList>
 
-// The slot controls (labels and combos) a device with that many language slots lacks.
+// The slot controls (labels and combos) a device with that many language slotLanguages lacks.
 QList<int> DisabledSlotControls(int slotCount);
 
 class LanguageOptionsModel {
 public:
-    // Current language 1, no reference language, empty slots. 0, or -1 without a document.
+    // Current language 1, no reference language, empty slotLanguages. 0, or -1 without a document.
     int Init(CVisuDoc* doc);
     // The document's languages. 0, or -1 unless initialised.
     int Read();
@@ -25,7 +25,7 @@ public:
 
     qint16 current = 1;
     qint16 reference = 0;
-    std::array<qint16, 4> slots{0, 0, 0, 0};  // 0 none
+    std::array<qint16, 4> slotLanguages{0, 0, 0, 0};  // 0 none
     int state = -2;                            // -1 initialised, 0 read, 1 changed
 
 private:

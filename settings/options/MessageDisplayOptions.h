@@ -4,6 +4,7 @@
 // their background, a print record, two digital variables and the option bits of
 // [ErrorGroup].
 #include "ArrayRecords.h"
+#include "SchemaMessages.h"
 #include "SchemaPages.h"
 #include "SchemaProject.h"
 

@@ -28,7 +28,7 @@ TEST_F(ProjectOptionsLanguages, StoreWritesStateAndSlotOfEveryLanguage)
     ASSERT_EQ(model.Init(doc.get()), 0);
     ASSERT_EQ(model.Read(), 0);
     model.current = 3;
-    model.slots = {2, 3, 0, 0};
+    model.slotLanguages = {2, 3, 0, 0};
     ASSERT_EQ(model.Store(), 0);
     for (int number = 1; number <= 5; ++number) {
         const svLNGUDEFTAB row = language(number);
@@ -202,7 +202,7 @@ TEST_F(ProjectOptionsSheet, SlotCombosLeaveOutEachOther)
     CSheetOptionen sheet(doc.get());
     ASSERT_EQ(sheet.Init(), 0);
     CPageLanguOption* page = sheet.languagePage();
-    // The demo's panel has eight language slots: all four are offered.
+    // The demo's panel has eight language slotLanguages: all four are offered.
     for (int id : {1547, 1308, 1548, 1549})
         EXPECT_TRUE(page->combo(id)->isEnabled()) << id;
     QComboBox* first = page->combo(1547);
