@@ -9,6 +9,8 @@
 #include "CSheetRecipe.h"
 #include "CSheetUserManagement.h"
 #include "CSheetOption.h"
+#include "CSheetOptionen.h"
+#include "CSheetLnguDef.h"
 #include "ApplicationHooks.h"
 #include "BrowserViews.h"
 #include "CVisuApp.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
     installMessageSheets();
     installUserManagement();
     installProgramOptions();
+    installProjectOptions();
+    installLanguageSheets();
     installKeyAssignSheet();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.

@@ -320,8 +320,13 @@ public:
     void setCurrentFont(qint16 font) { m_nCurrentFont = font; }
     // The language of PROM slot 1..4; -1 when none.
     qint16 promLanguage(int slot) const;
+    void setPromLanguage(int slot, qint16 language);
     // LANGUAGE1..3 of the panel's PROJ.SDT; -1 when unknown.
     qint16 systemFileLanguage(int index) const;
+    void setSystemFileLanguage(int index, qint16 value);
+    // The text panel's language set (which three panel languages it carries).
+    int languageSet() const { return m_nLanguageSet; }
+    void setLanguageSet(int set) { m_nLanguageSet = set; }
     CCharSet* charSet(int font) const;
     CCharSet* defaultCharSet() const { return m_defaultCharSet.get(); }
     // Loads the character sets, PROM slots and text list of a language (-1: the current).
@@ -481,6 +486,7 @@ private:
     qint16 m_nCurrentFont = 0;
     std::array<qint16, 4> m_anPromLanguage{-1, -1, -1, -1};
     std::array<qint16, 3> m_anSystemFileLanguage{-1, -1, -1};
+    int m_nLanguageSet = 0;
     // 8. The where-used dialog
     WhereUsedWindow* m_pWhereUsed = nullptr;
     // 9., 10. Name lists and record sets, by table

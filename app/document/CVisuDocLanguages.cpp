@@ -25,6 +25,18 @@ qint16 CVisuDoc::promLanguage(int slot) const
     return slot >= 1 && slot <= PromSlots ? m_anPromLanguage[std::size_t(slot - 1)] : qint16(-1);
 }
 
+void CVisuDoc::setPromLanguage(int slot, qint16 language)
+{
+    if (slot >= 1 && slot <= PromSlots)
+        m_anPromLanguage[std::size_t(slot - 1)] = language;
+}
+
+void CVisuDoc::setSystemFileLanguage(int index, qint16 value)
+{
+    if (index >= 1 && index <= 3)
+        m_anSystemFileLanguage[std::size_t(index - 1)] = value;
+}
+
 qint16 CVisuDoc::systemFileLanguage(int index) const
 {
     return index >= 1 && index <= 3 ? m_anSystemFileLanguage[std::size_t(index - 1)] : qint16(-1);

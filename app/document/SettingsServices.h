@@ -11,7 +11,8 @@ struct SettingsServices {
     std::function<bool(CVisuDoc*)> ShowProjectSummary;
     // The project options sheet; true after OK.
     std::function<bool(CVisuDoc*)> ShowProjectOptions;
-    // Reads every language record and writes it back.
+    // Repairs the "{#...}" references of the error and status message texts and writes
+    // back the rows that changed.
     std::function<void(CVisuDoc*)> RewriteLanguageRecords;
     // Makes sure the system recipe with its function records exists and writes it.
     std::function<int(CVisuDoc*, svRECIPE*)> StoreSystemRecipe;

@@ -1,0 +1,113 @@
+// The language sheets as a user meets them: refused when full, the cell check of the
+// generic page, the text-panel set stored at once, OK on the graphic-panel sheet.
+#include "CSheetLnguDef.h"
+#include "LanguageFixture.h"
+#include "ModalDialogs.h"
+#include "QStringPrint.h"
+#include "SheetProtocol.h"
+#include "TestApplication.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = LanguageDefModel::Kind;
+
+class LanguageSheetView : public langtest::LanguageFixture {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        LanguageFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        LanguageFixture::TearDown();
+    }
+    void command(int c, qint32 id)
+    {
+        doc->setCurrentCommand(c);
+        doc->setCurrentObjectId(id);
+    }
+};
+
+TEST_F(LanguageSheetView, NewAndCopyRefusedWhenFull)
+{
+    addLanguages(3, 32);
+    command(SheetCommand::New, 0);
+    EXPECT_EQ(OnPropertyLanguage(doc.get(), 1), -1);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    command(SheetCommand::Properties, 1);
+    CSheetLnguDef sheet(doc.get(), Kind::Generic);
+    ASSERT_EQ(sheet.Load(), 0);
+    sheet.page()->OnObjNewObj(0, 1123);
+    sheet.page()->OnObjCopyAsObj(1, 1123);
+    EXPECT_EQ(sheet.model().currentId, 1);
+    EXPECT_EQ(doc->currentCommand(), SheetCommand::Properties);
+}
+
+TEST_F(LanguageSheetView, HeightBelowWidthFailsTheExchange)
+{
+    command(SheetCommand::Properties, 1);
+    CSheetLnguDef sheet(doc.get(), Kind::Generic);
+    ASSERT_EQ(sheet.Load(), 0);
+    CPageLnguDef* page = sheet.page();
+    QComboBox* width = page->combo(1596);
+    QComboBox* height = page->combo(1600);
+    width->clear();
+    width->addItem(QStringLiteral("16"), 16);
+    height->clear();
+    height->addItem(QStringLiteral("8"), 8);
+    EXPECT_FALSE(page->FromControls());
+    EXPECT_EQ(promptsWith(loadText(langdef::TextHeightBelowWidth)), 1);
+    height->addItem(QStringLiteral("16"), 16);
+    height->setCurrentIndex(1);
+    EXPECT_TRUE(page->FromControls());
+    EXPECT_EQ(sheet.model().row.Width1, 16);
+}
+
+TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)
+{
+    doc->setLanguageSet(1);
+    doc->setCurrentObjectType(53);
+    command(SheetCommand::Properties, 1);
+    bool shown = false;
+    SetModalRunner([&](QDialog&) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(RunLanguageSheet(doc.get(), Kind::TextPanel, 1), 1);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(language(2).Font1, QStringLiteral("QPT_EN"));
+    EXPECT_EQ(language(3).Font1, QStringLiteral("QPT_EN"));
+    doc->setCurrentObjectType(0);
+}
+
+TEST_F(LanguageSheetView, GraphicSheetOkCopiesFontsToAllLanguages)
+{
+    addLanguages(3, 3);
+    command(SheetCommand::Properties, 2);
+    SetModalRunner([&](QDialog& dialog) {
+        auto& sheet = static_cast<CSheetLnguDef&>(dialog);
+        dialog.show();
+        QComboBox* font = sheet.page()->combo(1592);
+        EXPECT_GT(font->count(), 0);
+        font->setCurrentIndex(font->count() - 1);
+        emit font->activated(font->count() - 1);
+        QTest::mouseClick(sheet.okButton(), Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_EQ(RunLanguageSheet(doc.get(), Kind::Graphic, 1), 2);
+    const QString chosen = language(2).Font1;
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(language(1).Font1, chosen);
+    EXPECT_EQ(language(3).Font1, chosen);
+}
+
+}  // namespace
