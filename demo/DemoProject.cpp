@@ -7,6 +7,7 @@
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CVisuDoc.h"
+#include "ColorTable.h"
 #include "Company.h"
 #include "Database.h"
 #include "CDAOColorSet.h"
@@ -89,18 +90,23 @@ void addText(DrawPage& page, const QString& text, QPoint at, int charSet, int co
     static_cast<CDrawText*>(page.objects().last())->Remeasure(false);
 }
 
-// A tank of 48 x 64 pixels with its level, on a transparent ground.
+// A tank of 48 x 64 pixels with its level, in the 16 colours the demo panel shows.
 QImage tankPicture()
 {
-    QImage tank(48, 64, QImage::Format_ARGB32);
-    tank.fill(Qt::transparent);
+    QImage tank(48, 64, QImage::Format_RGB32);
+    tank.fill(Qt::white);
     QPainter painter(&tank);
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(QColor(192, 192, 192));
     painter.drawRoundedRect(QRectF(4, 4, 40, 56), 8, 8);
     painter.fillRect(QRectF(8, 28, 32, 28), QColor(0, 0, 255));
     painter.end();
-    return tank;
+    if (c_color256[15] == 0)
+        InitPalette256();
+    QList<QRgb> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.append(colorOfIndex(i).rgb());
+    return tank.convertToFormat(QImage::Format_Indexed8, sixteen, Qt::ThresholdDither);
 }
 
 // The objects of a page, stored the way the page editor stores them.

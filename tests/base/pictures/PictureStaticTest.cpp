@@ -115,6 +115,7 @@ TEST(PictureStaticModel, JpegOutputDecodesAtTheDisplaySize)
     EXPECT_FALSE(GetEncoderClsid(QStringLiteral("image/none"), &format));
 }
 
+
 TEST(PictureStaticModel, CheckerboardScaledToEightMatchesGoldenPixels)
 {
     testApplication();
@@ -130,37 +131,6 @@ TEST(PictureStaticModel, CheckerboardScaledToEightMatchesGoldenPixels)
                                                "0000ffff0000ffff\n"
                                                "ffff0000ffff0000\n"
                                                "ffff0000ffff0000\n"));
-    ASSERT_TRUE(picture.LoadImage(savePicture(dir, "board.png", checkerboard4(), "PNG")));
-    picture.FitSize(16, 8, false);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.SaveJpeg(buffer));
-    buffer.close();
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpg");
-    const QImage decoded = reader.read();
-    ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(decoded.size(), QSize(16, 8));
-    QByteArray format;
-    EXPECT_TRUE(GetEncoderClsid(QStringLiteral("image/jpeg"), &format));
-    EXPECT_FALSE(GetEncoderClsid(QStringLiteral("image/none"), &format));
-}
-
-TEST(PictureStaticModel, CheckerboardScaledToEightMatchesGoldenPixels)
-{
-    testApplication();
-    QTemporaryDir dir;
-    CPictureStatic picture;
-    ASSERT_TRUE(picture.LoadImage(savePicture(dir, "board.BMP", checkerboard4(), "BMP")));
-    picture.FitSize(8, 8, false);
-    EXPECT_EQ(redRows(picture), QStringLiteral("00000000ffffffff00000000ffffffff\n"
-                                               "00000000ffffffff00000000ffffffff\n"
-                                               "ffffffff00000000ffffffff00000000\n"
-                                               "ffffffff00000000ffffffff00000000\n"
-                                               "00000000ffffffff00000000ffffffff\n"
-                                               "00000000ffffffff00000000ffffffff\n"
-                                               "ffffffff00000000ffffffff00000000\n"
-                                               "ffffffff00000000ffffffff00000000\n"));
     ASSERT_TRUE(picture.LoadImage(savePicture(dir, "board.png", checkerboard4(), "PNG")));
     picture.FitSize(8, 8, false);
     EXPECT_EQ(redRows(picture), QStringLiteral("0040bfbf4040bfff\n"
