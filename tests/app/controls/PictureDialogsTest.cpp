@@ -1,6 +1,7 @@
 // The picture dialogs on the demo project (a panel of 16 colours), prompts and dialogs scripted.
 #include "BitmapFiles.h"
 #include "CDlgBitmapChoice.h"
+#include "CDlgFourButtons.h"
 #include "CDlgPictureFile.h"
 #include "CDragSourceListBox.h"
 #include "CFileNameCombo.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -212,6 +214,26 @@ TEST_F(PictureDialogsTest, DragListRowZeroNotifiesWithoutDragAndDeepPicturesAreL
     press(list.viewport(), Qt::LeftButton, row1.center());
     ASSERT_EQ(dragged.size(), 1);
     EXPECT_EQ(QFileInfo(dragged.first()).fileName(), QStringLiteral("a4.bmp"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FourButtonsBox, EachButtonAnswersItsIdAndEscapeCancels)
+{
+    testApp();
+    for (int answer : {CDlgFourButtons::Yes, CDlgFourButtons::No, CDlgFourButtons::YesToAll, CDlgFourButtons::NoToAll,
+                       CDlgFourButtons::Cancel}) {
+        CDlgFourButtons box(QStringLiteral("Replace Panel.sys?"));
+        ASSERT_NE(box.button(answer), nullptr);
+        box.button(answer)->click();
+        EXPECT_EQ(box.result(), answer);
+    }
+    CDlgFourButtons box(QStringLiteral("Replace?"));
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.result(), CDlgFourButtons::Cancel);
 }
 
 }  // namespace
