@@ -99,7 +99,10 @@ TEST_F(PictureObjectsTest, TheProjectFolderWinsAndNamesStayInside)
     picture(project, QStringLiteral("Pump.png"), QSize(4, 2));
     picture(program, QStringLiteral("Pump.png"), QSize(8, 8));
     picture(program, QStringLiteral("Only.png"), QSize(5, 5));
-    picture(dir.path(), QStringLiteral("../Outside.png"), QSize(5, 5));
+    // A file just outside the project's picture folder.
+    QImage outsideImage(5, 5, QImage::Format_RGB32);
+    outsideImage.fill(Qt::red);
+    ASSERT_TRUE(outsideImage.save(project + QStringLiteral("/Outside.png")));
     row(7, QStringLiteral("PUMP.PNG"), 10, 10, 14, 12);
     row(8, QStringLiteral("only.png"), 0, 0, 5, 5);
     row(9, QStringLiteral("..\\Outside.png"), 0, 0, 5, 5);
