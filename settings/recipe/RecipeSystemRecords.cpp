@@ -524,8 +524,10 @@ int RecipeSystemRecords::addVariables(qint32 recipeId)
     if (rc < 0)
         return 0;
     for (const svMibList& r : rows) {
+        // A copy: the packed row's field cannot bind to the containers' references.
+        const int mibId = r.MibID;
         // Gap rows keep their place in the recipe but name no variable.
-        if (r.MibID == 0 || r.MibID == counterId || cache.listed.contains(r.MibID))
+        if (mibId == 0 || mibId == counterId || cache.listed.contains(mibId))
             continue;
         svRMIBLIST row;
         row.ID = cache.nextId;
@@ -540,11 +542,11 @@ int RecipeSystemRecords::addVariables(qint32 recipeId)
             row.Length = m_doc->recordset(TabAmib)->Read(r.MibID, &analog) == 0 && (analog.Type == 1 || analog.Type == 2)
                              ? 6
                              : 11;
-            if (const auto f = cache.firstField.constFind(r.MibID); f != cache.firstField.cend()) {
+            if (const auto f = cache.firstField.constFind(mibId); f != cache.firstField.cend()) {
                 row.State = f->parent;
                 row.Length = f->length;
             }
-            if (const auto f = cache.shortField.constFind(r.MibID); f != cache.shortField.cend()) {
+            if (const auto f = cache.shortField.constFind(mibId); f != cache.shortField.cend()) {
                 row.State = f->parent;
                 row.Length = f->length;
             }
@@ -554,7 +556,7 @@ int RecipeSystemRecords::addVariables(qint32 recipeId)
         case 'S': {
             svSMIB text;
             row.Length = m_doc->recordset(TabSmib)->Read(r.MibID, &text) == 0 ? qint16(text.Name.size()) : 10;
-            if (const auto f = cache.firstField.constFind(r.MibID); f != cache.firstField.cend()) {
+            if (const auto f = cache.firstField.constFind(mibId); f != cache.firstField.cend()) {
                 row.State = f->parent;
                 row.Length = f->length;
             }
@@ -565,7 +567,7 @@ int RecipeSystemRecords::addVariables(qint32 recipeId)
         if (table->Write(row.ID, &row) != 0)
             return 0;
         ++cache.nextId;
-        cache.listed.insert(r.MibID);
+        cache.listed.insert(mibId);
         cache.parents.insert(recipeId);
     }
     return 1;

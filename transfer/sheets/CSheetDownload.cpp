@@ -3,6 +3,7 @@
 #include "CPageDownloadConnect.h"
 #include "CPageDownloadTransfer.h"
 #include "DownloadSettingsModel.h"
+#include "ContextHelpRouter.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 
@@ -15,6 +16,7 @@ CSheetDownload::CSheetDownload(unsigned captionId, QWidget* parent, int firstPag
 {
     AddPage(m_transfer, loadText(9201));
     AddPage(m_connect, loadText(9202));
+    InstallContextHelp(this);
 }
 
 void CSheetDownload::SetProject(int sortFlag, bool passwordFileExists)

@@ -2,6 +2,7 @@
 
 #include "CPageUploadConnect.h"
 #include "CPageUploadTransfer.h"
+#include "ContextHelpRouter.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 #include "UploadSettingsModel.h"
@@ -14,6 +15,7 @@ CSheetUpload::CSheetUpload(unsigned captionId, QWidget* parent, int firstPage, U
 {
     AddPage(m_transfer, loadText(9201));
     AddPage(m_connect, loadText(9202));
+    InstallContextHelp(this);
 }
 
 int CSheetUpload::DoModal()

@@ -1,3 +1,4 @@
+#include "CHelp.h"
 #include "CSheetDownload.h"
 #include "CSheetUpload.h"
 #include "ControlIds.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
 
 #include <functional>
 
@@ -201,6 +203,44 @@ TEST_F(LinkSheetView, DownloadPortsEthernetAndStation)
     EXPECT_STREQ(block.ipAddress, "192.168.0.9");
     EXPECT_EQ(project(QStringLiteral("Port1"), "StationNo"), "12");
     EXPECT_EQ(setting("ProjectDownload", "PortID"), "600");
+}
+
+// Records what help was asked for instead of opening the help window.
+class HelpRecorder final : public HelpDisplay {
+public:
+    void showPopup(const QString& text, const QPoint&) override { shown.append(text); }
+    void showPage(const QString& path, unsigned long) override { shown.append(path); }
+    QStringList shown;
+};
+
+TEST_F(LinkSheetView, F1OnBothSheetsAsksTheSharedHelp)
+{
+    HelpRecorder help;
+    setHelpDisplay(&help);
+    device.f.ethernetCount = 1;
+    {
+        int reload = 0;
+        std::atomic<int> generated{0}, downloaded{0};
+        DownloadSettingsModel model(device, iniPath(), {&reload, &generated, &downloaded}, {}, {}, recorder());
+        CSheetDownload sheet(9200, nullptr, 0, model);
+        runAs([&](PropertySheet& s) {
+            QTest::keyClick(item<QComboBox>(s.GetPage(0), 1360), Qt::Key_F1);
+            return true;
+        });
+        sheet.DoModal();
+    }
+    EXPECT_EQ(help.shown.size(), 1);
+    {
+        UploadSettingsModel model(device, recorder());
+        CSheetUpload sheet(820, nullptr, 0, model);
+        runAs([&](PropertySheet& s) {
+            QTest::keyClick(s.GetPage(0)->focusWidget() ? s.GetPage(0)->focusWidget() : s.GetPage(0), Qt::Key_F1);
+            return true;
+        });
+        sheet.DoModal();
+    }
+    EXPECT_EQ(help.shown.size(), 2);
+    setHelpDisplay(nullptr);
 }
 
 }  // namespace
