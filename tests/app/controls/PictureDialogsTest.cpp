@@ -192,6 +192,7 @@ TEST_F(PictureDialogsTest, DragListRowZeroNotifiesWithoutDragAndDeepPicturesAreL
     ASSERT_TRUE(WriteBlankBitmap(pictures.filePath("c16.bmp"), 4, 4, 16));
     CDragSourceListBox list;
     list.resize(200, 200);
+    list.show();
     QStringList dragged;
     list.startDrag = [&dragged](QMimeData* data) {
         dragged << data->text();
