@@ -3,6 +3,8 @@
 // The answer is the pressed button's id: 6 yes, 7 no, 4 yes to all, 3 no to all, 2 cancel.
 #include <QDialog>
 
+class QAbstractButton;
+
 class CDlgFourButtons : public QDialog {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 CPicturePreview::CPicturePreview(QWidget* parent) : QFrame(parent)
 {
-    setFrameShape(QFrame::Sunken | QFrame::Box);
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
     setMinimumSize(160, 120);
     m_picture.SetMode(CPictureStatic::ModeFit);
 }
