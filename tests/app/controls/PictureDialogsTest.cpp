@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
