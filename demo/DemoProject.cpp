@@ -3,9 +3,11 @@
 #include "AppContext.h"
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CDrawBitmap.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CVisuDoc.h"
+#include "ColorTable.h"
 #include "Company.h"
 #include "Database.h"
 #include "CDAOColorSet.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -89,6 +92,25 @@ void addText(DrawPage& page, const QString& text, QPoint at, int charSet, int co
     static_cast<CDrawText*>(page.objects().last())->Remeasure(false);
 }
 
+// A tank of 48 x 64 pixels with its level, in the 16 colours the demo panel shows.
+QImage tankPicture()
+{
+    QImage tank(48, 64, QImage::Format_RGB32);
+    tank.fill(Qt::white);
+    QPainter painter(&tank);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(192, 192, 192));
+    painter.drawRoundedRect(QRectF(4, 4, 40, 56), 8, 8);
+    painter.fillRect(QRectF(8, 28, 32, 28), QColor(0, 0, 255));
+    painter.end();
+    if (c_color256[15] == 0)
+        InitPalette256();
+    QList<QRgb> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.append(colorOfIndex(i).rgb());
+    return tank.convertToFormat(QImage::Format_Indexed8, sixteen, Qt::ThresholdDither);
+}
+
 // The objects of a page, stored the way the page editor stores them.
 // Two pictures of a valve, 40 x 20 and 32 x 48 pixels.
 bool addValvePictures(const QString& projectFolder)
@@ -100,7 +122,8 @@ bool addValvePictures(const QString& projectFolder)
     closed.fill(Qt::red);
     QImage open(32, 48, QImage::Format_RGB32);
     open.fill(Qt::green);
-    return closed.save(folder + QStringLiteral("/Valve_closed.png")) && open.save(folder + QStringLiteral("/Valve_open.png"));
+    return closed.save(folder + QStringLiteral("/Valve_closed.png")) && open.save(folder + QStringLiteral("/Valve_open.png"))
+           && tankPicture().save(folder + QStringLiteral("/Tank.png"));
 }
 
 bool addPageObjects(CVisuDoc& doc, qint32 pageId, void (*fill)(DrawPage&))
@@ -133,6 +156,19 @@ void fillStartPage(DrawPage& page)
     addText(page, QStringLiteral("Boiler"), QPoint(24, 56), 0, 15, 254);
     addText(page, QStringLiteral("Pump 1"), QPoint(128, 120), 2, 0, 15);
     addText(page, QStringLiteral("Line pressure"), QPoint(120, 200), 0, 1, 14);
+    // The tank picture at its own size.
+    svSTAGRAF tank;
+    tank.Left = 256;
+    tank.Top = 168;
+    tank.Right = 256 + 48;
+    tank.Bottom = 168 + 64;
+    tank.BMPFile = tank.Grafic = QStringLiteral("Tank.png");
+    auto picture = std::make_unique<CDrawBitmap>(page.editorDocument());
+    picture->setView(&page);
+    picture->m_recGraf = tank;
+    picture->LoadPicture(tank);
+    picture->m_bChanged = true;
+    page.AddObject(std::move(picture));
 }
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)

@@ -1,7 +1,7 @@
 #include "CPageSelectImportObj.h"
 
 #include "CExcelImport.h"
-#include "CTickLineCtrl.h"
+#include "CCheckLineCtrl.h"
 #include "ControlIds.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
@@ -47,7 +47,7 @@ CPageSelectImportObj::CPageSelectImportObj(CExcelImport& import, ImportKind kind
 {
     SetDlgCtrlID(this, TemplateId);
     setTitle(loadText(KindWords[int(kind) - 1]));
-    m_list = new CTickLineCtrl(this);
+    m_list = new CCheckLineCtrl(this);
     SetDlgCtrlID(m_list, 1839);
     const QStringList titles = loadText(ColumnTexts[int(kind) - 1]).split(u',');
     m_list->SetColumns(titles);

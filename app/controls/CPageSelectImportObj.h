@@ -7,7 +7,7 @@
 #include "ExcelImportRows.h"
 
 class CExcelImport;
-class CTickLineCtrl;
+class CCheckLineCtrl;
 class QPushButton;
 
 class CPageSelectImportObj : public QWizardPage {
@@ -31,7 +31,7 @@ public:
     void OnImportTimer();
     void StopBlinking();
 
-    CTickLineCtrl* list() const { return m_list; }
+    CCheckLineCtrl* list() const { return m_list; }
     int blinkingRow() const { return m_blinking; }
     ImportKind kind() const { return m_kind; }
 
@@ -45,7 +45,7 @@ private:
 
     CExcelImport& m_import;
     ImportKind m_kind;
-    CTickLineCtrl* m_list = nullptr;
+    CCheckLineCtrl* m_list = nullptr;
     QString m_shownSheet;  // the sheet whose rows the list shows
     bool m_filled = false;
     int m_blinking = -1;

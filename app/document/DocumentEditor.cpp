@@ -2,7 +2,9 @@
 
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
+#include "AppContext.h"
 #include "CVisuDoc.h"
+#include "PictureFolders.h"
 #include "WriteProtection.h"
 
 #include <QFileInfo>
@@ -21,6 +23,9 @@ CDaoUserRecordset* DocumentEditor::recordset(EditorTable table)
     case EditorTable::Tmib: return m_doc->recordset(TabTmib);
     case EditorTable::TmibTab: return m_doc->recordset(TabTmibTab);
     case EditorTable::TmibText: return m_doc->recordset(TabTmibText);
+    case EditorTable::StaGraf: return m_doc->recordset(TabStaGraf);
+    case EditorTable::Gmib: return m_doc->recordset(TabGmib);
+    case EditorTable::GmibTab: return m_doc->recordset(TabGmibTab);
     }
     return nullptr;
 }
@@ -86,3 +91,14 @@ CDAOStructSet* DocumentEditor::analogSet() { return m_doc->GetStructSetForType('
 int DocumentEditor::maxPromTextLength(qint32 textListId) { return m_doc->GetMaxPromTextLength(textListId); }
 
 CCharSet* DocumentEditor::scaleCharSet() const { return m_doc->defaultCharSet(); }
+
+QStringList DocumentEditor::pictureFolders() const
+{
+    return PictureFolders(m_doc->GetProjectFolder(), appContext().programFolder);
+}
+
+int DocumentEditor::deviceColorCount() const
+{
+    const CDeviceDll* device = m_doc->currentDevice();
+    return device ? device->GetColorCount() : 0;
+}

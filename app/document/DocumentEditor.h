@@ -21,6 +21,8 @@ public:
     QString languageName() const override;
     CCharSet* charSet(int index) const override;
     QString title() const override;
+    QStringList pictureFolders() const override;
+    int deviceColorCount() const override;
     void refreshLists() override;
     CDAOStructSet* analogSet() override;
     int maxPromTextLength(qint32 textListId) override;

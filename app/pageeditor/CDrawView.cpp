@@ -1,5 +1,8 @@
 #include "CDrawView.h"
 
+#include "CDlgBitmapChoice.h"
+#include <QCursor>
+
 #include "CCharSet.h"
 #include "CChildFrame.h"
 #include "CDrawObj.h"
@@ -161,6 +164,11 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         m_page->onModified = repaint;
         m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
             return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
+        };
+        m_page->onEditBitmap = [panes = m_panes.get(), document](svSTAGRAF* record) {
+            CDlgBitmapChoice dialog(panes->isEmpty() ? nullptr : panes->first());
+            dialog.SetObject(document, record);
+            return runModal(dialog) == QDialog::Accepted;
         };
     }
     m_panes->append(this);

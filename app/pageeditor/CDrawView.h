@@ -139,6 +139,9 @@ private:
     void registerToolCommands();
     // The current tool's share of a press, move, release and double click (page points).
     void toolPress(QPoint page, Qt::KeyboardModifiers keys);
+    void bitmapPress(QPoint page);
+    void bitmapRelease(QPoint page);
+    void movePointerToPage(QPoint page);
     void toolMove(QPoint page, QPoint device, bool captured);
     void toolRelease(QPoint page);
     void toolDoubleClick(QPoint page);

@@ -3,6 +3,7 @@
 #include "CDrawView.h"
 
 #include "CColor16Bar.h"
+#include "CDrawBitmap.h"
 #include "CDrawPoly.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
@@ -90,8 +91,9 @@ void CDrawView::DeselectObject(CDrawObj* object)
     m_selection.clear();
     for (CDrawObj* each : selected) {
         each->ClearTextSelection();
-        // A text left empty has nothing to show: it leaves the page.
-        if (each->IsEmptyObject()) {
+        // A text left empty has nothing to show: it leaves the page. A picture whose file
+        // is missing keeps its row: the file may come back.
+        if (each->IsEmptyObject() && !each->IsKindOf(CDrawObj::Kind::Bitmap)) {
             if (m_page->editingText() == each)
                 m_page->setEditingText(nullptr);
             m_page->RemoveObject(each);
@@ -162,6 +164,8 @@ void CDrawView::toolPress(QPoint page, Qt::KeyboardModifiers keys)
         StartTextAt(page, QString());
     else if (g_nCurrentTool == Tool::ColorPick)
         colorPickPress(page);
+    else if (g_nCurrentTool == Tool::Bitmap)
+        bitmapPress(page);
     else
         selectPress(page, keys);
 }
@@ -217,6 +221,44 @@ void CDrawView::shapePress(QPoint page)
     SelectObject(made);
     m_dragRects = {made->m_rcPos};
     m_ptDownPage = at;
+}
+
+void CDrawView::bitmapPress(QPoint page)
+{
+    const QPoint at = SnapPoint(page, m_page->snapToGrid() ? m_page->graphicStep() : QSize(1, 1));
+    auto picture = std::make_unique<CDrawBitmap>(m_editor.get(), QRect(at, at));
+    picture->setView(m_page.get());
+    picture->LoadFromDatabase(0);
+    picture->m_nRecordId = m_editor->newMasterId();
+    picture->SetFillColorIndex(m_nFillColor, false);
+    picture->SetLineColorIndex(m_nLineColor, false);
+    CDrawBitmap* made = picture.get();
+    m_page->AddObject(std::move(picture));
+    m_page->setModified();
+    g_nDragMode = DragMode::Size;
+    g_nDragHandle = 1;
+    SelectObject(made);
+    m_dragRects = {made->m_rcPos};
+    m_ptDownPage = at;
+    movePointerToPage(at);
+}
+
+void CDrawView::movePointerToPage(QPoint page)
+{
+    QCursor::setPos(viewport()->mapToGlobal(pageToDevice(page)));
+}
+
+void CDrawView::bitmapRelease(QPoint page)
+{
+    CDrawObj* made = m_selection.isEmpty() ? nullptr : m_selection.last();
+    selectRelease(page);
+    if (!made || made->m_nShape != ShapeBitmap)
+        return;
+    if (made->EditProperties() == 0) {
+        DeselectObject(nullptr);
+        m_page->RemoveObject(made);
+    }
+    viewport()->update();
 }
 
 void CDrawView::StartTextAt(QPoint page, const QString& typed)
@@ -388,6 +430,10 @@ void CDrawView::toolRelease(QPoint page)
         m_bCaptured = m_pPolygon != nullptr;
         return;
     }
+    if (g_nCurrentTool == Tool::Bitmap) {
+        bitmapRelease(page);
+        return;
+    }
     if (IsShapeTool(g_nCurrentTool) && !m_selection.isEmpty()) {
         CDrawObj* made = m_selection.last();
         if (IsTooSmall(made->m_rcPos, made->isLine())) {
@@ -492,7 +538,7 @@ bool CDrawView::MoveByKey(int key, bool shift)
 void CDrawView::registerToolCommands()
 {
     // 32783 (polygon) is on no bar and no menu: polygons are never stored.
-    for (int command : {32770, 32771, 32772, 32773, 32774, 32783, 32815, 32872}) {
+    for (int command : {32770, 32771, 32772, 32773, 32774, 32783, 32815, 32825, 32872}) {
         const int tool = ToolOfCommand(command);
         onCommand(
             command,

@@ -3,6 +3,7 @@
 // to another page editor with its own data (the user's clipboard stays as it was).
 #include "CDrawView.h"
 
+#include "CDrawBitmap.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CVisuDoc.h"
@@ -49,8 +50,15 @@ public:
             return nullptr;
         return shape.release();
     }
-    // Pictures and dynamic fields have no draw objects in this version.
-    CDrawObj* makeBitmap(qint32) override { return nullptr; }
+    CDrawObj* makeBitmap(qint32 parentKey) override
+    {
+        auto picture = std::make_unique<CDrawBitmap>(m_page.editorDocument());
+        picture->setView(&m_page);
+        if (picture->LoadFromDatabase(parentKey) != 0)
+            return nullptr;
+        return picture.release();
+    }
+    // Dynamic fields have no draw objects in this version.
     CDrawObj* makeField(qint32) override { return nullptr; }
     CDrawObj* makeText(const svSTAPAG& row, const svColor& colour) override
     {
@@ -97,6 +105,13 @@ ClipDrawObject clipObjectOf(const CDrawObj& object, qint32 pageId)
     if (const auto* text = dynamic_cast<const CDrawText*>(&object)) {
         d.text = text->m_strText;
         d.charSet = text->m_nCharSet;
+    } else if (const auto* picture = dynamic_cast<const CDrawBitmap*>(&object)) {
+        d.picture = picture->m_recGraf;
+        const QRect r = normalisedRect(object.m_rcPos);
+        d.picture.Left = qint16(r.left());
+        d.picture.Top = qint16(r.top());
+        d.picture.Right = qint16(r.right());
+        d.picture.Bottom = qint16(r.bottom());
     } else if (const auto* shape = dynamic_cast<const CDrawRect*>(&object)) {
         d.line = shape->m_recLine;
         d.color = shape->m_recColor;

@@ -10,6 +10,7 @@
 class CCharSet;
 class CDrawObj;
 class EditorDocument;
+struct svSTAGRAF;
 
 class DrawObjectView {
 public:
@@ -30,6 +31,14 @@ public:
     virtual EditorDocument* editorDocument() const { return nullptr; }
     // Set when shapes were written (the page's tables to refresh).
     virtual void setShapesWritten() {}
+    // Set when a page's pictures were stored (written or not).
+    virtual void setBitmapsWritten() {}
+    // The bitmap choice for a picture object's row: true on OK, the row changed.
+    virtual bool editBitmap(svSTAGRAF* record)
+    {
+        (void)record;
+        return false;
+    }
     // --- texts
     // The text grid: texts always land on it.
     virtual QSize textStep() const { return graphicStep(); }

@@ -5,6 +5,7 @@
 // its project document; tests over a database made in code.
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class CCharSet;
@@ -15,7 +16,7 @@ namespace dao {
 class Database;
 }
 
-enum class EditorTable { StaLine, StaPag, Ftast, IdTab, Window, Bmib, Pmib, Scal, Tmib, TmibTab, TmibText };
+enum class EditorTable { StaLine, StaPag, Ftast, IdTab, Window, Bmib, Pmib, Scal, Tmib, TmibTab, TmibText, StaGraf, Gmib, GmibTab };
 
 class EditorDocument {
 public:
@@ -59,6 +60,10 @@ public:
         (void)index;
         return nullptr;
     }
+    // The picture folders, the project's first (see PictureFolders).
+    virtual QStringList pictureFolders() const { return {}; }
+    // The target panel's number of colours; 0 without a device.
+    virtual int deviceColorCount() const { return 0; }
     // The project's title for captions.
     virtual QString title() const { return {}; }
     virtual bool isWriteProtected() const { return false; }

@@ -262,7 +262,7 @@ int DrawPage::StorePage()
         if (!transaction->isActive())
             return -1;
     }
-    m_bShapesWritten = m_bTextsWritten = false;
+    m_bShapesWritten = m_bTextsWritten = m_bBitmapsWritten = false;
     // Polygons live only while the page is open: the user hears it when storing.
     for (const auto& object : m_objects) {
         if (object->m_nShape == ShapePolygon) {
@@ -295,9 +295,10 @@ int DrawPage::StorePage()
             result = rc;
     }
     m_deleted.clear();
-    // Rows the loader skipped keep their group's key, so they stay reachable. Pictures
-    // and fields are not edited here yet: their keys stay as they were.
+    // Rows the loader skipped keep their group's key, so they stay reachable. Fields are
+    // not edited here yet: their key stays as it was.
     m_recPage.StalineID = m_bShapesWritten || m_nSkippedShapes > 0 ? m_nPageId : 0;
+    m_recPage.StagrafID = m_bBitmapsWritten ? m_nPageId : 0;
     m_recTextKey.id(language) = m_bTextsWritten ? m_nTextKey : 0;
     m_recPage.StapagID = m_nPageId;
     m_recPage.CommonID = m_nPageId;

@@ -104,6 +104,8 @@ public:
     std::function<void()> onModified;
     // The line and fill page of a shape (the three values in, changed on OK).
     std::function<bool(int shape, int* fillChoice, int* lineStyle, int* lineWidth)> onEditLineFill;
+    // The bitmap choice for a picture's row (changed on OK).
+    std::function<bool(svSTAGRAF* record)> onEditBitmap;
     // The selection of the pane being worked in.
     std::function<bool(const CDrawObj*)> onIsSelected;
     std::function<void()> onDeselectAll;
@@ -130,6 +132,8 @@ public:
     EditorDocument* editorDocument() const override { return m_doc; }
     void setShapesWritten() override { m_bShapesWritten = true; }
     void setTextsWritten() override { m_bTextsWritten = true; }
+    void setBitmapsWritten() override { m_bBitmapsWritten = true; }
+    bool editBitmap(svSTAGRAF* record) override { return onEditBitmap && onEditBitmap(record); }
     CCharSet* charSet(int index) const override;
     qint32 textKey() const override { return m_nTextKey; }
     void setEditingText(CDrawObj* text) override { m_pEditingText = text; }
@@ -169,6 +173,7 @@ private:
     int m_nSkippedShapes = 0;
     bool m_bShapesWritten = false;
     bool m_bTextsWritten = false;
+    bool m_bBitmapsWritten = false;
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;

@@ -1,6 +1,7 @@
 #include "PageRows.h"
 
 #include "CDaoUserRecordset.h"
+#include "CDrawBitmap.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "EditorDocument.h"
@@ -28,6 +29,15 @@ PageRowsRead LoadPageRows(const svFTAST& page, DrawObjectView* view, EditorDocum
                 continue;
             }
             add(std::move(shape));
+        }
+    }
+    if (page.StagrafID != 0) {
+        for (long key = page.StagrafID;; key = -1) {
+            auto picture = std::make_unique<CDrawBitmap>(document);
+            picture->setView(view);
+            if (picture->LoadFromDatabase(key) != 0)
+                break;
+            add(std::move(picture));
         }
     }
     CDaoUserRecordset* keys = document ? document->recordset(EditorTable::IdTab) : nullptr;

@@ -17,6 +17,7 @@ struct ToolCommand {
 constexpr ToolCommand ToolCommands[] = {
     {32770, Tool::Select}, {32771, Tool::Line}, {32772, Tool::Rectangle}, {32773, Tool::RoundRect},
     {32774, Tool::Ellipse}, {32783, Tool::Polygon}, {32815, Tool::Text}, {32872, Tool::ColorPick},
+    {32825, Tool::Bitmap},
 };
 
 int snapAxis(int value, int step)

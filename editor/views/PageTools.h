@@ -9,8 +9,8 @@
 
 // The tool codes are the shape codes of the objects they make.
 namespace Tool {
-inline constexpr int Rectangle = 0, RoundRect = 1, Ellipse = 2, Line = 3, Text = 4, Polygon = 14, ColorPick = 15,
-                     Select = 13;
+inline constexpr int Rectangle = 0, RoundRect = 1, Ellipse = 2, Line = 3, Text = 4, Bitmap = 9, Polygon = 14,
+                     ColorPick = 15, Select = 13;
 }  // namespace Tool
 
 // Drag modes: what a press started.

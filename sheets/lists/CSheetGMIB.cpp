@@ -1,5 +1,7 @@
 #include "CSheetGMIB.h"
 
+#include "CDlgPictureFile.h"
+
 #include "AppContext.h"
 #include "CFileListCtrl.h"
 #include "CVisuDoc.h"
@@ -318,6 +320,19 @@ bool CPageGMIB_Attribut::OnKillActive() { return SaveRange(); }
 
 void CPageGMIB_Attribut::OpenInEditor()
 {
+    const QString folder = m_folder->currentData().toString();
+    if (m_files->currentRow() == 0 && !folder.isEmpty()) {
+        // The new-picture entry: a new white picture, then opened for drawing.
+        CDlgPictureFile dialog(folder, 32, 32, this);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return;
+        const QString name = dialog.GetFileName();
+        FillFiles();
+        const QList<QListWidgetItem*> found = m_files->findItems(name, Qt::MatchExactly);
+        if (!found.isEmpty())
+            m_files->setCurrentItem(found.first());
+        m_previewPath = QDir(folder).filePath(name);
+    }
     if (m_previewPath.isEmpty())
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_previewPath)))

@@ -1,7 +1,7 @@
 // The import wizard, offscreen: the sheet page, the row pages and their duplicate check.
 #include "CPageImportTabSel.h"
 #include "CPageSelectImportObj.h"
-#include "CTickLineCtrl.h"
+#include "CCheckLineCtrl.h"
 #include "ExcelImportFixture.h"
 #include "ExcelImportWizard.h"
 #include "MainStatusBar.h"
@@ -180,7 +180,7 @@ TEST_F(XlsWizard, TheDuplicateSearchShowsProgressPastAThousandRows)
 
 TEST_F(XlsWizard, TheTickListKeys)
 {
-    CTickLineCtrl list;
+    CCheckLineCtrl list;
     list.SetColumns({QStringLiteral("Name")});
     for (int i = 0; i < 3; ++i)
         list.AddLine(QStringLiteral("row%1\t").arg(i), false);

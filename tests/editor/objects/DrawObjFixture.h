@@ -5,6 +5,8 @@
 
 #include <QRect>
 
+#include <functional>
+
 class FakeDrawView final : public DrawObjectView {
 public:
     QSize pageSize() const override { return page; }
@@ -23,6 +25,8 @@ public:
     void setTextsWritten() override { textsWritten = true; }
     bool isSelected(const CDrawObj* object) const override { return object == selected; }
     void deselectAll() override { selected = nullptr; }
+    void setBitmapsWritten() override { bitmapsWritten = true; }
+    bool editBitmap(svSTAGRAF* record) override { return chooseBitmap && chooseBitmap(record); }
 
     QSize page{320, 240};
     QSize step{8, 8};
@@ -39,6 +43,8 @@ public:
     CDrawObj* editing = nullptr;
     bool textsWritten = false;
     const CDrawObj* selected = nullptr;
+    bool bitmapsWritten = false;
+    std::function<bool(svSTAGRAF*)> chooseBitmap;
 };
 
 // A rectangle from its stored corners (right and bottom exclusive).

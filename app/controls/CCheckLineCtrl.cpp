@@ -1,4 +1,4 @@
-#include "CTickLineCtrl.h"
+#include "CCheckLineCtrl.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,21 +34,21 @@ QIcon tickIcon(bool ticked)
 
 }  // namespace
 
-CTickLineCtrl::CTickLineCtrl(QWidget* parent) : CLineCtrl(parent)
+CCheckLineCtrl::CCheckLineCtrl(QWidget* parent) : CLineCtrl(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
 }
 
-void CTickLineCtrl::SetColumns(const QStringList& titles)
+void CCheckLineCtrl::SetColumns(const QStringList& titles)
 {
     setColumnCount(int(titles.size()) + 1);
     setHeaderLabels(QStringList{QString()} + titles);
     setColumnWidth(0, TickZone + 6);
 }
 
-QTreeWidgetItem* CTickLineCtrl::AddLine(const QString& fields, bool ticked)
+QTreeWidgetItem* CCheckLineCtrl::AddLine(const QString& fields, bool ticked)
 {
     auto* item = new QTreeWidgetItem(this);
     const QStringList parts = fields.split(u'\t');
@@ -58,38 +58,38 @@ QTreeWidgetItem* CTickLineCtrl::AddLine(const QString& fields, bool ticked)
     return item;
 }
 
-QString CTickLineCtrl::Field(int row, int field) const
+QString CCheckLineCtrl::Field(int row, int field) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
     return item ? item->text(field + 1) : QString();
 }
 
-void CTickLineCtrl::setItemTicked(QTreeWidgetItem* item, bool ticked)
+void CCheckLineCtrl::setItemTicked(QTreeWidgetItem* item, bool ticked)
 {
     item->setData(0, TickRole, ticked);
     item->setIcon(0, tickIcon(ticked));
 }
 
-bool CTickLineCtrl::IsTicked(int row) const
+bool CCheckLineCtrl::IsTicked(int row) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
     return item && item->data(0, TickRole).toBool();
 }
 
-void CTickLineCtrl::SetTicked(int row, bool ticked)
+void CCheckLineCtrl::SetTicked(int row, bool ticked)
 {
     if (QTreeWidgetItem* item = topLevelItem(row))
         setItemTicked(item, ticked);
 }
 
-void CTickLineCtrl::SetAll(bool ticked)
+void CCheckLineCtrl::SetAll(bool ticked)
 {
     for (int i = 0; i < topLevelItemCount(); ++i)
         setItemTicked(topLevelItem(i), ticked);
     emit ticksChanged();
 }
 
-std::vector<char> CTickLineCtrl::TickStates() const
+std::vector<char> CCheckLineCtrl::TickStates() const
 {
     std::vector<char> states(static_cast<size_t>(topLevelItemCount()));
     for (int i = 0; i < topLevelItemCount(); ++i)
@@ -97,7 +97,7 @@ std::vector<char> CTickLineCtrl::TickStates() const
     return states;
 }
 
-void CTickLineCtrl::mousePressEvent(QMouseEvent* event)
+void CCheckLineCtrl::mousePressEvent(QMouseEvent* event)
 {
     CLineCtrl::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ControlModifier) ||
@@ -115,7 +115,7 @@ void CTickLineCtrl::mousePressEvent(QMouseEvent* event)
     emit ticksChanged();
 }
 
-void CTickLineCtrl::keyPressEvent(QKeyEvent* event)
+void CCheckLineCtrl::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     if (event->key() == Qt::Key_Space || text == QLatin1String("+") || text == QLatin1String("-")) {

@@ -1,16 +1,16 @@
 #pragma once
 // A line list whose rows carry a tick: a click within 16 pixels of the left edge (without
 // Ctrl) toggles the first selected row, Space toggles the selected rows, "+" ticks and "-"
-// clears them, Ctrl+A selects every row. Stands in for the picture-control issue's
-// check-line list until that lands; both Excel wizards use it.
+// clears them, Ctrl+A selects every row. The import and export selection pages and the
+// update's package list use it.
 #include "CLineCtrl.h"
 
 #include <vector>
 
-class CTickLineCtrl : public CLineCtrl {
+class CCheckLineCtrl : public CLineCtrl {
     Q_OBJECT
 public:
-    explicit CTickLineCtrl(QWidget* parent = nullptr);
+    explicit CCheckLineCtrl(QWidget* parent = nullptr);
 
     // The column titles; a narrow tick column goes in front of them.
     void SetColumns(const QStringList& titles);
