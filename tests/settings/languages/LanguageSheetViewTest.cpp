@@ -8,6 +8,8 @@
 #include "TestApplication.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +94,15 @@ TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)
 TEST_F(LanguageSheetView, GraphicSheetOkCopiesFontsToAllLanguages)
 {
     addLanguages(3, 3);
+    // One catalogue font with its partner in the project's own font folder.
+    ASSERT_TRUE(QDir().mkpath(doc->GetProjectFolder() + QStringLiteral("Fonts")));
+    QFile catalogFont(doc->GetProjectFolder() + QStringLiteral("Fonts/Wide.zzz"));
+    ASSERT_TRUE(catalogFont.open(QIODevice::WriteOnly));
+    catalogFont.write("[TABDEF]\r\nLINEDISTANCE=20\r\n[ASC_20]\r\nHORPIXEL=12\r\nHORBYTES=2\r\n");
+    catalogFont.close();
+    QFile partner(doc->GetProjectFolder() + QStringLiteral("Fonts/i_Wide.fnt"));
+    ASSERT_TRUE(partner.open(QIODevice::WriteOnly));
+    partner.close();
     command(SheetCommand::Properties, 2);
     SetModalRunner([&](QDialog& dialog) {
         auto& sheet = static_cast<CSheetLnguDef&>(dialog);
