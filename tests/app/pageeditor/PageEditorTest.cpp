@@ -41,20 +41,20 @@ TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
     const QRect window = doc->deviceWindowRect(1);
     EXPECT_EQ(page.pageSize(), QSize(window.right() - window.left(), window.bottom() - window.top()));
     const QList<CDrawObj*> objects = view->objects();
-    ASSERT_EQ(objects.size(), 11);
-    // Shapes first, then the texts of the language being edited: the drawing order.
-    for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(objects.size(), 12);
+    // Shapes and the picture first, then the texts of the language being edited: the drawing order.
+    for (int i = 0; i < 9; ++i)
         EXPECT_FALSE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
-    for (int i = 8; i < 11; ++i)
+    for (int i = 9; i < 12; ++i)
         EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
-    EXPECT_EQ(static_cast<CDrawText*>(objects[10])->m_strText, QStringLiteral("Line pressure"));
+    EXPECT_EQ(static_cast<CDrawText*>(objects[11])->m_strText, QStringLiteral("Line pressure"));
     ASSERT_NE(page.basePage(), nullptr);
     EXPECT_EQ(page.basePage()->items().size(), 2u);
     EXPECT_TRUE(page.hasWindowFrame());
     EXPECT_FALSE(page.isModified());
     EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
     // The topmost object under a point wins.
-    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[8]);
+    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[9]);
     EXPECT_EQ(page.ObjectAt(QPoint(20, 90)), objects[0]);
 }
 
@@ -147,13 +147,13 @@ TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
     prompts.answer(Answer::No);
     EXPECT_TRUE(view->QueryClose());
     EXPECT_FALSE(page.isModified());
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 12);
 
     auto second = open(ids.startPage);
     second->page().RemoveObject(second->page().objects().last());
     prompts.answer(Answer::Yes);
     EXPECT_TRUE(second->QueryClose());
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 10);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
 
     // Unmodified: no question.
     prompts.clear();
@@ -287,7 +287,7 @@ TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
     EXPECT_TRUE(view->QueryClose());
     EXPECT_TRUE(prompts.prompts().isEmpty());
     SetWriteProtected(doc.get(), false);
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 12);
 }
 
 TEST_F(PageEditorTest, PageColourComesFromTheColourPromptPrintStaysOff)
@@ -576,7 +576,7 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     CDrawView* view = openStartPageByMouse();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetObjectId(), ids.startPage);
-    EXPECT_EQ(view->objects().size(), 11);
+    EXPECT_EQ(view->objects().size(), 12);
     EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
     // A second double click brings the open editor back instead of opening another.
     EXPECT_TRUE(doc->ActivateViewForPage(ids.startPage));
@@ -622,7 +622,11 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     EXPECT_EQ(&second->page(), &view->page());
 
     // A double click on a text selects its word; typing replaces it, Escape ends editing.
-    auto* boiler = static_cast<CDrawText*>(view->objects()[8]);
+    CDrawText* boiler = nullptr;
+    for (CDrawObj* object : view->objects())
+        if (auto* text = dynamic_cast<CDrawText*>(object); text && text->m_strText == QStringLiteral("Boiler"))
+            boiler = text;
+    ASSERT_NE(boiler, nullptr);
     const QRect box = normalisedRect(boiler->m_rcPos);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->pageToDevice(box.topLeft() + QPoint(4, 4)));
     EXPECT_TRUE(boiler->m_bEditing);
@@ -680,7 +684,7 @@ TEST_F(PageEditorUserTest, NextAndPreviousShowTheListsPagesInTheSameWindow)
 
     theCommandRegistry().execute(Cmd::NavNext);
     EXPECT_EQ(pane->GetObjectId(), ids.startPage);
-    EXPECT_EQ(pane->objects().size(), 11);  // the removal was not stored
+    EXPECT_EQ(pane->objects().size(), 12);  // the removal was not stored
     EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
     EXPECT_FALSE(pane->page().isModified());
     editor->close();
