@@ -11,6 +11,7 @@ function(vistrel_test name)
   target_compile_definitions(${name} PRIVATE
     VISTREL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     VISTREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  vistrel_test_sanitize_options(${name})
   vistrel_test_precompiled_headers(${name})
   set(labels ${T_LABEL})
   if(T_BINARY)
@@ -26,6 +27,14 @@ function(vistrel_test name)
   set_property(GLOBAL APPEND PROPERTY VISTREL_TEST_BINARIES ${binary})
   set_property(GLOBAL APPEND PROPERTY VISTREL_TEST_PARTS_${binary} ${name})
   set_property(GLOBAL PROPERTY VISTREL_TEST_LABELS_${binary} "${labels}")
+endfunction()
+
+# Test assertions take their values by reference, packed record fields among them: the
+# alignment check stays on for the program's code the tests run, off for the tests' own.
+function(vistrel_test_sanitize_options name)
+  if(VISTREL_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=alignment)
+  endif()
 endfunction()
 
 # Test object libraries share one precompiled header of the standard, GoogleTest and Qt

@@ -1,6 +1,7 @@
 #include "GlyphEditorModel.h"
 
 #include <algorithm>
+#include <climits>
 
 GlyphEditorModel::GlyphEditorModel(QObject* parent) : QObject(parent) {}
 
@@ -18,8 +19,11 @@ sPanelFontChar GlyphEditorModel::currentChar() const
 
 void GlyphEditorModel::recalcBaseLineOffset()
 {
-    if (m_font)
-        m_baseLineOffset = m_font->subLength() + currentChar().verPixel - m_font->lineDistance();
+    if (!m_font)
+        return;
+    // A damaged font can carry any 32-bit metrics: the sum must not overflow.
+    const qint64 offset = qint64(m_font->subLength()) + currentChar().verPixel - qint64(m_font->lineDistance());
+    m_baseLineOffset = int(std::clamp<qint64>(offset, INT_MIN, INT_MAX));
 }
 
 void GlyphEditorModel::setModified(bool modified)
