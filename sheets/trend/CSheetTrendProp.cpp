@@ -1,11 +1,14 @@
 #include "CSheetTrendProp.h"
 
+#include "CCBObjektName.h"
 #include "CCBObjektNameEdit.h"
+#include "CCBObjektNameText.h"
 #include "CColorPickButton.h"
 #include "CDeviceDll.h"
 #include "CDrawTrend.h"
 #include "CPageCollection.h"
 #include "CVisuDoc.h"
+#include "DataExchange.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 #include "CDaoUserRecordset.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +40,15 @@ QComboBox* textCombo(QWidget* parent, int id, std::initializer_list<unsigned> te
     for (unsigned t : texts)
         combo->addItem(loadText(t));
     return combo;
+}
+
+// The small button beside a variable picker that opens the variable's own sheet.
+QPushButton* propertiesButton(QWidget* parent, int id)
+{
+    auto* button = withId(new QPushButton(QStringLiteral("…"), parent), id);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 24);
+    button->setToolTip(loadText(SheetText::Properties));
+    return button;
 }
 
 void fillCurves(QListWidget* list, CDrawTrend& trend)
@@ -100,11 +113,8 @@ void TrendPage::redraw() { m_preview->update(); }
 CPageTrendGeneralProperties::CPageTrendGeneralProperties(CSheetTrendProp& sheet) : TrendPage(302, sheet)
 {
     auto* grid = new QGridLayout(this);
-    m_nameCombo = withId(new QComboBox(this), 1334);
-    m_nameCombo->setEditable(true);
-    m_name = m_nameCombo->lineEdit();
-    m_name->setMaxLength(31);
-    m_group = withId(new QLineEdit(this), 1228);
+    m_nameCombo = withId(new CCBObjektName(this), 1334);
+    m_group = withId(new CCBObjektNameText(this), 1228);
     m_comment = withId(new QLineEdit(this), 1226);
     m_record = withId(new QCheckBox(loadText(TrendText::RecordAlways), this), 1230);
     m_swap = withId(new QCheckBox(loadText(TrendText::SwapLabels), this), 1231);
@@ -134,29 +144,20 @@ CPageTrendGeneralProperties::CPageTrendGeneralProperties(CSheetTrendProp& sheet)
         });
     for (QCheckBox* box : {m_record, m_print})
         connect(box, &QCheckBox::clicked, this, &CPageTrendGeneralProperties::changed);
-    for (QLineEdit* edit : {m_name, m_group, m_comment})
-        connect(edit, &QLineEdit::textEdited, this, &CPageTrendGeneralProperties::changed);
-    connect(m_nameCombo, &QComboBox::activated, this, [this](int index) {
-        const qint32 id = m_nameCombo->itemData(index).toInt();
-        if (id > 0 && id != m_trend.trendId())
-            m_sheet.SwitchTrend(id);
-    });
+    connect(m_comment, &QLineEdit::textEdited, this, &CPageTrendGeneralProperties::changed);
     Reload();
 }
 
 void CPageTrendGeneralProperties::Reload()
 {
     const TrendSheetModel::General g = TrendSheetModel::Show(m_trend);
-    m_nameCombo->clear();
-    if (CDaoUserRecordset* trends = m_trend.document() ? m_trend.document()->recordset(TabHmib) : nullptr) {
-        svHMIB row;
-        for (int rc = trends->Read(-2, &row); rc == 0; rc = trends->Read(-3, &row))
-            if (row.CommonID > 0)
-                m_nameCombo->addItem(row.Name, row.CommonID);
-    }
-    m_nameCombo->setCurrentIndex(m_nameCombo->findData(m_trend.trendId()));
-    m_name->setText(g.name);
-    m_group->setText(g.group);
+    CVisuDoc* doc = m_trend.document();
+    // A new trend names itself in new-name mode; an existing one picks among the others.
+    const unsigned short flags = m_trend.trendId() > 0 ? 0x100 : 0x110;
+    m_filling = true;
+    m_nameCombo->Init(doc ? doc->nameList(TabHmib) : nullptr, g.name, 1334, flags);
+    m_group->Init(doc ? doc->nameList(TabGroup) : nullptr, g.group, 1228, CCBObjektNameText::GroupFlags);
+    m_filling = false;
     m_comment->setText(g.comment);
     m_record->setChecked(g.recordAlways);
     m_swap->setChecked(g.swapLabels);
@@ -180,8 +181,17 @@ bool CPageTrendGeneralProperties::OnSetActive()
 bool CPageTrendGeneralProperties::OnKillActive()
 {
     TrendSheetModel::General g;
-    g.name = m_name->text();
-    g.group = m_group->text();
+    const bool ok = UpdateData(this, true, [&](CDataExchange* dx) {
+        dx->PrepareCtrl(m_nameCombo);
+        if (!m_nameCombo->Validate(m_trend.trendId(), dx))
+            return;
+        dx->PrepareCtrl(m_group);
+        m_group->Validate(0, dx);
+    });
+    if (!ok)
+        return false;
+    g.name = m_nameCombo->GetName();
+    g.group = m_group->currentText();
     g.comment = m_comment->text();
     g.recordAlways = m_record->isChecked();
     g.swapLabels = m_swap->isChecked();
@@ -189,7 +199,7 @@ bool CPageTrendGeneralProperties::OnKillActive()
     g.markers = m_markers->isChecked();
     g.print = m_print->isChecked();
     if (!m_sheet.model().Exchange(g)) {
-        m_name->setFocus();
+        m_nameCombo->setFocus();
         return false;
     }
     ForgetPage();
@@ -203,9 +213,55 @@ bool CPageTrendGeneralProperties::OnApply()
     pageModified = false;
     if (m_sheet.OnSheetApply() == 0)
         return false;
+    // The group's use moves to the stored name once the trend is stored.
+    m_group->StoreName(m_trend.document());
+    m_nameCombo->m_wOptions &= ~0x14;
+    m_nameCombo->ReInit(m_trend.m_rec.Name, m_trend.trendId());
     SetModified(false);
     return true;
 }
+
+void CPageTrendGeneralProperties::OnObjSelEndOk(long id, int controlId)
+{
+    if (m_filling)
+        return;
+    if (controlId != 1334) {
+        changed();
+        return;
+    }
+    if (id == 0) {
+        // A new trend starts from the default row, in new-name mode.
+        m_sheet.SwitchTrend(0);
+        m_sheet.model().MakeNew();
+        m_nameCombo->m_wOptions |= 0x14;
+        changed();
+        return;
+    }
+    if (id != m_trend.trendId())
+        m_sheet.SwitchTrend(qint32(id));
+}
+
+void CPageTrendGeneralProperties::OnObjEditChange(long, int)
+{
+    if (!m_filling)
+        changed();
+}
+
+bool CPageTrendGeneralProperties::OnObjCheckChange(long, int) { return pageModified; }
+
+void CPageTrendGeneralProperties::OnObjNewObj(long id, int controlId) { OnObjSelEndOk(id, controlId); }
+
+void CPageTrendGeneralProperties::OnObjCopyAsObj(long, int controlId)
+{
+    if (controlId != 1334)
+        return;
+    m_sheet.model().CopyAs();
+    m_nameCombo->m_wOptions |= 0x14;
+    m_nameCombo->ReInit(m_trend.m_rec.Name, -1);
+    changed();
+}
+
+void CPageTrendGeneralProperties::OnObjRenameObj(long, int) { changed(); }
 
 // --- curve page
 
@@ -220,6 +276,16 @@ CPageTrendCurveProperties::CPageTrendCurveProperties(CSheetTrendProp& sheet) : T
     m_line = withId(new QRadioButton(loadText(TrendText::Line), this), 1320);
     m_bars = withId(new QRadioButton(loadText(TrendText::Bars), this), 1321);
     m_points = withId(new QRadioButton(loadText(TrendText::Points), this), 1323);
+    // Radios 1324/1325 form their own group apart from the kind radios.
+    auto* direction = new QWidget(this);
+    auto* directionRow = new QHBoxLayout(direction);
+    directionRow->setContentsMargins(0, 0, 0, 0);
+    m_normal = withId(new QRadioButton(loadText(TrendText::Normal), direction), 1324);
+    m_inverted = withId(new QRadioButton(loadText(TrendText::Inverted), direction), 1325);
+    directionRow->addWidget(m_normal);
+    directionRow->addWidget(m_inverted);
+    m_upperFlag = withId(new QCheckBox(loadText(TrendText::UpperLimitFlag), this), 1327);
+    m_lowerFlag = withId(new QCheckBox(loadText(TrendText::LowerLimitFlag), this), 1328);
     m_style = textCombo(this, 1326, {81952, 81953, 81954, 81955, 81956});
     m_fill = textCombo(this, 1330, {81959, 81960, 81961, 81962, 81963, 81964, 81965});
     m_width = withId(new QLineEdit(this), 1265);
@@ -237,6 +303,7 @@ CPageTrendCurveProperties::CPageTrendCurveProperties(CSheetTrendProp& sheet) : T
     grid->addWidget(m_line, row, 0);
     grid->addWidget(m_bars, row, 1);
     grid->addWidget(m_points, row++, 2);
+    grid->addWidget(direction, row++, 0, 1, 3);
     grid->addWidget(sheetLabel(this, TrendText::LineStyle), row, 0);
     grid->addWidget(m_style, row++, 1);
     grid->addWidget(sheetLabel(this, TrendText::FillPattern), row, 0);
@@ -247,6 +314,8 @@ CPageTrendCurveProperties::CPageTrendCurveProperties(CSheetTrendProp& sheet) : T
     grid->addWidget(m_colour, row, 1);
     grid->addWidget(m_upperColour, row, 2);
     grid->addWidget(m_lowerColour, row++, 3);
+    grid->addWidget(m_upperFlag, row, 2);
+    grid->addWidget(m_lowerFlag, row++, 3);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int line) {
         if (m_filling || line < 0)
@@ -278,6 +347,20 @@ CPageTrendCurveProperties::CPageTrendCurveProperties(CSheetTrendProp& sheet) : T
     connect(m_line, &QRadioButton::clicked, this, [kind] { kind(1); });
     connect(m_bars, &QRadioButton::clicked, this, [kind] { kind(2); });
     connect(m_points, &QRadioButton::clicked, this, [kind] { kind(3); });
+    for (QRadioButton* radio : {m_normal, m_inverted})
+        connect(radio, &QRadioButton::clicked, this, [this, radio] {
+            if (m_filling)
+                return;
+            m_model.SetBit3(radio == m_inverted);
+            changed();
+        });
+    for (QCheckBox* box : {m_upperFlag, m_lowerFlag})
+        connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
+            if (m_filling)
+                return;
+            m_model.SetLimitFlag(box == m_upperFlag ? 0 : 1, on);
+            changed();
+        });
     connect(m_style, &QComboBox::activated, this, [this](int i) {
         m_model.SetLineStyle(i);
         changed();
@@ -331,6 +414,9 @@ void CPageTrendCurveProperties::show()
     m_fill->setEnabled(c.kind == 2);
     m_width->setText(QString::number(c.kind == 2 ? c.barWidth : 0));
     m_width->setEnabled(c.kind == 2);
+    (c.bit3 ? m_inverted : m_normal)->setChecked(true);
+    m_upperFlag->setChecked(c.upperFlag);
+    m_lowerFlag->setChecked(c.lowerFlag);
     m_multiplex->setChecked(c.multiplex);
     m_picker->Init(m_trend.document(), 'C', c.multiplex ? 0 : c.curveId, 1140, OBJNAME_ALLOW_EMPTY);
     m_picker->setEnabled(!c.multiplex);
@@ -397,6 +483,8 @@ CPageTrendAxis::CPageTrendAxis(CSheetTrendProp& sheet, TrendAxisPageModel::Axis 
     m_lower = withId(new QLineEdit(this), 1664);
     m_upperVariable = withId(new CCBObjektNameEdit(this), 1072);
     m_lowerVariable = withId(new CCBObjektNameEdit(this), 1074);
+    m_upperButton = propertiesButton(this, 1401);
+    m_lowerButton = propertiesButton(this, 1402);
     m_decimals = withId(new QLineEdit(this), 1391);
     m_colour = withId(new CColorPickButton(this), 1077);
     int row = 0;
@@ -426,16 +514,20 @@ CPageTrendAxis::CPageTrendAxis(CSheetTrendProp& sheet, TrendAxisPageModel::Axis 
     grid->addWidget(sheetLabel(this, TrendText::UpperLimit), row, 0);
     grid->addWidget(m_upperSource, row, 1);
     grid->addWidget(m_upper, row, 2);
-    grid->addWidget(m_upperVariable, row++, 3);
+    grid->addWidget(m_upperVariable, row, 3);
+    grid->addWidget(m_upperButton, row++, 4);
     grid->addWidget(sheetLabel(this, TrendText::LowerLimit), row, 0);
     grid->addWidget(m_lowerSource, row, 1);
     grid->addWidget(m_lower, row, 2);
-    grid->addWidget(m_lowerVariable, row++, 3);
+    grid->addWidget(m_lowerVariable, row, 3);
+    grid->addWidget(m_lowerButton, row++, 4);
     grid->addWidget(sheetLabel(this, TrendText::Decimals), row, 0);
     grid->addWidget(m_decimals, row++, 1);
     grid->addWidget(sheetLabel(this, TrendText::AxisColour), row, 0);
     grid->addWidget(m_colour, row++, 1);
-    grid->addWidget(m_preview, row, 0, 1, 4);
+    grid->addWidget(m_preview, row, 0, 1, 5);
+    for (auto [button, picker] : {std::pair{m_upperButton, m_upperVariable}, std::pair{m_lowerButton, m_lowerVariable}})
+        connect(button, &QPushButton::clicked, this, [picker] { picker->EditSelected(20); });
     connect(m_shown, &QCheckBox::clicked, this, [this](bool on) {
         m_model.SetShown(on);
         show();
@@ -485,7 +577,8 @@ void CPageTrendAxis::show()
         m_reference->setEnabled(m.shown);
     }
     const bool limits = m.limitsUsed() && (!x || m.shown);
-    auto showLimit = [&](const TrendLimit& l, QComboBox* source, QLineEdit* edit, CCBObjektNameEdit* picker, int id) {
+    auto showLimit = [&](const TrendLimit& l, QComboBox* source, QLineEdit* edit, CCBObjektNameEdit* picker, int id,
+                         QPushButton* button) {
         source->setCurrentIndex(l.source == 'A' ? 1 : 0);
         source->setEnabled(limits);
         edit->setText(QString::number(l.constant));
@@ -494,9 +587,11 @@ void CPageTrendAxis::show()
         picker->Init(m_trend.document(), 'A', l.source == 'A' ? l.variable : 0, id, OBJNAME_ALLOW_EMPTY);
         picker->setVisible(l.source == 'A');
         picker->setEnabled(limits);
+        button->setVisible(l.source == 'A');
+        button->setEnabled(limits && picker->GetID() > 0);
     };
-    showLimit(m.upper, m_upperSource, m_upper, m_upperVariable, 1072);
-    showLimit(m.lower, m_lowerSource, m_lower, m_lowerVariable, 1074);
+    showLimit(m.upper, m_upperSource, m_upper, m_upperVariable, 1072, m_upperButton);
+    showLimit(m.lower, m_lowerSource, m_lower, m_lowerVariable, 1074, m_lowerButton);
     m_decimals->setText(QString::number(m.decimals));
     m_decimals->setEnabled(m.shown);
     m_colour->setColorIndex(m.scale() ? m.scale()->m_rec.ScalColor : 0);
@@ -540,6 +635,20 @@ bool CPageTrendAxis::OnKillActive()
     return true;
 }
 
+void CPageTrendAxis::OnObjSelEndOk(long id, int controlId)
+{
+    if (controlId == 1072 || controlId == 1074)
+        (controlId == 1072 ? m_upperButton : m_lowerButton)->setEnabled(id > 0);
+    if (!m_filling)
+        changed();
+}
+
+void CPageTrendAxis::OnObjEditChange(long, int)
+{
+    if (!m_filling)
+        changed();
+}
+
 // --- data page
 
 CPageTrendData::CPageTrendData(CSheetTrendProp& sheet) : TrendPage(361, sheet)
@@ -550,6 +659,7 @@ CPageTrendData::CPageTrendData(CSheetTrendProp& sheet) : TrendPage(361, sheet)
     m_constant = withId(new QLineEdit(this), 1005);
     m_unit = textCombo(this, 1353, {32976, 32977, 32978, 32979});
     m_variable = withId(new CCBObjektNameEdit(this), 1143);
+    m_variableButton = propertiesButton(this, 1613);
     m_none = withId(new QCheckBox(loadText(TrendText::NoTimeSlice), this), 1338);
     CVisuDoc* doc = m_trend.document();
     CDeviceDll* device = doc ? doc->currentDevice() : nullptr;
@@ -562,8 +672,10 @@ CPageTrendData::CPageTrendData(CSheetTrendProp& sheet) : TrendPage(361, sheet)
     grid->addWidget(m_source, row++, 1);
     grid->addWidget(m_constant, row, 0);
     grid->addWidget(m_unit, row++, 1);
-    grid->addWidget(m_variable, row++, 0, 1, 2);
-    grid->addWidget(m_preview, row, 0, 1, 2);
+    grid->addWidget(m_variable, row, 0, 1, 2);
+    grid->addWidget(m_variableButton, row++, 2);
+    grid->addWidget(m_preview, row, 0, 1, 3);
+    connect(m_variableButton, &QPushButton::clicked, this, [this] { m_variable->EditSelected(20); });
     connect(m_none, &QCheckBox::clicked, this, [this] {
         enableTime();
         changed();
@@ -601,6 +713,21 @@ void CPageTrendData::enableTime()
     m_unit->setEnabled(on && !variable);
     m_constant->setEnabled(on && !variable);
     m_variable->setEnabled(on && variable);
+    m_variableButton->setEnabled(on && variable && m_variable->GetID() > 0);
+}
+
+void CPageTrendData::OnObjSelEndOk(long id, int controlId)
+{
+    if (controlId == 1143)
+        m_variableButton->setEnabled(id > 0);
+    if (!m_filling)
+        changed();
+}
+
+void CPageTrendData::OnObjEditChange(long, int)
+{
+    if (!m_filling)
+        changed();
 }
 
 bool CPageTrendData::OnSetActive()

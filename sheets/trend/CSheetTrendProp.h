@@ -2,6 +2,7 @@
 // The trend sheet's windows: general, curves, X axis (with scale support), Y1, Y2 and
 // data pages over the live trend object and the page models, and the multiplex page of
 // the current curve as an extra last tab.
+#include "CCBObjektNameOwner.h"
 #include "ObjectSheet.h"
 #include "TrendAxisPageModel.h"
 #include "TrendCurvePageModel.h"
@@ -10,7 +11,9 @@
 
 #include <QWidget>
 
+class CCBObjektName;
 class CCBObjektNameEdit;
+class CCBObjektNameText;
 class CDrawTrend;
 class CSheetTrendProp;
 class CColorPickButton;
@@ -18,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 // Control 1236: the trend preview with margins.
@@ -33,7 +37,7 @@ private:
     CDrawTrend& m_trend;
 };
 
-class TrendPage : public ObjectPage {
+class TrendPage : public ObjectPage, public CCBObjektNameOwner {
     Q_OBJECT
 public:
     TrendPage(int templateId, CSheetTrendProp& sheet);
@@ -57,13 +61,22 @@ public:
     bool OnSetActive() override;
     bool OnKillActive() override;
     bool OnApply() override;
-    QLineEdit* nameEdit() const { return m_name; }
+    CCBObjektName* nameCombo() const { return m_nameCombo; }
+
+    void OnObjSelEndOk(long id, int controlId) override;
+    bool OnObjCheckChange(long id, int controlId) override;
+    void OnObjEditChange(long id, int controlId) override;
+    void OnObjNewObj(long id, int controlId) override;
+    void OnObjCopyAsObj(long id, int controlId) override;
+    void OnObjRenameObj(long id, int controlId) override;
 
 private:
-    QComboBox* m_nameCombo;
-    QLineEdit *m_name, *m_group, *m_comment;
+    CCBObjektName* m_nameCombo;
+    CCBObjektNameText* m_group;
+    QLineEdit* m_comment;
     QCheckBox *m_record, *m_swap, *m_grid, *m_markers, *m_print;
     QListWidget* m_curves;
+    bool m_filling = false;
 };
 
 class CPageTrendCurveProperties : public TrendPage {
@@ -87,7 +100,8 @@ private:
     QListWidget* m_list;
     CCBObjektNameEdit* m_picker;
     QCheckBox* m_multiplex;
-    QRadioButton *m_line, *m_bars, *m_points;
+    QRadioButton *m_line, *m_bars, *m_points, *m_normal, *m_inverted;
+    QCheckBox *m_upperFlag, *m_lowerFlag;
     QComboBox *m_style, *m_fill;
     QLineEdit* m_width;
     CColorPickButton *m_colour, *m_upperColour, *m_lowerColour;
@@ -102,10 +116,13 @@ public:
     bool OnSetActive() override;
     bool OnKillActive() override;
     TrendAxisPageModel& model() { return m_model; }
+    void OnObjSelEndOk(long id, int controlId) override;
+    void OnObjEditChange(long id, int controlId) override;
 
 private:
     void show();
     TrendAxisPageModel m_model;
+    QPushButton *m_upperButton, *m_lowerButton;
     QCheckBox *m_shown, *m_reference = nullptr;
     QRadioButton *m_scaled = nullptr, *m_mode5 = nullptr, *m_mode6 = nullptr;
     QComboBox *m_upperSource, *m_lowerSource;
@@ -134,9 +151,12 @@ public:
     void Reload() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
+    void OnObjSelEndOk(long id, int controlId) override;
+    void OnObjEditChange(long id, int controlId) override;
 
 private:
     void enableTime();
+    QPushButton* m_variableButton;
     QLineEdit *m_values, *m_constant;
     QComboBox *m_source, *m_unit;
     CCBObjektNameEdit* m_variable;

@@ -66,6 +66,12 @@ protected:
         return host;
     }
     QComboBox* combo(QWidget* page, int id) { return qobject_cast<QComboBox*>(GetDlgItem(page, id)); }
+    // As the user types into the field: the combo box hears of each edit.
+    static void type(QComboBox* box, const QString& text)
+    {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+    }
     // The plug-in carries its own copy of the address entry, so its meta-object is not ours:
     // the class is checked by name.
     static IpAddressEdit* ipEdit(QWidget* page, int id)
@@ -115,8 +121,7 @@ TEST_F(TabulaDriverPageTest, TheProfilesRowsStandWhereItPlacesThemWithItsLabels)
     sheet.reject();
 }
 
-// Disabled until the parity and highest-station checks reach the plug-in's combos.
-TEST_F(TabulaDriverPageTest, DISABLED_TypedConstantsAreCheckedAsTheProtocolAllows)
+TEST_F(TabulaDriverPageTest, TypedConstantsAreCheckedAsTheProtocolAllows)
 {
     doc->setCurrentCommand(32785);
     doc->setCurrentObjectId(0);
@@ -137,24 +142,34 @@ TEST_F(TabulaDriverPageTest, DISABLED_TypedConstantsAreCheckedAsTheProtocolAllow
         combo(page, c.control)->setEditText(c.text);
         EXPECT_EQ(leave(sheet), c.passes) << c.control << " " << str(c.text);
     }
-    // The parity's own names are taken and shown in angle brackets.
-    const QString odd = loadText(722);
-    combo(page, 1028)->setEditText(odd);
+    // The page puts the parity's own names (string 722 and its two partners) in angle
+    // brackets when the list is filled; the entry so shown is taken.
+    const QString odd = QLatin1Char('<') + loadText(722) + QLatin1Char('>');
+    combo(page, 1028)->showPopup();
+    combo(page, 1028)->hidePopup();
+    EXPECT_GE(combo(page, 1028)->findText(odd), 0);
+    type(combo(page, 1028), odd);
     EXPECT_TRUE(leave(sheet));
-    EXPECT_EQ(combo(page, 1028)->currentText(), QLatin1Char('<') + odd + QLatin1Char('>'));
+    EXPECT_EQ(combo(page, 1028)->currentText(), odd);
 
     // The highest station starts at the station typed.
-    combo(page, 1058)->setEditText(QStringLiteral("5"));
-    combo(page, 1061)->setEditText(QStringLiteral("3"));
+    type(combo(page, 1058), QStringLiteral("5"));
+    type(combo(page, 1061), QStringLiteral("3"));
     EXPECT_FALSE(leave(sheet));
-    combo(page, 1061)->setEditText(QStringLiteral("6"));
-    EXPECT_TRUE(leave(sheet));
+    type(combo(page, 1061), QStringLiteral("6"));
+    prompts.clear();
+    EXPECT_TRUE(leave(sheet)) << (prompts.prompts().isEmpty() ? std::string("no prompt") : prompts.prompts().back().text.toStdString());
     sheet.reject();
 }
 
-// Disabled until a stored protocol is chosen in the host's protocol list when the sheet opens.
-TEST_F(TabulaDriverPageTest, DISABLED_StoringWritesTheTwelveParametersAndTheAddress)
+// The Ethernet protocol serves the panel's Ethernet ports only (600 to 603): the demo's port
+// becomes the first of them, so the stored protocol is offered when the sheet opens.
+TEST_F(TabulaDriverPageTest, StoringWritesTheTwelveParametersAndTheAddress)
 {
+    svPORT port;
+    ASSERT_EQ(doc->recordset(TabPort)->Read(ids.port, &port), 0);
+    port.PortType = 600;
+    ASSERT_EQ(doc->recordset(TabPort)->Write(ids.port, &port), 0);
     svDRIVER d = demoDriver();
     d.ProtocolType = 1102;
     d.ProtocolName = QStringLiteral("Tabula demo Ethernet");
@@ -165,7 +180,7 @@ TEST_F(TabulaDriverPageTest, DISABLED_StoringWritesTheTwelveParametersAndTheAddr
     writeDriver(d);
     doc->setCurrentCommand(32785);
     doc->setCurrentObjectId(0);
-    doc->setCurrentObjectType(30);
+    doc->setCurrentObjectType(45);
     CSheetDriver sheet(doc.get(), 0);
     sheet.show();
     QCoreApplication::processEvents();
