@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWizard>
 
 namespace {
 
@@ -111,8 +112,20 @@ CPageExcelExport::CPageExcelExport(CSheetSelExport& sheet, QWidget* parent) : QW
 void CPageExcelExport::initializePage()
 {
     showPath();
-    // Next or Finish follows the choices.
+    updateButtons();
+}
+
+void CPageExcelExport::updateButtons()
+{
     emit completeChanged();
+    // The wizard decides between Next and Finish only when a page is entered.
+    if (QWizard* w = wizard(); w && w->currentPage() == this) {
+        const bool more = nextId() != -1;
+        w->button(QWizard::NextButton)->setVisible(more);
+        w->button(QWizard::NextButton)->setEnabled(more);
+        w->button(QWizard::FinishButton)->setVisible(!more);
+        w->button(QWizard::FinishButton)->setEnabled(!more);
+    }
 }
 
 int CPageExcelExport::nextId() const
@@ -124,7 +137,7 @@ void CPageExcelExport::setChoice(ExportKind kind, int choice)
 {
     m_choices[size_t(kind)] = choice;
     m_choiceButtons[size_t(kind)][size_t(choice)]->setChecked(true);
-    emit completeChanged();
+    updateButtons();
 }
 
 void CPageExcelExport::SetTargetPath(const QString& path)

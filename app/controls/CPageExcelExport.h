@@ -43,6 +43,7 @@ protected:
 private:
     void showPath();
     void showKeep();
+    void updateButtons();
 
     CSheetSelExport& m_sheet;
     std::array<int, 5> m_choices{};

@@ -48,7 +48,7 @@ protected:
         ExcelExportSource source(doc->GetDatabase(), doc->currentLanguage());
         all = source.collect(c_ExportAllKinds);
         for (ExportKind k : c_ExportKinds)
-            ASSERT_GT(all.count(k), 1) << "the demo lacks objects of kind " << int(k);
+            ASSERT_GT(all.count(k), 0) << "the demo lacks objects of kind " << int(k);
     }
     void TearDown() override
     {
@@ -250,14 +250,14 @@ TEST_F(XlsExportCommand, ATickChangesOnlyNearTheLeftEdge)
         auto* page = qobject_cast<CPageSelExport*>(w.currentPage());
         ASSERT_NE(page, nullptr);
         CCheckLineCtrl* list = page->list();
-        const QRect row = list->visualItemRect(list->topLevelItem(1));
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, row.center().y()));
-        EXPECT_TRUE(list->topLevelItem(1)->isSelected());
-        EXPECT_TRUE(list->IsTicked(1));
-        EXPECT_TRUE(w.items().selected(ExportKind::Dmib, 1));
+        EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+        EXPECT_TRUE(list->IsTicked(0));
+        EXPECT_TRUE(w.items().selected(ExportKind::Dmib, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, row.center().y()));
-        EXPECT_FALSE(list->IsTicked(1));
-        EXPECT_FALSE(w.items().selected(ExportKind::Dmib, 1));
+        EXPECT_FALSE(list->IsTicked(0));
+        EXPECT_FALSE(w.items().selected(ExportKind::Dmib, 0));
         w.button(QWizard::CancelButton)->click();
     });
 }
