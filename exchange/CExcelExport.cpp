@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int c_Languages = 32;
@@ -70,6 +72,15 @@ std::vector<svMsgExport> messageItems(const TableDefinition& def, dao::Database*
     for (svERRORMSG& r : rows)
         items.push_back({std::move(r), 1});
     return items;
+}
+
+// A finished book gets the permissions of a newly made file: the temporary files it
+// passed through were readable by the owner only.
+void setNewFilePermissions(const QString& path)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
 }
 
 }  // namespace
@@ -297,6 +308,7 @@ WorkbookError writeExcelExport(const QString& path, bool append, ExcelExportSour
         }
         if (WorkbookError error = db.close())
             return error;
+        setNewFilePermissions(target);
         if (writtenPath)
             *writtenPath = target;
         return {};
@@ -334,6 +346,7 @@ WorkbookError writeExcelExport(const QString& path, bool append, ExcelExportSour
         QFile::remove(temp);
         return error;
     }
+    setNewFilePermissions(target);
     if (writtenPath)
         *writtenPath = target;
     return {};

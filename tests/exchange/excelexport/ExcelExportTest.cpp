@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace xlsexport_test {
 namespace {
 
@@ -205,7 +207,11 @@ TEST_F(XlsExport, AppendingAddsAfterTheRowsAlreadyThere)
 {
     digital(QStringLiteral("D1"));
     message(VERRORMSG_Def, QStringLiteral("E1"), 1);
+    const mode_t mask = ::umask(022);
     const QString path = exportAll();
+    ::umask(mask);
+    // Others may read the book, as any new file of the user's.
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);
     exportAll(QStringLiteral("out.xlsx"), true);
     EXPECT_EQ(column(path, "DMIB$", 0), (QStringList{"D1", "D1"}));
     EXPECT_EQ(column(path, "ERRORMSG$", 0), (QStringList{"E1", "E1"}));
