@@ -17,6 +17,7 @@
 #include "Database.h"
 #include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
+#include "ExcelExportCommand.h"
 #include "ExcelImportCommand.h"
 #include "DocumentLanguageTexts.h"
 #include "RebuildGroupTables.h"
@@ -201,6 +202,7 @@ void installDocumentHooks()
     installObjectDeleteServices();
     installWhereUsedServices();
     installExcelImport();
+    installExcelExport();
     installProjectArchives();
     installLanguageTexts();
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
