@@ -12,6 +12,7 @@
 #include "HostFunctions.h"
 #include "LanguagePack.h"
 #include "PcRecords.h"
+#include "ProgramGlobals.h"
 #include "SchemaMessages.h"
 #include "PlcHostExports.h"
 #include "Transaction.h"
@@ -103,6 +104,7 @@ qint32 CreateStationPc(CVisuDoc* doc, const svSTATION& station, int object)
     pc.DriverID = station.ParentID;
     sVpcTemp context = stationContext(doc, station, object);
     context.bitIndex = -1;
+    g_ActProtocolType = driver.ProtocolType;
     binding->Load(nullptr, &pc, &context, 0);
     binding->GetStationText(binding->GetPageIndex(driver.ProtocolType), &pc, &context, &pc.PcInfo);
     const qint32 id = doc->GetNewMasterID();
@@ -132,6 +134,7 @@ int RecomputeStationPcTexts(CVisuDoc* doc, const svSTATION& station)
     if (!binding)
         return -1;
     const int pageIndex = binding->GetPageIndex(driver.ProtocolType);
+    g_ActProtocolType = driver.ProtocolType;
     auto progress = makeProgress(TextUpdatePcs, int(rows.size()));
     dao::Transaction tx(*db);
     int written = 0;
@@ -322,6 +325,7 @@ extern "C" void g_UpdateItsPcs(CVisuDoc* doc, svSTATION* station)
         if (!binding)
             continue;
         sVpcTemp context = stationContext(doc, *station);
+        g_ActProtocolType = it->ProtocolType;
         binding->GetStationText(binding->GetPageIndex(it->ProtocolType), &pc, &context, &pc.PcInfo);
         if (set.Write(pc.CommonID, &pc) != 0)
             break;

@@ -10,6 +10,7 @@
 #include "LanguagePack.h"
 #include "MakeNameUnique.h"
 #include "PlcHostExports.h"
+#include "ProgramGlobals.h"
 #include "SchemaPages.h"
 #include "StationPcs.h"
 #include "Transaction.h"
@@ -223,6 +224,7 @@ int TargetPcModel::StoreAddress(svSTATION& station, const QString& driverName, q
         svPC& pc = records[entry];
         pc.Name = (loadText(NamePrefix[entry]) + station.Name).left(31);
         pc.CommonID = m_doc->GetNewMasterID();
+        g_ActProtocolType = protocolType;
         if (binding)
             binding->GetStationText(pageIndex, &pc, &context, &pc.PcInfo);
         pc.UseCount = qint16(pc.UseCount + 1);

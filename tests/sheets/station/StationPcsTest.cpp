@@ -28,7 +28,7 @@ TEST(PcCheckFields, OverlapCodesInAddressOrder)
         {"touching arrays pass", 0, 4, 9, 24, 34, 0},
         {"one word of keyboard/LED overlap", 0, 3, 8, 24, 34, 12},
         {"fault into message registers", 0, 4, 9, 23, 34, 34},
-        {"message registers below the keyboard", 10, 14, 19, 0, 34, 41},
+        {"message registers into the keyboard", 10, 14, 19, 1, 34, 41},
         {"fault not 5 words after the LED", 0, 4, 10, 24, 34, 99},
         {"acknowledge into keyboard", 20, 24, 29, 44, 6, 51},
         {"no acknowledge array: four entries", 0, 4, 9, 24, -1, 0},

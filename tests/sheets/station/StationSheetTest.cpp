@@ -43,6 +43,15 @@ protected:
         page->record.Adr_Offs = offset;
         page->record.Length = qint16(bits);
     }
+    // The system arrays one after the other, as the check wants them.
+    static void placeValid(StationSheetModel& model)
+    {
+        const std::pair<int, std::pair<int, int>> arrays[] = {
+            {19, {0, 64}}, {11, {4, 80}}, {1, {9, 240}}, {12, {24, 160}}, {2, {34, 240}}};
+        for (const auto& [object, where] : arrays)
+            if (PcPageModel* page = model.pcPage(object))
+                place(page, where.first, where.second);
+    }
 };
 
 TEST_F(StationSheetTest, PagesAreTheObjectsDeviceAndPluginAgreeOn)
@@ -70,6 +79,7 @@ TEST_F(StationSheetTest, FirstApplyStoresCountsAndWritesTheArrays)
     EXPECT_TRUE(model->page().uncounted);
     PcPageModel* led = model->pcPage(11);
     ASSERT_TRUE(led);
+    placeValid(*model);
     led->CountNewBit(QString());
     led->OnSetModified(1);
     prompts.answer(Answer::No);
@@ -114,6 +124,7 @@ TEST_F(StationSheetTest, OverlappingArraysStoreNothing)
     // Without the keyboard page the check steps aside with a warning line.
     objects = {1, 11, 12};
     auto fewer = sheet(32785, id);
+    placeValid(*fewer);
     prompts.clear();
     prompts.answer(Answer::No);
     EXPECT_EQ(fewer->Apply(1, 0), 1);

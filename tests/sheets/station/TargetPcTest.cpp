@@ -31,10 +31,10 @@ protected:
             auto* pc = static_cast<svPC*>(data);
             if (code == -12) {
                 const QString text = pc->Comment.trimmed();
-                bool ok = text.startsWith(u'D');
+                bool ok = false;
                 const int value = text.mid(1).toInt(&ok);
                 pc->Comment.clear();
-                if (!ok)
+                if (!ok || !text.startsWith(u'D'))
                     return 0;
                 pc->Adr_Offs = value;
                 return 1;
