@@ -289,7 +289,7 @@ int StationPageModel::StoreStation(qint32 id)
     CDaoUserRecordset* set = m_doc ? m_doc->recordset(TabStation) : nullptr;
     if (!set || !m_doc->GetDatabase())
         return -1;
-    const bool existed = currentId != 0;
+    const bool existed = currentId != 0 && askUpdatePcs;
     record.Name = nameBuffer.left(NameSize);
     record.Group1 = group;
     record.DataMaster = qint16(dataMaster ? 1 : 0);

@@ -91,6 +91,8 @@ public:
     std::function<int(int lParam)> sheetApply;
     // The PC ids of the sheet's connection pages: the sheet's pages lose one use on delete.
     std::function<void(int object, qint32 pcId)> releaseSheetPc;
+    // Cleared while the sheet stores a station it has just made: nothing to update then.
+    bool askUpdatePcs = true;
     // Set in the wizard's store when the station-bound PCs were made.
     bool pcsCreated = false;
 

@@ -284,7 +284,10 @@ int StationSheetModel::Apply(int fromPage, int connectionsOnly)
             g_UpdateFixedPc(m_doc, pc->GetPcId(), object);
     }
     progress.reset();
-    if (connectionsOnly == 0 && m_page.StoreStation(-1) != 0)
+    m_page.askUpdatePcs = !isNew;
+    const int stored = connectionsOnly == 0 ? m_page.StoreStation(-1) : 0;
+    m_page.askUpdatePcs = true;
+    if (stored != 0)
         return 0;
     m_driver.StationID = m_driver.CommonID;
     const bool count = isNew || m_page.uncounted;

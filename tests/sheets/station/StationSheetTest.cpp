@@ -98,6 +98,27 @@ TEST_F(StationSheetTest, FirstApplyStoresCountsAndWritesTheArrays)
     EXPECT_EQ(driverRow(driverA).StationCount, 2);
 }
 
+TEST_F(StationSheetTest, NewStationIsStoredAndCounted)
+{
+    addStation(driverA, QStringLiteral("First"), 1);
+    setDriverCount(driverA, 1);
+    auto model = sheet(32898);
+    ASSERT_TRUE(model->IsUsable());
+    ASSERT_TRUE(model->page().ProposeNumber());
+    EXPECT_EQ(model->page().number, 2u);
+    placeValid(*model);
+    ASSERT_EQ(model->Apply(1, 0), 1);
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << "a station just made has no PCs to update";
+    const qint32 id = model->page().currentId;
+    ASSERT_GT(id, 0);
+    const svSTATION s = station(id);
+    EXPECT_EQ(s.Name, model->page().nameBuffer);
+    EXPECT_EQ(s.StationNo, 2);
+    EXPECT_EQ(s.ParentID, driverA);
+    EXPECT_EQ(driverRow(driverA).StationCount, 2);
+    EXPECT_EQ(model->page().command, 32785);
+}
+
 TEST_F(StationSheetTest, OverlappingArraysStoreNothing)
 {
     const qint32 id = addStation(driverA, QStringLiteral("Arr"), 3);
