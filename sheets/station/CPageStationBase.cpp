@@ -104,7 +104,8 @@ CPageStationBase::CPageStationBase(StationPageModel& model, std::function<QStrin
     numbers->addWidget(m_number);
     numbers->addWidget(m_secondNumber);
     grid->addLayout(numbers, row++, 1);
-    grid->addWidget(new QLabel(loadText(TextIpAddress), this), row, 0);
+    m_ipLabel = new QLabel(loadText(TextIpAddress), this);
+    grid->addWidget(m_ipLabel, row, 0);
     grid->addWidget(m_ip, row++, 1);
     grid->addWidget(m_dataMaster, row++, 1);
     grid->addWidget(m_optionCheck, row++, 1);
@@ -180,6 +181,7 @@ void CPageStationBase::ShowStation()
         m_choice[i]->setChecked(m.optionChoice == i);
     }
     m_ip->setVisible(m.ethernet);
+    m_ipLabel->setVisible(m.ethernet);
     m_ip->setText(IpText(m.ip));
     if (m_pcListText)
         m_pcList->setPlainText(m_pcListText());

@@ -70,6 +70,7 @@ private:
     QGroupBox* m_choiceGroup = nullptr;
     QRadioButton* m_choice[3] = {};
     QLineEdit* m_ip = nullptr;
+    QLabel* m_ipLabel = nullptr;
     QLabel* m_label = nullptr;
     bool m_filling = false;
 };

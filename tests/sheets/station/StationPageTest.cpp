@@ -139,6 +139,29 @@ TEST_F(StationPageTest, NoNumberLeftGives51805)
     EXPECT_TRUE(prompted(51805));
 }
 
+TEST_F(StationPageTest, WizardMakesAndLinksTheStationPcs)
+{
+    style = 3;
+    objects = {1, 11};
+    doc->setCurrentCommand(32785);
+    doc->setCurrentObjectType(30);
+    StationPageModel m;
+    m.Setup(doc.get(), QStringLiteral("Wiz"), false);
+    m.SetDriver(driverA, 110);
+    ASSERT_EQ(m.command, 32898);
+    ASSERT_EQ(m.LoadStation(0), 0);
+    m.number = 5;
+    ASSERT_EQ(m.StoreStation(-1), 0);
+    const svSTATION s = station(m.currentId);
+    EXPECT_EQ(s.Name, QStringLiteral("Wiz"));
+    ASSERT_GT(s.FaultBitArrayPCID, 0);
+    ASSERT_GT(s.LedBitArrayPCID, 0);
+    EXPECT_EQ(s.AckBitArrayPCID, 0);
+    EXPECT_EQ(pc(s.FaultBitArrayPCID).StationID, s.ID);
+    EXPECT_EQ(pc(s.LedBitArrayPCID).StationID, s.ID);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
 TEST_F(StationPageTest, DeleteRefusesStationsThatPcsUse)
 {
     StationPageModel& m = page(57632);
