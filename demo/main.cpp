@@ -5,6 +5,7 @@
 #include "DemoFont.h"
 #include "DemoPasswords.h"
 #include "DemoProject.h"
+#include "DemoStation.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error)
-        || !AddDemoFont(path, &error)) {
+        || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

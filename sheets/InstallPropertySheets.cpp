@@ -6,6 +6,7 @@
 #include "CSheetDriver.h"
 #include "CSheetSMIB.h"
 #include "CSheetSoftkey.h"
+#include "CSheetStation.h"
 #include "DriverPageCallbacks.h"
 #include "HostFunctions.h"
 #include "InstallInstrumentSheets.h"
@@ -27,6 +28,7 @@ void installPropertySheets()
     propertyEntries().OnPropertyDriver = [](CVisuDoc* doc, int defaultName) { return int(OnPropertyDriver(doc, defaultName)); };
     propertyEntries().OnPropertyCollection = [](CVisuDoc* doc) { return OnPropertyCollection(doc); };
     registerDriverPageCallbacks();
+    installStationSheet();
     installInstrumentSheets();
     installListSheets();
     installTrendSheet();

@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned TextNoOwnSheet = 173;
 constexpr unsigned TextStillUsed = 7175;
 
-using UpdateFixedPcFn = int (*)(CVisuDoc* doc, int arrayKind, qint32 pcId);
+using UpdateFixedPcFn = void (*)(CVisuDoc* doc, qint32 pcId, int arrayKind);
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int PcSheetModel::OnSheetApply(int)
         if (m_page.record.PcType == ModeArray16) {
             // The station's fixed PCs follow an array PC (with the station-bound connections).
             if (auto update = reinterpret_cast<UpdateFixedPcFn>(hostFunction("g_UpdateFixedPc")))
-                update(m_doc, GetArrayKindOfPc(m_page.record, m_doc), m_page.record.CommonID);
+                update(m_doc, m_page.record.CommonID, GetArrayKindOfPc(m_page.record, m_doc));
         }
     }
     m_page.OnSetModified(0);
