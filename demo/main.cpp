@@ -4,6 +4,7 @@
 #include "Company.h"
 #include "DemoFont.h"
 #include "DemoPasswords.h"
+#include "DemoPlcProtocol.h"
 #include "DemoProject.h"
 #include "DemoStation.h"
 #include "DemoWorkbook.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     g_InitGlobalStrings();
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
-    if (!BuildDemoProject(path, programFolder, &error)
+    if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
         || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
