@@ -5,18 +5,33 @@
 #include "CVisuDoc.h"
 #include "Database.h"
 #include "DocumentObjectDelete.h"
+#include "LanguagePack.h"
 #include "Transaction.h"
 
 namespace {
 
-constexpr quint16 TextDefaultGroupName = 82700;
+constexpr unsigned TextDefaultGroupName = 82700;
 
 }  // namespace
 
 QString GroupRecord::defaultName() const
 {
     CDaoUserRecordset* set = m_doc ? m_doc->GetRecordsetForType('X') : nullptr;
-    return set ? set->GetDefName(TextDefaultGroupName, QString()) : QString();
+    if (!set)
+        return QString();
+    // The default text with its number counted up until no group holds it.
+    QString stem = loadText(TextDefaultGroupName);
+    while (!stem.isEmpty() && stem.back().isDigit())
+        stem.chop(1);
+    for (int n = 0; n < 100000; ++n) {
+        const QString name = stem + QString::number(n);
+        const int rc = set->Find(QStringLiteral("[Name]"), name, nullptr, true);
+        if (rc < 0)
+            return QString();
+        if (rc != 0)
+            return name;
+    }
+    return QString();
 }
 
 int GroupRecord::Read(long id)

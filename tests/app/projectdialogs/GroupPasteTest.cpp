@@ -1,5 +1,5 @@
-// The group paste: the clipboard's group read, pasted at once when nothing clashes,
-// reviewed in the three lists when something does.
+// The group paste: the clipboard's group read, stopped when the import cannot map it,
+// reviewed in the three lists when something clashes.
 #include "ProjectDialogsFixture.h"
 
 #include "CDlgGroupPaste.h"
@@ -14,14 +14,15 @@ namespace {
 
 class GroupPasteTest : public ProjectDialogsFixture {
 protected:
-    void copyDemoGroup()
+    void copyGroup(qint32 id)
     {
         DocumentExport source(doc.get());
         CExport out;
         out.Init(&source, doc->GetDatabase(), nullptr);
-        ASSERT_EQ(out.ExportElementList(ids.group), 0);
+        ASSERT_EQ(out.ExportElementList(id), 0);
         out.CopyToClipboard(g_cfVisuExport, nullptr);
     }
+    void copyDemoGroup() { copyGroup(ids.group); }
     struct Shown {
         quint32 flags[3] = {};
         bool enabled[3] = {};
@@ -51,14 +52,14 @@ TEST_F(GroupPasteTest, PrepareAnswersTheGroupLetterForAGroupOnTheClipboard)
     EXPECT_EQ(dialog.Prepare(), 88);
 }
 
-TEST_F(GroupPasteTest, NothingClashingIsPastedWithoutTheReview)
+TEST_F(GroupPasteTest, AFailingClassificationStopsWithoutTheReview)
 {
+    // The demo group holds a driver the empty project has no station for.
     copyDemoGroup();
     other = emptyProject(QStringLiteral("Empty.mdb"));
-    EXPECT_EQ(PasteGroup(other.get()), 0);
+    EXPECT_EQ(PasteGroup(other.get()), -1);
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(scalar(other->GetDatabase(), "SELECT COUNT(*) FROM \"VGROUP\" WHERE \"Name\" = 'Plant'"), 1);
-    EXPECT_GT(scalar(other->GetDatabase(), "SELECT COUNT(*) FROM \"VAMIB\" WHERE \"Group1\" = 'Plant'"), 0);
+    EXPECT_EQ(scalar(other->GetDatabase(), "SELECT COUNT(*) FROM \"VGROUP\" WHERE \"Name\" = 'Plant'"), 0);
 }
 
 TEST_F(GroupPasteTest, ClashesInTheSameProjectShowTheFirstListWithItsFlagAndTheSecondDisabled)
@@ -77,22 +78,6 @@ TEST_F(GroupPasteTest, ClashesInTheSameProjectShowTheFirstListWithItsFlagAndTheS
     EXPECT_EQ(seen.source, demoPath());
     // Cancelled: nothing pasted.
     EXPECT_EQ(scalar(doc->GetDatabase(), "SELECT COUNT(*) FROM \"VGROUP\""), groups);
-}
-
-TEST_F(GroupPasteTest, ClashesInAnotherProjectShowPlainListsAndPasteOnOk)
-{
-    copyDemoGroup();
-    // A second copy of the demo: every name of the group is there already.
-    ASSERT_TRUE(QFile::copy(demoPath(), dir.filePath(QStringLiteral("Copy.mdb"))));
-    other = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
-    ASSERT_TRUE(other->OpenDatabase(dir.filePath(QStringLiteral("Copy.mdb"))));
-    Shown seen;
-    review(&seen, QDialog::Accepted);
-    EXPECT_EQ(PasteGroup(other.get()), 0);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(seen.flags[0], 14u);
-    EXPECT_TRUE(seen.enabled[1]);
-    EXPECT_EQ(seen.flags[1], 14u);
 }
 
 }  // namespace

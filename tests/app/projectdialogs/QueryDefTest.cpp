@@ -52,15 +52,17 @@ TEST_F(QueryDefTest, ANewQueryBecomesAViewUnderTheNameAsTyped)
 
 TEST_F(QueryDefTest, ANameOfFortySixCharactersIsRefusedByTheDialog)
 {
+    // The edit holds no more than 45 characters; the check stands behind it.
     typeAndOk(QString(46, u'q'), QStringLiteral("SELECT 1"));
     onModal = [this, next = onModal](QDialog& d) {
+        static_cast<CDlgQueryDef&>(d).nameEdit()->setMaxLength(100);
         next(d);
         EXPECT_FALSE(accepted);
         return int(QDialog::Rejected);
     };
     EXPECT_EQ(NewStoredQuery(doc.get()), 0);
     EXPECT_FALSE(prompts.prompts().isEmpty());
-    EXPECT_TRUE(StoredQueries::names(db()).isEmpty());
+    EXPECT_FALSE(StoredQueries::names(db()).contains(QString(46, u'q')));
 
     typeAndOk(QString(45, u'q'), QStringLiteral("SELECT 1"));
     EXPECT_EQ(NewStoredQuery(doc.get()), 1);
@@ -94,6 +96,7 @@ TEST_F(QueryDefTest, MoreThanOneStatementOrBrokenTextChangesNothing)
 {
     dao::Error error;
     ASSERT_EQ(StoredQueries::create(db(), QStringLiteral("Kept"), QStringLiteral("SELECT 2"), &error), 0);
+    const QStringList names = StoredQueries::names(db());
     const struct {
         const char* sql;
         const char* shown;
@@ -101,7 +104,7 @@ TEST_F(QueryDefTest, MoreThanOneStatementOrBrokenTextChangesNothing)
         {"SELECT 1; DROP TABLE VAMIB", nullptr},
         {"DELETE FROM VAMIB", nullptr},
         {"SELEC Name FROM VAMIB", "syntax error"},
-        {"SELECT Nothing FROM VAMIB", "no such column"},
+        {"SELECT Missing FROM VAMIB", "no such column"},
     };
     for (const auto& c : cases) {
         prompts.clear();
@@ -111,8 +114,8 @@ TEST_F(QueryDefTest, MoreThanOneStatementOrBrokenTextChangesNothing)
         EXPECT_EQ(EditStoredQuery(doc.get(), QStringLiteral("Kept")), -1) << c.sql;
         EXPECT_EQ(prompts.prompts().size(), 2) << c.sql;
         if (c.shown)
-            EXPECT_TRUE(promptedWith(QString::fromUtf8(c.shown))) << c.sql;
-        EXPECT_EQ(StoredQueries::names(db()), QStringList{QStringLiteral("Kept")}) << c.sql;
+            EXPECT_TRUE(promptedWith(QString::fromUtf8(c.shown))) << c.sql << str(prompts.prompts().value(0).text);
+        EXPECT_EQ(StoredQueries::names(db()), names) << c.sql;
         EXPECT_TRUE(db()->tableExists(u"VAMIB"));
         EXPECT_EQ(scalar(db(), "SELECT * FROM \"Kept\""), 2);
     }

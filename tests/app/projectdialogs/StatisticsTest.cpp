@@ -59,7 +59,7 @@ TEST_F(StatisticsTest, TheWarningComesOnlyAboveTheMemoryOfThePanel)
     const quint64 missing = ProjectStatistics::PanelMemory - base;
     addRows<svFTAST>(TabFtast, int(missing / 30));
     addRows<svLNGUDEFTAB>(TabLnguDef, int(missing % 30));
-    const QString warning = loadText(82718).left(20);
+    const QString warning = loadText(82718).section(u'%', 0, 0);
 
     CDlgProjectStatistics exact(other.get());
     EXPECT_EQ(exact.statistics().total, ProjectStatistics::PanelMemory);
@@ -70,7 +70,7 @@ TEST_F(StatisticsTest, TheWarningComesOnlyAboveTheMemoryOfThePanel)
     addRows<svLNGUDEFTAB>(TabLnguDef, 1);
     CDlgProjectStatistics over(other.get());
     EXPECT_EQ(over.statistics().total, ProjectStatistics::PanelMemory + 1);
-    EXPECT_TRUE(over.summary()->text().contains(warning)) << str(over.summary()->text());
+    EXPECT_TRUE(over.summary()->text().contains(warning)) << str(over.summary()->text()) << "|" << str(warning);
 }
 
 TEST_F(StatisticsTest, UnusedTrendsCountNeitherAsTrendsNorInTheValueNumbers)
