@@ -23,8 +23,6 @@ struct ApplicationHooks {
     std::function<bool(const QString& path)> createConversionTarget;
     // The archive import dialog (empty path: choose one).
     std::function<void(const QString& archive)> openArchive;
-    // Unpacks a template archive into folder; the template database there, empty when none.
-    std::function<QString(const QString& archive, const QString& folder)> unpackTemplate;
     // The system-software installer (empty path: the update wizard).
     std::function<void(const QString& package)> installPackage;
     std::function<void()> newProject;

@@ -23,6 +23,7 @@
 #include "InstallPropertySheets.h"
 #include "InstallTransferCommands.h"
 #include "ProgramLook.h"
+#include "ProjectDialogs.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     installJetConversion();
     installContextHelpHooks();
     installBrowserViews();
+    installProjectDialogs();
     installColourControls();
     installPageEditor();
     installPageRenderer();

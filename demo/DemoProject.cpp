@@ -16,6 +16,7 @@
 #include "DrawPage.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
+#include "StoredQueries.h"
 #include "RecipeSheetModel.h"
 #include "RecipePageModel.h"
 #include "RemoveTree.h"
@@ -28,6 +29,7 @@
 namespace {
 
 bool addTrend(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
+bool addStoredQueries(CVisuDoc& doc);
 
 const QString DemoLibrary = QStringLiteral("dev___graphic.so");
 const QString DemoModel = QStringLiteral("QP-51");
@@ -680,6 +682,9 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     ids.recipeDone = system.CommonID;
 
+    if (!addStoredQueries(doc))
+        return false;
+
     // The panel starts on that page and shows errors there.
     svCommon& info = doc.projectInfo();
     info.StartPageID = ids.startPage;
@@ -740,6 +745,15 @@ bool addTrend(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
     }
     doc.GetStructSetForType('A')->IncCounter(ids.pressure);
     return doc.recordset(TabHmib)->Write(ids.trend, &trend) == 0;
+}
+
+// A stored query to open from the project's menu in the tree (its root).
+bool addStoredQueries(CVisuDoc& doc)
+{
+    dao::Error error;
+    return StoredQueries::create(doc.GetDatabase(), QStringLiteral("Plant variables"),
+                                 QStringLiteral("SELECT Name, Comment FROM VAMIB WHERE Group1 = 'Plant'"), &error)
+           == 0;
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ public:
     const QString& SourcePath() const { return m_sourcePath; }
     bool IsSameDatabase() const { return m_sameDatabase; }
     const CMibListArray& SelectedClashes() const { return m_selectedClashes; }
+    CMibListArray& SelectedClashes() { return m_selectedClashes; }
     const CMibListArray& SecondList() const { return m_second; }
     CMibListArray& SecondList() { return m_second; }
     const CMibListArray& DependencyClashes() const { return m_dependencyClashes; }
+    CMibListArray& DependencyClashes() { return m_dependencyClashes; }
     const CStructArray& List() const { return *m_list; }
 
 private:

@@ -15,7 +15,7 @@ constexpr int kStation = 146;
 
 // The tables searched, in this order.
 constexpr int kMemberTables[] = {'N', 'P', 'E', 'F', 'I', 'D', 'A', 'S', 'T', 'G',
-                                 'B', 'H', 'C', 'M', 'Z', 'U', kStation, 'O', 'V', 'R'};
+                                 'B', 'p', 'H', 'C', 'M', 'Z', 'U', kStation, 'O', 'V', 'R'};
 
 struct Search {
     const QString& name;
@@ -83,6 +83,7 @@ int searchCode(CDaoUserRecordset* set, int code, Search& search)
     case 'T': return searchTable<svTMIB>(set, code, search);
     case 'G': return searchTable<svGMIB>(set, code, search);
     case 'B': return searchTable<svBMIB>(set, code, search);
+    case 'p': return searchTable<svPMIB>(set, code, search);
     case 'H': return searchTable<svHMIB>(set, code, search);
     case 'C': return searchTable<svCURVE>(set, code, search);
     case 'M': return searchTable<svFASTKEY>(set, code, search);

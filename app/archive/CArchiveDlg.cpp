@@ -200,13 +200,6 @@ QString runArchiveDialog(const QString& archivePath)
 
 void installProjectArchives()
 {
-    applicationHooks().unpackTemplate = [](const QString& archive, const QString& folder) {
-        CArchiveDlg dialog(archive, QApplication::activeWindow());
-        dialog.setTargetFolder(folder);
-        dialog.setNoReplaceQuestion(true);
-        dialog.DoModal();
-        return dialog.unpackedDatabase();
-    };
     applicationHooks().openArchive = [](const QString& archive) { runArchiveDialog(archive); };
     documentShell().packProject = [](CVisuDoc* document) {
         CArchivePackDlg dialog(document, QApplication::activeWindow(), 0);

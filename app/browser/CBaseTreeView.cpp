@@ -12,6 +12,7 @@
 #include "CommandRegistry.h"
 #include "Database.h"
 #include "DocumentShell.h"
+#include "LanguagePack.h"
 #include "MissingService.h"
 #include "PropertyEntries.h"
 #include "StartNumber.h"
@@ -25,6 +26,9 @@
 #include <QMenu>
 
 namespace {
+
+constexpr unsigned TextNewQuery = 82756;
+constexpr unsigned TextEditQuery = 82757;
 
 constexpr int kCommandNew = 32898;
 constexpr int kCommandEdit = 32937;
@@ -397,10 +401,17 @@ void CBaseTreeView::contextMenuEvent(QContextMenuEvent* event)
         setCurrentItem(item);
         m_nSelectionState = Normal;
     }
-    const int flags = NodeItemFlags(nodeTypeOf(item));
+    const int node = nodeTypeOf(item);
+    if (node == 0) {
+        // The project itself: its stored queries.
+        QMenu menu(this);
+        addQueryEntries(menu);
+        menu.exec(event->globalPos());
+        return;
+    }
+    const int flags = NodeItemFlags(node);
     if (flags == 0)
         return;
-    const int node = nodeTypeOf(item);
     const int family = m_document && m_document->currentDevice() ? m_document->currentDevice()->GetDeviceType() : 0;
     if (node == 2 && m_document && !m_document->currentDevice())
         return;
@@ -416,6 +427,30 @@ void CBaseTreeView::contextMenuEvent(QContextMenuEvent* event)
                        [this] { DoNodeAction(kCommandStartNumber); })
             ->setEnabled(family == 1 || family == 2);
     menu.exec(event->globalPos());
+}
+
+int CBaseTreeView::DoQueryCommand(int command, const QString& label)
+{
+    BrowserServices& browser = browserServices();
+    if (command == CmdNewQuery)
+        return callService(browser.NewStoredQuery, "CDlgQueryDef", 0, m_document);
+    if (command == CmdEditQuery)
+        return callService(browser.EditStoredQuery, "CDlgQueryDef", 0, m_document, label);
+    return 0;
+}
+
+void CBaseTreeView::addQueryEntries(QMenu& menu)
+{
+    menu.addAction(loadText(TextNewQuery), this, [this] { DoQueryCommand(CmdNewQuery, QString()); })
+        ->setEnabled(m_document && m_document->GetDatabase());
+    const QStringList names = browserServices().StoredQueryNames && m_document
+                                  ? browserServices().StoredQueryNames(m_document)
+                                  : QStringList();
+    if (names.isEmpty())
+        return;
+    QMenu* edit = menu.addMenu(loadText(TextEditQuery));
+    for (const QString& name : names)
+        edit->addAction(name, this, [this, name] { DoQueryCommand(CmdEditQuery, name); });
 }
 
 void CBaseTreeView::focusInEvent(QFocusEvent* event)

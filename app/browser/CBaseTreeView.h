@@ -11,6 +11,7 @@
 
 class CBaseListView;
 class CVisuDoc;
+class QMenu;
 
 class CBaseTreeView : public QTreeWidget, public ProjectTreeView, public CommandTarget {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     void SelectNode(int nodeType);
     // The node's command (32898 new, 32937 edit, 34152 start number); the editor's result.
     int DoNodeAction(int command);
+    // The stored-query commands: 32882 a new query, 32880 the query named label.
+    static constexpr int CmdNewQuery = 32882;
+    static constexpr int CmdEditQuery = 32880;
+    int DoQueryCommand(int command, const QString& label);
 
     int currentNodeType() const override { return m_nNodeType; }
     int itemFlags() const { return m_nItemFlags; }
@@ -44,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void addQueryEntries(QMenu& menu);
     void focusInEvent(QFocusEvent* event) override;
 
 private:

@@ -2,12 +2,10 @@
 
 #include "CBaseListView.h"
 #include "CExport.h"
-#include "CImport.h"
+#include "CDlgGroupPaste.h"
 #include "CVisuDoc.h"
 #include "ClipboardFormats.h"
 #include "DocumentExport.h"
-#include "DocumentImport.h"
-#include "MissingService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,24 +52,7 @@ int PasteGroupFromClipboard(CBaseListView& list)
     CVisuDoc* document = list.document();
     if (!document || !clipboardHoldsTransferList())
         return 1;
-    int rc = 1;
-    {
-        DocumentImport target(document);
-        CImport in;
-        in.Init(&target, QString(), nullptr);
-        in.ReadClipboard(g_cfVisuExport, nullptr);
-        if (in.GetElementType(0) != 'X' || in.OpenSourceDatabase(QString()) != 0)
-            return 1;
-        const int classified = in.ClassifyElements();
-        if (classified == 0) {
-            rc = in.ImportClassifiedElements() < 0 ? -1 : 0;
-        } else if (classified > 0) {
-            // Objects that clash need the review dialog of the group paste.
-            reportMissingService("CDlgGroupPaste");
-        } else {
-            rc = -1;
-        }
-    }
+    const int rc = PasteGroup(document, &list);
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());
     return rc;

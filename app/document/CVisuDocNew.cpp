@@ -303,20 +303,8 @@ bool CVisuDoc::createNewProject(const QString& path)
     if (backupIniExisted)
         QFile::remove(backupIniAside);
 
-    // The panel model's template project; an archive of it needs the archive import first.
-    const QString model = m_common.TargetDevice.trimmed();
-    const QString folder = appContext().programFolder;
-    const QString templateName = QStringLiteral("Projects/Import_") + model;
-    const QString archive = findCaseBlind(folder, templateName + QStringLiteral(".zip"));
-    QString database = findCaseBlind(folder, templateName + QStringLiteral(".mdb"));
-    // The program folder is read-only: the template archive unpacks into a working folder.
-    std::unique_ptr<CTempFolder> unpacked;
-    if (database.isEmpty() && !archive.isEmpty() && applicationHooks().unpackTemplate) {
-        unpacked = std::make_unique<CTempFolder>();
-        if (!unpacked->GetFolder().isEmpty())
-            database = applicationHooks().unpackTemplate(archive, unpacked->GetFolder());
-    }
-    if (!database.isEmpty())
-        callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, database, 10);
+    // The page library of the panel model, when it has one.
+    if (lifecycleShell().hasTemplate && lifecycleShell().hasTemplate(this))
+        callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, 10);
     return true;
 }

@@ -157,13 +157,8 @@ void CVisuDoc::OnExportRecipes()
 
 void CVisuDoc::OnImportTemplatePages()
 {
-    // The panel model's template project in the program's projects folder.
-    const QString folder = appContext().programFolder;
-    const QString name = QStringLiteral("Projects/Import_") + m_common.TargetDevice.trimmed() + QStringLiteral(".mdb");
-    QString database = findCaseBlind(folder, name);
-    if (database.isEmpty())
-        database = QDir(folder).filePath(name);
-    callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, database, 0);
+    // The page library of the panel model.
+    callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, 0);
 }
 
 void CVisuDoc::OnProjectStatistics()

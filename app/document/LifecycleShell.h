@@ -19,8 +19,10 @@ struct LifecycleShell {
     std::function<bool(CVisuDoc*)> closeEditorFrames;
     // Status-bar pane 3 is emptied when a project closes.
     std::function<void()> clearTargetPane;
-    // The project-wide import from a template project; mode 10 runs it unattended.
-    std::function<void(CVisuDoc*, const QString& templateDatabase, int mode)> importTemplate;
+    // The import from the page library of the document's target device; mode 10 runs it
+    // unattended. Whether that device has a library (or its archive).
+    std::function<void(CVisuDoc*, int mode)> importTemplate;
+    std::function<bool(CVisuDoc*)> hasTemplate;
     // The PLC driver plug-in serving a protocol type: its page index and protocol name.
     std::function<bool(qint32 protocolType, void** binding, qint32* pageIndex, QString* protocolName)>
         describePlcProtocol;

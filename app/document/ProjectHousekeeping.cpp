@@ -341,10 +341,7 @@ void CVisuDoc::CheckDriverPrerequisites()
                                    && dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0);
     if (pages->Find(driverPage, &page) == 1
         && DisplayUserMessage(TextNoDriverPage, CaptionWarning, MessageBox::YesNo) == Answer::Yes) {
-        const QString model = m_common.TargetDevice.trimmed();
-        const QString templateBase = appContext().programFolder + QStringLiteral("Projects/Import_") + model;
-        callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this,
-                    templateBase + QStringLiteral(".mdb"), 10);
+        callService(lifecycleShell().importTemplate, "CProjectProgressDlg", this, 10);
     }
 }
 

@@ -94,8 +94,8 @@ TEST_F(LifecycleFixture, ADriverGetsItsSystemMessageOnceAndTheTemplatePagesWhenW
     const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-60"));
     auto doc = open(plant);
     QStringList imports;
-    lifecycleShell().importTemplate = [&](CVisuDoc*, const QString& database, int mode) {
-        imports << QStringLiteral("%1 %2").arg(QFileInfo(database).fileName()).arg(mode);
+    lifecycleShell().importTemplate = [&](CVisuDoc* document, int mode) {
+        imports << QStringLiteral("%1 %2").arg(document->projectInfo().TargetDevice.trimmed()).arg(mode);
     };
     prompts.answer(Answer::Yes);
     doc->CheckDriverPrerequisites();
@@ -115,7 +115,7 @@ TEST_F(LifecycleFixture, ADriverGetsItsSystemMessageOnceAndTheTemplatePagesWhenW
     svColor colour;
     ASSERT_EQ(doc->GetColorSet()->Read(message.ColorID, &colour), 0);
     EXPECT_EQ(colour.FgColor, 15);
-    EXPECT_EQ(imports, QStringList{QStringLiteral("Import_QP-60.mdb 10")});
+    EXPECT_EQ(imports, QStringList{QStringLiteral("QP-60 10")});
 
     prompts.clear();
     prompts.answer(Answer::No);

@@ -368,37 +368,28 @@ TEST_F(LifecycleFixture, DecliningTheFontsQuestionAbandonsTheNewProjectAndKeepsT
 
 TEST_F(LifecycleFixture, TheTemplateOfThePanelModelIsImportedAfterTheFirstSave)
 {
-    QTemporaryDir program;
-    ASSERT_TRUE(QDir().mkpath(program.filePath(QStringLiteral("Projects"))));
-    appContext().programFolder = program.path() + u'/';
-    const auto create = [&](const QString& name) {
-        QFile file(program.filePath(QStringLiteral("Projects/") + name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    };
     QStringList imports;
-    lifecycleShell().importTemplate = [&](CVisuDoc* doc, const QString& database, int mode) {
+    QStringList asked;
+    bool present = false;
+    lifecycleShell().hasTemplate = [&](CVisuDoc* doc) {
+        asked << doc->projectInfo().TargetDevice.trimmed();
+        return present;
+    };
+    lifecycleShell().importTemplate = [&](CVisuDoc* doc, int mode) {
         // The project is saved before: it carries tool and date even when the import is cancelled.
         svCommon stored;
         EXPECT_EQ(doc->GetProjectInfoSet()->Read(-2, &stored), 0);
         EXPECT_EQ(stored.ToolName, g_strProductName.left(30));
-        imports << QStringLiteral("%1 %2").arg(QFileInfo(database).fileName()).arg(mode);
+        imports << QStringLiteral("%1 %2").arg(doc->projectInfo().TargetDevice.trimmed()).arg(mode);
     };
 
-    QStringList unpacked;
-    applicationHooks().unpackTemplate = [&](const QString& archive, const QString&) {
-        unpacked << QFileInfo(archive).fileName();
-        return QString();
-    };
-    create(QStringLiteral("Import_QP-60.zip"));
     newProject(QStringLiteral("Archive.mdb"), QStringLiteral("QP-60"));
-    applicationHooks().unpackTemplate = nullptr;
-    // The template archive goes to the archive import; an unpack that gives no database imports nothing.
-    EXPECT_EQ(unpacked, QStringList{QStringLiteral("Import_QP-60.zip")});
     EXPECT_TRUE(imports.isEmpty());
 
-    create(QStringLiteral("Import_QP-51.mdb"));
+    present = true;
     newProject(QStringLiteral("Template.mdb"), QStringLiteral("QP-51"));
-    EXPECT_EQ(imports, QStringList{QStringLiteral("Import_QP-51.mdb 10")});
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("QP-60"), QStringLiteral("QP-51")}));
+    EXPECT_EQ(imports, QStringList{QStringLiteral("QP-51 10")});
 }
 
 TEST_F(LifecycleFixture, TheTargetSheetOfTheTransferPartIsUsedWhenThereIsOne)
