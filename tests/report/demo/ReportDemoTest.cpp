@@ -36,6 +36,10 @@ public:
     int runConsistencyUpdate() override { return 0; }
     std::unique_ptr<ReportPrinter> defaultPrinter() override { return std::make_unique<QtReportPrinter>(m_pdf); }
     std::unique_ptr<ReportProgress> openProgress(int*) override { return nullptr; }
+    QSize panelPageSize() const override { return m_report.panelPageSize(); }
+    QImage renderPage(qint32 id) override { return m_report.renderPage(id); }
+    QImage renderPrintRecord(qint32 id) override { return m_report.renderPrintRecord(id); }
+    QString functionFolder() const override { return m_report.functionFolder(); }
 
 private:
     DocumentReport m_report;
