@@ -138,7 +138,7 @@ int CReportWriter::WritePageCallers(const svFTAST& page, const CRecordArray& cha
                 if (variable.id < 1 || variable.fktId != f.ParentID)
                     continue;
                 for (qint32 fieldId : index->fieldsByVariable.value(variable.id))
-                    for (int item : index->displayItemsById.value(fieldId)) {
+                    for (int item : index->displayItemsByField.value(fieldId)) {
                         const svFTAST* on = index->page(index->displayItems[std::size_t(item)].ParentID);
                         if (on && on->CommonID >= 1)
                             row(on->Name, formatMessage(loadText(ReportPageText::ByPageButton), {variable.name}));

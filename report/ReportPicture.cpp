@@ -1,6 +1,7 @@
 #include "ReportPicture.h"
 
-#include <QtEndian>
+#include <QHash>
+#include <QList>
 
 #include <array>
 #include <cmath>

@@ -73,7 +73,7 @@ bool ReportProjectIndex::load(dao::Database* db)
     readOwners(db, VSTATUSMSG_Def, &statusMessages);
     readAll(db, VDDIB_Def, &displayItems);
     displayItemsByParent = groupBy(displayItems, [](const svDDIB& d) { return d.ParentID; });
-    displayItemsById = groupBy(displayItems, [](const svDDIB& d) { return d.ID; });
+    displayItemsByField = groupBy(displayItems, [](const svDDIB& d) { return d.FieldID; });
     std::vector<svFIELD> fields;
     readAll(db, VFIELD_Def, &fields);
     for (const svFIELD& f : fields) {

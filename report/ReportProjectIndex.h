@@ -38,7 +38,7 @@ public:
     std::vector<ReportOwner> digital, analog, strings, errorMessages, statusMessages;
     std::vector<svDDIB> displayItems;
     QHash<qint32, QList<int>> displayItemsByParent;
-    QHash<qint32, QList<int>> displayItemsById;
+    QHash<qint32, QList<int>> displayItemsByField;  // the items that show a field
     QHash<qint32, svFIELD> fieldsById;        // VFIELD by its key [ParentID]
     QHash<qint32, QList<qint32>> fieldsByVariable;  // [MibID] -> field ids
 

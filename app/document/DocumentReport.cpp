@@ -82,18 +82,9 @@ QSize DocumentReport::panelPageSize() const
     return QSize(std::max(0, r.right() - r.left()), std::max(0, r.bottom() - r.top()));
 }
 
-QImage DocumentReport::renderPage(qint32 pageId)
+// Where no renderer is installed: the panel page's background and its frame.
+static QImage framedPanel(QSize size)
 {
-    const auto& render = editorServices().renderPage;
-    return render ? render(&m_doc, pageId) : QImage();
-}
-
-QImage DocumentReport::renderPrintRecord(qint32 printRecordId)
-{
-    if (const auto& render = editorServices().renderPrintRecord)
-        return render(&m_doc, printRecordId);
-    // Until print records are drawn: the panel page's background and its frame.
-    const QSize size = panelPageSize();
     if (size.isEmpty())
         return {};
     QImage image(size, QImage::Format_RGB32);
@@ -102,6 +93,18 @@ QImage DocumentReport::renderPrintRecord(qint32 printRecordId)
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
     return image;
+}
+
+QImage DocumentReport::renderPage(qint32 pageId)
+{
+    const auto& render = editorServices().renderPage;
+    return render ? render(&m_doc, pageId) : framedPanel(panelPageSize());
+}
+
+QImage DocumentReport::renderPrintRecord(qint32 printRecordId)
+{
+    const auto& render = editorServices().renderPrintRecord;
+    return render ? render(&m_doc, printRecordId) : framedPanel(panelPageSize());
 }
 
 QString DocumentReport::functionFolder() const { return m_doc.functionCatalogue().programFunctionFolder(); }
