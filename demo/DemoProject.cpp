@@ -695,11 +695,11 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
 
 
 // What the report's pages section shows beyond the start page: a second page reached by
-// a panel key, whose soft key leads back, and its fields (the pump's state texts and the
+// a panel key, whose soft key leads back to the page before it, and its fields (the pump's state texts and the
 // operating modes as a text list).
 bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
 {
-    auto addFunction = [&](qint32 owner, qint32 target) {
+    auto addFunction = [&doc](qint32 owner, qint32 target) {
         svFUNCT call;
         call.ParentID = owner;
         call.FktFile = QStringLiteral("ChangePage.fct");
@@ -724,12 +724,19 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
     if (doc.recordset(TabFtast)->Write(ids.detailsPage, &details) != 0)
         return false;
 
+    // Back by the previous-page function: it names no page, so the start page's use
+    // count stays as it is.
     svSOFTKEY back;
     back.ParentID = ids.detailsPage;
     back.Index = 0;
     back.FktID = doc.GetNewMasterID();
-    back.Comment = QStringLiteral("Back to the start page");
-    if (back.FktID <= 0 || doc.recordset(TabSoftkey)->Write(0, &back) != 0 || !addFunction(back.FktID, ids.startPage))
+    back.Comment = QStringLiteral("Back to the previous page");
+    svFUNCT previous;
+    previous.ParentID = back.FktID;
+    previous.FktID = 15;
+    previous.Description = QStringLiteral("Previous page");
+    if (back.FktID <= 0 || doc.recordset(TabSoftkey)->Write(0, &back) != 0 ||
+        doc.recordset(TabFunct)->Write(0, &previous) != 0)
         return false;
 
     CDaoUserRecordset* keys = doc.recordset(TabFastKey);
