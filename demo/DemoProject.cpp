@@ -757,10 +757,11 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
         quint8 display;
         qint32 list;
         qint16 top;
+        qint16 length;
         const char* comment;
     };
-    const FieldSpec fields[] = {{ids.pumpOn, 'D', 0, 0, 40, "Pump state"},
-                                {ids.pressure, 'A', 7, ids.modes, 60, "Operating mode"}};
+    const FieldSpec fields[] = {{ids.pumpOn, 'D', 0, 0, 40, 0, "Pump state"},
+                                {ids.pressure, 'A', 7, ids.modes, 60, 1, "Operating mode"}};
     for (const FieldSpec& spec : fields) {
         svFIELD field;
         field.ParentID = doc.GetNewMasterID();
@@ -769,7 +770,7 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
         field.Type = 'I';
         field.Display = spec.display;
         field.SymLstID = spec.list;
-        field.Length = 10;
+        field.Length = spec.length;
         field.Left = 16;
         field.Top = spec.top;
         field.Right = 96;
