@@ -751,7 +751,7 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
         }
     }
 
-    struct FieldSpec {
+    struct DemoField {
         qint32 variable;
         quint8 kind;
         quint8 display;
@@ -760,25 +760,25 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
         qint16 length;
         const char* comment;
     };
-    const FieldSpec fields[] = {{ids.pumpOn, 'D', 0, 0, 40, 0, "Pump state"},
+    const DemoField fields[] = {{ids.pumpOn, 'D', 0, 0, 40, 0, "Pump state"},
                                 {ids.pressure, 'A', 7, ids.modes, 60, 1, "Operating mode"}};
-    for (const FieldSpec& spec : fields) {
+    for (const DemoField& wanted : fields) {
         svFIELD field;
         field.ParentID = doc.GetNewMasterID();
-        field.MibID = spec.variable;
-        field.MibType = spec.kind;
+        field.MibID = wanted.variable;
+        field.MibType = wanted.kind;
         field.Type = 'I';
-        field.Display = spec.display;
-        field.SymLstID = spec.list;
-        field.Length = spec.length;
+        field.Display = wanted.display;
+        field.SymLstID = wanted.list;
+        field.Length = wanted.length;
         field.Left = 16;
-        field.Top = spec.top;
+        field.Top = wanted.top;
         field.Right = 96;
-        field.Bottom = qint16(spec.top + 8);
+        field.Bottom = qint16(wanted.top + 8);
         svDDIB item;
         item.ParentID = ids.detailsPage;
         item.FieldID = field.ParentID;
-        item.Comment = QString::fromLatin1(spec.comment);
+        item.Comment = QString::fromLatin1(wanted.comment);
         if (field.ParentID <= 0 || doc.recordset(TabField)->Write(field.ParentID, &field) != 0 ||
             doc.recordset(TabDdib)->Write(0, &item) != 0)
             return false;
