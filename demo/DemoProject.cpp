@@ -30,6 +30,7 @@ namespace {
 
 bool addTrend(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
 bool addStoredQueries(CVisuDoc& doc);
+bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
 
 const QString DemoLibrary = QStringLiteral("dev___graphic.so");
 const QString DemoModel = QStringLiteral("QP-51");
@@ -682,7 +683,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     ids.recipeDone = system.CommonID;
 
-    if (!addStoredQueries(doc))
+    if (!addStoredQueries(doc) || !addReportPages(doc, group.Name, ids))
         return false;
 
     // The panel starts on that page and shows errors there.
@@ -694,6 +695,98 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     return doc.GetProjectInfoSet()->Write(-2, &info) == 0;
 }
 
+
+// What the report's pages section shows beyond the start page: a second page reached by
+// a panel key, whose soft key leads back to the page before it, and its fields (the pump's state texts and the
+// operating modes as a text list).
+bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
+{
+    auto addFunction = [&doc](qint32 owner, qint32 target) {
+        svFUNCT call;
+        call.ParentID = owner;
+        call.FktFile = QStringLiteral("ChangePage.fct");
+        call.FktID = 1573;
+        call.Description = QStringLiteral("Change page");
+        call.FktParameter = QStringLiteral("P%1;").arg(target);
+        return doc.recordset(TabFunct)->Write(0, &call) == 0;
+    };
+    svFTAST details;
+    doc.recordset(TabFtast)->Read(0, &details);
+    details.BPageID = ids.basePage;
+    details.Group1 = group;
+    details.Name = QStringLiteral("Details");
+    details.Comment = QStringLiteral("Pump and operating mode");
+    details.MenuKey = 2;
+    if (!(ids.detailsPage = addObject(doc, 'P', details)))
+        return false;
+    doc.GetStructSetForType('P')->IncCounter(ids.basePage);
+    // Its soft keys and fields are listed under its own id.
+    details.CommonID = ids.detailsPage;
+    details.SoftKeyID = details.DDIBID = ids.detailsPage;
+    if (doc.recordset(TabFtast)->Write(ids.detailsPage, &details) != 0)
+        return false;
+
+    // Back by the previous-page function: it names no page, so the start page's use
+    // count stays as it is.
+    svSOFTKEY back;
+    back.ParentID = ids.detailsPage;
+    back.Index = 0;
+    back.FktID = doc.GetNewMasterID();
+    back.Comment = QStringLiteral("Back to the previous page");
+    svFUNCT previous;
+    previous.ParentID = back.FktID;
+    previous.FktID = 15;
+    previous.Description = QStringLiteral("Previous page");
+    if (back.FktID <= 0 || doc.recordset(TabSoftkey)->Write(0, &back) != 0 ||
+        doc.recordset(TabFunct)->Write(0, &previous) != 0)
+        return false;
+
+    CDaoUserRecordset* keys = doc.recordset(TabFastKey);
+    svFASTKEY key;
+    if (keys->Read(-2, &key) == 0) {
+        while (key.CommonID <= 0 && keys->Read(-3, &key) == 0) {
+        }
+        if (key.CommonID > 0) {
+            key.FktID = doc.GetNewMasterID();
+            if (key.FktID <= 0 || keys->Write(key.CommonID, &key) != 0 || !addFunction(key.FktID, ids.detailsPage))
+                return false;
+        }
+    }
+
+    struct DemoField {
+        qint32 variable;
+        quint8 kind;
+        quint8 display;
+        qint32 list;
+        qint16 top;
+        qint16 length;
+        const char* comment;
+    };
+    const DemoField fields[] = {{ids.pumpOn, 'D', 0, 0, 40, 0, "Pump state"},
+                                {ids.pressure, 'A', 7, ids.modes, 60, 1, "Operating mode"}};
+    for (const DemoField& wanted : fields) {
+        svFIELD field;
+        field.ParentID = doc.GetNewMasterID();
+        field.MibID = wanted.variable;
+        field.MibType = wanted.kind;
+        field.Type = 'I';
+        field.Display = wanted.display;
+        field.SymLstID = wanted.list;
+        field.Length = wanted.length;
+        field.Left = 16;
+        field.Top = wanted.top;
+        field.Right = 96;
+        field.Bottom = qint16(wanted.top + 8);
+        svDDIB item;
+        item.ParentID = ids.detailsPage;
+        item.FieldID = field.ParentID;
+        item.Comment = QString::fromLatin1(wanted.comment);
+        if (field.ParentID <= 0 || doc.recordset(TabField)->Write(field.ParentID, &field) != 0 ||
+            doc.recordset(TabDdib)->Write(0, &item) != 0)
+            return false;
+    }
+    return true;
+}
 
 // A trend of the boiler curve: a line and a bar curve of it (the curve counted twice), a
 // scaled X axis, both Y axes with their scales and the pressure as its time slice.

@@ -22,6 +22,7 @@ struct DemoProjectIds {
     qint32 lowPressure = 0;
     qint32 startPage = 0;     // page with shapes and texts on the base page
     qint32 basePage = 0;      // base page with a window frame
+    qint32 detailsPage = 0;   // second page: a key calls it, a soft key leads back, two fields
     qint32 readings = 0;      // collection
     qint32 driver = 0;        // PLC driver without protocol, on port COM1
     qint32 port = 0;

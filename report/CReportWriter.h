@@ -7,14 +7,17 @@
 //     const int result = writer.Run();   // 0 done, 2 cancelled, 3 file not written, else failure
 //
 // Lengths are twips; widths of columns and tab stops are per mille of the printable width.
+#include "CRecordArray.h"
 #include "ReportDocument.h"
 #include "ReportMeasurer.h"
 #include "ReportOptions.h"
 #include "ReportOutput.h"
+#include "ReportProjectIndex.h"
 #include "ReportRecords.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,15 +114,42 @@ public:
     int WriteProjectInformation();
     int CopyTempRtf(const QString& path);
 
+    // ---- Pictures: pages, print records and panel texts as the panel shows them
+    int RenderLayoutPicture(qint32 id, bool printRecord);
+    int WritePanelText(int font, const QString& text, int size, bool frame);
+    // mode 0 page picture, > 0 text bitmap of that point size with `lines` lines.
+    int EmbedBitmap(const QImage& image, int mode, int lines, bool frame);
+    void WriteDibAsRtfPicture(const QImage& image, int scale, bool frame);
+    int WritePagePictureBlock(const svFTAST& page);
+    int WritePrintRecordPicture(const svPRINTRECORD& record);
+
+    // ---- Functions and key assignments
+    // "GB", "D", "F", "NL" or the upper-cased name of the language pack in use.
+    static QString GetLanguageKey();
+    int WriteFunctionText(const svFUNCT& function, int count, const int* widths);
+    int WriteFunctionList(qint32 key);
+    int WritePageKeyFunctions(const svFTAST& page);
+    int WriteKeyAssignments();
+
+    // ---- Pages, print records, their fields and callers
+    int WritePagesSection();
+    int WritePageProperties(const svFTAST& page);
+    int WritePrintRecordsSection();
+    int WritePrintRecordProperties(const svPRINTRECORD& record);
+    // isPage: id names a page, else a print record.
+    int WritePageFields(qint32 id, bool isPage);
+    static QString GetFieldKindText(int kind);
+    int BuildPageChain(CRecordArray& chain);
+    int WritePageCallers(const svFTAST& page, const CRecordArray& chain);
+    // The project's rows for these sections, read on first use; null when unreadable.
+    const ReportProjectIndex* ProjectIndex();
+
     // ---- Sections of later work: called in their places, writing nothing yet.
     int WriteMessagesSection(int kind);
-    int WritePagesSection();
-    int WritePrintRecordsSection();
     int WritePictureObjectsSection();
     int WriteVariablesSection();
     int WriteRecipeTables();
     int WriteCharacterSetTables();
-    int WriteKeyAssignments();
 
     // ---- State, read by tests and the sections
     bool m_bToFile;
@@ -208,4 +238,10 @@ private:
     QString m_strCell;
     report_db::LookupCache m_lookups;  // of the table being listed
     int m_nTableLanguage = -1;
+
+    std::unique_ptr<ReportProjectIndex> m_index;
+    int m_nPanelWidth = -1;  // of the panel page, read once
+    QString functionName(const svFUNCT& function, QString* path) const;
+    int writeFieldBlock(const svFIELD& field, const svDDIB& item, const QString& heading, bool* started);
+    int writeListBlock(qint32 listId, const QString& heading, bool* started);
 };

@@ -312,10 +312,7 @@ void CReportWriter::ApplySectionOrientation()
 
 // The sections of later work: their places in the run are kept, they write nothing yet.
 int CReportWriter::WriteMessagesSection(int) { return 0; }
-int CReportWriter::WritePagesSection() { return 0; }
-int CReportWriter::WritePrintRecordsSection() { return 0; }
 int CReportWriter::WritePictureObjectsSection() { return 0; }
 int CReportWriter::WriteVariablesSection() { return 0; }
 int CReportWriter::WriteRecipeTables() { return 0; }
 int CReportWriter::WriteCharacterSetTables() { return 0; }
-int CReportWriter::WriteKeyAssignments() { return 0; }

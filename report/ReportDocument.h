@@ -2,6 +2,8 @@
 // What the project report needs of the open project: its folder and name, its database,
 // the panel's capabilities, saving and the consistency update, and the devices it writes
 // to. The project document provides it (app/document); tests fake it.
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -63,4 +65,13 @@ public:
     // The progress window of a running report, with its Cancel storing 2 into *error; it
     // keeps the main window disabled while it lives. Null when it cannot be shown.
     virtual std::unique_ptr<ReportProgress> openProgress(int* error) = 0;
+
+    // The panel's page size in pixels; empty without a device.
+    virtual QSize panelPageSize() const { return {}; }
+    // A page with its base page, or a print record, drawn off screen at panel size; a null
+    // image when it cannot be drawn.
+    virtual QImage renderPage(qint32 pageId) { return {}; }
+    virtual QImage renderPrintRecord(qint32 printRecordId) { return {}; }
+    // The program's folder of function definition files, with its closing separator.
+    virtual QString functionFolder() const { return {}; }
 };

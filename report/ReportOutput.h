@@ -1,6 +1,8 @@
 #pragma once
 // The devices the report writer draws on besides its RTF file: the printer and the
 // progress window. Lengths are twips; y grows downwards from the printable area's top.
+#include <QImage>
+#include <QRect>
 #include <QString>
 
 // The page geometry a printer reports, in twips unless named otherwise.
@@ -36,6 +38,8 @@ public:
     virtual void drawText(int x, int y, const QString& text) = 0;
     // A solid black line 10 twips wide.
     virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
+    // A bitmap stretched onto target, pixel for pixel (no smoothing).
+    virtual void drawImage(const QRect& target, const QImage& image) { (void)target, (void)image; }
 };
 
 class ReportProgress {

@@ -5,6 +5,7 @@
 #include "CVisuDoc.h"
 #include "CommandIds.h"
 #include "DocumentSave.h"
+#include "EditorServices.h"
 #include "MaintenanceServices.h"
 #include "MissingService.h"
 #include "ModalDialogs.h"
@@ -14,6 +15,7 @@
 #include "ReportSettings.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 
 QString DocumentReport::projectFolder() const { return m_doc.GetProjectFolder(); }
@@ -73,6 +75,39 @@ std::unique_ptr<ReportProgress> DocumentReport::openProgress(int* error)
         return nullptr;
     return std::make_unique<ReportProgressDialog>(QApplication::activeWindow(), error);
 }
+
+QSize DocumentReport::panelPageSize() const
+{
+    const QRect r = m_doc.deviceWindowRect(1);
+    return QSize(std::max(0, r.right() - r.left()), std::max(0, r.bottom() - r.top()));
+}
+
+// Where no renderer is installed: the panel page's background and its frame.
+static QImage framedPanel(QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return image;
+}
+
+QImage DocumentReport::renderPage(qint32 pageId)
+{
+    const auto& render = editorServices().renderPage;
+    return render ? render(&m_doc, pageId) : framedPanel(panelPageSize());
+}
+
+QImage DocumentReport::renderPrintRecord(qint32 printRecordId)
+{
+    const auto& render = editorServices().renderPrintRecord;
+    return render ? render(&m_doc, printRecordId) : framedPanel(panelPageSize());
+}
+
+QString DocumentReport::functionFolder() const { return m_doc.functionCatalogue().programFunctionFolder(); }
 
 int OnProjectReport(CVisuDoc& document)
 {

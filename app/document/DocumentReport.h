@@ -20,6 +20,10 @@ public:
     int runConsistencyUpdate() override;
     std::unique_ptr<ReportPrinter> defaultPrinter() override;
     std::unique_ptr<ReportProgress> openProgress(int* error) override;
+    QSize panelPageSize() const override;
+    QImage renderPage(qint32 pageId) override;
+    QImage renderPrintRecord(qint32 printRecordId) override;
+    QString functionFolder() const override;
 
 private:
     CVisuDoc& m_doc;

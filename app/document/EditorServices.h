@@ -15,6 +15,8 @@ struct EditorServices {
     // A page with its base page drawn off screen at page size (ARGB32); null when the
     // document has no device.
     std::function<QImage(CVisuDoc* document, qint32 pageId)> renderPage;
+    // A print record drawn off screen at its size; unset: its background and a frame.
+    std::function<QImage(CVisuDoc* document, qint32 printRecordId)> renderPrintRecord;
 };
 
 EditorServices& editorServices();

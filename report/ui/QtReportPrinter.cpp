@@ -147,3 +147,11 @@ void QtReportPrinter::drawLine(int x1, int y1, int x2, int y2)
     m_painter->setPen(QPen(Qt::black, 10));
     m_painter->drawLine(x1, y1, x2, y2);
 }
+
+void QtReportPrinter::drawImage(const QRect& target, const QImage& image)
+{
+    if (!m_painter || !m_painter->isActive())
+        return;
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawImage(target, image);
+}

@@ -33,6 +33,7 @@ public:
     void setFont(const QString& face, int points, bool bold, bool underline) override;
     void drawText(int x, int y, const QString& text) override;
     void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawImage(const QRect& target, const QImage& image) override;
 
 private:
     void applyTwips();

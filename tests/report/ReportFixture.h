@@ -72,6 +72,22 @@ public:
     // Called on every progress item; a test cancels by storing 2 into *error there.
     std::function<void(int item, const QString& text, int* error)> onProgress;
     QStringList progressItems;
+    QSize panel{320, 240};
+    QString functions;  // the function folder
+    int renders = 0;
+    // Pages and print records drawn as a renderer stand-in draws them: background and frame.
+    QImage frame() const
+    {
+        if (panel.isEmpty())
+            return {};
+        QImage image(panel, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int x = 0; x < panel.width(); ++x)
+            image.setPixel(x, 0, qRgb(0, 0, 0)), image.setPixel(x, panel.height() - 1, qRgb(0, 0, 0));
+        for (int y = 0; y < panel.height(); ++y)
+            image.setPixel(0, y, qRgb(0, 0, 0)), image.setPixel(panel.width() - 1, y, qRgb(0, 0, 0));
+        return image;
+    }
 
     QString projectFolder() const override { return folder; }
     QString projectName() const override { return name; }
@@ -89,6 +105,10 @@ public:
         return updateResult;
     }
     std::unique_ptr<ReportPrinter> defaultPrinter() override { return printer ? printer() : nullptr; }
+    QSize panelPageSize() const override { return panel; }
+    QImage renderPage(qint32) override { return ++renders, frame(); }
+    QImage renderPrintRecord(qint32) override { return ++renders, frame(); }
+    QString functionFolder() const override { return functions; }
     std::unique_ptr<ReportProgress> openProgress(int* error) override
     {
         return std::make_unique<RecordingProgress>([this, error](int item, const QString& text) {

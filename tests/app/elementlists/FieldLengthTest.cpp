@@ -59,7 +59,7 @@ TEST_F(FieldLengthDialog, OffersEachLengthOnceAndStartsAtTheLargest)
     addField(ids.temperature, 5, 200);
     addField(ids.pressure, 1, 0);
     addField(ids.pressure, 10, 0);
-    listVariables({{'A', ids.temperature}, {'A', ids.pressure}, {'D', ids.pumpOn}});
+    listVariables({{'A', ids.temperature}, {'A', ids.pressure}, {'D', ids.mixerOn}});  // the mixer has no field
     CDlgFieldLength dlg;
     dlg.Init(doc.get(), &variables);
     dlg.OnInitDialog();

@@ -4,6 +4,8 @@
 #include "CVisuDoc.h"
 #include "DemoProject.h"
 #include "DocumentReport.h"
+#include "EditorServices.h"
+#include "PageRenderService.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "ProgramGlobals.h"
@@ -36,6 +38,10 @@ public:
     int runConsistencyUpdate() override { return 0; }
     std::unique_ptr<ReportPrinter> defaultPrinter() override { return std::make_unique<QtReportPrinter>(m_pdf); }
     std::unique_ptr<ReportProgress> openProgress(int*) override { return nullptr; }
+    QSize panelPageSize() const override { return m_report.panelPageSize(); }
+    QImage renderPage(qint32 id) override { return m_report.renderPage(id); }
+    QImage renderPrintRecord(qint32 id) override { return m_report.renderPrintRecord(id); }
+    QString functionFolder() const override { return m_report.functionFolder(); }
 
 private:
     DocumentReport m_report;
@@ -61,11 +67,13 @@ protected:
         QString error;
         ASSERT_TRUE(BuildDemoProject(dir.filePath(QStringLiteral("Demo.mdb")), QStringLiteral(VISTREL_BIN_DIR), &error))
             << error.toStdString();
+        installPageRenderer();
         doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(doc->OpenDatabase(dir.filePath(QStringLiteral("Demo.mdb"))));
     }
     void TearDown() override
     {
+        editorServices().renderPage = nullptr;
         doc.reset();
         setCurrentLanguagePack(nullptr);
     }
@@ -115,8 +123,20 @@ TEST_F(ReportDemo, LibreOfficeReadsTheRtfReport)
                                     QStringLiteral("--outdir"), dir.path(), rtf});
     const QString pdf = dir.filePath(QStringLiteral("Demo.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
-    expectReportTexts(pdfText(pdf));
+    const QString text = pdfText(pdf);
+    expectReportTexts(text);
     EXPECT_LE(std::abs(pdfPages(pdf) - writer.PageCount()), 1) << writer.PageCount();
+
+    // The pages section: the page names, the field rows and one image per picture.
+    for (const char* expected : {"Details", "Start", "Pump state", "Operating mode", "Protocol_Boiler"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qsizetype pictures = file.readAll().count("\\pict");
+    EXPECT_GE(pictures, 5);
+    const QStringList images =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size() - 2, pictures) << images.join(u'\n').toStdString();
 }
 
 TEST_F(ReportDemo, ThePrinterPrintsTheSameTexts)
