@@ -133,6 +133,9 @@ public:
     void setShapesWritten() override { m_bShapesWritten = true; }
     void setTextsWritten() override { m_bTextsWritten = true; }
     void setBitmapsWritten() override { m_bBitmapsWritten = true; }
+    void setFieldsWritten() override { m_bFieldsWritten = true; }
+    // Fields loaded but not shown on this device; stored with the page.
+    int hiddenFieldCount() const { return int(m_hiddenFields.size()); }
     bool editBitmap(svSTAGRAF* record) override { return onEditBitmap && onEditBitmap(record); }
     CCharSet* charSet(int index) const override;
     qint32 textKey() const override { return m_nTextKey; }
@@ -174,6 +177,8 @@ private:
     bool m_bShapesWritten = false;
     bool m_bTextsWritten = false;
     bool m_bBitmapsWritten = false;
+    bool m_bFieldsWritten = false;
+    std::vector<std::unique_ptr<CDrawObj>> m_hiddenFields;
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
