@@ -294,9 +294,9 @@ void CDrawView::sizeFieldsLike(CDrawDynField* field)
         if (!other || other == field || other->m_recField.MibID != field->m_recField.MibID)
             continue;
         QRect placed = normalisedRect(other->m_rcPos);
-        placed.setRight(placed.left() + r.width());
+        placed.setRight(placed.left() + (r.right() - r.left()));
         other->m_rcPos = placed;
-        other->BuildText(r.width() / cell - 1);
+        other->BuildText((r.right() - r.left()) / cell - 1);
         other->m_recField.Length = field->m_recField.Length;
         other->ShowStatus();
     }

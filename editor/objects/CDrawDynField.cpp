@@ -241,7 +241,7 @@ void CDrawDynField::LoadDefaultText()
         svDMIB row;
         CDaoUserRecordset* set = doc ? doc->recordset(EditorTable::Dmib) : nullptr;
         CDaoUserRecordset* texts = doc ? doc->recordset(EditorTable::DmibText) : nullptr;
-        if (set && texts && id > 0 && set->Read_ID(id, &row) == 0) {
+        if (set && texts && id > 0 && set->Read(id, &row) == 0) {
             const int language = std::clamp(doc->languageIndex(), 0, 31);
             for (qint32 textId : {row.Text_0ID, row.Text_1ID}) {
                 svDMIB_TEXT text;
@@ -257,7 +257,7 @@ void CDrawDynField::LoadDefaultText()
     case 'S': {
         svSMIB row;
         CDaoUserRecordset* set = doc ? doc->recordset(EditorTable::Smib) : nullptr;
-        if (set && id > 0 && set->Read_ID(id, &row) == 0) {
+        if (set && id > 0 && set->Read(id, &row) == 0) {
             QString text = QStringLiteral(">*") + row.DefStr;
             while (text.size() < row.Length + 1)
                 text += QLatin1Char('*');
@@ -270,7 +270,7 @@ void CDrawDynField::LoadDefaultText()
     default: {
         svAMIB row;
         CDaoUserRecordset* set = doc ? doc->recordset(EditorTable::Amib) : nullptr;
-        m_nDecimals = set && id > 0 && set->Read_ID(id, &row) == 0 ? row.DecimalSet : 0;
+        m_nDecimals = set && id > 0 && set->Read(id, &row) == 0 ? row.DecimalSet : 0;
         break;
     }
     }
@@ -299,17 +299,17 @@ QString CDrawDynField::objectName() const
     case 'D': {
         svDMIB row;
         CDaoUserRecordset* set = doc->recordset(EditorTable::Dmib);
-        return set && set->Read_ID(id, &row) == 0 ? row.Name : QString();
+        return set && set->Read(id, &row) == 0 ? row.Name : QString();
     }
     case 'S': {
         svSMIB row;
         CDaoUserRecordset* set = doc->recordset(EditorTable::Smib);
-        return set && set->Read_ID(id, &row) == 0 ? row.Name : QString();
+        return set && set->Read(id, &row) == 0 ? row.Name : QString();
     }
     default: {
         svAMIB row;
         CDaoUserRecordset* set = doc->recordset(EditorTable::Amib);
-        return set && set->Read_ID(id, &row) == 0 ? row.Name : QString();
+        return set && set->Read(id, &row) == 0 ? row.Name : QString();
     }
     }
 }
@@ -428,7 +428,7 @@ void CDrawDynField::SnapRectToGrid()
             const QSize step = m_pView ? m_pView->graphicStep() : QSize(1, 1);
             const QRect n = normalisedRect(m_rcPos);
             const int left = snapToStep(n.left(), step.width()), top = snapToStep(n.top(), step.height());
-            m_rcPos = rectOf(left, top, left + n.width(), top + n.height());
+            m_rcPos = rectOf(left, top, left + (n.right() - n.left()), top + (n.bottom() - n.top()));
             return;
         }
         CDrawObj::SnapRectToGrid();
@@ -450,7 +450,7 @@ void CDrawDynField::SnapValueField()
         // The widest text first, then as many characters as the new width holds: the
         // field's length follows its width (one cell is the direction mark).
         BuildText(132);
-        const int n1 = std::clamp(n.width() / cell - 1, 1, 132);
+        const int n1 = std::clamp((n.right() - n.left()) / cell - 1, 1, 132);
         const int width = (n1 + 1) * cell;
         if (handle == 8)
             n.setLeft(n.right() - width);
@@ -461,9 +461,9 @@ void CDrawDynField::SnapValueField()
         BuildText(n1);
         return;
     }
-    const int width = std::max(int(m_strText.size()) * cell, n.width());
+    const int width = std::max(int(m_strText.size()) * cell, (n.right() - n.left()));
     const int left = n.left() - n.left() % sx, top = n.top() - n.top() % sy;
-    m_rcPos = rectOf(left, top, left + (mode == DragMove ? n.width() : width), top + cellHeight());
+    m_rcPos = rectOf(left, top, left + (mode == DragMove ? (n.right() - n.left()) : width), top + cellHeight());
 }
 
 int CDrawDynField::EditProperties()
@@ -485,7 +485,7 @@ int CDrawDynField::EditProperties()
     CDrawObj::SetFillColorIndex(m_aColorSet[0].BgColor, false);
     if (IsValueKind(m_nShape)) {
         LoadDefaultText();
-        if (m_recField.Length != oldLength || m_strText.size() * cellWidth() != normalisedRect(m_rcPos).width())
+        if (m_recField.Length != oldLength || m_strText.size() * cellWidth() != (normalisedRect(m_rcPos).right() - normalisedRect(m_rcPos).left()))
             FitWidthToText();
         CutLengthToList();
     }
@@ -584,7 +584,7 @@ void CDrawDynField::paintValueField(QPainter& painter)
         m_rcPos = normalisedRect(m_rcPos);
     m_rcPos.setBottom(m_rcPos.top() + cellHeight());
     const QRect n = normalisedRect(m_rcPos);
-    const QRect area(n.left(), n.top(), n.width(), n.height());
+    const QRect area(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top());
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setClipRect(area, Qt::IntersectClip);
@@ -603,7 +603,7 @@ void CDrawDynField::paintValueField(QPainter& painter)
 void CDrawDynField::Paint(QPainter& painter)
 {
     const QRect n = normalisedRect(m_rcPos);
-    const QRect area(n.left(), n.top(), n.width(), n.height());
+    const QRect area(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top());
     switch (m_nShape) {
     case ShapeSetValue: case ShapeActualValue: case ShapeSetActualValue: paintValueField(painter); return;
     case ShapeStateText: {

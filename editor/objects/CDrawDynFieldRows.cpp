@@ -13,6 +13,7 @@
 #include "FieldSheets.h"
 #include "Transaction.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -163,7 +164,9 @@ void CDrawDynField::SetRectFromRecord()
 {
     const int display = m_recField.Display;
     const int left = m_recField.Left, top = m_recField.Top;
-    if ((display >= 8 && display <= 12) || display == 16) {
+    // A text list without its list keeps the rectangle it was stored with.
+    const bool listless = (m_nShape == ShapeTextList || m_nShape == ShapeTextList2) && !m_pTextList;
+    if ((display >= 8 && display <= 12) || display == 16 || listless) {
         m_rcPos.setCoords(left, top, m_recField.Right, m_recField.Bottom);
         return;
     }
@@ -315,10 +318,10 @@ int CDrawDynField::storeRows(long pageKey, UseChanges& uses)
     if (letter == QLatin1Char('G') && m_recField.SymLstID != 0) {
         if (CDaoUserRecordset* lists = doc->recordset(EditorTable::Gmib)) {
             svGMIB list;
-            if (lists->Read_ID(m_recField.SymLstID, &list) == 0) {
+            if (lists->Read(m_recField.SymLstID, &list) == 0) {
                 const QRect n = normalisedRect(m_rcPos);
-                list.XSize = qint16(n.width());
-                list.YSize = qint16(n.height());
+                list.XSize = qint16((n.right() - n.left()));
+                list.YSize = qint16((n.bottom() - n.top()));
                 if (const int rc = lists->Write(list.CommonID, &list); rc != 0)
                     return rc;
             }
@@ -335,14 +338,7 @@ int CDrawDynField::storeConditions(UseChanges& uses)
         m_recDdib.ConditionID = 0;
         return 0;
     }
-    // The field's own group is written anew; a group shared with a copy stays.
-    if (m_recDdib.ConditionID == m_recDdib.ID) {
-        if (const int rc = conditions->Del(m_recDdib.ID, 0, true); rc < 0)
-            return rc;
-    }
-    m_recDdib.ConditionID = 0;
     for (std::size_t i = 0; i < m_aCondition.size(); ++i) {
-        svCondition& condition = m_aCondition[i];
         svColor color = i < m_aConditionColor.size() ? m_aConditionColor[i] : svColor();
         color.ParentID = 0;
         color.ID = 0;
@@ -350,18 +346,49 @@ int CDrawDynField::storeConditions(UseChanges& uses)
             return rc;
         if (i < m_aConditionColor.size())
             m_aConditionColor[i] = color;
-        condition.ParentID = m_recDdib.ID;
-        condition.ColorID = color.ParentID;
+        m_aCondition[i].ParentID = m_recDdib.ID;
+        m_aCondition[i].ColorID = color.ParentID;
+    }
+    // The field's own group; a group shared with a copy is never touched.
+    std::vector<svCondition> stored;
+    if (m_recDdib.ConditionID == m_recDdib.ID) {
+        svCondition row;
+        for (int rc = conditions->Read(m_recDdib.ID, &row); rc == 0; rc = conditions->Read(-1, &row))
+            stored.push_back(row);
+    }
+    auto same = [](const svCondition& a, const svCondition& b) {
+        return a.MibID == b.MibID && a.MibType == b.MibType && a.Mib1.toString() == b.Mib1.toString() &&
+               a.MibType1 == b.MibType1 && a.Mib2.toString() == b.Mib2.toString() && a.MibType2 == b.MibType2 &&
+               a.Condition == b.Condition && a.ColorID == b.ColorID && a.State == b.State;
+    };
+    const bool unchanged = stored.size() == m_aCondition.size() &&
+                           std::equal(stored.begin(), stored.end(), m_aCondition.begin(), same);
+    if (unchanged && !stored.empty()) {
+        m_aCondition = stored;
+        return 0;
+    }
+    // Operand uses move with the group: the old one's go, the new one's come.
+    auto countOperands = [&](const std::vector<svCondition>& group, int change) {
+        if (!doc->countsConditionUses())
+            return;
+        for (const svCondition& c : group) {
+            addUse(uses, QChar(c.MibType1), c.Mib1.toString().mid(1).toInt(), change);
+            addUse(uses, QChar(c.MibType2), c.Mib2.toString().toInt(), change);
+        }
+    };
+    countOperands(stored, -1);
+    if (!stored.empty()) {
+        if (const int rc = conditions->Del(m_recDdib.ID, 0, true); rc < 0)
+            return rc;
+    }
+    m_recDdib.ConditionID = 0;
+    for (svCondition& condition : m_aCondition) {
         condition.ID = 0;
         if (const int rc = conditions->Write(0, &condition); rc != 0)
             return rc;
         m_recDdib.ConditionID = m_recDdib.ID;
-        if (doc->countsConditionUses()) {
-            const QString first = condition.Mib1.toString(), second = condition.Mib2.toString();
-            addUse(uses, QChar(condition.MibType1), first.mid(1).toInt(), 1);
-            addUse(uses, QChar(condition.MibType2), second.toInt(), 1);
-        }
     }
+    countOperands(m_aCondition, 1);
     return 0;
 }
 
@@ -393,7 +420,7 @@ int CDrawDynField::updateListRows(bool deleting)
             quint8 analogType = 0;
             svAMIB analog;
             if (m_recField.MibType == 'A') {
-                if (CDaoUserRecordset* set = doc->recordset(EditorTable::Amib); set && set->Read_ID(m_recField.MibID, &analog) == 0)
+                if (CDaoUserRecordset* set = doc->recordset(EditorTable::Amib); set && set->Read(m_recField.MibID, &analog) == 0)
                     analogType = analog.Type;
             }
             row.Length = qint16(DefaultListLength(m_recField.MibType, analogType, m_recField.Display));

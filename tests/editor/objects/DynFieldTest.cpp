@@ -186,8 +186,10 @@ protected:
         made->m_recField.MibType = quint8(type);
         made->m_recField.MibID = variable;
         made->InitForKind();
-        if (CDrawDynField::IsValueKind(kind))
+        if (CDrawDynField::IsValueKind(kind)) {
             made->LoadDefaultText();
+            made->FitWidthToText();
+        }
         return made;
     }
     std::unique_ptr<CDrawDynField> load(qint32 pageKey)
@@ -372,7 +374,7 @@ TEST_F(DynFieldTest, HandlesThatGrabAndSizingByCharacters)
         view.handle = 4;
         value->DragHandle(4, 40 + (n + 1) * 8 + 3, 48);
         EXPECT_EQ(value->m_recField.Length, n);
-        EXPECT_EQ(normalisedRect(value->m_rcPos).width(), (n + 1) * 8);
+        EXPECT_EQ(value->m_rcPos.right() - value->m_rcPos.left(), (n + 1) * 8);
     }
     view.mode = 0;
 }
@@ -432,10 +434,10 @@ TEST_F(DynFieldTest, EveryKindStoresAndLoadsBackEqual)
         ASSERT_EQ(read->m_aCondition.size(), 1u);
         EXPECT_EQ(read->m_aConditionColor.at(0).FgColor, 12);
         EXPECT_EQ(read->m_rcPos, made->m_rcPos);
-        EXPECT_EQ(read->m_strText, made->m_strText);
+        EXPECT_EQ(read->m_strText.toStdString(), made->m_strText.toStdString());
         // Storing what was read writes the same rows again.
         ASSERT_EQ(read->StoreToDatabase(page), 0);
-        EXPECT_EQ(dump("VDDIB") + dump("VFIELD") + dump("VCOLOR") + dump("VCONDITION"), rows);
+        EXPECT_EQ((dump("VDDIB") + dump("VFIELD") + dump("VCOLOR") + dump("VCONDITION")).toStdString(), rows.toStdString());
     }
     // The golden rows of the last field (a digital state text).
     EXPECT_TRUE(dump("VFIELD").contains(QStringLiteral("|68|83|0|13|0|")));
@@ -466,8 +468,10 @@ TEST_F(DynFieldTest, DeleteReleasesUsesAndTheListRowKeepsTrack)
     ASSERT_EQ(first->DeleteFromDatabase(), 0);
     EXPECT_EQ(uses('A', analog), 1);
     EXPECT_EQ(listRow(analog).State, second->m_recField.ParentID);
-    svDDIB gone;
-    EXPECT_NE(sets[EditorTable::Ddib]->Read(500, &gone), 0) << "only the second field is left";
+    svDDIB left;
+    ASSERT_EQ(sets[EditorTable::Ddib]->Read(500, &left), 0);
+    EXPECT_EQ(left.ID, second->m_recDdib.ID);
+    EXPECT_NE(sets[EditorTable::Ddib]->Read(-1, &left), 0) << "only the second field is left";
     // Deleting the last: the length goes back to the default (6 for analog type 1).
     ASSERT_EQ(second->DeleteFromDatabase(), 0);
     EXPECT_EQ(uses('A', analog), 0);
@@ -513,6 +517,7 @@ TEST_F(DynFieldTest, AFailedWriteLeavesRowsAndCounts)
 TEST_F(DynFieldTest, PaintingNeverAsksAndTheCutIsReportedOnLoad)
 {
     ScriptedPrompts prompts;
+    family = 1;
     const qint32 analog = addAnalog(0);
     addListRow(analog, 3, 1);
     auto made = field(ShapeSetValue, 'A', analog);
