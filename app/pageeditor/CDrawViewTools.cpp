@@ -287,19 +287,7 @@ void CDrawView::bitmapPress(QPoint page)
 
 void CDrawView::sizeFieldsLike(CDrawDynField* field)
 {
-    const QRect r = normalisedRect(field->m_rcPos);
-    const int cell = std::max(1, field->cellWidth());
-    for (CDrawObj* object : m_selection) {
-        CDrawDynField* other = fieldOf(object);
-        if (!other || other == field || other->m_recField.MibID != field->m_recField.MibID)
-            continue;
-        QRect placed = normalisedRect(other->m_rcPos);
-        placed.setRight(placed.left() + (r.right() - r.left()));
-        other->m_rcPos = placed;
-        other->BuildText((r.right() - r.left()) / cell - 1);
-        other->m_recField.Length = field->m_recField.Length;
-        other->ShowStatus();
-    }
+    field->SpreadLengthTo(m_selection);
     viewport()->update();
 }
 

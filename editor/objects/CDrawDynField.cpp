@@ -332,6 +332,25 @@ void CDrawDynField::CutLengthToList()
     outtext_edit(formatMessage(loadText(TextLengthCut), {objectName(), cut}), OutWarning);
 }
 
+void CDrawDynField::SpreadLengthTo(const QList<CDrawObj*>& objects) const
+{
+    const QRect r = normalisedRect(m_rcPos);
+    const int width = r.right() - r.left();
+    const int cell = std::max(1, cellWidth());
+    for (CDrawObj* object : objects) {
+        if (object == this || !object->IsKindOf(Kind::DynField))
+            continue;
+        auto* other = static_cast<CDrawDynField*>(object);
+        if (other->m_recField.MibID != m_recField.MibID)
+            continue;
+        QRect placed = normalisedRect(other->m_rcPos);
+        placed.setRight(placed.left() + width);
+        other->m_rcPos = placed;
+        other->BuildText(std::max(1, width / cell - 1));
+        other->ShowStatus();
+    }
+}
+
 // --- editing
 
 void CDrawDynField::SetCharSet(int index)

@@ -14,6 +14,8 @@
 #include "CDrawText.h"
 #include "ProjectSchema.h"
 
+#include <QList>
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -101,6 +103,8 @@ public:
     int kind() const { return m_nShape; }
     // Whether the bound variable has a list row (its fields share one length).
     bool HasListRow() const { return readLength() >= 0; }
+    // The other fields of this field's variable among objects take its width and length.
+    void SpreadLengthTo(const QList<CDrawObj*>& objects) const;
     // A set-value field's length cut by the variable's list row, reported once.
     void CutLengthToList();
     // The sub-object for [Display] (old one freed first).
