@@ -639,7 +639,7 @@ bool CDrawView::QueryClose()
             stored.SoftKeyID = m_page->pageRecord().SoftKeyID;
             pages->Write(stored.CommonID, &stored);
         }
-        m_page->setModifiedFlag(false);
+        m_page->DiscardChanges();
         return true;
     }
     StorePage();

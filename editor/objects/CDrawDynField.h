@@ -107,6 +107,10 @@ public:
     void SpreadLengthTo(const QList<CDrawObj*>& objects) const;
     // A set-value field's length cut by the variable's list row, reported once.
     void CutLengthToList();
+    // Graphic-list and touch fields leaving the page give their list's use back at once;
+    // taken again when the page is closed unstored (the rows stay).
+    void GiveBackListUse();
+    void TakeBackListUse();
     // The sub-object for [Display] (old one freed first).
     void CreateSubObject();
 
@@ -134,6 +138,8 @@ public:
     bool m_bDeleting = false;
     // Set when the properties changed the multiplex: the collection is stored with the field.
     bool m_bMultiplexEdited = false;
+    // The list whose use GiveBackListUse released (0: none).
+    qint32 m_nGivenBackList = 0;
 
     // Bits 0-7 of an 8-bit value.
     static bool TestByteBit(int bit, quint8 value);

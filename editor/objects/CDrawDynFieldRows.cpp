@@ -447,6 +447,30 @@ int CDrawDynField::updateListRows(bool deleting)
     return 0;
 }
 
+// --- uses given back before the page is stored
+
+void CDrawDynField::GiveBackListUse()
+{
+    if (m_chListType != QLatin1Char('G') || m_nListId <= 0 || m_nGivenBackList != 0)
+        return;
+    CDAOStructSet* lists = m_pDocument ? m_pDocument->countingSet('G') : nullptr;
+    if (!lists || lists->MoveCounter(m_nListId, -1) < 0)
+        return;
+    m_nGivenBackList = m_nListId;
+    m_nListId = 0;
+}
+
+void CDrawDynField::TakeBackListUse()
+{
+    if (m_nGivenBackList == 0)
+        return;
+    CDAOStructSet* lists = m_pDocument ? m_pDocument->countingSet('G') : nullptr;
+    if (lists)
+        lists->MoveCounter(m_nGivenBackList, 1);
+    m_nListId = m_nGivenBackList;
+    m_nGivenBackList = 0;
+}
+
 // --- deleting
 
 int CDrawDynField::DeleteFromDatabase()

@@ -1,6 +1,7 @@
 #include "DrawPage.h"
 
 #include "CCharSet.h"
+#include "CDrawDynField.h"
 #include "CDrawItemList.h"
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
@@ -298,13 +299,19 @@ int DrawPage::StorePage()
         if (const int rc = field->StoreToDatabase(m_nPageId); rc < 0)
             result = rc;
     }
+    bool fieldsDeleted = false;
     for (const auto& object : m_deleted) {
+        fieldsDeleted = fieldsDeleted || object->IsKindOf(CDrawObj::Kind::DynField);
         if (const int rc = object->DeleteFromDatabase(); rc < 0)
             result = rc;
     }
     m_deleted.clear();
-    // Rows the loader skipped keep their group's key, so they stay reachable.
-    m_recPage.DDIBID = m_bFieldsWritten ? m_nPageId : 0;
+    // Rows the loader skipped keep their group's key, so they stay reachable; a page
+    // whose fields were not touched keeps its field key.
+    if (m_bFieldsWritten)
+        m_recPage.DDIBID = m_nPageId;
+    else if (fieldsDeleted)
+        m_recPage.DDIBID = 0;
     m_recPage.StalineID = m_bShapesWritten || m_nSkippedShapes > 0 ? m_nPageId : 0;
     m_recPage.StagrafID = m_bBitmapsWritten ? m_nPageId : 0;
     m_recTextKey.id(language) = m_bTextsWritten ? m_nTextKey : 0;
@@ -349,9 +356,20 @@ void DrawPage::RemoveObject(CDrawObj* object)
         return;
     if (m_pEditingText == object)
         m_pEditingText = nullptr;
+    if (object->IsKindOf(CDrawObj::Kind::DynField))
+        static_cast<CDrawDynField*>(object)->GiveBackListUse();
     m_deleted.push_back(std::move(*it));
     m_objects.erase(it);
     setModified();
+}
+
+void DrawPage::DiscardChanges()
+{
+    for (const auto& object : m_deleted)
+        if (object->IsKindOf(CDrawObj::Kind::DynField))
+            static_cast<CDrawDynField*>(object.get())->TakeBackListUse();
+    m_deleted.clear();
+    m_bModified = false;
 }
 
 QList<CDrawObj*> DrawPage::objects() const

@@ -62,6 +62,8 @@ public:
     void AddObject(std::unique_ptr<CDrawObj> object);
     // Moves the object to the deleted list; its rows go when the page is stored.
     void RemoveObject(CDrawObj* object);
+    // The page is closed unstored: what removed fields gave back at once is taken again.
+    void DiscardChanges();
     QList<CDrawObj*> objects() const;
     // The base page's objects; null without a base page.
     const CDrawItemList* basePage() const { return m_basePage.get(); }

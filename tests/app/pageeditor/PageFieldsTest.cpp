@@ -3,6 +3,7 @@
 // demo start page's fields.
 #include "PageEditorFixtures.h"
 
+#include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
 #include "FieldDefaults.h"
@@ -203,6 +204,30 @@ TEST_F(PageFieldsTest, DemoFieldsPasteIntoAnotherPage)
     EXPECT_EQ(pasted->kind(), ShapeSetValue);
     EXPECT_EQ(pasted->m_recField.MibID, ids.temperature);
     EXPECT_EQ(pasted->m_strText, source->m_strText);
+}
+
+TEST_F(PageFieldsTest, RemovedGraphicListGivesItsUseBackAtOnce)
+{
+    CDAOStructSet* lists = doc->GetStructSetForType('G');
+    ASSERT_NE(lists, nullptr);
+    const int stored = lists->GetCounter(ids.valve);
+    EXPECT_GE(stored, 1);
+    for (int answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer);
+        auto start = open(ids.startPage);
+        CDrawObj* list = nullptr;
+        for (CDrawObj* object : start->objects())
+            if (object->m_nShape == ShapeGraphicList)
+                list = object;
+        ASSERT_NE(list, nullptr);
+        start->SelectObject(list);
+        start->DeleteSelection();
+        EXPECT_EQ(lists->GetCounter(ids.valve), stored - 1);
+        prompts.answer(answer);
+        EXPECT_TRUE(start->QueryClose());
+        // No: the rows stay and so does the use; Yes: the field is gone with its use.
+        EXPECT_EQ(lists->GetCounter(ids.valve), answer == Answer::No ? stored : stored - 1);
+    }
 }
 
 }  // namespace
