@@ -4,6 +4,7 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawBitmap.h"
+#include "CDrawDynField.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "CVisuDoc.h"
@@ -172,6 +173,40 @@ void fillStartPage(DrawPage& page)
     picture->LoadPicture(tank);
     picture->m_bChanged = true;
     page.AddObject(std::move(picture));
+}
+
+// The start page's dynamic fields: the readings as value fields, the level as a bar, the
+// operating mode as a text list and the pump's valve as a graphic list.
+bool addStartPageFields(CVisuDoc& doc, const DemoProjectIds& ids)
+{
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.startPage);
+    auto field = [&](int kind, QRect rect, char type, qint32 variable, qint32 list, int length, int fill, int line) {
+        auto made = std::make_unique<CDrawDynField>(&editor, rect, kind);
+        made->setView(&page);
+        made->LoadFromDatabase(0);
+        made->SetFillColorIndex(fill, false);
+        made->SetLineColorIndex(line, false);
+        made->InitForKind();
+        made->m_recField.MibType = quint8(type);
+        made->m_recField.MibID = variable;
+        made->m_recField.SymLstID = list;
+        if (CDrawDynField::IsValueKind(kind)) {
+            made->m_recField.Length = qint16(length);
+            made->LoadDefaultText();
+            made->FitWidthToText();
+        }
+        made->CreateSubObject();
+        made->UpdateTypeText();
+        page.AddObject(std::move(made));
+    };
+    field(ShapeSetValue, corners(24, 72, 24, 72), 'A', ids.temperature, 0, 5, 15, 0);
+    field(ShapeActualValue, corners(120, 216, 120, 216), 'A', ids.pressure, 0, 6, 14, 1);
+    field(ShapeBarGraph, corners(216, 168, 240, 232), 'A', ids.temperature, ids.level, 0, 15, 4);
+    field(ShapeTextList, corners(128, 136, 184, 152), 'A', ids.pressure, ids.modes, 0, 15, 0);
+    field(ShapeGraphicList, corners(24, 120, 56, 152), 'D', ids.pumpOn, ids.valve, 0, 15, 0);
+    return page.StorePage() == 0;
 }
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)
@@ -500,7 +535,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     if (!page.HeadlineID || !(ids.startPage = addObject(doc, 'P', page)))
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.basePage);
-    if (!addPageObjects(doc, ids.startPage, fillStartPage))
+    if (!addPageObjects(doc, ids.startPage, fillStartPage) || !addStartPageFields(doc, ids))
         return false;
 
     // The PLC driver on the panel's first serial port; no protocol chosen yet, so the

@@ -1,7 +1,9 @@
 #include "DocumentEditor.h"
 
 #include "CDaoUserRecordset.h"
+#include "CDelete.h"
 #include "CDeviceDll.h"
+#include "DocumentObjectDelete.h"
 #include "AppContext.h"
 #include "CVisuDoc.h"
 #include "PictureFolders.h"
@@ -26,6 +28,15 @@ CDaoUserRecordset* DocumentEditor::recordset(EditorTable table)
     case EditorTable::StaGraf: return m_doc->recordset(TabStaGraf);
     case EditorTable::Gmib: return m_doc->recordset(TabGmib);
     case EditorTable::GmibTab: return m_doc->recordset(TabGmibTab);
+    case EditorTable::Ddib: return m_doc->recordset(TabDdib);
+    case EditorTable::Field: return m_doc->recordset(TabField);
+    case EditorTable::Condition: return m_doc->recordset(TabCondition);
+    case EditorTable::Funct: return m_doc->recordset(TabFunct);
+    case EditorTable::RmibList: return m_doc->recordset(TabRmibList);
+    case EditorTable::Amib: return m_doc->recordset(TabAmib);
+    case EditorTable::Dmib: return m_doc->recordset(TabDmib);
+    case EditorTable::Smib: return m_doc->recordset(TabSmib);
+    case EditorTable::DmibText: return m_doc->recordset(TabDmibText);
     }
     return nullptr;
 }
@@ -89,6 +100,20 @@ void DocumentEditor::refreshLists() { m_doc->RefreshListView(); }
 CDAOStructSet* DocumentEditor::analogSet() { return m_doc->GetStructSetForType('A'); }
 
 int DocumentEditor::maxPromTextLength(qint32 textListId) { return m_doc->GetMaxPromTextLength(textListId); }
+
+CDAOStructSet* DocumentEditor::countingSet(char type) { return m_doc->GetStructSetForType(type); }
+
+int DocumentEditor::deleteMultiplex(qint32 id)
+{
+    if (id <= 0)
+        return 0;
+    DocumentObjectDelete project(m_doc);
+    CDelete deleter;
+    deleter.Begin(&project, false, false, false);
+    // A multiplex row already gone leaves nothing to delete.
+    deleter.DeleteByTable(132, id, false);
+    return 0;
+}
 
 CCharSet* DocumentEditor::scaleCharSet() const { return m_doc->defaultCharSet(); }
 

@@ -27,6 +27,8 @@ public:
     CDAOStructSet* analogSet() override;
     int maxPromTextLength(qint32 textListId) override;
     CCharSet* scaleCharSet() const override;
+    CDAOStructSet* countingSet(char type) override;
+    int deleteMultiplex(qint32 id) override;
 
     CVisuDoc* document() const { return m_doc; }
 

@@ -1,5 +1,11 @@
 #include "CDrawView.h"
 
+#include "CDlgPageChoice.h"
+#include "CDrawDynField.h"
+#include "DocumentEditor.h"
+#include "FieldSheets.h"
+#include "PropertyEntries.h"
+
 #include "CDlgBitmapChoice.h"
 #include <QCursor>
 
@@ -633,7 +639,7 @@ bool CDrawView::QueryClose()
             stored.SoftKeyID = m_page->pageRecord().SoftKeyID;
             pages->Write(stored.CommonID, &stored);
         }
-        m_page->setModifiedFlag(false);
+        m_page->DiscardChanges();
         return true;
     }
     StorePage();
@@ -730,6 +736,25 @@ void CDrawView::loadPage(qint32 pageId)
 
 void installPageEditor()
 {
+    // The digital state text edits its digital variable; the help page moves its use.
+    fieldSheets().runDigitalSheet = [](CDrawDynField& field) {
+        auto* editor = dynamic_cast<DocumentEditor*>(field.GetDocument());
+        const auto& entry = propertyEntries().OnPropertyDMIB;
+        if (!editor || !entry)
+            return 1;
+        CVisuDoc* doc = editor->document();
+        doc->setCurrentObjectId(field.m_recField.MibID);
+        doc->setCurrentCommand(field.m_recField.MibID != 0 ? DocCommand::Properties : DocCommand::New);
+        const int chosen = entry(doc, nullptr);
+        if (chosen <= 0)
+            return 0;
+        field.m_recField.MibID = chosen;
+        return 1;
+    };
+    fieldSheets().chooseHelpPage = [](CDrawDynField& field, qint32 current) -> qint32 {
+        auto* editor = dynamic_cast<DocumentEditor*>(field.GetDocument());
+        return editor ? qint32(ChoosePageAndCount(current, editor->document())) : current;
+    };
     styleListFactory() = [](FrameDocument* document) { return makeDocumentStyleLists(dynamic_cast<CVisuDoc*>(document)); };
     childViewFactory().editorView = [](FrameDocument* document, int viewType, QWidget* parent) -> QWidget* {
         auto* doc = dynamic_cast<CVisuDoc*>(document);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CDrawDynField;
 class CDrawPoly;
 class CVisuDoc;
 class DocumentEditor;
@@ -148,6 +149,16 @@ private:
     void selectPress(QPoint page, Qt::KeyboardModifiers keys);
     void selectRelease(QPoint page);
     void shapePress(QPoint page);
+    // Value fields and text lists: placed at the press, their length dragged.
+    void fieldPress(QPoint page);
+    void fieldRelease(QPoint page);
+    // Bars, pointers, trends, graphic lists and touch fields: dragged open like shapes.
+    void fieldShapePress(QPoint page);
+    void fieldShapeRelease(QPoint page);
+    // A new field whose properties were cancelled leaves the page again.
+    void dropNewField(CDrawObj* field, bool restoreModified);
+    // The other selected fields of the variable take the sized field's length.
+    void sizeFieldsLike(CDrawDynField* field);
     void polygonPress(QPoint page);
     void polygonMove(QPoint page, bool leftButton);
     void polygonDoubleClick();
@@ -184,6 +195,9 @@ private:
     int m_nLineColor = 0;
     // The polygon being drawn; it belongs to the page.
     CDrawPoly* m_pPolygon = nullptr;
+    // A field tool between its press and release, and the page's modified state at the press.
+    bool m_bPlacing = false;
+    bool m_bModifiedAtPress = false;
     // Paste: 1 takes objects copied from this page, 0 refuses them, -1 asks (a drop).
     int m_nPasteConfirm = 1;
     bool m_bDropAvailable = false;

@@ -3,6 +3,8 @@
 // the context menu.
 #include "CDrawView.h"
 
+#include "CDrawDynField.h"
+
 #include "CColor16Bar.h"
 #include "CComboToolBar.h"
 #include "CDeviceDll.h"
@@ -188,6 +190,8 @@ void CDrawView::OnHelpPage()
             record.HelpID = qint32(chosen);
             m_page->setModified();
         }
+    } else if (m_selection.size() == 1 && m_selection.first()->IsKindOf(CDrawObj::Kind::DynField)) {
+        static_cast<CDrawDynField*>(m_selection.first())->EditHelpPage();
     }
     m_document->setCurrentCommand(command);
     m_document->setCurrentObjectId(objectId);

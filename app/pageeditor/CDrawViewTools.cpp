@@ -4,6 +4,8 @@
 
 #include "CColor16Bar.h"
 #include "CDrawBitmap.h"
+#include "CDrawDynField.h"
+#include "FieldDefaults.h"
 #include "CDrawPoly.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
@@ -44,6 +46,11 @@ QRect boxOf(QPoint a, QPoint b)
 
 }  // namespace
 
+static CDrawDynField* fieldOf(CDrawObj* object)
+{
+    return object && object->IsKindOf(CDrawObj::Kind::DynField) ? static_cast<CDrawDynField*>(object) : nullptr;
+}
+
 // --- selection
 
 void CDrawView::becomeSelectionOwner()
@@ -64,6 +71,13 @@ void CDrawView::SelectObject(CDrawObj* object, bool add, bool shift)
     if (!object || m_selection.contains(object))
         return;
     m_selection.append(object);
+    // Bars, pointers and trends hand their colours to the next new field's sheet.
+    if (object->m_nShape == ShapeBarGraph || object->m_nShape == ShapePointer) {
+        fieldDefaults(m_document).color[0] = object->m_nLineColor;
+        fieldDefaults(m_document).color[1] = object->m_nFillColor;
+    } else if (object->m_nShape == ShapeTrend) {
+        fieldDefaults(m_document).color[2] = object->m_nFillColor;
+    }
     if (shift && m_selection.size() > 1) {
         const QRect a = normalisedRect(m_selection.first()->m_rcPos), b = normalisedRect(object->m_rcPos);
         QRect box;
@@ -166,6 +180,10 @@ void CDrawView::toolPress(QPoint page, Qt::KeyboardModifiers keys)
         colorPickPress(page);
     else if (g_nCurrentTool == Tool::Bitmap)
         bitmapPress(page);
+    else if (IsFieldPlacingTool(g_nCurrentTool))
+        fieldPress(page);
+    else if (IsFieldShapeTool(g_nCurrentTool))
+        fieldShapePress(page);
     else
         selectPress(page, keys);
 }
@@ -179,6 +197,28 @@ void CDrawView::selectPress(QPoint page, Qt::KeyboardModifiers keys)
         g_nDragHandle = m_selection.first()->HitTestPoint(page.x(), page.y(), true);
         if (g_nDragHandle != 0)
             g_nDragMode = DragMode::Size;
+    }
+    // The fields of one variable with a list row share their length: a handle of one
+    // takes them all along.
+    if (CDrawDynField* field = fieldOf(under); field && !m_selection.isEmpty() && field->HasListRow()) {
+        CDrawObj* first = m_selection.first();
+        g_nDragHandle = first->HitTestPoint(page.x(), page.y(), true);
+        if (under != first) {
+            g_nDragMode = DragMode::None;
+        } else if (g_nDragHandle != 0) {
+            for (CDrawObj* object : m_page->objects()) {
+                CDrawDynField* other = fieldOf(object);
+                if (!other || other->m_recField.MibID != field->m_recField.MibID)
+                    continue;
+                other->m_bEditMark = true;
+                if (!m_selection.contains(other))
+                    m_selection.append(other);
+            }
+            g_nDragMode = DragMode::Size;
+        } else {
+            g_nDragMode = DragMode::Move;
+            m_selection = {under};
+        }
     }
     if (g_nDragMode == DragMode::None && under) {
         g_nDragMode = DragMode::Move;
@@ -241,6 +281,137 @@ void CDrawView::bitmapPress(QPoint page)
     m_dragRects = {made->m_rcPos};
     m_ptDownPage = at;
     movePointerToPage(at);
+}
+
+// --- field tools
+
+void CDrawView::sizeFieldsLike(CDrawDynField* field)
+{
+    field->SpreadLengthTo(m_selection);
+    viewport()->update();
+}
+
+void CDrawView::fieldPress(QPoint page)
+{
+    const int kind = g_nCurrentTool;
+    const bool valueField = kind != Tool::TextList && kind != Tool::TextList2;
+    if (valueField)
+        m_bModifiedAtPress = m_page->isModified();
+    QPoint at = page;
+    if (valueField) {
+        const QSize docStep = m_page->deviceTextStep(), step = m_page->textStep();
+        at = QPoint(snapToStep(at.x(), docStep.width()), snapToStep(at.y(), docStep.height()));
+        at = SnapPoint(at, step);
+    }
+    auto field = std::make_unique<CDrawDynField>(m_editor.get(), QRect(at, at), kind);
+    CDrawDynField* made = field.get();
+    made->LoadFromDatabase(0);
+    made->m_nShape = kind;
+    made->m_nRecordId = m_editor->newMasterId();
+    made->SetFillColorIndex(m_nFillColor, false);
+    made->SetLineColorIndex(m_nLineColor, false);
+    m_page->AddObject(std::move(field));
+    made->SetCharSet(m_document->currentFont());
+    made->InitForKind();
+    if (!valueField) {
+        made->m_strText = kind == Tool::TextList ? QStringLiteral("TextListen") : QStringLiteral(" ");
+        made->FitWidthToText();
+    }
+    g_nDragMode = DragMode::None;
+    made->SnapRectToGrid();
+    made->InitForKind();
+    m_page->setModified();
+    SelectObject(made);
+    m_bPlacing = true;
+    // Dragging from the right edge sets the field's length.
+    const QRect r = normalisedRect(made->m_rcPos);
+    const QPoint edge(r.right(), (r.top() + r.bottom()) / 2);
+    movePointerToPage(edge);
+    const int tool = g_nCurrentTool;
+    g_nCurrentTool = Tool::Select;
+    selectPress(edge, {});
+    g_nCurrentTool = tool;
+}
+
+void CDrawView::fieldRelease(QPoint page)
+{
+    const int kind = g_nCurrentTool;
+    const bool valueField = kind != Tool::TextList && kind != Tool::TextList2;
+    CDrawObj* made = m_selection.isEmpty() ? nullptr : m_selection.last();
+    selectRelease(page);
+    m_bPlacing = false;
+    CDrawDynField* field = fieldOf(made);
+    if (!field)
+        return;
+    if (field->EditProperties() == 0) {
+        dropNewField(field, valueField);
+        return;
+    }
+    if (valueField)
+        field->m_nParentId = GetObjectId();
+    viewport()->update();
+}
+
+void CDrawView::fieldShapePress(QPoint page)
+{
+    const int kind = g_nCurrentTool;
+    if (kind == Tool::BarGraph || kind == Tool::Pointer || kind == Tool::Trend)
+        m_bModifiedAtPress = m_page->isModified();
+    const QPoint at = SnapPoint(page, m_page->snapToGrid() ? m_page->graphicStep() : QSize(1, 1));
+    auto field = std::make_unique<CDrawDynField>(m_editor.get(), QRect(at, at), kind);
+    CDrawDynField* made = field.get();
+    made->LoadFromDatabase(0);
+    made->m_nRecordId = m_editor->newMasterId();
+    made->SetFillColorIndex(m_nFillColor, false);
+    made->SetLineColorIndex(m_nLineColor, false);
+    m_page->AddObject(std::move(field));
+    m_page->setModified();
+    g_nDragMode = DragMode::Size;
+    g_nDragHandle = 1;
+    SelectObject(made);
+    m_dragRects = {made->m_rcPos};
+    m_ptDownPage = at;
+    movePointerToPage(at);
+}
+
+void CDrawView::fieldShapeRelease(QPoint page)
+{
+    const int kind = g_nCurrentTool;
+    CDrawDynField* field = m_selection.isEmpty() ? nullptr : fieldOf(m_selection.last());
+    if (!field) {
+        selectRelease(page);
+        return;
+    }
+    field->m_rcPos = normalisedRect(field->m_rcPos);
+    field->InitForKind();
+    const bool empty = field->m_rcPos.topLeft() == field->m_rcPos.bottomRight();
+    g_nDragMode = DragMode::None;
+    g_nDragHandle = 0;
+    if (kind == Tool::TouchField && empty) {
+        dropNewField(field, false);
+        selectRelease(page);
+        return;
+    }
+    if (kind == Tool::BarGraph || kind == Tool::Pointer || kind == Tool::Trend) {
+        selectRelease(page);
+        if (field->EditProperties() == 0)
+            dropNewField(field, true);
+    } else {
+        g_nCurrentTool = Tool::Select;
+        if (field->EditProperties() == 0)
+            dropNewField(field, false);
+        selectRelease(page);
+    }
+    viewport()->update();
+}
+
+void CDrawView::dropNewField(CDrawObj* field, bool restoreModified)
+{
+    DeselectObject(nullptr);
+    m_page->RemoveObject(field);
+    if (restoreModified)
+        m_page->setModifiedFlag(m_bModifiedAtPress);
+    viewport()->update();
 }
 
 void CDrawView::movePointerToPage(QPoint page)
@@ -419,6 +590,11 @@ void CDrawView::toolMove(QPoint page, QPoint device, bool captured)
     } else if (g_nDragMode == DragMode::Size && g_nDragHandle != 0) {
         first->DragHandle(g_nDragHandle, page.x(), page.y());
         m_ptDownPage = page;
+        if (CDrawDynField* field = fieldOf(first); field && g_nCurrentTool == Tool::Select) {
+            field->m_bEditMark2 = true;
+            if (m_selection.size() > 1)
+                sizeFieldsLike(field);
+        }
     }
     viewport()->update();
 }
@@ -432,6 +608,14 @@ void CDrawView::toolRelease(QPoint page)
     }
     if (g_nCurrentTool == Tool::Bitmap) {
         bitmapRelease(page);
+        return;
+    }
+    if (IsFieldPlacingTool(g_nCurrentTool) || m_bPlacing) {
+        fieldRelease(page);
+        return;
+    }
+    if (IsFieldShapeTool(g_nCurrentTool)) {
+        fieldShapeRelease(page);
         return;
     }
     if (IsShapeTool(g_nCurrentTool) && !m_selection.isEmpty()) {
@@ -457,6 +641,8 @@ void CDrawView::selectRelease(QPoint page)
         if (!first->isLine())
             first->m_rcPos = normalisedRect(first->m_rcPos);
         first->SnapRectToGrid();
+        if (CDrawDynField* field = fieldOf(first); field && field->ConfirmLength() >= 0)
+            field->m_bEditMark = field->m_bEditMark2 = true;
     }
     g_nDragMode = DragMode::None;
     g_nDragHandle = 0;
@@ -538,7 +724,8 @@ bool CDrawView::MoveByKey(int key, bool shift)
 void CDrawView::registerToolCommands()
 {
     // 32783 (polygon) is on no bar and no menu: polygons are never stored.
-    for (int command : {32770, 32771, 32772, 32773, 32774, 32783, 32815, 32825, 32872}) {
+    for (int command : {32770, 32771, 32772, 32773, 32774, 32783, 32815, 32825, 32872, 32816, 32817, 32818, 32819,
+                        33143, 32820, 33148, 32914, 32915, 51716, 34167}) {
         const int tool = ToolOfCommand(command);
         onCommand(
             command,
@@ -546,6 +733,8 @@ void CDrawView::registerToolCommands()
                 if (m_pPolygon && tool != Tool::Polygon)
                     polygonDoubleClick();
                 g_nCurrentTool = tool;
+                if (tool == Tool::BarGraph || tool == Tool::Pointer)
+                    fieldDefaults(m_document).barOrPointer = tool == Tool::Pointer ? 1 : 0;
                 if (tool != Tool::Select && tool != Tool::ColorPick)
                     DeselectObject(nullptr);
             },

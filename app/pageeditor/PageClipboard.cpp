@@ -8,6 +8,7 @@
 #include "CDrawText.h"
 #include "CVisuDoc.h"
 #include "ClipDrawObjectFactory.h"
+#include "CDrawDynField.h"
 #include "ClipboardFormats.h"
 #include "ClipboardPayload.h"
 #include "DocumentClipboard.h"
@@ -58,8 +59,15 @@ public:
             return nullptr;
         return picture.release();
     }
-    // Dynamic fields have no draw objects in this version.
-    CDrawObj* makeField(qint32) override { return nullptr; }
+    CDrawObj* makeField(qint32 parentKey) override
+    {
+        auto field = std::make_unique<CDrawDynField>(m_page.editorDocument(), QRect(), ShapeSetValue);
+        field->setView(&m_page);
+        if (field->LoadFromDatabase(parentKey) != 0)
+            return nullptr;
+        field->SetRectFromRecord();
+        return field.release();
+    }
     CDrawObj* makeText(const svSTAPAG& row, const svColor& colour) override
     {
         QRect position;
@@ -102,7 +110,16 @@ ClipDrawObject clipObjectOf(const CDrawObj& object, qint32 pageId)
     d.penWidthY = object.m_LinePen.width.y();
     d.penStyle = object.m_LinePen.style;
     d.penColor = qint32(object.m_LinePen.color);
-    if (const auto* text = dynamic_cast<const CDrawText*>(&object)) {
+    if (const auto* field = dynamic_cast<const CDrawDynField*>(&object)) {
+        d.text = field->m_strText;
+        d.charSet = field->m_nCharSet;
+        d.ddib = field->m_recDdib;
+        d.field = field->m_recField;
+        d.fieldLength = field->m_recField.Length;
+        d.defFunctionIndex = field->GetDefFunctionIndex();
+        for (int i = 0; i < 3; ++i)
+            d.fieldColors[std::size_t(i)] = field->m_aColorSet[i];
+    } else if (const auto* text = dynamic_cast<const CDrawText*>(&object)) {
         d.text = text->m_strText;
         d.charSet = text->m_nCharSet;
     } else if (const auto* picture = dynamic_cast<const CDrawBitmap*>(&object)) {

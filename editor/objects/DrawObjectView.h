@@ -33,6 +33,8 @@ public:
     virtual void setShapesWritten() {}
     // Set when a page's pictures were stored (written or not).
     virtual void setBitmapsWritten() {}
+    // Set when dynamic fields were written (the page's field key).
+    virtual void setFieldsWritten() {}
     // The bitmap choice for a picture object's row: true on OK, the row changed.
     virtual bool editBitmap(svSTAGRAF* record)
     {

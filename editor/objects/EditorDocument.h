@@ -16,7 +16,10 @@ namespace dao {
 class Database;
 }
 
-enum class EditorTable { StaLine, StaPag, Ftast, IdTab, Window, Bmib, Pmib, Scal, Tmib, TmibTab, TmibText, StaGraf, Gmib, GmibTab };
+enum class EditorTable {
+    StaLine, StaPag, Ftast, IdTab, Window, Bmib, Pmib, Scal, Tmib, TmibTab, TmibText, StaGraf, Gmib, GmibTab,
+    Ddib, Field, Condition, Funct, RmibList, Amib, Dmib, Smib, DmibText
+};
 
 class EditorDocument {
 public:
@@ -81,4 +84,17 @@ public:
     }
     // The scale font of bar graphs ("Courier", 4 x 6).
     virtual CCharSet* scaleCharSet() const { return nullptr; }
+
+    // --- the dynamic fields' needs
+    // The counting set of an object kind ('A', 'D', 'S', list letters 'T', 'G', 'B', 'p',
+    // 'H'); null where uses are not counted.
+    virtual CDAOStructSet* countingSet(char type) { return type == 'A' ? analogSet() : nullptr; }
+    // The project's switch: colour conditions count uses of their operands.
+    virtual bool countsConditionUses() const { return false; }
+    // Deletes a field's multiplex record (table code 132); 0 done.
+    virtual int deleteMultiplex(qint32 id)
+    {
+        (void)id;
+        return 0;
+    }
 };

@@ -1,6 +1,7 @@
 #include "DrawPage.h"
 
 #include "CCharSet.h"
+#include "CDrawDynField.h"
 #include "CDrawItemList.h"
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
@@ -246,10 +247,13 @@ void DrawPage::LoadPageObjects()
     m_objects.clear();
     m_deleted.clear();
     m_pEditingText = nullptr;
-    const PageRowsRead read = LoadPageRows(m_recPage, this, m_doc, true, m_objects);
+    PageRowsRead read = LoadPageRows(m_recPage, this, m_doc, true, m_objects);
     m_nSkippedShapes = read.skippedShapes;
     m_recTextKey = read.textKeyRecord;
     m_nTextKey = read.textKey;
+    m_hiddenFields.clear();
+    for (auto& field : read.hiddenFields)
+        m_hiddenFields.push_back(std::move(field));
 }
 
 int DrawPage::StorePage()
@@ -262,7 +266,7 @@ int DrawPage::StorePage()
         if (!transaction->isActive())
             return -1;
     }
-    m_bShapesWritten = m_bTextsWritten = m_bBitmapsWritten = false;
+    m_bShapesWritten = m_bTextsWritten = m_bBitmapsWritten = m_bFieldsWritten = false;
     // Polygons live only while the page is open: the user hears it when storing.
     for (const auto& object : m_objects) {
         if (object->m_nShape == ShapePolygon) {
@@ -290,13 +294,24 @@ int DrawPage::StorePage()
         if (const int rc = object->StoreToDatabase(m_nPageId); rc < 0)
             result = rc;
     }
+    for (const auto& field : m_hiddenFields) {
+        field->setView(this);
+        if (const int rc = field->StoreToDatabase(m_nPageId); rc < 0)
+            result = rc;
+    }
+    bool fieldsDeleted = false;
     for (const auto& object : m_deleted) {
+        fieldsDeleted = fieldsDeleted || object->IsKindOf(CDrawObj::Kind::DynField);
         if (const int rc = object->DeleteFromDatabase(); rc < 0)
             result = rc;
     }
     m_deleted.clear();
-    // Rows the loader skipped keep their group's key, so they stay reachable. Fields are
-    // not edited here yet: their key stays as it was.
+    // Rows the loader skipped keep their group's key, so they stay reachable; a page
+    // whose fields were not touched keeps its field key.
+    if (m_bFieldsWritten)
+        m_recPage.DDIBID = m_nPageId;
+    else if (fieldsDeleted)
+        m_recPage.DDIBID = 0;
     m_recPage.StalineID = m_bShapesWritten || m_nSkippedShapes > 0 ? m_nPageId : 0;
     m_recPage.StagrafID = m_bBitmapsWritten ? m_nPageId : 0;
     m_recTextKey.id(language) = m_bTextsWritten ? m_nTextKey : 0;
@@ -341,9 +356,20 @@ void DrawPage::RemoveObject(CDrawObj* object)
         return;
     if (m_pEditingText == object)
         m_pEditingText = nullptr;
+    if (object->IsKindOf(CDrawObj::Kind::DynField))
+        static_cast<CDrawDynField*>(object)->GiveBackListUse();
     m_deleted.push_back(std::move(*it));
     m_objects.erase(it);
     setModified();
+}
+
+void DrawPage::DiscardChanges()
+{
+    for (const auto& object : m_deleted)
+        if (object->IsKindOf(CDrawObj::Kind::DynField))
+            static_cast<CDrawDynField*>(object.get())->TakeBackListUse();
+    m_deleted.clear();
+    m_bModified = false;
 }
 
 QList<CDrawObj*> DrawPage::objects() const

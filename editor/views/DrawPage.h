@@ -62,6 +62,8 @@ public:
     void AddObject(std::unique_ptr<CDrawObj> object);
     // Moves the object to the deleted list; its rows go when the page is stored.
     void RemoveObject(CDrawObj* object);
+    // The page is closed unstored: what removed fields gave back at once is taken again.
+    void DiscardChanges();
     QList<CDrawObj*> objects() const;
     // The base page's objects; null without a base page.
     const CDrawItemList* basePage() const { return m_basePage.get(); }
@@ -133,6 +135,9 @@ public:
     void setShapesWritten() override { m_bShapesWritten = true; }
     void setTextsWritten() override { m_bTextsWritten = true; }
     void setBitmapsWritten() override { m_bBitmapsWritten = true; }
+    void setFieldsWritten() override { m_bFieldsWritten = true; }
+    // Fields loaded but not shown on this device; stored with the page.
+    int hiddenFieldCount() const { return int(m_hiddenFields.size()); }
     bool editBitmap(svSTAGRAF* record) override { return onEditBitmap && onEditBitmap(record); }
     CCharSet* charSet(int index) const override;
     qint32 textKey() const override { return m_nTextKey; }
@@ -174,6 +179,8 @@ private:
     bool m_bShapesWritten = false;
     bool m_bTextsWritten = false;
     bool m_bBitmapsWritten = false;
+    bool m_bFieldsWritten = false;
+    std::vector<std::unique_ptr<CDrawObj>> m_hiddenFields;
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;

@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "CDrawBitmap.h"
+#include "CDrawDynField.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
 #include "EditorDocument.h"
@@ -38,6 +39,20 @@ PageRowsRead LoadPageRows(const svFTAST& page, DrawObjectView* view, EditorDocum
             if (picture->LoadFromDatabase(key) != 0)
                 break;
             add(std::move(picture));
+        }
+    }
+    if (page.DDIBID != 0 && document) {
+        for (long key = page.DDIBID;; key = -1) {
+            auto field = std::make_unique<CDrawDynField>(document, QRect(), ShapeSetValue);
+            field->setView(view);
+            if (field->LoadFromDatabase(key) != 0)
+                break;
+            field->SetRectFromRecord();
+            if (field->m_nShape == ShapePointer && document->deviceFamily() != 2) {
+                read.hiddenFields.push_back(std::move(field));
+                continue;
+            }
+            add(std::move(field));
         }
     }
     CDaoUserRecordset* keys = document ? document->recordset(EditorTable::IdTab) : nullptr;

@@ -17,8 +17,11 @@ struct PageRowsRead {
     // The page's text-key row and the key of the language being edited (0: no texts).
     svIDTAB textKeyRecord;
     qint32 textKey = 0;
+    // Dynamic fields the device cannot show (pointer instruments off GRAPHIC devices):
+    // kept, unseen, so that storing the page keeps their rows.
+    std::vector<std::unique_ptr<CDrawObj>> hiddenFields;
 };
 
-// Appends the page's shapes, then its texts, each made for view, to list.
+// Appends the page's shapes, pictures, dynamic fields, then its texts, each made for view, to list.
 PageRowsRead LoadPageRows(const svFTAST& page, DrawObjectView* view, EditorDocument* document, bool skipSinglePoints,
                           std::vector<std::unique_ptr<CDrawObj>>& list);

@@ -17,7 +17,9 @@ struct ToolCommand {
 constexpr ToolCommand ToolCommands[] = {
     {32770, Tool::Select}, {32771, Tool::Line}, {32772, Tool::Rectangle}, {32773, Tool::RoundRect},
     {32774, Tool::Ellipse}, {32783, Tool::Polygon}, {32815, Tool::Text}, {32872, Tool::ColorPick},
-    {32825, Tool::Bitmap},
+    {32825, Tool::Bitmap}, {32816, Tool::SetValue}, {32817, Tool::ActualValue}, {32818, Tool::SetActualValue},
+    {32819, Tool::BarGraph}, {33143, Tool::Pointer}, {32820, Tool::Trend}, {33148, Tool::StateText},
+    {32914, Tool::GraphicList}, {32915, Tool::TextList}, {51716, Tool::TouchField}, {34167, Tool::TextList2},
 };
 
 int snapAxis(int value, int step)
@@ -52,6 +54,23 @@ int CommandOfTool(int tool)
         if (entry.tool == tool)
             return entry.command;
     return 0;
+}
+
+bool IsFieldPlacingTool(int tool)
+{
+    switch (tool) {
+    case Tool::SetValue: case Tool::ActualValue: case Tool::SetActualValue: case Tool::StateText: case Tool::TextList:
+    case Tool::TextList2: return true;
+    default: return false;
+    }
+}
+
+bool IsFieldShapeTool(int tool)
+{
+    switch (tool) {
+    case Tool::BarGraph: case Tool::Pointer: case Tool::Trend: case Tool::GraphicList: case Tool::TouchField: return true;
+    default: return false;
+    }
 }
 
 bool IsShapeTool(int tool) { return tool >= Tool::Rectangle && tool <= Tool::Line; }

@@ -10,7 +10,9 @@
 // The tool codes are the shape codes of the objects they make.
 namespace Tool {
 inline constexpr int Rectangle = 0, RoundRect = 1, Ellipse = 2, Line = 3, Text = 4, Bitmap = 9, Polygon = 14,
-                     ColorPick = 15, Select = 13;
+                     ColorPick = 15, Select = 13, SetValue = 5, ActualValue = 6, BarGraph = 7, Trend = 8,
+                     TextList = 10, TextList2 = 11, GraphicList = 12, TouchField = 16, SetActualValue = 17,
+                     Pointer = 18, StateText = 19;
 }  // namespace Tool
 
 // Drag modes: what a press started.
@@ -36,5 +38,9 @@ QPoint SnapOffset(QPoint offset, QSize step);
 // The rectangles moved by offset, kept within (0, 0) - extent: a group stopped at the
 // left or top edge stops together and keeps its distances.
 QList<QRect> MoveRects(const QList<QRect>& saved, QPoint offset, QSize extent);
+// Value-field and text-list tools place their field at the press; the others that make
+// fields are dragged open like shapes.
+bool IsFieldPlacingTool(int tool);
+bool IsFieldShapeTool(int tool);
 // Is a shape drawn this small removed again? (lines only when both sides are below 2)
 bool IsTooSmall(const QRect& corners, bool line);

@@ -1,7 +1,10 @@
 #include "TrendEntry.h"
 
 #include "CDrawTrend.h"
+#include "CDrawDynField.h"
 #include "CVisuDoc.h"
+#include "DocumentEditor.h"
+#include "FieldSheets.h"
 #include "MissingService.h"
 #include "ObjectServices.h"
 #include "PropertyEntries.h"
@@ -36,4 +39,14 @@ qint32 OnPropertyHMIB(CVisuDoc* doc, const QString* name)
 void installTrendEntry()
 {
     propertyEntries().OnPropertyHMIB = [](CVisuDoc* doc, const QString* name) { return int(OnPropertyHMIB(doc, name)); };
+    // Trend fields on pages show their trend's preview.
+    fieldSheets().drawTrendPreview = [](CDrawDynField& field, QPainter& painter, const QRect& rect) {
+        auto* editor = dynamic_cast<DocumentEditor*>(field.GetDocument());
+        if (!editor || field.GetSymbolListId() == 0)
+            return false;
+        CDrawTrend trend(editor->document());
+        trend.SetTrendId(field.GetSymbolListId(), false);
+        trend.DrawPreview(painter, rect, QFont(), 1, 0, 15);
+        return true;
+    };
 }

@@ -1,5 +1,6 @@
 #include "CDlgFieldLength.h"
 #include "CDlgInfo.h"
+#include "Database.h"
 #include "ElementListFixture.h"
 #include "SchemaPages.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 class FieldLengthDialog : public ElementListFixture {
 protected:
+    void SetUp() override
+    {
+        ElementListFixture::SetUp();
+        // Only the fields a test places count: the demo start page's fields go.
+        dao::Error error;
+        ASSERT_TRUE(doc->GetDatabase()->execute("DELETE FROM \"VFIELD\"", &error));
+    }
     // A placed field of the variable (parent > 0), or a detached one.
     qint32 addField(qint32 variable, int length, int left, bool placed = true)
     {

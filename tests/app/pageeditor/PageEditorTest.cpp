@@ -41,20 +41,23 @@ TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
     const QRect window = doc->deviceWindowRect(1);
     EXPECT_EQ(page.pageSize(), QSize(window.right() - window.left(), window.bottom() - window.top()));
     const QList<CDrawObj*> objects = view->objects();
-    ASSERT_EQ(objects.size(), 12);
-    // Shapes and the picture first, then the texts of the language being edited: the drawing order.
-    for (int i = 0; i < 9; ++i)
+    ASSERT_EQ(objects.size(), 17);
+    // Shapes, the picture and the fields first, then the texts of the language being
+    // edited: the drawing order.
+    for (int i = 0; i < 14; ++i)
         EXPECT_FALSE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
-    for (int i = 9; i < 12; ++i)
+    for (int i = 9; i < 14; ++i)
+        EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::DynField)) << i;
+    for (int i = 14; i < 17; ++i)
         EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
-    EXPECT_EQ(static_cast<CDrawText*>(objects[11])->m_strText, QStringLiteral("Line pressure"));
+    EXPECT_EQ(static_cast<CDrawText*>(objects[16])->m_strText, QStringLiteral("Line pressure"));
     ASSERT_NE(page.basePage(), nullptr);
     EXPECT_EQ(page.basePage()->items().size(), 2u);
     EXPECT_TRUE(page.hasWindowFrame());
     EXPECT_FALSE(page.isModified());
     EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
     // The topmost object under a point wins.
-    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[9]);
+    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[14]);
     EXPECT_EQ(page.ObjectAt(QPoint(20, 90)), objects[0]);
 }
 
@@ -147,13 +150,13 @@ TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
     prompts.answer(Answer::No);
     EXPECT_TRUE(view->QueryClose());
     EXPECT_FALSE(page.isModified());
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 12);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 17);
 
     auto second = open(ids.startPage);
     second->page().RemoveObject(second->page().objects().last());
     prompts.answer(Answer::Yes);
     EXPECT_TRUE(second->QueryClose());
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 11);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 16);
 
     // Unmodified: no question.
     prompts.clear();
@@ -287,7 +290,7 @@ TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
     EXPECT_TRUE(view->QueryClose());
     EXPECT_TRUE(prompts.prompts().isEmpty());
     SetWriteProtected(doc.get(), false);
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 12);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 17);
 }
 
 TEST_F(PageEditorTest, PageColourComesFromTheColourPromptPrintStaysOff)
@@ -576,7 +579,7 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     CDrawView* view = openStartPageByMouse();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetObjectId(), ids.startPage);
-    EXPECT_EQ(view->objects().size(), 12);
+    EXPECT_EQ(view->objects().size(), 17);
     EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
     // A second double click brings the open editor back instead of opening another.
     EXPECT_TRUE(doc->ActivateViewForPage(ids.startPage));
@@ -684,7 +687,7 @@ TEST_F(PageEditorUserTest, NextAndPreviousShowTheListsPagesInTheSameWindow)
 
     theCommandRegistry().execute(Cmd::NavNext);
     EXPECT_EQ(pane->GetObjectId(), ids.startPage);
-    EXPECT_EQ(pane->objects().size(), 12);  // the removal was not stored
+    EXPECT_EQ(pane->objects().size(), 17);  // the removal was not stored
     EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
     EXPECT_FALSE(pane->page().isModified());
     editor->close();

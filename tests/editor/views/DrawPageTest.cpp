@@ -6,6 +6,7 @@
 #include "CDrawRect.h"
 #include "ColorTable.h"
 #include "Database.h"
+#include "CDrawDynField.h"
 #include "DrawPage.h"
 #include "EditorDocument.h"
 #include "ProgramGlobals.h"
@@ -287,6 +288,45 @@ TEST_F(DrawPageTest, BasePageItemsLoadAndReload)
     EXPECT_TRUE(page.hasWindowFrame());
     // Base objects are drawn, never picked.
     EXPECT_EQ(page.ObjectAt(QPoint(10, 10)), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawPageTest, PointerFieldsOffGraphicDevicesAreKeptUnseen)
+{
+    sets[EditorTable::Ddib] = std::make_unique<CDaoUserRecordset>(VDDIB_Def, db.get());
+    sets[EditorTable::Field] = std::make_unique<CDaoUserRecordset>(VFIELD_Def, db.get());
+    const qint32 id = addPage(0);
+    {
+        DrawPage page(this);
+        page.Open(5, id);
+        for (int kind : {ShapePointer, ShapeActualValue}) {
+            auto field = std::make_unique<CDrawDynField>(this, QRect(QPoint(16, 16), QPoint(48, 64)), kind);
+            field->setView(&page);
+            field->LoadFromDatabase(0);
+            field->InitForKind();
+            page.AddObject(std::move(field));
+        }
+        ASSERT_EQ(page.StorePage(), 0);
+        EXPECT_EQ(pageRow(id).DDIBID, id);
+    }
+    family = 1;
+    {
+        DrawPage page(this);
+        page.Open(5, id);
+        ASSERT_EQ(page.objects().size(), 1);
+        EXPECT_EQ(page.objects().first()->m_nShape, ShapeActualValue);
+        EXPECT_EQ(page.hiddenFieldCount(), 1);
+        page.setModified();
+        ASSERT_EQ(page.StorePage(), 0);
+    }
+    family = 2;
+    DrawPage page(this);
+    page.Open(5, id);
+    ASSERT_EQ(page.objects().size(), 2);
+    EXPECT_EQ(page.objects().first()->m_nShape, ShapePointer);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The dialogs a dynamic field opens, filled in by the program at start-up (the property
+// sheets and the page choice live above the editor): each takes the field and answers 1
+// for OK, 0 for Cancel. An entry left empty accepts the field as it stands. Tests put
+// doubles here and put the previous registry back.
+#include <QtGlobal>
+
+#include <functional>
+
+class CDrawDynField;
+class QPainter;
+class QRect;
+
+struct FieldSheets {
+    // Every kind except touch fields and digital state texts.
+    std::function<int(CDrawDynField&)> runFieldSheet;
+    std::function<int(CDrawDynField&)> runTouchSheet;
+    // Digital state texts: the digital variable's own properties.
+    std::function<int(CDrawDynField&)> runDigitalSheet;
+    // Stores the multiplex the properties edited under the field's [ID]; the new
+    // [MultiplexID], negative on failure.
+    std::function<qint32(CDrawDynField&, qint32 ddibId)> storeCollection;
+    // The help page chosen (the page use counts move with it); the current one when cancelled.
+    std::function<qint32(CDrawDynField&, qint32 currentPage)> chooseHelpPage;
+    // A trend field's preview of trend [SymLstID]; false when none was drawn.
+    std::function<bool(CDrawDynField&, QPainter&, const QRect&)> drawTrendPreview;
+};
+
+FieldSheets& fieldSheets();

@@ -1,0 +1,233 @@
+// Dynamic fields in the page editor: the field tools by mouse, cancelled properties, the
+// keys, the colours a bar hands on, fields of one variable sized together, paste and the
+// demo start page's fields.
+#include "PageEditorFixtures.h"
+
+#include "CDAOStructSet.h"
+#include "CDaoUserRecordset.h"
+#include "CDrawDynField.h"
+#include "FieldDefaults.h"
+#include "FieldSheets.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+class PageFieldsTest : public PageToolsTest {
+protected:
+    void SetUp() override
+    {
+        PageToolsTest::SetUp();
+        saved = fieldSheets();
+        fieldSheets().runFieldSheet = [this](CDrawDynField&) {
+            ++sheets;
+            return answer;
+        };
+        fieldSheets().runTouchSheet = fieldSheets().runFieldSheet;
+    }
+    void TearDown() override
+    {
+        fieldSheets() = saved;
+        PageToolsTest::TearDown();
+    }
+    CDrawDynField* fieldAt(int index) const
+    {
+        const QList<CDrawObj*> objects = view->objects();
+        return index < objects.size() ? dynamic_cast<CDrawDynField*>(objects[index]) : nullptr;
+    }
+    CDrawDynField* addField(int kind, QRect rect, qint32 variable)
+    {
+        auto made = std::make_unique<CDrawDynField>(view->page().editorDocument(), rect, kind);
+        made->setView(&view->page());
+        made->LoadFromDatabase(0);
+        made->m_recField.MibType = 'A';
+        made->m_recField.MibID = variable;
+        made->InitForKind();
+        made->LoadDefaultText();
+        made->FitWidthToText();
+        CDrawDynField* field = made.get();
+        view->page().AddObject(std::move(made));
+        return field;
+    }
+
+    FieldSheets saved;
+    int sheets = 0;
+    int answer = 1;
+};
+
+TEST_F(PageFieldsTest, ValueFieldToolDragsTheLengthAndCancelRemovesIt)
+{
+    for (int ok : {0, 1}) {
+        SCOPED_TRACE(ok);
+        answer = ok;
+        view->page().setModifiedFlag(false);
+        view->runCommand(32816);
+        ASSERT_EQ(g_nCurrentTool, Tool::SetValue);
+        QWidget* port = view->viewport();
+        QTest::mousePress(port, Qt::LeftButton, {}, at(40, 40));
+        CDrawDynField* field = view->selection().isEmpty() ? nullptr : dynamic_cast<CDrawDynField*>(view->selection().last());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->kind(), ShapeSetValue);
+        EXPECT_EQ(g_nDragMode, DragMode::Size);
+        EXPECT_EQ(g_nDragHandle, 4);
+        const int cell = field->cellWidth();
+        const int left = normal(field).left();
+        // Room for the mark and eight characters.
+        QTest::mouseMove(port, at(left + 9 * cell + 1, 44));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, at(left + 9 * cell + 1, 44));
+        EXPECT_EQ(sheets, ok + 1);
+        EXPECT_EQ(g_nCurrentTool, Tool::Select);
+        if (!ok) {
+            EXPECT_TRUE(view->objects().isEmpty());
+            EXPECT_FALSE(view->page().isModified());
+            continue;
+        }
+        ASSERT_EQ(view->objects().size(), 1);
+        EXPECT_EQ(field->m_recField.Length, 8);
+        EXPECT_EQ(field->m_rcPos.right() - field->m_rcPos.left(), 9 * cell);
+        EXPECT_EQ(field->m_nParentId, pageId);
+        EXPECT_TRUE(view->page().isModified());
+    }
+}
+
+TEST_F(PageFieldsTest, BarTrendAndTouchToolsDragTheirFieldsOpen)
+{
+    struct Case {
+        int command;
+        int kind;
+    };
+    for (const Case c : {Case{32819, ShapeBarGraph}, Case{32820, ShapeTrend}}) {
+        SCOPED_TRACE(c.kind);
+        // Cancelled: the field goes and the page is as unmodified as before.
+        answer = 0;
+        view->page().setModifiedFlag(false);
+        view->runCommand(c.command);
+        drag({40, 40}, {96, 120});
+        EXPECT_TRUE(view->objects().isEmpty());
+        EXPECT_FALSE(view->page().isModified());
+        answer = 1;
+        view->runCommand(c.command);
+        drag({40, 40}, {96, 120});
+        ASSERT_EQ(view->objects().size(), 1);
+        CDrawDynField* field = fieldAt(0);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->kind(), c.kind);
+        EXPECT_EQ(normal(field), QRect(QPoint(40, 40), QPoint(96, 120)));
+        EXPECT_EQ(field->m_recField.Display, CDrawDynField::DisplayOfKind(c.kind));
+        view->SelectAll();
+        view->DeleteSelection();
+    }
+    // A touch field of no size goes without its properties.
+    sheets = 0;
+    view->runCommand(51716);
+    drag({64, 64}, {64, 64});
+    EXPECT_EQ(sheets, 0);
+    EXPECT_TRUE(view->objects().isEmpty());
+}
+
+TEST_F(PageFieldsTest, KeysAndSelectionColours)
+{
+    // A set-value field one text step wide does not shrink any further.
+    const QSize step = view->page().deviceTextStep();
+    CDrawDynField* value = addField(ShapeSetValue, QRect(QPoint(40, 40), QPoint(40, 40)), ids.temperature);
+    value->m_rcPos.setRight(value->m_rcPos.left() + step.width());
+    view->SelectObject(value);
+    const QRect before = value->m_rcPos;
+    EXPECT_FALSE(view->MoveByKey(Qt::Key_Left, true));
+    EXPECT_EQ(value->m_rcPos, before);
+
+    // A selected bar hands its colours to the next field's sheet.
+    CDrawDynField* bar = addField(ShapeBarGraph, QRect(QPoint(80, 40), QPoint(120, 100)), ids.temperature);
+    bar->SetLineColorIndex(4, false);
+    bar->SetFillColorIndex(9, false);
+    view->SelectObject(bar);
+    EXPECT_EQ(fieldDefaults(doc.get()).color[0], 4);
+    EXPECT_EQ(fieldDefaults(doc.get()).color[1], 9);
+}
+
+TEST_F(PageFieldsTest, FieldsOfOneVariableAreSizedTogetherAndTheReleaseAsks)
+{
+    svRMIBLIST row;
+    row.ID = 1;
+    row.ParentID = 1;
+    row.MibID = ids.pressure;
+    row.MibType = 'A';
+    row.Length = 5;
+    ASSERT_EQ(doc->recordset(TabRmibList)->Write(row.ID, &row), 0);
+    std::vector<CDrawDynField*> fields;
+    for (int y : {40, 80, 120})
+        fields.push_back(addField(ShapeActualValue, QRect(QPoint(40, y), QPoint(40, y)), ids.pressure));
+    CDrawDynField* other = addField(ShapeActualValue, QRect(QPoint(200, 40), QPoint(200, 40)), ids.temperature);
+    view->SelectObject(fields[0]);
+    const int cell = fields[0]->cellWidth();
+    const QPoint handle = fields[0]->HandlePoint(4);
+    QWidget* port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, at(handle.x() + 1, handle.y()));
+    EXPECT_EQ(view->selection().size(), 3);
+    for (CDrawDynField* f : fields)
+        EXPECT_TRUE(f->m_bEditMark);
+    EXPECT_FALSE(other->m_bEditMark);
+    const int to = normal(fields[0]).left() + 4 * cell + 1;
+    QTest::mouseMove(port, at(to, handle.y()));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(to, handle.y()));
+    for (CDrawDynField* f : fields) {
+        EXPECT_EQ(f->m_recField.Length, 3);
+        EXPECT_EQ(f->m_rcPos.right() - f->m_rcPos.left(), 4 * cell);
+    }
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts().front().text.contains(QStringLiteral("Pressure"), Qt::CaseInsensitive));
+}
+
+TEST_F(PageFieldsTest, DemoFieldsPasteIntoAnotherPage)
+{
+    auto start = open(ids.startPage);
+    CDrawDynField* source = nullptr;
+    int fields = 0;
+    for (CDrawObj* object : start->objects()) {
+        if (auto* f = dynamic_cast<CDrawDynField*>(object)) {
+            ++fields;
+            if (f->kind() == ShapeSetValue)
+                source = f;
+        }
+    }
+    EXPECT_EQ(fields, 5);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->m_recField.MibID, ids.temperature);
+    start->SelectObject(source);
+    std::unique_ptr<QMimeData> data(start->SelectionData());
+    ASSERT_TRUE(data);
+    view->PasteObjects(data.get(), 1);
+    ASSERT_EQ(view->objects().size(), 1);
+    CDrawDynField* pasted = fieldAt(0);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->kind(), ShapeSetValue);
+    EXPECT_EQ(pasted->m_recField.MibID, ids.temperature);
+    EXPECT_EQ(pasted->m_strText, source->m_strText);
+}
+
+TEST_F(PageFieldsTest, RemovedGraphicListGivesItsUseBackAtOnce)
+{
+    CDAOStructSet* lists = doc->GetStructSetForType('G');
+    ASSERT_NE(lists, nullptr);
+    const int stored = lists->GetCounter(ids.valve);
+    EXPECT_GE(stored, 1);
+    for (int answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer);
+        auto start = open(ids.startPage);
+        CDrawObj* list = nullptr;
+        for (CDrawObj* object : start->objects())
+            if (object->m_nShape == ShapeGraphicList)
+                list = object;
+        ASSERT_NE(list, nullptr);
+        start->SelectObject(list);
+        start->DeleteSelection();
+        EXPECT_EQ(lists->GetCounter(ids.valve), stored - 1);
+        prompts.answer(answer);
+        EXPECT_TRUE(start->QueryClose());
+        // No: the rows stay and so does the use; Yes: the field is gone with its use.
+        EXPECT_EQ(lists->GetCounter(ids.valve), answer == Answer::No ? stored : stored - 1);
+    }
+}
+
+}  // namespace
