@@ -317,6 +317,10 @@ TEST_F(RecipeRecords, VariableLengthsFollowTypesAndDisplayFields)
 {
     svSMIB batch;
     ASSERT_EQ(doc->recordset(TabSmib)->Read(ids.batchName, &batch), 0);
+    // Only the field placed here shows a variable: the demo's own fields go.
+    dao::Error error;
+    ASSERT_TRUE(doc->GetDatabase()->execute("DELETE FROM \"VFIELD\"", &error));
+    doc->recordset(TabField)->Requery();
     // Pressure shows in a field of display 7 on the start page.
     svFIELD field;
     field.ParentID = ids.startPage;
