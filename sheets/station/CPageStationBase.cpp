@@ -1,6 +1,7 @@
 #include "CPageStationBase.h"
 
 #include "CCBObjektName.h"
+#include "CCBObjektNameText.h"
 #include "CNameList.h"
 #include "CVisuDoc.h"
 #include "ControlIds.h"
@@ -9,7 +10,6 @@
 #include "SheetTexts.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
-#include "LanguagePack.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +28,7 @@ constexpr unsigned TextDataMaster = 82402;
 constexpr unsigned TextIpAddress = 82403;
 constexpr unsigned TextConnections = 82404;
 constexpr unsigned TextNotANumber = 13;
+constexpr unsigned TextNameUsed = 51210;
 constexpr unsigned short NameOptionsNew = 0x110;
 constexpr unsigned short NameOptions = 0x100;
 constexpr int CommandNew = 32898;
@@ -63,8 +64,8 @@ CPageStationBase::CPageStationBase(StationPageModel& model, std::function<QStrin
     auto* grid = new QGridLayout(this);
     m_name = new CCBObjektName(this);
     m_name->SetOwner(this);
-    m_group = new QComboBox(this);
-    m_group->setEditable(true);
+    m_group = new CCBObjektNameText(this);
+    m_group->SetOwner(this);
     m_comment = new QLineEdit(this);
     m_pcList = new QPlainTextEdit(this);
     m_pcList->setReadOnly(true);
@@ -152,14 +153,7 @@ void CPageStationBase::ShowStation()
         m_name->Init(list, m.nameBuffer, IdName, m.command == CommandNew ? NameOptionsNew : NameOptions);
     else
         m_name->ReInit(m.nameBuffer, m.currentId);
-    m_group->clear();
-    m_group->addItem(QString());
-    if (CNameList* groups = doc ? doc->nameList(TabGroup) : nullptr) {
-        groups->GetList();
-        for (int i = 1; i < groups->GetCount(); ++i)
-            m_group->addItem(groups->GetName(i));
-    }
-    m_group->setEditText(m.group);
+    m_group->Init(doc ? doc->nameList(TabGroup) : nullptr, m.group, IdGroup, CCBObjektNameText::GroupFlags);
     m_comment->setText(m.comment);
     m_number->setText(QString::number(m.number));
     m_secondNumber->setText(QString::number(m.secondNumber));
@@ -201,9 +195,17 @@ bool CPageStationBase::SaveControls()
 {
     StationPageModel& m = m_model;
     CDataExchange dx(this, true);
-    if (m_name->Validate(m.command == CommandNew ? 0 : m.currentId, &dx) == 0)
+    // The station name list keys its rows by [ParentID], so the combo's own id is the driver's.
+    if (m_name->Validate(m.command == CommandNew ? 0 : m.record.ParentID, &dx) == 0)
         return false;
+    if (m.NameTakenByAnother(currentName())) {
+        DisplayUserMessage(TextNameUsed, CaptionWarning, MessageBox::IconWarning, currentName().trimmed());
+        m_name->setFocus();
+        return false;
+    }
     m.nameBuffer = currentName();
+    if (m_group->Validate(0, &dx) == 0)
+        return false;
     m.group = m_group->currentText().trimmed();
     m.comment = m_comment->text();
     bool ok = false;
@@ -248,7 +250,11 @@ bool CPageStationBase::OnKillActive()
 
 bool CPageStationBase::OnApply()
 {
-    return m_model.sheetApply ? m_model.sheetApply(0) != 0 : m_model.StoreStation(-1) == 0;
+    const bool stored = m_model.sheetApply ? m_model.sheetApply(0) != 0 : m_model.StoreStation(-1) == 0;
+    // The group's use moves to the stored name once the station is stored.
+    if (stored)
+        m_group->StoreName(m_model.document());
+    return stored;
 }
 
 void CPageStationBase::OnObjSelEndOk(long id, int)

@@ -7,7 +7,7 @@
 
 class CCBObjektName;
 class QCheckBox;
-class QComboBox;
+class CCBObjektNameText;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -60,7 +60,7 @@ private:
     StationPageModel& m_model;
     std::function<QString()> m_pcListText;
     CCBObjektName* m_name = nullptr;
-    QComboBox* m_group = nullptr;
+    CCBObjektNameText* m_group = nullptr;
     QLineEdit* m_comment = nullptr;
     QPlainTextEdit* m_pcList = nullptr;
     QLineEdit* m_number = nullptr;

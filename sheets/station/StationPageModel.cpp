@@ -243,6 +243,18 @@ bool StationPageModel::ExchangeSave()
     return true;
 }
 
+bool StationPageModel::NameTakenByAnother(const QString& name) const
+{
+    if (!m_doc || !m_doc->GetDatabase())
+        return false;
+    CDaoUserRecordset stations(VSTATION_Def, m_doc->GetDatabase());
+    svSTATION other;
+    const dao::Filter sameName = dao::Filter::where(u"[ParentID]", dao::Compare::Greater, 0)
+                                 && dao::Filter::equals(u"[Name]", name.trimmed())
+                                 && dao::Filter::where(u"[ID]", dao::Compare::NotEqual, currentId);
+    return stations.Find(sameName, &other) == 0;
+}
+
 int StationPageModel::UpdateChangeMask(const QString& nameText, const QString& groupText, const QString& commentText)
 {
     auto set = [this](int bit, bool differs) { changeMask = differs ? (changeMask | bit) : (changeMask & ~bit); };

@@ -42,6 +42,9 @@ public:
     bool ExchangeSave();
     // Sets the change bits from the texts shown now; the mask.
     int UpdateChangeMask(const QString& nameText, const QString& groupText, const QString& commentText);
+    // Whether a station other than the current one bears the name. The name list keys the
+    // stations by their driver, so its own check cannot tell two stations of one driver apart.
+    bool NameTakenByAnother(const QString& name) const;
 
     // Wizard only: the station's PCs before it is written, their station id after.
     void CreateStationPcs();

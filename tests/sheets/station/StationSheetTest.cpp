@@ -11,9 +11,14 @@
 #include "PropertyEntries.h"
 #include "StationSheetModel.h"
 
+#include "ControlIds.h"
+#include "SchemaVariables.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -96,6 +101,64 @@ TEST_F(StationSheetTest, FirstApplyStoresCountsAndWritesTheArrays)
     prompts.answer(Answer::No);
     ASSERT_EQ(model->Apply(1, 0), 1);
     EXPECT_EQ(driverRow(driverA).StationCount, 2);
+}
+
+// A group typed on the station page is written as a group of its own and counted once the
+// station is stored.
+TEST_F(StationSheetTest, TheTypedGroupIsCountedWhenTheStationIsStored)
+{
+    addStation(driverA, QStringLiteral("First"), 1);
+    setDriverCount(driverA, 1);
+    doc->setCurrentCommand(32898);
+    doc->setCurrentObjectId(0);
+    doc->setCurrentObjectType(30);
+    CSheetStation window(51584, doc.get(), driverA, QString());
+    placeValid(window.model());
+    auto* page = qobject_cast<CPageStationBase*>(window.GetPage(0));
+    ASSERT_TRUE(page);
+    page->OnSetActive();
+    auto* group = qobject_cast<QComboBox*>(GetDlgItem(page, CPageStationBase::IdGroup));
+    ASSERT_TRUE(group && group->lineEdit());
+    group->lineEdit()->selectAll();
+    QTest::keyClicks(group->lineEdit(), QStringLiteral("Boilers"));
+    auto* number = qobject_cast<QLineEdit*>(GetDlgItem(page, CPageStationBase::IdNumber));
+    ASSERT_TRUE(number);
+    number->setText(QStringLiteral("2"));
+    ASSERT_TRUE(page->OnKillActive()) << (prompts.prompts().isEmpty() ? std::string("no prompt") : prompts.prompts().back().text.toStdString());
+    ASSERT_TRUE(page->OnApply());
+    const qint32 id = window.model().page().currentId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(station(id).Group1, QStringLiteral("Boilers"));
+    svGROUP stored;
+    ASSERT_EQ(doc->recordset(TabGroup)->Find(QStringLiteral("Name"), QStringLiteral("Boilers"), &stored, true), 0);
+    EXPECT_EQ(stored.UseCount, 1);
+}
+
+// The station name list keys stations by their driver: an unchanged name passes, another
+// station's name of the same driver is refused.
+TEST_F(StationSheetTest, AnExistingStationKeepsItsNameAndCannotTakeAnothers)
+{
+    addStation(driverA, QStringLiteral("First"), 1);
+    const qint32 id = addStation(driverA, QStringLiteral("Second"), 2);
+    setDriverCount(driverA, 2);
+    doc->setCurrentCommand(32785);
+    doc->setCurrentObjectId(id);
+    doc->setCurrentObjectType(30);
+    CSheetStation window(51584, doc.get(), driverA, QString());
+    placeValid(window.model());
+    auto* page = qobject_cast<CPageStationBase*>(window.GetPage(0));
+    ASSERT_TRUE(page);
+    page->OnSetActive();
+    ASSERT_EQ(window.model().page().currentId, id);
+    EXPECT_TRUE(page->OnKillActive()) << (prompts.prompts().isEmpty() ? std::string("no prompt") : prompts.prompts().back().text.toStdString());
+    auto* name = qobject_cast<QComboBox*>(GetDlgItem(page, CPageStationBase::IdName));
+    ASSERT_TRUE(name && name->lineEdit());
+    prompts.clear();
+    name->lineEdit()->selectAll();
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("First"));
+    EXPECT_FALSE(page->OnKillActive());
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(prompts.prompts().back().text.contains(QStringLiteral("First")));
 }
 
 TEST_F(StationSheetTest, NewStationIsStoredAndCounted)
