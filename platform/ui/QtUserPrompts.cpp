@@ -63,6 +63,27 @@ int escapeAnswer(const Buttons& buttons)
     return buttons.front().second;
 }
 
+// A question asked during a long operation shows the normal cursor; the operation's wait
+// cursor comes back once it is answered.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : m_pushed(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_pushed)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking()
+    {
+        if (m_pushed)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool m_pushed;
+};
+
 }  // namespace
 
 QWidget* QtUserPrompts::parent() const
@@ -79,7 +100,10 @@ int QtUserPrompts::messageBox(const QString& caption, const QString& text, unsig
     const size_t defaultIndex = (type & MessageBox::DefaultButton3) ? 2 : (type & MessageBox::DefaultButton2) ? 1 : 0;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].first);
-    box.exec();
+    {
+        ArrowWhileAsking arrow;
+        box.exec();
+    }
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const auto& [button, answer] : buttons)
         if (button == pressed)
@@ -137,7 +161,11 @@ void QtUserPrompts::rememberFileDialogSize(const QSize& size)
 
 QString QtUserPrompts::runFileDialog(QFileDialog& dialog)
 {
-    const int result = dialog.exec();
+    int result = QDialog::Rejected;
+    {
+        ArrowWhileAsking arrow;
+        result = dialog.exec();
+    }
     rememberFileDialogSize(dialog.size());
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

@@ -541,6 +541,99 @@ TEST_F(ClipPaste, PageObjectsGetRowsUnderANewKeyAndTextsOnlyTheirObject)
     EXPECT_TRUE(allB<svAMIB>(VAMIB_Def).empty());
 }
 
+TEST_F(ClipPaste, ADynamicFieldIntoItsOwnProjectKeepsItsReferencesAndStopsAtItsMarker)
+{
+    // Field 700 of project A shows Level (11) with a function, colours, a multiplex on Level,
+    // a hide condition on Limit (12) and help page 105; behind marker 206 the payload carries
+    // the page for a paste elsewhere.
+    analog(11, QStringLiteral("Level"));
+    analog(12, QStringLiteral("Limit"));
+    page(105, 0x20);
+    function(710, QStringLiteral("A12;"));
+    colour(701);
+    svMULTIPLEX mux;
+    mux.ParentID = 711;
+    mux.MibID = 11;
+    mux.MibType = 'A';
+    put(VMULTIPLEX_Def, 711, mux);
+    svCondition condition;
+    condition.ParentID = 712;
+    condition.MibID = 12;
+    condition.MibType = 'A';
+    condition.MibType1 = 'K';
+    condition.MibType2 = 'K';
+    put(VCONDITION_Def, 0, condition);
+    ClipDrawObject field;
+    field.shape = DrawShape::DynamicField;
+    field.ddib.ParentID = 700;
+    field.ddib.FktID = 710;
+    field.ddib.ColorID = 701;
+    field.ddib.MultiplexID = 711;
+    field.ddib.DarkID = 712;
+    field.field.ParentID = 720;
+    field.field.Display = 7;
+    field.field.MibID = 11;
+    field.field.MibType = 'A';
+    field.field.HelpID = 105;
+    CClipboardData data(doc, field);
+    bool marked = false;
+    for (const sClipElement& e : data.elements())
+        marked = marked || e.code == 206;
+    ASSERT_TRUE(marked);
+    const auto pagesBefore = [&] {
+        CDaoUserRecordset pages(VFTAST_Def, database());
+        svFTAST p;
+        int n = 0;
+        for (int rc = pages.Read(-2, &p); rc == 0; rc = pages.Read(-3, &p))
+            n += p.CommonID > 0;
+        return n;
+    };
+    const int pages = pagesBefore();
+    const auto uses = [&](qint32 id) {
+        CDaoUserRecordset set(VAMIB_Def, database());
+        svAMIB a;
+        EXPECT_EQ(set.Read(id, &a), 0);
+        return a.UseCount;
+    };
+    const qint16 levelUses = uses(11), limitUses = uses(12);
+
+    RecordingFactory factory;
+    EXPECT_EQ(data.PasteIntoView(&doc, factory), nullptr);
+    ASSERT_EQ(factory.calls, QStringList{QStringLiteral("field")});
+    const qint32 key = factory.keys[0];
+    EXPECT_GT(key, 0);
+    EXPECT_NE(key, 700);
+
+    // Its function and multiplex rows are copies under new keys; the equal condition set is
+    // found and kept; what they name stays the same objects.
+    svDDIB ddib;
+    CDaoUserRecordset ddibs(VDDIB_Def, database());
+    ASSERT_EQ(ddibs.Read(key, &ddib), 0);
+    for (qint32 child : {ddib.FktID, ddib.MultiplexID}) {
+        EXPECT_GT(child, 0);
+        EXPECT_NE(child, 710);
+        EXPECT_NE(child, 711);
+    }
+    EXPECT_EQ(ddib.DarkID, 712);
+    svMULTIPLEX pastedMux;
+    CDaoUserRecordset muxes(VMULTIPLEX_Def, database());
+    ASSERT_EQ(muxes.Read(ddib.MultiplexID, &pastedMux), 0);
+    EXPECT_EQ(pastedMux.MibID, 11);
+    svCondition pastedCondition;
+    CDaoUserRecordset conditions(VCONDITION_Def, database());
+    ASSERT_EQ(conditions.Read(ddib.DarkID, &pastedCondition), 0);
+    EXPECT_EQ(pastedCondition.MibID, 12);
+    svFUNCT pastedFunction;
+    CDaoUserRecordset functions(VFUNCT_Def, database());
+    ASSERT_EQ(functions.Read(ddib.FktID, &pastedFunction), 0);
+    EXPECT_EQ(pastedFunction.FktParameter, QStringLiteral("A12;"));
+    // Nothing behind the marker is pasted: no second help page.
+    EXPECT_EQ(pagesBefore(), pages);
+    EXPECT_GE(uses(11), levelUses);
+    EXPECT_GE(uses(12), limitUses);
+    EXPECT_EQ(redLines(), 0);
+}
+
 TEST_F(ClipPaste, AFunctionKeyOnlyReplacesAMatchingKeyAndNoStopsWithoutConditions)
 {
     svFASTKEY have;

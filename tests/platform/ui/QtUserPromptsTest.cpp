@@ -61,6 +61,22 @@ protected:
 
 }  // namespace
 
+TEST_F(QtPrompts, AQuestionDuringAWaitShowsTheArrowAndTheWaitComesBack)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape whileAsked = Qt::BlankCursor;
+    whenModal([&whileAsked](QWidget* w) {
+        whileAsked = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BlankCursor;
+        w->close();
+    });
+    m_prompts.messageBox(QStringLiteral("Caption"), QStringLiteral("Overwrite?"), MessageBox::OkCancel);
+    EXPECT_EQ(whileAsked, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(QtPrompts, ButtonsAnswerWithWindowsIds)
 {
     struct Case {
