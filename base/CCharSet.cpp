@@ -3,6 +3,7 @@
 #include "BitmapFaces.h"
 #include "CodePage.h"
 #include "GlobalStrings.h"
+#include "PanelFontPainter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -158,19 +159,16 @@ int CCharSet::GetTextWidth(const QString& text, int count) const
 
 void CCharSet::drawGlyph(QPainter& painter, const QRect& cell, int code) const
 {
+    // A bitmap face draws as the panel does: its glyph, or the outline for a code without one.
     if (m_bitmap) {
-        const QImage& glyph = m_bitmap->glyphs[std::size_t(code)];
-        if (glyph.isNull() || m_bitmap->cell.isEmpty())
+        if (m_bitmap->cell.isEmpty())
             return;
-        QImage ink(glyph.size(), QImage::Format_ARGB32_Premultiplied);
-        ink.fill(Qt::transparent);
-        const QRgb pen = painter.pen().color().rgba();
-        for (int y = 0; y < glyph.height(); ++y)
-            for (int x = 0; x < glyph.width(); ++x)
-                if (m_bitmap->isInk(code, x, y))
-                    ink.setPixel(x, y, pen);
-        const QRect target(cell.left(), cell.top(), glyph.width() * cell.width() / m_bitmap->cell.width(),
-                           glyph.height() * cell.height() / m_bitmap->cell.height());
+        const PanelFontPainter glyphs(std::make_shared<BitmapFaceGlyphs>(m_bitmap));
+        const QImage ink = glyphs.render(QByteArray(1, char(code)), painter.pen().color());
+        if (ink.isNull())
+            return;
+        const QRect target(cell.left(), cell.top(), ink.width() * cell.width() / m_bitmap->cell.width(),
+                           ink.height() * cell.height() / m_bitmap->cell.height());
         const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(target, ink);

@@ -111,6 +111,29 @@ TEST_F(CharSetWithTestFace, LongTextAdvancesOneCellPerCharacter)
     EXPECT_EQ(set.GetTextWidth(text), 2400);
 }
 
+TEST_F(CharSetWithTestFace, ACodeWithoutGlyphDrawsThePanelOutlineScaledToTheCell)
+{
+    CCharSet set;
+    ASSERT_NE(set.CreateCharSetFont(QStringLiteral("IBM437"), 16, 32), 0);
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        set.DrawCells(painter, QPoint(0, 0), QString(QChar(5)) + QLatin1Char('A'));
+    }
+    const QRgb ink = qRgb(0, 0, 0), paper = qRgb(255, 255, 255);
+    // The outline's border, every face pixel two screen pixels wide; inside it nothing.
+    for (const QPoint p : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 31), QPoint(15, 31), QPoint(0, 16), QPoint(14, 16)})
+        EXPECT_EQ(image.pixel(p), ink) << p.x() << "," << p.y();
+    EXPECT_EQ(image.pixel(7, 16), paper);
+    // 'A' (0x41): its one column of ink, 1 in the face, 2..3 in the cell, over rows 4..27.
+    EXPECT_EQ(image.pixel(16 + 2, 10), ink);
+    EXPECT_EQ(image.pixel(16 + 3, 27), ink);
+    EXPECT_EQ(image.pixel(16 + 4, 10), paper);
+    EXPECT_EQ(image.pixel(16 + 2, 2), paper);
+}
+
 TEST(CharSetSystemFont, MissingFaceFallsBackToAListedFamily)
 {
     if (!charSetGuiReady())
