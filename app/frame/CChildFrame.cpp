@@ -217,6 +217,9 @@ void CChildFrame::RebuildEditorMenu()
     editorMenu->addSeparator();
     for (int command : {32961, 32962, 32963, 32964, 32965, 32966, 32967, 32969, 32970})
         editorMenu->addAction(registry.action(command));
+    editorMenu->addSeparator();
+    for (int command : {Cmd::PageProperties, Cmd::PageStore, Cmd::PageSaveAsNew, Cmd::PageClose})
+        editorMenu->addAction(registry.action(command));
 }
 
 void CChildFrame::RebuildSectionMenu()

@@ -48,6 +48,10 @@ const QList<CommandInfo>& catalog()
         {Cmd::Duplicate, 2095, "Dup", "edit-copy"},
         {Cmd::Properties, 52922, "P", "document-properties"},
         {32912, 81100, "SK"},  // softkeys of the page
+        {Cmd::PageProperties, 83400, "PP"},
+        {Cmd::PageClose, 83401, "PX"},
+        {Cmd::PageStore, 83402, "PS"},
+        {Cmd::PageSaveAsNew, 83403, "PN"},
         {Cmd::CharTable, 65220, "Ch", "accessories-character-map"},
         {Cmd::DrawToolBar, 52923, "T", "applications-graphics"},
         {Cmd::ComboToolBar, 52924, "A", "format-text-bold"},

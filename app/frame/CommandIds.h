@@ -26,6 +26,11 @@ inline constexpr int EditPaste = 57637;
 inline constexpr int WhereUsed = 34138;
 inline constexpr int Properties = 32785;
 inline constexpr int CharTable = 846;
+// The page editor's page: its properties, close, store, store as a new page.
+inline constexpr int PageProperties = 32913;
+inline constexpr int PageClose = 32942;
+inline constexpr int PageStore = 32943;
+inline constexpr int PageSaveAsNew = 32944;
 inline constexpr int UpdateWizard = 14013;
 inline constexpr int ArchiveImport = 32894;
 inline constexpr int Language = 33113;

@@ -228,8 +228,9 @@ void CDrawView::registerCommands()
         ui.Enable(m_page->hasRaster());
         ui.SetCheck(m_page->snapToGrid());
     });
-    onCommand(Cmd::FileSave, [this] { StorePage(); },
-              [this](CommandUpdate& ui) { ui.Enable(m_page->isModified() && !*m_writeProtected); });
+    for (int command : {Cmd::FileSave, Cmd::PageStore})
+        onCommand(command, [this] { StorePage(); },
+                  [this](CommandUpdate& ui) { ui.Enable(m_page->isModified() && !*m_writeProtected); });
     onCommand(Cmd::PageColor, [this] { PageColor(); });
     // Printing and the graphic preview are not offered by the page editor.
     const auto never = [](CommandUpdate& ui) { ui.Enable(false); };

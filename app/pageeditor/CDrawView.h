@@ -91,6 +91,10 @@ public:
     void Align(int command);
     // 32785: one object's properties, the page's with nothing selected.
     void OnProperties();
+    // 32913: the page's property sheet; on OK every pane re-reads the page.
+    virtual void EditProperties();
+    // 32944: stores (asking), then copies the page through its property sheet and shows the copy.
+    void SaveAsNewPage();
     // 32781: the help page of the page (one object: its own, where it has one).
     void OnHelpPage();
     // 32950-32953: the character set of new texts and of every selected object.

@@ -118,6 +118,9 @@ void CDrawView::registerEditCommands()
     onCommand(Cmd::Properties, [this] { OnProperties(); }, [this](CommandUpdate& ui) {
         ui.Enable(m_selection.isEmpty() || (m_selection.size() == 1 && m_selection.first()->m_nShape != ShapeText));
     });
+    onCommand(Cmd::PageProperties, [this] { EditProperties(); });
+    onCommand(Cmd::PageSaveAsNew, [this] { SaveAsNewPage(); });
+    onCommand(Cmd::PageClose, [this] { closeFrame(); });
     onCommand(CmdHelpPage, [this] { OnHelpPage(); }, [this](CommandUpdate& ui) {
         CDeviceDll* device = m_document->currentDevice();
         const bool features = device && device->GetDescInt672() != 0 && device->GetDescInt664() != 0;
@@ -159,23 +162,45 @@ void CDrawView::OnProperties()
     if (m_selection.size() == 1 && g_nCurrentTool == Tool::Select) {
         m_selection.first()->EditProperties();
     } else if (m_selection.isEmpty()) {
-        const int command = m_document->currentCommand();
-        m_document->setCurrentCommand(Cmd::Properties);
-        m_document->setCurrentObjectId(m_page->pageId());
-        m_document->setCurrentObjectType(qint16(m_page->kind()));
-        const int result = callService(propertyEntries().OnPropertyFtast, "OnPropertyFtast", 0, m_document,
-                                       *m_languageIndex);
-        m_document->setCurrentCommand(command);
-        if (result > 0) {
-            m_document->RefreshListView();
-            // What is drawn and not stored yet stays.
-            m_page->UpdateBasePageHelper();
-            UpdateTitle();
-            for (CDrawView* pane : *m_panes)
-                pane->viewport()->update();
-        }
+        EditProperties();
     }
     viewport()->update();
+}
+
+void CDrawView::EditProperties()
+{
+    const int command = m_document->currentCommand();
+    m_document->setCurrentCommand(Cmd::Properties);
+    m_document->setCurrentObjectId(m_page->pageId());
+    m_document->setCurrentObjectType(qint16(m_page->kind()));
+    const int result = callService(propertyEntries().OnPropertyFtast, "OnPropertyFtast", 0, m_document,
+                                   *m_languageIndex);
+    m_document->setCurrentCommand(command);
+    if (result > 0) {
+        m_document->RefreshListView();
+        // What is drawn and not stored yet stays.
+        m_page->UpdateBasePageHelper();
+        UpdateTitle();
+        for (CDrawView* pane : *m_panes)
+            pane->viewport()->update();
+    }
+}
+
+void CDrawView::SaveAsNewPage()
+{
+    if (!QueryClose())
+        return;
+    const int command = m_document->currentCommand();
+    m_document->setCurrentCommand(DocCommand::CopyAsNew);
+    m_document->setCurrentObjectId(m_page->pageId());
+    m_document->setCurrentObjectType(qint16(m_page->kind()));
+    const int result = callService(propertyEntries().OnPropertyFtast, "OnPropertyFtast", 0, m_document,
+                                   *m_languageIndex);
+    m_document->setCurrentCommand(command);
+    if (result <= 0)
+        return;
+    m_document->RefreshListView();
+    loadPage(result);
 }
 
 void CDrawView::OnHelpPage()

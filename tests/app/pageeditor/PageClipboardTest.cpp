@@ -411,3 +411,44 @@ TEST_F(PageEditorUserTest, PageKeysStepThroughTheListAndObjectsCopyAcross)
 }
 
 }  // namespace
+
+TEST_F(PageClipboardTest, PageCommandsStoreOpenThePropertiesAndShowACopyAsNewPage)
+{
+    const auto savedSheet = propertyEntries().OnPropertyFtast;
+    QList<int> sheetCommands;
+    qint32 copyId = 0;
+    propertyEntries().OnPropertyFtast = [&](CVisuDoc* d, int) {
+        sheetCommands.append(d->currentCommand());
+        EXPECT_EQ(d->currentObjectId(), pageId);
+        if (d->currentCommand() != DocCommand::CopyAsNew || copyId == 0)
+            return 0;
+        svFTAST copy;
+        copy.CommonID = copyId;
+        copy.Name = QStringLiteral("Tools_1");
+        EXPECT_EQ(d->recordset(TabFtast)->Write(copyId, &copy), 0);
+        return int(copyId);
+    };
+
+    draw(32772, {16, 16}, {64, 48});
+    ASSERT_TRUE(view->page().isModified());
+    EXPECT_TRUE(enabled(Cmd::PageStore));
+    const int rowsBefore = stalineRows(*doc);
+    view->runCommand(Cmd::PageStore);
+    EXPECT_FALSE(view->page().isModified());
+    EXPECT_FALSE(enabled(Cmd::PageStore));
+    EXPECT_EQ(stalineRows(*doc), rowsBefore + 1);
+    EXPECT_TRUE(prompts.prompts().empty());
+
+    view->runCommand(Cmd::PageProperties);
+    EXPECT_EQ(sheetCommands, QList<int>{DocCommand::Properties});
+
+    // A cancelled copy leaves the editor on its page; a copy is shown in its place.
+    view->runCommand(Cmd::PageSaveAsNew);
+    EXPECT_EQ(view->pageId(), pageId);
+    copyId = doc->GetNewMasterID();
+    view->runCommand(Cmd::PageSaveAsNew);
+    EXPECT_EQ(sheetCommands, (QList<int>{DocCommand::Properties, DocCommand::CopyAsNew, DocCommand::CopyAsNew}));
+    EXPECT_EQ(view->pageId(), copyId);
+    EXPECT_EQ(doc->currentCommand(), 0);
+    propertyEntries().OnPropertyFtast = savedSheet;
+}
