@@ -28,6 +28,7 @@
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
 #include "ColorPrompt.h"
+#include "SymbolUpdateCommand.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     };
     installDocumentHooks();
     installJetConversion();
+    installSymbolUpdate();
     installContextHelpHooks();
     installBrowserViews();
     installProjectDialogs();

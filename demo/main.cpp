@@ -7,6 +7,7 @@
 #include "DemoPlcProtocol.h"
 #include "DemoProject.h"
 #include "DemoStation.h"
+#include "DemoSymbols.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv)
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
-        || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)) {
+        || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)
+        || !AddDemoSymbols(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

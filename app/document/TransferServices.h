@@ -9,6 +9,7 @@
 #include <memory>
 
 class CVisuDoc;
+struct svPC;
 
 // Set by every successful new and open; the download sheet warns once when it is 0.
 extern int g_bProjectJustLoaded;
@@ -76,6 +77,8 @@ struct TransferServices {
         UploadVisuProject;
     // The driver file dialog: 1 chosen (the code and, for a fixed file, its name), 0 cancelled.
     std::function<int(CVisuDoc*, int* code, QString* fixedFile)> ChooseDriverFile;
+    // The address text ([PcInfo]) the PLC connection page builds for a connection as given.
+    std::function<QString(CVisuDoc*, const svPC&)> GetPcText;
 };
 
 TransferServices& transferServices();

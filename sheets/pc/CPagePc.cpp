@@ -12,6 +12,7 @@
 #include "PcCallbacks.h"
 #include "PropertySheet.h"
 #include "SheetTexts.h"
+#include "TransferServices.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -259,4 +260,13 @@ void installPlcConnectionPage()
         return int(OnPropertyPC(doc, caption, interactive));
     };
     registerHostFunction("OnPropertyPC", reinterpret_cast<void*>(&OnPropertyPC));
+    transferServices().GetPcText = [](CVisuDoc* doc, const svPC& pc) {
+        PcPageModel page;
+        page.Setup(doc, nullptr, 0);
+        if (page.LoadPc(pc.CommonID) != 0)
+            return pc.PcInfo;
+        page.record = pc;
+        QString text;
+        return page.GetPcText(&text, true) == 0 ? text : pc.PcInfo;
+    };
 }

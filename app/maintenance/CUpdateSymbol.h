@@ -1,0 +1,14 @@
+#pragma once
+// The symbol update: every station's symbol database is walked and each symbol's address is
+// written into the PLC connections and messages that name it and still hold a different
+// address. Only rows that differ are selected (names compared exactly), so a second run
+// writes nothing. Each database's updates are one transaction on the project.
+#include "DeleteNegativeIdRecords.h"
+
+class CVisuDoc;
+
+class CUpdateSymbol {
+public:
+    // Runs the whole update.
+    explicit CUpdateSymbol(CVisuDoc* document, const MaintenanceProgress& progress = {});
+};
