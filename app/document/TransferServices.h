@@ -77,8 +77,9 @@ struct TransferServices {
         UploadVisuProject;
     // The driver file dialog: 1 chosen (the code and, for a fixed file, its name), 0 cancelled.
     std::function<int(CVisuDoc*, int* code, QString* fixedFile)> ChooseDriverFile;
-    // The address text ([PcInfo]) the PLC connection page builds for a connection as given.
-    std::function<QString(CVisuDoc*, const svPC&)> GetPcText;
+    // The address text ([PcInfo]) the PLC connection page builds for a connection as given;
+    // one page set up for the document serves every connection the builder is asked for.
+    std::function<std::function<QString(const svPC&)>(CVisuDoc*)> MakePcTextBuilder;
 };
 
 TransferServices& transferServices();

@@ -65,6 +65,9 @@ private:
     CVisuDoc& m_doc;
     const MaintenanceProgress& m_progress;
     dao::Database* m_db = nullptr;
+    // Made at the first write-back: setting up the PLC connection page costs more than using it.
+    std::function<QString(const svPC&)> m_pcText;
+    bool m_pcTextMade = false;
 };
 
 void SymbolUpdate::run()
@@ -179,7 +182,9 @@ void SymbolUpdate::updateAddress(const svSymbol& symbol, qint32 stationId, bool 
                  {"Adr_Offs", symbol.Adr_Offs},
                  {"Adr_Frmt", symbol.Adr_Frmt},
                  {"Adr_Bit", symbol.Adr_Bit}};
-    QByteArray sql = "SELECT \"CommonID\" FROM \"VPC\" WHERE \"" + nameField + "\" = ?1 COLLATE BINARY AND \"StationID\" = ?2 AND (\""
+    // "+StationID": the symbol's own index picks out its few users; the station's would walk
+    // every connection of the station.
+    QByteArray sql = "SELECT \"CommonID\" FROM \"VPC\" WHERE \"" + nameField + "\" = ?1 COLLATE BINARY AND +\"StationID\" = ?2 AND (\""
                      + fixedField + "\" <> ?3";
     int parameter = 4;
     for (const auto& part : parts)
@@ -235,7 +240,7 @@ void SymbolUpdate::updateTriggerBit(const svSymbolTrigBit& symbol, qint32 statio
 {
     dao::Error error;
     dao::Statement* st = m_db->statement(
-        "SELECT \"CommonID\" FROM \"VPC\" WHERE \"Symbol_Trig_Bit\" = ?1 COLLATE BINARY AND \"StationID\" = ?2"
+        "SELECT \"CommonID\" FROM \"VPC\" WHERE \"Symbol_Trig_Bit\" = ?1 COLLATE BINARY AND +\"StationID\" = ?2"
         " AND (\"Adr_Trig_Bit\" <> ?3 OR \"Fixed_Trig_Bit\" <> ?4)",
         &error);
     if (!st) {
@@ -315,8 +320,13 @@ void SymbolUpdate::writeBack(svPC& pc)
         return;
     m_doc.setCurrentObjectId(pc.CommonID);
     m_doc.setCurrentCommand(DocCommand::Properties);
-    if (transferServices().GetPcText)
-        pc.PcInfo = transferServices().GetPcText(&m_doc, pc);
+    if (!m_pcTextMade) {
+        m_pcTextMade = true;
+        if (transferServices().MakePcTextBuilder)
+            m_pcText = transferServices().MakePcTextBuilder(&m_doc);
+    }
+    if (m_pcText)
+        pc.PcInfo = m_pcText(pc);
     if (CDaoUserRecordset* pcs = m_doc.recordset(TabPc))
         pcs->Write(pc.CommonID, &pc);
 }

@@ -260,13 +260,15 @@ void installPlcConnectionPage()
         return int(OnPropertyPC(doc, caption, interactive));
     };
     registerHostFunction("OnPropertyPC", reinterpret_cast<void*>(&OnPropertyPC));
-    transferServices().GetPcText = [](CVisuDoc* doc, const svPC& pc) {
-        PcPageModel page;
-        page.Setup(doc, nullptr, 0);
-        if (page.LoadPc(pc.CommonID) != 0)
-            return pc.PcInfo;
-        page.record = pc;
-        QString text;
-        return page.GetPcText(&text, true) == 0 ? text : pc.PcInfo;
+    transferServices().MakePcTextBuilder = [](CVisuDoc* doc) {
+        auto page = std::make_shared<PcPageModel>();
+        page->Setup(doc, nullptr, 0);
+        return [page](const svPC& pc) {
+            if (page->LoadPc(pc.CommonID) != 0)
+                return pc.PcInfo;
+            page->record = pc;
+            QString text;
+            return page->GetPcText(&text, true) == 0 ? text : pc.PcInfo;
+        };
     };
 }

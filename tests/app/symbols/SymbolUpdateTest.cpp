@@ -21,13 +21,13 @@ protected:
         DocumentFixture::SetUp();
         doc = openDemo();
         ASSERT_TRUE(doc);
-        transferServices().GetPcText = [](CVisuDoc*, const svPC& pc) {
-            return QStringLiteral("%1.%2").arg(pc.Adr_Offs).arg(pc.Adr_Bit);
+        transferServices().MakePcTextBuilder = [](CVisuDoc*) {
+            return [](const svPC& pc) { return QStringLiteral("%1.%2").arg(pc.Adr_Offs).arg(pc.Adr_Bit); };
         };
     }
     void TearDown() override
     {
-        transferServices().GetPcText = nullptr;
+        transferServices().MakePcTextBuilder = nullptr;
         doc.reset();
         DocumentFixture::TearDown();
     }
