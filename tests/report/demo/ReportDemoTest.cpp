@@ -188,11 +188,20 @@ TEST_F(ReportDemo, EverySwitchOnListsObjectsWhereUsedAndCharacterTables)
         }
     }
     EXPECT_GT(listed, 0);
+    // Picture objects of both graphic-list kinds, the message and the page button.
+    for (const char* heading : {"Graphic list: Valve", "Touch field: ValveKey", "Text list: Modes",
+                                "Error message BoilerAlarm", "Dynamic menu: MenuStart"})
+        EXPECT_EQ(text.count(QLatin1String(heading)), 1) << heading;
     EXPECT_GE(text.count(QRegularExpression(QStringLiteral("Uses:\\s+\\d+"))), listed) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Character set: "))) << text.toStdString();
     QFile file(rtf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const qsizetype pictures = file.readAll().count("\\pict");
+    const QByteArray body = file.readAll();
+    const qsizetype pictures = body.count("\\pict");
+    // Each character set block holds its sample and its table.
+    const qsizetype charSets = body.count("Character set: ");
+    EXPECT_GE(charSets, 1);
+    EXPECT_EQ(body.mid(body.indexOf("Character set: ")).count("\\pict"), 2 * charSets);
     const QStringList images =
         run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size() - 2, pictures) << images.join(u'\n').toStdString();
