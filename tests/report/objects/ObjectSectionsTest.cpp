@@ -93,6 +93,17 @@ TEST_F(ObjectSections, SystemMessagesGetNoFunctionsNorVariables)
     EXPECT_FALSE(text.contains(t(ReportPageText::MessageFunctions)));
 }
 
+TEST_F(ObjectSections, AMessageWithoutItsTextRecordEndsTheSection)
+{
+    svERRORMSG m;
+    m.Name = QStringLiteral("Orphan");
+    m.TextID = 999999;
+    add(VERRORMSG_Def, m);
+    ReportOptions options;
+    auto writer = fileWriter(&options);
+    EXPECT_EQ(writer->WriteMessagesSection(2), -1);
+}
+
 // ---- Variables
 
 TEST_F(ObjectSections, DigitalDefaultValueAndPropertyRow)
@@ -262,6 +273,29 @@ TEST_F(ObjectSections, TrendWithoutChannelsAndScalingLimits)
     EXPECT_TRUE(text.contains(t(T::LowerLimit) + u' ' + t(T::Type) + u' ' + loadText(51832) + u' ' +
                               loadText(51244) + QStringLiteral(": 0")))
         << str(text);
+}
+
+TEST_F(ObjectSections, BarScaleRowOnlyWhereTheDeviceHasScales)
+{
+    svSCAL scale;
+    scale.ParentID = 970;
+    scale.DecimalSet = 2;
+    ASSERT_EQ(CDaoUserRecordset(VSCAL_Def, db.get()).Write(0, &scale), 0);
+    svBMIB bar;
+    bar.ScalID = 970;
+    bar.Direction = 0x01 | 0x08;
+    bar.Axis = 0x40 | 2;
+    doc.dev.barScales = 1;
+    const QString text = output([&](CReportWriter& w) { EXPECT_EQ(w.WriteBarDetails(bar), 0); });
+    EXPECT_TRUE(text.contains(t(T::Downwards) + QStringLiteral(", ") + t(T::Framed))) << str(text);
+    EXPECT_TRUE(text.contains(t(T::Scale) + u' ' + loadText(51227) + u' ' + t(T::AxisSide) + u' ' + t(T::SideRight) +
+                              u' ' + t(T::Decimals) + QStringLiteral(" 2")))
+        << str(text);
+    doc.dev.barScales = 0;
+    EXPECT_FALSE(output([&](CReportWriter& w) { w.WriteBarDetails(bar); }).contains(t(T::Scale)));
+    bar.ScalID = 971;  // no scaling row
+    ReportOptions options;
+    EXPECT_EQ(fileWriter(&options)->WriteBarDetails(bar), -1);
 }
 
 // ---- Recipes and character sets
