@@ -32,6 +32,7 @@ namespace {
 bool addTrend(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
 bool addStoredQueries(CVisuDoc& doc);
 bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
+bool addReportObjects(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
 
 const QString DemoLibrary = QStringLiteral("dev___graphic.so");
 const QString DemoModel = QStringLiteral("QP-51");
@@ -718,7 +719,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     ids.recipeDone = system.CommonID;
 
-    if (!addStoredQueries(doc) || !addReportPages(doc, group.Name, ids))
+    if (!addStoredQueries(doc) || !addReportPages(doc, group.Name, ids) || !addReportObjects(doc, group.Name, ids))
         return false;
 
     // The panel starts on that page and shows errors there.
@@ -730,6 +731,37 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     return doc.GetProjectInfoSet()->Write(-2, &info) == 0;
 }
 
+
+// What the report's picture objects show beyond the lists above: a touch-field graphic
+// list whose entries are the valve pictures for pressed and released.
+bool addReportObjects(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
+{
+    svGMIB key;
+    key.Group1 = group;
+    key.Name = QStringLiteral("ValveKey");
+    key.Comment = QStringLiteral("Touch field of the feed valve");
+    key.Number = 2;
+    key.State = 0x80;
+    key.XSize = 40;
+    key.YSize = 48;
+    if (!(ids.valveKey = addObject(doc, 'G', key)))
+        return false;
+    key.IndexID = key.DefID = ids.valveKey;
+    if (doc.GetRecordsetForType('G')->Write(ids.valveKey, &key) != 0)
+        return false;
+    const char* const pictures[] = {"Valve_closed.png", "Valve_open.png"};
+    for (int i = 0; i < 2; ++i) {
+        svGMIBTAB entry;
+        entry.ParentID = ids.valveKey;
+        entry.Index = qint16(i + 1);
+        entry.BMPFile = QStringLiteral(".");
+        entry.State = i == 0 ? 1 : 0;  // released, pressed
+        entry.Grafic = QString::fromLatin1(pictures[i]);
+        if (doc.GetRecordsetForType(143)->Write(0, &entry) != 0)
+            return false;
+    }
+    return true;
+}
 
 // What the report's pages section shows beyond the start page: a second page reached by
 // a panel key, whose soft key leads back to the page before it, and its fields (the pump's state texts and the

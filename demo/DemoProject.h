@@ -35,6 +35,7 @@ struct DemoProjectIds {
     qint32 curve = 0;         // curve of temperature and pressure
     qint32 window = 0;        // window 4 (message line)
     qint32 trend = 0;         // trend of the boiler curve, line and bars, three axes
+    qint32 valveKey = 0;      // touch-field graphic list: the valve pressed and released
 };
 
 // Replaces databasePath (and the project folder beside it) with the demo project. The

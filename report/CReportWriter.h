@@ -14,6 +14,7 @@
 #include "ReportOutput.h"
 #include "ReportProjectIndex.h"
 #include "ReportRecords.h"
+#include "ReportUsageIndex.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -144,12 +145,33 @@ public:
     // The project's rows for these sections, read on first use; null when unreadable.
     const ReportProjectIndex* ProjectIndex();
 
-    // ---- Sections of later work: called in their places, writing nothing yet.
+    // ---- Messages, picture objects and variables with their details
     int WriteMessagesSection(int kind);
     int WritePictureObjectsSection();
     int WriteVariablesSection();
+    // kind 2 error, 3 status, 4 system message (system messages have no trigger bit).
+    int WriteMessageAttributes(const svERRORMSG& message, int kind);
+    int WriteMessageVariables(const svERRORMSG& message);
+    int WriteDigitalDetails(const svDMIB& row);
+    int WriteAnalogDetails(const svAMIB& row);
+    int WriteStringDetails(const svSMIB& row);
+    int WriteCurveBufferDetails(const svCURVE& row);
+    int WriteTextListDetails(const svTMIB& row);
+    int WriteGraphicListDetails(const svGMIB& row);
+    int WriteBarDetails(const svBMIB& row);
+    int WriteVpmibDetails(const svPMIB& row);
+    int WriteTrendDetails(const svHMIB& row);
+    int WritePageButtonDetails(const svDMIB& variable, const svFUNCT& function);
+    void WriteScalingRows(const svSCAL& scaling);
+    // displayFlag 1: a picture object, referenced by fields through [SymLstID].
+    int WriteWhereUsed(qint32 id, int kind, int displayFlag);
     int WriteRecipeTables();
     int WriteCharacterSetTables();
+    // A graphic-list picture inside the project's, then the program's "Grafic" folder;
+    // empty when the name is not there or leaves the folder.
+    QString FindGraficFile(const QString& name) const;
+    // The project's object lists and references, read on first use; null when unreadable.
+    const ReportUsageIndex* UsageIndex();
 
     // ---- State, read by tests and the sections
     bool m_bToFile;
@@ -240,6 +262,7 @@ private:
     int m_nTableLanguage = -1;
 
     std::unique_ptr<ReportProjectIndex> m_index;
+    std::unique_ptr<ReportUsageIndex> m_usage;
     int m_nPanelWidth = -1;  // of the panel page, read once
     QString functionName(const svFUNCT& function, QString* path) const;
     int writeFieldBlock(const svFIELD& field, const svDDIB& item, const QString& heading, bool* started);

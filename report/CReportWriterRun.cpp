@@ -309,10 +309,3 @@ void CReportWriter::ApplySectionOrientation()
         ReadPrinterMetrics();
     m_nSectionKind = -1;
 }
-
-// The sections of later work: their places in the run are kept, they write nothing yet.
-int CReportWriter::WriteMessagesSection(int) { return 0; }
-int CReportWriter::WritePictureObjectsSection() { return 0; }
-int CReportWriter::WriteVariablesSection() { return 0; }
-int CReportWriter::WriteRecipeTables() { return 0; }
-int CReportWriter::WriteCharacterSetTables() { return 0; }

@@ -41,6 +41,12 @@ struct ReportDevice {
     int limitG5 = 0;
     int limitH5 = 0;
     int limitJ5 = 0;
+    unsigned errorAttributes = 0;   // GetDescWord740: message attributes the panel has
+    unsigned statusAttributes = 0;  // GetDescWord764
+    int messageAttribute88 = 0;     // GetDescInt88
+    int barScales = 0;              // GetDescInt968
+    int defaultValues = 0;          // GetDescInt1004
+    int variableModes = 0;          // GetDescInt1008
 };
 
 class ReportDocument {
@@ -74,4 +80,7 @@ public:
     virtual QImage renderPrintRecord(qint32 printRecordId) { return {}; }
     // The program's folder of function definition files, with its closing separator.
     virtual QString functionFolder() const { return {}; }
+    // The program's folder (its "Grafic" folder holds the shared pictures), with its closing
+    // separator; empty when unknown.
+    virtual QString programFolder() const { return {}; }
 };

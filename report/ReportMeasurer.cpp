@@ -32,6 +32,10 @@ void FontReportMeasurer::setFont(const QString& face, int points, bool bold, boo
         m_metrics.reset();
         return;
     }
+    if (const auto known = m_metricsByFont.constFind(key); known != m_metricsByFont.constEnd()) {
+        m_metrics = *known;
+        return;
+    }
     QFont font(familyFor(face));
     // One pixel stands for one twip: the character height is 20 twips per point.
     font.setPixelSize(qMax(1, points * 20));
@@ -39,7 +43,8 @@ void FontReportMeasurer::setFont(const QString& face, int points, bool bold, boo
     font.setUnderline(underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::ForceOutline);
-    m_metrics = std::make_unique<QFontMetricsF>(font);
+    m_metrics = std::make_shared<QFontMetricsF>(font);
+    m_metricsByFont.insert(key, m_metrics);
 }
 
 int FontReportMeasurer::extent(const QString& text) const

@@ -25,7 +25,10 @@ public:
     static QString familyFor(const QString& face);
 
 private:
-    std::unique_ptr<QFontMetricsF> m_metrics;
+    std::shared_ptr<QFontMetricsF> m_metrics;
+    // Metrics per font: a detail block switches fonts a few times per line, and making
+    // the metrics asks the font configuration each time.
+    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metricsByFont;
     int m_points = 10;
     QString m_fontKey;
     // Extents already measured, per font: tables repeat their group names and values.

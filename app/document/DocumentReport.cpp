@@ -1,5 +1,6 @@
 #include "DocumentReport.h"
 
+#include "AppContext.h"
 #include "CDeviceDll.h"
 #include "CReportSheet.h"
 #include "CVisuDoc.h"
@@ -55,6 +56,12 @@ ReportDevice DocumentReport::device() const
     d.limitG5 = dev->GetObjectLimitG(5);
     d.limitH5 = dev->GetObjectLimitH(5);
     d.limitJ5 = dev->GetObjectLimitJ(5);
+    d.errorAttributes = dev->GetDescWord740();
+    d.statusAttributes = dev->GetDescWord764();
+    d.messageAttribute88 = dev->GetDescInt88();
+    d.barScales = dev->GetDescInt968();
+    d.defaultValues = dev->GetDescInt1004();
+    d.variableModes = dev->GetDescInt1008();
     return d;
 }
 
@@ -108,6 +115,8 @@ QImage DocumentReport::renderPrintRecord(qint32 printRecordId)
 }
 
 QString DocumentReport::functionFolder() const { return m_doc.functionCatalogue().programFunctionFolder(); }
+
+QString DocumentReport::programFolder() const { return appContext().programFolder; }
 
 int OnProjectReport(CVisuDoc& document)
 {

@@ -2,6 +2,7 @@
 // and the same report printed into a PDF, both read back as text.
 #include "CReportWriter.h"
 #include "CVisuDoc.h"
+#include "Database.h"
 #include "DemoProject.h"
 #include "DocumentReport.h"
 #include "EditorServices.h"
@@ -42,6 +43,7 @@ public:
     QImage renderPage(qint32 id) override { return m_report.renderPage(id); }
     QImage renderPrintRecord(qint32 id) override { return m_report.renderPrintRecord(id); }
     QString functionFolder() const override { return m_report.functionFolder(); }
+    QString programFolder() const override { return m_report.programFolder(); }
 
 private:
     DocumentReport m_report;
@@ -134,6 +136,72 @@ TEST_F(ReportDemo, LibreOfficeReadsTheRtfReport)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const qsizetype pictures = file.readAll().count("\\pict");
     EXPECT_GE(pictures, 5);
+    const QStringList images =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size() - 2, pictures) << images.join(u'\n').toStdString();
+}
+
+// Every switch on: one heading per listed object, the where-used counts and the character
+// tables as pictures.
+TEST_F(ReportDemo, EverySwitchOnListsObjectsWhereUsedAndCharacterTables)
+{
+    DocumentReport report(*doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Demo"), QStringLiteral("Footer"));
+    for (int32_t* on : {&options.general.projectInfo, &options.general.messages, &options.general.pages,
+                        &options.general.printRecords, &options.general.pictureObjects, &options.general.variables,
+                        &options.general.pcTable, &options.general.drivers, &options.general.recipes,
+                        &options.general.stations, &options.general.keys, &options.general.languages,
+                        &options.messages.error, &options.messages.status, &options.messages.system,
+                        &options.messages.variables, &options.messages.functions, &options.messages.tables,
+                        &options.variables.digital, &options.variables.analog, &options.variables.string,
+                        &options.variables.curves, &options.variables.tables, &options.variables.functions,
+                        &options.variables.whereUsed, &options.pictureObjects.textLists,
+                        &options.pictureObjects.graphicLists, &options.pictureObjects.graphicLists2,
+                        &options.pictureObjects.barGraphs, &options.pictureObjects.pointers,
+                        &options.pictureObjects.pageButtons, &options.pictureObjects.trends,
+                        &options.pictureObjects.tables, &options.pictureObjects.whereUsed,
+                        &options.pictureObjects.entryPictures})
+        *on = 1;
+    CReportWriter writer(report, &options, true);
+    ASSERT_EQ(writer.Run(), 0);
+    const QString rtf = writer.ReportPath();
+    run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                    QStringLiteral("--outdir"), dir.path(), rtf});
+    const QString pdf = dir.filePath(QStringLiteral("Demo.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = pdfText(pdf);
+    const ReportDevice device = report.device();
+    // The variables the demo has, by the headings the variables section writes.
+    int listed = 0;
+    for (auto [table, label, gate] : {std::tuple{"VAMIB", "Analog variable: ", device.analogVariables},
+                                      std::tuple{"VSMIB", "String variable: ", device.stringVariables}}) {
+        if (!gate)
+            continue;
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement(QByteArray("SELECT Name FROM ") + table + " WHERE CommonID > 0",
+                                                       &error);
+        while (st && st->step() == SQLITE_ROW) {
+            const QString heading = QLatin1String(label) + st->columnText(0);
+            EXPECT_EQ(text.count(heading), 1) << heading.toStdString();
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0);
+    // Picture objects of both graphic-list kinds, the message and the page button.
+    for (const char* heading : {"Graphic list: Valve", "Touch field: ValveKey", "Text list: Modes",
+                                "Error message BoilerAlarm", "Dynamic menu: MenuStart"})
+        EXPECT_EQ(text.count(QLatin1String(heading)), 1) << heading;
+    EXPECT_GE(text.count(QRegularExpression(QStringLiteral("Uses:\\s+\\d+"))), listed) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Character set: "))) << text.toStdString();
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray body = file.readAll();
+    const qsizetype pictures = body.count("\\pict");
+    // Each character set block holds its sample and its table.
+    const qsizetype charSets = body.count("Character set: ");
+    EXPECT_GE(charSets, 1);
+    EXPECT_EQ(body.mid(body.indexOf("Character set: ")).count("\\pict"), 2 * charSets);
     const QStringList images =
         run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size() - 2, pictures) << images.join(u'\n').toStdString();
