@@ -12,6 +12,7 @@
 #include "Company.h"
 #include "Database.h"
 #include "CDAOColorSet.h"
+#include "CFunctionBuffer.h"
 #include "RefTextModel.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
@@ -206,6 +207,59 @@ bool addStartPageFields(CVisuDoc& doc, const DemoProjectIds& ids)
     field(ShapeBarGraph, corners(216, 168, 240, 232), 'A', ids.temperature, ids.level, 0, 15, 4);
     field(ShapeTextList, corners(128, 136, 184, 152), 'A', ids.pressure, ids.modes, 0, 15, 0);
     field(ShapeGraphicList, corners(24, 120, 56, 152), 'D', ids.pumpOn, ids.valve, 0, 15, 0);
+    return page.StorePage() == 0;
+}
+
+// The start page's touch field: a key of two pictures that toggles the pump.
+bool addStartPageTouchField(CVisuDoc& doc, const DemoProjectIds& ids)
+{
+    svGMIB key;
+    key.Name = QStringLiteral("PumpKey");
+    key.Comment = QStringLiteral("Key that switches the pump");
+    key.State = 0x80;
+    key.Number = 2;
+    key.XSize = 40;
+    key.YSize = 48;
+    const qint32 list = addObject(doc, 'G', key);
+    if (!list)
+        return false;
+    key.IndexID = key.DefID = list;
+    key.UseCount = 0;
+    if (doc.GetRecordsetForType('G')->Write(list, &key) != 0)
+        return false;
+    const char* const pictures[] = {"Valve_closed.png", "Valve_open.png"};
+    for (int i = 0; i < 2; ++i) {
+        svGMIBTAB entry;
+        entry.ParentID = list;
+        entry.First = entry.Last = qint16(i);
+        entry.Index = qint16(i + 1);
+        entry.BMPFile = QStringLiteral(".");
+        entry.Grafic = QString::fromLatin1(pictures[i]);
+        if (doc.GetRecordsetForType(143)->Write(0, &entry) != 0)
+            return false;
+    }
+    CFunctionBuffer function(&doc);
+    function.CreateEmpty();
+    function.Function()->FktFile = QStringLiteral("BITTOG.FCT");
+    function.Function()->FktID = 1670;
+    function.Function()->FktParameter = QStringLiteral("D%1;").arg(ids.pumpOn);
+    const qint32 functionId = doc.GetNewMasterID();
+    if (functionId <= 0 || function.Save(functionId) != 0)
+        return false;
+
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.startPage);
+    auto touch = std::make_unique<CDrawDynField>(&editor, corners(256, 120, 296, 168), ShapeTouchField);
+    touch->setView(&page);
+    touch->LoadFromDatabase(0);
+    touch->InitForKind();
+    touch->m_recField.SymLstID = list;
+    touch->m_recDdib.FktID = functionId;
+    touch->m_recFunct = *function.Function();
+    touch->CreateSubObject();
+    touch->UpdateTypeText();
+    page.AddObject(std::move(touch));
     return page.StorePage() == 0;
 }
 
@@ -535,7 +589,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     if (!page.HeadlineID || !(ids.startPage = addObject(doc, 'P', page)))
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.basePage);
-    if (!addPageObjects(doc, ids.startPage, fillStartPage) || !addStartPageFields(doc, ids))
+    if (!addPageObjects(doc, ids.startPage, fillStartPage) || !addStartPageFields(doc, ids) ||
+        !addStartPageTouchField(doc, ids))
         return false;
 
     // The PLC driver on the panel's first serial port; no protocol chosen yet, so the
