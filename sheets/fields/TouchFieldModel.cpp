@@ -11,6 +11,7 @@
 #include "SheetStoreScope.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -103,8 +104,8 @@ void TouchFieldModel::Open()
 
 QSize TouchFieldModel::PictureSize() const
 {
-    QRect r = m_field.m_rcPos.normalized();
-    return {r.width(), r.height()};
+    const QRect& r = m_field.m_rcPos;
+    return {std::abs(r.right() - r.left()), std::abs(r.bottom() - r.top())};
 }
 
 int TouchFieldModel::Store()

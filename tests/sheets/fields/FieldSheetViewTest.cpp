@@ -19,6 +19,7 @@
 #include "DynFieldState.h"
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
+#include "TestApplication.h"
 #include "TypedCombos.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ class FieldSheetView : public SheetFixture {
 protected:
     void SetUp() override
     {
+        testApplication();
         SheetFixture::SetUp();
         installFunctionPage();
         editor = std::make_unique<DocumentEditor>(doc.get());

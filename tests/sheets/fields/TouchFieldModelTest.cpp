@@ -24,6 +24,7 @@ protected:
         editor = std::make_unique<DocumentEditor>(doc.get());
         field = std::make_unique<CDrawDynField>(editor.get(), QRect(10, 10, 60, 40), ShapeTouchField);
         field->InitForKind();
+        field->m_rcPos.setCoords(10, 10, 60, 40);
         buffer = std::make_unique<CFunctionBuffer>(doc.get());
     }
     void TearDown() override
