@@ -65,7 +65,8 @@ CPageDDIBGeneral::CPageDDIBGeneral(DdibGeneralModel& model, CVisuDoc* doc, QWidg
     grid->addWidget(m_list, row, 2, 1, 2);
     m_length = withId(new QSpinBox(this), 1430);
     m_length->setRange(0, 132);
-    grid->addWidget(withId(new QLabel(loadText(TextLength), this), 1432), ++row, 0);
+    m_lengthLabel = withId(new QLabel(loadText(TextLength), this), 1432);
+    grid->addWidget(m_lengthLabel, ++row, 0);
     grid->addWidget(m_length, row, 1);
     m_level = withId(new CLevelCombo(this), 1351);
     grid->addWidget(withId(new QLabel(loadText(TextLevel), this), 1431), row, 2);
@@ -106,6 +107,9 @@ CPageDDIBGeneral::CPageDDIBGeneral(DdibGeneralModel& model, CVisuDoc* doc, QWidg
 
     // Opening: the variable taken over (forced), then the controls.
     m_model.Open();
+    // The bar-graph sheet opened from here edits the variant the field shows.
+    if (m_doc && (m_model.display == 9 || m_model.display == 12))
+        m_doc->setPointerVariant(m_model.display == 12 ? 1 : 0);
     if (m_model.ensureCollectionPage)
         m_model.ensureCollectionPage(m_model.multiplex);
     m_multiplex->setChecked(m_model.multiplex);
@@ -137,6 +141,7 @@ void CPageDDIBGeneral::ShowControls()
         m_list->show();
         m_list->Init(m_doc, m.listLetter, m.listId, 1609, 0);
         m_length->setVisible(false);
+        m_lengthLabel->setVisible(false);
         const bool level = m.display == 7 || m.display == 15;
         m_level->setVisible(level);
         if (m.listLetter == 'H') {

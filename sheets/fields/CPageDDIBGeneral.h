@@ -67,6 +67,7 @@ private:
     QLabel* m_listLabel;
     CCBObjektNameEdit* m_list;
     QSpinBox* m_length;
+    QLabel* m_lengthLabel;
     QComboBox* m_level;
     QLineEdit* m_comment;
     QLabel* m_groupLabel[3];

@@ -106,7 +106,9 @@ void CSheetDDIB::EnsureCollectionPage(bool shown)
     if (!page) {
         auto made = std::make_unique<CPageCollection>();
         made->Init(document(), false, char(m_field.m_recField.MibType));
-        made->RestrictElementTypes(QStringLiteral("ADS"));
+        // List kinds narrow the element kinds further.
+        const QString letters = m_model.CollectionLetters();
+        made->RestrictElementTypes(letters.isEmpty() ? QStringLiteral("ADS") : letters);
         made->Read(m_field.m_recDdib.MultiplexID);
         page = made.get();
         m_state->setCollectionPage(std::move(made));

@@ -190,6 +190,9 @@ QString DdibGeneralModel::VariableTypesOffered() const
         break;
     default: break;
     }
+    // The type the field holds stays offered, so that an existing field shows it.
+    if (!types.contains(QLatin1Char(varType)))
+        types += QLatin1Char(varType);
     return types;
 }
 

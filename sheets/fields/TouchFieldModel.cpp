@@ -42,6 +42,7 @@ TouchFieldModel::TouchFieldModel(CVisuDoc* doc, CDrawDynField& field, CFunctionB
         m_doc->setCurrentObjectId(field.m_recField.SymLstID);
         m_doc->setCurrentCommand(field.m_recField.SymLstID != 0 ? SheetCommand::Properties : SheetCommand::New);
         m_list.Init(m_doc, nullptr);
+        m_doc->setNewGraphicListSize(PictureSize());
     }
 }
 

@@ -131,6 +131,28 @@ TEST(DdibGeneral, DataTypeMaskFollowsHostDisplayAndDevice)
     }
 }
 
+TEST(DdibGeneral, ListKindsNarrowTheVariableTypesAndCollectionElements)
+{
+    const struct {
+        int display;
+        int typeSwitch;
+        char held;
+        const char* types;
+        const char* elements;
+    } cases[] = {{7, 0, 'D', "DS", "AD"},  {7, 1, 'D', "AD", "AD"}, {15, 1, 'A', "A", "AD"}, {8, 0, 'D', "DA", "AD"},
+                 {9, 0, 'A', "A", "A"},    {12, 0, 'A', "A", "A"},   {14, 0, 'A', "A", "AD"},  {10, 0, 'A', "A", ""},
+                 {7, 0, 'A', "DSA", "AD"}, {1, 0, 'A', "DAS", ""}};
+    for (const auto& c : cases) {
+        auto field = makeField(c.display, c.held);
+        FieldDeviceCaps caps = richPanel();
+        caps.textListTypeSwitch = c.typeSwitch;
+        DdibGeneralModel page(nullptr, *field, caps, 5);
+        page.Open();
+        EXPECT_EQ(page.VariableTypesOffered(), QString::fromLatin1(c.types)) << c.display << " " << c.held;
+        EXPECT_EQ(page.CollectionLetters(), QString::fromLatin1(c.elements)) << c.display;
+    }
+}
+
 TEST(DdibGeneral, AnalogToDigitalTakesBinaryAndHidesTheThirdGroup)
 {
     auto field = makeField(1, 'A', 12);
