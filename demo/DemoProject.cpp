@@ -12,7 +12,6 @@
 #include "Company.h"
 #include "Database.h"
 #include "CDAOColorSet.h"
-#include "CFunctionBuffer.h"
 #include "RefTextModel.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
@@ -210,7 +209,7 @@ bool addStartPageFields(CVisuDoc& doc, const DemoProjectIds& ids)
     return page.StorePage() == 0;
 }
 
-// The start page's touch field: a key of two pictures that toggles the pump.
+// The start page's touch field: a key of two pictures; its function is chosen in its sheet.
 bool addStartPageTouchField(CVisuDoc& doc, const DemoProjectIds& ids)
 {
     svGMIB key;
@@ -238,14 +237,6 @@ bool addStartPageTouchField(CVisuDoc& doc, const DemoProjectIds& ids)
         if (doc.GetRecordsetForType(143)->Write(0, &entry) != 0)
             return false;
     }
-    CFunctionBuffer function(&doc);
-    function.CreateEmpty();
-    function.Function()->FktFile = QStringLiteral("BITTOG.FCT");
-    function.Function()->FktID = 1670;
-    function.Function()->FktParameter = QStringLiteral("D%1;").arg(ids.pumpOn);
-    const qint32 functionId = doc.GetNewMasterID();
-    if (functionId <= 0 || function.Save(functionId) != 0)
-        return false;
 
     DocumentEditor editor(&doc);
     DrawPage page(&editor);
@@ -255,8 +246,6 @@ bool addStartPageTouchField(CVisuDoc& doc, const DemoProjectIds& ids)
     touch->LoadFromDatabase(0);
     touch->InitForKind();
     touch->m_recField.SymLstID = list;
-    touch->m_recDdib.FktID = functionId;
-    touch->m_recFunct = *function.Function();
     touch->CreateSubObject();
     touch->UpdateTypeText();
     page.AddObject(std::move(touch));
