@@ -210,6 +210,49 @@ bool addStartPageFields(CVisuDoc& doc, const DemoProjectIds& ids)
     return page.StorePage() == 0;
 }
 
+// The start page's touch field: a key of two pictures; its function is chosen in its sheet.
+bool addStartPageTouchField(CVisuDoc& doc, const DemoProjectIds& ids)
+{
+    svGMIB key;
+    key.Name = QStringLiteral("PumpKey");
+    key.Comment = QStringLiteral("Key that switches the pump");
+    key.State = 0x80;
+    key.Number = 2;
+    key.XSize = 40;
+    key.YSize = 48;
+    const qint32 list = addObject(doc, 'G', key);
+    if (!list)
+        return false;
+    key.IndexID = key.DefID = list;
+    key.UseCount = 0;
+    if (doc.GetRecordsetForType('G')->Write(list, &key) != 0)
+        return false;
+    const char* const pictures[] = {"Valve_closed.png", "Valve_open.png"};
+    for (int i = 0; i < 2; ++i) {
+        svGMIBTAB entry;
+        entry.ParentID = list;
+        entry.First = entry.Last = qint16(i);
+        entry.Index = qint16(i + 1);
+        entry.BMPFile = QStringLiteral(".");
+        entry.Grafic = QString::fromLatin1(pictures[i]);
+        if (doc.GetRecordsetForType(143)->Write(0, &entry) != 0)
+            return false;
+    }
+
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.startPage);
+    auto touch = std::make_unique<CDrawDynField>(&editor, corners(256, 120, 296, 168), ShapeTouchField);
+    touch->setView(&page);
+    touch->LoadFromDatabase(0);
+    touch->InitForKind();
+    touch->m_recField.SymLstID = list;
+    touch->CreateSubObject();
+    touch->UpdateTypeText();
+    page.AddObject(std::move(touch));
+    return page.StorePage() == 0;
+}
+
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)
 {
     // German beside English: the texts below carry both, and a translator's round trip
@@ -536,7 +579,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     if (!page.HeadlineID || !(ids.startPage = addObject(doc, 'P', page)))
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.basePage);
-    if (!addPageObjects(doc, ids.startPage, fillStartPage) || !addStartPageFields(doc, ids))
+    if (!addPageObjects(doc, ids.startPage, fillStartPage) || !addStartPageFields(doc, ids) ||
+        !addStartPageTouchField(doc, ids))
         return false;
 
     // The PLC driver on the panel's first serial port; no protocol chosen yet, so the

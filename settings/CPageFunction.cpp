@@ -625,6 +625,9 @@ bool CPageFunction::OnApply() { return true; }
 void installFunctionPage()
 {
     sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); };
+    sheetPageFactories().makeFunctionPageOn = [](CVisuDoc* doc, CFunctionBuffer* buffer) -> std::unique_ptr<FunctionPage> {
+        return std::make_unique<FunctionPageModel>(doc, buffer);
+    };
     sheetPageFactories().makeFunctionPageView = [](FunctionPage& page, CVisuDoc* doc,
                                                    QWidget* parent) -> PropertyPage* {
         auto* model = dynamic_cast<FunctionPageModel*>(&page);

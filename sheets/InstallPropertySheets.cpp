@@ -9,6 +9,7 @@
 #include "CSheetStation.h"
 #include "DriverPageCallbacks.h"
 #include "HostFunctions.h"
+#include "InstallFieldSheets.h"
 #include "InstallInstrumentSheets.h"
 #include "InstallListSheets.h"
 #include "CSheetTrendProp.h"
@@ -32,4 +33,5 @@ void installPropertySheets()
     installInstrumentSheets();
     installListSheets();
     installTrendSheet();
+    installFieldSheets();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CFunctionBuffer;
 class CVisuDoc;
 class PropertyPage;
 class PropertySheet;
@@ -112,6 +113,8 @@ public:
 struct SheetPageFactories {
     std::function<std::unique_ptr<PlcConnectionPage>()> makePlcConnectionPage;
     std::function<std::unique_ptr<FunctionPage>()> makeFunctionPage;
+    // A function page over its owner's buffer, which the owner writes (the field sheets).
+    std::function<std::unique_ptr<FunctionPage>(CVisuDoc*, CFunctionBuffer*)> makeFunctionPageOn;
     std::function<std::unique_ptr<ScalingPage>()> makeScalingPage;
     // The window over an installed function page; null for a stand-in.
     std::function<PropertyPage*(FunctionPage&, CVisuDoc*, QWidget*)> makeFunctionPageView;

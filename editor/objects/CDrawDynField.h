@@ -25,6 +25,7 @@ class CDrawBarGraphic;
 class CDrawGraficList;
 class CDrawTextList;
 class EditorDocument;
+class FieldSheetState;
 
 class CDrawDynField : public CDrawText {
 public:
@@ -140,6 +141,8 @@ public:
     bool m_bMultiplexEdited = false;
     // The list whose use GiveBackListUse released (0: none).
     qint32 m_nGivenBackList = 0;
+    // Made by the first sheet on the field, reused by the next ones.
+    std::unique_ptr<FieldSheetState> m_pSheetState;
 
     // Bits 0-7 of an 8-bit value.
     static bool TestByteBit(int bit, quint8 value);

@@ -273,6 +273,10 @@ int CDrawDynField::storeRows(long pageKey, UseChanges& uses)
         }
     }
 
+    if (m_pSheetState) {
+        if (const int rc = m_pSheetState->StoreOwned(*this); rc != 0)
+            return rc;
+    }
     if (const int rc = storeConditions(uses); rc != 0)
         return rc;
     if (const int rc = ddibs->Write(m_recDdib.ID, &m_recDdib); rc != 0)

@@ -11,6 +11,15 @@ class CDrawDynField;
 class QPainter;
 class QRect;
 
+// What the field's sheets keep with it between sheets (the collection page, the hide
+// conditions, the function buffer) and write with it: the field's store calls StoreOwned
+// inside its transaction; non-zero fails the store.
+class FieldSheetState {
+public:
+    virtual ~FieldSheetState() = default;
+    virtual int StoreOwned(CDrawDynField& field) = 0;
+};
+
 struct FieldSheets {
     // Every kind except touch fields and digital state texts.
     std::function<int(CDrawDynField&)> runFieldSheet;

@@ -150,13 +150,13 @@ TEST_F(PageEditorTest, CloseQuestionCancelNoYes)
     prompts.answer(Answer::No);
     EXPECT_TRUE(view->QueryClose());
     EXPECT_FALSE(page.isModified());
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 17);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 18);
 
     auto second = open(ids.startPage);
     second->page().RemoveObject(second->page().objects().last());
     prompts.answer(Answer::Yes);
     EXPECT_TRUE(second->QueryClose());
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 16);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 17);
 
     // Unmodified: no question.
     prompts.clear();
@@ -290,7 +290,7 @@ TEST_F(PageEditorTest, WriteProtectedPageSaysSoOnceAndIsNeverStored)
     EXPECT_TRUE(view->QueryClose());
     EXPECT_TRUE(prompts.prompts().isEmpty());
     SetWriteProtected(doc.get(), false);
-    EXPECT_EQ(open(ids.startPage)->objects().size(), 17);
+    EXPECT_EQ(open(ids.startPage)->objects().size(), 18);
 }
 
 TEST_F(PageEditorTest, PageColourComesFromTheColourPromptPrintStaysOff)
