@@ -13,6 +13,7 @@
 #include "GlobalStrings.h"
 #include "HelpIds.h"
 #include "HelpIndex.h"
+#include "InstallFolder.h"
 #include "NameFieldScope.h"
 #include "ProgramGlobals.h"
 #include "ProgramOptions.h"
@@ -35,7 +36,6 @@ constexpr int SplashBitmap = 143;
 constexpr int SplashMilliseconds = 5000;
 constexpr unsigned TextFileNotFound = 51562;
 constexpr unsigned TextTempFolderLeft = 5647;
-const QString PendingPackage = QStringLiteral("~TEMPINSTALL.KVX");
 const QString HelpIndexFile = QStringLiteral("HtmlFind.ids");
 
 CVisuApp* g_theApp = nullptr;
@@ -154,7 +154,8 @@ void CVisuApp::openFromCommandLine()
             DisplayUserMessage(TextFileNotFound, CaptionError, 0, given);
         return;
     }
-    const QString pending = appContext().programFolder + PendingPackage;
+    // Packages install into the installation folder; what they left pending waits there.
+    const QString pending = pendingInstallFolder();
     if (QFileInfo::exists(pending))
         OpenProject(pending);
 }

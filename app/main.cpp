@@ -22,6 +22,7 @@
 #include "JetProjectConversion.h"
 #include "InstallPropertySheets.h"
 #include "InstallTransferCommands.h"
+#include "CSheetUpdate.h"
 #include "ProgramLook.h"
 #include "ProjectDialogs.h"
 #include "ProgramOptions.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     installPageRenderer();
     installPropertySheets();
     installTransferCommands();
+    installUpdateWizard();
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();
