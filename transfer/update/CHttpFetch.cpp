@@ -158,7 +158,7 @@ void CHttpFetch::fetchHttp(const QString& localPath, const QString& user, const 
 
     auto httpStatus = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     auto begin = [&] {
-        if (answered)
+        if (answered || httpStatus() == 0)
             return;
         answered = true;
         if (httpStatus() != 200) {
