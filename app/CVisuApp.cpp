@@ -80,8 +80,10 @@ CVisuApp::~CVisuApp()
     }
     if (theCommandRegistry().applicationTarget() == this)
         theCommandRegistry().setApplicationTarget(nullptr);
-    if (g_theApp == this)
+    if (g_theApp == this) {
         g_theApp = nullptr;
+        setInstallationFolder(QString());
+    }
 }
 
 CVisuApp* CVisuApp::instance() { return g_theApp; }
@@ -94,6 +96,8 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     AppContext& app = appContext();
     app.programFolder = withSeparator(m_folders.program);
     app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
+    // Packages install into the data folder, with the program folder's layout.
+    setInstallationFolder(m_folders.data);
     InstallProgramFonts(m_fonts, app.programFolder);
     SetHelpLocations(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
     g_SetNameFieldScope(nullptr);

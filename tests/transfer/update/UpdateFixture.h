@@ -70,7 +70,6 @@ protected:
         setOutputHost(nullptr);
         setCurrentLanguagePack(nullptr);
         setInstallationFolder(QString());
-        ProgramSettings::setFile(QString());
     }
     static void write(const QString& path, const QByteArray& content)
     {
