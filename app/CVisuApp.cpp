@@ -13,6 +13,7 @@
 #include "GlobalStrings.h"
 #include "HelpIds.h"
 #include "HelpIndex.h"
+#include "InstallFolder.h"
 #include "NameFieldScope.h"
 #include "ProgramGlobals.h"
 #include "ProgramOptions.h"
@@ -35,7 +36,6 @@ constexpr int SplashBitmap = 143;
 constexpr int SplashMilliseconds = 5000;
 constexpr unsigned TextFileNotFound = 51562;
 constexpr unsigned TextTempFolderLeft = 5647;
-const QString PendingPackage = QStringLiteral("~TEMPINSTALL.KVX");
 const QString HelpIndexFile = QStringLiteral("HtmlFind.ids");
 
 CVisuApp* g_theApp = nullptr;
@@ -80,8 +80,10 @@ CVisuApp::~CVisuApp()
     }
     if (theCommandRegistry().applicationTarget() == this)
         theCommandRegistry().setApplicationTarget(nullptr);
-    if (g_theApp == this)
+    if (g_theApp == this) {
         g_theApp = nullptr;
+        setInstallationFolder(QString());
+    }
 }
 
 CVisuApp* CVisuApp::instance() { return g_theApp; }
@@ -94,6 +96,8 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     AppContext& app = appContext();
     app.programFolder = withSeparator(m_folders.program);
     app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
+    // Packages install into the data folder, with the program folder's layout.
+    setInstallationFolder(m_folders.data);
     InstallProgramFonts(m_fonts, app.programFolder);
     SetHelpLocations(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
     g_SetNameFieldScope(nullptr);
@@ -154,7 +158,8 @@ void CVisuApp::openFromCommandLine()
             DisplayUserMessage(TextFileNotFound, CaptionError, 0, given);
         return;
     }
-    const QString pending = appContext().programFolder + PendingPackage;
+    // Packages install into the installation folder; what they left pending waits there.
+    const QString pending = pendingInstallFolder();
     if (QFileInfo::exists(pending))
         OpenProject(pending);
 }

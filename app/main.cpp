@@ -22,6 +22,7 @@
 #include "JetProjectConversion.h"
 #include "InstallPropertySheets.h"
 #include "InstallTransferCommands.h"
+#include "CSheetUpdate.h"
 #include "ProgramLook.h"
 #include "ProjectDialogs.h"
 #include "ProgramOptions.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     installPageRenderer();
     installPropertySheets();
     installTransferCommands();
+    installUpdateWizard();
     installFunctionPage();
     installPlcConnectionPage();
     installScalingPage();

@@ -2,6 +2,7 @@
 
 #include "CDeviceDll.h"
 #include "DeviceFamilyNames.h"
+#include "InstallFolder.h"
 #include "LanguagePack.h"
 #include "Module.h"
 
@@ -11,6 +12,14 @@
 #include <algorithm>
 
 namespace {
+
+// An installed library hides the program folder's one of the same name.
+QString libraryFolder(const QString& programFolder, const QString& fileName)
+{
+    const QString installed = installationFolder();
+    return QFileInfo::exists(installed + fileName) ? installed : programFolder;
+}
+
 
 QString trimmedRight(QString s)
 {
@@ -85,22 +94,32 @@ void CDeviceDllList::Scan(QStringList* names, QList<CDeviceDll*>* bindings, QLis
     clearFamilyLists();
     m_fillsFamilies = true;
     ++g_familyListUsers;
-    for (const std::string& path : findModules(m_folder.toStdString(), "dev___*.so")) {
-        const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
-        auto first = std::make_unique<CDeviceDll>(m_folder, fileName, 0);
-        if (!first->IsUsable())
-            continue;
-        const int models = first->IsInitialised() ? first->GetModelCount() : 0;
-        if (models <= 0)
-            continue;
-        for (int i = 0; i < models; ++i) {
-            auto e = std::make_unique<sDeviceEntry>();
-            e->fileName = fileName;
-            e->model = i;
-            e->binding = i == 0 ? std::move(first) : std::make_unique<CDeviceDll>(m_folder, fileName, i);
-            if (QStringList* family = g_DeviceFamilyNames(e->binding->GetDeviceType()))
-                family->append(e->binding->GetModelName());
-            m_entries.push_back(std::move(e));
+    QStringList folders{m_folder};
+    const QString installed = installationFolder();
+    if (QFileInfo(installed).isDir() && QFileInfo(installed).canonicalFilePath() != QFileInfo(m_folder).canonicalFilePath())
+        folders.prepend(installed);
+    QStringList seen;
+    for (const QString& folder : folders) {
+        for (const std::string& path : findModules(folder.toStdString(), "dev___*.so")) {
+            const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
+            if (seen.contains(fileName, Qt::CaseInsensitive))
+                continue;
+            seen << fileName;
+            auto first = std::make_unique<CDeviceDll>(folder, fileName, 0);
+            if (!first->IsUsable())
+                continue;
+            const int models = first->IsInitialised() ? first->GetModelCount() : 0;
+            if (models <= 0)
+                continue;
+            for (int i = 0; i < models; ++i) {
+                auto e = std::make_unique<sDeviceEntry>();
+                e->fileName = fileName;
+                e->model = i;
+                e->binding = i == 0 ? std::move(first) : std::make_unique<CDeviceDll>(folder, fileName, i);
+                if (QStringList* family = g_DeviceFamilyNames(e->binding->GetDeviceType()))
+                    family->append(e->binding->GetModelName());
+                m_entries.push_back(std::move(e));
+            }
         }
     }
 }
@@ -155,7 +174,7 @@ void CDeviceDllList::BindAll()
 {
     for (auto& e : m_entries)
         if (!e->binding)
-            e->binding = std::make_unique<CDeviceDll>(m_folder, e->fileName, e->model);
+            e->binding = std::make_unique<CDeviceDll>(libraryFolder(m_folder, e->fileName), e->fileName, e->model);
 }
 
 int CDeviceDllList::GetNextInfoLine(sDeviceInfoLine* line) const

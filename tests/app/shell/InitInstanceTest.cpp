@@ -107,11 +107,16 @@ TEST_F(InitInstance, AMissingCommandLineFileIsReportedAndStartUpGoesOn)
 
 TEST_F(InitInstance, APendingPackageIsInstalledWhenNoFileIsGiven)
 {
-    QFile package(m_dir.filePath("program/~TEMPINSTALL.KVX"));
-    ASSERT_TRUE(package.open(QIODevice::WriteOnly));
-    package.close();
+    // Packages install into the data folder; the program folder is read-only.
+    QDir(m_dir.path()).mkpath("program/~TEMPINSTALL.KVX");
     ASSERT_TRUE(m_app->InitInstance({"/nobanner"}));
-    EXPECT_EQ(m_packages, QStringList({m_dir.filePath("program/~TEMPINSTALL.KVX")}));
+    EXPECT_TRUE(m_packages.isEmpty());
+    m_app.reset();
+    m_app = std::make_unique<CVisuApp>(StartupFolders{m_dir.filePath("program"), m_dir.filePath("config/vistrel.ini"),
+                                                      m_dir.filePath("data/")});
+    QDir(m_dir.path()).mkpath("data/~TEMPINSTALL.KVX");
+    ASSERT_TRUE(m_app->InitInstance({"/nobanner"}));
+    EXPECT_EQ(m_packages, QStringList({m_dir.filePath("data/~TEMPINSTALL.KVX")}));
 }
 
 TEST_F(InitInstance, OpenDocumentsAreFoundByPathInAnyCase)
