@@ -89,10 +89,12 @@ bool AddDemoStation(const QString& databasePath, QString* error)
     svSTATION station;
     stations.Read(0, &station);
     station.ParentID = driver.CommonID;
-    station.ID = common.MasterID++;
     station.Name = QStringLiteral("PLC_Boiler");
     station.Comment = QStringLiteral("Boiler controller");
     station.StationNo = 1;
+    // The table numbers its rows: the station's id is known once it is written.
+    if (stations.Write(0, &station) != 0 || station.ID <= 0)
+        return fail(error, QStringLiteral("cannot write the demo station"));
     if (!placeDemoStationPcs(db.get(), common, station, driver, error))
         return false;
     if (info.Write(-2, &common) != 0 || stations.Write(station.ID, &station) != 0)

@@ -36,7 +36,7 @@ constexpr unsigned short StationOptions = 528;
 constexpr int IdName = 1003, IdDriver = 1018, IdComment = 1037, IdCommentCaption = 1437;
 constexpr int IdStation = 1206, IdStationNumber = 1016, IdProtocolName = 1021, IdCycle = 1026;
 constexpr int IdAddressBox = 2040, IdFormatList = 2051, IdOwnPc = 2022, IdArrayBit = 2023, IdBitNumber = 1027;
-constexpr int IdArrayText = 1032;
+constexpr int IdArrayText = 1032, IdBitCaption = 2043;
 
 const char* const ShowKeys[] = {"ShowAddressDef", "ShowLength", "ShowType",    "ShowBase", "ShowOffs",
                                 "ShowFrmt",       "ShowBit",    "ShowTrigBit", "ShowExt1", "ShowExt2"};
@@ -83,7 +83,8 @@ CPagePLC___Tabula::~CPagePLC___Tabula()
 
 void CPagePLC___Tabula::buildControls()
 {
-    setWindowTitle(loadText(TextAddressDef));
+    const QString caption = loadText(unsigned(m_captionId));
+    setWindowTitle(caption.isEmpty() ? loadText(TextAddressDef) : caption);
     auto* layout = new QVBoxLayout(this);
     auto* shared = new QFormLayout;
     layout->addLayout(shared);
@@ -131,7 +132,9 @@ void CPagePLC___Tabula::buildControls()
     setControlId(m_arrayText, IdArrayText);
     choice->addWidget(m_ownPc);
     choice->addWidget(m_arrayBit);
-    choice->addWidget(new QLabel(loadText(TextBitNumber), this));
+    auto* bitCaption = new QLabel(loadText(TextBitNumber), this);
+    setControlId(bitCaption, IdBitCaption);
+    choice->addWidget(bitCaption);
     choice->addWidget(m_bitNumber);
     choice->addWidget(m_arrayText, 1);
     layout->addLayout(choice);
@@ -312,7 +315,7 @@ void CPagePLC___Tabula::ShowFields()
             symbols->setVisible(shown);
     }
     m_addressBox->setVisible(!arrayBit);
-    for (QWidget* w : {static_cast<QWidget*>(m_bitNumber), static_cast<QWidget*>(m_arrayText)})
+    for (QWidget* w : {static_cast<QWidget*>(m_bitNumber), static_cast<QWidget*>(m_arrayText), GetDlgItem(this, IdBitCaption)})
         w->setVisible(arrayBit);
     m_namePlaceholder->setEnabled(!arrayBit);
     m_cycleTime->setEnabled(!arrayBit && m_cycleTimeEditable);

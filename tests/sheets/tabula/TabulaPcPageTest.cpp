@@ -1,6 +1,7 @@
 // PLC___Tabula's PLC-variable page in the PC sheet on the demo project: the address typed as
 // the profile's rules read it, the address fields it places, and the station's symbols.
 #include "QStringPrint.h"
+#include "CCBObjektName.h"
 #include "CDaoUserRecordset.h"
 #include "CListOfSymbols.h"
 #include "CPlcDriverList.h"
@@ -113,6 +114,11 @@ TEST_F(TabulaPcPageTest, TypedAddressIsReadByTheRulesAndShownByThem)
     ASSERT_NE(address, nullptr) << "the plug-in's page stands in the sheet";
     EXPECT_TRUE(address->isVisible());
     EXPECT_EQ(str(address->text()), "M10.3");
+    // The program's name and driver controls stand in the plug-in page.
+    EXPECT_TRUE(sheet.page()->nameCombo()->isVisible());
+    EXPECT_EQ(str(sheet.page()->nameCombo()->currentText()), "Valve_open");
+    EXPECT_EQ(str(sheet.page()->driverCombo()->currentText()), "Line");
+    EXPECT_EQ(sheet.page()->nameCombo()->window(), &sheet);
     EXPECT_FALSE(field(sheet, 1024)->isVisible()) << "the profile places no offset field for bits";
 
     address->setText(QStringLiteral("M20.5"));
