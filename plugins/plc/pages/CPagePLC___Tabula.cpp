@@ -888,8 +888,10 @@ void CPagePLC___Tabula::Save(svPC& pc, sVpcTemp* context)
     for (const auto& [list, name, value] : {std::tuple{m_baseSymbols, &pc.Symbol_Base, &pc.Adr_Base},
                                             std::tuple{m_offsetSymbols, &pc.Symbol_Offs, &pc.Adr_Offs}}) {
         if (list && list->OnApply()) {
+            // Without a symbol the typed number stands; a symbol brings its own value.
             *name = list->currentName().isEmpty() ? QStringLiteral(" ") : list->currentName();
-            *value = qint32(list->value(0));
+            if (!list->currentName().isEmpty())
+                *value = qint32(list->value(0));
         }
     }
     m_modified = false;

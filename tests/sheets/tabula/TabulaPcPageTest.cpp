@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -157,6 +159,7 @@ TEST_F(TabulaPcPageTest, StationSymbolsNameTheOffset)
         list->setEditText(QStringLiteral("Tank_level"));
         emit list->lineEdit()->textEdited(QStringLiteral("Tank_level"));
         offset->setText(QStringLiteral("250"));
+        EXPECT_TRUE(sheet.page()->model().applyPending()) << "the user's edit reaches the program";
         EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
         EXPECT_EQ(str(pc(id).Symbol_Offs), "Tank_level");
         EXPECT_EQ(pc(id).Adr_Offs, 250);
@@ -221,6 +224,36 @@ TEST_F(TabulaPcPageTest, WithoutStationTheFirstStationIsChosenAndTheListOpened)
     EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
     EXPECT_EQ(pc(id).StationID, stationId);
     sheet.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// As a user opens a connection from the list: the typed offset is stored by OK, though the
+// offset's symbol list names no symbol.
+TEST_F(TabulaPcPageTest, OkStoresWhatTheUserTyped)
+{
+    const qint32 id = addPc(QStringLiteral("Level"), 2, 100);
+    doc->setCurrentObjectId(id);
+    doc->setCurrentCommand(32937);
+    SetModalRunner([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* offset = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, 1024));
+        if (!offset)
+            return int(QDialog::Rejected);
+        offset->setFocus();
+        offset->selectAll();
+        QTest::keyClicks(offset, QStringLiteral("120"));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().contains(QStringLiteral("OK")))
+                button->click();
+        return dialog.result();
+    });
+    propertyEntries().OnPropertyPC(doc.get(), 0, 1);
+    EXPECT_EQ(pc(id).Adr_Offs, 120);
+    EXPECT_EQ(str(pc(id).PcInfo), "D120");
 }
 
 }  // namespace
