@@ -275,8 +275,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     if (!(ids.group = addObject(doc, 'X', group)))
         return false;
 
-    // The boiler's PLC connection: no driver yet (no protocol plug-in in the demo), so its
-    // sheet shows the host page; Temperature reads through it.
+    // The boiler's PLC connection; Temperature reads through it. The demo builder puts it
+    // on the COM1 driver's station later (AddDemoStation).
     svPC pc;
     doc.recordset(TabPc)->Read(0, &pc);
     pc.Name = QStringLiteral("PC_Boiler");

@@ -14,6 +14,61 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
+// The station's system arrays where the profile proposes them (keyboard D200, LEDs D300,
+// faults right behind the LEDs at D305, message registers D400, acknowledgements D500), so
+// the station sheet's overlap check passes; and the boiler's connection on the station.
+bool placeDemoStationPcs(dao::Database* db, svCommon& common, svSTATION& station, const svDRIVER& driver,
+                         QString* error)
+{
+    CDaoUserRecordset pcs(VPC_Def, db);
+    struct Array {
+        const char* name;
+        qint32 svSTATION::*area;
+        qint32 offset;
+        qint16 bits;
+    };
+    const Array arrays[] = {{"Keyboard_PLC_Boiler", &svSTATION::KeyboardArrayPCID, 200, 16},
+                            {"LED_PLC_Boiler", &svSTATION::LedBitArrayPCID, 300, 80},
+                            {"Faults_PLC_Boiler", &svSTATION::FaultBitArrayPCID, 305, 256},
+                            {"MsgReg_PLC_Boiler", &svSTATION::MsgRegArrayPCID, 400, 16},
+                            {"Ack_PLC_Boiler", &svSTATION::AckBitArrayPCID, 500, 256}};
+    auto symbolsBlank = [](svPC& pc) {
+        for (QString* symbol : {&pc.Symbol_Type, &pc.Symbol_Base, &pc.Symbol_Offs, &pc.Symbol_Frmt, &pc.Symbol_Bit,
+                                &pc.Symbol_Trig_Bit, &pc.Symbol_Ext1, &pc.Symbol_Ext2})
+            *symbol = QStringLiteral(" ");
+    };
+    for (const Array& a : arrays) {
+        svPC pc;
+        pcs.Read(0, &pc);
+        pc.CommonID = common.MasterID++;
+        pc.Name = QString::fromLatin1(a.name);
+        pc.UseCount = 1;
+        pc.DriverInfo = driver.Name;
+        pc.DriverID = driver.CommonID;
+        pc.StationID = station.ID;
+        pc.PcType = 16;
+        pc.State = 0x4000;
+        pc.Length = a.bits;
+        pc.Adr_Offs = a.offset;
+        pc.PcInfo = QStringLiteral("D%1; %2 Bits").arg(a.offset).arg(a.bits);
+        symbolsBlank(pc);
+        if (pcs.Write(pc.CommonID, &pc) != 0)
+            return fail(error, QStringLiteral("cannot write the demo station's arrays"));
+        station.*a.area = pc.CommonID;
+    }
+    svPC boiler;
+    if (pcs.Find(dao::Filter::equals(u"[Name]", QStringLiteral("PC_Boiler")), &boiler) != 0)
+        return fail(error, QStringLiteral("the demo project has no PC_Boiler"));
+    boiler.DriverID = driver.CommonID;
+    boiler.StationID = station.ID;
+    boiler.DriverInfo = driver.Name;
+    boiler.Adr_Offs = 100;
+    boiler.PcInfo = QStringLiteral("D100");
+    if (pcs.Write(boiler.CommonID, &boiler) != 0)
+        return fail(error, QStringLiteral("cannot connect PC_Boiler to the demo station"));
+    return true;
+}
+
 }  // namespace
 
 bool AddDemoStation(const QString& databasePath, QString* error)
@@ -34,10 +89,14 @@ bool AddDemoStation(const QString& databasePath, QString* error)
     svSTATION station;
     stations.Read(0, &station);
     station.ParentID = driver.CommonID;
-    station.ID = common.MasterID++;
     station.Name = QStringLiteral("PLC_Boiler");
     station.Comment = QStringLiteral("Boiler controller");
     station.StationNo = 1;
+    // The table numbers its rows: the station's id is known once it is written.
+    if (stations.Write(0, &station) != 0 || station.ID <= 0)
+        return fail(error, QStringLiteral("cannot write the demo station"));
+    if (!placeDemoStationPcs(db.get(), common, station, driver, error))
+        return false;
     if (info.Write(-2, &common) != 0 || stations.Write(station.ID, &station) != 0)
         return fail(error, QStringLiteral("cannot write the demo station"));
     driver.StationID = driver.CommonID;

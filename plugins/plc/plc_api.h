@@ -46,6 +46,13 @@ struct sPlcTextBuffer {
     int capacity = 0;
 };
 
+// The data of GetPlcAnswer -5: a PLC-variable page of the plug-in and the record that
+// receives the page's copy of its PC record (a page pointer does not fit a record column).
+struct sPlcPageRecord {
+    QWidget* page = nullptr;
+    svPC* record = nullptr;
+};
+
 // A window message to a page (3024 begin load, 3025 end load, ...): sent, not posted,
 // and answered in result.
 class PlcPageMessage : public QEvent {

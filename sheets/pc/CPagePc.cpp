@@ -33,6 +33,8 @@ constexpr unsigned short NameOptions = 512;
 PcPluginFrame::PcPluginFrame(CPagePc* host, QWidget* pluginPage)
     : ObjectPage(CPagePc::TemplateId), m_host(host), m_plugin(pluginPage)
 {
+    // The sheet names the tab after the page it holds.
+    setWindowTitle(pluginPage->windowTitle().isEmpty() ? host->windowTitle() : pluginPage->windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pluginPage->setParent(this);
@@ -81,6 +83,7 @@ CPagePc::CPagePc(PcPageModel& model, QWidget* parent) : ObjectPage(TemplateId, p
     grid->addWidget(m_hintNoPc, 3, 0, 1, 2);
     grid->addWidget(m_hintNoDriver, 4, 0, 1, 2);
     grid->setRowStretch(5, 1);
+    m_grid = grid;
     m_pageInSheet = this;
 
     m_model.SetHostPage(this);
@@ -91,6 +94,21 @@ CPagePc::CPagePc(PcPageModel& model, QWidget* parent) : ObjectPage(TemplateId, p
         return m_driver->currentIndex() < 0 ? -1 : qint32(m_driver->currentData().toInt());
     };
     m_model.onApply = [this] { return OnApply() ? 1 : 0; };
+    // A plug-in page shows this page's name, driver and comment controls in its placeholders.
+    m_model.onInitDialog = [this](QWidget* name, QWidget* driver, QWidget* comment, QWidget*) {
+        takeBackControls();
+        for (auto [placeholder, control] : {std::pair<QWidget*, QWidget*>{name, m_name}, {driver, m_driver},
+                                            {comment, m_comment}}) {
+            QLayout* layout = placeholder && placeholder->parentWidget() ? placeholder->parentWidget()->layout() : nullptr;
+            if (!layout || !layout->replaceWidget(placeholder, control))
+                continue;
+            placeholder->hide();
+            control->show();
+            m_lent.append(control);
+        }
+        ShowPc();
+        return 1;
+    };
     m_model.activatePage = [this] {
         if (!m_sheet || m_sheet->GetActivePage() == m_pageInSheet)
             return 0;
@@ -122,12 +140,24 @@ CPagePc::~CPagePc()
     m_model.onApply = nullptr;
     m_model.activatePage = nullptr;
     m_model.onDataExchange = nullptr;
+    m_model.onInitDialog = nullptr;
+    takeBackControls();
     if (m_pageInSheet && m_pageInSheet != this) {
         if (m_sheet && m_sheet->HasPage(m_pageInSheet))
             m_sheet->RemovePage(m_pageInSheet);
         delete m_pageInSheet;
     }
     m_model.SetHostPage(nullptr);
+}
+
+void CPagePc::takeBackControls()
+{
+    // Back into this page's grid before the plug-in page that holds them goes.
+    for (QWidget* control : m_lent) {
+        const int row = control == m_name ? 0 : control == m_driver ? 1 : 2;
+        m_grid->addWidget(control, row, 1);
+    }
+    m_lent.clear();
 }
 
 void CPagePc::fillDrivers()
@@ -167,6 +197,8 @@ void CPagePc::swapPage(QWidget* oldPage, QWidget* newPage)
     PropertyPage* outgoing = m_pageInSheet;
     PropertyPage* incoming = newPage == this ? static_cast<PropertyPage*>(this) : new PcPluginFrame(this, newPage);
     m_pageInSheet = incoming;
+    if (outgoing != this)
+        takeBackControls();
     if (m_sheet && outgoing && m_sheet->HasPage(outgoing))
         m_sheet->ReplacePage(outgoing, incoming, incoming == this ? windowTitle() : newPage->windowTitle());
     if (outgoing && outgoing != this)

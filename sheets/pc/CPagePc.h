@@ -6,10 +6,12 @@
 #include "ObjectSheet.h"
 #include "PcPageModel.h"
 
+#include <QList>
 #include <QPointer>
 
 class CCBObjektName;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -70,6 +72,7 @@ public:
 private:
     void swapPage(QWidget* oldPage, QWidget* newPage);
     void fillDrivers();
+    void takeBackControls();
     void onDriverChosen(int index);
 
     PcPageModel& m_model;
@@ -80,6 +83,8 @@ private:
     QLineEdit* m_comment = nullptr;
     QLabel* m_hintNoPc = nullptr;
     QLabel* m_hintNoDriver = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QList<QWidget*> m_lent;  // controls shown in the plug-in page's placeholders
     bool m_filling = false;
 };
 

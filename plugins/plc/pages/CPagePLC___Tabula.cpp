@@ -24,16 +24,19 @@ namespace {
 enum : unsigned {
     TextAddressDef = 81422, TextStation, TextStationNumber, TextAddressBox, TextOwnPc, TextArrayBit, TextBitNumber,
     TextName, TextDriver, TextFirstField,  // length ... extension 2
-    TextTooLarge = 81440, TextLength, TextCycle, TextBitRange, TextAddressDefLabel,
+    TextAddressDefLabel = 81444,
     TextProtocol = 81403, TextCycleLabel = 81404, TextComment = 81405,
 };
-constexpr unsigned TextCheckFailed = 1171, CaptionCheckFailed = 51553;
+constexpr unsigned TextCheckFailed = 1171, CaptionCheckFailed = 51553, CaptionWarning = 51554;
+constexpr unsigned TextBitRange = 1104, TextLength = 1181, TextCycle = 1206, TextTooLarge = 1210;
+constexpr unsigned TextNeedsStation = 20011, TextNoStation = 21004, TextArrayEmpty = 86;
+constexpr unsigned BoxWarning = 0x30;
 constexpr unsigned short StationOptions = 528;
 
 constexpr int IdName = 1003, IdDriver = 1018, IdComment = 1037, IdCommentCaption = 1437;
 constexpr int IdStation = 1206, IdStationNumber = 1016, IdProtocolName = 1021, IdCycle = 1026;
 constexpr int IdAddressBox = 2040, IdFormatList = 2051, IdOwnPc = 2022, IdArrayBit = 2023, IdBitNumber = 1027;
-constexpr int IdArrayText = 1032;
+constexpr int IdArrayText = 1032, IdBitCaption = 2043;
 
 const char* const ShowKeys[] = {"ShowAddressDef", "ShowLength", "ShowType",    "ShowBase", "ShowOffs",
                                 "ShowFrmt",       "ShowBit",    "ShowTrigBit", "ShowExt1", "ShowExt2"};
@@ -57,9 +60,9 @@ const std::array<int, CPagePLC___Tabula::FieldCount>& CPagePLC___Tabula::fieldCo
     return ids;
 }
 
-CPagePLC___Tabula::CPagePLC___Tabula(QWidget* hostPage, int pageIndex, int pageMode, int, int protocolType,
+CPagePLC___Tabula::CPagePLC___Tabula(QWidget* hostPage, int pageIndex, int pageMode, int captionId, int protocolType,
                                      bool triggerBits, bool cycleTimeEditable, const QString& languageCode)
-    : m_host(hostPage), m_pageIndex(pageIndex), m_pageMode(pageMode), m_protocolType(protocolType),
+    : m_host(hostPage), m_pageIndex(pageIndex), m_pageMode(pageMode), m_protocolType(protocolType), m_captionId(captionId),
       m_triggerBits(triggerBits), m_cycleTimeEditable(cycleTimeEditable), m_languageCode(languageCode)
 {
     m_setVpcTemp = hostCallback<PlcPcSetVpcTempFn>("g_PcSetVpcTempStructure");
@@ -80,7 +83,8 @@ CPagePLC___Tabula::~CPagePLC___Tabula()
 
 void CPagePLC___Tabula::buildControls()
 {
-    setWindowTitle(loadText(TextAddressDef));
+    const QString caption = loadText(unsigned(m_captionId));
+    setWindowTitle(caption.isEmpty() ? loadText(TextAddressDef) : caption);
     auto* layout = new QVBoxLayout(this);
     auto* shared = new QFormLayout;
     layout->addLayout(shared);
@@ -128,20 +132,16 @@ void CPagePLC___Tabula::buildControls()
     setControlId(m_arrayText, IdArrayText);
     choice->addWidget(m_ownPc);
     choice->addWidget(m_arrayBit);
-    choice->addWidget(new QLabel(loadText(TextBitNumber), this));
+    auto* bitCaption = new QLabel(loadText(TextBitNumber), this);
+    setControlId(bitCaption, IdBitCaption);
+    choice->addWidget(bitCaption);
     choice->addWidget(m_bitNumber);
     choice->addWidget(m_arrayText, 1);
     layout->addLayout(choice);
     const bool chooses = m_pageMode == 8;
     for (QWidget* w : {static_cast<QWidget*>(m_ownPc), static_cast<QWidget*>(m_arrayBit)})
         w->setVisible(chooses);
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id == m_arrayChoice)
-            return;
-        m_arrayChoice = id;
-        SetModified();
-        ShowFields();
-    });
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { OnArrayChoice(id); });
 
     m_addressBox = new QGroupBox(loadText(TextAddressBox), this);
     setControlId(m_addressBox, IdAddressBox);
@@ -315,7 +315,7 @@ void CPagePLC___Tabula::ShowFields()
             symbols->setVisible(shown);
     }
     m_addressBox->setVisible(!arrayBit);
-    for (QWidget* w : {static_cast<QWidget*>(m_bitNumber), static_cast<QWidget*>(m_arrayText)})
+    for (QWidget* w : {static_cast<QWidget*>(m_bitNumber), static_cast<QWidget*>(m_arrayText), GetDlgItem(this, IdBitCaption)})
         w->setVisible(arrayBit);
     m_namePlaceholder->setEnabled(!arrayBit);
     m_cycleTime->setEnabled(!arrayBit && m_cycleTimeEditable);
@@ -424,17 +424,214 @@ void CPagePLC___Tabula::OnObjSelEndOk(long, int controlId)
 {
     if (controlId != IdStation)
         return;
-    // The station chosen by name: its number comes from the program.
-    const QString name = m_station->currentText().trimmed();
-    if (auto fn = hostCallback<PlcPcGetStationNoFn>("g_PcGetStationNo")) {
-        const int number = fn(m_host, &name, m_record.DriverID);
-        if (number >= 0) {
-            m_context.stationNo = qint16(number);
-            m_context.stationName = name;
-            m_stationNumber->setText(QString::number(number));
+    StationChoice();
+    SetModified();
+}
+
+void CPagePLC___Tabula::message(unsigned textId, unsigned captionId, const QString& insert)
+{
+    if (auto display = hostCallback<PlcDisplayUserMessageFn>("g_DisplayUserMessage")) {
+        const QString empty;
+        display(textId, captionId, BoxWarning, &insert, &empty, &empty, nullptr);
+    }
+}
+
+void CPagePLC___Tabula::ShowChoice()
+{
+    m_ownPc->setChecked(m_arrayChoice == 0);
+    m_arrayBit->setChecked(m_arrayChoice == 1);
+}
+
+bool CPagePLC___Tabula::RefillStationCombo()
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    // The name list holds every station of the project: those of other drivers go.
+    CNameList* names = m_context.stationNames;
+    m_station->Init(names, QString(), IdStation, StationOptions);
+    m_station->GetList();
+    // Each station's entry carries the id of its driver.
+    for (int i = m_station->count() - 1; i >= 0; --i)
+        if (m_station->itemData(i).toLongLong() != m_record.DriverID)
+            m_station->removeItem(i);
+    bool chosenByUser = true;
+    if (m_record.StationID != 0) {
+        const sVpcTemp& c = m_hostContext ? *m_hostContext : m_context;
+        const QString name = c.stationName.trimmed();
+        const int index = m_station->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_station->NewName(name, index >= 0 ? long(m_station->itemData(index).toLongLong()) : 0);
+        m_stationNumber->setText(c.stationNo >= 0 ? QString::number(c.stationNo) : QString());
+    } else if (stationsListed() && !m_noStationPrompt && m_station->count() > 0) {
+        // The user confirms a station: the first one is chosen and the list opened.
+        m_skipStationFocus = true;
+        m_station->setCurrentIndex(0);
+        m_loading = wasLoading;
+        StationChoice();
+        m_station->setFocus();
+        m_station->showPopup();
+        chosenByUser = false;
+    }
+    m_loading = wasLoading;
+    return chosenByUser;
+}
+
+int CPagePLC___Tabula::StationChoice()
+{
+    m_arrayChoice = 0;
+    const int index = m_station->currentIndex();
+    const long data = index >= 0 ? long(m_station->itemData(index).toLongLong()) : 0;
+    auto stationNo = hostCallback<PlcPcGetStationNoFn>("g_PcGetStationNo");
+    const QString name = index >= 0 ? m_station->itemText(index) : QString();
+    const int number = data >= 1 && stationNo ? stationNo(m_host, &name, int(data)) : -1;
+    if (number < 0) {
+        m_station->setEditText(QString());
+        m_context.stationName.clear();
+        m_stationNumber->clear();
+        return 0;
+    }
+    m_context.stationName = name;
+    m_context.stationNo = qint16(quint32(number) >> 16);
+    m_record.StationID = number & 0xFFFF;
+    m_stationNumber->setText(QString::number(m_context.stationNo));
+    m_forceRefresh = true;
+    RefreshFromContext();
+    if (m_pageMode != 8)
+        return 1;
+    if (m_context.arrayPcId != 0) {
+        if (m_editedId == 0)
+            m_context.bitIndex = 0;
+        ShowArrayPc();
+    }
+    ShowFields();
+    if (auto flip = hostCallback<PlcPcHostFn>("g_PcMsgPageFlip"))
+        flip(m_host);
+    ShowChoice();
+    return 1;
+}
+
+void CPagePLC___Tabula::OnObjNameFocus(long, int controlId)
+{
+    if (controlId != IdStation)
+        return;
+    if (m_skipStationFocus) {
+        m_skipStationFocus = false;
+        return;
+    }
+    if (!RefillStationCombo() || m_station->currentIndex() >= 0)
+        return;
+    m_station->ReInit(QString(), 0);
+    m_stationNumber->clear();
+    if (QWidget* name = GetDlgItem(this, IdName))
+        name->setFocus();
+    NewStationDialogue();
+}
+
+void CPagePLC___Tabula::NewStationDialogue()
+{
+    if ((m_record.PcType & (16 | 32)) != 0)
+        return;
+    message(TextNeedsStation, CaptionWarning);
+    if (QWidget* name = GetDlgItem(this, IdName))
+        name->setFocus();
+    if (stationsListed()) {
+        RefillStationCombo();
+        if (m_hostRecord)
+            m_hostRecord->StationID = m_takenOver ? 0 : m_record.StationID;
+    } else if (auto create = hostCallback<PlcPcHostFn>("g_PcCreateNewStation")) {
+        create(m_host);
+    }
+    const qint32 station = m_hostRecord ? m_hostRecord->StationID : 0;
+    if (station <= 0) {
+        message(TextNoStation, CaptionWarning);
+        m_arrayChoice = 0;
+        ShowChoice();
+        return;
+    }
+    m_record.StationID = station;
+    m_forceRefresh = true;
+    RefreshFromContext();
+    RefillStationCombo();
+    if (m_context.arrayKind == 0)
+        return;
+    if (m_context.arrayLength != -1 && m_context.arrayLength != 0) {
+        m_context.bitIndex = 0;
+        ShowArrayPc();
+    } else {
+        m_arrayChoice = 0;
+        ShowChoice();
+        message(TextArrayEmpty, CaptionWarning, loadText(unsigned(m_captionId)));
+    }
+}
+
+void CPagePLC___Tabula::ShowArrayPc()
+{
+    svPC array;
+    auto getPc = hostCallback<PlcPcGetPcByIdFn>("g_PcGetPcByID");
+    if (getPc && getPc(m_host, m_context.arrayPcId, &array)) {
+        if (array.Length != 0) {
+            m_arrayChoice = 1;
+            m_bitNumber->setText(QString::number(m_context.bitIndex));
+            ShowFields();
+        } else {
+            m_arrayChoice = 0;
         }
     }
+    ShowChoice();
+}
+
+int CPagePLC___Tabula::CreateBitArray()
+{
+    if (auto create = hostCallback<PlcPcCreateBitarrayPcFn>("g_PcCreateBitarrayPc"))
+        create(m_host, &m_record, &m_context);
+    const int length = m_context.arrayLength == -1 ? 0 : m_context.arrayLength;
+    if (length != 0) {
+        RefreshFromContext();
+        if (m_hostRecord)
+            m_record.StationID = m_hostRecord->StationID;
+    }
+    const QString station = m_context.stationName.trimmed();
+    const int index = station.isEmpty() ? -1 : m_station->findText(station, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        // A station the list does not hold would be blanked by the choice: it is run only on one it holds.
+        m_station->setCurrentIndex(index);
+        const qint32 bit = m_context.bitIndex;
+        StationChoice();
+        // The station choice starts a new PC at bit 0; a bit the user typed stays.
+        if (bit >= 0)
+            m_context.bitIndex = bit;
+    }
+    return length;
+}
+
+void CPagePLC___Tabula::OnArrayChoice(int choice)
+{
+    if (choice == 0) {
+        SetModified();
+        m_arrayChoice = 0;
+        ShowFields();
+        if (auto flip = hostCallback<PlcPcHostFn>("g_PcMsgPageFlip"))
+            flip(m_host);
+        return;
+    }
+    if (m_takenOver)
+        return;
+    if (m_context.bitIndex == -1)
+        m_context.bitIndex = 0;
+    m_bitNumber->setText(QString::number(m_context.bitIndex));
+    if (m_station->fillState() == -1)
+        m_station->GetList();
+    m_arrayChoice = 1;
+    RefreshFromContext();
     SetModified();
+    if (m_record.StationID == 0)
+        NewStationDialogue();
+    if (m_arrayChoice == 1 && (m_context.arrayLength == -1 || m_context.arrayLength == 0))
+        Check();
+    ShowChoice();
+    ShowFields();
+    if (auto flip = hostCallback<PlcPcHostFn>("g_PcMsgPageFlip"))
+        flip(m_host);
+    (m_arrayChoice == 1 ? m_arrayBit : m_ownPc)->setFocus();
 }
 
 QWidget* CPagePLC___Tabula::GetSymbolControl(int id)
@@ -479,6 +676,7 @@ void CPagePLC___Tabula::LoadPcIntoPage(svPC& pc, sVpcTemp* context, int editedId
     m_editedId = editedId;
     if (auto devType = hostCallback<PlcPcGetDevTypeFn>("g_PcGetDevType"); devType && context)
         moduleRuleState().deviceFamily = devType(context->document);
+    const svPC kept = m_record;
     m_record = pc;
     m_hostRecord = &pc;
     m_hostContext = context;
@@ -490,19 +688,61 @@ void CPagePLC___Tabula::LoadPcIntoPage(svPC& pc, sVpcTemp* context, int editedId
     if (m_pageMode == 8 && context) {
         if (quint32(context->bitIndex) < quint32(qMax<int>(0, m_context.arrayLength)))
             m_arrayChoice = 1;
-        if (m_context.arrayPcId != 0 && m_context.bitIndex != -1)
-            m_arrayChoice = 1;
+        if (m_context.arrayPcId != 0) {
+            if (editedId == 0 && m_context.bitIndex == -1)
+                m_context.bitIndex = 0;
+            if (m_context.bitIndex != -1)
+                m_arrayChoice = 1;
+            svPC array;
+            auto getPc = hostCallback<PlcPcGetPcByIdFn>("g_PcGetPcByID");
+            if (getPc && getPc(m_host, m_context.arrayPcId, &array))
+                m_lastIndex = context->bitIndex;
+        }
+        if (m_context.bitIndex == -1)
+            RunNextMsgBit(kept);
     }
     m_bitArrayState = (quint16(pc.State) & 0x4000u) != 0;
     m_ownPc->setChecked(m_arrayChoice == 0);
     m_arrayBit->setChecked(m_arrayChoice == 1);
     PlaceSymbolLists();
     if (m_initialised) {
-        m_station->ReInit(m_context.stationName.trimmed(), 0);
+        // A page set up before its first load gets the station list now.
+        const bool wasLoading = m_loading;
+        m_loading = true;
+        m_station->Init(m_context.stationNames, m_context.stationName.trimmed(), IdStation, StationOptions);
+        m_loading = wasLoading;
         TakeDisplayFields();
         ShowFields();
     }
     m_modified = false;
+}
+
+void CPagePLC___Tabula::RunNextMsgBit(const svPC& kept)
+{
+    // The host loads the next bit of a series as the same address with the bit one higher:
+    // the profile's NextMsgBit rules may move the address on.
+    const svPC& r = m_record;
+    const bool next = r.PcType == kept.PcType && r.DriverID == kept.DriverID && r.StationID == kept.StationID
+                      && r.Adr_Type == kept.Adr_Type && r.Adr_Base == kept.Adr_Base && r.Adr_Offs == kept.Adr_Offs
+                      && r.Adr_Frmt == kept.Adr_Frmt && r.Adr_Trig_Bit == kept.Adr_Trig_Bit
+                      && r.Adr_Ext1 == kept.Adr_Ext1 && r.Adr_Ext2 == kept.Adr_Ext2 && r.Adr_Bit == kept.Adr_Bit + 1;
+    const ProfileFile profile(m_profilePath);
+    if (!next || profile.getString(m_section, QStringLiteral("NextMsgBit")).isEmpty())
+        return;
+    PcAddress address{quint16(r.Length), r.Adr_Type, r.Adr_Base, r.Adr_Offs, r.Adr_Frmt,
+                      r.Adr_Bit,         r.Adr_Trig_Bit, r.Adr_Ext1, r.Adr_Ext2};
+    QString text;
+    EvalProfileReadRule(QStringLiteral("NextMsgBit"), edit(2050)->text(), m_section, m_profilePath, address, &text,
+                        languageSectionFor(profile, m_languageCode));
+    m_record.Length = qint16(address.Length);
+    m_record.Adr_Type = address.Adr_Type;
+    m_record.Adr_Base = address.Adr_Base;
+    m_record.Adr_Offs = address.Adr_Offs;
+    m_record.Adr_Frmt = address.Adr_Frmt;
+    m_record.Adr_Bit = address.Adr_Bit;
+    m_record.Adr_Trig_Bit = address.Adr_Trig_Bit;
+    m_record.Adr_Ext1 = address.Adr_Ext1;
+    m_record.Adr_Ext2 = address.Adr_Ext2;
 }
 
 int CPagePLC___Tabula::Check()
@@ -513,7 +753,12 @@ int CPagePLC___Tabula::Check()
         m_focusId = id;
         m_errorText = text;
     };
-    auto tooLarge = [&](int id) { fail(id, loadText(TextTooLarge).replace(QStringLiteral("%s"), QString::number(AllBits))); };
+    auto tooLarge = [&](int id) { fail(id, loadText(TextTooLarge)); };
+    if (!m_takenOver && m_initialised && m_record.StationID == 0 && m_record.PcType != 16 && m_record.PcType != 32) {
+        // Storing needs a station: the dialogue offers one and the store waits for the user.
+        NewStationDialogue();
+        return 0;
+    }
     if (m_arrayChoice == 0) {
         const quint32 trigger = number(1009);
         const bool triggerPasses = m_context.triggerLength == -1
@@ -550,11 +795,24 @@ int CPagePLC___Tabula::Check()
             m_record.CycleTime = qint32(number(IdCycle));
     } else {
         const quint32 bit = number(IdBitNumber);
-        if (m_context.arrayLength > 0 && bit < quint32(m_context.arrayLength))
+        if (bit < quint32(qMax<int>(0, m_context.arrayLength)))
             m_context.bitIndex = qint32(bit);
-        else if (m_context.arrayLength > 0)
+        else
             fail(IdBitNumber,
-                 loadText(TextBitRange).replace(QStringLiteral("%s"), QString::number(m_context.arrayLength - 1)));
+                 loadText(TextBitRange).replace(QStringLiteral("%d"), QString::number(m_context.arrayLength - 1)));
+        if (m_context.arrayLength == -1 || m_context.arrayLength == 0) {
+            // No array of the kind yet: the host makes it, else the PC stays an own PC.
+            m_focusId = 0;
+            m_errorText.clear();
+            if (CreateBitArray() == 0) {
+                m_arrayChoice = 0;
+            } else {
+                if (m_context.bitIndex == -1)
+                    m_context.bitIndex = 0;
+                ShowArrayPc();
+            }
+            ShowChoice();
+        }
     }
     if (!m_positions[0].isEmpty() && m_arrayChoice == 0) {
         PcAddress address{quint16(m_record.Length), m_record.Adr_Type, m_record.Adr_Base, m_record.Adr_Offs,
@@ -630,8 +888,10 @@ void CPagePLC___Tabula::Save(svPC& pc, sVpcTemp* context)
     for (const auto& [list, name, value] : {std::tuple{m_baseSymbols, &pc.Symbol_Base, &pc.Adr_Base},
                                             std::tuple{m_offsetSymbols, &pc.Symbol_Offs, &pc.Adr_Offs}}) {
         if (list && list->OnApply()) {
+            // Without a symbol the typed number stands; a symbol brings its own value.
             *name = list->currentName().isEmpty() ? QStringLiteral(" ") : list->currentName();
-            *value = qint32(list->value(0));
+            if (!list->currentName().isEmpty())
+                *value = qint32(list->value(0));
         }
     }
     m_modified = false;

@@ -56,6 +56,12 @@ public:
     // CCBObjektNameOwner: the station combo.
     void OnObjSelEndOk(long id, int controlId) override;
     void OnObjEditChange(long, int) override { SetModified(); }
+    void OnObjNameFocus(long, int controlId) override;
+
+    // The radio buttons: 0 own PC (2022), 1 bit of the station's array PC (2023).
+    void OnArrayChoice(int choice);
+    // The host makes the station's array PC; its length in bits (0 when none was made).
+    int CreateBitArray();
 
     // CListOfSymbolsOwner: the symbol lists of the base and offset fields.
     CVisuDoc* OnSymbolsDocument() override { return m_context.document; }
@@ -74,6 +80,15 @@ private:
     void SetModified();
     void DisplayError();
     void PlaceSymbolLists();
+    // False when it chose the driver's first station itself and opened the list.
+    bool RefillStationCombo();
+    int StationChoice();
+    void NewStationDialogue();
+    void ShowArrayPc();
+    void ShowChoice();
+    void RunNextMsgBit(const svPC& kept);
+    void message(unsigned textId, unsigned captionId, const QString& insert = QString());
+    bool stationsListed() const { return m_context.stationCount > 0; }
     QLineEdit* edit(int id) const;
     quint32 number(int id) const;
 
@@ -81,6 +96,7 @@ private:
     int m_pageIndex;
     int m_pageMode;
     int m_protocolType;
+    int m_captionId;
     bool m_triggerBits;
     bool m_cycleTimeEditable;
     QString m_languageCode;
@@ -100,6 +116,9 @@ private:
     bool m_loading = false;
     bool m_forceRefresh = true;
     bool m_takenOver = false;
+    bool m_skipStationFocus = false;
+    bool m_noStationPrompt = false;
+    qint32 m_lastIndex = -1;
     QString m_errorText;
     int m_focusId = 0;
 

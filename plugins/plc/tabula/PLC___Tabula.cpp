@@ -119,6 +119,16 @@ QString profileInUse()
 
 TABULA_EXPORT int GetPlcAnswer(int code, void* data)
 {
+    if (code == -5) {
+        // The page's record as the check leaves it (the check's result is not asked).
+        auto* given = static_cast<sPlcPageRecord*>(data);
+        auto* pcPage = given ? dynamic_cast<CPagePLC___Tabula*>(given->page) : nullptr;
+        if (!pcPage || !given->record)
+            return 0;
+        pcPage->Check();
+        *given->record = pcPage->recordCopy();
+        return 1007;
+    }
     if ((code == -12 || code == -13) && data) {
         auto* pc = static_cast<svPC*>(data);
         return code == -12 ? TabulaParseComment(profileInUse(), g_LanguageCode, *pc)

@@ -1,9 +1,11 @@
 // PLC___Tabula's PLC-variable page in the PC sheet on the demo project: the address typed as
 // the profile's rules read it, the address fields it places, and the station's symbols.
 #include "QStringPrint.h"
+#include "CCBObjektName.h"
 #include "CDaoUserRecordset.h"
 #include "CListOfSymbols.h"
 #include "CPlcDriverList.h"
+#include "CPagePc.h"
 #include "CSheetPC.h"
 #include "ControlIds.h"
 #include "DocumentFixture.h"
@@ -16,9 +18,13 @@
 #include "TransferServices.h"
 #include "ViewFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -29,6 +35,7 @@ protected:
     {
         viewTestApp();
         installPropertySheets();
+        installPlcConnectionPage();
         DocumentFixture::SetUp();
         appContext().programFolder = folder.folder();
         m_wasStarting = appContext().starting;
@@ -50,10 +57,10 @@ protected:
         svSTATION s;
         doc->recordset(TabStation)->Read(0, &s);
         s.ParentID = driverId;
-        s.ID = stationId = doc->GetNewMasterID();
         s.Name = QStringLiteral("S1");
         s.StationNo = 1;
         ASSERT_EQ(doc->recordset(TabStation)->Write(0, &s), 0);
+        stationId = s.ID;  // the table numbers its rows
     }
     void TearDown() override
     {
@@ -97,8 +104,7 @@ protected:
     bool m_wasStarting = true;
 };
 
-// Disabled until the PC sheet hosts the plug-in's page.
-TEST_F(TabulaPcPageTest, DISABLED_TypedAddressIsReadByTheRulesAndShownByThem)
+TEST_F(TabulaPcPageTest, TypedAddressIsReadByTheRulesAndShownByThem)
 {
     const qint32 id = addPc(QStringLiteral("Valve_open"), 1, 10, 3);
     doc->setCurrentObjectId(id);
@@ -110,6 +116,11 @@ TEST_F(TabulaPcPageTest, DISABLED_TypedAddressIsReadByTheRulesAndShownByThem)
     ASSERT_NE(address, nullptr) << "the plug-in's page stands in the sheet";
     EXPECT_TRUE(address->isVisible());
     EXPECT_EQ(str(address->text()), "M10.3");
+    // The program's name and driver controls stand in the plug-in page.
+    EXPECT_TRUE(sheet.page()->nameCombo()->isVisible());
+    EXPECT_EQ(str(sheet.page()->nameCombo()->currentText()), "Valve_open");
+    EXPECT_EQ(str(sheet.page()->driverCombo()->currentText()), "Line");
+    EXPECT_EQ(sheet.page()->nameCombo()->window(), &sheet);
     EXPECT_FALSE(field(sheet, 1024)->isVisible()) << "the profile places no offset field for bits";
 
     address->setText(QStringLiteral("M20.5"));
@@ -128,7 +139,7 @@ TEST_F(TabulaPcPageTest, DISABLED_TypedAddressIsReadByTheRulesAndShownByThem)
 
 // The user trial of the symbol list: a symbol named on the offset, applied, copied, deleted,
 // and seen again when the connection is opened anew.
-TEST_F(TabulaPcPageTest, DISABLED_StationSymbolsNameTheOffset)
+TEST_F(TabulaPcPageTest, StationSymbolsNameTheOffset)
 {
     const qint32 id = addPc(QStringLiteral("Level"), 2, 100);
     doc->setCurrentObjectId(id);
@@ -148,6 +159,7 @@ TEST_F(TabulaPcPageTest, DISABLED_StationSymbolsNameTheOffset)
         list->setEditText(QStringLiteral("Tank_level"));
         emit list->lineEdit()->textEdited(QStringLiteral("Tank_level"));
         offset->setText(QStringLiteral("250"));
+        EXPECT_TRUE(sheet.page()->model().applyPending()) << "the user's edit reaches the program";
         EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
         EXPECT_EQ(str(pc(id).Symbol_Offs), "Tank_level");
         EXPECT_EQ(pc(id).Adr_Offs, 250);
@@ -159,12 +171,89 @@ TEST_F(TabulaPcPageTest, DISABLED_StationSymbolsNameTheOffset)
     }
     {
         CSheetPC sheet(0, doc.get(), true);
+        sheet.show();
+        QApplication::processEvents();
         auto* list = sheet.findChild<CListOfSymbols*>(QStringLiteral("offsetSymbols"));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(str(list->currentText()), "Tank_level");
         EXPECT_EQ(list->value(0), 250u);
         sheet.reject();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A new connection on a driver with two stations: storing asks for a station, chooses the
+// driver's first one and opens the list for the user to confirm it.
+TEST_F(TabulaPcPageTest, WithoutStationTheFirstStationIsChosenAndTheListOpened)
+{
+    svSTATION s;
+    doc->recordset(TabStation)->Read(0, &s);
+    s.ParentID = driverId;
+    s.Name = QStringLiteral("S2");
+    s.StationNo = 2;
+    ASSERT_EQ(doc->recordset(TabStation)->Write(0, &s), 0);
+    svDRIVER d;
+    ASSERT_EQ(doc->recordset(TabDriver)->Read(driverId, &d), 0);
+    d.StationCount = 2;
+    ASSERT_EQ(doc->recordset(TabDriver)->Write(driverId, &d), 0);
+    const qint32 id = addPc(QStringLiteral("Level"), 2, 100);
+    svPC row = pc(id);
+    row.StationID = 0;
+    ASSERT_EQ(doc->recordset(TabPc)->Write(id, &row), 0);
+
+    doc->setCurrentObjectId(id);
+    doc->setCurrentCommand(32937);
+    CSheetPC sheet(0, doc.get(), true);
+    sheet.show();
+    QApplication::processEvents();
+    auto* station = qobject_cast<QComboBox*>(GetDlgItem(&sheet, 1206));
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(sheet.model().OnSheetApply(0), 0) << "the user confirms the station first";
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(prompts.prompts().front().text.contains(QStringLiteral("needs a station")));
+    EXPECT_EQ(str(station->currentText()), "S1");
+    EXPECT_TRUE(station->view()->isVisible()) << "the list is open";
+    QStringList listed;
+    for (int i = 0; i < station->count(); ++i)
+        listed.append(station->itemText(i));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
+    station->hidePopup();
+    EXPECT_EQ(sheet.model().OnSheetApply(0), 1);
+    EXPECT_EQ(pc(id).StationID, stationId);
+    sheet.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// As a user opens a connection from the list: the typed offset is stored by OK, though the
+// offset's symbol list names no symbol.
+TEST_F(TabulaPcPageTest, OkStoresWhatTheUserTyped)
+{
+    const qint32 id = addPc(QStringLiteral("Level"), 2, 100);
+    doc->setCurrentObjectId(id);
+    doc->setCurrentCommand(32937);
+    SetModalRunner([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* offset = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, 1024));
+        if (!offset)
+            return int(QDialog::Rejected);
+        offset->setFocus();
+        offset->selectAll();
+        QTest::keyClicks(offset, QStringLiteral("120"));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().contains(QStringLiteral("OK")))
+                button->click();
+        return dialog.result();
+    });
+    propertyEntries().OnPropertyPC(doc.get(), 0, 1);
+    EXPECT_EQ(pc(id).Adr_Offs, 120);
+    EXPECT_EQ(str(pc(id).PcInfo), "D120");
 }
 
 }  // namespace
