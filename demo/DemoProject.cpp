@@ -215,7 +215,7 @@ bool addStartPageFields(CVisuDoc& doc, const DemoProjectIds& ids)
 bool addProtocolObjects(CVisuDoc& doc, const DemoProjectIds& ids)
 {
     DocumentEditor editor(&doc);
-    DrawPrintRecord record(&editor);
+    DrawPrintRecord record(&editor, doc.recordset(TabPrintRecord));
     record.SetupEditor(10);
     if (record.LoadPrintRecord(ids.protocol) != 0)
         return false;

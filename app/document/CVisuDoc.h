@@ -292,7 +292,6 @@ public:
     void setCurrentListRow(qint16 row) { m_nCurrentListRow = row; }
     bool isPageSwitching() const { return m_bPageSwitching; }
     bool otherLanguageView() const { return m_bOtherLanguageView; }
-    void clearOtherLanguageView() { m_bOtherLanguageView = false; }
 
     // ---- Document commands (DocumentCommands.cpp)
     void OnTidyUp();

@@ -37,7 +37,6 @@ CDaoUserRecordset* DocumentEditor::recordset(EditorTable table)
     case EditorTable::Dmib: return m_doc->recordset(TabDmib);
     case EditorTable::Smib: return m_doc->recordset(TabSmib);
     case EditorTable::DmibText: return m_doc->recordset(TabDmibText);
-    case EditorTable::PrintRecord: return m_doc->recordset(TabPrintRecord);
     }
     return nullptr;
 }

@@ -34,7 +34,7 @@ struct CDruPro::Parts {
 CDruPro::CDruPro(CVisuDoc* document, QWidget* parent) : CDruPro(document, [document] {
         Parts parts;
         parts.editor = std::make_shared<DocumentEditor>(document);
-        parts.record = std::make_shared<DrawPrintRecord>(parts.editor.get());
+        parts.record = std::make_shared<DrawPrintRecord>(parts.editor.get(), document->recordset(TabPrintRecord));
         const qint32 id = document->currentObjectId();
         int type = document->currentObjectType();
         if (type != 10 && type != 11) {
@@ -42,9 +42,10 @@ CDruPro::CDruPro(CVisuDoc* document, QWidget* parent) : CDruPro(document, [docum
             CDaoUserRecordset* records = document->recordset(TabPrintRecord);
             type = records && id > 0 && records->Read(id, &row) == 0 && (row.State & 1) ? 11 : 10;
         }
-        // The flag says whether this record is open in another language already.
+        // The flag says whether this record is open in another language already; asking
+        // for a window on no record clears it.
         parts.otherLanguage = document->otherLanguageView();
-        document->clearOtherLanguageView();
+        document->ActivateViewForPage(-1);
         parts.record->SetupEditor(type);
         parts.record->LoadPrintRecord(id);
         parts.record->setModifiedFlag(false);

@@ -31,7 +31,7 @@ QImage RenderPrintRecordImage(CVisuDoc* document, qint32 printRecordId)
     if (!document)
         return {};
     DocumentEditor editor(document);
-    DrawPrintRecord record(&editor);
+    DrawPrintRecord record(&editor, document->recordset(TabPrintRecord));
     QSize size;
     // A record that could not be read whole is drawn with what was loaded.
     record.AttachDocument(printRecordId, &size);

@@ -35,7 +35,8 @@ QColor rgbOf(std::uint32_t v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF
 
 }  // namespace
 
-DrawPrintRecord::DrawPrintRecord(EditorDocument* document) : DrawPage(document)
+DrawPrintRecord::DrawPrintRecord(EditorDocument* document, CDaoUserRecordset* printRecords)
+    : DrawPage(document), m_pRecords(printRecords)
 {
     m_nKind = 10;
     m_nZoom = std::clamp(g_ZoomFaktor, 1, 8);
@@ -65,7 +66,7 @@ int DrawPrintRecord::AttachDocument(qint32 printRecordId, QSize* size)
 {
     m_nZoom = 1;
     m_bInteractive = false;
-    CDaoUserRecordset* records = m_doc ? m_doc->recordset(EditorTable::PrintRecord) : nullptr;
+    CDaoUserRecordset* records = m_pRecords;
     svPRINTRECORD record;
     if (records && printRecordId > 0 && records->Read(printRecordId, &record) == 0)
         m_nKind = (record.State & 1) ? 11 : 10;
@@ -87,7 +88,7 @@ int DrawPrintRecord::AttachDocument(qint32 printRecordId, QSize* size)
 
 int DrawPrintRecord::LoadPrintRecord(qint32 printRecordId)
 {
-    CDaoUserRecordset* records = m_doc ? m_doc->recordset(EditorTable::PrintRecord) : nullptr;
+    CDaoUserRecordset* records = m_pRecords;
     CDaoUserRecordset* pages = m_doc ? m_doc->recordset(EditorTable::Ftast) : nullptr;
     if (!records || !pages || printRecordId <= 0 || records->Read(printRecordId, &m_recPrint) != 0
         || m_recPrint.CommonID != printRecordId)

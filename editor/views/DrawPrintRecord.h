@@ -5,7 +5,7 @@
 // in character cells relative to their section in the project. The layout view puts its
 // window around it; the preview and the report draw it off screen.
 //
-//     DrawPrintRecord record(document);
+//     DrawPrintRecord record(document, printRecordSet);
 //     QSize size;
 //     record.AttachDocument(recordId, &size);   // (page width + 1, page height + 1)
 //     record.RenderPage(painter);
@@ -13,11 +13,14 @@
 
 #include <array>
 
+class CDaoUserRecordset;
+
 class DrawPrintRecord : public DrawPage {
 public:
     enum Section { Head = 0, Table = 1, Feet = 2, NoSection = 3 };
 
-    explicit DrawPrintRecord(EditorDocument* document);
+    // printRecords: the project's VPRINTRECORD set (not owned).
+    DrawPrintRecord(EditorDocument* document, CDaoUserRecordset* printRecords);
     ~DrawPrintRecord() override;
 
     // An editor with a window: object type 10 or 11, the tools and the character grid of
@@ -85,6 +88,7 @@ private:
     void hatch(QPainter& painter, const CDrawObj* object) const;
     qint32 sectionTextKey(const svFTAST& page, svIDTAB* row) const;
 
+    CDaoUserRecordset* m_pRecords;
     int m_nCurrentSection = Table;
     qint16 m_nTotalLines = 0;
     svPRINTRECORD m_recPrint;

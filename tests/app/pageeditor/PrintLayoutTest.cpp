@@ -50,7 +50,7 @@ protected:
     int storedObjects()
     {
         DocumentEditor editor(doc.get());
-        DrawPrintRecord record(&editor);
+        DrawPrintRecord record(&editor, doc->recordset(TabPrintRecord));
         QSize size;
         record.AttachDocument(ids.protocol, &size);
         return int(record.objects().size());
@@ -197,7 +197,7 @@ TEST_F(PrintLayoutTest, TheReportGetsTheRecordsPicture)
     editorServices().renderPage = nullptr;
     editorServices().renderPrintRecord = nullptr;
     DocumentEditor editor(doc.get());
-    DrawPrintRecord r(&editor);
+    DrawPrintRecord r(&editor, doc->recordset(TabPrintRecord));
     QSize size;
     ASSERT_EQ(r.AttachDocument(ids.protocol, &size), 0);
     EXPECT_EQ(image.size(), size);

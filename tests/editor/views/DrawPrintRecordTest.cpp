@@ -41,10 +41,10 @@ protected:
         ASSERT_TRUE(db) << error.message.toStdString();
         const std::pair<EditorTable, const TableDefinition*> tables[] = {
             {EditorTable::StaLine, &VSTALINE_Def}, {EditorTable::StaPag, &VSTAPAG_Def},
-            {EditorTable::Ftast, &VFTAST_Def},     {EditorTable::IdTab, &VIDTAB_Def},
-            {EditorTable::PrintRecord, &VPRINTRECORD_Def}};
+            {EditorTable::Ftast, &VFTAST_Def},     {EditorTable::IdTab, &VIDTAB_Def}};
         for (const auto& [table, definition] : tables)
             sets[table] = std::make_unique<CDaoUserRecordset>(*definition, db.get());
+        prints = std::make_unique<CDaoUserRecordset>(VPRINTRECORD_Def, db.get());
         colors = std::make_unique<CDAOColorSet>(db.get());
         ASSERT_TRUE(set1.CreateCharSetFont(QStringLiteral("IBM437"), 8, 16));
     }
@@ -87,13 +87,13 @@ protected:
         record.Columns = columns;
         record.Lines = lines;
         record.Border = border;
-        EXPECT_EQ(sets[EditorTable::PrintRecord]->Write(record.CommonID, &record), 0);
+        EXPECT_EQ(prints->Write(record.CommonID, &record), 0);
         return record.CommonID;
     }
     svPRINTRECORD recordRow(qint32 id)
     {
         svPRINTRECORD row;
-        EXPECT_EQ(sets[EditorTable::PrintRecord]->Read(id, &row), 0);
+        EXPECT_EQ(prints->Read(id, &row), 0);
         return row;
     }
     svFTAST pageRow(qint32 id)
@@ -134,6 +134,7 @@ protected:
     std::unique_ptr<dao::Database> db;
     std::map<EditorTable, std::unique_ptr<CDaoUserRecordset>> sets;
     std::unique_ptr<CDAOColorSet> colors;
+    std::unique_ptr<CDaoUserRecordset> prints;
     CCharSet set1;
     qint32 lastId = 100;
     bool shapesAllowed = true;
@@ -146,7 +147,7 @@ TEST_F(DrawPrintRecordTest, GeometryFollowsColumnsLinesBorderAndTheFirstCharacte
     ASSERT_EQ(set1.cellHeight(), 16);
     const qint32 id = addRecord(5, 3);
     addShape(recordRow(id).TabPageID, cells(2, 1, 10, 3));
-    DrawPrintRecord record(this);
+    DrawPrintRecord record(this, prints.get());
     QSize size;
     ASSERT_EQ(record.AttachDocument(id, &size), 0);
     EXPECT_EQ(size, QSize(641, 1057));
@@ -172,13 +173,13 @@ TEST_F(DrawPrintRecordTest, GeometryFollowsColumnsLinesBorderAndTheFirstCharacte
     EXPECT_EQ(record.objects().first()->m_rcPos, shown);
 
     // A record that cannot be read draws nothing and reports (1, 1).
-    DrawPrintRecord missing(this);
+    DrawPrintRecord missing(this, prints.get());
     EXPECT_EQ(missing.AttachDocument(9999, &size), -1);
     EXPECT_EQ(size, QSize(1, 1));
 
     // The cell is that of the language's first character set.
     ASSERT_TRUE(set1.CreateCharSetFont(QStringLiteral("IBM437"), 10, 20));
-    DrawPrintRecord wider(this);
+    DrawPrintRecord wider(this, prints.get());
     ASSERT_EQ(wider.AttachDocument(id, &size), 0);
     EXPECT_EQ(size, QSize(801, 1321));
 }
@@ -187,7 +188,7 @@ TEST_F(DrawPrintRecordTest, ASectionWithoutLinesIsNeitherCurrentNorDrawn)
 {
     const qint32 id = addRecord(0, 2);
     addShape(recordRow(id).HeadPageID, cells(0, 0, 20, 4), ShapeRectangle, 12);
-    DrawPrintRecord record(this);
+    DrawPrintRecord record(this, prints.get());
     record.SetupEditor(10);
     ASSERT_EQ(record.LoadPrintRecord(id), 0);
     EXPECT_FALSE(record.sectionHasLines(DrawPrintRecord::Head));
@@ -213,7 +214,7 @@ TEST_F(DrawPrintRecordTest, ObjectsAreKeptInTheirSections)
     addShape(row.HeadPageID, cells(-4, 1, 2, 2));  // left of the border
     addShape(row.TabPageID, cells(1, 0, 5, 1));
     addShape(row.FeetPageID, cells(1, 0, 5, 1));
-    DrawPrintRecord record(this);
+    DrawPrintRecord record(this, prints.get());
     record.SetupEditor(10);
     ASSERT_EQ(record.LoadPrintRecord(id), 0);
     ASSERT_EQ(record.objects().size(), 3);
@@ -251,8 +252,8 @@ TEST_F(DrawPrintRecordTest, ABaseRecordLendsItsPaperAndHatchedObjects)
     for (quint8 state : {quint8(0), quint8(1)}) {
         svPRINTRECORD own = recordRow(id);
         own.State = state;
-        ASSERT_EQ(sets[EditorTable::PrintRecord]->Write(id, &own), 0);
-        DrawPrintRecord record(this);
+        ASSERT_EQ(prints->Write(id, &own), 0);
+        DrawPrintRecord record(this, prints.get());
         QSize size;
         ASSERT_EQ(record.AttachDocument(id, &size), 0);
         if (state == 1) {
@@ -280,7 +281,7 @@ TEST_F(DrawPrintRecordTest, SkippedRowsKeepTheirSectionKey)
     const qint32 table = recordRow(id).TabPageID;
     addShape(table, cells(1, 0, 5, 1));
     shapesAllowed = false;
-    DrawPrintRecord record(this);
+    DrawPrintRecord record(this, prints.get());
     record.SetupEditor(10);
     ASSERT_EQ(record.LoadPrintRecord(id), 0);
     EXPECT_TRUE(record.objects().isEmpty());
@@ -295,7 +296,7 @@ TEST_F(DrawPrintRecordTest, SkippedRowsKeepTheirSectionKey)
 TEST_F(DrawPrintRecordTest, NewObjectsJoinTheCurrentSectionWhenStored)
 {
     const qint32 id = addRecord(3, 2);
-    DrawPrintRecord record(this);
+    DrawPrintRecord record(this, prints.get());
     record.SetupEditor(10);
     ASSERT_EQ(record.LoadPrintRecord(id), 0);
     ASSERT_TRUE(record.SelectSection(DrawPrintRecord::Feet));
