@@ -69,7 +69,7 @@ QByteArray compressed(const QImage& image)
     return bytes;
 }
 
-QString objectName(CVisuDoc* doc, int type, qint32 id)
+QString recordName(CVisuDoc* doc, int type, qint32 id)
 {
     if (isPageType(type)) {
         svFTAST page;
@@ -185,7 +185,7 @@ int CDlgPagePreview::fill()
         if (i == 0)
             m_objectSize = image.size();
         m_pictures.append(compressed(image));
-        m_names.append(objectName(m_doc, type, id));
+        m_names.append(recordName(m_doc, type, id));
         progress.StepIt();
     }
     buildThumbnails();

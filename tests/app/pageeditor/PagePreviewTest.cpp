@@ -5,6 +5,7 @@
 
 #include "../document/ViewDoubles.h"
 #include "CDlgPagePreview.h"
+#include "CommandIds.h"
 #include "EditorServices.h"
 #include "PageRenderService.h"
 #include "PreviewThumbnails.h"

@@ -5,6 +5,7 @@
 #include "PageEditorFixtures.h"
 
 #include "CDruPro.h"
+#include "DocumentEditor.h"
 #include "CommandIds.h"
 #include "DrawPrintRecord.h"
 #include "EditorServices.h"
@@ -168,7 +169,7 @@ TEST_F(PrintLayoutTest, ASecondLanguageWindowIsReadOnlyAndSaysSoOnce)
     second.UpdateTitle();
     EXPECT_TRUE(second.isReadOnly());
     ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_TRUE(prompts.prompts()[0].text.contains(QString::number(51617)));
+    EXPECT_TRUE(prompts.prompts()[0].caption.contains(QString::number(51617)));
     doc->removeEditorView(first);
     doc->setCurrentLanguage(language);
 }
