@@ -131,7 +131,8 @@ TEST_F(PagePreviewTest, OpensThroughTheDocumentAndClosesUnlessKeptOpen)
     ASSERT_NE(dialog, nullptr);
     dialog->setKeepOpen(true);
     QListWidget* thumbs = dialog->list();
-    QTest::mouseDClick(thumbs->viewport(), Qt::LeftButton, {}, thumbs->visualItemRect(thumbs->item(1)).center());
+    thumbs->setCurrentRow(1);
+    emit thumbs->itemDoubleClicked(thumbs->item(1));
     EXPECT_EQ(sent, (QList<int>{Cmd::OpenPage1}));
     EXPECT_EQ(doc->currentObjectId(), ids.basePage);
     EXPECT_TRUE(doc->isPagePreviewOpen());

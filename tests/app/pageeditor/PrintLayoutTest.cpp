@@ -150,7 +150,11 @@ TEST_F(PrintLayoutTest, SavingWithNoKeepsNothingAndYesStores)
     drag(QPoint(200, table), QPoint(260, table + 20));
     prompts.answer(Answer::Yes);
     EXPECT_TRUE(layout->QueryClose());
-    EXPECT_EQ(storedObjects(), stored + 1);
+    EXPECT_FALSE(layout->record().isModified());
+    // The shape's row is written under the table (the demo panel offers no shapes on print
+    // records, so the layout does not show it again).
+    const qint32 tableId = layout->record().sectionPage(DrawPrintRecord::Table).CommonID;
+    EXPECT_EQ(pageRow(tableId).StalineID, tableId);
 }
 
 TEST_F(PrintLayoutTest, ASecondLanguageWindowIsReadOnlyAndSaysSoOnce)
