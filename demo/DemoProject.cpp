@@ -15,6 +15,7 @@
 #include "RefTextModel.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
+#include "DrawPrintRecord.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
 #include "StoredQueries.h"
@@ -251,6 +252,46 @@ bool addStartPageTouchField(CVisuDoc& doc, const DemoProjectIds& ids)
     touch->UpdateTypeText();
     page.AddObject(std::move(touch));
     return page.StorePage() == 0;
+}
+
+// The boiler log's layout: a title and the column heads in the head, one line of the
+// temperature in the table and a closing line in the feet, stored as the layout stores them.
+bool addProtocolObjects(CVisuDoc& doc, const DemoProjectIds& ids)
+{
+    DocumentEditor editor(&doc);
+    DrawPrintRecord record(&editor, doc.recordset(TabPrintRecord));
+    record.SetupEditor(10);
+    if (record.LoadPrintRecord(ids.protocol) != 0)
+        return false;
+    const int cw = record.charWidth(), lh = record.lineHeight(), border = record.borderWidth();
+    auto at = [&](int section, int column, int line) {
+        return QPoint(border + column * cw, record.sectionArea(section).top() + line * lh);
+    };
+    auto text = [&](int section, const QString& words, int column, int line) {
+        addText(record, words, at(section, column, line), 0, 0, 254);
+        record.objects().last()->m_nParentId = record.sectionPage(section).CommonID;
+    };
+    text(DrawPrintRecord::Head, QStringLiteral("Boiler log"), 0, 0);
+    text(DrawPrintRecord::Head, QStringLiteral("Pump start      Temperature"), 0, 2);
+    text(DrawPrintRecord::Table, QStringLiteral("Started"), 0, 0);
+    text(DrawPrintRecord::Feet, QStringLiteral("End of log"), 0, 0);
+    const QPoint fieldAt = at(DrawPrintRecord::Table, 16, 0);
+    auto field = std::make_unique<CDrawDynField>(&editor, corners(fieldAt.x(), fieldAt.y(), fieldAt.x(), fieldAt.y()),
+                                                 ShapeActualValue);
+    field->setView(&record);
+    field->LoadFromDatabase(0);
+    field->SetFillColorIndex(254, false);
+    field->SetLineColorIndex(0, false);
+    field->InitForKind();
+    field->m_recField.MibType = quint8('A');
+    field->m_recField.MibID = ids.temperature;
+    field->m_recField.Length = 6;
+    field->LoadDefaultText();
+    field->FitWidthToText();
+    field->UpdateTypeText();
+    field->m_nParentId = record.sectionPage(DrawPrintRecord::Table).CommonID;
+    record.AddObject(std::move(field));
+    return record.StorePage() == 0;
 }
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)
@@ -662,6 +703,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
             return false;
     }
     if (!(ids.protocol = addObject(doc, 'Z', protocol)) || doc.GetStructSetForType('D')->IncCounter(ids.pumpOn) != 0)
+        return false;
+    if (!addProtocolObjects(doc, ids))
         return false;
 
     // A recipe stored as the recipe sheet stores a new one, with the project's recipe

@@ -12,6 +12,7 @@
 #include "CVisuApp.h"
 #include "CMainFrame.h"
 #include "Database.h"
+#include "DocumentShell.h"
 #include "DisplayDaoException.h"
 #include "GlobalStrings.h"
 #include "InPlaceRename.h"
@@ -481,6 +482,13 @@ void CBaseListView::OpenItem(int row)
     const qint32 key = spec.stationList ? m_objects->idAt(row) : m_objects->keyAt(row);
     m_document->setCurrentObjectType(qint16(m_nNodeType));
     m_document->setListObject(row, key);
+    // A print record opens in its layout (an open one comes to the front), as pages do.
+    if (m_nNodeType == 10 || m_nNodeType == 11) {
+        m_document->setCurrentObjectId(key);
+        if (!m_document->ActivateViewForPage(key))
+            callService(documentShell().sendMainWindowCommand, "CMainFrame", ListEditorCommand(m_nNodeType));
+        return;
+    }
     // Semigraphic objects live in the text-list table but have an editor of their own.
     const int code = m_nNodeType == 14 ? 'g' : spec.code;
     if (m_document->EditObject(code, key, nullptr, DocCommand::Edit) > 0)

@@ -2,6 +2,7 @@
 
 #include "BrowserServices.h"
 #include "CDlgGroup.h"
+#include "CDlgPagePreview.h"
 #include "CDlgPageLibraryImport.h"
 #include "CDlgProjectStatistics.h"
 #include "CDlgQueryDef.h"
@@ -25,6 +26,7 @@ void installProjectDialogs()
         return StoredQueries::names(doc ? doc->GetDatabase() : nullptr);
     };
     documentShell().showProjectStatistics = ShowProjectStatistics;
+    installPagePreview();
     lifecycleShell().importTemplate = ImportTemplatePages;
     lifecycleShell().hasTemplate = HasTemplatePages;
 }

@@ -1,4 +1,5 @@
 #include "CDrawView.h"
+#include "CDruPro.h"
 
 #include "CDlgPageChoice.h"
 #include "CDrawDynField.h"
@@ -139,12 +140,6 @@ private:
 CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidget* parent)
     : QAbstractScrollArea(parent), m_document(document)
 {
-    setObjectName(QStringLiteral("DrawView"));
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
     if (sibling) {
         m_editor = sibling->m_editor;
         m_page = sibling->m_page;
@@ -153,32 +148,57 @@ CDrawView::CDrawView(CVisuDoc* document, int viewType, CDrawView* sibling, QWidg
         m_languageIndex = sibling->m_languageIndex;
         m_writeProtected = sibling->m_writeProtected;
     } else {
-        m_writeProtected = std::make_shared<bool>(false);
         m_editor = std::make_shared<DocumentEditor>(document);
         m_page = std::make_shared<DrawPage>(m_editor.get());
-        m_panes = std::make_shared<QList<CDrawView*>>();
-        m_languageIndex = std::make_shared<int>(m_editor->languageIndex());
         const qint32 pageId = document->pageToOpen();
         m_page->Open(pageKindOf(document, pageId, viewType), pageId);
-        m_kindText = loadText(m_page->kindTextId());
-        // A change of the shared page repaints every pane that shows it.
-        auto repaint = [panes = m_panes.get()] {
-            for (CDrawView* pane : *panes)
-                pane->viewport()->update();
-        };
-        m_page->onInvalidate = [repaint](const QRect&) { repaint(); };
-        m_page->onModified = repaint;
-        m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
-            return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
-        };
-        m_page->onEditBitmap = [panes = m_panes.get(), document](svSTAGRAF* record) {
-            CDlgBitmapChoice dialog(panes->isEmpty() ? nullptr : panes->first());
-            dialog.SetObject(document, record);
-            return runModal(dialog) == QDialog::Accepted;
-        };
+        wirePage();
     }
+    setUp(sibling == nullptr);
+}
+
+CDrawView::CDrawView(CVisuDoc* document, std::shared_ptr<DocumentEditor> editor, std::shared_ptr<DrawPage> page,
+                     QWidget* parent)
+    : QAbstractScrollArea(parent), m_document(document), m_editor(std::move(editor)), m_page(std::move(page))
+{
+    wirePage();
+    setUp(true);
+}
+
+void CDrawView::wirePage()
+{
+    m_writeProtected = std::make_shared<bool>(false);
+    m_panes = std::make_shared<QList<CDrawView*>>();
+    m_languageIndex = std::make_shared<int>(m_editor->languageIndex());
+    m_kindText = loadText(m_page->kindTextId());
+    // A change of the shared page repaints every pane that shows it.
+    auto repaint = [panes = m_panes.get()] {
+        for (CDrawView* pane : *panes)
+            pane->viewport()->update();
+    };
+    m_page->onInvalidate = [repaint](const QRect&) { repaint(); };
+    m_page->onModified = repaint;
+    m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
+        return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
+    };
+    CVisuDoc* document = m_document;
+    m_page->onEditBitmap = [panes = m_panes.get(), document](svSTAGRAF* record) {
+        CDlgBitmapChoice dialog(panes->isEmpty() ? nullptr : panes->first());
+        dialog.SetObject(document, record);
+        return runModal(dialog) == QDialog::Accepted;
+    };
+}
+
+void CDrawView::setUp(bool first)
+{
+    setObjectName(QStringLiteral("DrawView"));
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     m_panes->append(this);
-    if (!sibling)
+    if (first)
         becomeSelectionOwner();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -759,8 +779,10 @@ void installPageEditor()
     styleListFactory() = [](FrameDocument* document) { return makeDocumentStyleLists(dynamic_cast<CVisuDoc*>(document)); };
     childViewFactory().editorView = [](FrameDocument* document, int viewType, QWidget* parent) -> QWidget* {
         auto* doc = dynamic_cast<CVisuDoc*>(document);
-        if (!doc || viewType == 11)
+        if (!doc)
             return makeStandInEditorView(document, parent);
+        if (viewType == 11)
+            return new CDruPro(doc, parent);
         return new CDrawView(doc, viewType, siblingPaneOf(parent), parent);
     };
 }

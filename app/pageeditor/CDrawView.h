@@ -121,6 +121,15 @@ public:
     bool isWriteProtected() const { return *m_writeProtected; }
 
 protected:
+    // A pane around a page made and loaded by a specialised view (the print layout).
+    CDrawView(CVisuDoc* document, std::shared_ptr<DocumentEditor> editor, std::shared_ptr<DrawPage> page,
+              QWidget* parent);
+    DocumentEditor& editor() const { return *m_editor; }
+    CChildFrame* frame() const { return m_frame; }
+    void setFrameOnly(CChildFrame* frame) { m_frame = frame; }
+    bool isCaptured() const { return m_bCaptured; }
+    void setWriteProtectedFlag(bool on) { *m_writeProtected = on; }
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -135,6 +144,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void wirePage();
+    void setUp(bool first);
     void registerCommands();
     QMdiSubWindow* subWindow() const;
     void updateScrollBars();

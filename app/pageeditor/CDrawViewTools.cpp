@@ -124,7 +124,7 @@ void CDrawView::SelectWithinRect(const QRect& pageRect, bool add)
     QRect box;
     box.setCoords(pageRect.left(), pageRect.top(), pageRect.right(), pageRect.bottom());
     for (CDrawObj* object : m_page->objects())
-        if (!m_selection.contains(object) && object->IntersectsRect(box))
+        if (!m_selection.contains(object) && m_page->isSelectable(object) && object->IntersectsRect(box))
             m_selection.append(object);
     viewport()->update();
 }
@@ -132,7 +132,7 @@ void CDrawView::SelectWithinRect(const QRect& pageRect, bool add)
 void CDrawView::SelectAll()
 {
     for (CDrawObj* object : m_page->objects())
-        if (!m_selection.contains(object))
+        if (!m_selection.contains(object) && m_page->isSelectable(object))
             m_selection.append(object);
     UpdateColorBar();
     UpdateCharSetCombo();

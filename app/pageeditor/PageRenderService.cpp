@@ -3,6 +3,7 @@
 #include "CPageRenderView.h"
 #include "CVisuDoc.h"
 #include "DocumentEditor.h"
+#include "DrawPrintRecord.h"
 #include "EditorServices.h"
 
 #include <QPainter>
@@ -25,4 +26,26 @@ QImage RenderPageImage(CVisuDoc* document, qint32 pageId)
     return image;
 }
 
-void installPageRenderer() { editorServices().renderPage = RenderPageImage; }
+QImage RenderPrintRecordImage(CVisuDoc* document, qint32 printRecordId)
+{
+    if (!document)
+        return {};
+    DocumentEditor editor(document);
+    DrawPrintRecord record(&editor, document->recordset(TabPrintRecord));
+    QSize size;
+    // A record that could not be read whole is drawn with what was loaded.
+    record.AttachDocument(printRecordId, &size);
+    if (size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    record.RenderPage(painter);
+    return image;
+}
+
+void installPageRenderer()
+{
+    editorServices().renderPage = RenderPageImage;
+    editorServices().renderPrintRecord = RenderPrintRecordImage;
+}

@@ -429,7 +429,7 @@ void DrawPage::setDragMode(int mode, int handle)
 void DrawPage::setGridShown(bool shown)
 {
     m_bGridShown = shown;
-    int& mode = m_nKind == 8 || m_nKind == 9 ? g_nHelpGrid : g_nBildGrid;
+    int& mode = m_nKind == 8 || m_nKind == 9 ? g_nHelpGrid : m_nKind == 10 || m_nKind == 11 ? g_nDruproGrid : g_nBildGrid;
     mode = shown ? (mode | 2) : (mode & ~2);
 }
 

@@ -48,15 +48,21 @@ public:
     void UpdateBasePageHelper();
     // Writes the objects, deletes the removed ones and writes the page and text-key rows,
     // all in one transaction; 0 done, negative when something could not be written.
-    int StorePage();
+    virtual int StorePage();
 
     // --- painting in page units
     // Page colour, base page, objects; the selection and grid only where asked.
-    void Paint(QPainter& painter, bool withGrid);
+    virtual void Paint(QPainter& painter, bool withGrid);
     void DrawObjects(QPainter& painter);
     void DrawGrid(QPainter& painter);
     // The topmost object under a page point.
-    CDrawObj* ObjectAt(QPoint point) const;
+    virtual CDrawObj* ObjectAt(QPoint point) const;
+    // May the user select the object (select all, a rubber band)?
+    virtual bool isSelectable(const CDrawObj* object) const
+    {
+        (void)object;
+        return true;
+    }
 
     // --- objects (owned by the page)
     void AddObject(std::unique_ptr<CDrawObj> object);
@@ -98,7 +104,7 @@ public:
     // Rows the loader skipped (a single-point shape), by group; their keys stay.
     int skippedShapes() const { return m_nSkippedShapes; }
     // The kind's caption text id (77-80).
-    unsigned kindTextId() const;
+    virtual unsigned kindTextId() const;
 
     // Repaints and the status bar go to the pane that shows the page.
     std::function<void(const QRect&)> onInvalidate;
@@ -150,7 +156,7 @@ public:
 
     void setDragMode(int mode, int handle);
 
-private:
+protected:
     QSize windowSize(int window) const;
     QSize windowRowSize(int row, int fallbackWindow) const;
     void readPageRecord();
