@@ -25,7 +25,8 @@ public:
     // 33123-33125.
     void SelectSection(int section);
     // The print-record sheet (32913; copy as new 32944 shows the copy afterwards).
-    void EditProperties(bool copyAsNew = false);
+    void EditProperties() override { EditProperties(false); }
+    void EditProperties(bool copyAsNew);
     // Caption: project : kind : record : language (+ write-protected).
     QString UpdateTitle();
     bool isReadOnly() const { return m_bReadOnly; }
