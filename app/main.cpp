@@ -21,6 +21,7 @@
 #include "DocumentHooks.h"
 #include "JetProjectConversion.h"
 #include "InstallPropertySheets.h"
+#include "CSheetTargetSystem.h"
 #include "InstallTransferCommands.h"
 #include "ProgramLook.h"
 #include "ProjectDialogs.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     installProjectOptions();
     installLanguageSheets();
     installKeyAssignSheet();
+    installTargetSystemSheet();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

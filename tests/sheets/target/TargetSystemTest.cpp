@@ -1,0 +1,457 @@
+// The target system sheet: the model list, applying a model with its keys and functions,
+// the configuration and driver pages, and the new-project wizard walked end to end.
+#include "StationFixture.h"
+
+#include "AppContext.h"
+#include "CDeviceDll.h"
+#include "CDeviceDllList.h"
+#include "CPageStationBase.h"
+#include "CSheetLnguDef.h"
+#include "CSheetTargetSystem.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "ModalDialogs.h"
+#include "ProgramGlobals.h"
+#include "PropertySheet.h"
+#include "SharedVocabulary.h"
+#include "TargetPagesModel.h"
+#include "TargetSystemChoice.h"
+#include "TargetSystemModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTextStream>
+
+namespace {
+
+class TargetSystemTest : public StationFixture {
+protected:
+    void SetUp() override
+    {
+        StationFixture::SetUp();
+        // The program's function folder beside the plug-in.
+        QDir(plugins.path()).mkdir(QStringLiteral("Funct"));
+        functFolder = plugins.filePath(QStringLiteral("Funct"));
+        for (const QString& name : QDir(QStringLiteral(VISTREL_BIN_DIR "/Funct")).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(VISTREL_BIN_DIR "/Funct/") + name, functFolder + u'/' + name);
+    }
+    void TearDown() override
+    {
+        SetModalRunner(nullptr);
+        StationFixture::TearDown();
+    }
+    void writeFunctionFile(const QString& name, const QString& text)
+    {
+        QFile file(functFolder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    QList<svFASTKEY> keys()
+    {
+        QList<svFASTKEY> rows;
+        CDaoUserRecordset* set = doc->recordset(TabFastKey);
+        set->Requery();
+        svFASTKEY row;
+        for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row))
+            if (row.CommonID > 0)
+                rows.append(row);
+        return rows;
+    }
+    int entryOf(const TargetSystemModel& model, const QString& name)
+    {
+        for (int i = 0; i < model.entries.size(); ++i)
+            if (model.entries[i].modelName == name)
+                return i;
+        ADD_FAILURE() << name.toStdString();
+        return -1;
+    }
+    int promptsWith(const QString& text) const
+    {
+        int n = 0;
+        for (const auto& p : prompts.prompts())
+            n += p.text.contains(text);
+        return n;
+    }
+
+    static int keysOf(CVisuDoc* made)
+    {
+        int n = 0;
+        CDaoUserRecordset* set = made->recordset(TabFastKey);
+        set->Requery();
+        svFASTKEY row;
+        for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row))
+            n += row.CommonID > 0;
+        return n;
+    }
+
+    QString functFolder;
+};
+
+TEST(TargetSystemRules, KeyExtAndStationKinds)
+{
+    const struct {
+        int code;
+        int ext;
+    } keys[] = {{0xB0, 0x40}, {0xBF, 0x40}, {0x90, 0x80}, {0x9F, 0x80}, {0xA0, 0xC0}, {0xAF, 0xC0}, {0x8F, 0}, {0xC0, 0}, {0x70, 0}};
+    for (const auto& k : keys)
+        EXPECT_EQ(KeyExtForCode(quint8(k.code)), k.ext) << k.code;
+    const struct {
+        int value;
+        int kind;
+    } kinds[] = {{1, 30}, {8, 37}, {100, 38}, {101, 39}, {200, 44}, {500, 40}, {501, 41},
+                 {600, 45}, {603, 48}, {502, 7}, {503, 7}, {0, 7}, {9, 7}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(StationKindForPortValue(k.value, 7), k.kind) << k.value;
+}
+
+TEST(TargetSystemRules, PreselectionTakesTheFirstMatchAfterTheFirstEntry)
+{
+    QList<sTargetEntry> entries(4);
+    const char* names[] = {"A", "B", "A", "B"};
+    for (int i = 0; i < 4; ++i)
+        entries[i].modelName = QString::fromLatin1(names[i]);
+    EXPECT_EQ(PreselectTargetEntry(entries, QStringLiteral("B")), 1);
+    EXPECT_EQ(PreselectTargetEntry(entries, QStringLiteral("A")), 2);
+    entries.resize(2);
+    EXPECT_EQ(PreselectTargetEntry(entries, QStringLiteral("A")), 0);
+    EXPECT_EQ(PreselectTargetEntry(entries, QStringLiteral("X")), 0);
+}
+
+TEST_F(TargetSystemTest, OnlyVersionTwoModelsInAscendingOrder)
+{
+    const QList<sTargetEntry> entries = BuildTargetEntries(doc->deviceList());
+    ASSERT_GT(entries.size(), 2);
+    for (int i = 1; i < entries.size(); ++i) {
+        const int byName = entries[i - 1].fileName.compare(entries[i].fileName);
+        EXPECT_TRUE(byName < 0 || (byName == 0 && entries[i - 1].model < entries[i].model)) << i;
+    }
+    for (const sTargetEntry& entry : entries)
+        EXPECT_TRUE(IsUsableDevice(doc->deviceList().FindDevice(entry.fileName, entry.modelName)));
+
+    CDeviceDllList empty(dir.path());
+    bool any = true;
+    EXPECT_TRUE(BuildTargetEntries(empty, &any).isEmpty());
+    EXPECT_FALSE(any);
+}
+
+TEST_F(TargetSystemTest, NoModelsShowsTheMessageAndCancels)
+{
+    CVisuDoc lonely(dir.path());
+    ASSERT_TRUE(lonely.OpenDatabase(demoPath()));
+    EXPECT_EQ(RunTargetSystemSheet(&lonely, TargetSheetMode::Properties), 0);
+    EXPECT_EQ(promptsWith(loadText(targetsys::TextNoModels)), 1);
+}
+
+TEST_F(TargetSystemTest, TheCurrentModelChangesOnlyTheTargetFields)
+{
+    TargetSystemModel model;
+    model.Init(doc.get(), TargetSheetMode::Properties);
+    model.programFolder = plugins.path();
+    const QString current = doc->currentDevice()->GetModelName();
+    model.selected = entryOf(model, current);
+    const QList<svFASTKEY> before = keys();
+    svCommon& info = doc->projectInfo();
+    info.TargetDLL = info.TargetDLL.toUpper();
+    info.CreationDate = QStringLiteral("01.02.2003");
+    info.StdobjID = 77;
+    ASSERT_EQ(model.ApplyDevice(), 0);
+    EXPECT_EQ(info.TargetDLL, doc->currentDevice()->GetFileName());
+    EXPECT_EQ(info.CreationDate, u"01.02.2003");
+    EXPECT_EQ(info.StdobjID, 77);
+    EXPECT_EQ(keys().size(), before.size());
+}
+
+TEST_F(TargetSystemTest, ANewModelKeepsSharedKeysAndAddsFunctions)
+{
+    TargetSystemModel model;
+    model.Init(doc.get(), TargetSheetMode::Properties);
+    model.programFolder = plugins.path();
+    // One key record the new model lacks, one it shares.
+    CDaoUserRecordset* set = doc->recordset(TabFastKey);
+    const auto addKey = [&](quint8 code, const QString& name) {
+        svFASTKEY k;
+        set->Read(0, &k);
+        k.CommonID = doc->GetNewMasterID();
+        k.ID = 0;
+        k.Name = name;
+        k.Key = code;
+        EXPECT_EQ(set->Write(0, &k), 0);
+        return k.CommonID;
+    };
+    for (const svFASTKEY& k : keys())
+        set->Del(k.ID, 0, true);
+    const qint32 lacking = addKey(0x05, QStringLiteral("Lacking"));
+    const qint32 shared = addKey(0x70, QStringLiteral("Shared"));
+    // Another graphic model with keys.
+    int other = -1;
+    for (int i = 0; i < model.entries.size(); ++i) {
+        CDeviceDll* d = doc->deviceList().FindDevice(model.entries[i].fileName, model.entries[i].modelName);
+        if (d && d != doc->currentDevice() && d->GetKeyCount() >= 3)
+            other = i;
+    }
+    ASSERT_GE(other, 0);
+    model.selected = other;
+    doc->projectInfo().IsFirstTime = 0;
+    ASSERT_EQ(model.ApplyDevice(), 0);
+    EXPECT_EQ(doc->projectInfo().TargetDevice.trimmed(), model.entries[other].modelName);
+    const QList<svFASTKEY> after = keys();
+    CDeviceDll* device = doc->currentDevice();
+    EXPECT_EQ(after.size(), device->GetKeyCount());
+    bool sharedKept = false;
+    for (const svFASTKEY& k : after) {
+        EXPECT_NE(k.CommonID, lacking);
+        if (k.CommonID == shared)
+            sharedKept = k.Name == u"Shared";
+    }
+    EXPECT_TRUE(sharedKept);
+    // The second key (SetBit) got its function with the file's default conditions.
+    const auto second = std::find_if(after.begin(), after.end(), [](const svFASTKEY& k) { return k.Key == 0x71; });
+    ASSERT_NE(second, after.end());
+    ASSERT_GT(second->FktID, 0);
+    svFUNCT function;
+    ASSERT_EQ(doc->recordset(TabFunct)->Read(second->FktID, &function), 0);
+    EXPECT_EQ(function.FktFile, u"SetBit.fct");
+    EXPECT_EQ(function.Index, 1);
+    EXPECT_EQ(second->FuncDesc, function.Description);
+    EXPECT_FALSE(function.Description.isEmpty());
+}
+
+TEST_F(TargetSystemTest, FunctionFilesNumbersConditionsAndMissingFiles)
+{
+    TargetSystemModel model;
+    model.Init(doc.get(), TargetSheetMode::Properties);
+    model.programFolder = plugins.path();
+    model.languageKey = QStringLiteral("GB");
+    writeFunctionFile(QStringLiteral("GAP.FCT"), QStringLiteral("[Function]\nNumber=1A\nGB=Gap\n"
+                                                                "[Condition1]\nValue=OnKeyPressed\nDefault=1\n"
+                                                                "[Condition3]\nValue=OnKeyReleased\nDefault=1\n"));
+    sKeyEntry key;
+    key.functionFile = QStringLiteral("gap.fct");  // found case-blind
+    svFUNCT function;
+    ASSERT_TRUE(model.LoadKeyFunction(key, function));
+    EXPECT_EQ(function.FktID, 26);
+    EXPECT_EQ(key.key.FuncDesc, u"Gap");
+    const int pressed = FindFunctionEvent(QStringLiteral("OnKeyPressed"));
+    const int released = FindFunctionEvent(QStringLiteral("OnKeyReleased"));
+    const quint64 mask = quint64(quint32(function.State)) | (quint64(quint32(function.State1)) << 32);
+    EXPECT_TRUE(mask & (quint64(1) << pressed));
+    EXPECT_FALSE(mask & (quint64(1) << released)) << "condition 3 after a gap is not read";
+
+    sKeyEntry missing;
+    missing.functionFile = QStringLiteral("NOSUCH.FCT");
+    svFUNCT none;
+    EXPECT_FALSE(model.LoadKeyFunction(missing, none));
+    EXPECT_TRUE(missing.functionFile.isEmpty());
+    EXPECT_EQ(promptsWith(QStringLiteral("NOSUCH.FCT")), 1);
+    // A name that leaves the folder is never looked for outside it.
+    sKeyEntry outside;
+    outside.functionFile = QStringLiteral("../Funct/GAP.FCT");
+    EXPECT_FALSE(model.LoadKeyFunction(outside, none));
+    // An empty name fails quietly.
+    sKeyEntry empty;
+    prompts.clear();
+    EXPECT_FALSE(model.LoadKeyFunction(empty, none));
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(TargetSystemTest, ConfigurationMachineTextAndVariables)
+{
+    svCommon& info = doc->projectInfo();
+    info.IsFirstTime = 0;
+    const struct {
+        QString typed;
+        QString stored;
+    } texts[] = {{QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QStringLiteral("ABCDEFGHIJKLMNOPQRST")},
+                 {QStringLiteral("Press"), QStringLiteral("Press") + QString(15, u' ')}};
+    for (const auto& t : texts) {
+        TargetConfigModel model;
+        model.Init(doc.get(), QStringLiteral("QP"));
+        model.machineText = t.typed;
+        model.StoreTarget();
+        EXPECT_EQ(info.MachineText, t.stored);
+    }
+    info.MachineText = QString(20, u' ');
+    TargetConfigModel blank;
+    blank.Init(doc.get(), QStringLiteral("Model-X"));
+    EXPECT_FALSE(blank.machineTextEdited);
+    EXPECT_EQ(blank.machineText, u"Model-X");
+    blank.OnActive(QStringLiteral("Model-Y"));
+    EXPECT_EQ(blank.machineText, u"Model-Y");
+
+    // The mode variable: counted when chosen, released when cleared.
+    CNameList* analog = doc->nameList(TabAmib);
+    ASSERT_GT(analog->GetCount(), 1);
+    const qint32 id = qint32(analog->GetID(1));
+    const QString name = analog->GetName(1);
+    const auto uses = [&] {
+        svAMIB row;
+        doc->recordset(TabAmib)->Read(id, &row);
+        return row.UseCount;
+    };
+    TargetConfigModel model;
+    model.Init(doc.get(), QString());
+    QString names[TargetConfigModel::ComboCount] = {name, {}, {}, {}};
+    ASSERT_EQ(model.Exchange(names, 0), 0);
+    const int before = uses();
+    model.StoreTarget();
+    EXPECT_EQ(info.ModeID, id);
+    EXPECT_EQ(uses(), before + 1);
+    names[0].clear();
+    ASSERT_EQ(model.Exchange(names, 0), 0);
+    model.StoreTarget();
+    EXPECT_EQ(info.ModeID, 0);
+    EXPECT_EQ(uses(), before);
+
+    names[1] = QStringLiteral("NoSuchVariable");
+    EXPECT_EQ(model.Exchange(names, 0), 1503);
+    EXPECT_EQ(promptsWith(QStringLiteral("NoSuchVariable")), 1);
+}
+
+TEST_F(TargetSystemTest, ConfigurationOptionFollowsTheDevice)
+{
+    TargetConfigModel model;
+    doc->projectInfo().SortFlag = 3;
+    model.Init(doc.get(), QString());
+    EXPECT_TRUE(model.option);
+    model.OnActive(QString());
+    EXPECT_EQ(model.optionEnabled, doc->currentDevice()->GetDescInt1340() != 0);
+    if (!model.optionEnabled)
+        EXPECT_FALSE(model.option);
+    model.StoreTarget();
+    EXPECT_EQ(doc->projectInfo().SortFlag & 1, 1) << "the bank-mode bit stays";
+}
+
+TEST_F(TargetSystemTest, DriverPageProtocolsPortsAndStationKind)
+{
+    TargetDriverModel model;
+    model.Setup(doc.get());
+    int asked = 0;
+    int answer = 1;
+    model.pluginAnswer = [&](int, int code, void* data) {
+        ++asked;
+        EXPECT_EQ(code, -1);
+        return data ? answer : 0;
+    };
+    ASSERT_TRUE(model.FillLists());
+    ASSERT_FALSE(model.ports.isEmpty());
+    EXPECT_EQ(model.ports[0].data, 1);
+    // "S5-L1-RK" is not offered: the first protocol.
+    EXPECT_EQ(model.protocolSelected, 0);
+    EXPECT_TRUE(model.driverName.startsWith(model.ports[model.portSelected].text + u'-'));
+    for (const auto& p : model.protocols)
+        EXPECT_GE(p.data % 1000, 100);
+
+    answer = 0;
+    EXPECT_EQ(model.Exchange(), 1544);
+    EXPECT_EQ(promptsWith(model.protocols[0].text), 1);
+    answer = 1;
+    doc->setCurrentObjectType(0);
+    ASSERT_EQ(model.Exchange(), 0);
+    EXPECT_EQ(doc->currentObjectType(), 30);
+    EXPECT_EQ(model.rememberedPort, 30);
+
+    // A driver name that is taken.
+    model.driverName = QStringLiteral("DriverA");
+    model.nameEdited = true;
+    EXPECT_EQ(model.Exchange(), 1558);
+
+    model.driverName = QStringLiteral("NewDriver");
+    ASSERT_EQ(model.Exchange(), 0);
+    ASSERT_EQ(model.StoreDriver(true), 0);
+    const svDRIVER stored = driverRow(model.driver.CommonID);
+    EXPECT_EQ(stored.Name, u"NewDriver");
+    EXPECT_EQ(stored.FilecodeType, quint8('K'));
+    EXPECT_TRUE(stored.Filecode.startsWith(u'K'));
+    svPORT port;
+    ASSERT_EQ(doc->recordset(TabPort)->Read(model.port.CommonID, &port), 0);
+    EXPECT_EQ(port.DriverID, stored.CommonID);
+    EXPECT_EQ(stored.PortID, port.CommonID);
+}
+
+TEST_F(TargetSystemTest, NoProtocolOffered)
+{
+    TargetDriverModel model;
+    CVisuDoc bare(QStringLiteral(VISTREL_BIN_DIR));
+    ASSERT_TRUE(bare.OpenDatabase(demoPath()));
+    appContext().programFolder = dir.path() + u'/';
+    model.Setup(&bare);
+    EXPECT_FALSE(model.FillLists());
+    EXPECT_TRUE(model.protocols.isEmpty());
+}
+
+// File New on a graphic model, walked through the wizard as a user would.
+TEST_F(TargetSystemTest, TheWizardMakesTheProject)
+{
+    installTargetSystemSheet();
+    appContext().projectsFolder = dir.path() + u'/';
+    g_sSaveOpenDir = dir.path() + u'/';
+    QStringList visited;
+    QString graphicModel;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CSheetTargetSystem*>(&dialog);
+        if (!sheet)
+            return int(QDialog::Rejected);
+        sheet->driverModel().pluginAnswer = [](int, int code, void*) { return code == -1 ? 1 : 0; };
+        sheet->show();
+        for (int guard = 0; guard < 12; ++guard) {
+            PropertyPage* page = sheet->GetActivePage();
+            visited.append(page->windowTitle().isEmpty() ? sheet->tabBar()->tabText(sheet->GetActiveIndex())
+                                                         : page->windowTitle());
+            if (page == sheet->targetPage()) {
+                for (int i = 0; i < sheet->targetModel().entries.size(); ++i)
+                    if (sheet->targetModel().entries[i].family == 2) {
+                        sheet->targetPage()->list()->setCurrentRow(i);
+                        graphicModel = sheet->targetModel().entries[i].modelName;
+                        break;
+                    }
+            }
+            if (sheet->GetActiveIndex() == sheet->GetPageCount() - 1)
+                break;
+            if (!sheet->WizardGoNext()) {
+                ADD_FAILURE() << "the wizard stayed on " << visited.last().toStdString();
+                return 0;
+            }
+        }
+        sheet->WizardDoFinish();
+        return sheet->result();
+    });
+    prompts.answerText(dir.filePath(QStringLiteral("Wizard.mdb")));
+    auto made = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+    appContext().activeDocument = made.get();
+    ASSERT_TRUE(made->OnNewDocument());
+    ASSERT_FALSE(graphicModel.isEmpty());
+    const QStringList expected = {loadText(targetsys::TextPageSummary),   loadText(targetsys::TextPageTarget),
+                                  loadText(targetsys::TextPageConfiguration), loadText(targetsys::TextPageDriver),
+                                  loadText(targetsys::TextStationCaption).trimmed(),
+                                  loadText(targetsys::TextPageAddresses), loadText(targetsys::TextPageLanguage)};
+    EXPECT_EQ(visited, expected);
+    const svCommon& info = made->projectInfo();
+    EXPECT_EQ(info.TargetDevice.trimmed(), graphicModel);
+    EXPECT_EQ(info.CreationDate, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(info.MachineText, graphicModel.leftJustified(20, u' ').left(20));
+    EXPECT_EQ(info.IsFirstTime, 0);
+    CDaoUserRecordset* drivers = made->recordset(TabDriver);
+    QList<svDRIVER> rows;
+    svDRIVER d;
+    drivers->Requery();
+    for (int rc = drivers->Read(-2, &d); rc == 0; rc = drivers->Read(-3, &d))
+        if (d.CommonID > 0)
+            rows.append(d);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].StationCount, 1);
+    EXPECT_EQ(rows[0].StationID, rows[0].CommonID);
+    EXPECT_EQ(rows[0].FilecodeType, quint8('K'));
+    svSTATION station;
+    CDaoUserRecordset stations(VSTATION_Def, made->GetDatabase());
+    ASSERT_EQ(stations.Find(dao::Filter::equals(u"[ParentID]", rows[0].CommonID), &station), 0);
+    EXPECT_GT(station.KeyboardArrayPCID, 0);
+    EXPECT_GT(station.LedBitArrayPCID, 0);
+    EXPECT_GT(station.MsgRegArrayPCID, 0);
+    EXPECT_EQ(keysOf(made.get()), made->currentDevice()->GetKeyCount());
+    svWINDOW window;
+    EXPECT_EQ(made->recordset(TabWindow)->Read(1, &window), 0);
+    appContext().activeDocument = doc.get();
+}
+
+}  // namespace
