@@ -397,6 +397,11 @@ CSheetTargetSystem::CSheetTargetSystem(const QString& caption, CVisuDoc* doc, Ta
         m_window.nameFlags = 9472;
         if (m_window.Read(4) == 0) {
             m_windowPage = new CPageWindow(m_window, this);
+            // The page is window 4 of the target, stored whenever the sheet applies it.
+            m_windowPage->applyThroughSheet = [this] {
+                m_window.modified = true;
+                return m_window.Store(4) == 0 ? 1 : 0;
+            };
             AddPage(m_windowPage, loadText(targetsys::TextPageWindow));
         }
     }
@@ -525,9 +530,11 @@ int CSheetTargetSystem::ApplyToDocument()
             m_driver.driver.StationID = driverId;
             if (m_driver.StoreDriver(false) != 0)
                 result = -1;
-            if (m_languageModel && m_languageModel->kind() != LanguageDefModel::Kind::Generic && m_addressPage
-                && HasPage(m_addressPage))
-                if (m_addresses.StoreAddress(m_station.record, m_driver.driver.Name, driverId) != 0)
+            // Exactly for text and graphic panels, whether their language page stayed or not.
+            if (m_addressPage && HasPage(m_addressPage))
+                // A protocol without address proposals stores no system arrays.
+                if (m_addresses.supported
+                    && m_addresses.StoreAddress(m_station.record, m_driver.driver.Name, driverId) != 0)
                     result = -1;
         } else {
             result = -1;
@@ -537,6 +544,7 @@ int CSheetTargetSystem::ApplyToDocument()
         m_stationPage.reset();
         doc->ReloadNameLists();
     } else if (m_windowPage) {
+        m_window.modified = true;
         m_window.Store(4);
     }
     return result;

@@ -6,12 +6,16 @@
 #include "CDeviceDll.h"
 #include "CDeviceDllList.h"
 #include "CPageStationBase.h"
+#include "CPageTargetPc.h"
 #include "CSheetLnguDef.h"
 #include "CSheetTargetSystem.h"
+#include "CSheetWindow.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
+#include "CCBObjektNameEdit.h"
 #include "ProgramGlobals.h"
+#include "ProgramSettings.h"
 #include "PropertySheet.h"
 #include "SharedVocabulary.h"
 #include "TargetPagesModel.h"
@@ -20,7 +24,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTextStream>
 
 namespace {
@@ -380,6 +386,87 @@ TEST_F(TargetSystemTest, NoProtocolOffered)
     EXPECT_TRUE(model.protocols.isEmpty());
 }
 
+// The pages that follow the chosen family: address definition for text and graphic panels,
+// the family's language page unless its table already holds 32 languages.
+TEST_F(TargetSystemTest, FamilyPagesFollowTheChosenModel)
+{
+    CSheetTargetSystem sheet(QStringLiteral("W"), doc.get(), TargetSheetMode::NewProject);
+    const auto choose = [&](int family) {
+        for (int i = 0; i < sheet.targetModel().entries.size(); ++i)
+            if (sheet.targetModel().entries[i].family == family) {
+                sheet.targetPage()->list()->setCurrentRow(i);
+                return sheet.OnDeviceChosen();
+            }
+        ADD_FAILURE() << family;
+        return 0;
+    };
+    const struct {
+        int family;
+        bool address;
+        LanguageDefModel::Kind kind;
+    } cases[] = {{1, true, LanguageDefModel::Kind::TextPanel},
+                 {3, false, LanguageDefModel::Kind::Generic},
+                 {2, true, LanguageDefModel::Kind::Graphic}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        choose(c.family);
+        EXPECT_EQ(sheet.addressPage() && sheet.HasPage(sheet.addressPage()), c.address);
+        ASSERT_NE(sheet.languageModel(), nullptr);
+        EXPECT_EQ(sheet.languageModel()->kind(), c.kind);
+        EXPECT_EQ(sheet.GetPage(sheet.GetPageCount() - 1), static_cast<PropertyPage*>(sheet.languagePage()));
+    }
+
+    // A full table: a new sheet leaves the graphic language page out.
+    CDaoUserRecordset* languages = doc->recordset(TabLnguDef);
+    svLNGUDEFTAB row;
+    languages->Read(0, &row);
+    for (int n = int(languages->GetRecordCount()); n <= langdef::MaxLanguages + 1; ++n) {
+        row.CommonID = doc->GetNewMasterID();
+        row.Name = QStringLiteral("L%1").arg(n);
+        ASSERT_EQ(languages->Write(row.CommonID, &row), 0);
+    }
+    CSheetTargetSystem full(QStringLiteral("W"), doc.get(), TargetSheetMode::NewProject);
+    for (int i = 0; i < full.targetModel().entries.size(); ++i)
+        if (full.targetModel().entries[i].family == 2) {
+            full.targetPage()->list()->setCurrentRow(i);
+            break;
+        }
+    full.OnDeviceChosen();
+    EXPECT_EQ(full.languagePage(), nullptr);
+    EXPECT_TRUE(full.HasPage(full.addressPage()));
+}
+
+// The target object's properties on a VISU panel: the window page stores window 4 on OK;
+// from the open command: no function page and a locked configuration page.
+TEST_F(TargetSystemTest, PropertiesAndOpenModes)
+{
+    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("DisplayDlg"), 1);
+    doc->deviceList().SelectDevice(QStringLiteral("dev___visu.so"), QStringLiteral("QP-60"));
+    ASSERT_EQ(doc->currentDevice()->GetDeviceType(), 3);
+    doc->projectInfo().IsFirstTime = 0;
+    CDaoUserRecordset* windows = doc->recordset(TabWindow);
+    windows->Del(4, 0, true);
+    {
+        CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Properties);
+        ASSERT_NE(sheet.windowPage(), nullptr);
+        sheet.show();
+        sheet.SetActivePage(sheet.windowPage());
+        sheet.accept();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    }
+    svWINDOW window;
+    EXPECT_EQ(windows->Read(4, &window), 0);
+    {
+        CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Open);
+        EXPECT_EQ(sheet.functionPage(), nullptr);
+        EXPECT_TRUE(sheet.configModel().locked);
+        for (int c = 0; c < TargetConfigModel::ComboCount; ++c)
+            EXPECT_FALSE(sheet.configPage()->combo(TargetConfigModel::Combo(c))->isEnabled());
+        EXPECT_EQ(sheet.driverPage(), nullptr);
+        EXPECT_EQ(sheet.stationPage(), nullptr);
+    }
+}
+
 // File New on a graphic model, walked through the wizard as a user would.
 TEST_F(TargetSystemTest, TheWizardMakesTheProject)
 {
@@ -393,6 +480,30 @@ TEST_F(TargetSystemTest, TheWizardMakesTheProject)
         if (!sheet)
             return int(QDialog::Rejected);
         sheet->driverModel().pluginAnswer = [](int, int code, void*) { return code == -1 ? 1 : 0; };
+        // Proposes D addresses and parses "D<number>" into the offset.
+        sheet->addressModel().pluginAnswer = [](int, int code, void* data) -> int {
+            if (code <= -7 && code >= -11) {
+                static const char* proposals[] = {"D500", "D305", "D200", "D300", "D400"};
+                *static_cast<QString*>(data) = QString::fromLatin1(proposals[-7 - code]);
+                return 1;
+            }
+            auto* pc = static_cast<svPC*>(data);
+            if (code == -12) {
+                const QString text = pc->Comment.trimmed();
+                bool ok = false;
+                const int value = text.mid(1).toInt(&ok);
+                pc->Comment.clear();
+                if (!ok || !text.startsWith(u'D'))
+                    return 0;
+                pc->Adr_Offs = value;
+                return 1;
+            }
+            if (code == -13) {
+                pc->Comment = QStringLiteral("D%1").arg(pc->Adr_Offs);
+                return 1;
+            }
+            return 0;
+        };
         sheet->show();
         for (int guard = 0; guard < 12; ++guard) {
             PropertyPage* page = sheet->GetActivePage();
@@ -448,6 +559,8 @@ TEST_F(TargetSystemTest, TheWizardMakesTheProject)
     EXPECT_GT(station.KeyboardArrayPCID, 0);
     EXPECT_GT(station.LedBitArrayPCID, 0);
     EXPECT_GT(station.MsgRegArrayPCID, 0);
+    EXPECT_GT(station.FaultBitArrayPCID, 0);
+    EXPECT_GT(station.AckBitArrayPCID, 0);
     EXPECT_EQ(keysOf(made.get()), made->currentDevice()->GetKeyCount());
     svWINDOW window;
     EXPECT_EQ(made->recordset(TabWindow)->Read(1, &window), 0);
