@@ -103,6 +103,11 @@ CPageTargetSystem::CPageTargetSystem(TargetSystemModel& model, CSheetTargetSyste
     }
     connect(m_list, &QListWidget::currentRowChanged, this, &CPageTargetSystem::onSelection);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CPageTargetSystem::onDoubleClick);
+    // The preselected item counts as chosen: in the wizard it becomes the device at once.
+    if (m_list->count() > 0 && m_model.wizard()) {
+        m_model.Select(m_model.selected);
+        m_hint->setText(m_model.hint);
+    }
     SetModified(false);
 }
 
@@ -471,17 +476,28 @@ void CSheetTargetSystem::addLanguagePage(LanguageDefModel::Kind kind)
         // A table of 32 languages takes no new one: the page stays out (not loaded).
         if (kind != LanguageDefModel::Kind::TextPanel && model.RowCount() - 1 >= langdef::MaxLanguages)
             return;
-        qint32 first = 0;
-        if (CDaoUserRecordset* set = document()->recordset(TabLnguDef)) {
-            svLNGUDEFTAB row;
-            set->Requery();
-            for (int rc = set->Read(-2, &row); rc == 0 && first == 0; rc = set->Read(-3, &row))
-                if (row.CommonID > 0)
-                    first = row.CommonID;
+        if (kind == LanguageDefModel::Kind::TextPanel) {
+            // The text panel's page edits the language set of language 1.
+            model.languageSet = document()->languageSet();
+            if (model.Read(1) != 0)
+                model.Read(0);
+            model.currentId = 1;
+            model.modified = true;
+        } else {
+            qint32 first = 0;
+            if (CDaoUserRecordset* set = document()->recordset(TabLnguDef)) {
+                svLNGUDEFTAB row;
+                set->Requery();
+                for (int rc = set->Read(-2, &row); rc == 0 && first == 0; rc = set->Read(-3, &row))
+                    if (row.CommonID > 0)
+                        first = row.CommonID;
+            }
+            model.Read(first);
         }
-        model.Read(first);
         m_languageLoaded[k] = true;
         m_languagePages[k] = new CPageLnguDef(model);
+        m_languagePages[k]->ToControls();
+        m_languagePages[k]->SetModified(model.modified);
     }
     if (!m_languageLoaded[k])
         return;

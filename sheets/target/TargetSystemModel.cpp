@@ -138,6 +138,11 @@ bool TargetSystemModel::Validate()
     const sTargetEntry* entry = selectedEntry();
     if (!entry)
         return false;
+    // The wizard's pages that follow read the chosen model from the document.
+    if (wizard() && !m_doc->deviceList().FindDevice(entry->fileName, entry->modelName))
+        return false;
+    if (wizard())
+        m_doc->deviceList().SelectDevice(entry->fileName, entry->modelName);
     return true;
 }
 

@@ -72,6 +72,13 @@ protected:
         ADD_FAILURE() << name.toStdString();
         return -1;
     }
+    QString promptTrace() const
+    {
+        QString t;
+        for (const auto& p : prompts.prompts())
+            t += QStringLiteral("\n  %1: %2 | %3").arg(p.kind, p.caption, p.text);
+        return t;
+    }
     int promptsWith(const QString& text) const
     {
         int n = 0;
@@ -143,6 +150,9 @@ TEST_F(TargetSystemTest, OnlyVersionTwoModelsInAscendingOrder)
 
 TEST_F(TargetSystemTest, NoModelsShowsTheMessageAndCancels)
 {
+    // The project is held by one document at a time.
+    appContext().activeDocument = nullptr;
+    doc.reset();
     CVisuDoc lonely(dir.path());
     ASSERT_TRUE(lonely.OpenDatabase(demoPath()));
     EXPECT_EQ(RunTargetSystemSheet(&lonely, TargetSheetMode::Properties), 0);
@@ -158,6 +168,7 @@ TEST_F(TargetSystemTest, TheCurrentModelChangesOnlyTheTargetFields)
     model.selected = entryOf(model, current);
     const QList<svFASTKEY> before = keys();
     svCommon& info = doc->projectInfo();
+    info.IsFirstTime = 0;
     info.TargetDLL = info.TargetDLL.toUpper();
     info.CreationDate = QStringLiteral("01.02.2003");
     info.StdobjID = 77;
@@ -165,6 +176,12 @@ TEST_F(TargetSystemTest, TheCurrentModelChangesOnlyTheTargetFields)
     EXPECT_EQ(info.TargetDLL, doc->currentDevice()->GetFileName());
     EXPECT_EQ(info.CreationDate, u"01.02.2003");
     EXPECT_EQ(info.StdobjID, 77);
+    EXPECT_EQ(keys().size(), before.size());
+    // The first time the date is set and the flag cleared.
+    info.IsFirstTime = 1;
+    ASSERT_EQ(model.ApplyDevice(), 0);
+    EXPECT_EQ(info.CreationDate, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(info.IsFirstTime, 0);
     EXPECT_EQ(keys().size(), before.size());
 }
 
@@ -287,6 +304,7 @@ TEST_F(TargetSystemTest, ConfigurationMachineTextAndVariables)
 
     // The mode variable: counted when chosen, released when cleared.
     CNameList* analog = doc->nameList(TabAmib);
+    analog->GetList();
     ASSERT_GT(analog->GetCount(), 1);
     const qint32 id = qint32(analog->GetID(1));
     const QString name = analog->GetName(1);
@@ -322,8 +340,9 @@ TEST_F(TargetSystemTest, ConfigurationOptionFollowsTheDevice)
     EXPECT_TRUE(model.option);
     model.OnActive(QString());
     EXPECT_EQ(model.optionEnabled, doc->currentDevice()->GetDescInt1340() != 0);
-    if (!model.optionEnabled)
+    if (!model.optionEnabled) {
         EXPECT_FALSE(model.option);
+    }
     model.StoreTarget();
     EXPECT_EQ(doc->projectInfo().SortFlag & 1, 1) << "the bank-mode bit stays";
 }
@@ -375,15 +394,26 @@ TEST_F(TargetSystemTest, DriverPageProtocolsPortsAndStationKind)
     EXPECT_EQ(stored.PortID, port.CommonID);
 }
 
-TEST_F(TargetSystemTest, NoProtocolOffered)
+TEST_F(TargetSystemTest, NoProtocolOfferedCancelsTheWizard)
 {
-    TargetDriverModel model;
+    appContext().activeDocument = nullptr;
+    doc.reset();
+    // A document without PLC plug-ins.
+    const auto plugins = transferServices().makePlcDriverList;
+    transferServices().makePlcDriverList = nullptr;
     CVisuDoc bare(QStringLiteral(VISTREL_BIN_DIR));
+    transferServices().makePlcDriverList = plugins;
     ASSERT_TRUE(bare.OpenDatabase(demoPath()));
-    appContext().programFolder = dir.path() + u'/';
+    TargetDriverModel model;
     model.Setup(&bare);
     EXPECT_FALSE(model.FillLists());
     EXPECT_TRUE(model.protocols.isEmpty());
+
+    CSheetTargetSystem sheet(QStringLiteral("W"), &bare, TargetSheetMode::NewProject);
+    sheet.show();
+    sheet.SetActivePage(sheet.driverPage());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_EQ(promptsWith(loadText(targetsys::TextNoProtocol)), 1);
 }
 
 // The pages that follow the chosen family: address definition for text and graphic panels,
@@ -441,21 +471,33 @@ TEST_F(TargetSystemTest, FamilyPagesFollowTheChosenModel)
 TEST_F(TargetSystemTest, PropertiesAndOpenModes)
 {
     ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("DisplayDlg"), 1);
+    doc->deviceList().BindAll();
     doc->deviceList().SelectDevice(QStringLiteral("dev___visu.so"), QStringLiteral("QP-60"));
+    ASSERT_NE(doc->currentDevice(), nullptr);
     ASSERT_EQ(doc->currentDevice()->GetDeviceType(), 3);
     doc->projectInfo().IsFirstTime = 0;
     CDaoUserRecordset* windows = doc->recordset(TabWindow);
-    windows->Del(4, 0, true);
+    svWINDOW four;
+    windows->Read(0, &four);
+    four.CommonID = 4;
+    four.Name = QStringLiteral("Error window");
+    four.Left = 8;
+    four.Top = 8;
+    four.Right = 307;
+    four.Bottom = 207;
+    ASSERT_EQ(windows->Write(4, &four), 0);
     {
         CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Properties);
         ASSERT_NE(sheet.windowPage(), nullptr);
         sheet.show();
         sheet.SetActivePage(sheet.windowPage());
+        sheet.windowPage()->edit(WindowPageModel::IdComment)->setText(QStringLiteral("Kept by OK"));
         sheet.accept();
-        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        EXPECT_EQ(sheet.result(), QDialog::Accepted) << promptTrace().toStdString();
     }
     svWINDOW window;
-    EXPECT_EQ(windows->Read(4, &window), 0);
+    ASSERT_EQ(windows->Read(4, &window), 0);
+    EXPECT_EQ(window.Comment, u"Kept by OK");
     {
         CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Open);
         EXPECT_EQ(sheet.functionPage(), nullptr);
@@ -520,17 +562,22 @@ TEST_F(TargetSystemTest, TheWizardMakesTheProject)
             if (sheet->GetActiveIndex() == sheet->GetPageCount() - 1)
                 break;
             if (!sheet->WizardGoNext()) {
-                ADD_FAILURE() << "the wizard stayed on " << visited.last().toStdString();
+                ADD_FAILURE() << "the wizard stayed on " << visited.last().toStdString() << promptTrace().toStdString()
+                              << " ports " << sheet->driverModel().ports.size() << "/" << sheet->driverModel().portSelected
+                              << " protocols " << sheet->driverModel().protocols.size() << "/"
+                              << sheet->driverModel().protocolSelected << " name "
+                              << sheet->driverModel().driverName.toStdString();
                 return 0;
             }
         }
-        sheet->WizardDoFinish();
+        EXPECT_TRUE(sheet->WizardDoFinish()) << sheet->GetActivePage()->windowTitle().toStdString()
+                                             << promptTrace().toStdString();
         return sheet->result();
     });
     prompts.answerText(dir.filePath(QStringLiteral("Wizard.mdb")));
     auto made = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
     appContext().activeDocument = made.get();
-    ASSERT_TRUE(made->OnNewDocument());
+    ASSERT_TRUE(made->OnNewDocument()) << promptTrace().toStdString() << output.lines.join(u'\n').toStdString();
     ASSERT_FALSE(graphicModel.isEmpty());
     const QStringList expected = {loadText(targetsys::TextPageSummary),   loadText(targetsys::TextPageTarget),
                                   loadText(targetsys::TextPageConfiguration), loadText(targetsys::TextPageDriver),
