@@ -223,11 +223,14 @@ void PropertySheet::SetWizardMode()
         return;
     m_wizard = true;
     m_tabs->hide();
-    m_ok->hide();
-    m_apply->hide();
     m_back = m_buttons->addButton(tr("< Back"), QDialogButtonBox::ActionRole);
     m_next = m_buttons->addButton(tr("Next >"), QDialogButtonBox::ActionRole);
     m_finish = m_buttons->addButton(tr("Finish"), QDialogButtonBox::ActionRole);
+    // The button box lays its buttons out again on every addition: hide after.
+    m_ok->setDefault(false);
+    m_ok->setAutoDefault(false);
+    m_ok->hide();
+    m_apply->hide();
     connect(m_back, &QPushButton::clicked, this, [this] { WizardGoBack(); });
     connect(m_next, &QPushButton::clicked, this, [this] { WizardGoNext(); });
     connect(m_finish, &QPushButton::clicked, this, [this] { WizardDoFinish(); });

@@ -236,7 +236,7 @@ void CPageTargetConfiguration::showModel()
 
 bool CPageTargetConfiguration::OnSetActive()
 {
-    m_model.OnActive(m_owner->targetModel().chosenModelName);
+    m_model.OnActive(m_owner->chosenModel());
     if (m_model.firstTime() && sheet())
         sheet()->SetWizardButtons(PropertySheet::WizardBack | PropertySheet::WizardNext);
     showModel();
@@ -372,7 +372,7 @@ CSheetTargetSystem::CSheetTargetSystem(const QString& caption, CVisuDoc* doc, Ta
     }
     m_targetPage = new CPageTargetSystem(m_target, this);
     AddPage(m_targetPage, m_targetPage->windowTitle());
-    m_config.Init(doc, m_target.chosenModelName);
+    m_config.Init(doc, m_chosenModel);
     m_configPage = new CPageTargetConfiguration(m_config, this);
     AddPage(m_configPage, m_configPage->windowTitle());
     if (mode == TargetSheetMode::Open)
@@ -435,7 +435,7 @@ CSheetTargetSystem::~CSheetTargetSystem()
 
 int CSheetTargetSystem::OnDeviceChosen()
 {
-    m_target.chosenModelName = m_target.selectedEntry() ? m_target.selectedEntry()->modelName : QString();
+    m_chosenModel = m_target.selectedEntry() ? m_target.selectedEntry()->modelName : QString();
     if (!wizard())
         return 1;
     if (m_languagePage && HasPage(m_languagePage))

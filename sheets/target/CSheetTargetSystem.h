@@ -126,6 +126,8 @@ public:
     // After Finish or OK from the open command: what the pages hold into the project.
     int ApplyToDocument();
 
+    // The model the target page validated last (empty until then).
+    const QString& chosenModel() const { return m_chosenModel; }
     TargetSystemModel& targetModel() { return m_target; }
     TargetConfigModel& configModel() { return m_config; }
     TargetDriverModel& driverModel() { return m_driver; }
@@ -171,6 +173,7 @@ private:
     CPageLnguDef* m_languagePage = nullptr;
     PropertyPage* m_functionView = nullptr;
     CPageWindow* m_windowPage = nullptr;
+    QString m_chosenModel;
     int m_stationProtocol = -1;
     bool m_applied = false;
 };

@@ -609,6 +609,15 @@ TEST_F(TargetSystemTest, TheWizardMakesTheProject)
     EXPECT_GT(station.FaultBitArrayPCID, 0);
     EXPECT_GT(station.AckBitArrayPCID, 0);
     EXPECT_EQ(keysOf(made.get()), made->currentDevice()->GetKeyCount());
+    EXPECT_EQ(info.TargetDLL, made->currentDevice()->GetFileName());
+    // The first key's function file names its function.
+    CDaoUserRecordset* keySet = made->recordset(TabFastKey);
+    svFASTKEY first;
+    bool withFunction = false;
+    keySet->Requery();
+    for (int rc = keySet->Read(-2, &first); rc == 0; rc = keySet->Read(-3, &first))
+        withFunction = withFunction || (first.Key == 0x70 && first.FktID > 0 && first.KeyExt == 0);
+    EXPECT_TRUE(withFunction);
     svWINDOW window;
     EXPECT_EQ(made->recordset(TabWindow)->Read(1, &window), 0);
     appContext().activeDocument = doc.get();
