@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTextStream>
@@ -129,6 +130,45 @@ TEST(TargetSystemRules, PreselectionTakesTheFirstMatchAfterTheFirstEntry)
     entries.resize(2);
     EXPECT_EQ(PreselectTargetEntry(entries, QStringLiteral("A")), 0);
     EXPECT_EQ(PreselectTargetEntry(entries, QStringLiteral("X")), 0);
+}
+
+// The property sheet as a wizard: Back, Next and Finish in place of OK and Apply.
+TEST(WizardMode, ButtonsFollowThePageAndFinishEndsWith12325)
+{
+    class Page : public PropertyPage {
+    public:
+        bool OnKillActive() override { return !refuse; }
+        bool refuse = false;
+    };
+    viewTestApp();
+    PropertySheet sheet(QStringLiteral("Wizard"));
+    Page pages[3];
+    for (Page& page : pages)
+        sheet.AddPage(&page, QStringLiteral("P"));
+    sheet.SetWizardMode();
+    sheet.show();
+    EXPECT_FALSE(sheet.okButton()->isVisible());
+    EXPECT_FALSE(sheet.applyButton()->isVisible());
+    EXPECT_FALSE(sheet.tabBar()->isVisible());
+    EXPECT_FALSE(sheet.backButton()->isEnabled());
+    EXPECT_TRUE(sheet.nextButton()->isEnabled());
+    EXPECT_FALSE(sheet.finishButton()->isEnabled());
+    pages[0].refuse = true;
+    EXPECT_FALSE(sheet.WizardGoNext());
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    pages[0].refuse = false;
+    ASSERT_TRUE(sheet.WizardGoNext());
+    EXPECT_TRUE(sheet.backButton()->isEnabled());
+    ASSERT_TRUE(sheet.WizardGoNext());
+    EXPECT_FALSE(sheet.nextButton()->isEnabled());
+    EXPECT_TRUE(sheet.finishButton()->isEnabled());
+    pages[2].refuse = true;
+    EXPECT_FALSE(sheet.WizardDoFinish());
+    pages[2].refuse = false;
+    ASSERT_TRUE(sheet.WizardDoFinish());
+    EXPECT_EQ(sheet.result(), PropertySheet::WizardFinishResult);
+    for (Page& page : pages)
+        sheet.RemovePage(&page);
 }
 
 TEST_F(TargetSystemTest, OnlyVersionTwoModelsInAscendingOrder)
@@ -553,7 +593,8 @@ TEST_F(TargetSystemTest, TheWizardMakesTheProject)
                                                          : page->windowTitle());
             if (page == sheet->targetPage()) {
                 for (int i = 0; i < sheet->targetModel().entries.size(); ++i)
-                    if (sheet->targetModel().entries[i].family == 2) {
+                    // A graphic panel with keys.
+                    if (sheet->targetModel().entries[i].modelName == u"QP-51") {
                         sheet->targetPage()->list()->setCurrentRow(i);
                         graphicModel = sheet->targetModel().entries[i].modelName;
                         break;
@@ -617,7 +658,7 @@ TEST_F(TargetSystemTest, TheWizardMakesTheProject)
     keySet->Requery();
     for (int rc = keySet->Read(-2, &first); rc == 0; rc = keySet->Read(-3, &first))
         withFunction = withFunction || (first.Key == 0x70 && first.FktID > 0 && first.KeyExt == 0);
-    EXPECT_TRUE(withFunction);
+    EXPECT_TRUE(withFunction) << promptTrace().toStdString();
     svWINDOW window;
     EXPECT_EQ(made->recordset(TabWindow)->Read(1, &window), 0);
     appContext().activeDocument = doc.get();
