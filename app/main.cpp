@@ -21,6 +21,7 @@
 #include "DocumentHooks.h"
 #include "JetProjectConversion.h"
 #include "InstallPropertySheets.h"
+#include "CSheetTargetSystem.h"
 #include "InstallTransferCommands.h"
 #include "CSheetUpdate.h"
 #include "ProgramLook.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     installProjectOptions();
     installLanguageSheets();
     installKeyAssignSheet();
+    installTargetSystemSheet();
 
     // The arguments Qt took for itself (-platform, ...) are gone from argv by now.
     QStringList arguments;

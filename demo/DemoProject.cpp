@@ -1030,6 +1030,8 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
         common.TargetDLL = DemoLibrary;
         common.TargetDevice = DemoModel;
         common.LanguageID = 1;
+        // The target system's configuration page shows the panel's machine text.
+        common.MachineText = QStringLiteral("Boiler house").leftJustified(20, u' ');
         if (info.Write(-2, &common) != 0)
             return fail(error, QStringLiteral("cannot write the project information"));
     }

@@ -255,7 +255,10 @@ void buildKeys(const sDeviceDesc* desc, const ModelSpec& m)
         k.value = i;
         std::snprintf(k.name, sizeof k.name, "F%d", i + 1);
         k.flag = uint8_t(0x70 + i);
-        std::snprintf(k.description, sizeof k.description, "Function key F%d", i + 1);
+        // The second text names the key's function definition file of the program's
+        // function folder, or stays empty for a key without function.
+        static const char* const functionFiles[] = {"ChangePage.fct", "SetBit.fct", "CopyValue.fct"};
+        std::snprintf(k.description, sizeof k.description, "%s", i < 3 ? functionFiles[i] : "");
         s->bitmapNames.push_back("key_F" + std::to_string(i + 1) + ".bmp");
         s->bitmapNames.push_back("key_F" + std::to_string(i + 1) + "_focus.bmp");
     }

@@ -17,6 +17,7 @@
 #include "PropertyEntries.h"
 #include "StartNumber.h"
 #include "TargetChange.h"
+#include "TargetSystemChoice.h"
 #include "TransferServices.h"
 #include "TreeNodes.h"
 
@@ -344,7 +345,7 @@ void CBaseTreeView::changeTarget()
     TargetModelChange change;
     change.previousModel = before ? before->GetModelName() : QString();
     change.previousFamily = before ? before->GetDeviceType() : 0;
-    if (callService(transferServices().RunTargetSystemSheet, "CSheetTargetSystem", 0, doc, false) <= 0)
+    if (RunTargetSystemSheet(*doc, TargetSheetPropertiesMode) <= 0)
         return;
     CDeviceDll* after = doc->currentDevice();
     change.newModel = after ? after->GetModelName() : QString();

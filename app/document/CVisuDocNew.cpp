@@ -163,6 +163,8 @@ bool CVisuDoc::createNewProject(const QString& path)
     m_pDatabase = std::move(db);
     handDatabaseToViews();
     BindRecordsets();
+    // The wizard's name checks and group combos read the new project's lists.
+    BindNameLists();
     m_plcDrivers->AttachDocument(this);
     g_bProjectJustLoaded = 1;
 
@@ -177,7 +179,7 @@ bool CVisuDoc::createNewProject(const QString& path)
         removeDatabaseFile(building);
         m_bNewProject = false;
     };
-    if (oneError.errors() || RunTargetSystemSheet(*this, true) != WizardFinish || oneError.errors()) {
+    if (oneError.errors() || RunTargetSystemSheet(*this, TargetSheetNewMode) != WizardFinish || oneError.errors()) {
         discard();
         return false;
     }

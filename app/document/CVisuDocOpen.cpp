@@ -328,7 +328,7 @@ bool CVisuDoc::completeConversion()
 // ended with OK (the project is closed again then).
 bool CVisuDoc::chooseTargetAgain()
 {
-    if (RunTargetSystemSheet(*this, false) != 1) {
+    if (RunTargetSystemSheet(*this, TargetSheetOpenMode) != 1) {
         failOpen();
         return false;
     }

@@ -83,9 +83,9 @@ bool IsUsableDevice(CDeviceDll* device)
     return majorVersion(version.toStdString()) == 2;
 }
 
-int RunTargetSystemSheet(CVisuDoc& doc, bool newProject)
+int RunTargetSystemSheet(CVisuDoc& doc, int mode)
 {
     if (transferServices().RunTargetSystemSheet)
-        return transferServices().RunTargetSystemSheet(&doc, newProject);
-    return chooseAmongModels(doc, newProject);
+        return transferServices().RunTargetSystemSheet(&doc, mode);
+    return chooseAmongModels(doc, mode == TargetSheetNewMode);
 }

@@ -60,9 +60,10 @@ private:
 
 struct TransferServices {
     std::function<std::unique_ptr<PlcDriverBindings>()> makePlcDriverList;
-    // The target-system sheet: 12325 when a new project's wizard ends with Finish, 1 when
-    // an existing project's sheet ends with OK, else 0. On success the choice is applied.
-    std::function<int(CVisuDoc*, bool newProject)> RunTargetSystemSheet;
+    // The target-system sheet in a mode of TargetSheetModes (TargetSystemChoice.h): 12325
+    // when a new project's wizard ends with Finish, 1 when the sheet ends with OK, else 0.
+    // On success the choice is applied.
+    std::function<int(CVisuDoc*, int mode)> RunTargetSystemSheet;
     // The bound PLC driver plug-in's answer for a protocol type; 0 when none serves it.
     std::function<int(quint16 protocolType, int code, void* data)> GetPlcAnswer;
     // The download settings sheet, then the download.

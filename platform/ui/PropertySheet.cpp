@@ -130,6 +130,8 @@ bool PropertySheet::SetActivePage(int index)
         showPage(GetActiveIndex());
         return false;
     }
+    if (m_wizard)
+        m_wizardButtons = (index > 0 ? WizardBack : 0) | WizardNext;
     if (!m_pages[index]->OnSetActive()) {
         showPage(GetActiveIndex());
         return false;
@@ -148,6 +150,7 @@ void PropertySheet::showPage(int index)
     m_switching = true;
     m_tabs->setCurrentIndex(index);
     m_switching = false;
+    updateWizardButtons();
 }
 
 void PropertySheet::onTabClicked(int index)
@@ -191,8 +194,11 @@ void PropertySheet::showEvent(QShowEvent* event)
 {
     if (!m_shownOnce) {
         m_shownOnce = true;
+        if (m_wizard)
+            m_wizardButtons = WizardNext;
         if (PropertyPage* page = GetActivePage())
             page->OnSetActive();
+        updateWizardButtons();
     }
     QDialog::showEvent(event);
 }
@@ -209,4 +215,64 @@ void PropertySheet::reject()
     for (PropertyPage* page : pages)
         page->OnCancel();
     QDialog::reject();
+}
+
+void PropertySheet::SetWizardMode()
+{
+    if (m_wizard)
+        return;
+    m_wizard = true;
+    m_tabs->hide();
+    m_back = m_buttons->addButton(tr("< Back"), QDialogButtonBox::ActionRole);
+    m_next = m_buttons->addButton(tr("Next >"), QDialogButtonBox::ActionRole);
+    m_finish = m_buttons->addButton(tr("Finish"), QDialogButtonBox::ActionRole);
+    // The button box lays its buttons out again on every addition: hide after.
+    m_ok->setDefault(false);
+    m_ok->setAutoDefault(false);
+    m_ok->hide();
+    m_apply->hide();
+    connect(m_back, &QPushButton::clicked, this, [this] { WizardGoBack(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { WizardGoNext(); });
+    connect(m_finish, &QPushButton::clicked, this, [this] { WizardDoFinish(); });
+    m_wizardButtons = WizardNext;
+    updateWizardButtons();
+}
+
+void PropertySheet::SetWizardButtons(int buttons)
+{
+    m_wizardButtons = buttons;
+    updateWizardButtons();
+}
+
+void PropertySheet::updateWizardButtons()
+{
+    if (!m_wizard)
+        return;
+    const int index = GetActiveIndex();
+    const bool last = index == int(m_pages.size()) - 1;
+    m_back->setEnabled((m_wizardButtons & WizardBack) && index > 0);
+    m_next->setEnabled((m_wizardButtons & WizardNext) && !last);
+    m_finish->setEnabled((m_wizardButtons & WizardFinish) || last);
+    (last ? m_finish : m_next)->setDefault(true);
+}
+
+bool PropertySheet::WizardGoNext()
+{
+    const int index = GetActiveIndex();
+    return index + 1 < m_pages.size() && SetActivePage(index + 1);
+}
+
+bool PropertySheet::WizardGoBack()
+{
+    const int index = GetActiveIndex();
+    return index > 0 && SetActivePage(index - 1);
+}
+
+bool PropertySheet::WizardDoFinish()
+{
+    PropertyPage* active = GetActivePage();
+    if (active && (!active->OnKillActive() || !active->OnWizardFinish()))
+        return false;
+    done(WizardFinishResult);
+    return true;
 }

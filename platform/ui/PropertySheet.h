@@ -31,6 +31,8 @@ public:
     // OK and Apply, for every page that was shown; false stops the apply (the sheet stays).
     virtual bool OnApply() { return true; }
     virtual void OnCancel() {}
+    // Wizard style: Finish on this page, after its exchange; false keeps the wizard open.
+    virtual bool OnWizardFinish() { return true; }
 
     void SetModified(bool modified = true);
     bool IsModified() const { return m_modified; }
@@ -73,6 +75,24 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QTabBar* tabBar() const { return m_tabs; }
 
+    // Wizard style: Back, Next, Finish and Cancel in place of OK and Apply, no tab bar.
+    // Finish ends the dialog with WizardFinishResult.
+    static constexpr int WizardFinishResult = 12325;
+    enum WizardButton : int { WizardBack = 1, WizardNext = 2, WizardFinish = 4 };
+    void SetWizardMode();
+    bool IsWizardMode() const { return m_wizard; }
+    // The buttons a page asks for (a page calls it from OnSetActive); Back is never offered
+    // on the first page, Next never on the last, and the last page always offers Finish.
+    void SetWizardButtons(int buttons);
+    int wizardButtons() const { return m_wizardButtons; }
+    // The buttons' work; false when a page refused (the wizard stays where it is).
+    bool WizardGoNext();
+    bool WizardGoBack();
+    bool WizardDoFinish();
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* nextButton() const { return m_next; }
+    QPushButton* finishButton() const { return m_finish; }
+
     // What OK and Apply do: the active page's exchange, then every shown page's apply.
     bool ApplyNow();
     // Re-reads the modified flags of the pages into the Apply button.
@@ -91,6 +111,7 @@ protected:
 private:
     void showPage(int index);
     void onTabClicked(int index);
+    void updateWizardButtons();
 
     QList<PropertyPage*> m_pages;
     QTabBar* m_tabs = nullptr;
@@ -98,6 +119,11 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_apply = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_finish = nullptr;
+    bool m_wizard = false;
+    int m_wizardButtons = 0;
     bool m_switching = false;
     bool m_shownOnce = false;
 };

@@ -284,7 +284,8 @@ void CPageLnguDef::ToControls()
     auto* name = static_cast<CCBObjektName*>(GetDlgItem(this, IdName));
     const bool isNew = doc && doc->currentCommand() == SheetCommand::New;
     name->Init(doc ? doc->nameList(TabLnguDef) : nullptr, row.Name, IdName,
-               m_model.mode() == 1 ? 0x34 : (isNew ? 0x130 : 0x100));
+               // In the wizard the name is fixed and passes as it stands.
+               m_model.mode() == 1 ? 0x234 : (isNew ? 0x130 : 0x100));
     if (m_model.Full())
         name->m_wOptions |= OBJNAME_NO_NEW | OBJNAME_NO_COPY;
     edit(IdComment)->setText(row.Comment);

@@ -2,6 +2,7 @@
 #include "CDlgInPlaceName.h"
 #include "CListViewEx.h"
 #include "FittedText.h"
+#include "TargetSystemChoice.h"
 #include "ViewFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -142,7 +143,8 @@ TEST_F(BrowserViewsTest, TargetSystemChangeAdaptsTheProject)
     ASSERT_TRUE(areas.open(QIODevice::WriteOnly));
     areas.close();
     // The sheet picks the panel PC.
-    transferServices().RunTargetSystemSheet = [](CVisuDoc* d, bool) {
+    transferServices().RunTargetSystemSheet = [](CVisuDoc* d, int mode) {
+        EXPECT_EQ(mode, TargetSheetPropertiesMode);
         d->deviceList().BindAll();
         d->deviceList().SelectDevice(QStringLiteral("dev___ipc.so"), QStringLiteral("rv-14"));
         return 1;

@@ -249,7 +249,7 @@ TEST_F(LifecycleFixture, ChoosingAnotherModelLaterKeepsTheCreationDate)
     editProjectInfo(database, [](svCommon& info) { info.CreationDate = QStringLiteral("01.02.2003"); });
     auto doc = open(database);
     prompts.answerChoice(choiceOf(QStringLiteral("QP-60")));
-    EXPECT_EQ(RunTargetSystemSheet(*doc, false), 1);
+    EXPECT_EQ(RunTargetSystemSheet(*doc, TargetSheetOpenMode), 1);
     EXPECT_EQ(doc->projectInfo().TargetDevice.trimmed(), u"QP-60");
     EXPECT_EQ(doc->projectInfo().CreationDate, u"01.02.2003");
     EXPECT_EQ(doc->projectInfo().IsFirstTime, 0);
@@ -395,9 +395,9 @@ TEST_F(LifecycleFixture, TheTemplateOfThePanelModelIsImportedAfterTheFirstSave)
 TEST_F(LifecycleFixture, TheTargetSheetOfTheTransferPartIsUsedWhenThereIsOne)
 {
     int calls = 0;
-    transferServices().RunTargetSystemSheet = [&](CVisuDoc* doc, bool newProject) {
+    transferServices().RunTargetSystemSheet = [&](CVisuDoc* doc, int mode) {
         ++calls;
-        EXPECT_TRUE(newProject);
+        EXPECT_EQ(mode, TargetSheetNewMode);
         doc->projectInfo().TargetDLL = QStringLiteral("dev___ipc.so");
         doc->projectInfo().TargetDevice = QStringLiteral("rv-16");
         doc->deviceList().SelectDevice(QStringLiteral("dev___ipc.so"), QStringLiteral("rv-16"));
