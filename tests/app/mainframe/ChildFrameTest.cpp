@@ -169,7 +169,8 @@ TEST_F(ChildFrames, TheEditorMenuListsTheDefinedSetsAndTheAllowedKinds)
     const MainMenus& menus = m_frame->menus();
     EXPECT_TRUE(menus.draw->menuAction()->isVisible());
     EXPECT_EQ(commandsOf(menus.draw), QList<int>({32770, 0, -1, 0, 32771, 32816, 51716, 0, 32777, 32778, 32779, 32780, 0,
-                                                  32961, 32962, 32963, 32964, 32965, 32966, 32967, 32969, 32970}));
+                                                  32961, 32962, 32963, 32964, 32965, 32966, 32967, 32969, 32970, 0,
+                                                  32913, 32943, 32944, 32942}));
     QMenu* setMenu = nullptr;
     for (QAction* a : menus.draw->actions())
         if (a->menu())

@@ -41,23 +41,23 @@ TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
     const QRect window = doc->deviceWindowRect(1);
     EXPECT_EQ(page.pageSize(), QSize(window.right() - window.left(), window.bottom() - window.top()));
     const QList<CDrawObj*> objects = view->objects();
-    ASSERT_EQ(objects.size(), 17);
+    ASSERT_EQ(objects.size(), 18);
     // Shapes, the picture and the fields first, then the texts of the language being
     // edited: the drawing order.
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 15; ++i)
         EXPECT_FALSE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
-    for (int i = 9; i < 14; ++i)
+    for (int i = 9; i < 15; ++i)
         EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::DynField)) << i;
-    for (int i = 14; i < 17; ++i)
+    for (int i = 15; i < 18; ++i)
         EXPECT_TRUE(objects[i]->IsKindOf(CDrawObj::Kind::Text)) << i;
-    EXPECT_EQ(static_cast<CDrawText*>(objects[16])->m_strText, QStringLiteral("Line pressure"));
+    EXPECT_EQ(static_cast<CDrawText*>(objects[17])->m_strText, QStringLiteral("Line pressure"));
     ASSERT_NE(page.basePage(), nullptr);
     EXPECT_EQ(page.basePage()->items().size(), 2u);
     EXPECT_TRUE(page.hasWindowFrame());
     EXPECT_FALSE(page.isModified());
     EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
     // The topmost object under a point wins.
-    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[14]);
+    EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[15]);
     EXPECT_EQ(page.ObjectAt(QPoint(20, 90)), objects[0]);
 }
 
@@ -579,7 +579,7 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     CDrawView* view = openStartPageByMouse();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetObjectId(), ids.startPage);
-    EXPECT_EQ(view->objects().size(), 17);
+    EXPECT_EQ(view->objects().size(), 18);
     EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
     // A second double click brings the open editor back instead of opening another.
     EXPECT_TRUE(doc->ActivateViewForPage(ids.startPage));
@@ -687,7 +687,7 @@ TEST_F(PageEditorUserTest, NextAndPreviousShowTheListsPagesInTheSameWindow)
 
     theCommandRegistry().execute(Cmd::NavNext);
     EXPECT_EQ(pane->GetObjectId(), ids.startPage);
-    EXPECT_EQ(pane->objects().size(), 17);  // the removal was not stored
+    EXPECT_EQ(pane->objects().size(), 18);  // the removal was not stored
     EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("# 1 : Start")));
     EXPECT_FALSE(pane->page().isModified());
     editor->close();

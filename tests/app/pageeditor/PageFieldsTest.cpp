@@ -191,7 +191,7 @@ TEST_F(PageFieldsTest, DemoFieldsPasteIntoAnotherPage)
                 source = f;
         }
     }
-    EXPECT_EQ(fields, 5);
+    EXPECT_EQ(fields, 6);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->m_recField.MibID, ids.temperature);
     start->SelectObject(source);
