@@ -10,25 +10,11 @@
 #include "ReportObjectTexts.h"
 #include "ReportPageTexts.h"
 #include "ReportTexts.h"
+#include "ReportRecords.h"
 
 #include <algorithm>
 
 namespace {
-
-template <class Row>
-bool readByName(dao::Database* db, const TableDefinition& def, std::vector<Row>* rows)
-{
-    CDaoUserRecordset set(def, db);
-    set.SetDisplayMode(0);
-    Row row;
-    int rc = set.Read(-2, &row);
-    for (; rc == 0; rc = set.Read(-3, &row))
-        if (row.CommonID > 0)
-            rows->push_back(row);
-    std::stable_sort(rows->begin(), rows->end(),
-                     [](const Row& a, const Row& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
-    return rc >= 0;
-}
 
 svERRORMSG asMessage(const svSYSTEMMSG& s)
 {
@@ -66,14 +52,14 @@ int CReportWriter::WriteMessagesSection(int kind)
     unsigned heading = 0;
     if (kind == 4) {
         std::vector<svSYSTEMMSG> system;
-        if (!readByName(m_db, VSYSTEMMSG_Def, &system))
+        if (!report_db::readByName(m_db, VSYSTEMMSG_Def, &system))
             return -1;
         for (const svSYSTEMMSG& s : system)
             messages.push_back(asMessage(s));
         texts = &VSYSTEMMSG_TEXT_Def;
         heading = T::SystemHeading;
     } else {
-        if (!readByName(m_db, kind == 2 ? VERRORMSG_Def : VSTATUSMSG_Def, &messages))
+        if (!report_db::readByName(m_db, kind == 2 ? VERRORMSG_Def : VSTATUSMSG_Def, &messages))
             return -1;
         texts = kind == 2 ? &VERRORMSG_TEXT_Def : &VSTATUSMSG_TEXT_Def;
         heading = kind == 2 ? T::ErrorHeading : T::StatusHeading;

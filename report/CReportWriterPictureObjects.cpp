@@ -11,27 +11,13 @@
 #include "ReportObjectTexts.h"
 #include "ReportPageTexts.h"
 #include "ReportTexts.h"
+#include "ReportRecords.h"
 
 #include <QImageReader>
 
 #include <algorithm>
 
 namespace {
-
-template <class Row>
-bool readByName(dao::Database* db, const TableDefinition& def, std::vector<Row>* rows)
-{
-    CDaoUserRecordset set(def, db);
-    set.SetDisplayMode(0);
-    Row row;
-    int rc = set.Read(-2, &row);
-    for (; rc == 0; rc = set.Read(-3, &row))
-        if (row.CommonID > 0)
-            rows->push_back(row);
-    std::stable_sort(rows->begin(), rows->end(),
-                     [](const Row& a, const Row& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
-    return rc >= 0;
-}
 
 // The rows of one owner, in table order.
 template <class Row>
@@ -74,7 +60,7 @@ int CReportWriter::WritePictureObjectsSection()
         if (o.tables)
             if (const int r = WriteObjectTable(overview))
                 return r;
-        if (!readByName(m_db, def, &rows))
+        if (!report_db::readByName(m_db, def, &rows))
             return -1;
         const QString text = loadText(label) + QStringLiteral(": ");
         m_bNewPagePending = 1;

@@ -10,27 +10,13 @@
 #include "ReportObjectTexts.h"
 #include "ReportPageTexts.h"
 #include "ReportTexts.h"
+#include "ReportRecords.h"
 
 #include <algorithm>
 
 namespace {
 
 const int kPairWidths[] = {120, 200, 200, 480, -1};
-
-template <class Row>
-bool readByName(dao::Database* db, const TableDefinition& def, std::vector<Row>* rows)
-{
-    CDaoUserRecordset set(def, db);
-    set.SetDisplayMode(0);
-    Row row;
-    int rc = set.Read(-2, &row);
-    for (; rc == 0; rc = set.Read(-3, &row))
-        if (row.CommonID > 0)
-            rows->push_back(row);
-    std::stable_sort(rows->begin(), rows->end(),
-                     [](const Row& a, const Row& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
-    return rc >= 0;
-}
 
 QString modeText(int mode)
 {
@@ -74,7 +60,7 @@ int CReportWriter::WriteVariablesSection()
         if (options.tables)
             if (const int r = WriteObjectTable(kind))
                 return r;
-        if (!readByName(m_db, def, &rows))
+        if (!report_db::readByName(m_db, def, &rows))
             return -1;
         const QString text = loadText(label);
         m_bNewPagePending = 1;

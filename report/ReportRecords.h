@@ -1,9 +1,14 @@
 #pragma once
 // Small reads of single values from the project database for the report's lookups: by the
 // table's key or owner, through bound parameters on our own definitions' names.
-#include <QString>
+#include "CDaoUserRecordset.h"
+
 #include <QHash>
+#include <QString>
 #include <QVariant>
+
+#include <algorithm>
+#include <vector>
 
 class TableDefinition;
 namespace dao {
@@ -21,6 +26,22 @@ QVariant valueWhere(dao::Database* db, const TableDefinition& def, const QString
 QString column(const TableDefinition& def, const QString& field);
 // "table" quoted for SQL.
 QByteArray quoted(const QString& name);
+
+// The objects of a table ([CommonID] above 0) sorted by name, case-blind; false on a read failure.
+template <class Row>
+bool readByName(dao::Database* db, const TableDefinition& def, std::vector<Row>* rows)
+{
+    CDaoUserRecordset set(def, db);
+    set.SetDisplayMode(0);
+    Row row;
+    int rc = set.Read(-2, &row);
+    for (; rc == 0; rc = set.Read(-3, &row))
+        if (row.CommonID > 0)
+            rows->push_back(row);
+    std::stable_sort(rows->begin(), rows->end(),
+                     [](const Row& a, const Row& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
+    return rc >= 0;
+}
 }  // namespace report_db
 
 namespace report_db {

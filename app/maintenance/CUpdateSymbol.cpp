@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <functional>
+
 namespace {
 
 constexpr unsigned TextDatabaseProgress = 70, TextSymbolProgress = 71, TextStationNameRefused = 83405;
@@ -60,6 +62,9 @@ private:
     void updateAddress(const svSymbol& symbol, qint32 stationId, bool base);
     void updateTriggerBit(const svSymbolTrigBit& symbol, qint32 stationId);
     void updateMessageBit(const svSymbolMsgBit& symbol, qint32 stationId);
+    // Reads each selected connection, changes it and writes it back; a second progress bar
+    // for a symbol of many users.
+    void writeEach(const QList<qint32>& ids, const QString& symbolName, const std::function<void(svPC&)>& change);
     void writeBack(svPC& pc);
 
     CVisuDoc& m_doc;
@@ -210,15 +215,7 @@ void SymbolUpdate::updateAddress(const svSymbol& symbol, qint32 stationId, bool 
                 st->bindInt(parameter++, part.value);
         ids = selected(st, &ok);
     }
-    std::unique_ptr<ProgressSink> second;
-    if (ids.size() > SecondBarAbove)
-        second = progress(TextSymbolProgress, int(ids.size()),
-                          formatMessage(loadText(TextSymbolProgress), {symbol.Symbolname}));
-    CDaoUserRecordset* pcs = m_doc.recordset(TabPc);
-    for (qint32 id : ids) {
-        svPC pc;
-        if (!pcs || pcs->Read(id, &pc) != 0)
-            continue;
+    writeEach(ids, symbol.Symbolname, [&symbol, base](svPC& pc) {
         if (symbol.Adr_Type != -1)
             pc.Adr_Type = symbol.Adr_Type;
         if (symbol.Adr_Base != -1)
@@ -230,10 +227,7 @@ void SymbolUpdate::updateAddress(const svSymbol& symbol, qint32 stationId, bool 
         if (symbol.Adr_Bit != -1)
             pc.Adr_Bit = symbol.Adr_Bit;
         (base ? pc.Fixed_Base : pc.Fixed_Offs) = qint16(symbol.Status);
-        if (second)
-            second->StepIt();
-        writeBack(pc);
-    }
+    });
 }
 
 void SymbolUpdate::updateTriggerBit(const svSymbolTrigBit& symbol, qint32 stationId)
@@ -257,21 +251,10 @@ void SymbolUpdate::updateTriggerBit(const svSymbolTrigBit& symbol, qint32 statio
         st->bindInt(4, qint16(symbol.Status));
         ids = selected(st, &ok);
     }
-    std::unique_ptr<ProgressSink> second;
-    if (ids.size() > SecondBarAbove)
-        second = progress(TextSymbolProgress, int(ids.size()),
-                          formatMessage(loadText(TextSymbolProgress), {symbol.Symbolname}));
-    CDaoUserRecordset* pcs = m_doc.recordset(TabPc);
-    for (qint32 id : ids) {
-        svPC pc;
-        if (!pcs || pcs->Read(id, &pc) != 0)
-            continue;
+    writeEach(ids, symbol.Symbolname, [&symbol](svPC& pc) {
         pc.Adr_Trig_Bit = symbol.Adr_Trig_Bit;
         pc.Fixed_Trig_Bit = qint16(symbol.Status);
-        if (second)
-            second->StepIt();
-        writeBack(pc);
-    }
+    });
 }
 
 void SymbolUpdate::updateMessageBit(const svSymbolMsgBit& symbol, qint32 stationId)
@@ -311,6 +294,24 @@ void SymbolUpdate::updateMessageBit(const svSymbolMsgBit& symbol, qint32 station
             message.BitOffset = symbol.Adr_Msg_Bit;
             messages->Write(m.id, &message);
         }
+    }
+}
+
+void SymbolUpdate::writeEach(const QList<qint32>& ids, const QString& symbolName,
+                             const std::function<void(svPC&)>& change)
+{
+    std::unique_ptr<ProgressSink> second;
+    if (ids.size() > SecondBarAbove)
+        second = progress(TextSymbolProgress, int(ids.size()), formatMessage(loadText(TextSymbolProgress), {symbolName}));
+    CDaoUserRecordset* pcs = m_doc.recordset(TabPc);
+    for (qint32 id : ids) {
+        svPC pc;
+        if (!pcs || pcs->Read(id, &pc) != 0)
+            continue;
+        change(pc);
+        if (second)
+            second->StepIt();
+        writeBack(pc);
     }
 }
 
