@@ -11,6 +11,7 @@
 #include "EditorDocument.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
+#include "TestApplication.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@ QRect cells(int l, int t, int r, int b)
 
 class DrawPrintRecordTest : public ::testing::Test, public EditorDocument {
 protected:
+    // The character sets take a system font, which needs the GUI application.
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
         InitPalette256();
