@@ -123,6 +123,33 @@ void attributesHead(CReportWriter& w, bool special)
         w.SkipLines(1);
     }
 }
+// The default value and mode row of digital and analog variables, each half only where the
+// panel has it.
+void defaultAndModeRow(CReportWriter& w, bool defaults, bool modes, const QString& defaultValue, int mode)
+{
+    if (!defaults && !modes)
+        return;
+    QStringList labels{QString(), QString()}, values{QString(), QString()};
+    if (defaults) {
+        labels[0] = loadText(ReportObjectText::DefaultValue);
+        values[0] = defaultValue;
+    }
+    if (modes) {
+        labels[1] = loadText(ReportObjectText::Mode);
+        values[1] = modeText(mode);
+    }
+    w.WritePairsRow(0, 2, kPairWidths, labels, values);
+}
+
+// The group, address and comment that close a variable's block.
+template <class Row>
+void closingRows(CReportWriter& w, const Row& row)
+{
+    w.WritePairsRow(0, 2, kPairWidths, {loadText(ReportPageText::Group), loadText(ReportPageText::Address) + u':'},
+                    {w.NoneIfEmpty(row.Group1), w.GetStationText(row.PVID)});
+    w.WriteLabelValue(0, 11, loadText(ReportPageText::Comment), w.NoneIfEmpty(row.Comment));
+    w.EndBlock(2);
+}
 }  // namespace
 
 int CReportWriter::WriteDigitalDetails(const svDMIB& row)
@@ -144,22 +171,9 @@ int CReportWriter::WriteDigitalDetails(const svDMIB& row)
     SkipLines(1);
     const bool special = m_device.deviceType != 1 && m_device.deviceType != 2 && (row.VarState & 0x4000);
     attributesHead(*this, special);
-    if (m_device.defaultValues || m_device.variableModes) {
-        QStringList labels{QString(), QString()}, values{QString(), QString()};
-        if (m_device.defaultValues) {
-            labels[0] = loadText(T::DefaultValue);
-            values[0] = loadText(T::State) + (row.DefVal != 0 ? QStringLiteral(" '0'") : QStringLiteral(" '1'"));
-        }
-        if (m_device.variableModes) {
-            labels[1] = loadText(T::Mode);
-            values[1] = modeText(row.Mode);
-        }
-        WritePairsRow(0, 2, kPairWidths, labels, values);
-    }
-    WritePairsRow(0, 2, kPairWidths, {loadText(ReportPageText::Group), loadText(ReportPageText::Address) + u':'},
-                  {NoneIfEmpty(row.Group1), GetStationText(row.PVID)});
-    WriteLabelValue(0, 11, loadText(ReportPageText::Comment), NoneIfEmpty(row.Comment));
-    EndBlock(2);
+    defaultAndModeRow(*this, m_device.defaultValues, m_device.variableModes,
+                      loadText(T::State) + (row.DefVal != 0 ? QStringLiteral(" '0'") : QStringLiteral(" '1'")), row.Mode);
+    closingRows(*this, row);
     return 0;
 }
 
@@ -168,27 +182,13 @@ int CReportWriter::WriteAnalogDetails(const svAMIB& row)
     namespace T = ReportObjectText;
     const bool special = m_device.deviceType != 1 && m_device.deviceType != 2 && (row.VarState & 0x4000);
     attributesHead(*this, special);
-    if (m_device.defaultValues || m_device.variableModes) {
-        QStringList labels{QString(), QString()}, values{QString(), QString()};
-        if (m_device.defaultValues) {
-            labels[0] = loadText(T::DefaultValue);
-            values[0] = row.DefVal;
-        }
-        if (m_device.variableModes) {
-            labels[1] = loadText(T::Mode);
-            values[1] = modeText(row.Mode);
-        }
-        WritePairsRow(0, 2, kPairWidths, labels, values);
-    }
+    defaultAndModeRow(*this, m_device.defaultValues, m_device.variableModes, row.DefVal, row.Mode);
     const QString type = row.Type <= 12 ? loadText(ReportText::ValueKinds + row.Type) : QString::number(row.Type);
     WritePairsRow(0, 2, kPairWidths, {loadText(T::Type), loadText(T::Decimals)},
                   {type, QString::number(row.DecimalSet)});
     WritePairsRow(0, 2, kPairWidths, {loadText(T::UpperLimit), loadText(T::LowerLimit)},
                   {GetReferenceName(row.Oplaus, false, 0), GetReferenceName(row.Uplaus, false, 0)});
-    WritePairsRow(0, 2, kPairWidths, {loadText(ReportPageText::Group), loadText(ReportPageText::Address) + u':'},
-                  {NoneIfEmpty(row.Group1), GetStationText(row.PVID)});
-    WriteLabelValue(0, 11, loadText(ReportPageText::Comment), NoneIfEmpty(row.Comment));
-    EndBlock(2);
+    closingRows(*this, row);
     return 0;
 }
 
@@ -205,10 +205,7 @@ int CReportWriter::WriteStringDetails(const svSMIB& row)
         values << QString::number(row.Mode);
     }
     WritePairsRow(0, int(labels.size()), kPairWidths, labels, values);
-    WritePairsRow(0, 2, kPairWidths, {loadText(ReportPageText::Group), loadText(ReportPageText::Address) + u':'},
-                  {NoneIfEmpty(row.Group1), GetStationText(row.PVID)});
-    WriteLabelValue(0, 11, loadText(ReportPageText::Comment), NoneIfEmpty(row.Comment));
-    EndBlock(2);
+    closingRows(*this, row);
     return 0;
 }
 
