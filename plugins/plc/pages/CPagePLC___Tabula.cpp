@@ -842,6 +842,12 @@ int CPagePLC___Tabula::Check()
     return m_focusId == 0 ? 1 : 0;
 }
 
+int CPagePLC___Tabula::ExchangeHostPart()
+{
+    auto exchange = hostCallback<PlcPcDoDataExchangeFn>("g_PcDoDataExchange");
+    return exchange ? exchange(m_host, 1, IdName) : 1;
+}
+
 void CPagePLC___Tabula::DisplayError()
 {
     if (auto active = hostCallback<PlcPcHostFn>("g_SetActivePage"))

@@ -48,6 +48,8 @@ public:
     // The exports' work: Load (into the page), Validate and Save.
     void LoadPcIntoPage(svPC& pc, sVpcTemp* context, int editedId);
     int Check();
+    // The host's part of a store (name, comment and its own checks); 0 refused.
+    int ExchangeHostPart();
     void Save(svPC& pc, sVpcTemp* context);
 
     int OnInitDialog();
