@@ -48,7 +48,9 @@ PcPluginFrame::~PcPluginFrame() = default;
 
 bool PcPluginFrame::OnSetActive()
 {
-    return m_host->model().OnSetActive() != 0;
+    // The plug-in page refreshes itself and tells the host; one that does not answer leaves it to the host.
+    const intptr_t answer = CPlcDriverDll::SendPageMessage(m_plugin, PLC_PAGE_SETACTIVE, 0, 0);
+    return answer != 0 || m_host->model().OnSetActive() != 0;
 }
 
 bool PcPluginFrame::OnApply()

@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -402,14 +403,27 @@ int CPagePLC___Tabula::OnInitDialog()
     if (m_format)
         FillFormatList();
     TakeDisplayFields();
+    EnableArrayChoice();
     m_initialised = true;
     ShowFields();
     return result ? 1 : -1;
 }
 
+void CPagePLC___Tabula::EnableArrayChoice()
+{
+    if (m_pageMode != 8)
+        return;
+    PlcPageMessage ask(PLC_MSG_OWN_SHEET, 200, PLC_MSG_OWN_SHEET);
+    QCoreApplication::sendEvent(window(), &ask);
+    m_ownPc->setEnabled(ask.result == 0);
+    m_arrayBit->setEnabled(ask.result == 0);
+}
+
 int CPagePLC___Tabula::OnSetActive()
 {
     RefreshFromContext();
+    // A page set up before its sheet had it asks the sheet again once it stands in it.
+    EnableArrayChoice();
     if (m_pageMode == 16 || m_pageMode == 32) {
         m_stationNumber->setText(m_context.stationNo >= 0 ? QString::number(m_context.stationNo) : QString());
         m_station->setEditText(m_context.stationName.trimmed());

@@ -54,6 +54,8 @@ public:
 
     int OnInitDialog();
     int OnSetActive();
+    // The choice between own PC and array bit is open except in the connection's own sheet.
+    void EnableArrayChoice();
 
     // CCBObjektNameOwner: the station combo.
     void OnObjSelEndOk(long id, int controlId) override;

@@ -278,6 +278,7 @@ TEST_F(TabulaPcPageTest, HostPartMovesKeyboardConnectionsToTheArrayBitAndChecksT
     auto* arrayBit = qobject_cast<QAbstractButton*>(GetDlgItem(model.pluginPage(), 2023));
     ASSERT_TRUE(ownPc && arrayBit) << "the plug-in page offers the choice";
     ASSERT_TRUE(ownPc->isChecked());
+    EXPECT_TRUE(ownPc->isEnabled() && arrayBit->isEnabled()) << "outside the connection's own sheet";
 
     prompts.answer(Answer::Yes);  // make the station's keyboard array
     SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });  // its sheet opens after
@@ -294,6 +295,20 @@ TEST_F(TabulaPcPageTest, HostPartMovesKeyboardConnectionsToTheArrayBitAndChecksT
     view.nameCombo()->setEditText(QStringLiteral("1 bad name"));
     EXPECT_EQ(g_PcDoDataExchange(model.hostPage(), 1, CPagePc::IdName), 0);
     EXPECT_EQ(g_PcDoDataExchange(model.hostPage(), 0, CPagePc::IdName), 1) << "showing never fails";
+
+    // In the connection's own sheet a bit connection stays what it is.
+    doc->setCurrentObjectId(addPc(QStringLiteral("Bit_pc"), 8, 10, 2));
+    doc->setCurrentCommand(32937);
+    CSheetPC sheet(0, doc.get(), true);
+    sheet.show();
+    QApplication::processEvents();
+    QWidget* choice = GetDlgItem(&sheet, 2022);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isVisible() && choice->isEnabled());
+    PlcPageMessage ask(PLC_MSG_OWN_SHEET, 200, PLC_MSG_OWN_SHEET);
+    QCoreApplication::sendEvent(&sheet, &ask);
+    EXPECT_EQ(ask.result, 1) << "the sheet tells a page that it is the connection's own";
+    sheet.reject();
 }
 
 }  // namespace
