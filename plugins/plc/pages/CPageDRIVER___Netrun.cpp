@@ -8,6 +8,7 @@
 #include "NetrunAnswers.h"
 #include "PlainParameterCombo.h"
 #include "PluginSkeleton.h"
+#include "UserMessages.h"
 #include "plc_api.h"
 
 #include <QComboBox>
@@ -341,10 +342,7 @@ bool CPageDRIVER___Netrun::OfferSaveInvalid()
 {
     if (!NetrunMayOfferSaveInvalid())
         return false;
-    auto display = hostCallback<PlcDisplayUserMessageFn>("g_DisplayUserMessage");
-    const QString empty;
-    if (!display || display(TextSaveAnyway, CaptionQuestion, BoxYesNoQuestion, &empty, &empty, &empty, nullptr)
-                        != AnswerYes)
+    if (DisplayUserMessage(TextSaveAnyway, CaptionQuestion, BoxYesNoQuestion) != AnswerYes)
         return false;
     // Every typed number stands as it was typed.
     for (int i = 0; i < ParameterCount; ++i) {
