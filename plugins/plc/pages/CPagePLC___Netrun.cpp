@@ -1,6 +1,7 @@
 #include "CPagePLC___Netrun.h"
 
 #include "LanguagePack.h"
+#include "NetrunAnswers.h"
 #include "PluginSkeleton.h"
 
 #include <QLabel>
@@ -19,10 +20,11 @@ CPagePLC___Tabula::FixedLayout fixedLayout(bool shown)
     CPagePLC___Tabula::FixedLayout layout;
     if (!shown)
         return layout;
+    // Base and offset leave room on their right for the station's symbol lists.
     layout.positions = {QString(),
-                        QStringLiteral("010075060012"), QStringLiteral("010015060012"), QStringLiteral("080015060012"),
-                        QStringLiteral("150015060012"), QStringLiteral("220015060012"), QStringLiteral("010045060012"),
-                        QStringLiteral("080045060012"), QStringLiteral("150045060012"), QStringLiteral("220045060012")};
+                        QStringLiteral("150075060012"), QStringLiteral("010045060012"), QStringLiteral("010015060012"),
+                        QStringLiteral("150015060012"), QStringLiteral("080045060012"), QStringLiteral("150045060012"),
+                        QStringLiteral("220045060012"), QStringLiteral("010075060012"), QStringLiteral("080075060012")};
     return layout;
 }
 
@@ -36,6 +38,7 @@ CPagePLC___Netrun::CPagePLC___Netrun(QWidget* hostPage, int pageMode, int captio
     : CPagePLC___Tabula(hostPage, 0, pageMode, captionId, protocolType, true, cycleTimeEditable, g_LanguageCode,
                         fixedLayout(fieldsShown))
 {
+    m_fixedProtocolName = NetrunProtocolName(protocolType);
     m_lengthForEveryKind = true;
     m_resetUnsetIndex = false;
     for (int i = 1; i < FieldCount; ++i)

@@ -365,8 +365,9 @@ void CPagePLC___Tabula::TakeDisplayFields()
         if (QLineEdit* line = edit(id))
             line->setText(QString::number(value));
     m_bitNumber->setText(m_context.bitIndex >= 0 ? QString::number(m_context.bitIndex) : QString());
-    QString protocol;
-    SkeletonProtocolName(m_pageIndex, &protocol);
+    QString protocol = m_fixedProtocolName;
+    if (protocol.isEmpty())
+        SkeletonProtocolName(m_pageIndex, &protocol);
     m_protocolName->setText(protocol);
     // The address definition as the Write rules build it from the record.
     if (!m_positions[0].isEmpty()) {

@@ -105,6 +105,7 @@ protected:
     bool m_formatEdit = false;          // 2028 in place of the choice list
     bool m_lengthForEveryKind = false;  // the framework leaves [Length] alone for kind 4
     bool m_resetUnsetIndex = true;      // choosing the array bit starts an unset index at 0
+    QString m_fixedProtocolName;        // a plug-in of one protocol names it without a list
     QWidget* m_host;
     int m_pageIndex;
     int m_pageMode;

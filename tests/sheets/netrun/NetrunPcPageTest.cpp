@@ -134,6 +134,7 @@ TEST_F(NetrunPcPageTest, EveryAddressFieldMustBeFilled)
                                                     {2014, "Extension 1:"}, {2015, "Extension 2:"}, {2007, "Length:"}};
     for (const auto& [id, text] : captions)
         EXPECT_EQ(str(qobject_cast<QLabel*>(GetDlgItem(page, id))->text()), text) << id;
+    EXPECT_EQ(str(qobject_cast<QLabel*>(GetDlgItem(page, 1021))->text()), "TCP download") << "the protocol's name";
     for (int id : {1008, 1006, 1024, 2028, 2026, 1009, 1014, 1015}) {
         CPagePLC___Netrun* p = open(16);
         page->show();
