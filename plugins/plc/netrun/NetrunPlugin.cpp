@@ -127,8 +127,8 @@ NETRUN_EXPORT QWidget* CreatePcPage(QWidget* hostPage, int pageIndex, int pageMo
         for (int i = 0; i < 2; ++i)
             if (devAnswer(i + 1, &values[i]) == 0)
                 values[i] = 1;
-    auto* page = new CPagePLC___Netrun(hostPage, pageMode, captionId == 0 ? 1211 : captionId, PluginProtocolType(),
-                                       values[0] != 0, values[1] != 0);
+    QWidget* page = PluginCreatePcPage(hostPage, pageMode, captionId == 0 ? 1211 : captionId, values[0] != 0,
+                                       values[1] != 0);
     if (!g_FirstPcPage)
         g_FirstPcPage = page;
     return page;

@@ -10,6 +10,7 @@
 #include "SchemaStations.h"
 #include "plc_api.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,47 @@ TEST_F(NetrunAnswersTest, EachPluginServesItsOneProtocolAndNeverRefusesToLoad)
         EXPECT_EQ(module->function<PlcGetPlcAnswerFn>("GetPlcAnswer")(-5, &none), 0);
         EXPECT_EQ(module->function<PlcGetPlcAnswerFn>("GetPlcAnswer")(-15, nullptr), 1);
     }
+}
+
+// The template comes with the text; a key of DriverInfo.cfg beside the plug-in is read into
+// 80 characters.
+TEST_F(NetrunAnswersTest, AddressFormatsTakeTheTemplateTheHostPasses)
+{
+    NetrunFolder folder;
+    const QString longTemplate = QStringLiteral("#OUU") + QString(90, u'Z');
+    QFile config(folder.path(QStringLiteral("DriverInfo.cfg")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("[FormatString]\r\nLNG=%1\r\n").arg(longTemplate).toLatin1());
+    config.close();
+    std::unique_ptr<Module> module =
+        Module::open(folder.path(QStringLiteral("PLC___Servane.so")).toStdString(), nullptr, Module::Unload::Never);
+    ASSERT_TRUE(module);
+    ASSERT_EQ(module->function<PlcAttachHostFn>("AttachHost")(nullptr), 0);
+    auto write = module->function<PlcGetPlcFormatStringFn>("GetPlcFormatString");
+    auto read = module->function<PlcGetFromFormatFn>("GetFromFormat");
+    svPC pc;
+    pc.Adr_Base = 10;
+    pc.Adr_Offs = 7;
+    pc.Adr_Ext2 = 0x1234;
+    sVpcTemp context;
+    QString text = QStringLiteral("<DB#BUU>");
+    char extra = 0;
+    EXPECT_EQ(write(&pc, &context, &text, &extra), 1);
+    EXPECT_EQ(str(text), "DB10");
+    EXPECT_EQ(extra, 0x34);
+    text = QStringLiteral("  LNG");
+    EXPECT_EQ(write(&pc, &context, &text, nullptr), 1);
+    EXPECT_EQ(text.size(), 2 + 79 - 4) << "the template is cut to 79 characters";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("07Z")));
+    text = QStringLiteral("<>");
+    EXPECT_EQ(write(&pc, &context, &text, nullptr), 0) << "no template, no text";
+
+    pc.Comment = QStringLiteral("<DB#BUU>");
+    const QString address = QStringLiteral("DB12");
+    int16_t station = 3;
+    read(&address, &pc, &station);
+    EXPECT_EQ(pc.Adr_Base, 12) << "the record's text names the template";
+    EXPECT_EQ(station, 3);
 }
 
 TEST_F(NetrunAnswersTest, TheAnswerTable)
