@@ -98,11 +98,13 @@ void CPageDRIVER___Netrun::buildControls()
     setControlId(m_cyclePlaceholder, IdCycle);
     auto* cycleRow = new QHBoxLayout;
     cycleRow->addWidget(m_cyclePlaceholder);
-    cycleRow->addWidget(newLabel(this, IdCycleUnit, TextCycleUnit));
+    m_cycleUnit = newLabel(this, IdCycleUnit, TextCycleUnit);
+    m_cycleLabel = newLabel(this, 2046, 21008);
+    cycleRow->addWidget(m_cycleUnit);
     shared->addRow(newLabel(this, 2044, 21006), m_namePlaceholder);
     shared->addRow(newLabel(this, 1489, 51448), m_groupPlaceholder);
     shared->addRow(newLabel(this, 2045, 21007), m_protocolPlaceholder);
-    shared->addRow(newLabel(this, 2046, 21008), cycleRow);
+    shared->addRow(m_cycleLabel, cycleRow);
     shared->addRow(newLabel(this, 51789, TextComment), m_commentPlaceholder);
     connect(m_commentPlaceholder, &QLineEdit::textEdited, this, [this] { SetModified(); });
     connect(m_cyclePlaceholder, &QLineEdit::textEdited, this, [this] { SetModified(); });
@@ -253,8 +255,13 @@ void CPageDRIVER___Netrun::Load(const svDRIVER& driver, const sPlcDriverInit* in
     m_record = driver;
     m_ipValue = quint32(UnpackIpText(driver.Baudrate));
     m_subnetValue = quint32(UnpackIpText(driver.Databits));
-    if (init)
+    if (init) {
         m_document = init->document;
+        if (init->rows) {
+            m_cycleRowShown = init->rows[0] != 0;
+            m_parameterRowsShown = init->rows[1] != 0;
+        }
+    }
     for (int i = 0; i < ParameterCount; ++i) {
         QString text = *driverText(m_record, QString::fromLatin1(RecordKeys[i]));
         m_params[size_t(i)]->preInitParameter(text);
@@ -267,7 +274,19 @@ void CPageDRIVER___Netrun::Load(const svDRIVER& driver, const sPlcDriverInit* in
         m_ip->setAddress(m_ipValue);
         m_subnet->setAddress(m_subnetValue);
         ShowOptions();
+        applyShowFlags();
     }
+}
+
+void CPageDRIVER___Netrun::applyShowFlags()
+{
+    // A hidden combo is not checked, so a page without parameter rows stores them as loaded.
+    m_parameterBox->setVisible(m_parameterRowsShown);
+    for (QWidget* w : {static_cast<QWidget*>(m_cycleLabel), static_cast<QWidget*>(m_cycleUnit)})
+        w->setVisible(m_cycleRowShown);
+    // The cycle-time edit is the program's own control once moved here.
+    if (QWidget* cycle = GetDlgItem(this, IdCycle))
+        cycle->setVisible(m_cycleRowShown);
 }
 
 void CPageDRIVER___Netrun::setUpCombos()
@@ -291,6 +310,7 @@ int CPageDRIVER___Netrun::OnInitDialog()
     m_subnet->setAddress(m_subnetValue);
     m_initialised = true;
     ShowOptions();
+    applyShowFlags();
     m_modified = false;
     return result ? 1 : -1;
 }

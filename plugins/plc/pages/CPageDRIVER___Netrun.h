@@ -79,6 +79,7 @@ private:
     void buildControls();
     void setCaptions();
     void setUpCombos();
+    void applyShowFlags();
     bool OfferSaveInvalid();
     DriverParameterControl* comboOf(int controlId) const;
 
@@ -86,6 +87,8 @@ private:
     CVisuDoc* m_document = nullptr;
     bool m_initialised = false;
     bool m_modified = false;
+    bool m_cycleRowShown = true;       // the device has a cycle time for drivers
+    bool m_parameterRowsShown = true;  // the device lets the parameters be edited
     std::array<QString, ParameterCount> m_texts;
     // Texts the user chose to store although the check failed ("" none).
     std::array<QString, ParameterCount> m_forced;
@@ -97,6 +100,8 @@ private:
     QComboBox* m_protocolPlaceholder = nullptr;
     QLineEdit* m_commentPlaceholder = nullptr;
     QLineEdit* m_cyclePlaceholder = nullptr;
+    QLabel* m_cycleLabel = nullptr;
+    QLabel* m_cycleUnit = nullptr;
     QGroupBox* m_parameterBox = nullptr;
     QGridLayout* m_grid = nullptr;
     std::array<DriverParameterControl*, ParameterCount> m_params{};

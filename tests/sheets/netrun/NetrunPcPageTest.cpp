@@ -227,3 +227,57 @@ TEST_F(NetrunPcPageTest, OnlyABitFlipsToTheStationsArrayAndAnUnsetIndexStaysUnse
 }
 
 }  // namespace
+
+namespace {
+
+extern "C" void* netrunNoCallbacks(const char*) { return nullptr; }
+
+// Without any callback of the program the driver page is made, shown and stored; the device's
+// rows decide whether the cycle time and the parameters are shown.
+TEST(NetrunBareDriverPageTest, TheDevicesRowsDecideWhatIsShownAndHiddenRowsAreStoredAsLoaded)
+{
+    viewTestApp();
+    auto pack = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+    setCurrentLanguagePack(pack);
+    NetrunFolder folder;
+    std::unique_ptr<Module> module =
+        Module::open(folder.path(QStringLiteral("PLC___Netrun.so")).toStdString(), nullptr, Module::Unload::Never);
+    ASSERT_TRUE(module);
+    ASSERT_EQ(module->function<PlcAttachHostFn>("AttachHost")(&netrunNoCallbacks), 0);
+    struct Case {
+        int rows[2];
+    } cases[] = {{{1, 1}}, {{0, 0}}};
+    for (const Case& c : cases) {
+        QWidget* page = module->function<PlcCreateDriverPageFn>("CreateDriverPage")(nullptr, 0);
+        ASSERT_NE(page, nullptr);
+        svDRIVER d;
+        d.ProtocolType = 1007;
+        d.Baudrate = QStringLiteral("K-1062731766");
+        d.StationNo = QStringLiteral("K40");
+        d.Parameter2 = QStringLiteral("K12");
+        int rows[2] = {c.rows[0], c.rows[1]};
+        sPlcDriverInit init;
+        init.rows = rows;
+        EXPECT_EQ(module->function<PlcLoadDriverFn>("LoadDriver")(page, &d, &init, 0), 0);
+        svDRIVER stored;
+        EXPECT_EQ(module->function<PlcSaveDriverFn>("SaveDriver")(page, &stored), 0) << "not set up yet";
+        PlcPageMessage setUp(PLC_PAGE_INITDIALOG, 0, 0);
+        QCoreApplication::sendEvent(page, &setUp);
+        page->show();
+        EXPECT_EQ(GetDlgItem(page, 2046)->isVisible(), c.rows[0] != 0);
+        EXPECT_EQ(GetDlgItem(page, 2035)->isVisible(), c.rows[0] != 0);
+        EXPECT_EQ(GetDlgItem(page, 1058)->isVisible(), c.rows[1] != 0);
+        PlcPageMessage leaving(PLC_PAGE_KILLACTIVE, 0, 0);
+        QCoreApplication::sendEvent(page, &leaving);
+        EXPECT_EQ(leaving.result, 1);
+        EXPECT_EQ(module->function<PlcSaveDriverFn>("SaveDriver")(page, &stored), 1);
+        EXPECT_EQ(str(stored.Baudrate), "K-1062731766");
+        EXPECT_EQ(str(stored.StationNo), "K40");
+        EXPECT_EQ(str(stored.Parameter2), "K12");
+        delete page;
+    }
+    setCurrentLanguagePack(nullptr);
+}
+
+}  // namespace
