@@ -3,6 +3,7 @@
 // the builder's own folder).
 #include "Company.h"
 #include "DemoFont.h"
+#include "DemoNetPlugins.h"
 #include "DemoPasswords.h"
 #include "DemoPlcProtocol.h"
 #include "DemoProject.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
         || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)
-        || !AddDemoSymbols(path, &error)) {
+        || !AddDemoSymbols(path, &error) || !AddDemoNetPlugins(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }
