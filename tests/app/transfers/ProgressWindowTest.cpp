@@ -162,6 +162,26 @@ TEST_F(ProgressWindowBits, TheEndWaitsWhileTheMenuIsOpenOrTheWindowMoves)
     EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, 3000));
 }
 
+// What runs at the end may delete the window; restoring it must not run that inside the
+// window's own event (the sanitizer build sees the difference).
+TEST_F(ProgressWindowBits, RestoringAFinishedWindowMayDeleteIt)
+{
+    window->showMinimized();
+    if (!QTest::qWaitFor([&] { return window->isMinimized(); }, 1000))
+        GTEST_SKIP() << "the platform does not minimise windows";
+    recorder->finishNow = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isDone(); }, 3000));
+    bool noticed = false;
+    window->whenNoticed([&] {
+        noticed = true;
+        window.reset();
+    });
+    EXPECT_FALSE(noticed);
+    window->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, 2000));
+    EXPECT_EQ(window, nullptr);
+}
+
 TEST_F(ProgressWindowBits, OnlyTheDownloadWindowReportsBeingMinimised)
 {
     window->showMinimized();
