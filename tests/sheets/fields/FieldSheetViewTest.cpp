@@ -20,6 +20,7 @@
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 #include "TestApplication.h"
+#include "Transaction.h"
 #include "TypedCombos.h"
 
 #include <QApplication>
@@ -275,4 +276,38 @@ TEST_F(FieldSheetView, AUserGivesATouchFieldTwoPicturesAndTheChangePageFunction)
     EXPECT_EQ(doc->currentCommand(), 32785);
     EXPECT_EQ(again.touchPage()->nameCombo()->currentText(), QStringLiteral("StartKey"));
     EXPECT_TRUE(again.touchPage()->kindButton(TouchFieldModel::ChangePage)->isChecked());
+}
+
+// The page's store rolls back after the field wrote its hide conditions: the next store
+// writes them again instead of keeping a group id whose rows are gone.
+TEST_F(FieldSheetView, HideConditionsAreWrittenAgainAfterThePageStoreRolledBack)
+{
+    CDrawDynField& value = field(ShapeSetValue, 'A', ids.pressure);
+    DynFieldState* state = DynFieldState::of(doc.get(), value);
+    ASSERT_TRUE(state);
+    svCondition condition;
+    condition.MibType1 = 'A';
+    condition.Mib1 = QStringLiteral("A%1").arg(ids.temperature);
+    condition.MibType2 = 'K';
+    condition.Mib2 = QStringLiteral("K77");
+    condition.Condition = 5;
+    state->conditions().records().push_back(condition);
+    state->conditions().setChanged();
+    const auto conditionRows = [&](qint32 group) {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement(
+            QByteArray("SELECT COUNT(*) FROM VCONDITION WHERE ParentID = ") + QByteArray::number(group), &error);
+        return st && st->step() == SQLITE_ROW ? st->columnInt(0) : -1;
+    };
+    {
+        dao::Transaction page(*doc->GetDatabase());
+        ASSERT_EQ(value.StoreToDatabase(ids.startPage), 0);
+        ASSERT_GT(value.m_recDdib.DarkID, 0);
+        page.rollback();
+    }
+    EXPECT_EQ(conditionRows(value.m_recDdib.DarkID), 0) << "the page's rollback took the rows";
+    ASSERT_EQ(value.StoreToDatabase(ids.startPage), 0);
+    ASSERT_GT(value.m_recDdib.DarkID, 0);
+    EXPECT_EQ(conditionRows(value.m_recDdib.DarkID), 1);
+    EXPECT_FALSE(state->conditions().changed()) << "written for good";
 }
