@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CDrawItemList;
@@ -106,6 +107,10 @@ public:
     // The kind's caption text id (77-80).
     virtual unsigned kindTextId() const;
 
+    // Tool tips on (the program setting the view reads); a field's tip then names its PLC variable.
+    bool toolTipsOn = true;
+    bool showsToolTips() const override { return toolTipsOn; }
+
     // Repaints and the status bar go to the pane that shows the page.
     std::function<void(const QRect&)> onInvalidate;
     std::function<void(const QString&)> onStatus;
@@ -190,6 +195,9 @@ protected:
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
+    // The objects as last loaded or stored: the ones added since then are not among them.
+    std::unordered_set<const CDrawObj*> m_stored;
+    void rememberStored();
     std::unique_ptr<CDrawItemList> m_basePage;
     QList<int> m_toolCommands;
     quint16 m_toolSwitches = 0;

@@ -215,7 +215,7 @@ TEST(TouchFunctionFiles, EachPredefinedFunctionHasItsDefinitionFile)
     for (int kind = TouchFieldModel::SetBit; kind <= TouchFieldModel::ChangePage; ++kind) {
         const TouchFunctionRow& row = TouchFieldModel::FunctionRow(kind);
         const QString file = QString::fromLatin1(row.file);
-        SCOPED_TRACE(file);
+        SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(catalogue.HasFunctionDefinition(file.toLower()), 1);
         QString path;
         ASSERT_NE(LocateFunctionFile(FunctionFolders{QString(), program}, file.toLower(), &path), 0);
