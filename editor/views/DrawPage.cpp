@@ -254,14 +254,6 @@ void DrawPage::LoadPageObjects()
     m_hiddenFields.clear();
     for (auto& field : read.hiddenFields)
         m_hiddenFields.push_back(std::move(field));
-    rememberStored();
-}
-
-void DrawPage::rememberStored()
-{
-    m_stored.clear();
-    for (const auto& object : m_objects)
-        m_stored.insert(object.get());
 }
 
 int DrawPage::StorePage()
@@ -344,7 +336,6 @@ int DrawPage::StorePage()
     if (transaction && !transaction->commit())
         return -1;
     m_bModified = false;
-    rememberStored();
     m_doc->refreshLists();
     return 0;
 }
@@ -374,17 +365,12 @@ void DrawPage::RemoveObject(CDrawObj* object)
 
 void DrawPage::DiscardChanges()
 {
-    // The list uses moved since the last store go back: a stored field removed takes its
-    // use again; a field added since (a paste counted its list) gives it back, and one
-    // added and removed again keeps it given back.
+    // A field added since the last store has moved no use yet (its store counts it); a
+    // removed one gave its list's use back at once and takes it again.
     for (const auto& object : m_deleted)
-        if (object->IsKindOf(CDrawObj::Kind::DynField) && m_stored.count(object.get()))
+        if (object->IsKindOf(CDrawObj::Kind::DynField))
             static_cast<CDrawDynField*>(object.get())->TakeBackListUse();
-    for (const auto& object : m_objects)
-        if (object->IsKindOf(CDrawObj::Kind::DynField) && !m_stored.count(object.get()))
-            static_cast<CDrawDynField*>(object.get())->GiveBackListUse();
     m_deleted.clear();
-    rememberStored();
     m_bModified = false;
 }
 

@@ -18,7 +18,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CDrawItemList;
@@ -195,9 +194,6 @@ protected:
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
-    // The objects as last loaded or stored: the ones added since then are not among them.
-    std::unordered_set<const CDrawObj*> m_stored;
-    void rememberStored();
     std::unique_ptr<CDrawItemList> m_basePage;
     QList<int> m_toolCommands;
     quint16 m_toolSwitches = 0;

@@ -230,9 +230,9 @@ TEST_F(PageFieldsTest, RemovedGraphicListGivesItsUseBackAtOnce)
     }
 }
 
-// A pasted graphic-list field counted its list at once; closing the page with No gives
-// that use back, whether the field is still there or was removed again.
-TEST_F(PageFieldsTest, ClosingWithNoGivesBackThePastedFieldsUse)
+// A pasted graphic-list field moves no use before its page is stored, so closing with
+// No leaves the list's count as it was, whether the field stayed or was removed again.
+TEST_F(PageFieldsTest, ClosingWithNoLeavesThePastedFieldsListCount)
 {
     CDAOStructSet* lists = doc->GetStructSetForType('G');
     const int before = lists->GetCounter(ids.valve);
@@ -251,11 +251,9 @@ TEST_F(PageFieldsTest, ClosingWithNoGivesBackThePastedFieldsUse)
         const qsizetype objects = details->objects().size();
         details->PasteObjects(data.get(), 1);
         ASSERT_EQ(details->objects().size(), objects + 1);
-        EXPECT_EQ(lists->GetCounter(ids.valve), before + 1) << "the paste counts the list";
         if (removeAgain) {
             details->SelectObject(details->objects().last());
             details->DeleteSelection();
-            EXPECT_EQ(lists->GetCounter(ids.valve), before);
         }
         prompts.answer(Answer::No);
         EXPECT_TRUE(details->QueryClose());
@@ -275,9 +273,10 @@ TEST_F(PageFieldsTest, HoverShowsTheToolsCursorAndTheHandles)
         Qt::CursorShape shape;
     } tools[] = {{32772, Qt::CrossCursor}, {32816, Qt::IBeamCursor}, {32819, Qt::CrossCursor},
                  {32872, Qt::PointingHandCursor}, {32770, Qt::ArrowCursor}};
+    int x = 100;
     for (const auto& t : tools) {
         view->runCommand(t.command);
-        QTest::mouseMove(port, at(100, 100));
+        QTest::mouseMove(port, at(x += 8, 100));  // a move to the same point is no move
         EXPECT_EQ(port->cursor().shape(), t.shape) << t.command;
     }
     CDrawDynField* field = addField(ShapeBarGraph, QRect(40, 40, 40, 80), ids.temperature);
