@@ -118,9 +118,9 @@ void CPageTouchField::fillNames()
     const GmibSheetModel& list = m_model.list();
     // A stored list is shown by id; a new one by the name it will get.
     if (m_model.listId() > 0)
-        m_name->Init(&m_model.twoPictureLists(), long(m_model.listId()), 1725, OBJNAME_UNIQUE);
+        m_name->Init(&m_model.twoPictureLists(), long(m_model.listId()), 1725, NameComboMode);
     else
-        m_name->Init(&m_model.twoPictureLists(), list.name, 1725, OBJNAME_UNIQUE);
+        m_name->Init(&m_model.twoPictureLists(), list.name, 1725, NameComboMode);
     if (m_model.listId() <= 0)
         m_name->setEditText(list.name);
 }

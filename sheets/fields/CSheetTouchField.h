@@ -4,6 +4,7 @@
 // pictures, the hide conditions and, where the panel offers it, the function page. The
 // list is written on Apply or OK; the rest goes into the field, which the page editor
 // stores with its page.
+#include "CCBObjektName.h"
 #include "CCBObjektNameOwner.h"
 #include "ObjectSheet.h"
 #include "TouchFieldModel.h"
@@ -31,6 +32,9 @@ public:
     static constexpr int TemplateId = 414;
     // The group combo's options: the groups of the document, any name may be typed.
     static constexpr unsigned short GroupComboMode = 0x215;
+    // The name combo: names unique among the lists; a rename would leave the shown list
+    // unnamed in the combo, so the menu offers New and Copy only.
+    static constexpr unsigned short NameComboMode = OBJNAME_UNIQUE | OBJNAME_NO_RENAME;
 
     CPageTouchField(TouchFieldModel& model, QWidget* parent = nullptr);
 
