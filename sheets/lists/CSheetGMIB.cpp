@@ -1,5 +1,6 @@
 #include "CSheetGMIB.h"
 
+#include "CCBObjektName.h"
 #include "CDlgPictureFile.h"
 
 #include "AppContext.h"
@@ -49,13 +50,12 @@ CSheetGMIB*& openSheet()
 // ---- General page
 
 CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows, QWidget* parent)
-    : ObjectPage(TemplateId, parent), m_model(model), m_rows(rows)
+    : ListGeneralPage(TemplateId, parent), m_model(model), m_rows(rows)
 {
     auto* grid = new QGridLayout(this);
-    m_name = withId(new QLineEdit(this), IdName);
-    m_name->setMaxLength(31);
-    m_group = withId(new QComboBox(this), IdGroup);
-    m_group->setEditable(true);
+    // Only lists of the sheet's own kind.
+    if (CVisuDoc* doc = model.document())
+        m_names.Bind(doc->GetDatabase(), model.twoPicture() ? GmibSheetModel::TwoPictureState : 0);
     m_comment = withId(new QLineEdit(this), IdComment);
     m_sizable = withId(new QCheckBox(loadText(ListText::Sizable), this), IdSizable);
     m_sizable->setEnabled(false);
@@ -82,12 +82,10 @@ CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows,
         if (!m_filling)
             SetModified();
     };
-    connect(m_name, &QLineEdit::textEdited, this, modified);
     connect(m_comment, &QLineEdit::textEdited, this, modified);
-    connect(m_group, &QComboBox::editTextChanged, this, modified);
     connect(m_option1, &QRadioButton::toggled, this, [this, modified] {
         modified();
-        TakeControls();
+        m_model.listOption = m_option1->isChecked() ? 1 : 0;
         m_rows->Reload(-1);
     });
 }
@@ -95,8 +93,8 @@ CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows,
 void CPageGMIB_General::FillControls()
 {
     m_filling = true;
-    m_name->setText(m_model.name);
-    fillGroupCombo(m_group, m_model.document(), m_model.group);
+    fillNames(m_model.document(), m_model.document() ? &m_names : nullptr, m_model.name, m_model.objectId(),
+              m_model.group);
     m_comment->setText(m_model.comment);
     m_sizable->setChecked(m_model.record.IsSizable != 0);
     (m_model.listOption == 1 ? m_option1 : m_option0)->setChecked(true);
@@ -105,19 +103,16 @@ void CPageGMIB_General::FillControls()
     m_filling = false;
 }
 
-void CPageGMIB_General::TakeControls()
+bool CPageGMIB_General::TakeControls()
 {
-    m_model.name = m_name->text().trimmed();
-    m_model.group = m_group->currentText().trimmed();
+    if (!takeNames(m_model.objectId(), &m_model.name, &m_model.group))
+        return false;
     m_model.comment = m_comment->text();
     m_model.listOption = m_option1->isChecked() ? 1 : 0;
-}
-
-bool CPageGMIB_General::OnKillActive()
-{
-    TakeControls();
     return true;
 }
+
+bool CPageGMIB_General::OnKillActive() { return TakeControls(); }
 
 // ---- Picture page
 
@@ -386,6 +381,27 @@ CSheetGMIB::CSheetGMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
     AddPage(m_general, loadText(ListText::General));
     AddPage(m_attributes, loadText(ListText::Pictures));
     openSheet() = this;
+    m_general->loadObject = [this](qint32 id) {
+        m_model.Load(id);
+        Refill();
+        m_general->SetModified(false);
+        m_attributes->SetModified(false);
+    };
+    m_general->newObject = [this] {
+        m_model.TurnIntoNew();
+        Refill();
+    };
+    m_general->copyObject = [this] {
+        m_model.CopyAsNew();
+        Refill();
+    };
+    m_general->hasChanges = [this] { return m_general->IsModified() || m_attributes->IsModified(); };
+}
+
+void CSheetGMIB::Refill()
+{
+    m_general->FillControls();
+    m_attributes->FillControls();
 }
 
 CSheetGMIB::~CSheetGMIB()
@@ -401,19 +417,25 @@ int CSheetGMIB::Read(qint32 id)
     const int rc = m_model.Read(id);
     if (document() && document()->currentCommand() == SheetCommand::CopyAs)
         m_model.TurnIntoCopy();
-    m_general->FillControls();
-    m_attributes->FillControls();
+    Refill();
     return rc;
 }
 
 int CSheetGMIB::OnSheetApply()
 {
-    m_general->TakeControls();
+    if (!m_general->TakeControls()) {
+        SetActivePage(m_general);
+        return 0;
+    }
     if (!m_model.CheckRows() || !m_attributes->SaveRange()) {
         SetActivePage(m_attributes);
         return 0;
     }
-    return m_model.StoreAll() == 0 ? 1 : 0;
+    if (m_model.StoreAll() != 0)
+        return 0;
+    // The name combo now names the stored list.
+    m_general->FillControls();
+    return 1;
 }
 
 bool GraphicSheetShowsListOption()

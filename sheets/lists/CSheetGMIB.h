@@ -4,7 +4,9 @@
 // (folders of the picture folders, their files, a preview and the ranges) over
 // GmibSheetModel.
 #include "FileListRows.h"
+#include "FilteredNameLists.h"
 #include "GmibSheetModel.h"
+#include "ListPageHelpers.h"
 #include "ObjectSheet.h"
 
 class CFileListCtrl;
@@ -15,28 +17,27 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 
-class CPageGMIB_General : public ObjectPage {
+class CPageGMIB_General : public ListGeneralPage {
     Q_OBJECT
 public:
     static constexpr int TemplateId = 299;
-    static constexpr int IdName = 1725, IdGroup = 1688, IdComment = 1715, IdRows = 1449, IdSizable = 1517,
+    static constexpr int IdComment = 1715, IdRows = 1449, IdSizable = 1517,
                          IdOption0 = 1837, IdOption1 = 1838, IdOptionFrame = 1836;
     CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows, QWidget* parent = nullptr);
     void FillControls();
-    void TakeControls();
+    // False when the name or group is refused.
+    bool TakeControls();
     bool OnKillActive() override;
     CFileListCtrl* rowList() const { return m_rows; }
 
 private:
     GmibSheetModel& m_model;
     CFileListCtrl* m_rows;
-    QLineEdit* m_name;
-    QComboBox* m_group;
+    CObjectNameList m_names;
     QLineEdit* m_comment;
     QCheckBox* m_sizable;
     QRadioButton* m_option0;
     QRadioButton* m_option1;
-    bool m_filling = false;
 };
 
 class CPageGMIB_Attribut : public ObjectPage {
@@ -97,6 +98,8 @@ public:
     GmibSheetModel& model() { return m_model; }
     CPageGMIB_General* general() const { return m_general; }
     CPageGMIB_Attribut* attributes() const { return m_attributes; }
+    // After the name combo picked another list, New or Copy: both pages show the model.
+    void Refill();
 
 private:
     FileListRows m_rowData;

@@ -3,6 +3,7 @@
 // from the demo's panel font; and the entries the tree and the object list open.
 #include "ListSheetFixture.h"
 
+#include "CCBObjektName.h"
 #include "CFieldListCtrl.h"
 #include "ControlIds.h"
 #include "CFileListCtrl.h"
@@ -15,7 +16,10 @@
 #include "QStringPrint.h"
 #include "SheetProtocol.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +105,8 @@ TEST_F(ListSheetView, ATextListOfThreeRangesInTwoLanguages)
     }
     QApplication::processEvents();
     EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/textlist_sheet.png")));
-    auto* name = qobject_cast<QLineEdit*>(GetDlgItem(sheet.general(), CPageTMIB_General::IdName));
-    name->setText(QStringLiteral("Levels"));
+    ASSERT_TRUE(sheet.SetActivePage(sheet.general()));
+    retype(sheet.general()->nameCombo()->lineEdit(), QStringLiteral("Levels"));
     sheet.okButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 
@@ -255,4 +259,120 @@ TEST_F(ListSheetView, TheObjectListOpensEachKindItsOwnSheet)
     EXPECT_EQ(opened, (QStringList{QStringLiteral("CSheetSemigrafic"), QStringLiteral("CSheetTMIB"),
                                    QStringLiteral("CSheetGMIB")}));
     EXPECT_EQ(linesWith(QStringLiteral("not available")), 0);
+}
+
+TEST_F(ListSheetView, TheNameComboPicksCopiesAndChecksNamesOfItsOwnKind)
+{
+    command(SheetCommand::Properties, ids.modes);
+    CSheetTMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.modes), 0);
+    sheet.show();
+    CCBObjektName* name = sheet.general()->nameCombo();
+    name->GetList();
+    EXPECT_GE(name->FindStringExact(-1, QStringLiteral("Modes")), 0);
+    EXPECT_LT(name->FindStringExact(-1, QStringLiteral("Arrows")), 0) << "semigraphic objects are not text lists";
+    const int modesRows = rowsOf("VTMIBTAB", ids.modes);
+    ASSERT_GT(modesRows, 0);
+
+    // Copy: a new list under a free name; the source's rows stay as they were.
+    name->OnEditCopy();
+    EXPECT_EQ(sheet.model().objectId(), 0);
+    EXPECT_NE(name->currentText(), QStringLiteral("Modes"));
+    sheet.applyButton()->setEnabled(true);
+    ASSERT_TRUE(sheet.ApplyNow());
+    const qint32 copy = sheet.model().resultId();
+    ASSERT_GT(copy, 0);
+    EXPECT_NE(copy, ids.modes);
+    EXPECT_EQ(rowsOf("VTMIBTAB", ids.modes), modesRows);
+    EXPECT_EQ(rowsOf("VTMIBTAB", copy), modesRows);
+    EXPECT_EQ(name->GetID(), copy) << "the combo names the stored copy";
+
+    // Picking a listed name loads that list; unapplied changes are given up when the user
+    // agrees.
+    QTest::keyClicks(sheet.general()->findChild<QLineEdit*>(), QStringLiteral("x"));
+    name->GetList();
+    const int at = name->FindStringExact(-1, QStringLiteral("Modes"));
+    ASSERT_GE(at, 0);
+    prompts.answer(Answer::Ok);
+    name->setCurrentIndex(at);
+    name->OnSelchange();
+    EXPECT_EQ(sheet.model().objectId(), ids.modes);
+    EXPECT_EQ(sheet.model().rows().GetCount(), modesRows);
+    EXPECT_FALSE(sheet.general()->IsModified());
+
+    // Another list's name is refused; the sheet stays on the general page.
+    svTMIB stored;
+    ASSERT_EQ(doc->recordset(TabTmib)->Read(copy, &stored), 0);
+    retype(name->lineEdit(), stored.Name);
+    sheet.applyButton()->setEnabled(true);
+    EXPECT_FALSE(sheet.ApplyNow());
+    EXPECT_EQ(sheet.GetActivePage(), sheet.general());
+}
+
+TEST_F(ListSheetView, GraphicListNamesHoldOnlyListsOfTheirKind)
+{
+    command(SheetCommand::Properties, ids.valve);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.valve), 0);
+    CCBObjektName* name = sheet.general()->nameCombo();
+    name->GetList();
+    EXPECT_GE(name->FindStringExact(-1, QStringLiteral("Valve")), 0);
+    svGMIB key;
+    ASSERT_EQ(doc->recordset(TabGmib)->Read(ids.valveKey, &key), 0);
+    EXPECT_LT(name->FindStringExact(-1, key.Name), 0) << "two-picture lists belong to touch fields";
+}
+
+TEST_F(ListSheetView, RowKeysAndTheTextMenuOfTheEntryPage)
+{
+    useModel("dev___visu.so", "QP-60");
+    command(SheetCommand::Properties, ids.modes);
+    CSheetTMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.modes), 0);
+    sheet.show();
+    CPageTMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    const int count = sheet.model().rows().GetCount();
+    ASSERT_GE(count, 2);
+    ASSERT_TRUE(page->SelectRow(0));
+    page->textEdit()->setFocus();
+    QTest::keyClick(page->textEdit(), Qt::Key_Down);
+    EXPECT_EQ(page->currentRow(), 1);
+    QTest::keyClick(page->firstEdit(), Qt::Key_Return);
+    EXPECT_EQ(page->currentRow(), 2);
+    QTest::keyClick(page->textEdit(), Qt::Key_Up);
+    QTest::keyClick(page->textEdit(), Qt::Key_Up);
+    QTest::keyClick(page->textEdit(), Qt::Key_Up);
+    EXPECT_EQ(page->currentRow(), 0) << "Up stops at row 0";
+    EXPECT_TRUE(sheet.isVisible()) << "Return never closes the sheet";
+
+    // A refused range keeps the row: Down does not move on.
+    ASSERT_TRUE(page->SelectRow(1));
+    const FieldListRow* second = sheet.model().rows().GetRow(1);
+    ASSERT_NE(second->State, FieldEntryState::Default);
+    ASSERT_GE(count, 3);
+    const QString first = QString::number(second->First), last = QString::number(second->Last);
+    retype(page->firstEdit(), QString::number(sheet.model().rows().GetRow(2)->First));
+    retype(page->lastEdit(), QString::number(sheet.model().rows().GetRow(2)->Last));
+    QTest::keyClick(page->textEdit(), Qt::Key_Down);
+    EXPECT_EQ(page->currentRow(), 1);
+    EXPECT_EQ(promptsWith(TmibSheetModel::TextRangeConflict), 1);
+    retype(page->firstEdit(), first);
+    retype(page->lastEdit(), last);
+
+    // Menu 454: items enabled as the edit allows; pasting changes the row's text.
+    ASSERT_TRUE(page->SelectRow(0));
+    page->textEdit()->deselect();
+    std::unique_ptr<QMenu> menu = page->BuildTextMenu();
+    QMap<int, bool> enabled;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            enabled[action->data().toInt()] = action->isEnabled();
+    EXPECT_EQ(enabled.keys(), (QList<int>{846, 57634, 57635, 57637, 57642, 57643}));
+    EXPECT_FALSE(enabled[57634]) << "copy needs a selection";
+    EXPECT_TRUE(enabled[57642]);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    page->OnTextCommand(CPageTMIB_Attribut::CmdSelectAll);
+    page->OnTextCommand(CPageTMIB_Attribut::CmdPaste);
+    EXPECT_EQ(sheet.model().rows().GetText(0, sheet.model().rows().language()), QStringLiteral("Pasted"));
+    EXPECT_TRUE(page->IsModified());
 }
