@@ -4,7 +4,10 @@
 #include "CDlgPictureFile.h"
 
 #include "AppContext.h"
+#include "CDeviceDll.h"
+#include "CDragSourceListBox.h"
 #include "CFileListCtrl.h"
+#include "CFileNameCombo.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
@@ -124,9 +127,8 @@ CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* gen
                  model.twoPicture() ? GmibSheetModel::HeaderStates : GmibSheetModel::HeaderRanges);
     m_rows->ShareArrays(*general);
     m_rows->RegisterDropTarget();
-    m_folder = withId(new QComboBox(this), IdFolder);
-    m_files = withId(new QListWidget(this), IdFiles);
-    m_files->setDragEnabled(true);
+    m_folder = withId(new CFileNameCombo(this), IdFolder);
+    m_files = withId(new CDragSourceListBox(this), IdFiles);
     m_preview = withId(new QLabel(this), IdPreview);
     m_preview->setMinimumSize(120, 90);
     m_preview->setFrameShape(QFrame::Box);
@@ -150,12 +152,15 @@ CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* gen
     grid->addWidget(m_last, 4, 3);
 
     connect(m_folder, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            FillFiles();
+        if (m_filling)
+            return;
+        m_folderPath = m_folder->SelectItem(-1);
+        FillFiles();
     });
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_files, &CDragSourceListBox::notify, this, [this] {
+        const int row = m_files->currentRow();
         QListWidgetItem* item = m_files->item(row);
-        preview(item && row > 0 ? QDir(m_folder->currentData().toString()).filePath(item->text()) : QString());
+        preview(item && row > 0 ? joinPath(m_folderPath, item->text()) : QString());
     });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { AddFile(m_files->row(item)); });
@@ -188,46 +193,24 @@ CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* gen
 void CPageGMIB_Attribut::FillFolders()
 {
     m_filling = true;
-    m_folder->clear();
-    const QString sub = QString(GraficSubFolder);
-    const QString roots[2] = {
-        m_model.document() ? joinPath(m_model.document()->GetProjectFolder(), sub) : QString(),
-        appContext().programFolder.isEmpty() ? QString() : joinPath(appContext().programFolder, sub)};
-    for (const QString& root : roots) {
-        if (root.isEmpty() || !QDir(root).exists())
-            continue;
-        m_folder->addItem(QDir::cleanPath(root), QDir::cleanPath(root));
-        m_folder->setItemData(m_folder->count() - 1, QString(), Qt::UserRole + 1);
-        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString folder = it.next();
-            const QString prefix = QDir(root).relativeFilePath(folder).replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                   + QLatin1Char('\\');
-            m_folder->addItem(QDir::cleanPath(folder), folder);
-            m_folder->setItemData(m_folder->count() - 1, prefix, Qt::UserRole + 1);
-        }
-    }
-    // The folder of the first picture, when it is one of them.
-    const QString first = m_model.rows().GetCount() > 0 ? ResolvePictureFile(m_model.document(), m_model.rows().GetFileName(0))
-                                                        : QString();
-    if (!first.isEmpty()) {
-        const int at = m_folder->findData(QFileInfo(first).absolutePath());
-        if (at >= 0)
-            m_folder->setCurrentIndex(at);
-    }
+    m_folder->FillFolders(m_model.document());
+    // The folder of the first picture, else the project's own.
+    QString file;
+    if (m_model.rows().GetCount() > 0)
+        file = m_folder->ResolveFile(m_model.rows().GetFileName(0));
+    m_folderPath = file.isEmpty() ? m_folder->SelectItem(m_folder->ProjectEntry()) : m_folder->SelectItem(-1);
     m_filling = false;
 }
 
-void CPageGMIB_Attribut::FillFiles()
+void CPageGMIB_Attribut::FillFiles(const QString& select)
 {
-    m_files->clear();
-    const QString folder = m_folder->currentData().toString();
-    const QStringList names = folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files, QDir::Name);
-    m_files->addItem(loadText(ListText::NewEntry));
-    m_files->addItems(names);
-    if (!folder.isEmpty() && names.isEmpty())
+    const CDeviceDll* device = m_model.document() ? m_model.document()->currentDevice() : nullptr;
+    const int listed = m_files->Fill(m_folderPath, QStringLiteral("*.*"), select, device ? device->GetColorCount() : 0);
+    if (listed <= 1)
         DisplayUserMessage(TextFolderEmpty, CaptionWarning);
-    m_files->setCurrentRow(0);
+    if (select.isEmpty() || m_files->currentRow() < 0)
+        m_files->setCurrentRow(0);
+    emit m_files->notify();
 }
 
 bool CPageGMIB_Attribut::AddFile(int index)
@@ -235,7 +218,7 @@ bool CPageGMIB_Attribut::AddFile(int index)
     QListWidgetItem* item = m_files->item(index);
     if (!item || index == 0)
         return false;
-    const QString stored = m_folder->currentData(Qt::UserRole + 1).toString() + item->text();
+    const QString stored = m_folder->GetRelativeName(item->text());
     if (m_model.AddPicture(stored) != 0)
         return false;
     SetModified();
@@ -315,18 +298,21 @@ bool CPageGMIB_Attribut::OnKillActive() { return SaveRange(); }
 
 void CPageGMIB_Attribut::OpenInEditor()
 {
-    const QString folder = m_folder->currentData().toString();
-    if (m_files->currentRow() == 0 && !folder.isEmpty()) {
-        // The new-picture entry: a new white picture, then opened for drawing.
-        CDlgPictureFile dialog(folder, 32, 32, this);
+    if (m_files->currentRow() == 0 && !m_folderPath.isEmpty()) {
+        // The new-picture entry: a new white picture of the list's size, then opened.
+        const int width = m_model.record.XSize > 0 ? m_model.record.XSize : 32;
+        const int height = m_model.record.YSize > 0 ? m_model.record.YSize : 32;
+        CDlgPictureFile dialog(m_folderPath, height, width, this);
         if (RunModal(dialog) != QDialog::Accepted)
             return;
         const QString name = dialog.GetFileName();
-        FillFiles();
-        const QList<QListWidgetItem*> found = m_files->findItems(name, Qt::MatchExactly);
-        if (!found.isEmpty())
-            m_files->setCurrentItem(found.first());
-        m_previewPath = QDir(folder).filePath(name);
+        QList<QListWidgetItem*> found = m_files->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            m_files->addItem(name);
+            found = {m_files->item(m_files->count() - 1)};
+        }
+        m_files->setCurrentItem(found.first());
+        preview(joinPath(m_folderPath, name));
     }
     if (m_previewPath.isEmpty())
         return;

@@ -9,7 +9,9 @@
 #include "ListPageHelpers.h"
 #include "ObjectSheet.h"
 
+class CDragSourceListBox;
 class CFileListCtrl;
+class CFileNameCombo;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,17 +53,19 @@ public:
     void FillControls();
     bool SaveRange();
     bool OnKillActive() override;
-    // The folder entries: (folder on disk, prefix the stored names carry).
+    // The picture folders, the one of the first picture chosen.
     void FillFolders();
-    void FillFiles();
+    // The files of the chosen folder (on panels of 16 colours or fewer only those they can
+    // show), entry 0 the new picture.
+    void FillFiles(const QString& select = QString());
     // Double-click on a file of the list (not entry 0).
     bool AddFile(int index);
     // Opens the previewed picture in the editor the system registers for it.
     void OpenInEditor();
 
     CFileListCtrl* rowList() const { return m_rows; }
-    QComboBox* folderCombo() const { return m_folder; }
-    QListWidget* fileList() const { return m_files; }
+    CFileNameCombo* folderCombo() const { return m_folder; }
+    CDragSourceListBox* fileList() const { return m_files; }
     QLabel* sizeLabel() const { return m_size; }
     QLineEdit* firstEdit() const { return m_first; }
     QLineEdit* lastEdit() const { return m_last; }
@@ -76,8 +80,9 @@ private:
     GmibSheetModel& m_model;
     CFileListCtrl* m_general;
     CFileListCtrl* m_rows;
-    QComboBox* m_folder;
-    QListWidget* m_files;
+    CFileNameCombo* m_folder;
+    CDragSourceListBox* m_files;
+    QString m_folderPath;
     QLabel* m_preview;
     QLabel* m_size;
     QLineEdit* m_first;

@@ -7,6 +7,8 @@
 #include "CFieldListCtrl.h"
 #include "ControlIds.h"
 #include "CFileListCtrl.h"
+#include "CFileNameCombo.h"
+#include "CDragSourceListBox.h"
 #include "CSheetGMIB.h"
 #include "CSheetSemigrafic.h"
 #include "CSheetTMIB.h"
@@ -144,10 +146,8 @@ TEST_F(ListSheetView, AGraphicListByDoubleClickingFiles)
     CPageGMIB_Attribut* page = sheet.attributes();
     ASSERT_TRUE(sheet.SetActivePage(page));
     QApplication::processEvents();
-    QComboBox* folders = page->folderCombo();
-    const int project = folders->findData(QDir::cleanPath(doc->GetProjectFolder() + QStringLiteral("Grafic")));
-    ASSERT_GE(project, 0);
-    folders->setCurrentIndex(project);
+    CFileNameCombo* folders = page->folderCombo();
+    folders->setCurrentIndex(folders->ProjectEntry());
     QListWidget* files = page->fileList();
     EXPECT_EQ(files->item(0)->text(), loadText(51536));
     for (const char* name : {"Valve_closed.png", "Valve_open.png"}) {
@@ -375,4 +375,22 @@ TEST_F(ListSheetView, RowKeysAndTheTextMenuOfTheEntryPage)
     page->OnTextCommand(CPageTMIB_Attribut::CmdPaste);
     EXPECT_EQ(sheet.model().rows().GetText(0, sheet.model().rows().language()), QStringLiteral("Pasted"));
     EXPECT_TRUE(page->IsModified());
+}
+
+TEST_F(ListSheetView, PicturesTooDeepForTheSixteenColourPanelAreLeftOut)
+{
+    ASSERT_LE(doc->currentDevice()->GetColorCount(), 16);
+    const QString folder = doc->GetProjectFolder() + QStringLiteral("Grafic");
+    QImage deep(8, 8, QImage::Format_RGB32);
+    deep.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(deep.save(folder + QStringLiteral("/Deep.png")));
+    command(SheetCommand::New, 0);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(sheet.attributes()));
+    CDragSourceListBox* files = sheet.attributes()->fileList();
+    EXPECT_TRUE(files->findItems(QStringLiteral("Deep.png"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(files->findItems(QStringLiteral("Valve_open.png"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("Deep.png")), 1);
 }
