@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,6 +189,9 @@ CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* gen
         m_current = -1;
         showRow(row);
     });
+    // Return never closes the sheet from this page; the row list's keys move by rows.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
 }
 
 void CPageGMIB_Attribut::FillFolders()
@@ -321,8 +325,31 @@ void CPageGMIB_Attribut::OpenInEditor()
     SetModified();
 }
 
+bool CPageGMIB_Attribut::OnRowKey(QObject* target, int key)
+{
+    if (target != m_rows) {
+        // Elsewhere only Return is taken, and it does nothing.
+        return key == Qt::Key_Return;
+    }
+    const int row = m_rows->currentRow();
+    if (key == Qt::Key_Up) {
+        if (row > 0)
+            m_rows->SelectItem(row - 1);
+    } else if (row < m_rows->GetItemCount() - 1) {
+        m_rows->SelectItem(row + 1);
+    }
+    return true;
+}
+
 bool CPageGMIB_Attribut::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Enter)
+            key = Qt::Key_Return;
+        if ((key == Qt::Key_Return || key == Qt::Key_Down || key == Qt::Key_Up) && OnRowKey(watched, key))
+            return true;
+    }
     if (watched == m_preview && event->type() == QEvent::MouseButtonDblClick) {
         OpenInEditor();
         return true;

@@ -62,6 +62,9 @@ public:
     bool AddFile(int index);
     // Opens the previewed picture in the editor the system registers for it.
     void OpenInEditor();
+    // A key-down on a control of the page: Return, Down and Up move by rows in the row list;
+    // Return elsewhere is taken and does nothing. True when the key is taken.
+    bool OnRowKey(QObject* target, int key);
 
     CFileListCtrl* rowList() const { return m_rows; }
     CFileNameCombo* folderCombo() const { return m_folder; }

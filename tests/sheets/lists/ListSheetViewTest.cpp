@@ -8,6 +8,7 @@
 #include "ControlIds.h"
 #include "CFileListCtrl.h"
 #include "CFileNameCombo.h"
+#include "CFontCatalog.h"
 #include "CDragSourceListBox.h"
 #include "CSheetGMIB.h"
 #include "CSheetSemigrafic.h"
@@ -393,4 +394,49 @@ TEST_F(ListSheetView, PicturesTooDeepForTheSixteenColourPanelAreLeftOut)
     EXPECT_TRUE(files->findItems(QStringLiteral("Deep.png"), Qt::MatchExactly).isEmpty());
     EXPECT_EQ(files->findItems(QStringLiteral("Valve_open.png"), Qt::MatchExactly).size(), 1);
     EXPECT_EQ(linesWith(QStringLiteral("Deep.png")), 1);
+}
+
+TEST_F(ListSheetView, TheCatalogueFollowsTheDocumentsFontNamingFlag)
+{
+    const QString fonts = doc->GetProjectFolder() + QStringLiteral("Fonts");
+    ASSERT_TRUE(QDir().mkpath(fonts));
+    for (const char* name : {"/Own.zzz", "/Own.fnt"}) {
+        QFile file(fonts + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[TABDEF]\r\nLINEDISTANCE=12\r\n[ASC_20]\r\nHORPIXEL=6\r\nHORBYTES=1\r\n");
+    }
+    CFontCatalog catalog;
+    catalog.ScanFontCatalog(doc.get());
+    EXPECT_FALSE(catalog.GetCatalogFontNames().contains(QStringLiteral("Own"))) << "new projects want i_Own.fnt";
+    SetFontNamingFlag(doc.get(), 1);
+    const int boxes = int(prompts.prompts().size());
+    catalog.ScanFontCatalog(doc.get());
+    SetFontNamingFlag(doc.get(), 0);
+    EXPECT_TRUE(catalog.GetCatalogFontNames().contains(QStringLiteral("Own")));
+    EXPECT_EQ(catalog.GetCatalogFontLineDistance(QStringLiteral("Own")), 12);
+    EXPECT_EQ(int(prompts.prompts().size()), boxes) << "its partner is there";
+}
+
+TEST_F(ListSheetView, RowKeysOfThePicturePage)
+{
+    command(SheetCommand::Properties, ids.valve);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.valve), 0);
+    sheet.show();
+    CPageGMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    CFileListCtrl* rows = page->rowList();
+    ASSERT_EQ(rows->GetItemCount(), 2);
+    rows->SelectItem(0);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(rows->currentRow(), 1);
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(rows->currentRow(), 1) << "not beyond the last row";
+    QTest::keyClick(rows, Qt::Key_Up);
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(rows->currentRow(), 0);
+    QTest::keyClick(page->firstEdit(), Qt::Key_Return);
+    EXPECT_TRUE(sheet.isVisible()) << "Return elsewhere does nothing";
+    EXPECT_EQ(sheet.result(), 0);
 }
