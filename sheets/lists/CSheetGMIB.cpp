@@ -6,6 +6,7 @@
 #include "AppContext.h"
 #include "CDeviceDll.h"
 #include "CDragSourceListBox.h"
+#include "CElementDropTarget.h"
 #include "CFileListCtrl.h"
 #include "CFileNameCombo.h"
 #include "CVisuDoc.h"
@@ -47,6 +48,36 @@ CSheetGMIB*& openSheet()
 {
     static CSheetGMIB* sheet = nullptr;
     return sheet;
+}
+
+// The row list of the picture page: a file dropped from the file list box arrives as its
+// full path and is stored by its name inside the picture folders; any other is refused.
+class PictureRowList final : public CFileListCtrl {
+public:
+    using CFileListCtrl::CFileListCtrl;
+    std::function<QString(const QString&)> storedName;
+
+protected:
+    bool OnDropped() override
+    {
+        const QString name = storedName ? storedName(droppedText()) : QString();
+        return !name.isEmpty() && InsertFile(name, dropRow()) == 0;
+    }
+};
+
+// The name of a file inside one of the two picture folders ("Sub\\File.png"); empty
+// outside them.
+QString nameInPictureFolders(const CFileNameCombo* folders, const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& base : {folders->projectPictureFolder(), folders->commonPictureFolder()}) {
+        const QString root = QDir::cleanPath(base);
+        if (root.isEmpty() || !clean.startsWith(root + QLatin1Char('/'), Qt::CaseInsensitive))
+            continue;
+        QString name = clean.mid(root.size() + 1);
+        return name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    }
+    return QString();
 }
 
 }  // namespace
@@ -123,11 +154,13 @@ bool CPageGMIB_General::OnKillActive() { return TakeControls(); }
 CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* general, QWidget* parent)
     : ObjectPage(TemplateId, parent), m_model(model), m_general(general)
 {
-    m_rows = withId(new CFileListCtrl(this), IdRows);
+    auto* rows = new PictureRowList(this);
+    rows->storedName = [this](const QString& path) { return nameInPictureFolders(m_folder, path); };
+    m_rows = withId<CFileListCtrl>(rows, IdRows);
     m_rows->Init(model.document(), model.twoPicture(),
                  model.twoPicture() ? GmibSheetModel::HeaderStates : GmibSheetModel::HeaderRanges);
     m_rows->ShareArrays(*general);
-    m_rows->RegisterDropTarget();
+    m_rows->RegisterDropTarget(CElementDropTarget::TextFormat());
     m_folder = withId(new CFileNameCombo(this), IdFolder);
     m_files = withId(new CDragSourceListBox(this), IdFiles);
     m_preview = withId(new QLabel(this), IdPreview);

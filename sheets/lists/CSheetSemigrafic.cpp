@@ -28,8 +28,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr unsigned TextNone = 51532;
+constexpr int DefaultTableCharacter = 60;
 }
 
 // ---- General page
@@ -212,7 +215,8 @@ bool CPageSemigrafic_Attribut::OnSetActive()
         LoadFontComments(name);
     }
     if (m_characters->rowCount() > 0) {
-        const int row = 60 - 32;
+        const int code = tableCharacter ? tableCharacter() : DefaultTableCharacter;
+        const int row = std::clamp(code, 32, 255) - 32;
         m_characters->setCurrentCell(row, 0);
         m_characters->scrollToItem(m_characters->item(row, 0));
         m_characters->setFocus();
@@ -327,7 +331,7 @@ CSheetSemigrafic::CSheetSemigrafic(CVisuDoc* doc, const QString* name, QWidget* 
         m_table->m_bEmbedded = 1;
         m_table->m_bLockCharSet = 1;
         m_table->m_nCharSet = SemigraficFontIndex(doc);
-        m_table->m_nCharCode = 60;
+        m_table->m_nCharCode = DefaultTableCharacter;
         if (m_table->OnInitDialog() == 0) {
             m_tablePage = new CharTablePage(m_table, this);
             AddPage(m_tablePage, loadText(ListText::CharTable));
@@ -335,6 +339,7 @@ CSheetSemigrafic::CSheetSemigrafic(CVisuDoc* doc, const QString* name, QWidget* 
     }
     if (name && !name->isEmpty() && m_model.objectId() == 0)
         SetApplyVisible(false);
+    m_attributes->tableCharacter = [this] { return m_table ? int(m_table->m_nCharCode) : DefaultTableCharacter; };
     m_general->loadObject = [this](qint32 id) {
         m_model.Load(id);
         Refill();

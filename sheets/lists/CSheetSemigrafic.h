@@ -11,6 +11,8 @@
 #include "SemigraficFont.h"
 #include "TmibSheetModel.h"
 
+#include <functional>
+
 class CFieldListCtrl;
 class CPageCharTable;
 class QComboBox;
@@ -66,6 +68,8 @@ public:
     int previewedIndex() const { return m_previewed; }
     QRect previewRect() const;
     const QString& loadedFont() const { return m_loadedFont; }
+    // The character table page's current character, which the list shows on activation.
+    std::function<int()> tableCharacter;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

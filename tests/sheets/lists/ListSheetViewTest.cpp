@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +187,7 @@ TEST_F(ListSheetView, ASemigraphicObjectFromThePanelFont)
     ASSERT_TRUE(sheet.SetActivePage(page));
     QTableWidget* characters = page->characterList();
     ASSERT_EQ(characters->rowCount(), 224) << str(prompts.prompts().isEmpty() ? QString() : prompts.prompts()[0].text);
+    EXPECT_EQ(characters->currentRow(), 60 - 32) << "the character table's current character";
     EXPECT_EQ(characters->item('A' - 32, 0)->text(), QStringLiteral("A"));
     characters->clearSelection();
     for (int code : {'A', 'B', 'C'})
@@ -439,4 +442,35 @@ TEST_F(ListSheetView, RowKeysOfThePicturePage)
     QTest::keyClick(page->firstEdit(), Qt::Key_Return);
     EXPECT_TRUE(sheet.isVisible()) << "Return elsewhere does nothing";
     EXPECT_EQ(sheet.result(), 0);
+}
+
+TEST_F(ListSheetView, FilesDroppedOnThePictureRowsAreStoredByTheirNameInThePictureFolders)
+{
+    command(SheetCommand::New, 0);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.show();
+    CPageGMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    const QString grafic = doc->GetProjectFolder() + QStringLiteral("Grafic");
+    ASSERT_TRUE(QDir().mkpath(grafic + QStringLiteral("/Sub")));
+    ASSERT_TRUE(QFile::copy(grafic + QStringLiteral("/Valve_open.png"), grafic + QStringLiteral("/Sub/Open.png")));
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::copy(grafic + QStringLiteral("/Valve_open.png"), outside.filePath(QStringLiteral("Far.png"))));
+    const struct {
+        QString path;
+        bool taken;
+    } drops[] = {{grafic + QStringLiteral("/Valve_closed.png"), true},
+                 {grafic + QStringLiteral("/Sub/Open.png"), true},
+                 {outside.filePath(QStringLiteral("Far.png")), false},
+                 {grafic + QStringLiteral("/Sub/../../Demo.mdb"), false}};
+    for (const auto& drop : drops) {
+        QMimeData data;
+        data.setText(drop.path);
+        EXPECT_EQ(page->rowList()->dropTarget().OnDrop(&data), drop.taken) << str(drop.path);
+    }
+    FileListRows& rows = sheet.model().rows();
+    ASSERT_EQ(rows.GetCount(), 2);
+    EXPECT_EQ(rows.GetFileName(0), QStringLiteral("Valve_closed.png"));
+    EXPECT_EQ(rows.GetFileName(1), QStringLiteral("Sub\\Open.png"));
 }
