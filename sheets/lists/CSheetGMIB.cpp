@@ -128,7 +128,8 @@ CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows,
 void CPageGMIB_General::FillControls()
 {
     m_filling = true;
-    fillNames(m_model.document(), m_model.document() ? &m_names : nullptr, m_model.name, m_model.objectId(),
+    CVisuDoc* doc = m_model.document();
+    fillNames(doc, doc ? &m_names : nullptr, doc ? doc->nameList(TabGmib) : nullptr, m_model.name, m_model.objectId(),
               m_model.group);
     m_comment->setText(m_model.comment);
     m_sizable->setChecked(m_model.record.IsSizable != 0);

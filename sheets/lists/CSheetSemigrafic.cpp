@@ -95,7 +95,8 @@ void CPageSemigrafic_General::fillFonts()
 void CPageSemigrafic_General::FillControls()
 {
     m_filling = true;
-    fillNames(m_model.document(), m_model.document() ? &m_names : nullptr, m_model.name, m_model.objectId(),
+    CVisuDoc* doc = m_model.document();
+    fillNames(doc, doc ? &m_names : nullptr, doc ? doc->nameList(TabTmib) : nullptr, m_model.name, m_model.objectId(),
               m_model.group);
     m_comment->setText(m_model.comment);
     m_number->setValue(m_model.numberField);

@@ -72,7 +72,8 @@ CPageTMIB_General::CPageTMIB_General(TmibSheetModel& model, CFieldListCtrl* rows
 void CPageTMIB_General::FillControls()
 {
     m_filling = true;
-    fillNames(m_model.document(), m_model.document() ? &m_names : nullptr, m_model.name, m_model.objectId(),
+    CVisuDoc* doc = m_model.document();
+    fillNames(doc, doc ? &m_names : nullptr, doc ? doc->nameList(TabTmib) : nullptr, m_model.name, m_model.objectId(),
               m_model.group);
     m_comment->setText(m_model.comment);
     m_number->setValue(m_model.numberField);

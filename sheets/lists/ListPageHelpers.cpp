@@ -1,14 +1,18 @@
 #include "ListPageHelpers.h"
 
 #include "CCBObjektName.h"
+#include "CNameList.h"
 #include "CVisuDoc.h"
 #include "DataExchange.h"
 #include "SheetProtocol.h"
 #include "SheetViewHelpers.h"
+#include "UserMessages.h"
+#include "UserPrompts.h"
 
 namespace {
 // Name combo options: a stored object, a new one (locked, no menu), one opened from a
 // picker (no new, no copy).
+constexpr unsigned TextNameUsed = 51210;
 constexpr unsigned short NameFlags = 0x100, NewNameFlags = 0x130, PickerNameFlags = 0x2500, GroupFlags = 0x215;
 }  // namespace
 
@@ -20,8 +24,10 @@ ListGeneralPage::ListGeneralPage(int templateId, QWidget* parent) : ObjectPage(t
     m_group->SetOwner(this);
 }
 
-void ListGeneralPage::fillNames(CVisuDoc* doc, CNameList* names, const QString& name, qint32 id, const QString& group)
+void ListGeneralPage::fillNames(CVisuDoc* doc, CNameList* names, CNameList* tableNames, const QString& name, qint32 id,
+                                const QString& group)
 {
+    m_tableNames = tableNames;
     const bool filling = m_filling;
     m_filling = true;
     unsigned short flags = NameFlags;
@@ -45,6 +51,16 @@ bool ListGeneralPage::takeNames(qint32 ownId, QString* name, QString* group)
         if (!m_name->Validate(ownId, dx))
             return;
         *name = m_name->GetName().trimmed();
+        // The combo knows the objects of its kind only; the table holds the other kind too.
+        if (m_tableNames && m_tableNames->GetList() == 0) {
+            for (int i = 1; i < m_tableNames->GetCount(); ++i) {
+                if (m_tableNames->GetID(i) != ownId && m_tableNames->GetName(i).compare(*name, Qt::CaseInsensitive) == 0) {
+                    DisplayUserMessage(TextNameUsed, CaptionWarning, MessageBox::Ok | MessageBox::IconWarning, *name);
+                    dx->Fail();
+                    return;
+                }
+            }
+        }
         dx->PrepareCtrl(m_group);
         if (!m_group->Validate(0, dx))
             return;

@@ -30,8 +30,11 @@ public:
     static constexpr int IdName = 1725, IdGroup = 1688;
     ListGeneralPage(int templateId, QWidget* parent);
 
-    // Shows the object's name and group; names: the objects of the sheet's own kind.
-    void fillNames(CVisuDoc* doc, CNameList* names, const QString& name, qint32 id, const QString& group);
+    // Shows the object's name and group; names: the objects of the sheet's own kind, which
+    // the combo offers; tableNames: every object of the table, which no other may share a
+    // name with.
+    void fillNames(CVisuDoc* doc, CNameList* names, CNameList* tableNames, const QString& name, qint32 id,
+                   const QString& group);
     // Checks both combos (the framework's messages, focus on the failing one); false keeps
     // the page.
     bool takeNames(qint32 ownId, QString* name, QString* group);
@@ -54,5 +57,6 @@ protected:
 
     CCBObjektName* m_name;
     CCBObjektName* m_group;
+    CNameList* m_tableNames = nullptr;
     bool m_filling = false;
 };

@@ -311,6 +311,12 @@ TEST_F(ListSheetView, TheNameComboPicksCopiesAndChecksNamesOfItsOwnKind)
     sheet.applyButton()->setEnabled(true);
     EXPECT_FALSE(sheet.ApplyNow());
     EXPECT_EQ(sheet.GetActivePage(), sheet.general());
+    // Nor may it share its name with a semigraphic object, which lives in the same table.
+    const int refused = promptsWith(51210);
+    retype(name->lineEdit(), QStringLiteral("arrows"));
+    sheet.applyButton()->setEnabled(true);
+    EXPECT_FALSE(sheet.ApplyNow());
+    EXPECT_EQ(promptsWith(51210), refused + 1);
 }
 
 TEST_F(ListSheetView, GraphicListNamesHoldOnlyListsOfTheirKind)
