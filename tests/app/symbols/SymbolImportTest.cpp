@@ -340,8 +340,9 @@ TEST_F(SymbolImportTest, BindingCreatesAttachesAndBindsByName)
                                               {"var", "acc", QStringLiteral("Speed"), "DINT"}});
     svAMIB speed;
     speed.Name = QStringLiteral("Speed");
-    ASSERT_EQ(doc->recordset(TabAmib)->Write(0, &speed), 0);
-    const qint32 speedId = qint32(scalar("SELECT CommonID FROM VAMIB WHERE Name = ?1", QStringLiteral("Speed")));
+    speed.CommonID = doc->GetNewMasterID();
+    ASSERT_EQ(doc->recordset(TabAmib)->Write(speed.CommonID, &speed), 0);
+    const qint32 speedId = speed.CommonID;
     const qint32 level = pc(QStringLiteral("Level"), QString(), d, s);
     const qint32 quotedPc = pc(QStringLiteral("P_q"), quoted, d, s);
     setIni("PCs", "1");
