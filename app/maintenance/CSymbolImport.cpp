@@ -319,7 +319,8 @@ QList<qint32> CSymbolImport::pcsUsing(const QString& name) const
     QList<qint32> ids;
     dao::Error error;
     dao::Statement* st = m_doc->GetDatabase()->statement(
-        "SELECT \"CommonID\" FROM \"VPC\" WHERE \"CommonID\" > 0 AND \"DriverID\" = ?1 AND \"StationID\" = ?2"
+        // The name is the narrow key: "+" keeps the driver and station indexes out of the plan.
+        "SELECT \"CommonID\" FROM \"VPC\" WHERE \"CommonID\" > 0 AND +\"DriverID\" = ?1 AND +\"StationID\" = ?2"
         " AND \"Symbol_Offs\" = ?3 COLLATE CASEBLIND ORDER BY rowid",
         &error);
     if (!st) {

@@ -5,6 +5,8 @@
 
 #include "CPlcDriverList.h"
 #include "CSymbolImport.h"
+#include "ExchangeServices.h"
+#include "ProjectCodeGenerator.h"
 #include "PlcDriverHost.h"
 #include "PrivateProfile.h"
 #include "Statement.h"
@@ -408,6 +410,21 @@ TEST_F(SymbolImportTest, StationNameLeavingTheFolderIsRefusedForFiles)
     EXPECT_EQ(linesWith(QStringLiteral("../evil")), 1);
     EXPECT_FALSE(QFile::exists(QFileInfo(folder()).dir().filePath(QStringLiteral("evil.mdb"))));
     EXPECT_EQ(fileBytes(QStringLiteral("TCP1.SMB")).size(), 48);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SymbolImportTest, CodeGenerationStartsTheImportOnItsOwnDocument)
+{
+    CVisuDoc* seen = nullptr;
+    exchangeServices().ImportAllSymbols = [&seen](CVisuDoc* d) { seen = d; };
+    ProjectCodeGenerator generator(*doc);
+    ASSERT_TRUE(generator.generator().hooks().beginSymbolImport);
+    generator.generator().hooks().beginSymbolImport(generator.document());
+    exchangeServices().ImportAllSymbols = nullptr;
+    EXPECT_EQ(seen, doc.get());
 }
 
 }  // namespace
