@@ -359,6 +359,7 @@ void CSymbolImport::AttachSymbols(bool createVariables, bool attachObjects)
     svPC templ;
     pcs->Read(0, &templ);
     templ.PcInfo = m_driver.Name;
+    templ.DriverInfo = m_driver.Name;  // the lists show the driver by it
     templ.DriverID = m_driver.CommonID;
     templ.StationID = m_station.ID;
     templ.Fixed_Base = templ.Fixed_Offs = templ.Fixed_Frmt = 1;
