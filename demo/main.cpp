@@ -9,6 +9,7 @@
 #include "DemoProject.h"
 #include "DemoStation.h"
 #include "DemoSymbols.h"
+#include "DemoControllerSymbols.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -42,7 +43,8 @@ int main(int argc, char** argv)
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
         || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)
-        || !AddDemoSymbols(path, &error) || !AddDemoNetPlugins(path, &error)) {
+        || !AddDemoSymbols(path, &error) || !AddDemoNetPlugins(path, &error)
+        || !AddDemoControllerSymbols(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }
