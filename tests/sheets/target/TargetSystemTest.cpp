@@ -593,6 +593,7 @@ TEST_F(TargetSystemTest, FunctionPageWordsAddTheInitEvents)
     // The real page on a graphic and on a text panel.
     installFunctionPage();
     doc->deviceList().BindAll();
+    int shown = 0;
     for (const int family : {2, 1}) {
         SCOPED_TRACE(family);
         const QList<sTargetEntry> entries = BuildTargetEntries(doc->deviceList());
@@ -616,11 +617,16 @@ TEST_F(TargetSystemTest, FunctionPageWordsAddTheInitEvents)
         device->GetEventMask(&low, &high);
         EXPECT_EQ(page->model().maskLow(), targetsys::InitEvents & low);
         EXPECT_EQ(page->model().maskHigh(), 0u);
-        for (const auto& offer : page->model().offered())
-            for (const auto& entry : doc->functionCatalogue().entries())
-                if (entry.fileName == offer.fileName)
+        ++shown;
+        for (const auto& offer : page->model().offered()) {
+            for (const auto& entry : doc->functionCatalogue().entries()) {
+                if (entry.fileName == offer.fileName) {
                     EXPECT_TRUE(entry.lowEvents & targetsys::InitEvents & low) << offer.fileName.toStdString();
+                }
+            }
+        }
     }
+    EXPECT_GT(shown, 0);
     sheetPageFactories() = saved;
 }
 
