@@ -341,21 +341,7 @@ CSheetSemigrafic::CSheetSemigrafic(CVisuDoc* doc, const QString* name, QWidget* 
     if (name && !name->isEmpty() && m_model.objectId() == 0)
         SetApplyVisible(false);
     m_attributes->tableCharacter = [this] { return m_table ? int(m_table->m_nCharCode) : DefaultTableCharacter; };
-    m_general->loadObject = [this](qint32 id) {
-        m_model.Load(id);
-        Refill();
-        m_general->SetModified(false);
-        m_attributes->SetModified(false);
-    };
-    m_general->newObject = [this] {
-        m_model.TurnIntoNew();
-        Refill();
-    };
-    m_general->copyObject = [this] {
-        m_model.CopyAsNew();
-        Refill();
-    };
-    m_general->hasChanges = [this] { return m_general->IsModified() || m_attributes->IsModified(); };
+    m_general->connectSheet(m_model, m_attributes, [this] { Refill(); });
 }
 
 void CSheetSemigrafic::Refill()

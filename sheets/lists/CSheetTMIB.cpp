@@ -416,21 +416,7 @@ CSheetTMIB::CSheetTMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
     AddPage(m_attributes, loadText(ListText::Entries));
     if (name && !name->isEmpty() && m_model.objectId() == 0)
         SetApplyVisible(false);
-    m_general->loadObject = [this](qint32 id) {
-        m_model.Load(id);
-        Refill();
-        m_general->SetModified(false);
-        m_attributes->SetModified(false);
-    };
-    m_general->newObject = [this] {
-        m_model.TurnIntoNew();
-        Refill();
-    };
-    m_general->copyObject = [this] {
-        m_model.CopyAsNew();
-        Refill();
-    };
-    m_general->hasChanges = [this] { return m_general->IsModified() || m_attributes->IsModified(); };
+    m_general->connectSheet(m_model, m_attributes, [this] { Refill(); });
 }
 
 void CSheetTMIB::Refill()

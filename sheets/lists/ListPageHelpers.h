@@ -46,6 +46,28 @@ public:
     std::function<void()> copyObject;
     std::function<bool()> hasChanges;
 
+    // The hooks of a sheet whose model loads, starts anew and copies, and whose second page
+    // shows the object's rows; refill shows the model on both pages.
+    template <class Model>
+    void connectSheet(Model& model, ObjectPage* rows, std::function<void()> refill)
+    {
+        loadObject = [this, &model, rows, refill](qint32 id) {
+            model.Load(id);
+            refill();
+            SetModified(false);
+            rows->SetModified(false);
+        };
+        newObject = [&model, refill] {
+            model.TurnIntoNew();
+            refill();
+        };
+        copyObject = [&model, refill] {
+            model.CopyAsNew();
+            refill();
+        };
+        hasChanges = [this, rows] { return IsModified() || rows->IsModified(); };
+    }
+
     void OnObjSelEndOk(long id, int controlId) override;
     bool OnObjCheckChange(long id, int controlId) override;
     void OnObjEditChange(long id, int controlId) override;

@@ -95,6 +95,13 @@ protected:
         QSignalSpy spy(thread, &Thread::finished);
         return spy.wait(20000);
     }
+    QString messageTexts() const
+    {
+        QStringList list;
+        for (const auto& prompt : prompts.prompts())
+            list.append(prompt.caption + QStringLiteral(": ") + prompt.text);
+        return list.join(u'\n');
+    }
     QStringList messageCaptions() const
     {
         QStringList list;
@@ -295,7 +302,7 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
     QDir().mkpath(VISTREL_SCREENSHOT_DIR);
     thread->window()->grab().save(VISTREL_SCREENSHOT_DIR "/download-progress.png");
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"}) << messageTexts().toStdString();
     EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
     for (const QString& name : generated)
         EXPECT_EQ(fileBytes(memory.filePath(name)), fileBytes(project + name)) << str(name);
