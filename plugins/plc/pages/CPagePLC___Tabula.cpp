@@ -9,6 +9,7 @@
 #include "ProfileLanguage.h"
 #include "ProfileRules.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,6 +37,8 @@ constexpr unsigned short StationOptions = 528;
 
 constexpr int IdName = 1003, IdDriver = 1018, IdComment = 1037, IdCommentCaption = 1437;
 constexpr int IdStation = 1206, IdStationNumber = 1016, IdProtocolName = 1021, IdCycle = 1026;
+constexpr int IdNameCaption = 2348, IdDriverCaption = 1484, IdProtocolCaption = 2041, IdCycleCaption = 1286;
+constexpr int IdStationCaption = 2025;
 constexpr int IdAddressBox = 2040, IdFormatList = 2051, IdOwnPc = 2022, IdArrayBit = 2023, IdBitNumber = 1027;
 constexpr int IdArrayText = 1032, IdBitCaption = 2043, IdFormatEdit = 2028;
 
@@ -44,6 +47,13 @@ const char* const ShowKeys[] = {"ShowAddressDef", "ShowLength", "ShowType",    "
 const char* const TextKeys[] = {"AddressDefText", "LengthText", "TypeText",    "BaseText", "OffsText",
                                 "FrmtText",       "BitText",    "TrigBitText", "Ext1Text", "Ext2Text"};
 const int CaptionIds[] = {2052, 2007, 2008, 2006, 2024, 2029, 2027, 2009, 2014, 2015};
+// The program's own captions of the address fields, length to extension 2.
+const unsigned HostFieldCaptions[] = {121, 120, 116, 117, 119, 118, 122, 123, 124};
+// Which of the program's ten default titles (counting from 0) caption which control.
+const std::pair<int, int> HostTitleCaptions[] = {{IdNameCaption, 0},    {IdDriverCaption, 1}, {IdProtocolCaption, 2},
+                                                 {IdCycleCaption, 3},   {IdOwnPc, 5},         {IdArrayBit, 6},
+                                                 {IdCommentCaption, 7}, {IdAddressBox, 8}};
+constexpr unsigned TextHostStationCaption = 21005;
 
 void setControlId(QWidget* w, int id)
 {
@@ -124,11 +134,16 @@ void CPagePLC___Tabula::buildControls()
     stationRow->addWidget(m_station, 2);
     stationRow->addWidget(new QLabel(loadText(TextStationNumber), this));
     stationRow->addWidget(m_stationNumber, 1);
-    shared->addRow(loadText(TextName), m_namePlaceholder);
-    shared->addRow(loadText(TextDriver), m_driverPlaceholder);
-    shared->addRow(loadText(TextProtocol), m_protocolName);
-    shared->addRow(loadText(TextStation), stationRow);
-    shared->addRow(loadText(TextCycleLabel), m_cycleTime);
+    auto newCaption = [this](unsigned textId, int controlId) {
+        auto* label = new QLabel(loadText(textId), this);
+        setControlId(label, controlId);
+        return label;
+    };
+    shared->addRow(newCaption(TextName, IdNameCaption), m_namePlaceholder);
+    shared->addRow(newCaption(TextDriver, IdDriverCaption), m_driverPlaceholder);
+    shared->addRow(newCaption(TextProtocol, IdProtocolCaption), m_protocolName);
+    shared->addRow(newCaption(TextStation, IdStationCaption), stationRow);
+    shared->addRow(newCaption(TextCycleLabel, IdCycleCaption), m_cycleTime);
     shared->addRow(m_commentCaption, m_commentPlaceholder);
 
     // A bit of a station's array, or an own PC: only PCs of mode 8 choose.
@@ -197,8 +212,10 @@ void CPagePLC___Tabula::buildControls()
         setControlId(label, CaptionIds[i]);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         const unsigned fallback = i == 0 ? TextAddressDefLabel : TextFirstField + unsigned(i - 1);
-        label->setText(profileLanguageText(profile, languageSection, QString::fromLatin1(TextKeys[i]),
-                                           loadText(fallback)));
+        const QString profileCaption =
+            profileLanguageText(profile, languageSection, QString::fromLatin1(TextKeys[i]));
+        m_profileCaption[size_t(i)] = !profileCaption.isEmpty();
+        label->setText(profileCaption.isEmpty() ? loadText(fallback) : profileCaption);
         m_labels[size_t(i)] = label;
         field->hide();
         label->hide();
@@ -410,9 +427,35 @@ void CPagePLC___Tabula::FillFormatList()
     m_format->setCurrentIndex(m_format->findData(m_record.Adr_Frmt));
 }
 
+// Without the program's titles the page keeps its own captions; a profile's caption always wins.
+void CPagePLC___Tabula::TakeHostCaptions()
+{
+    const auto titlesFn = hostCallback<PlcPcDefaultTitlesFn>("g_PcGetDefaultPcTitles");
+    if (!titlesFn)
+        return;
+    QString titles[10];
+    if (titlesFn(m_host, titles)) {
+        for (const auto& [controlId, title] : HostTitleCaptions) {
+            QWidget* w = GetDlgItem(this, controlId);
+            if (auto* label = qobject_cast<QLabel*>(w))
+                label->setText(titles[title]);
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                button->setText(titles[title]);
+            else if (auto* box = qobject_cast<QGroupBox*>(w))
+                box->setTitle(titles[title]);
+        }
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(this, IdStationCaption)))
+            label->setText(loadText(TextHostStationCaption));
+    }
+    for (int i = 1; i < FieldCount; ++i)
+        if (!m_profileCaption[size_t(i)])
+            m_labels[size_t(i)]->setText(loadText(HostFieldCaptions[i - 1]));
+}
+
 int CPagePLC___Tabula::OnInitDialog()
 {
     RefreshFromContext();
+    TakeHostCaptions();
     const bool wasLoading = m_loading;
     m_loading = true;
     m_station->Init(m_context.stationNames, m_context.stationName.trimmed(), IdStation, StationOptions);

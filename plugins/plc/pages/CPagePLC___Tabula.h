@@ -87,6 +87,7 @@ protected:
     bool event(QEvent* event) override;
 
     void buildControls();
+    void TakeHostCaptions();
     void RefreshFromContext();
     void ShowFields();
     void TakeDisplayFields();
@@ -143,6 +144,7 @@ protected:
     std::array<QString, FieldCount> m_positions;
     std::array<QWidget*, FieldCount> m_fields{};
     std::array<QLabel*, FieldCount> m_labels{};
+    std::array<bool, FieldCount> m_profileCaption{};
     QComboBox* m_namePlaceholder = nullptr;
     QComboBox* m_driverPlaceholder = nullptr;
     QLineEdit* m_commentPlaceholder = nullptr;

@@ -71,9 +71,9 @@ TEST_F(ReportRows, BitAddressesAndStations)
 {
     ReportOptions options;
     auto writer = fileWriter(&options);
-    EXPECT_EQ(writer->FormatBitAddress(pcId, -1), QStringLiteral("(Station)  S7; DB10.DBW4"));
+    EXPECT_EQ(writer->FormatBitAddress(pcId, -1), QStringLiteral("(Own address)  S7; DB10.DBW4"));
     EXPECT_EQ(writer->FormatBitAddress(0, -1), QStringLiteral("<none>"));
-    EXPECT_EQ(writer->FormatBitAddress(pcId, 3), QStringLiteral("(Station: S7; DB10.DBW4)  Bit 3"));
+    EXPECT_EQ(writer->FormatBitAddress(pcId, 3), QStringLiteral("(Station array: S7; DB10.DBW4)  Bit 3"));
     EXPECT_EQ(writer->GetStationText(0), QStringLiteral("<none>"));
     EXPECT_EQ(writer->GetStationText(4711), QStringLiteral("; ")) << "an id without a row";
 }

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,8 @@ struct FakeHost {
     int modifiedCalls = 0;
     bool createsArray = false;
     bool sheetNamesStation = false;
+    bool offersTitles = false;
+    int titlesAnswer = 1;
     svPC arrayPc;
 };
 FakeHost host;
@@ -65,8 +69,16 @@ extern "C" int fakeSetVpcTemp(QWidget*, svPC*, sVpcTemp* context)
     }
     return 1;
 }
+extern "C" int fakeTitles(QWidget*, QString* titles)
+{
+    for (int i = 0; i < 10; ++i)
+        titles[i] = QStringLiteral("T%1").arg(i + 1);
+    return host.titlesAnswer;
+}
 extern "C" void* fakeLookup(const char* name)
 {
+    if (qstrcmp(name, "g_PcGetDefaultPcTitles") == 0)
+        return host.offersTitles ? reinterpret_cast<void*>(&fakeTitles) : nullptr;
     const std::pair<const char*, void*> table[] = {
         {"g_DisplayUserMessage", reinterpret_cast<void*>(&fakeDisplay)},
         {"g_PcOnSetModified", reinterpret_cast<void*>(&fakeSetModified)},
@@ -360,3 +372,43 @@ TEST_F(TabulaPcPageRulesTest, NextMessageBitRunsTheProfilesRulesOnlyForTheNextBi
 }
 
 }  // namespace
+
+TEST_F(TabulaPcPageRulesTest, TheProgramsTitlesCaptionTheSharedControlsAndFieldsWithoutAProfileCaption)
+{
+    auto text = [this](int id) {
+        QWidget* w = GetDlgItem(page, id);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text();
+        auto* box = qobject_cast<QGroupBox*>(w);
+        return box ? box->title() : QStringLiteral("<missing>");
+    };
+    struct Case {
+        bool offered;
+        int answer;
+        QString name, cycle, ownPc, arrayBit, comment, addressBox, station, length;
+    };
+    const Case cases[] = {
+        {false, 1, loadText(81429), loadText(81404), loadText(81426), loadText(81427), loadText(81405),
+         loadText(81425), loadText(81423), loadText(81431)},
+        {true, 0, loadText(81429), loadText(81404), loadText(81426), loadText(81427), loadText(81405),
+         loadText(81425), loadText(81423), loadText(121)},
+        {true, 1, "T1", "T4", "T6", "T7", "T8", "T9", loadText(21005), loadText(121)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offered << " " << c.answer);
+        host.offersTitles = c.offered;
+        host.titlesAnswer = c.answer;
+        open(8);
+        EXPECT_EQ(str(text(2348)), str(c.name));
+        EXPECT_EQ(str(text(1286)), str(c.cycle));
+        EXPECT_EQ(str(text(2022)), str(c.ownPc));
+        EXPECT_EQ(str(text(2023)), str(c.arrayBit));
+        EXPECT_EQ(str(text(1437)), str(c.comment));
+        EXPECT_EQ(str(text(2040)), str(c.addressBox));
+        EXPECT_EQ(str(text(2025)), str(c.station));
+        EXPECT_EQ(str(text(2007)), str(c.length));
+        EXPECT_EQ(str(text(2024)), "Data register") << "the profile's caption wins";
+    }
+}
