@@ -19,11 +19,7 @@ constexpr int IdHidePassword = 2050, IdStateBox = 12080, IdDisconnected = 2051, 
 constexpr int IdBackup = 2053, IdSendToPrinter = 2054;
 enum { StationNo = 2, MaxStationNo = 3 };
 
-void setControlId(QWidget* w, int id)
-{
-    SetDlgCtrlID(w, id);
-    w->setObjectName(QString::number(id));
-}
+using driverpage::setControlId;
 
 extern "C" {
 typedef long (*MinMaxIntFn)(CDataExchange*, long, long, long);
