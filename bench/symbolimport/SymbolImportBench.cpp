@@ -10,12 +10,11 @@
 #include "LanguagePack.h"
 #include "PlcDriverHost.h"
 #include "ProgramSettings.h"
+#include "ProjectCopy.h"
 #include "Transaction.h"
 #include "Workbook.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -121,17 +120,7 @@ Pristine& pristine()
 
 std::unique_ptr<CVisuDoc> freshCopy(QTemporaryDir& into)
 {
-    const QString source = pristine().path;
-    const QString target = into.filePath(QStringLiteral("Demo.mdb"));
-    QFile::copy(source, target);
-    const QDir from(source.chopped(4));
-    QDir().mkpath(into.filePath(QStringLiteral("Demo")));
-    for (const QString& name : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(name), into.filePath(QStringLiteral("Demo/") + name));
-    auto doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
-    if (!doc->OpenDatabase(target))
-        doc.reset();
-    return doc;
+    return OpenProjectCopy(pristine().path, into, QStringLiteral(VISTREL_BIN_DIR));
 }
 
 void BM_ImportDriverSymbols(benchmark::State& state)
