@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "DemoStation.h"
 #include "Filter.h"
 #include "ProjectSchema.h"
 
@@ -86,41 +87,12 @@ bool AddDemoNetPlugins(const QString& databasePath, QString* error)
     driver.StationID = driver.CommonID;
     driver.StationCount = 1;
 
-    // The station's system arrays at the places the station sheet's overlap check accepts.
-    CDaoUserRecordset pcs(VPC_Def, db.get());
-    struct Array {
-        const char* name;
-        qint32 svSTATION::*area;
-        qint32 offset;
-        qint16 bits;
+    // The address text as the plug-in writes it for station number 1.
+    auto addressText = [](qint32 offset, qint16 bits) {
+        return QStringLiteral("1 a: 0.%1.0; T0; F0; L%2").arg(offset).arg(bits);
     };
-    const Array arrays[] = {{"Keyboard_PLC_Line", &svSTATION::KeyboardArrayPCID, 200, 16},
-                            {"LED_PLC_Line", &svSTATION::LedBitArrayPCID, 300, 80},
-                            {"Faults_PLC_Line", &svSTATION::FaultBitArrayPCID, 305, 256},
-                            {"MsgReg_PLC_Line", &svSTATION::MsgRegArrayPCID, 400, 16},
-                            {"Ack_PLC_Line", &svSTATION::AckBitArrayPCID, 500, 256}};
-    for (const Array& a : arrays) {
-        svPC pc;
-        pcs.Read(0, &pc);
-        pc.CommonID = common.MasterID++;
-        pc.Name = QString::fromLatin1(a.name);
-        pc.UseCount = 1;
-        pc.DriverInfo = driver.Name;
-        pc.DriverID = driver.CommonID;
-        pc.StationID = station.ID;
-        pc.PcType = 16;
-        pc.State = 0x4000;
-        pc.Length = a.bits;
-        pc.Adr_Offs = a.offset;
-        // The address text as the plug-in writes it for station number 1.
-        pc.PcInfo = QStringLiteral("1 a: 0.%1.0; T0; F0; L%2").arg(a.offset).arg(a.bits);
-        for (QString* symbol : {&pc.Symbol_Type, &pc.Symbol_Base, &pc.Symbol_Offs, &pc.Symbol_Frmt, &pc.Symbol_Bit,
-                                &pc.Symbol_Trig_Bit, &pc.Symbol_Ext1, &pc.Symbol_Ext2})
-            *symbol = QStringLiteral(" ");
-        if (pcs.Write(pc.CommonID, &pc) != 0)
-            return fail(error, QStringLiteral("cannot write the arrays of the demo's TCP station"));
-        station.*a.area = pc.CommonID;
-    }
+    if (!PlaceDemoStationArrays(db.get(), common, station, driver, addressText, error))
+        return false;
 
     if (drivers.Write(driver.CommonID, &driver) != 0 || ports.Write(port.CommonID, &port) != 0
         || stations.Write(station.ID, &station) != 0

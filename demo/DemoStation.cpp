@@ -5,6 +5,49 @@
 #include "Filter.h"
 #include "ProjectSchema.h"
 
+bool PlaceDemoStationArrays(dao::Database* db, svCommon& common, svSTATION& station, const svDRIVER& driver,
+                            const std::function<QString(qint32 offset, qint16 bits)>& addressText, QString* error)
+{
+    CDaoUserRecordset pcs(VPC_Def, db);
+    struct Array {
+        const char* kind;
+        qint32 svSTATION::*area;
+        qint32 offset;
+        qint16 bits;
+    };
+    // At the places the station sheet's overlap check accepts.
+    const Array arrays[] = {{"Keyboard", &svSTATION::KeyboardArrayPCID, 200, 16},
+                            {"LED", &svSTATION::LedBitArrayPCID, 300, 80},
+                            {"Faults", &svSTATION::FaultBitArrayPCID, 305, 256},
+                            {"MsgReg", &svSTATION::MsgRegArrayPCID, 400, 16},
+                            {"Ack", &svSTATION::AckBitArrayPCID, 500, 256}};
+    for (const Array& a : arrays) {
+        svPC pc;
+        pcs.Read(0, &pc);
+        pc.CommonID = common.MasterID++;
+        pc.Name = QString::fromLatin1(a.kind) + QLatin1Char('_') + station.Name;
+        pc.UseCount = 1;
+        pc.DriverInfo = driver.Name;
+        pc.DriverID = driver.CommonID;
+        pc.StationID = station.ID;
+        pc.PcType = 16;
+        pc.State = 0x4000;
+        pc.Length = a.bits;
+        pc.Adr_Offs = a.offset;
+        pc.PcInfo = addressText(a.offset, a.bits);
+        for (QString* symbol : {&pc.Symbol_Type, &pc.Symbol_Base, &pc.Symbol_Offs, &pc.Symbol_Frmt, &pc.Symbol_Bit,
+                                &pc.Symbol_Trig_Bit, &pc.Symbol_Ext1, &pc.Symbol_Ext2})
+            *symbol = QStringLiteral(" ");
+        if (pcs.Write(pc.CommonID, &pc) != 0) {
+            if (error)
+                *error = QStringLiteral("cannot write the arrays of the demo station %1").arg(station.Name);
+            return false;
+        }
+        station.*a.area = pc.CommonID;
+    }
+    return true;
+}
+
 namespace {
 
 bool fail(QString* error, const QString& text)
@@ -20,42 +63,10 @@ bool fail(QString* error, const QString& text)
 bool placeDemoStationPcs(dao::Database* db, svCommon& common, svSTATION& station, const svDRIVER& driver,
                          QString* error)
 {
+    auto addressText = [](qint32 offset, qint16 bits) { return QStringLiteral("D%1; %2 Bits").arg(offset).arg(bits); };
+    if (!PlaceDemoStationArrays(db, common, station, driver, addressText, error))
+        return false;
     CDaoUserRecordset pcs(VPC_Def, db);
-    struct Array {
-        const char* name;
-        qint32 svSTATION::*area;
-        qint32 offset;
-        qint16 bits;
-    };
-    const Array arrays[] = {{"Keyboard_PLC_Boiler", &svSTATION::KeyboardArrayPCID, 200, 16},
-                            {"LED_PLC_Boiler", &svSTATION::LedBitArrayPCID, 300, 80},
-                            {"Faults_PLC_Boiler", &svSTATION::FaultBitArrayPCID, 305, 256},
-                            {"MsgReg_PLC_Boiler", &svSTATION::MsgRegArrayPCID, 400, 16},
-                            {"Ack_PLC_Boiler", &svSTATION::AckBitArrayPCID, 500, 256}};
-    auto symbolsBlank = [](svPC& pc) {
-        for (QString* symbol : {&pc.Symbol_Type, &pc.Symbol_Base, &pc.Symbol_Offs, &pc.Symbol_Frmt, &pc.Symbol_Bit,
-                                &pc.Symbol_Trig_Bit, &pc.Symbol_Ext1, &pc.Symbol_Ext2})
-            *symbol = QStringLiteral(" ");
-    };
-    for (const Array& a : arrays) {
-        svPC pc;
-        pcs.Read(0, &pc);
-        pc.CommonID = common.MasterID++;
-        pc.Name = QString::fromLatin1(a.name);
-        pc.UseCount = 1;
-        pc.DriverInfo = driver.Name;
-        pc.DriverID = driver.CommonID;
-        pc.StationID = station.ID;
-        pc.PcType = 16;
-        pc.State = 0x4000;
-        pc.Length = a.bits;
-        pc.Adr_Offs = a.offset;
-        pc.PcInfo = QStringLiteral("D%1; %2 Bits").arg(a.offset).arg(a.bits);
-        symbolsBlank(pc);
-        if (pcs.Write(pc.CommonID, &pc) != 0)
-            return fail(error, QStringLiteral("cannot write the demo station's arrays"));
-        station.*a.area = pc.CommonID;
-    }
     svPC boiler;
     if (pcs.Find(dao::Filter::equals(u"[Name]", QStringLiteral("PC_Boiler")), &boiler) != 0)
         return fail(error, QStringLiteral("the demo project has no PC_Boiler"));
