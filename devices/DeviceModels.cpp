@@ -137,7 +137,9 @@ sDeviceDesc* buildDescription(const LibrarySpec& library, int model)
     putInt(d, Help676, 1);
     putInt(d, Print680, text ? 0 : 1);
     putInt(d, Print684, text ? 0 : 1);
-    putRect(d, DisplayRect, 0, 0, w - 1, h - 1);
+    // Unlike the window table, the display's right and bottom lie one past the last pixel:
+    // its readers take right minus left as the width.
+    putRect(d, DisplayRect, 0, 0, w, h);
     putInt(d, Pages704, text ? 1 : 0);
     putInt(d, Int712, 1);
     putInt(d, LanguageKind, text ? 1 : 2);

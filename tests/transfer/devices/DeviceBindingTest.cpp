@@ -295,6 +295,16 @@ TEST(DeviceDll, OurLibrariesDescribeTheirModels)
     QRect page;
     EXPECT_EQ(graphic->GetWindowRect(&page, 1), 1);
     EXPECT_EQ(page.size(), QSize(320, 240));
+    // The display's width and height are right minus left and bottom minus top.
+    struct DisplayCase { const char* library; const char* model; QSize size; };
+    for (const DisplayCase& c : {DisplayCase{"dev___graphic.so", "QP-51", {320, 240}},
+                                 DisplayCase{"dev___visu.so", "QP-60", {640, 480}}}) {
+        CDeviceDll* device = list.FindDevice(c.library, c.model);
+        ASSERT_NE(device, nullptr) << c.model;
+        QRect display;
+        device->GetDisplayRect(&display);
+        EXPECT_EQ(QSize(display.right() - display.left(), display.bottom() - display.top()), c.size) << c.model;
+    }
     const auto areas = graphic->CopyApplicationAreas();
     ASSERT_FALSE(areas.empty());
     EXPECT_EQ(areas.back().size, 0);
