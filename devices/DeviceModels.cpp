@@ -2,6 +2,7 @@
 
 #include "DeviceDescOffsets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -116,6 +117,15 @@ sDeviceDesc* buildDescription(const LibrarySpec& library, int model)
     window(5, w / 8, h / 8, w - w / 8 - 1, h - h / 8 - 1, 1);
     for (int i = 9; i <= 13; ++i)
         window(i, w / 4, h / 4, w - w / 4 - 1, h - h / 4 - 1, 1);
+    // The fixed windows a project may place (the window sheet's Default): placements only,
+    // marked 0 so that choosing the target makes no window rows from them.
+    const int line = std::max(1, h / 8);
+    window(2, w / 4, h / 4, w - w / 4 - 1, h - h / 4 - 1, 0);
+    window(3, 0, 0, w - 1, line - 1, 0);
+    window(4, 0, h - line, w - 1, h - 1, 0);
+    for (int i : {6, 7, 8})
+        window(i, w / 8, h / 8, w - w / 8 - 1, h - h / 8 - 1, 0);
+    window(14, 0, 0, w - 1, line - 1, 0);
 
     putInt(d, ColorCount, m.colors);
     putInt(d, MonochromeColors, m.colors < 2 ? 1 : 0);
@@ -137,7 +147,9 @@ sDeviceDesc* buildDescription(const LibrarySpec& library, int model)
     putInt(d, Help676, 1);
     putInt(d, Print680, text ? 0 : 1);
     putInt(d, Print684, text ? 0 : 1);
-    putRect(d, DisplayRect, 0, 0, w - 1, h - 1);
+    // Unlike the window table, the display's right and bottom lie one past the last pixel:
+    // its readers take right minus left as the width.
+    putRect(d, DisplayRect, 0, 0, w, h);
     putInt(d, Pages704, text ? 1 : 0);
     putInt(d, Int712, 1);
     putInt(d, LanguageKind, text ? 1 : 2);

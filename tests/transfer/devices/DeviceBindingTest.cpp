@@ -295,6 +295,29 @@ TEST(DeviceDll, OurLibrariesDescribeTheirModels)
     QRect page;
     EXPECT_EQ(graphic->GetWindowRect(&page, 1), 1);
     EXPECT_EQ(page.size(), QSize(320, 240));
+    // The display's width and height are right minus left and bottom minus top.
+    struct DisplayCase { const char* library; const char* model; QSize size; };
+    for (const DisplayCase& c : {DisplayCase{"dev___graphic.so", "QP-51", {320, 240}},
+                                 DisplayCase{"dev___visu.so", "QP-60", {640, 480}}}) {
+        CDeviceDll* device = list.FindDevice(c.library, c.model);
+        ASSERT_NE(device, nullptr) << c.model;
+        QRect display;
+        device->GetDisplayRect(&display);
+        EXPECT_EQ(QSize(display.right() - display.left(), display.bottom() - display.top()), c.size) << c.model;
+    }
+    // The fixed windows carry a placement for the window sheet's Default, marked 0 so that no
+    // window row is made from them; the message window 4 is the display's bottom eighth.
+    CDeviceDll* visu = list.FindDevice("dev___visu.so", "QP-60");
+    ASSERT_NE(visu, nullptr);
+    QRect message;
+    EXPECT_EQ(visu->GetWindowRect(&message, 4), 0);
+    EXPECT_EQ(message, QRect(QPoint(0, 420), QPoint(639, 479)));
+    for (int window : {2, 3, 6, 7, 8, 14}) {
+        QRect placed;
+        EXPECT_EQ(visu->GetWindowRect(&placed, window), 0) << window;
+        EXPECT_GE(placed.width(), 8) << window;
+        EXPECT_GE(placed.height(), 8) << window;
+    }
     const auto areas = graphic->CopyApplicationAreas();
     ASSERT_FALSE(areas.empty());
     EXPECT_EQ(areas.back().size, 0);
