@@ -1,4 +1,5 @@
 #include "CVisuDoc.h"
+#include "DocumentSideTables.h"
 #include "WriteProtection.h"
 
 #include "BrowserServices.h"
@@ -122,6 +123,7 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
 CVisuDoc::~CVisuDoc()
 {
     SetWriteProtected(this, false);
+    forgetDocument(this);
     QObject::disconnect(m_fontsChanged);
     if (browserServices().CloseDocumentDialogs)
         browserServices().CloseDocumentDialogs(this);

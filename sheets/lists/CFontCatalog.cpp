@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "CVisuDoc.h"
 #include "CaseBlindLookup.h"
+#include "DocumentSideTables.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "PrivateProfile.h"
@@ -39,8 +40,12 @@ QStringList fontFiles(const QString& folder)
 
 std::map<const CVisuDoc*, int>& namingFlags()
 {
-    static std::map<const CVisuDoc*, int> flags;
-    return flags;
+    // Never destroyed, as a document may close while statics are torn down; a closed
+    // document's entry goes with it, so no later document inherits it.
+    static auto* flags = new std::map<const CVisuDoc*, int>;
+    static const bool forgets = (addDocumentForgetter([](const CVisuDoc* doc) { flags->erase(doc); }), true);
+    (void)forgets;
+    return *flags;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "CSheetTMIB.h"
 
 #include "CCBObjektName.h"
+#include "CCharSet.h"
+#include "CComboToolBar.h"
 #include "CFieldListCtrl.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
@@ -23,6 +25,38 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// The character set that the main window's font bar shows for this document; null when
+// it shows none (no bar, another document, an empty list, a text panel's hidden list).
+const CCharSet* fontBarCharSet(CVisuDoc* doc)
+{
+    const CComboToolBar* bar = CComboToolBar::instance();
+    if (!doc || !bar || bar->document() != doc || !bar->isCharSetComboShown())
+        return nullptr;
+    const int position = bar->GetCurSel();
+    if (position < 0)
+        return nullptr;
+    const CCharSet* set = doc->charSet(bar->charSetCombo()->itemData(position).toInt());
+    return set && set->hasFont() && set->cellHeight() > 0 ? set : nullptr;
+}
+
+// The set's font, the edit as tall as one character cell within its frame.
+void usePanelFont(QLineEdit* edit, const CCharSet& set)
+{
+    edit->setFont(set.font());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    // The line edit keeps one pixel above and below its text.
+    const QSize cell(edit->width(), set.cellHeight() + 2);
+    edit->setFixedHeight(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, cell, edit).height());
+}
+
+}  // namespace
 
 // ---- General page
 
@@ -122,22 +156,37 @@ CPageTMIB_Attribut::CPageTMIB_Attribut(TmibSheetModel& model, CFieldListCtrl* ge
         QComboBoxTarget reference(m_referenceLanguage);
         doc->FillLanguageCombo(reference, doc->referenceLanguage(), 1);
     }
+    const CCharSet* panel = fontBarCharSet(doc);
+    const bool sideBySide = panel && panel->cellHeight() > 16;
     auto* grid = new QGridLayout(this);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     grid->addWidget(m_rows, 0, 0, 1, 4);
     grid->addWidget(sheetLabel(this, ListText::EditLanguage), 1, 0);
     grid->addWidget(m_editLanguage, 1, 1);
     grid->addWidget(sheetLabel(this, ListText::ReferenceLanguage), 1, 2);
     grid->addWidget(m_referenceLanguage, 1, 3);
     grid->addWidget(sheetLabel(this, ListText::Text), 2, 0);
-    grid->addWidget(m_text, 2, 1, 1, 3);
-    grid->addWidget(sheetLabel(this, ListText::Reference), 3, 0);
-    grid->addWidget(m_reference, 3, 1, 1, 3);
+    if (sideBySide) {
+        // Tall characters: the two texts stand side by side, each half as wide.
+        grid->addWidget(m_text, 2, 1);
+        grid->addWidget(sheetLabel(this, ListText::Reference), 2, 2);
+        grid->addWidget(m_reference, 2, 3);
+    } else {
+        grid->addWidget(m_text, 2, 1, 1, 3);
+        grid->addWidget(sheetLabel(this, ListText::Reference), 3, 0);
+        grid->addWidget(m_reference, 3, 1, 1, 3);
+    }
     grid->addWidget(sheetLabel(this, ListText::First, 1813), 4, 0);
     grid->addWidget(m_first, 4, 1);
     grid->addWidget(sheetLabel(this, ListText::Last, 1814), 4, 2);
     grid->addWidget(m_last, 4, 3);
-    applyLanguageFont(doc, m_text);
-    applyLanguageFont(doc, m_reference);
+    for (QLineEdit* edit : {m_text, m_reference}) {
+        if (panel)
+            usePanelFont(edit, *panel);
+        else
+            applyLanguageFont(doc, edit);
+    }
     // The row keys act whichever control of the page has the focus.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "CaseBlindLookup.h"
+#include "DocumentSideTables.h"
 #include "GlyphenExports.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
@@ -25,8 +26,12 @@ QString& libraryOverride()
 
 std::map<const CVisuDoc*, int>& fontIndexes()
 {
-    static std::map<const CVisuDoc*, int> indexes;
-    return indexes;
+    // Never destroyed, as a document may close while statics are torn down; a closed
+    // document's entry goes with it, so no later document inherits it.
+    static auto* indexes = new std::map<const CVisuDoc*, int>;
+    static const bool forgets = (addDocumentForgetter([](const CVisuDoc* doc) { indexes->erase(doc); }), true);
+    (void)forgets;
+    return *indexes;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "ListSheetFixture.h"
 
 #include "CCBObjektName.h"
+#include "CComboToolBar.h"
+#include "CDaoUserRecordset.h"
 #include "CFieldListCtrl.h"
 #include "ControlIds.h"
 #include "CFileListCtrl.h"
@@ -424,6 +426,79 @@ TEST_F(ListSheetView, TheCatalogueFollowsTheDocumentsFontNamingFlag)
     EXPECT_TRUE(catalog.GetCatalogFontNames().contains(QStringLiteral("Own")));
     EXPECT_EQ(catalog.GetCatalogFontLineDistance(QStringLiteral("Own")), 12);
     EXPECT_EQ(int(prompts.prompts().size()), boxes) << "its partner is there";
+}
+
+TEST_F(ListSheetView, AClosedDocumentLeavesNoFontSettingsBehind)
+{
+    const CVisuDoc* closed = doc.get();
+    SetFontNamingFlag(closed, 1);
+    SetSemigraficFontIndex(closed, 2);
+    doc.reset();
+    // A document made later at the same address must not find them.
+    EXPECT_EQ(FontNamingFlag(closed), 0);
+    EXPECT_EQ(SemigraficFontIndex(closed), 0);
+    doc = reopen();
+    appContext().activeDocument = doc.get();
+    EXPECT_EQ(FontNamingFlag(doc.get()), 0);
+    EXPECT_EQ(SemigraficFontIndex(doc.get()), 0);
+}
+
+TEST_F(ListSheetView, TheEntryTextsTakeThePanelFontOfTheFontBar)
+{
+    CDaoUserRecordset languages(VLNGUDEFTAB_Def, doc->GetDatabase());
+    svLNGUDEFTAB language;
+    ASSERT_EQ(languages.Read(doc->currentLanguage(), &language), 0);
+    language.Font1 = language.Font2 = QStringLiteral("DejaVu Sans Mono");
+    language.Width1 = 8;
+    language.Height1 = 12;
+    language.Width2 = 12;
+    language.Height2 = 24;
+    ASSERT_EQ(languages.Write(language.CommonID, &language), 0);
+    doc->LoadLanguageCharSets(-1);
+
+    const struct {
+        bool bound;
+        int charSet;
+        int cell;  // 0: the bar shows no panel font
+        bool sideBySide;
+    } cases[] = {{false, 0, 0, false}, {true, 0, 12, false}, {true, 1, 24, true}};
+    for (const auto& c : cases) {
+        CComboToolBar bar(0, 0, QString());
+        if (c.bound) {
+            bar.AttachDocument(doc.get());
+            bar.SetSelection(c.charSet, {QStringLiteral("Small"), QStringLiteral("Tall")});
+        }
+        CSheetTMIB sheet(doc.get(), nullptr);
+        ASSERT_EQ(sheet.Read(0), 0);
+        sheet.resize(600, 460);
+        sheet.show();
+        CPageTMIB_Attribut* page = sheet.attributes();
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        QApplication::processEvents();
+        const QLineEdit* text = page->textEdit();
+        const auto* reference = qobject_cast<QLineEdit*>(GetDlgItem(page, CPageTMIB_Attribut::IdReference));
+        ASSERT_NE(reference, nullptr);
+        if (c.cell > 0) {
+            EXPECT_EQ(text->font().pixelSize(), c.cell) << c.charSet;
+            EXPECT_EQ(reference->font().pixelSize(), c.cell);
+            EXPECT_EQ(text->height(), reference->height());
+            EXPECT_GE(text->height(), c.cell) << "as tall as the cell within its frame";
+            EXPECT_LT(text->height(), c.cell + 12);
+        } else {
+            EXPECT_EQ(text->maximumHeight(), QWIDGETSIZE_MAX) << "no panel font: sized as before";
+        }
+        if (c.sideBySide) {
+            EXPECT_EQ(text->y(), reference->y());
+            EXPECT_LT(text->x() + text->width(), reference->x());
+            EXPECT_NEAR(text->width(), reference->width(), page->width() / 10);
+            EXPECT_LT(text->width(), page->width() / 2);
+        } else {
+            EXPECT_LT(text->y() + text->height(), reference->y() + 1);
+            EXPECT_EQ(text->x(), reference->x());
+        }
+        if (c.sideBySide)
+            EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/textlist_tall_panel_font.png")));
+    }
 }
 
 TEST_F(ListSheetView, RowKeysOfThePicturePage)
