@@ -1,12 +1,17 @@
 #include "FieldDefaults.h"
 
+#include "DocumentSideTables.h"
+
 #include <QHash>
 
 namespace {
 QHash<const CVisuDoc*, FieldDefaults>& table()
 {
-    static QHash<const CVisuDoc*, FieldDefaults> defaults;
-    return defaults;
+    // Never destroyed, like the list that forgets a closed document's entry.
+    static auto* defaults = new QHash<const CVisuDoc*, FieldDefaults>;
+    static const bool forgets = (addDocumentForgetter([](const CVisuDoc* doc) { defaults->remove(doc); }), true);
+    (void)forgets;
+    return *defaults;
 }
 }  // namespace
 

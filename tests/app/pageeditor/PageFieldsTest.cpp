@@ -6,11 +6,15 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
+#include "DocumentSideTables.h"
 #include "FieldDefaults.h"
+#include "FieldPreview.h"
 #include "FieldSheets.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <cstdint>
 
 namespace {
 
@@ -290,3 +294,14 @@ TEST_F(PageFieldsTest, HoverShowsTheToolsCursorAndTheHandles)
 }
 
 }  // namespace
+
+TEST(FieldSideTables, ADocumentThatIsGoneLeavesNoColoursForTheNextAtItsAddress)
+{
+    // Only the address counts: the tables never look into the document.
+    const auto* gone = reinterpret_cast<const CVisuDoc*>(std::uintptr_t(0x1000));
+    fieldDefaults(gone).color[0] = 7;
+    fieldPreview(gone).barForeground = 7;
+    forgetDocument(gone);
+    EXPECT_EQ(fieldDefaults(gone).color[0], FieldDefaults().color[0]);
+    EXPECT_EQ(fieldPreview(gone).barForeground, FieldPreview().barForeground);
+}

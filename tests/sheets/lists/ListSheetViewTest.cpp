@@ -496,8 +496,9 @@ TEST_F(ListSheetView, TheEntryTextsTakeThePanelFontOfTheFontBar)
             EXPECT_LT(text->y() + text->height(), reference->y() + 1);
             EXPECT_EQ(text->x(), reference->x());
         }
-        if (c.sideBySide)
+        if (c.sideBySide) {
             EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/textlist_tall_panel_font.png")));
+        }
     }
 }
 
