@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <map>
-
 namespace {
 
 // The real path of the "Fonts" folder of a folder, whatever its letter case.
@@ -37,27 +35,7 @@ QStringList fontFiles(const QString& folder)
     return out;
 }
 
-std::map<const CVisuDoc*, int>& namingFlags()
-{
-    static std::map<const CVisuDoc*, int> flags;
-    return flags;
-}
-
 }  // namespace
-
-int FontNamingFlag(const CVisuDoc* doc)
-{
-    const auto it = namingFlags().find(doc);
-    return it == namingFlags().end() ? 0 : it->second;
-}
-
-void SetFontNamingFlag(const CVisuDoc* doc, int flag)
-{
-    if (flag == 0)
-        namingFlags().erase(doc);
-    else
-        namingFlags()[doc] = flag;
-}
 
 QPair<int, int> ReadFontMetrics(const QString& path)
 {
