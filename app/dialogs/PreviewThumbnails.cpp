@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -43,8 +44,9 @@ uchar nearestIndex(QRgb pixel)
     const QList<QRgb>& palette = thumbnailPalette();
     int best = 0, bestDistance = INT_MAX;
     for (int i = 0; i < palette.size(); ++i) {
-        const int dr = r - qRed(palette[i]), dg = g - qGreen(palette[i]), db = b - qBlue(palette[i]);
-        const int distance = dr * dr + dg * dg + db * db;
+        // The sum of the channel differences, as Qt's own conversion measures.
+        const int distance = std::abs(r - qRed(palette[i])) + std::abs(g - qGreen(palette[i]))
+                             + std::abs(b - qBlue(palette[i]));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;

@@ -16,8 +16,9 @@ float out(float zoom);
 
 // c x d: the integer parts of zoom times the object size.
 QSize PreviewThumbSize(QSize objectSize, float zoom);
-// The picture in the thumbnails' 8-bit colours (each pixel the nearest colour, the first
-// of equals; translucent pixels over white). An 8-bit picture in those colours is kept.
+// The picture in the thumbnails' 8-bit colours (each pixel the nearest colour by the sum
+// of channel differences, the first of equals; translucent pixels over white). An 8-bit
+// picture in those colours is kept as it is.
 QImage PreviewIndexed(const QImage& image);
 // The same into out, whose memory is reused when no one else holds it.
 void PreviewIndexed(const QImage& image, QImage& out);

@@ -115,11 +115,13 @@ TEST(PreviewThumbnails, KeptPicturesMatchTheNearestColoursAndSurviveTheRoundTrip
         for (int x = 0; x < page.width(); ++x)
             differing += indexed.pixelIndex(x, y) != reference.pixelIndex(x, y);
     EXPECT_EQ(differing, 0);
+    // Translucent pixels over white: as near as Qt's pick, but for the rounding of the blend.
+    auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
     for (int x = 0; x < page.width(); ++x) {
-        const QColor mine = indexed.pixelColor(x, 3), theirs = reference.pixelColor(x, 3);
-        EXPECT_LE(std::max({std::abs(mine.red() - theirs.red()), std::abs(mine.green() - theirs.green()),
-                            std::abs(mine.blue() - theirs.blue())}),
-                  51) << x;
+        const QColor blended = overWhite.pixelColor(x, 3);
+        EXPECT_LE(apart(indexed.pixelColor(x, 3), blended), apart(reference.pixelColor(x, 3), blended) + 3) << x;
     }
 
     const PreviewPicture kept = PackPreviewPicture(page);
