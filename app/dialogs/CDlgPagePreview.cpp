@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -57,17 +56,6 @@ public:
         return QSize(thumb.width(), thumb.height() + option.fontMetrics.height() + 2);
     }
 };
-
-QByteArray compressed(const QImage& image)
-{
-    QByteArray bytes;
-    if (image.isNull())
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 80);
-    return bytes;
-}
 
 QString recordName(CVisuDoc* doc, int type, qint32 id)
 {
@@ -174,6 +162,9 @@ int CDlgPagePreview::fill()
     const int type = objects->objectType();
     const EditorServices& services = editorServices();
     m_objectSize = QSize();
+    QList<QImage> thumbnails;
+    thumbnails.reserve(n);
+    QImage indexed;
     for (int i = 0; i < n; ++i) {
         const qint32 id = objects->itemObjectId(i);
         QImage image;
@@ -184,11 +175,16 @@ int CDlgPagePreview::fill()
         // The first object gives the size of all.
         if (i == 0)
             m_objectSize = image.size();
-        m_pictures.append(compressed(image));
+        // The thumbnail comes from the fresh picture; the kept one only serves a zoom.
+        PreviewIndexed(image, indexed);
+        // Let go of the picture: the renderer reuses its memory.
+        image = QImage();
+        thumbnails.append(PreviewThumbnail(indexed, m_objectSize, m_fZoom));
+        m_pictures.append(PackPreviewPicture(indexed));
         m_names.append(recordName(m_doc, type, id));
         progress.StepIt();
     }
-    buildThumbnails();
+    buildThumbnails(std::move(thumbnails));
     for (int i = 0; i < n; ++i)
         progress.StepIt();
     return 0;
@@ -196,10 +192,7 @@ int CDlgPagePreview::fill()
 
 QImage CDlgPagePreview::picture(int index) const
 {
-    QImage image;
-    if (index >= 0 && index < m_pictures.size() && !m_pictures.at(index).isEmpty())
-        image.loadFromData(m_pictures.at(index), "PNG");
-    return image;
+    return index >= 0 && index < m_pictures.size() ? UnpackPreviewPicture(m_pictures.at(index)) : QImage();
 }
 
 QImage CDlgPagePreview::thumbnail(int index) const
@@ -208,12 +201,14 @@ QImage CDlgPagePreview::thumbnail(int index) const
     return item ? item->data(ThumbRole).value<QImage>() : QImage();
 }
 
-void CDlgPagePreview::buildThumbnails()
+void CDlgPagePreview::buildThumbnails(QList<QImage> made)
 {
     m_list->clear();
     for (int i = 0; i < m_pictures.size(); ++i) {
         auto* item = new QListWidgetItem(m_names.value(i), m_list);
-        item->setData(ThumbRole, PreviewThumbnail(picture(i), m_objectSize, m_fZoom));
+        item->setData(ThumbRole, i < made.size() ? made.at(i) : PreviewThumbnail(picture(i), m_objectSize, m_fZoom));
+        if (i < made.size())
+            made[i] = QImage();
     }
     m_nColumns = 0;
     arrange(false);

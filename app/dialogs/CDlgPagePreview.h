@@ -3,6 +3,7 @@
 // object list as a small picture; a double click (or Enter) opens the object. It keeps
 // one compressed picture per object, never a full-size bitmap, and 8-bit thumbnails.
 #include "PagePreview.h"
+#include "PreviewThumbnails.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -52,7 +53,8 @@ protected:
 
 private:
     int fill();
-    void buildThumbnails();
+    // Thumbnails at the current zoom; from the given ones when they are at hand.
+    void buildThumbnails(QList<QImage> made = {});
     void arrange(bool onResize);
     QImage picture(int index) const;
     // Leaves the document: its flag and pointer go (deletes the preview later).
@@ -62,8 +64,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QListWidget* m_list = nullptr;
     QList<QAction*> m_actions;
-    // One PNG-compressed picture of the object size per object, and its name.
-    QList<QByteArray> m_pictures;
+    // One packed 8-bit picture per object, and its name.
+    QList<PreviewPicture> m_pictures;
     QStringList m_names;
     QSize m_objectSize;
     float m_fZoom = 1.0f;

@@ -597,9 +597,8 @@ bool CDrawView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const CDrawObj* object = m_page->toolTipsOn ? m_page->ObjectAt(deviceToPage(help->pos())) : nullptr;
-        if (object && !object->m_strToolTip.isEmpty())
-            QToolTip::showText(help->globalPos(), object->m_strToolTip, viewport());
+        if (const QString tip = m_page->toolTipAt(deviceToPage(help->pos())); !tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, viewport());
         else
             QToolTip::hideText();
         return true;

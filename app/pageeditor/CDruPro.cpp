@@ -9,6 +9,8 @@
 #include "LanguagePack.h"
 #include "MissingService.h"
 #include "PageTools.h"
+#include "ProgramSettings.h"
+#include "SettingsKeys.h"
 #include "PropertyEntries.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -47,6 +49,11 @@ CDruPro::CDruPro(CVisuDoc* document, QWidget* parent) : CDruPro(document, [docum
         parts.otherLanguage = document->otherLanguageView();
         document->ActivateViewForPage(-1);
         parts.record->SetupEditor(type);
+        // Before loading: a field's tip names its PLC variable only where tips are on.
+        parts.record->toolTipsOn = ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::PcToolTip,
+                                                           SettingsKeys::DefaultPcToolTip) != 0;
+        parts.record->baseToolTipsOn = ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::PcToolTipBk,
+                                                               SettingsKeys::DefaultPcToolTipBk) != 0;
         parts.record->LoadPrintRecord(id);
         parts.record->setModifiedFlag(false);
         return parts;

@@ -5,25 +5,48 @@
 #include "DocumentEditor.h"
 #include "DrawPrintRecord.h"
 #include "EditorServices.h"
+#include "FontNaming.h"
 
 #include <QPainter>
+
+namespace {
+
+// A white picture of the size. The last one is reused once its caller let go of it: fresh
+// memory of this size costs more to touch than the page costs to draw.
+QImage& whitePicture(QSize size)
+{
+    static thread_local QImage last;
+    if (last.size() != size || !last.isDetached())
+        last = QImage(size, QImage::Format_ARGB32);
+    last.fill(Qt::white);
+    return last;
+}
+
+}  // namespace
+
+QImage RenderEditorPageImage(EditorDocument* editor, qint32 pageId)
+{
+    if (!editor)
+        return {};
+    CPageRenderView view(editor);
+    const QSize size = view.GetPageSize();
+    if (size.isEmpty())
+        return {};
+    QImage& image = whitePicture(size);
+    // A page that could not be read whole is drawn with what was loaded.
+    view.LoadPage(pageId);
+    QPainter painter(&image);
+    view.DrawPage(painter);
+    painter.end();
+    return image;
+}
 
 QImage RenderPageImage(CVisuDoc* document, qint32 pageId)
 {
     if (!document)
         return {};
     DocumentEditor editor(document);
-    CPageRenderView view(&editor);
-    const QSize size = view.GetPageSize();
-    if (size.isEmpty())
-        return {};
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    // A page that could not be read whole is drawn with what was loaded.
-    view.LoadPage(pageId);
-    QPainter painter(&image);
-    view.DrawPage(painter);
-    return image;
+    return RenderEditorPageImage(&editor, pageId);
 }
 
 QImage RenderPrintRecordImage(CVisuDoc* document, qint32 printRecordId)
@@ -34,13 +57,13 @@ QImage RenderPrintRecordImage(CVisuDoc* document, qint32 printRecordId)
     DrawPrintRecord record(&editor, document->recordset(TabPrintRecord));
     QSize size;
     // A record that could not be read whole is drawn with what was loaded.
-    record.AttachDocument(printRecordId, &size);
+    record.AttachDocument(printRecordId, &size, FontNamingFlag(document) != 0);
     if (size.isEmpty())
         return {};
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    QImage& image = whitePicture(size);
     QPainter painter(&image);
     record.RenderPage(painter);
+    painter.end();
     return image;
 }
 

@@ -7,7 +7,6 @@
 #include "CDlgPagePreview.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
-#include "CPageRenderView.h"
 #include "CVisuDoc.h"
 #include "ColorTable.h"
 #include "Database.h"
@@ -15,10 +14,10 @@
 #include "DrawPage.h"
 #include "EditorDocument.h"
 #include "EditorServices.h"
+#include "PageRenderService.h"
 #include "ProjectSchema.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -140,15 +139,7 @@ PreviewProject& project()
         p->doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         p->doc->setListView(&p->list);
         PreviewBenchDocument* pages = p->pages.get();
-        editorServices().renderPage = [pages](CVisuDoc*, qint32 id) {
-            CPageRenderView view(pages);
-            QImage image(view.GetPageSize(), QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            view.LoadPage(id);
-            QPainter painter(&image);
-            view.DrawPage(painter);
-            return image;
-        };
+        editorServices().renderPage = [pages](CVisuDoc*, qint32 id) { return RenderEditorPageImage(pages, id); };
         return p;
     }();
     return *made;

@@ -383,6 +383,12 @@ QList<CDrawObj*> DrawPage::objects() const
     return list;
 }
 
+QString DrawPage::toolTipAt(QPoint point) const
+{
+    const CDrawObj* object = toolTipsOn ? ObjectAt(point) : nullptr;
+    return object ? object->m_strToolTip : QString();
+}
+
 CDrawObj* DrawPage::ObjectAt(QPoint point) const
 {
     const QRect probe = cornersOf(point.x(), point.y(), point.x() + 1, point.y() + 1);

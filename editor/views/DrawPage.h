@@ -57,6 +57,8 @@ public:
     void DrawGrid(QPainter& painter);
     // The topmost object under a page point.
     virtual CDrawObj* ObjectAt(QPoint point) const;
+    // The tip shown over the point (empty: none); the object's own there by default.
+    virtual QString toolTipAt(QPoint point) const;
     // May the user select the object (select all, a rubber band)?
     virtual bool isSelectable(const CDrawObj* object) const
     {

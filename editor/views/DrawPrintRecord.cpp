@@ -62,10 +62,22 @@ void DrawPrintRecord::SetupEditor(int objectType)
     m_nCurrentSection = Table;
 }
 
-int DrawPrintRecord::AttachDocument(qint32 printRecordId, QSize* size)
+int DrawPrintRecord::AttachDocument(qint32 printRecordId, QSize* size, bool facePrefix)
 {
     m_nZoom = 1;
     m_bInteractive = false;
+    m_prefixedSets = {};
+    m_bPrefixedSets = facePrefix && m_doc;
+    if (m_bPrefixedSets) {
+        for (int i = 0; i < 3; ++i) {
+            const CCharSet* own = m_doc->charSet(i);
+            if (!own)
+                continue;
+            auto set = std::make_unique<CCharSet>();
+            set->CreateCharSetFont(QStringLiteral("i_") + own->fontName(), own->cellWidth(), own->cellHeight());
+            m_prefixedSets[std::size_t(i)] = std::move(set);
+        }
+    }
     CDaoUserRecordset* records = m_pRecords;
     svPRINTRECORD record;
     if (records && printRecordId > 0 && records->Read(printRecordId, &record) == 0)
@@ -382,6 +394,38 @@ bool DrawPrintRecord::isSelectable(const CDrawObj* object) const
 {
     const int section = sectionOf(object);
     return section == NoSection || (section == m_nCurrentSection && sectionHasLines(section));
+}
+
+CCharSet* DrawPrintRecord::charSet(int index) const
+{
+    if (!m_bPrefixedSets)
+        return DrawPage::charSet(index);
+    return index >= 0 && index < 4 ? m_prefixedSets[std::size_t(index)].get() : nullptr;
+}
+
+QString DrawPrintRecord::toolTipAt(QPoint point) const
+{
+    if (!toolTipsOn)
+        return {};
+    const QRect probe = cornersOf(point.x(), point.y(), point.x() + 1, point.y() + 1);
+    auto tipOf = [&](const CDrawObj* object) {
+        return object->IsKindOf(CDrawObj::Kind::DynField) && object->m_nRecordId > 0
+                       && !object->m_strToolTip.isEmpty() && object->IntersectsRect(probe)
+                   ? object->m_strToolTip
+                   : QString();
+    };
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        const int section = sectionOf(it->get());
+        if (section != NoSection && !sectionHasLines(section))
+            continue;
+        if (const QString tip = tipOf(it->get()); !tip.isEmpty())
+            return tip;
+    }
+    if (baseToolTipsOn)
+        for (auto it = m_baseObjects.rbegin(); it != m_baseObjects.rend(); ++it)
+            if (const QString tip = tipOf(it->get()); !tip.isEmpty())
+                return tip;
+    return {};
 }
 
 CDrawObj* DrawPrintRecord::ObjectAt(QPoint point) const

@@ -28,7 +28,9 @@ public:
     void SetupEditor(int objectType);
     // Bound for drawing only: no section current, nothing shaded or hatched, no grid.
     // 0, or -1 when the record could not be read whole; size gets (width + 1, height + 1).
-    int AttachDocument(qint32 printRecordId, QSize* size);
+    // With the face prefix (the project's font-naming flag) sets 1 to 3 are the project
+    // faces "i_" + their names and set 4 is left out.
+    int AttachDocument(qint32 printRecordId, QSize* size, bool facePrefix = false);
     // Draws the record as the view does, page pixels from (0, 0).
     void RenderPage(QPainter& painter) { Paint(painter, false); }
 
@@ -76,9 +78,16 @@ public:
     quint8 foregroundIndex() const { return m_nFgColor; }
     quint8 backgroundIndex() const { return m_nBgColor; }
 
+    // Tips of the base record's fields too (the program setting the view reads).
+    bool baseToolTipsOn = true;
+
     // --- DrawPage
     void Paint(QPainter& painter, bool withGrid) override;
     CDrawObj* ObjectAt(QPoint point) const override;
+    // The topmost field bound to a variable under the point, in any section shown, and
+    // of the base record while its tips are on.
+    QString toolTipAt(QPoint point) const override;
+    CCharSet* charSet(int index) const override;
     bool isSelectable(const CDrawObj* object) const override;
     unsigned kindTextId() const override;
     qint32 textKey() const override { return m_nStoreTextKey; }
@@ -109,4 +118,7 @@ private:
     qint32 m_nStoreTextKey = 0;
     // Rows of kinds the device does not allow here, per section: shapes, pictures, fields.
     std::array<std::array<int, 3>, 3> m_skipped{};
+    // Own character sets when drawn with the face prefix; the document's otherwise.
+    std::array<std::unique_ptr<CCharSet>, 4> m_prefixedSets;
+    bool m_bPrefixedSets = false;
 };

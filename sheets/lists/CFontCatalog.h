@@ -3,6 +3,8 @@
 // "Fonts" folder with two metrics each (HORPIXEL x HORBYTES of the space, LINEDISTANCE).
 // A project font counts only beside its ".fnt" partner ("i_" + title, or the title
 // itself when the project names its fonts so).
+#include "FontNaming.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,11 +14,6 @@ class CVisuDoc;
 
 // (HORPIXEL x HORBYTES, LINEDISTANCE) of one font file; 0 for what it lacks.
 QPair<int, int> ReadFontMetrics(const QString& path);
-
-// The document's font-naming flag (0 for a new project): when set, a project font pairs
-// with the ".fnt" file of its own title instead of "i_" + title. Kept beside the document.
-int FontNamingFlag(const CVisuDoc* doc);
-void SetFontNamingFlag(const CVisuDoc* doc, int flag);
 
 class CFontCatalog {
 public:

@@ -13,6 +13,10 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -89,6 +93,45 @@ TEST(PreviewThumbnails, FramedScaledAndInColumns)
     EXPECT_EQ(PreviewThumbSize(QSize(320, 240), zoom), QSize(160, 120));
     EXPECT_EQ(PreviewZoom::in(4.0f), 5.0f);
     EXPECT_EQ(PreviewZoom::out(0.25f), 0.2f);
+}
+
+TEST(PreviewThumbnails, KeptPicturesMatchTheNearestColoursAndSurviveTheRoundTrip)
+{
+    // Every shade of a ramp, translucent pixels and text edges: the nearest colour as Qt's
+    // own conversion picks it.
+    QImage page(331, 97, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); x += 1 + y % 3)
+            page.setPixel(x, y, qRgba((x * 7) & 0xFF, (y * 11) & 0xFF, (x * y) & 0xFF, y < 10 ? 128 : 255));
+    const QImage indexed = PreviewIndexed(page);
+    ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+    QImage overWhite(page.size(), QImage::Format_RGB32);
+    overWhite.fill(Qt::white);
+    QPainter(&overWhite).drawImage(0, 0, page);
+    const QImage reference = overWhite.convertToFormat(QImage::Format_Indexed8, indexed.colorTable());
+    int differing = 0;
+    for (int y = 10; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            differing += indexed.pixelIndex(x, y) != reference.pixelIndex(x, y);
+    EXPECT_EQ(differing, 0);
+    // Translucent pixels over white: as near as Qt's pick, but for the rounding of the blend.
+    auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (int x = 0; x < page.width(); ++x) {
+        const QColor blended = overWhite.pixelColor(x, 3);
+        EXPECT_LE(apart(indexed.pixelColor(x, 3), blended), apart(reference.pixelColor(x, 3), blended) + 3) << x;
+    }
+
+    const PreviewPicture kept = PackPreviewPicture(page);
+    EXPECT_EQ(kept.size, page.size());
+    EXPECT_LT(kept.packed.size(), indexed.sizeInBytes());
+    EXPECT_EQ(UnpackPreviewPicture(kept), indexed);
+    PreviewPicture damaged = kept;
+    damaged.packed.chop(20);
+    EXPECT_TRUE(UnpackPreviewPicture(damaged).isNull());
+    EXPECT_TRUE(UnpackPreviewPicture(PreviewPicture()).isNull());
 }
 
 TEST_F(PagePreviewTest, ShowsTheListsPagesAndKeepsPlacementAndZoom)

@@ -12,6 +12,9 @@
 #include "PageRenderService.h"
 #include "PropertyEntries.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 
 class PrintLayoutTest : public PageEditorTest {
@@ -193,6 +196,56 @@ TEST_F(PrintLayoutTest, PropertiesOpenTheRecordsSheetThroughTheEntries)
     layout->runCommand(Cmd::Properties);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(layout->objects().size(), objects);
+}
+
+TEST_F(PrintLayoutTest, FieldTipsNameTheVariableInEverySectionAndOnTheBaseRecord)
+{
+    CDruPro* layout = openLayout();
+    DrawPrintRecord& r = layout->record();
+    const CDrawObj* field = nullptr;
+    for (CDrawObj* object : r.objects())
+        if (object->IsKindOf(CDrawObj::Kind::DynField))
+            field = object;
+    ASSERT_NE(field, nullptr);
+    const QPoint centre = normalisedRect(field->m_rcPos).center();
+    const QString tip = field->m_strToolTip;
+    ASSERT_FALSE(tip.isEmpty());
+    EXPECT_EQ(r.toolTipAt(centre), tip);
+    EXPECT_TRUE(r.toolTipAt(QPoint(r.borderWidth() + 2, centre.y())).isEmpty());
+    // With the head current the field cannot be picked, but still shows its tip.
+    layout->SelectSection(DrawPrintRecord::Head);
+    EXPECT_EQ(r.ObjectAt(centre), nullptr);
+    QHelpEvent help(QEvent::ToolTip, at(centre), layout->viewport()->mapToGlobal(at(centre)));
+    QApplication::sendEvent(layout->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), tip);
+    QToolTip::hideText();
+    r.toolTipsOn = false;
+    EXPECT_TRUE(r.toolTipAt(centre).isEmpty());
+
+    // A record on the demo log as its base shows the log's field only while base tips are on.
+    CDaoUserRecordset* pages = doc->recordset(TabFtast);
+    CDaoUserRecordset* records = doc->recordset(TabPrintRecord);
+    svPRINTRECORD derived = r.printRecord();
+    derived.CommonID = doc->GetNewMasterID();
+    derived.Name = QStringLiteral("Derived");
+    derived.BPageID = ids.protocol;
+    for (qint32* section : {&derived.HeadPageID, &derived.TabPageID, &derived.FeetPageID}) {
+        svFTAST page;
+        page.CommonID = doc->GetNewMasterID();
+        page.Name = QStringLiteral("D%1").arg(page.CommonID);
+        page.State = 16;
+        ASSERT_EQ(pages->Write(page.CommonID, &page), 0);
+        *section = page.CommonID;
+    }
+    ASSERT_EQ(records->Write(derived.CommonID, &derived), 0);
+    DocumentEditor editor(doc.get());
+    DrawPrintRecord onBase(&editor, records);
+    onBase.SetupEditor(10);
+    ASSERT_EQ(onBase.LoadPrintRecord(derived.CommonID), 0);
+    ASSERT_FALSE(onBase.baseObjects().empty());
+    EXPECT_EQ(onBase.toolTipAt(centre), tip);
+    onBase.baseToolTipsOn = false;
+    EXPECT_TRUE(onBase.toolTipAt(centre).isEmpty());
 }
 
 TEST_F(PrintLayoutTest, TheReportGetsTheRecordsPicture)

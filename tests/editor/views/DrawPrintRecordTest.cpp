@@ -187,6 +187,26 @@ TEST_F(DrawPrintRecordTest, GeometryFollowsColumnsLinesBorderAndTheFirstCharacte
     EXPECT_EQ(size, QSize(801, 1321));
 }
 
+TEST_F(DrawPrintRecordTest, TheFacePrefixDrawsWithTheProjectFacesAndWithoutTheFourthSet)
+{
+    const qint32 id = addRecord(5, 3);
+    DrawPrintRecord plain(this, prints.get());
+    QSize size;
+    ASSERT_EQ(plain.AttachDocument(id, &size), 0);
+    EXPECT_EQ(plain.charSet(0), &set1);
+
+    DrawPrintRecord prefixed(this, prints.get());
+    ASSERT_EQ(prefixed.AttachDocument(id, &size, true), 0);
+    const CCharSet* first = prefixed.charSet(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, &set1);
+    EXPECT_EQ(first->fontName(), QStringLiteral("i_IBM437"));
+    EXPECT_EQ(QSize(first->cellWidth(), first->cellHeight()), QSize(8, 16));
+    EXPECT_EQ(size, QSize(641, 1057));
+    EXPECT_EQ(prefixed.charSet(3), nullptr);
+    EXPECT_EQ(set1.fontName(), QStringLiteral("IBM437"));
+}
+
 TEST_F(DrawPrintRecordTest, ASectionWithoutLinesIsNeitherCurrentNorDrawn)
 {
     const qint32 id = addRecord(0, 2);
