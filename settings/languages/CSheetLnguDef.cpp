@@ -265,10 +265,14 @@ void CPageLnguDef::OnFontChosen(int index, bool warn)
 
 void CPageLnguDef::showCatalogCell(int index)
 {
-    const QString font = combo(IdFont + index)->currentText();
+    QComboBox* box = combo(IdFont + index);
+    const QString font = box->currentText();
     const bool none = isNone(font);
-    widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
-    heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
+    // A kept font the catalogue lacks keeps its cell as well.
+    if (box->currentIndex() >= 0) {
+        widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
+        heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
+    }
     edit(IdWidth + index)->setText(QString::number(widthOf(m_model.row, index)));
     edit(IdHeight + index)->setText(QString::number(heightOf(m_model.row, index)));
 }
@@ -304,8 +308,8 @@ void CPageLnguDef::ToControls()
             static_cast<CStringListCombo*>(font)->Fill(fontChoices(i > 0),
                                                        isNone(chosen) && i > 0 ? g_strNoneElement : chosen);
         } else {
-            const int at = isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString);
-            font->setCurrentIndex(qMax(0, at));
+            // A font the catalogue lacks shows no entry, and the store keeps its name.
+            font->setCurrentIndex(isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString));
         }
         if (m_model.kind() == LanguageDefModel::Kind::Generic) {
             const QSize size = isNone(chosen) ? QSize(0, 0) : measureFont(chosen);
@@ -344,8 +348,9 @@ bool CPageLnguDef::FromControls()
     row.Comment = edit(IdComment)->text();
     if (m_model.kind() == LanguageDefModel::Kind::Graphic) {
         for (int i = 0; i < 4; ++i) {
-            const QString font = combo(IdFont + i)->currentText();
-            fontOf(row, i) = isNone(font) ? QString() : font;
+            QComboBox* box = combo(IdFont + i);
+            if (box->currentIndex() >= 0)
+                fontOf(row, i) = isNone(box->currentText()) ? QString() : box->currentText();
             showCatalogCell(i);
         }
         for (int s = 0; s < 3; ++s)

@@ -96,6 +96,22 @@ TEST_F(LanguageSheetView, GenericPageSizeListsKeepAFaceThatIsNotInstalled)
     EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("NoSuchFace"));
 }
 
+TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacks)
+{
+    exec("UPDATE VLNGUDEFTAB SET Font1 = 'Missing', Width1 = 8, Height1 = 16 WHERE CommonID = 1");
+    languages().Requery();
+    command(SheetCommand::Properties, 1);
+    CSheetLnguDef sheet(doc.get(), Kind::Graphic);
+    ASSERT_EQ(sheet.Load(), 0);
+    CPageLnguDef* page = sheet.page();
+    EXPECT_EQ(page->combo(1592)->currentIndex(), -1);
+    EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("16"));
+    ASSERT_TRUE(page->FromControls());
+    EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("Missing"));
+    EXPECT_EQ(sheet.model().row.Width1, 8);
+    EXPECT_EQ(sheet.model().row.Height1, 16);
+}
+
 TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)
 {
     doc->setLanguageSet(1);
