@@ -393,8 +393,18 @@ bool CPageLnguDef::Store()
 bool CPageLnguDef::OnSetActive()
 {
     RememberPage();
-    if (m_model.document() && m_model.document()->currentCommand() == SheetCommand::New)
+    if (m_model.mode() == 1) {
+        if (PropertySheet* owner = sheet())
+            owner->SetWizardButtons(PropertySheet::WizardBack | PropertySheet::WizardFinish);
+        // The new project takes the shown set even when none was chosen.
+        if (m_model.kind() == LanguageDefModel::Kind::TextPanel) {
+            m_model.setNames = langdef::TextPanelSetNames(combo(IdSet)->currentText());
+            m_model.languageSet = combo(IdSet)->currentIndex();
+            m_model.setChanged = true;
+        }
+    } else if (m_model.document() && m_model.document()->currentCommand() == SheetCommand::New) {
         markModified();
+    }
     return true;
 }
 
