@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -41,14 +42,13 @@ QSize measureFont(const QString& name)
     // A face of height 8 and the advance of "X", as the panel's cell is sized. A listed
     // name of another script ("Face (Cyrillic)") measures its face.
     const sLogFont* listed = CFontNameList::application().FindFont(&name);
-    const QString face = listed ? listed->faceName : name;
-    QFont font(face);
+    QFont font(listed ? listed->faceName : name);
     font.setPixelSize(8);
     const QFontMetrics metrics(font);
     const int advance = metrics.horizontalAdvance(QStringLiteral("X"));
-    // A scalable face asked for a cell 8 high gets exactly that cell (leading included);
-    // Qt's pixel size is the em, so the advance is scaled to that cell.
-    if (QFontDatabase::isSmoothlyScalable(face) && metrics.height() > 0)
+    // A scalable face (or the substitute of one not installed) asked for a cell 8 high
+    // gets exactly that cell; Qt's pixel size is the em, so the advance is scaled to it.
+    if (QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()) && metrics.height() > 0)
         return {qMax(1, qRound(advance * 8.0 / metrics.height())), 8};
     return {advance, metrics.height()};
 }
