@@ -2,6 +2,7 @@
 
 #include "CCBObjektName.h"
 #include "CFontCatalog.h"
+#include "CFontNameList.h"
 #include "CVisuDoc.h"
 #include "ExchangeServices.h"
 #include "GlobalStrings.h"
@@ -13,11 +14,13 @@
 #include "SheetProtocol.h"
 #include "SheetTexts.h"
 #include "SheetViewHelpers.h"
+#include "TypedCombos.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,20 +32,36 @@ constexpr int IdName = 1123, IdComment = 1118, IdFont = 1592, IdWidth = 1596, Id
 constexpr int IdDeviceLanguage = 1124, IdSet = 1801;
 constexpr int IdSystemLanguages[3] = {1125, 1768, 1126};
 constexpr int IdSetNames[3] = {1802, 1483, 1484};
-constexpr int Widths[] = {8, 16, 24, 32};
-constexpr int Heights[] = {8, 16, 24, 32, 40, 48, 56, 64};
 constexpr int ObjectTypeLanguageSet = 53;
 // Labels of our own.
 constexpr unsigned TextFont = 82120, TextWidth = 82121, TextHeight = 82122, TextDeviceLanguage = 82123;
 constexpr unsigned TextSystemLanguage = 82124, TextSet = 82125, TextLanguageN = 82126;
 
-QSize measureFont(const QString& family)
+QSize measureFont(const QString& name)
 {
-    // A face of height 8 and the advance of "X", as the panel's cell is sized.
-    QFont font(family);
+    // A face of height 8 and the advance of "X", as the panel's cell is sized. A listed
+    // name of another script ("Face (Cyrillic)") measures its face.
+    const sLogFont* listed = CFontNameList::application().FindFont(&name);
+    QFont font(listed ? listed->faceName : name);
     font.setPixelSize(8);
     const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(QStringLiteral("X")), metrics.height()};
+    const int advance = metrics.horizontalAdvance(QStringLiteral("X"));
+    // A scalable face (or the substitute of one not installed) asked for a cell 8 high
+    // gets exactly that cell; Qt's pixel size is the em, so the advance is scaled to it.
+    if (QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()) && metrics.height() > 0)
+        return {qMax(1, qRound(advance * 8.0 / metrics.height())), 8};
+    return {advance, metrics.height()};
+}
+
+// The installed families as the font combos offer them; with the "none" entry first for
+// fonts 2 to 4.
+QStringList fontChoices(bool withNone)
+{
+    QStringList names = CFontNameList::application().displayNames();
+    names.removeDuplicates();
+    if (withNone)
+        names.prepend(g_strNoneElement);
+    return names;
 }
 
 bool isNone(const QString& font) { return font.isEmpty() || font.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0 || font == g_strNoneElement; }
@@ -110,16 +129,13 @@ void CPageLnguDef::buildGeneric()
     grid->addWidget(sheetLabel(this, TextFont), 2, 1);
     grid->addWidget(sheetLabel(this, TextWidth), 2, 2);
     grid->addWidget(sheetLabel(this, TextHeight), 2, 3);
-    const QStringList families = QFontDatabase::families();
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1), this), 3 + i, 0);
-        auto* font = withId(new QComboBox(this), IdFont + i);
-        if (i > 0)
-            font->addItem(g_strNoneElement);
-        font->addItems(families);
+        auto* font = withId(new CStringListCombo(this), IdFont + i);
+        font->Fill(fontChoices(i > 0), QString());
         grid->addWidget(font, 3 + i, 1);
-        grid->addWidget(withId(new QComboBox(this), IdWidth + i), 3 + i, 2);
-        grid->addWidget(withId(new QComboBox(this), IdHeight + i), 3 + i, 3);
+        grid->addWidget(withId(new CNumberCombo(this), IdWidth + i), 3 + i, 2);
+        grid->addWidget(withId(new CNumberCombo(this), IdHeight + i), 3 + i, 3);
         connect(font, &QComboBox::activated, this, [this, i] { OnFontChosen(i, i == 0); });
         connect(combo(IdWidth + i), &QComboBox::activated, this, [this, i] {
             markModified();
@@ -231,17 +247,8 @@ void CPageLnguDef::buildTextPanel()
 
 void CPageLnguDef::fillSizes(int index, int measuredWidth, int measuredHeight)
 {
-    const auto fill = [](QComboBox* box, const int* list, int count, int start, int value) {
-        box->clear();
-        for (int k = 0; k < count; ++k) {
-            if (list[k] >= start || k == count - 1)
-                box->addItem(QString::number(list[k]), list[k]);
-        }
-        const int at = box->findData(value);
-        box->setCurrentIndex(at < 0 ? 0 : at);
-    };
-    fill(combo(IdWidth + index), Widths, 4, measuredWidth, widthOf(m_model.row, index));
-    fill(combo(IdHeight + index), Heights, 8, measuredHeight, heightOf(m_model.row, index));
+    static_cast<CNumberCombo*>(combo(IdWidth + index))->Fill(false, widthOf(m_model.row, index), measuredWidth);
+    static_cast<CNumberCombo*>(combo(IdHeight + index))->Fill(true, heightOf(m_model.row, index), measuredHeight);
 }
 
 void CPageLnguDef::OnFontChosen(int index, bool warn)
@@ -258,10 +265,14 @@ void CPageLnguDef::OnFontChosen(int index, bool warn)
 
 void CPageLnguDef::showCatalogCell(int index)
 {
-    const QString font = combo(IdFont + index)->currentText();
+    QComboBox* box = combo(IdFont + index);
+    const QString font = box->currentText();
     const bool none = isNone(font);
-    widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
-    heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
+    // A kept font the catalogue lacks keeps its cell as well.
+    if (box->currentIndex() >= 0) {
+        widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
+        heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
+    }
     edit(IdWidth + index)->setText(QString::number(widthOf(m_model.row, index)));
     edit(IdHeight + index)->setText(QString::number(heightOf(m_model.row, index)));
 }
@@ -292,10 +303,14 @@ void CPageLnguDef::ToControls()
     for (int i = 0; i < 4; ++i) {
         QComboBox* font = combo(IdFont + i);
         const QString chosen = fontOf(row, i);
-        int at = isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString);
-        if (at < 0 && m_model.kind() == LanguageDefModel::Kind::Generic)
-            at = font->findText(QFont(chosen).defaultFamily());
-        font->setCurrentIndex(qMax(0, at));
+        if (m_model.kind() == LanguageDefModel::Kind::Generic) {
+            // A face that is not installed shows no entry; the store keeps it.
+            static_cast<CStringListCombo*>(font)->Fill(fontChoices(i > 0),
+                                                       isNone(chosen) && i > 0 ? g_strNoneElement : chosen);
+        } else {
+            // A font the catalogue lacks shows no entry, and the store keeps its name.
+            font->setCurrentIndex(isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString));
+        }
         if (m_model.kind() == LanguageDefModel::Kind::Generic) {
             const QSize size = isNone(chosen) ? QSize(0, 0) : measureFont(chosen);
             fillSizes(i, size.width(), size.height());
@@ -333,8 +348,9 @@ bool CPageLnguDef::FromControls()
     row.Comment = edit(IdComment)->text();
     if (m_model.kind() == LanguageDefModel::Kind::Graphic) {
         for (int i = 0; i < 4; ++i) {
-            const QString font = combo(IdFont + i)->currentText();
-            fontOf(row, i) = isNone(font) ? QString() : font;
+            QComboBox* box = combo(IdFont + i);
+            if (box->currentIndex() >= 0)
+                fontOf(row, i) = isNone(box->currentText()) ? QString() : box->currentText();
             showCatalogCell(i);
         }
         for (int s = 0; s < 3; ++s)
@@ -343,8 +359,10 @@ bool CPageLnguDef::FromControls()
     }
     m_model.deviceKey = combo(IdDeviceLanguage)->currentData().toString();
     for (int i = 0; i < 4; ++i) {
-        const QString font = combo(IdFont + i)->currentText();
-        fontOf(row, i) = isNone(font) ? g_strNoneElement : font;
+        QComboBox* box = combo(IdFont + i);
+        const QString font = box->currentText();
+        if (box->currentIndex() >= 0)
+            fontOf(row, i) = isNone(font) ? g_strNoneElement : font;
         widthOf(row, i) = qint16(combo(IdWidth + i)->currentData().toInt());
         heightOf(row, i) = qint16(combo(IdHeight + i)->currentData().toInt());
     }
@@ -375,8 +393,18 @@ bool CPageLnguDef::Store()
 bool CPageLnguDef::OnSetActive()
 {
     RememberPage();
-    if (m_model.document() && m_model.document()->currentCommand() == SheetCommand::New)
+    if (m_model.mode() == 1) {
+        if (PropertySheet* owner = sheet())
+            owner->SetWizardButtons(PropertySheet::WizardBack | PropertySheet::WizardFinish);
+        // The new project takes the shown set even when none was chosen.
+        if (m_model.kind() == LanguageDefModel::Kind::TextPanel) {
+            m_model.setNames = langdef::TextPanelSetNames(combo(IdSet)->currentText());
+            m_model.languageSet = combo(IdSet)->currentIndex();
+            m_model.setChanged = true;
+        }
+    } else if (m_model.document() && m_model.document()->currentCommand() == SheetCommand::New) {
         markModified();
+    }
     return true;
 }
 
@@ -438,11 +466,8 @@ int CSheetLnguDef::Load()
     if (!doc || !doc->recordset(TabLnguDef))
         return -1;
     if (m_model.kind() == LanguageDefModel::Kind::TextPanel) {
-        m_model.languageSet = doc->languageSet();
-        if (m_model.Read(1) != 0 && m_model.Read(0) != 0)
+        if (m_model.ReadTextPanel() != 0)
             return -1;
-        m_model.currentId = 1;
-        m_model.modified = true;
     } else if (m_model.Read(doc->currentCommand() == SheetCommand::New ? 0 : doc->currentObjectId()) != 0) {
         return -1;
     }

@@ -271,6 +271,39 @@ void LanguageDefModel::writeSystemFile() const
     }
 }
 
+int LanguageDefModel::DocumentLanguageSet(CVisuDoc* doc)
+{
+    if (!doc)
+        return 0;
+    const int known = doc->languageSet();
+    CDaoUserRecordset* set = languageTable(doc);
+    if (!set)
+        return known;
+    QStringList fonts;
+    for (int number = 1; number <= 3; ++number) {
+        svLNGUDEFTAB language;
+        if (set->Read(number, &language) != 0)
+            return known;
+        fonts << language.Font1;
+    }
+    if (langdef::TextPanelSetFonts(known) == fonts)
+        return known;
+    for (int candidate = 0; candidate < langdef::TextPanelSetCount; ++candidate) {
+        if (langdef::TextPanelSetFonts(candidate) == fonts)
+            return candidate;
+    }
+    return known;
+}
+
+int LanguageDefModel::ReadTextPanel()
+{
+    languageSet = qBound(0, DocumentLanguageSet(m_doc), langdef::TextPanelSetCount - 1);
+    const int rc = Read(1) == 0 || Read(0) == 0 ? 0 : -1;
+    currentId = 1;
+    modified = true;
+    return rc;
+}
+
 int LanguageDefModel::StoreTextPanel()
 {
     CDaoUserRecordset* set = languageTable(m_doc);

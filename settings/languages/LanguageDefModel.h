@@ -68,8 +68,15 @@ public:
     // Stores the row (generic and graphic page): the stored number, or -1 (then nothing
     // of this store is kept).
     int Store();
+    // Text panel: the document's language set, then language 1 (the defaults when it is
+    // missing); the page starts modified. 0, or -1.
+    int ReadTextPanel();
     // Stores the three languages of the text-panel set. 0, or -1.
     int StoreTextPanel();
+    // The document's language set. A project keeps it only in the font identifiers its set
+    // wrote to languages 1 to 3: when those name another set than the document's index
+    // (a project opened again), the first set with those identifiers.
+    static int DocumentLanguageSet(CVisuDoc* doc);
     // Removes the language row. 0, or -1.
     int Delete(qint32 id);
     // After OK on the graphic-panel sheet: fonts 1 to 3 with their cells of language number

@@ -1,18 +1,23 @@
 #include "CPageOptionMeld.h"
 
+#include "CCBObjektName.h"
 #include "CCBObjektNameEdit.h"
 #include "CColorPickButton.h"
 #include "CDaoUserRecordset.h"
 #include "CSheetOptionen.h"
 #include "CVisuDoc.h"
+#include "DataExchange.h"
 #include "LanguagePack.h"
+#include "SheetTexts.h"
 #include "SheetViewHelpers.h"
+#include "UserPrompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -21,6 +26,15 @@ namespace {
 constexpr unsigned TextMarks = 82170, TextState = 82171, TextBackground = 82172, TextPrint = 82173;
 constexpr unsigned TextVariable = 82174, TextNeither = 82175, TextOption4000 = 82176, TextOption8000 = 82177;
 constexpr unsigned TextBitClear = 82178, TextBitSet = 82179, TextOptions = 82180;
+constexpr unsigned TextChooseObject = 51480;
+
+QPushButton* propertiesButton(QWidget* parent, int id)
+{
+    auto* button = withId(new QPushButton(QStringLiteral("…"), parent), id);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 24);
+    button->setToolTip(loadText(SheetText::Properties));
+    return button;
+}
 
 }  // namespace
 
@@ -53,13 +67,16 @@ CPageOptionMeld::CPageOptionMeld(CVisuDoc* doc, int errors, QWidget* parent)
     auto* objects = withId(new QGroupBox(this), 1489);
     auto* objectGrid = new QGridLayout(objects);
     objectGrid->addWidget(withId(new QLabel(loadText(TextPrint), objects), IdPrintLabel), 0, 0);
-    auto* print = withId(new QComboBox(objects), IdPrint);
-    objectGrid->addWidget(print, 0, 1);
+    objectGrid->addWidget(withId(new CCBObjektName(objects), IdPrint), 0, 1);
     objectGrid->addWidget(withId(new QLabel(loadText(TextVariable).arg(1), objects), 1668), 1, 0);
     objectGrid->addWidget(withId(new CCBObjektNameEdit(objects), IdDigital1), 1, 1);
+    objectGrid->addWidget(propertiesButton(objects, IdEdit1), 1, 2);
     objectGrid->addWidget(withId(new QLabel(loadText(TextVariable).arg(2), objects), 1672), 2, 0);
     objectGrid->addWidget(withId(new CCBObjektNameEdit(objects), IdDigital2), 2, 1);
-    connect(print, &QComboBox::activated, this, [this] { setChanged(); });
+    objectGrid->addWidget(propertiesButton(objects, IdEdit2), 2, 2);
+    objectGrid->setColumnStretch(1, 1);
+    connect(button(IdEdit1), &QAbstractButton::clicked, this, [this] { EditDigital(IdDigital1); });
+    connect(button(IdEdit2), &QAbstractButton::clicked, this, [this] { EditDigital(IdDigital2); });
     layout->addWidget(objects);
 
     auto* options = withId(new QGroupBox(loadText(TextOptions), this), 1763);
@@ -116,20 +133,13 @@ void CPageOptionMeld::Show()
     button(word & 0x4000 ? 1646 : word & 0x8000 ? 1647 : 1645)->setChecked(true);
     button(word & 0x2000 ? 1649 : 1648)->setChecked(true);
 
-    auto* print = qobject_cast<QComboBox*>(GetDlgItem(this, IdPrint));
-    print->clear();
-    print->addItem(loadText(51532), 0);
-    if (m_doc) {
-        CDaoUserRecordset* records = m_doc->recordset(TabPrintRecord);
-        svPRINTRECORD row;
-        for (int rc = records ? records->Read(-2, &row) : 1; rc == 0; rc = records->Read(-3, &row)) {
-            if (row.CommonID > 0)
-                print->addItem(row.Name, row.CommonID);
-        }
-    }
-    print->setCurrentIndex(qMax(0, print->findData(m_model.printRecord)));
-    static_cast<CCBObjektNameEdit*>(GetDlgItem(this, IdDigital1))->Init(m_doc, 'D', m_model.digitals[0], IdDigital1, 0);
-    static_cast<CCBObjektNameEdit*>(GetDlgItem(this, IdDigital2))->Init(m_doc, 'D', m_model.digitals[1], IdDigital2, 0);
+    picker(IdDigital1)->Init(m_doc, 'D', m_model.digitals[0], IdDigital1, 0);
+    picker(IdDigital2)->Init(m_doc, 'D', m_model.digitals[1], IdDigital2, 0);
+    if (m_doc)
+        m_printRecords.Bind(m_doc->GetDatabase(), 0);
+    CCBObjektName* print = printCombo();
+    print->Init(&m_printRecords, long(m_model.printRecord), IdPrint, PrintFlags);
+    print->m_wOptions &= ~OBJNAME_NO_OBJECT;
 
     const quint16 mask = m_model.optionMask;
     const bool colors = m_model.colorsAvailable;
@@ -141,9 +151,9 @@ void CPageOptionMeld::Show()
     enableItem(this, 1645, mask & 0x4000);
     enableItem(this, 1646, mask & 0x4000);
     enableItem(this, 1647, mask & 0x8000);
-    for (int id : {1668, IdDigital1})
+    for (int id : {1668, IdDigital1, IdEdit1})
         enableItem(this, id, mask & 0x01);
-    for (int id : {1672, IdDigital2})
+    for (int id : {1672, IdDigital2, IdEdit2})
         enableItem(this, id, mask & 0x10);
     const bool printShown = m_model.printAvailable && m_model.errors();
     showItem(this, IdPrintLabel, printShown);
@@ -152,8 +162,38 @@ void CPageOptionMeld::Show()
     m_showing = false;
 }
 
-void CPageOptionMeld::TakeControls()
+CCBObjektName* CPageOptionMeld::printCombo() const
 {
+    return static_cast<CCBObjektName*>(GetDlgItem(const_cast<CPageOptionMeld*>(this), IdPrint));
+}
+
+CCBObjektNameEdit* CPageOptionMeld::picker(int id) const
+{
+    return static_cast<CCBObjektNameEdit*>(GetDlgItem(const_cast<CPageOptionMeld*>(this), id));
+}
+
+bool CPageOptionMeld::TakeControls()
+{
+    CDataExchange dx(this, true);
+    const int ids[2] = {IdDigital1, IdDigital2};
+    qint32 digitals[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        CCBObjektNameEdit* box = picker(ids[k]);
+        box->ValidateExchange(&dx, true, true);
+        if (dx.failed())
+            return false;
+        digitals[k] = qint32(qMax(0L, box->GetID()));
+    }
+    CCBObjektName* print = printCombo();
+    print->Validate(0, &dx);
+    if (print->GetID() < 0) {
+        // A name that is no print record: said, and nothing taken.
+        userPrompts().messageBox(QString(), loadText(TextChooseObject), MessageBox::IconWarning);
+        dx.PrepareCtrl(print);
+        dx.Fail();
+        return false;
+    }
+
     for (int i = 0; i < 3; ++i)
         m_model.marks[std::size_t(i)] = edit(IdMarks[i])->text();
     for (int i = 0; i < 3; ++i)
@@ -161,16 +201,34 @@ void CPageOptionMeld::TakeControls()
     m_model.background = static_cast<CColorPickButton*>(GetDlgItem(this, IdColors[3]))->colorIndex();
     const quint16 choice = button(1646)->isChecked() ? 0x4000 : button(1647)->isChecked() ? 0x8000 : 0;
     m_model.errorGroup = msgdisplay::OptionWord(choice, button(1649)->isChecked());
-    const qint32 print = qobject_cast<QComboBox*>(GetDlgItem(this, IdPrint))->currentData().toInt();
-    m_model.ReplaceUse('Z', m_model.printRecord, print);
-    m_model.printRecord = print;
-    const int ids[2] = {IdDigital1, IdDigital2};
     for (int k = 0; k < 2; ++k) {
-        const qint32 id = qint32(static_cast<CCBObjektNameEdit*>(GetDlgItem(this, ids[k]))->GetID());
-        const qint32 chosen = id > 0 ? id : 0;
-        m_model.ReplaceUse('D', m_model.digitals[std::size_t(k)], chosen);
-        m_model.digitals[std::size_t(k)] = chosen;
+        m_model.ReplaceUse('D', m_model.digitals[std::size_t(k)], digitals[k]);
+        m_model.digitals[std::size_t(k)] = digitals[k];
     }
+    const qint32 record = qint32(print->GetID());
+    m_model.ReplaceUse('Z', m_model.printRecord, record);
+    m_model.printRecord = record;
+    return true;
+}
+
+long CPageOptionMeld::EditDigital(int id)
+{
+    const long stored = picker(id)->EditSelected(20);
+    if (stored > 0)
+        setChanged();
+    return stored;
+}
+
+void CPageOptionMeld::OnObjSelEndOk(long, int controlId)
+{
+    if (controlId == IdDigital1 || controlId == IdDigital2 || controlId == IdPrint)
+        setChanged();
+}
+
+void CPageOptionMeld::OnObjEditChange(long, int controlId)
+{
+    if (controlId == IdDigital1 || controlId == IdDigital2 || controlId == IdPrint)
+        setChanged();
 }
 
 bool CPageOptionMeld::OnSetActive()

@@ -31,7 +31,6 @@ constexpr unsigned TextAffix = 82135, TextPreview = 82136, TextNaming = 82137;
 constexpr unsigned TextN[3] = {82138, 82139, 82140};
 constexpr unsigned TextPasteGroup = 82141, TextO[2] = {82142, 82143};
 constexpr unsigned TextPageGroup = 82144, TextL[3] = {82145, 82146, 82147}, TextContents = 82148;
-constexpr unsigned TextMenuItems = 82150;  // 82150..82165, one per bit
 
 // FillLanguageCombo's target over a combo box.
 class ComboTarget final : public ComboBoxTarget {
@@ -218,14 +217,7 @@ CPageClipboardOptions::CPageClipboardOptions(CVisuDoc* doc, QWidget* parent) : O
     for (int id : IdO)
         connect(button(id), &QAbstractButton::clicked, this, [this] { setChanged(); });
     connect(affix, &QLineEdit::textEdited, this, [this] { setChanged(); });
-    connect(button(IdMenu), &QAbstractButton::clicked, this, [this] {
-        if (!m_doc || !m_doc->currentDevice())
-            return;
-        std::unique_ptr<QMenu> menu = BuildMenu();
-        QAction* chosen = menu->exec(QCursor::pos());
-        if (chosen)
-            OnMenuCommand(chosen->data().toInt());
-    });
+    connect(button(IdMenu), &QAbstractButton::clicked, this, [this] { OnMenuButton(); });
     m_model.Read();
     ShowModel();
 }
@@ -292,14 +284,30 @@ std::unique_ptr<QMenu> CPageClipboardOptions::BuildMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     const int type = deviceType(m_doc);
-    for (int bit = 0; bit < 16; ++bit) {
-        QAction* item = menu->addAction(loadText(TextMenuItems + unsigned(bit)));
-        item->setData(clipopt::MenuCommands[bit]);
+    int position = 0;
+    for (const clipopt::MenuItem& entry : clipopt::PageContentsMenu) {
+        QAction* item = menu->addAction(loadText(entry.text));
+        item->setData(entry.command);
         item->setCheckable(true);
-        item->setChecked((m_model.options.p >> bit) & 1);
-        item->setEnabled(clipopt::MenuItemEnabled(bit, type));
+        item->setChecked((m_model.options.p >> position) & 1);
+        item->setEnabled(clipopt::MenuItemEnabled(entry.command, type));
+        ++position;
     }
     return menu;
+}
+
+int CPageClipboardOptions::OnMenuButton()
+{
+    if (!m_doc || !m_doc->currentDevice())
+        return 0;
+    std::unique_ptr<QMenu> menu = BuildMenu();
+    // At the cursor, right-aligned: the menu ends where the cursor is.
+    QPoint at = QCursor::pos();
+    at.rx() -= menu->sizeHint().width();
+    const QAction* chosen = pageContentsMenuTracker() ? pageContentsMenuTracker()(*menu, at) : menu->exec(at);
+    const int command = chosen ? chosen->data().toInt() : 0;
+    OnMenuCommand(command);
+    return command;
 }
 
 void CPageClipboardOptions::OnMenuCommand(int command)
@@ -328,6 +336,12 @@ bool CPageClipboardOptions::OnApply()
 {
     CSheetOptionen* sheet = sheetOf(this);
     return sheet ? sheet->Store() : CheckAndStore();
+}
+
+PageContentsMenuTracker& pageContentsMenuTracker()
+{
+    static PageContentsMenuTracker tracker;
+    return tracker;
 }
 
 // ---- Sheet
@@ -371,8 +385,8 @@ bool CSheetOptionen::Store()
     if (m_language->model().Store() != 0)
         return false;
     for (CPageOptionMeld* page : {m_errorPage, m_statusPage}) {
-        if (page->model().changed)
-            page->TakeControls();
+        if (page->model().changed && !page->TakeControls())
+            return false;
         if (page->model().Store() != 0)
             return false;
         page->SetModified(false);

@@ -13,7 +13,16 @@ class QAbstractButton;
 class QMenu;
 class CPageOptionMeld;
 
+#include <functional>
 #include <memory>
+
+class QAction;
+class QPoint;
+
+// Runs the P menu at the global position and answers the chosen item; by default
+// QMenu::exec. Tests put their own here and put null back when done.
+using PageContentsMenuTracker = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+PageContentsMenuTracker& pageContentsMenuTracker();
 
 class CPageLanguOption : public ObjectPage {
     Q_OBJECT
@@ -59,8 +68,12 @@ public:
     ClipboardOptionsModel& model() { return m_model; }
     QAbstractButton* button(int id) const;
     QLineEdit* edit(int id) const;
-    // The P menu as it would open: items enabled by the device type, marked by the bits.
+    // The P menu (menu 462) as it would open: items enabled by the device type, marked by
+    // the bit of their position.
     std::unique_ptr<QMenu> BuildMenu();
+    // Button 1092: only with a target device, the menu at the cursor; the command chosen
+    // (0 when the menu closed without one).
+    int OnMenuButton();
     // A command chosen from the P menu.
     void OnMenuCommand(int command);
     // The N chosen, -1 for none.

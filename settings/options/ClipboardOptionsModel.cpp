@@ -8,27 +8,38 @@
 
 namespace clipopt {
 
+namespace {
+
+// Device types that do not offer an item.
+enum : unsigned { Not1 = 1u << 1, Not2 = 1u << 2, Not3 = 1u << 3 };
+
+struct ContentsBit {
+    int command;
+    unsigned refusedTypes;
+};
+// Bit n of P is the page content of the n-th command.
+constexpr ContentsBit ContentsBits[16] = {
+    {32816, 0},           {32817, 0},    {32818, 0},    {32815, 0},           {32915, 0},    {32819, Not2 | Not3},
+    {33143, Not2},        {33148, Not1 | Not2},         {32820, Not3},        {32825, Not2 | Not3},
+    {32914, Not3},        {51716, Not3}, {32771, 0},    {32772, 0},           {34159, 0},    {34160, 0}};
+
+}  // namespace
+
 int BitOfCommand(int command)
 {
     for (int bit = 0; bit < 16; ++bit) {
-        if (MenuCommands[bit] == command)
+        if (ContentsBits[bit].command == command)
             return bit;
     }
     return -1;
 }
 
-bool MenuItemEnabled(int bit, int type)
+bool MenuItemEnabled(int command, int type)
 {
-    switch (bit) {
-    case 5: return type != 2 && type != 3;
-    case 6: return type != 2;
-    case 7: return type != 1 && type != 2;
-    case 8: return type != 3;
-    case 9: return type != 2 && type != 3;
-    case 10:
-    case 11: return type != 3;
-    default: return bit >= 0 && bit < 16;
-    }
+    const int bit = BitOfCommand(command);
+    if (bit < 0)
+        return false;
+    return type < 1 || type > 3 || !(ContentsBits[bit].refusedTypes & (1u << type));
 }
 
 }  // namespace clipopt

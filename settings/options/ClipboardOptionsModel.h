@@ -8,13 +8,22 @@ class UserPrompts;
 
 namespace clipopt {
 inline constexpr unsigned TextSpecialSigns = 82105;
-// The commands of the P menu, by bit.
-inline constexpr int MenuCommands[16] = {32816, 32817, 32818, 32815, 32915, 32819, 33143, 33148,
-                                         32820, 32825, 32914, 51716, 32771, 32772, 34159, 34160};
-// The bit a menu command toggles; -1 for another command.
+
+struct MenuItem {
+    int command;
+    unsigned text;
+};
+// Menu 462, the page contents a copied page takes along: one item per bit of P, in bit
+// order, since an item is marked by the bit of its position.
+inline constexpr unsigned PageContentsMenuId = 462;
+inline constexpr MenuItem PageContentsMenu[16] = {
+    {32816, 82150}, {32817, 82151}, {32818, 82152}, {32815, 82153}, {32915, 82154}, {32819, 82155},
+    {33143, 82156}, {33148, 82157}, {32820, 82158}, {32825, 82159}, {32914, 82160}, {51716, 82161},
+    {32771, 82162}, {32772, 82163}, {34159, 82164}, {34160, 82165}};
+// The bit of P a command toggles; -1 for another command.
 int BitOfCommand(int command);
-// Whether the item of that bit is offered for the target device type.
-bool MenuItemEnabled(int bit, int deviceType);
+// Whether the item of the command is offered for the target device type.
+bool MenuItemEnabled(int command, int deviceType);
 }  // namespace clipopt
 
 struct ClipboardOptions {

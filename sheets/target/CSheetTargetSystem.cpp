@@ -499,11 +499,7 @@ void CSheetTargetSystem::addLanguagePage(LanguageDefModel::Kind kind)
             return;
         if (kind == LanguageDefModel::Kind::TextPanel) {
             // The text panel's page edits the language set of language 1.
-            model.languageSet = document()->languageSet();
-            if (model.Read(1) != 0)
-                model.Read(0);
-            model.currentId = 1;
-            model.modified = true;
+            model.ReadTextPanel();
         } else {
             qint32 first = 0;
             if (CDaoUserRecordset* set = document()->recordset(TabLnguDef)) {

@@ -195,6 +195,35 @@ TEST_F(LanguageDefModelTest, TextPanelSetWritesItsThreeLanguages)
     EXPECT_FALSE(model->setChanged);
 }
 
+TEST_F(LanguageDefModelTest, TextPanelSetComesBackFromItsLanguages)
+{
+    // The document's index is lost when the project is opened again; the identifiers the
+    // set wrote to languages 1 to 3 name it (sets 0 and 2 write the same ones).
+    const struct {
+        int stored;
+        int index;  // the document's index when the page reads
+        int read;
+    } cases[] = {{3, 0, 3}, {4, 0, 4}, {2, 2, 2}, {2, 0, 0}, {0, 1, 0}, {-1, 1, 1}};
+    for (const auto& c : cases) {
+        if (c.stored >= 0) {
+            auto store = open(Kind::TextPanel, SheetCommand::Properties, 1);
+            store->languageSet = c.stored;
+            store->setNames = langdef::TextPanelSetNames(langdef::TextPanelSetEntry(c.stored));
+            store->setChanged = true;
+            ASSERT_EQ(store->StoreTextPanel(), 0);
+        } else {
+            exec("UPDATE VLNGUDEFTAB SET Font1 = 'IBM437' WHERE CommonID = 1");
+            languages().Requery();
+        }
+        doc->setLanguageSet(c.index);
+        LanguageDefModel read(doc.get(), Kind::TextPanel);
+        ASSERT_EQ(read.ReadTextPanel(), 0);
+        EXPECT_EQ(read.languageSet, c.read) << c.stored << " " << c.index;
+        EXPECT_EQ(read.currentId, 1);
+        EXPECT_TRUE(read.modified);
+    }
+}
+
 TEST(LanguageDefSets, SetsAndDeviceLanguages)
 {
     EXPECT_EQ(langdef::TextPanelSetFonts(4), (QStringList{"QPT_NS", "QPT_EN", "QPT_DE"}));

@@ -1,11 +1,13 @@
 // The language sheets as a user meets them: refused when full, the cell check of the
 // generic page, the text-panel set stored at once, OK on the graphic-panel sheet.
 #include "CSheetLnguDef.h"
+#include "GlobalStrings.h"
 #include "LanguageFixture.h"
 #include "ModalDialogs.h"
 #include "QStringPrint.h"
 #include "SheetProtocol.h"
 #include "TestApplication.h"
+#include "TypedCombos.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -74,6 +76,42 @@ TEST_F(LanguageSheetView, HeightBelowWidthFailsTheExchange)
     EXPECT_EQ(sheet.model().row.Width1, 16);
 }
 
+TEST_F(LanguageSheetView, GenericPageSizeListsKeepAFaceThatIsNotInstalled)
+{
+    exec("UPDATE VLNGUDEFTAB SET Font1 = 'NoSuchFace', Width1 = 8, Height1 = 16 WHERE CommonID = 1");
+    languages().Requery();
+    command(SheetCommand::Properties, 1);
+    CSheetLnguDef sheet(doc.get(), Kind::Generic);
+    ASSERT_EQ(sheet.Load(), 0);
+    CPageLnguDef* page = sheet.page();
+    EXPECT_EQ(page->combo(1592)->currentIndex(), -1);
+    EXPECT_EQ(page->combo(1593)->itemText(0), g_strNoneElement);
+    auto* width = qobject_cast<CNumberCombo*>(page->combo(1596));
+    auto* height = qobject_cast<CNumberCombo*>(page->combo(1600));
+    ASSERT_TRUE(width && height);
+    EXPECT_EQ(width->currentData().toInt(), 8);
+    EXPECT_EQ(height->currentData().toInt(), 16);
+    EXPECT_EQ(height->itemData(height->count() - 1).toInt(), 64);
+    ASSERT_TRUE(page->FromControls());
+    EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("NoSuchFace"));
+}
+
+TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacks)
+{
+    exec("UPDATE VLNGUDEFTAB SET Font1 = 'Missing', Width1 = 8, Height1 = 16 WHERE CommonID = 1");
+    languages().Requery();
+    command(SheetCommand::Properties, 1);
+    CSheetLnguDef sheet(doc.get(), Kind::Graphic);
+    ASSERT_EQ(sheet.Load(), 0);
+    CPageLnguDef* page = sheet.page();
+    EXPECT_EQ(page->combo(1592)->currentIndex(), -1);
+    EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("16"));
+    ASSERT_TRUE(page->FromControls());
+    EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("Missing"));
+    EXPECT_EQ(sheet.model().row.Width1, 8);
+    EXPECT_EQ(sheet.model().row.Height1, 16);
+}
+
 TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)
 {
     doc->setLanguageSet(1);
@@ -88,6 +126,11 @@ TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)
     EXPECT_FALSE(shown);
     EXPECT_EQ(language(2).Font1, QStringLiteral("QPT_EN"));
     EXPECT_EQ(language(3).Font1, QStringLiteral("QPT_EN"));
+    // Opened again, the document's index starts at 0: the stored set stays set 1.
+    doc->setLanguageSet(0);
+    EXPECT_EQ(RunLanguageSheet(doc.get(), Kind::TextPanel, 1), 1);
+    EXPECT_EQ(language(3).Font1, QStringLiteral("QPT_EN"));
+    EXPECT_EQ(doc->languageSet(), 1);
     doc->setCurrentObjectType(0);
 }
 

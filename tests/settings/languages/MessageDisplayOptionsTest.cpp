@@ -1,10 +1,13 @@
 // The message display options on the demo: the first store, a later store in another
 // language, the option word and the status page's controls.
+#include "CCBObjektName.h"
+#include "CCBObjektNameEdit.h"
 #include "CPageOptionMeld.h"
 #include "ControlIds.h"
 #include "CSheetOptionen.h"
 #include "LanguageFixture.h"
 #include "MessageDisplayOptions.h"
+#include "PropertyEntries.h"
 #include "QStringPrint.h"
 #include "TestApplication.h"
 
@@ -101,6 +104,66 @@ TEST_F(MessageDisplayOptionsTest, PageStoresTheOptionWordAndHidesPrintOnStatus)
     EXPECT_EQ(quint16(row.ErrorGroup), 0xA000);
     sheet.statusPage()->Show();
     EXPECT_TRUE(GetDlgItem(sheet.statusPage(), CPageOptionMeld::IdPrint)->isHidden());
+}
+
+TEST_F(MessageDisplayOptionsTest, PrintRecordComboAndVariableButtonsStoreTheirObjects)
+{
+    testApplication();
+    svPRINTRECORD protocol;
+    ASSERT_EQ(doc->recordset(TabPrintRecord)->Read(ids.protocol, &protocol), 0);
+    svDMIB pump;
+    ASSERT_EQ(doc->recordset(TabDmib)->Read(ids.pumpOn, &pump), 0);
+    int opened = 0;
+    int openedCommand = 0;
+    const auto saved = propertyEntries().OnPropertyDMIB;
+    propertyEntries().OnPropertyDMIB = [&](CVisuDoc* d, const QString*) {
+        ++opened;
+        openedCommand = d->currentCommand();
+        return int(ids.pumpOn);
+    };
+    CSheetOptionen sheet(doc.get());
+    ASSERT_EQ(sheet.Init(), 0);
+    CPageOptionMeld* errors = sheet.errorPage();
+    CCBObjektName* print = errors->printCombo();
+    print->GetList();
+    EXPECT_EQ(print->itemText(0), loadText(51532));
+    const int at = print->findText(protocol.Name);
+    ASSERT_GT(at, 0);
+    print->setCurrentIndex(at);
+    print->OnSelchange();
+    EXPECT_TRUE(errors->model().changed);
+
+    // 1713 opens the editor of the first variable: a new one while the picker is empty.
+    errors->button(CPageOptionMeld::IdEdit1)->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(openedCommand, 32898);
+    EXPECT_EQ(errors->picker(CPageOptionMeld::IdDigital1)->GetID(), ids.pumpOn);
+    ASSERT_TRUE(sheet.Store());
+
+    svERRORMSG row;
+    ASSERT_EQ(doc->recordset(TabErrorMsg)->Read(0, &row), 0);
+    EXPECT_EQ(rows(QByteArray("SELECT TargetID FROM VELEMENTLIST WHERE [Index] = 4 AND ParentID = " +
+                              QByteArray::number(row.TextID))
+                       .constData()),
+              ids.protocol);
+    EXPECT_EQ(rows(QByteArray("SELECT TargetID FROM VELEMENTLIST WHERE [Index] = 5 AND ParentID = " +
+                              QByteArray::number(row.TextID))
+                       .constData()),
+              ids.pumpOn);
+    EXPECT_EQ(rows(QByteArray("SELECT UseCount FROM VPRINTRECORD WHERE CommonID = " +
+                              QByteArray::number(ids.protocol))
+                       .constData()),
+              protocol.UseCount + 1);
+    EXPECT_EQ(rows(QByteArray("SELECT UseCount FROM VDMIB WHERE CommonID = " + QByteArray::number(ids.pumpOn))
+                       .constData()),
+              pump.UseCount + 1);
+
+    // A name that is no print record is said and keeps the page unstored.
+    print->setEditText(QStringLiteral("NoSuchProtocol"));
+    errors->model().changed = true;
+    EXPECT_FALSE(sheet.Store());
+    EXPECT_EQ(promptsWith(loadText(51480)), 1);
+    propertyEntries().OnPropertyDMIB = saved;
 }
 
 }  // namespace

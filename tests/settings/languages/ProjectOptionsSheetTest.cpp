@@ -114,18 +114,22 @@ TEST(LanguageOptionsSlots, TwoSlotsLeaveSlotsThreeAndFourDisabled)
 TEST(ClipboardOptionsText, MenuItemsByDeviceType)
 {
     const struct {
-        int bit;
+        int command;
         bool type1, type2, type3;
     } cases[] = {
-        {0, true, true, true},   {5, true, false, false}, {6, true, false, true}, {7, false, false, true},
-        {8, true, true, false},  {9, true, false, false}, {10, true, true, false}, {11, true, true, false},
-        {15, true, true, true},
+        {32816, true, true, true},  {32819, true, false, false}, {33143, true, false, true},
+        {33148, false, false, true}, {32820, true, true, false},  {32825, true, false, false},
+        {32914, true, true, false},  {51716, true, true, false},  {34160, true, true, true},
+        {1, false, false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(clipopt::MenuItemEnabled(c.bit, 1), c.type1) << c.bit;
-        EXPECT_EQ(clipopt::MenuItemEnabled(c.bit, 2), c.type2) << c.bit;
-        EXPECT_EQ(clipopt::MenuItemEnabled(c.bit, 3), c.type3) << c.bit;
+        EXPECT_EQ(clipopt::MenuItemEnabled(c.command, 1), c.type1) << c.command;
+        EXPECT_EQ(clipopt::MenuItemEnabled(c.command, 2), c.type2) << c.command;
+        EXPECT_EQ(clipopt::MenuItemEnabled(c.command, 3), c.type3) << c.command;
     }
+    // The menu's items stand in bit order: each item's command toggles the bit of its place.
+    for (int position = 0; position < 16; ++position)
+        EXPECT_EQ(clipopt::BitOfCommand(clipopt::PageContentsMenu[position].command), position) << position;
     EXPECT_EQ(clipopt::BitOfCommand(32818), 2);
     EXPECT_EQ(clipopt::BitOfCommand(1), -1);
 }
@@ -168,7 +172,18 @@ TEST_F(ProjectOptionsSheet, ClipboardPageShowsTheOptionsText)
     // The demo is a graphic panel (type 2): curves are not offered.
     EXPECT_FALSE(items[5]->isEnabled());
     EXPECT_TRUE(items[8]->isEnabled());
-    page->OnMenuCommand(32817);
+    // Button 1092 runs the menu; the item chosen toggles its bit, closing it changes nothing.
+    QString shownFirst;
+    pageContentsMenuTracker() = [&](QMenu& shown, const QPoint&) {
+        shownFirst = shown.actions().value(0)->text();
+        return shown.actions().value(1);
+    };
+    page->button(1092)->click();
+    pageContentsMenuTracker() = [](QMenu&, const QPoint&) { return static_cast<QAction*>(nullptr); };
+    EXPECT_EQ(page->OnMenuButton(), 0);
+    pageContentsMenuTracker() = nullptr;
+    EXPECT_EQ(shownFirst, loadText(clipopt::PageContentsMenu[0].text));
+    EXPECT_EQ(page->model().options.p, 7);
     page->button(34205)->click();
     EXPECT_FALSE(page->button(1092)->isEnabled());
     ASSERT_TRUE(sheet.Store());

@@ -490,6 +490,13 @@ TEST_F(TargetSystemTest, FamilyPagesFollowTheChosenModel)
         ASSERT_NE(sheet.languageModel(), nullptr);
         EXPECT_EQ(sheet.languageModel()->kind(), c.kind);
         EXPECT_EQ(sheet.GetPage(sheet.GetPageCount() - 1), static_cast<PropertyPage*>(sheet.languagePage()));
+        if (c.kind == LanguageDefModel::Kind::TextPanel) {
+            // Reached in the wizard, the shown set counts as chosen.
+            EXPECT_FALSE(sheet.languageModel()->setChanged);
+            sheet.languagePage()->OnSetActive();
+            EXPECT_TRUE(sheet.languageModel()->setChanged);
+            EXPECT_EQ(sheet.languageModel()->setNames.size(), 3);
+        }
     }
 
     // A full table: a new sheet leaves the graphic language page out.
