@@ -20,4 +20,7 @@ void EmitterState::reset()
     amibLowerKeys.clear();
     currentElementId = 0;
     textRows.clear();
+    fonts.clear();
+    fontResolver.reset();
+    pageList.clear();
 }
