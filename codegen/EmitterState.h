@@ -2,7 +2,6 @@
 // What the table emitters keep during one run: their record sets, the position maps, the
 // page area registry and the element arrays that a preparing step hands to its storing
 // step. Emptied by the generator's reset hook at the start of every run.
-#include "LanguageFonts.h"
 #include "PageAreaRegistry.h"
 #include "PositionMaps.h"
 #include "SchemaProject.h"
@@ -14,6 +13,7 @@
 #include <vector>
 
 class CDaoUserRecordset;
+struct LanguageFontState;
 
 // The elements of a variable table, from its preparing step to its storing step.
 struct PreparedTable {
@@ -42,9 +42,8 @@ struct EmitterState {
     // The rows of each language text table (by table code), read by the first language's
     // pass for the languages after it: every language walks the same rows in one order.
     std::map<int, std::vector<svHEADLINE_TEXT>> textRows;
-    // The language fonts from the first step to their storing, and where their faces are found.
-    LanguageFontSlots fonts;
-    std::unique_ptr<fonts::FontResolver> fontResolver;
+    // The language fonts from the first step to their storing (LanguageFonts.h).
+    std::unique_ptr<LanguageFontState> fonts;
     // The page list of the page texts, made by the first language's pass.
     struct PageListEntry {
         int32_t stapagId;

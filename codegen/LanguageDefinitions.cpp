@@ -7,6 +7,7 @@
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "GlobalStrings.h"
+#include "LanguageFonts.h"
 #include "ProjectSchema.h"
 #include "TableEmitter.h"
 #include "TableEmitters.h"
@@ -141,13 +142,13 @@ int InitLanguageTables(CCodeGenerator& generator, EmitterState& state)
 {
     if (generator.codeInfo().isOpen())
         generator.codeInfo().write("Codegenerator Init VLNGUDEFTAB\n");
-    state.fonts.clear();
+    state.fonts->fontSlots.clear();
     fonts::FontSubstitutes substitutes;
     GeneratorDocument* document = generator.document();
     if (document)
         for (const QString& file : document->fontSubstituteFiles())
             substitutes.readFile(file);
-    state.fontResolver = std::make_unique<fonts::FontResolver>(g_FontResources(), substitutes);
+    state.fonts->resolver = std::make_unique<fonts::FontResolver>(g_FontResources(), substitutes);
     CDaoUserRecordset* languages = OwnSet(generator, state, 'L');
     if (!document || !languages)
         return 0;
@@ -167,7 +168,7 @@ int InitLanguageTables(CCodeGenerator& generator, EmitterState& state)
             const FontOfRow& f = rowFonts[size_t(k)];
             if (f.name.isEmpty() || f.name == g_strNoneElement)
                 continue;
-            auto font = std::make_unique<CDBCSFont>(f.name, f.width, f.height, 0, 0, false, *state.fontResolver);
+            auto font = std::make_unique<CDBCSFont>(f.name, f.width, f.height, 0, 0, false, *state.fonts->resolver);
             if (font->failed()) {
                 fontUnusable(generator, *font);
                 continue;
@@ -175,10 +176,10 @@ int InitLanguageTables(CCodeGenerator& generator, EmitterState& state)
             // The language's texts are written in its first font's code page.
             if (k == 0)
                 generator.setLanguageCodePage(i, font->codePage());
-            state.fonts.set(4 * i + k, std::move(font));
+            state.fonts->fontSlots.set(4 * i + k, std::move(font));
         }
     }
-    state.fonts.mergeEqual();
+    state.fonts->fontSlots.mergeEqual();
     return 0;
 }
 
@@ -196,11 +197,11 @@ int StoreLanguageDefinitions(CCodeGenerator& generator, EmitterState& state)
         uint8_t* entry = &table[size_t(slot) * FontTableEntry];
         uint32_t address = 0;
         uint16_t bank = 0xFFFF;
-        if (const int shared = state.fonts.sharing(slot); shared >= 0) {
+        if (const int shared = state.fonts->fontSlots.sharing(slot); shared >= 0) {
             std::copy_n(&table[size_t(shared) * FontTableEntry], FontTableEntry, entry);
             continue;
         }
-        if (const CDBCSFont* font = state.fonts.font(slot)) {
+        if (const CDBCSFont* font = state.fonts->fontSlots.font(slot)) {
             const int size = font->restricted() ? StoreDbcsFonts(generator, *font) : StoreFonts(generator, *font);
             if (size > 0) {
                 address = generator.GetTableAddress();

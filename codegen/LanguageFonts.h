@@ -116,6 +116,12 @@ private:
     std::array<int, SlotCount> m_sharing{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+// What a run keeps of its language fonts, and where their faces are found.
+struct LanguageFontState {
+    LanguageFontSlots fontSlots;
+    std::unique_ptr<fonts::FontResolver> resolver;
+};
+
 // Adds the text's characters (bytes in the font's code page) to a restricted set; pairs
 // only in a double-byte font.
 void AddTextToFont(CDBCSFont* font, const QByteArray& text);

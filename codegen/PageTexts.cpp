@@ -174,7 +174,7 @@ int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int
                 continue;
             }
             if (row.ChrSet <= 3)
-                AddTextToFont(state.fonts.font(slot * 4 + row.ChrSet), text);
+                AddTextToFont(state.fonts->fontSlots.font(slot * 4 + row.ChrSet), text);
         }
         putU16(&bytes[i * 2], uint16_t(start));
         bytes.push_back(0);

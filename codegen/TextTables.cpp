@@ -211,7 +211,7 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
             }
             bytes.insert(bytes.end(), texts[k].begin(), texts[k].end());
             bytes.push_back(0);
-            AddTextToFont(state.fonts.font(slot * 4 + fontOfText.value(ids[k], 0)), texts[k]);
+            AddTextToFont(state.fonts->fontSlots.font(slot * 4 + fontOfText.value(ids[k], 0)), texts[k]);
         }
         putU16(&bytes[k * 2], offset);
     }

@@ -222,6 +222,24 @@ TEST_F(LanguageFonts, ATextBeyondTheFirst64KBGetsNoOffsetAndOneWarningNamingItsO
     EXPECT_EQ(beyond, 1);
 }
 
+TEST_F(LanguageFonts, AScriptNamedFontTakesItsSubstituteAndTheScriptsCodePage)
+{
+    fonts::FontResolver resolver(g_FontResources());
+    CDBCSFont font(QStringLiteral("Courier New (Cyrillic)"), 8, 16, 0, 0, false, resolver);
+    ASSERT_FALSE(font.failed());
+    EXPECT_EQ(font.face().file.family, QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(font.charSet(), 204);
+    EXPECT_EQ(font.codePage(), 1251);
+    const CDBCSBitmapFont bitmap(font);
+    ASSERT_TRUE(bitmap.rendered());
+    EXPECT_EQ(bitmap.BytesPerRow(), 1);
+    // The Cyrillic capital Zhe (0xC6 in 1251) has ink.
+    const auto at = std::find(font.codes().begin(), font.codes().end(), 0xC6);
+    ASSERT_NE(at, font.codes().end());
+    const uint8_t* glyph = bitmap.glyph(int(at - font.codes().begin()));
+    EXPECT_TRUE(std::any_of(glyph, glyph + 16, [](uint8_t b) { return b != 0; }));
+}
+
 TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesZero)
 {
     EXPECT_EQ(MulDiv(8, 3, 16), 2);    // 1.5
