@@ -17,8 +17,8 @@ FontSubstitutes::FontSubstitutes()
         {"Times New Roman", "Liberation Serif", 0}, {"MS Sans Serif", "DejaVu Sans", 0},
         {"MS Serif", "DejaVu Serif", 0},         {"Small Fonts", "DejaVu Sans", 0},
         {"System", "DejaVu Sans", 0},            {"Courier", "DejaVu Sans Mono", 0},
-        {"Fixedsys", "DejaVu Sans Mono", 0},     {"Terminal", "DejaVu Sans Mono", 437},
-        {"Lucida Console", "DejaVu Sans Mono", 0}, {"IBM437", "DejaVu Sans Mono", 437},
+        {"Fixedsys", "DejaVu Sans Mono", 0},     {"Terminal", "DejaVu Sans Mono", 0},
+        {"Lucida Console", "DejaVu Sans Mono", 0}, {"IBM437", "DejaVu Sans Mono", 0},
     };
     for (const auto& d : defaults)
         set(QString::fromLatin1(d.face), {QString::fromLatin1(d.family), d.codePage});

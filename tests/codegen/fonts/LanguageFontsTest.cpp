@@ -240,6 +240,23 @@ TEST_F(LanguageFonts, AScriptNamedFontTakesItsSubstituteAndTheScriptsCodePage)
     EXPECT_TRUE(std::any_of(glyph, glyph + 16, [](uint8_t b) { return b != 0; }));
 }
 
+TEST_F(LanguageFonts, ADoubleByteImageIsMeasuredAtItsTrueSize)
+{
+    generator.AttachCodeGenerator(doc.get());
+    fonts::FontResolver resolver(g_FontResources());
+    CDBCSFont font(QStringLiteral("TestBdfJ (Japanese)"), 40, 40, 0, 0, false, resolver);
+    ASSERT_FALSE(font.failed());
+    ASSERT_TRUE(font.doubleByte());
+    // 600 double-width glyphs of 400 bytes: counted at single width the image would seem
+    // to fit below 0x30000 bytes.
+    for (int k = 0; k < 600; ++k)
+        font.AddCode(uint16_t(0x8140 + k));
+    EXPECT_LT(16 + font.GetSize() * (200 + 4), 0x30000);
+    EXPECT_EQ(StoreDbcsFonts(generator, font), 0);
+    EXPECT_EQ(messages.withId(51730).size(), 1u);
+    EXPECT_EQ(generator.warningCount(), 1);
+}
+
 TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesZero)
 {
     EXPECT_EQ(MulDiv(8, 3, 16), 2);    // 1.5

@@ -39,7 +39,7 @@ TEST(FontResolver, InstalledFamiliesThenSubstitutesAndTheSettingsWin)
     const Case cases[] = {
         {"Courier New", 204, "Liberation Mono", 0},
         {"dejavu sans mono", 0, "DejaVu Sans Mono", 0},  // installed, case-blind
-        {"IBM437", 255, "DejaVu Sans Mono", 437},         // the default font of new projects
+        {"IBM437", 0, "DejaVu Sans Mono", 0},            // the default font of new projects
         {"MS Sans Serif", 0, "DejaVu Sans", 0},
         {"No Such Face", 0, nullptr, 0},
         {"", 0, nullptr, 0},
