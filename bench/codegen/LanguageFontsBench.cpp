@@ -16,7 +16,8 @@ std::vector<uint16_t> shiftJisCodes(int count)
         for (int trail = 0x40; trail <= 0xFC && int(codes.size()) < count; ++trail) {
             if (trail == 0x7F)
                 continue;
-            const QByteArray bytes{char(lead), char(trail)};
+            QByteArray bytes;
+            bytes.append(char(lead)).append(char(trail));
             const QString text = codepage::decode(bytes, 932);
             if (text.size() == 1 && text.at(0) != QChar(0xFFFD))
                 codes.push_back(uint16_t(lead << 8 | trail));
