@@ -54,7 +54,8 @@ bool FontRasterizer::open(const FaceFile& file)
     const char* format = FT_Get_Font_Format(m_face);
     m_byteIndexed = format && std::strcmp(format, "Windows FNT") == 0;
     m_unicode = !m_byteIndexed && FT_Select_Charmap(m_face, FT_ENCODING_UNICODE) == 0;
-    if (!m_unicode && !m_byteIndexed && m_face->num_charmaps > 0)
+    // Windows bitmap fonts leave their one charmap (the byte codes) unselected.
+    if (!m_unicode && !m_face->charmap && m_face->num_charmaps > 0)
         FT_Set_Charmap(m_face, m_face->charmaps[0]);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "TableFixture.h"
 #include "TableRows.h"
 #include "TestBdfFont.h"
+#include "TestFntFile.h"
 
 namespace {
 
@@ -255,6 +256,30 @@ TEST_F(LanguageFonts, ADoubleByteImageIsMeasuredAtItsTrueSize)
     EXPECT_EQ(StoreDbcsFonts(generator, font), 0);
     EXPECT_EQ(messages.withId(51730).size(), 1u);
     EXPECT_EQ(generator.warningCount(), 1);
+}
+
+TEST_F(LanguageFonts, AWindowsBitmapFontOfTheRegistryDrawsItsGlyphsByByteCode)
+{
+    TestFntSpec spec;
+    spec.face = "TinyFnt";
+    spec.glyphs = {{"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"},
+                   {"########", "........", "########", "........", "########", "........", "########", "........"}};
+    const QString path = doc->path(QStringLiteral("TinyFnt.fnt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(makeTestFnt(spec));
+    file.close();
+    ASSERT_EQ(g_AddFontResource(path), 1);
+    fonts::FontResolver resolver(g_FontResources());
+    CDBCSFont font(QStringLiteral("TinyFnt"), 8, 8, 0, 0, false, resolver);
+    g_RemoveFontResource(path);
+    ASSERT_FALSE(font.failed());
+    EXPECT_TRUE(font.isRaster());
+    EXPECT_EQ(font.codes(), (std::vector<uint16_t>{'A', 'B'}));
+    const CDBCSBitmapFont bitmap(font);
+    ASSERT_TRUE(bitmap.rendered());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bitmap.glyph(0)), 8).toHex(), "8040201008040201");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bitmap.glyph(1)), 8).toHex(), "ff00ff00ff00ff00");
 }
 
 TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesZero)
