@@ -31,6 +31,8 @@
 #include "QtUserPrompts.h"
 #include "ColorPrompt.h"
 #include "SymbolUpdateCommand.h"
+#include "CSymbolImport.h"
+#include "CRecipeStructExport.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
     installDocumentHooks();
     installJetConversion();
     installSymbolUpdate();
+    installSymbolImport();
+    installRecipeStructExport();
     installContextHelpHooks();
     installBrowserViews();
     installProjectDialogs();

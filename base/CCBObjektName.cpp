@@ -1,6 +1,7 @@
 #include "CCBObjektName.h"
 
 #include "CDlgRename.h"
+#include "CapsLock.h"
 #include "CNameList.h"
 #include "CommandRegistry.h"
 #include "ControlIds.h"
@@ -68,6 +69,7 @@ long itemId(const QComboBox* combo, int index)
 
 CCBObjektName::CCBObjektName(QWidget* parent) : QComboBox(parent)
 {
+    TrackCapsLock();
     m_model = new NameComboModel(this);
     setModel(m_model);
     // Rows of one height: a long list opens without measuring every name.
@@ -758,7 +760,7 @@ bool CCBObjektName::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
+        if (IsContextMenuF10(*key)) {
             openMenuAtCentre();
             return true;
         }

@@ -1,6 +1,7 @@
 #include "CListOfSymbols.h"
 
 #include "CDlgRename.h"
+#include "CapsLock.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 #include "SymbolDatabase.h"
@@ -83,6 +84,7 @@ CListOfSymbols::CListOfSymbols(CListOfSymbolsOwner* owner, QWidget* parent, cons
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     lineEdit()->setMaxLength(SymbolNameLength);
+    TrackCapsLock();
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { OnEditchange(); });
@@ -629,7 +631,7 @@ bool CListOfSymbols::DispatchPcMsg(QObject* /*target*/, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
-        if (k == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
+        if (IsContextMenuF10(*key)) {
             if (!m_entryMode)
                 ShowContextMenu(mapToGlobal(rect().center()));
             return true;

@@ -118,16 +118,20 @@ QImage tankPicture()
 }
 
 // The objects of a page, stored the way the page editor stores them.
-// Two pictures of a valve, 40 x 20 and 32 x 48 pixels.
+// Two pictures of a valve, 40 x 20 and 32 x 48 pixels, in few colours so that the demo's
+// 16-colour panel can show them.
 bool addValvePictures(const QString& projectFolder)
 {
     const QString folder = projectFolder + QStringLiteral("/Grafic");
     if (!QDir().mkpath(folder))
         return false;
-    QImage closed(40, 20, QImage::Format_RGB32);
-    closed.fill(Qt::red);
-    QImage open(32, 48, QImage::Format_RGB32);
-    open.fill(Qt::green);
+    const QList<QRgb> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    QImage closed(40, 20, QImage::Format_Indexed8);
+    closed.setColorTable(colours);
+    closed.fill(0);
+    QImage open(32, 48, QImage::Format_Indexed8);
+    open.setColorTable(colours);
+    open.fill(1);
     return closed.save(folder + QStringLiteral("/Valve_closed.png")) && open.save(folder + QStringLiteral("/Valve_open.png"))
            && tankPicture().save(folder + QStringLiteral("/Tank.png"));
 }

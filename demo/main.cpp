@@ -3,11 +3,13 @@
 // the builder's own folder).
 #include "Company.h"
 #include "DemoFont.h"
+#include "DemoNetPlugins.h"
 #include "DemoPasswords.h"
 #include "DemoPlcProtocol.h"
 #include "DemoProject.h"
 #include "DemoStation.h"
 #include "DemoSymbols.h"
+#include "DemoControllerSymbols.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -41,7 +43,8 @@ int main(int argc, char** argv)
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
     if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
         || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)
-        || !AddDemoSymbols(path, &error)) {
+        || !AddDemoSymbols(path, &error) || !AddDemoNetPlugins(path, &error)
+        || !AddDemoControllerSymbols(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

@@ -64,17 +64,16 @@ int LocateFunctionFile(const FunctionFolders& folders, const QString& fileName, 
 {
     if (fileName.isEmpty())
         return 0;
-    int place = 1;
-    for (const QString& folder : {folders.project, folders.program}) {
-        if (!folder.isEmpty()) {
-            const QString found = findCaseBlind(folder, fileName);
-            if (!found.isEmpty() && QFileInfo(found).isFile()) {
-                if (path)
-                    *path = found;
-                return place;
-            }
+    const std::pair<const QString*, int> places[] = {{&folders.project, 1}, {&folders.installed, 2}, {&folders.program, 2}};
+    for (const auto& [folder, place] : places) {
+        if (folder->isEmpty())
+            continue;
+        const QString found = findCaseBlind(*folder, fileName);
+        if (!found.isEmpty() && QFileInfo(found).isFile()) {
+            if (path)
+                *path = found;
+            return place;
         }
-        ++place;
     }
     return 0;
 }

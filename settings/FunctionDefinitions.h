@@ -20,6 +20,8 @@ struct svFUNCT;
 struct FunctionFolders {
     QString project;
     QString program;
+    // Updated system files, looked at before the program's own.
+    QString installed;
 };
 
 struct ParameterDefinition {
@@ -50,7 +52,8 @@ QString FunctionLanguageKey(const QString& languageCode);
 // The letter of a `Type` value (case-blind), 0 for none of the eight kinds.
 char ParameterLetter(const QString& type);
 
-// 1 in the project folder, 2 only in the program folder, 0 in neither; *path the file.
+// 1 in the project folder, 2 only among the system's files (installed, then the program
+// folder), 0 in none; *path the file.
 int LocateFunctionFile(const FunctionFolders& folders, const QString& fileName, QString* path = nullptr);
 
 // Problems a read meets; the page turns them into messages.

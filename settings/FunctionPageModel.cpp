@@ -51,7 +51,9 @@ void FunctionPageModel::SetDocument(CVisuDoc* doc)
         return;
     m_family = doc->currentDevice() ? doc->currentDevice()->GetDeviceType() : 0;
     doc->UpdateProjectPaths();
-    m_folders = {doc->functionCatalogue().projectFunctionFolder(), doc->functionCatalogue().programFunctionFolder()};
+    const FunctionCatalogue& catalogue = doc->functionCatalogue();
+    m_folders = {catalogue.projectFunctionFolder(), catalogue.programFunctionFolder(),
+                 catalogue.installedFunctionFolder()};
 }
 
 void FunctionPageModel::SetEventMask(quint32 low, quint32 high)

@@ -51,6 +51,7 @@ public:
     // FunctionPage
     void SetDocument(CVisuDoc* doc) override;
     void SetEventMask(quint32 low, quint32 high) override;
+    quint32 EventMaskLow() const override { return m_maskLow; }
     int LoadObject(qint32 key) override;
     int Reload(qint32 key) override;
     int StoreFunctions(qint32 key) override;

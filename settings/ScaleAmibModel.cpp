@@ -164,6 +164,7 @@ void ScaleAmibModel::Init(CVisuDoc* doc)
     if (doc) {
         doc->UpdateProjectPaths();
         m_programFolder = doc->functionCatalogue().programFunctionFolder();
+        m_installedFolder = doc->functionCatalogue().installedFunctionFolder();
     }
     for (int family = 0; family < 5; ++family) {
         for (int variant = 1; variant <= 2; ++variant) {
@@ -178,7 +179,7 @@ QString ScaleAmibModel::functionFile(int family, int variant) const
 {
     QString path;
     const QString name = FileName(family, variant);
-    if (name.isEmpty() || LocateFunctionFile({QString(), m_programFolder}, name, &path) == 0)
+    if (name.isEmpty() || LocateFunctionFile({QString(), m_programFolder, m_installedFolder}, name, &path) == 0)
         return QString();
     return path;
 }

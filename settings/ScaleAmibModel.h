@@ -100,6 +100,7 @@ private:
 
     CVisuDoc* m_doc = nullptr;
     QString m_programFolder;
+    QString m_installedFolder;
     int m_family = 0;
     std::array<std::array<qint32, 2>, 5> m_numbers{};
     qint32 m_varId = 0;

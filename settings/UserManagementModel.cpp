@@ -97,8 +97,7 @@ int UserManagementModel::ReadParameterTypes(CVisuDoc* doc, const QString& defini
     if (!doc)
         return 0;
     doc->UpdateProjectPaths();
-    m_path = definitionPath.isEmpty() ? doc->functionCatalogue().programFunctionFolder() + DefinitionFile
-                                      : definitionPath;
+    m_path = definitionPath.isEmpty() ? doc->functionCatalogue().systemFunctionFile(DefinitionFile) : definitionPath;
     if (QFileInfo(m_path).isFile()) {
         const PrivateProfile file(m_path, 1252);
         m_extension = true;

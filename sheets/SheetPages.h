@@ -70,6 +70,8 @@ public:
     virtual void SetDocument(CVisuDoc* doc) = 0;
     // The events offered (bit n = event n, two words).
     virtual void SetEventMask(quint32 low, quint32 high) = 0;
+    // The low word as it stands, so that an owner can add its events to it.
+    virtual quint32 EventMaskLow() const { return 0; }
     virtual int LoadObject(qint32 fktId) = 0;
     // Non-zero on failure.
     virtual int Reload(qint32 fktId) = 0;

@@ -298,3 +298,8 @@ void CPlcDriverDll::GetDllName(QString* text) const
     if (text)
         *text = m_languageModule ? m_languageModuleName : m_fileName;
 }
+
+void* CPlcDriverDll::OwnExport(const char* name) const
+{
+    return m_module ? m_module->symbol(name) : nullptr;
+}

@@ -56,6 +56,8 @@ public:
     static intptr_t SendPageMessage(QWidget* page, int message, intptr_t wParam, intptr_t lParam);
     // The language module's name when one is loaded, else the plug-in's file name.
     void GetDllName(QString* text) const;
+    // An export of the plug-in's own module beyond the 19 entries; null when unbound or missing.
+    void* OwnExport(const char* name) const;
 
 private:
     QString m_fileName;

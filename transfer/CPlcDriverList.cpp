@@ -1,4 +1,5 @@
 #include "CPlcDriverList.h"
+#include "InstallFolder.h"
 
 #include "Module.h"
 #include "PlcDriverHost.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -86,9 +88,20 @@ int CPlcDriverList::ScanDrivers(QStringList* names, QList<quint16>* types)
 {
     plcdrivers::assertGuiThread();
     auto& t = table();
-    const QString folder = plcDriverHost().programFolder();
-    for (const std::string& path : findModules(folder.toStdString(), PluginPattern)) {
-        const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
+    // Installed (updated) plug-ins first; the program's own of the same name is then passed over.
+    QStringList modules;
+    for (const QString& folder : {installationFolder(), plcDriverHost().programFolder()}) {
+        for (const std::string& found : findModules(folder.toStdString(), PluginPattern))
+            modules.append(QString::fromStdString(found));
+    }
+    QSet<QString> seen;
+    for (const QString& path : std::as_const(modules)) {
+        const QFileInfo module(path);
+        const QString fileName = module.fileName();
+        const QString folder = module.absolutePath() + u'/';
+        if (seen.contains(fileName))
+            continue;
+        seen.insert(fileName);
         if (t.instances > 0
             && std::any_of(t.entries.begin(), t.entries.end(), [&](const auto& e) { return e->fileName == fileName; }))
             continue;

@@ -38,7 +38,7 @@ class TransferSession : public QObject {
 public:
     enum Kind { Download, Upload };
     // Window status bits the cycle entries get.
-    enum WindowFlag { Minimized = 1, Inactive = 8 };
+    enum WindowFlag { Minimized = 1, MovingOrSizing = 2, SystemMenuOpen = 4, Inactive = 8 };
 
     TransferSession(Kind kind, std::unique_ptr<TransferEndpoint> endpoint, QString uploadFolder = QString());
     ~TransferSession() override;
@@ -48,6 +48,7 @@ public:
     // Any thread.
     void requestCancel();
     void setWindowFlags(int flags) { m_windowFlags = flags; }
+    int windowFlags() const { return m_windowFlags.load(); }
 
     Kind kind() const { return m_kind; }
     int result() const { return m_result; }

@@ -31,21 +31,6 @@ constexpr unsigned TextCaption = 81820, TextFolder = 81811, TextWidth = 81813, T
                    TextKeepSize = 81821, TextPreview = 81822;
 const QString AllFiles = QStringLiteral("*.*");
 
-// Entries "prefix folder" of a picture folder and its sub-folders, as the combo binds them.
-void addFolderEntries(CFileNameCombo* combo, const QString& prefix, const QString& root)
-{
-    combo->addItem(prefix);
-    if (root.isEmpty() || !QDir(root).exists())
-        return;
-    QStringList subs;
-    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        subs << QDir(root).relativeFilePath(it.next()).replace(QLatin1Char('/'), QLatin1Char('\\')) + QLatin1Char('\\');
-    subs.sort(Qt::CaseInsensitive);
-    for (const QString& sub : subs)
-        combo->addItem(prefix + sub);
-}
-
 }  // namespace
 
 CDlgBitmapChoice::CDlgBitmapChoice(QWidget* parent) : QDialog(parent)
@@ -82,19 +67,6 @@ CDlgBitmapChoice::CDlgBitmapChoice(QWidget* parent) : QDialog(parent)
     connect(m_preview, &CPicturePreview::doubleClicked, this, &CDlgBitmapChoice::OnPreviewDoubleClick);
 }
 
-void CDlgBitmapChoice::fillFolders()
-{
-    const QString sub = QString(GraficSubFolder);
-    const QString common = appContext().programFolder.isEmpty() ? QString() : joinPath(appContext().programFolder, sub);
-    const QString project = m_pDoc ? joinPath(m_pDoc->GetProjectFolder(), sub) : QString();
-    m_folders->clear();
-    // The common block first; the project's block is always there, even before its folder is.
-    if (!common.isEmpty() && QDir(common).exists())
-        addFolderEntries(m_folders, QStringLiteral("C: "), common);
-    addFolderEntries(m_folders, QStringLiteral("P: "), project);
-    m_folders->BindFolders(m_pDoc);
-}
-
 int CDlgBitmapChoice::deviceColours() const
 {
     const CDeviceDll* device = m_pDoc ? m_pDoc->currentDevice() : nullptr;
@@ -111,7 +83,7 @@ void CDlgBitmapChoice::SetObject(CVisuDoc* document, svSTAGRAF* record)
     const QRect r = QRect(QPoint(record->Left, record->Top), QPoint(record->Right, record->Bottom)).normalized();
     m_nObjectWidth = r.right() - r.left();
     m_nObjectHeight = r.bottom() - r.top();
-    fillFolders();
+    m_folders->FillFolders(m_pDoc);
     const QString name = !record->BMPFile.isEmpty() ? record->BMPFile : record->Grafic;
     m_strFile.clear();
     if (!name.isEmpty()) {
@@ -121,10 +93,7 @@ void CDlgBitmapChoice::SetObject(CVisuDoc* document, svSTAGRAF* record)
     if (m_strFile.isEmpty()) {
         m_strFile = m_strNewEntry;
         // The project's own folder: the first entry of the last block.
-        int first = m_folders->count() - 1;
-        while (first > 0 && m_folders->itemData(first - 1).toInt() == 0)
-            --first;
-        m_strFolder = m_folders->SelectItem(std::max(first, 0));
+        m_strFolder = m_folders->SelectItem(m_folders->ProjectEntry());
     }
     m_strPath = m_folders->GetFilePath(m_strFile);
     m_list->Fill(m_strFolder, AllFiles, m_strFile, deviceColours());

@@ -47,7 +47,6 @@ public:
     std::function<bool(const QString& path)> openInEditor;
 
 private:
-    void fillFolders();
     int deviceColours() const;
     bool newEntrySelected() const;
     void showSize();

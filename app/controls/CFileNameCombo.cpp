@@ -9,6 +9,7 @@
 #include "UserMessages.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -41,6 +42,46 @@ QString entryPath(const QString& base, const QString& entry)
 }  // namespace
 
 CFileNameCombo::CFileNameCombo(QWidget* parent) : QComboBox(parent) {}
+
+namespace {
+
+// Entries "prefix folder" of a picture folder and its sub-folders, as BindFolders reads them.
+void addFolderEntries(CFileNameCombo* combo, const QString& prefix, const QString& root)
+{
+    combo->addItem(prefix);
+    if (root.isEmpty() || !QDir(root).exists())
+        return;
+    QStringList subs;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        subs << QDir(root).relativeFilePath(it.next()).replace(QLatin1Char('/'), QLatin1Char('\\')) + QLatin1Char('\\');
+    subs.sort(Qt::CaseInsensitive);
+    for (const QString& sub : subs)
+        combo->addItem(prefix + sub);
+}
+
+}  // namespace
+
+void CFileNameCombo::FillFolders(CVisuDoc* document)
+{
+    const QString sub = QString(GraficSubFolder);
+    const QString common = appContext().programFolder.isEmpty() ? QString() : joinPath(appContext().programFolder, sub);
+    const QString project = document ? joinPath(document->GetProjectFolder(), sub) : QString();
+    clear();
+    // The common block first; the project's block is always there, even before its folder is.
+    if (!common.isEmpty() && QDir(common).exists())
+        addFolderEntries(this, QStringLiteral("C: "), common);
+    addFolderEntries(this, QStringLiteral("P: "), project);
+    BindFolders(document);
+}
+
+int CFileNameCombo::ProjectEntry() const
+{
+    int first = count() - 1;
+    while (first > 0 && itemData(first - 1).toInt() == 0)
+        --first;
+    return std::max(first, 0);
+}
 
 void CFileNameCombo::BindFolders(CVisuDoc* document)
 {

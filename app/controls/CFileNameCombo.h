@@ -13,6 +13,11 @@ class CFileNameCombo : public QComboBox {
 public:
     explicit CFileNameCombo(QWidget* parent = nullptr);
 
+    // The entries of the common picture folder ("C: ", when it exists) and of the project's
+    // ("P: ", always), each with its sub-folders, then bound.
+    void FillFolders(CVisuDoc* document);
+    // The first entry of the project's block.
+    int ProjectEntry() const;
     // Sets both picture folders and binds the entries the page added ("prefix folder"):
     // the last block of one prefix is the project's, the block before it the common one.
     void BindFolders(CVisuDoc* document);

@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "CDeviceDll.h"
+#include "InstallFolder.h"
 #include "PathJoin.h"
 #include "ProgramOptions.h"
 #include "SharedVocabulary.h"
@@ -51,8 +52,8 @@ void CVisuDoc::UpdateProjectPaths()
     // Without a project folder only the program's files count.
     const QString projectFunctions =
         m_strProjectFolder.isEmpty() ? QString() : joinPath(m_strProjectFolder, functionSubFolder());
-    m_functions.Build(functionTarget(), projectFunctions,
-                      joinPath(programFolder, functionSubFolder()), functionEventNames());
+    m_functions.Build(functionTarget(), projectFunctions, joinPath(programFolder, functionSubFolder()),
+                      functionEventNames(), joinPath(installationFolder(), functionSubFolder()));
 }
 
 void CVisuDoc::ReadFunctionEvents(const QString& path, quint32* low, quint32* high) const

@@ -37,6 +37,10 @@ CDaoUserRecordset* DocumentEditor::recordset(EditorTable table)
     case EditorTable::Dmib: return m_doc->recordset(TabDmib);
     case EditorTable::Smib: return m_doc->recordset(TabSmib);
     case EditorTable::DmibText: return m_doc->recordset(TabDmibText);
+    case EditorTable::Multiplex: return m_doc->recordset(TabMultiplex);
+    case EditorTable::Collection: return m_doc->recordset(TabCollection);
+    case EditorTable::MibList: return m_doc->recordset(TabMibList);
+    case EditorTable::Pc: return m_doc->recordset(TabPc);
     }
     return nullptr;
 }

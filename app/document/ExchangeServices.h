@@ -15,6 +15,8 @@ struct ExchangeServices {
     std::function<int(CVisuDoc*, int language, int ask)> DeleteLanguageTexts;
     // The automatic import of a controller's symbol list for one driver (its [CommonID]).
     std::function<void(CVisuDoc*, int driverId)> ImportDriverSymbols;
+    // The same for every driver of the symbolic protocols, at the start of code generation.
+    std::function<void(CVisuDoc*)> ImportAllSymbols;
 };
 
 ExchangeServices& exchangeServices();

@@ -1,5 +1,6 @@
 #include "FunctionCatalogue.h"
 
+#include "CaseBlindLookup.h"
 #include "PathJoin.h"
 #include "PrivateProfile.h"
 
@@ -87,7 +88,8 @@ int IsFunctionForTarget(const QString& path, const FunctionTarget& target)
 }
 
 void FunctionCatalogue::Build(const FunctionTarget& target, const QString& projectFolder,
-                              const QString& programFolder, const QStringList& eventNames)
+                              const QString& programFolder, const QStringList& eventNames,
+                              const QString& installedFolder)
 {
     if (m_built)
         return;
@@ -95,9 +97,22 @@ void FunctionCatalogue::Build(const FunctionTarget& target, const QString& proje
     m_eventNames = eventNames;
     m_projectFolder = projectFolder;
     ScanFunctionFolder(m_projectFolder);
+    m_installedFolder = installedFolder;
+    ScanFunctionFolder(m_installedFolder);
     m_programFolder = programFolder;
     ScanFunctionFolder(m_programFolder);
     m_built = true;
+}
+
+QString FunctionCatalogue::systemFunctionFile(const QString& fileName) const
+{
+    // Definition files are named in any letter case.
+    for (const QString* folder : {&m_installedFolder, &m_programFolder}) {
+        const QString found = folder->isEmpty() ? QString() : findCaseBlind(*folder, fileName);
+        if (!found.isEmpty() && QFileInfo(found).isFile())
+            return found;
+    }
+    return joinPath(m_programFolder, fileName);
 }
 
 void FunctionCatalogue::ScanFunctionFolder(const QString& folder)

@@ -33,8 +33,9 @@ int IsFunctionForTarget(const QString& path, const FunctionTarget& target);
 class FunctionCatalogue {
 public:
     // Builds the catalogue once; later calls do nothing.
+    // installedFolder: updated system files, found before the program's own.
     void Build(const FunctionTarget& target, const QString& projectFolder, const QString& programFolder,
-               const QStringList& eventNames);
+               const QStringList& eventNames, const QString& installedFolder = QString());
     bool IsBuilt() const { return m_built; }
 
     void ScanFunctionFolder(const QString& folder);
@@ -45,12 +46,16 @@ public:
     const QList<FunctionDefinition>& entries() const { return m_entries; }
     const QString& projectFunctionFolder() const { return m_projectFolder; }
     const QString& programFunctionFolder() const { return m_programFolder; }
+    const QString& installedFunctionFolder() const { return m_installedFolder; }
+    // A system function file: the installed one when there is one, else the program's.
+    QString systemFunctionFile(const QString& fileName) const;
 
 private:
     FunctionTarget m_target;
     QStringList m_eventNames;
     QString m_projectFolder;
     QString m_programFolder;
+    QString m_installedFolder;
     QList<FunctionDefinition> m_entries;
     bool m_built = false;
 };

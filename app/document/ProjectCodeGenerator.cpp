@@ -1,6 +1,7 @@
 #include "ProjectCodeGenerator.h"
 
 #include "CVisuDoc.h"
+#include "ExchangeServices.h"
 #include "TableEmitters.h"
 
 namespace {
@@ -12,6 +13,11 @@ ProjectCodeGenerator::ProjectCodeGenerator(CVisuDoc& document, CodeGeneratorSetu
       m_generator(m_messages, setup.clock ? *setup.clock : static_cast<const GeneratorClock&>(m_systemClock))
 {
     InstallTableEmitters(m_generator);
+    // The run's document is this generator's own view of the project document.
+    m_generator.hooks().beginSymbolImport = [this](GeneratorDocument& run) {
+        if (&run == &m_document && exchangeServices().ImportAllSymbols)
+            exchangeServices().ImportAllSymbols(&m_document.visuDocument());
+    };
     m_generator.AttachCodeGenerator(&m_document);
 }
 

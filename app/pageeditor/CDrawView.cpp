@@ -1,4 +1,7 @@
 #include "CDrawView.h"
+
+#include "ProgramSettings.h"
+#include "SettingsKeys.h"
 #include "CDruPro.h"
 
 #include "CDlgPageChoice.h"
@@ -176,7 +179,19 @@ void CDrawView::wirePage()
         for (CDrawView* pane : *panes)
             pane->viewport()->update();
     };
-    m_page->onInvalidate = [repaint](const QRect&) { repaint(); };
+    // An object's area (its scale included) repaints only that part of each pane.
+    m_page->onInvalidate = [panes = m_panes.get()](const QRect& area) {
+        for (CDrawView* pane : *panes) {
+            if (area.isNull()) {
+                pane->viewport()->update();
+                continue;
+            }
+            const QRect device(pane->pageToDevice(area.topLeft()), pane->pageToDevice(area.bottomRight()));
+            pane->viewport()->update(device.normalized().adjusted(-6, -6, 6, 6));
+        }
+    };
+    m_page->toolTipsOn = ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::PcToolTip,
+                                                 SettingsKeys::DefaultPcToolTip) != 0;
     m_page->onModified = repaint;
     m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
         return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
@@ -401,8 +416,10 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
     case QEvent::MouseMove:
         if (editing && editing->TextMouseMove(flags, p))
             break;
-        if (!m_bCaptured)
+        if (!m_bCaptured) {
+            hover(p);
             return false;
+        }
         toolMove(p, device, true);
         break;
     case QEvent::MouseButtonRelease:
@@ -580,7 +597,7 @@ bool CDrawView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const CDrawObj* object = m_page->ObjectAt(deviceToPage(help->pos()));
+        const CDrawObj* object = m_page->toolTipsOn ? m_page->ObjectAt(deviceToPage(help->pos())) : nullptr;
         if (object && !object->m_strToolTip.isEmpty())
             QToolTip::showText(help->globalPos(), object->m_strToolTip, viewport());
         else

@@ -159,6 +159,8 @@ private:
     void bitmapRelease(QPoint page);
     void movePointerToPage(QPoint page);
     void toolMove(QPoint page, QPoint device, bool captured);
+    // No button held: the current tool's cursor, or the handle's under the select tool.
+    void hover(QPoint page);
     void toolRelease(QPoint page);
     void toolDoubleClick(QPoint page);
     void selectPress(QPoint page, Qt::KeyboardModifiers keys);

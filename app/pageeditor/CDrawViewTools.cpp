@@ -599,6 +599,23 @@ void CDrawView::toolMove(QPoint page, QPoint device, bool captured)
     viewport()->update();
 }
 
+void CDrawView::hover(QPoint page)
+{
+    Qt::CursorShape shape = HoverCursorOfTool(g_nCurrentTool);
+    if (g_nCurrentTool == Tool::Select && !m_selection.isEmpty()) {
+        CDrawObj* first = m_selection.first();
+        // Hovering grabs nothing: a field keeps the handle of its last press.
+        CDrawDynField* field = fieldOf(first);
+        const int grabbed = field ? field->m_nGrabbedHandle : 0;
+        const int handle = first->HitTestPoint(page.x(), page.y(), true);
+        if (field)
+            field->m_nGrabbedHandle = grabbed;
+        if (handle > 0)
+            shape = first->HandleCursor(handle);  // mirrored for a rectangle drawn backwards
+    }
+    viewport()->setCursor(shape);
+}
+
 void CDrawView::toolRelease(QPoint page)
 {
     // A polygon keeps the mouse until it is closed or double clicked.

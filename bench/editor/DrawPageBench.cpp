@@ -1,9 +1,12 @@
 // A page of 300 shapes and 200 texts on a base page, in a project database made in code:
 // opening it, painting it whole at zoom 1, a full viewport at zoom 8, and storing it; and
-// 300 such pages drawn off screen at page size, as the report and the preview draw them.
+// 300 such pages drawn off screen at page size, as the report and the preview draw them,
+// also with 100 value fields on 20 variables and 20 bar fields added to each page.
 #include "CCharSet.h"
 #include "CDAOColorSet.h"
+#include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
+#include "CDrawDynField.h"
 #include "CDrawItemList.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
@@ -39,13 +42,27 @@ public:
         m_sets[EditorTable::Ftast] = std::make_unique<CDaoUserRecordset>(VFTAST_Def, db);
         m_sets[EditorTable::IdTab] = std::make_unique<CDaoUserRecordset>(VIDTAB_Def, db);
         m_sets[EditorTable::Window] = std::make_unique<CDaoUserRecordset>(VWINDOW_Def, db);
+        for (auto [table, def] : {std::pair{EditorTable::Ddib, &VDDIB_Def}, {EditorTable::Field, &VFIELD_Def},
+                                  {EditorTable::Condition, &VCONDITION_Def}, {EditorTable::Funct, &VFUNCT_Def},
+                                  {EditorTable::RmibList, &VRMIBLIST_Def}, {EditorTable::Bmib, &VBMIB_Def},
+                                  {EditorTable::Scal, &VSCAL_Def}})
+            m_sets[table] = std::make_unique<CDaoUserRecordset>(*def, db);
+        m_analog = std::make_unique<CDAOStructSet>(VAMIB_Def, db);
         m_colors = std::make_unique<CDAOColorSet>(db);
         for (int i = 0; i < 4; ++i) {
             m_charSets[std::size_t(i)] = std::make_unique<CCharSet>();
             m_charSets[std::size_t(i)]->CreateCharSetFont(QStringLiteral("IBM437"), 8, 8 + 8 * (i % 2));
         }
     }
-    CDaoUserRecordset* recordset(EditorTable table) override { return m_sets[table].get(); }
+    CDaoUserRecordset* recordset(EditorTable table) override
+    {
+        if (table == EditorTable::Amib)
+            return m_analog.get();
+        const auto it = m_sets.find(table);
+        return it == m_sets.end() ? nullptr : it->second.get();
+    }
+    CDAOStructSet* analogSet() override { return m_analog.get(); }
+    CDAOStructSet* countingSet(char type) override { return type == 'A' ? m_analog.get() : nullptr; }
     CDAOColorSet* colorSet() override { return m_colors.get(); }
     qint32 newMasterId() override { return ++m_lastId; }
     dao::Database* database() override { return m_db; }
@@ -62,6 +79,7 @@ public:
 private:
     dao::Database* m_db;
     std::map<EditorTable, std::unique_ptr<CDaoUserRecordset>> m_sets;
+    std::unique_ptr<CDAOStructSet> m_analog;
     std::unique_ptr<CDAOColorSet> m_colors;
     std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
     qint32 m_lastId = 1000;
@@ -100,6 +118,39 @@ void fillPage(DrawPage& page, int shapes, int texts)
         t->SetFillColorIndex(254, false);
         t->ClearTextSelection();
         page.AddObject(std::move(t));
+    }
+}
+
+// Value fields (set, actual, both) on the variables and bar fields with a bar each.
+void addFields(BenchEditorDocument* doc, DrawPage& page, const std::vector<qint32>& variables,
+               const std::vector<qint32>& bars, int values)
+{
+    static const int kinds[] = {ShapeSetValue, ShapeActualValue, ShapeSetActualValue};
+    for (int i = 0; i < values; ++i) {
+        const int x = (i * 48) % 592, y = (i * 16) % 464;
+        auto field = std::make_unique<CDrawDynField>(doc, cornersOf(x, y, x, y), kinds[i % 3]);
+        field->setView(&page);
+        field->LoadFromDatabase(0);
+        field->m_recField.MibType = 'A';
+        field->m_recField.MibID = variables[std::size_t(i) % variables.size()];
+        field->InitForKind();
+        field->LoadDefaultText();
+        field->FitWidthToText();
+        field->SetLineColorIndex(i % 16, false);
+        page.AddObject(std::move(field));
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int x = int(i * 29) % 600, y = int(i * 23) % 400;
+        auto bar = std::make_unique<CDrawDynField>(doc, cornersOf(x, y, x + 16, y + 64), ShapeBarGraph);
+        bar->setView(&page);
+        bar->LoadFromDatabase(0);
+        bar->m_recField.MibType = 'A';
+        bar->m_recField.MibID = variables[i % variables.size()];
+        bar->InitForKind();
+        bar->m_recField.SymLstID = bars[i];
+        bar->m_rcPos = cornersOf(x, y, x + 16, y + 64);
+        bar->CreateSubObject();
+        page.AddObject(std::move(bar));
     }
 }
 
@@ -194,12 +245,35 @@ void BM_StorePage(benchmark::State& state)
 BENCHMARK(BM_StorePage)->Unit(benchmark::kMillisecond);
 
 
-// 300 pages of 500 objects each (300 shapes, 200 texts) on one base page.
-std::vector<qint32>& renderPages()
+// 300 pages of 500 objects each (300 shapes, 200 texts) on one base page; with fields,
+// 100 value fields on 20 variables and 20 bars more on each.
+std::vector<qint32>& renderPages(bool withFields)
 {
-    static std::vector<qint32>* pages = [] {
+    static std::map<bool, std::vector<qint32>*> made;
+    std::vector<qint32>*& pages = made[withFields];
+    if (!pages) {
         auto* ids = new std::vector<qint32>;
         BenchProject& p = project();
+        std::vector<qint32> variables, bars;
+        if (withFields) {
+            for (int v = 0; v < 20; ++v) {
+                svAMIB analog;
+                analog.CommonID = p.doc->newMasterId();
+                analog.Name = QStringLiteral("A%1").arg(v);
+                analog.DecimalSet = quint8(v % 3);
+                p.doc->analogSet()->Write(analog.CommonID, &analog);
+                variables.push_back(analog.CommonID);
+            }
+            for (int b = 0; b < 20; ++b) {
+                svBMIB bar;
+                bar.CommonID = p.doc->newMasterId();
+                bar.Name = QStringLiteral("B%1").arg(b);
+                bar.Direction = quint8(b % 2);
+                bar.Axis = quint8(b % 2 ? 0x40 : 0);
+                p.doc->recordset(EditorTable::Bmib)->Write(bar.CommonID, &bar);
+                bars.push_back(bar.CommonID);
+            }
+        }
         CDaoUserRecordset* set = p.doc->recordset(EditorTable::Ftast);
         svFTAST base;
         set->Read(p.pageId, &base);
@@ -211,18 +285,21 @@ std::vector<qint32>& renderPages()
             DrawPage page(p.doc.get());
             page.Open(5, row.CommonID);
             fillPage(page, 300, 200);
+            if (withFields)
+                addFields(p.doc.get(), page, variables, bars, 100);
             page.StorePage();
             ids->push_back(row.CommonID);
         }
-        return ids;
-    }();
+        pages = ids;
+    }
     return *pages;
 }
 
+// Arg 0: shapes and texts; arg 1: with the fields.
 void BM_RenderPages(benchmark::State& state)
 {
     setUp();
-    const std::vector<qint32>& pages = renderPages();
+    const std::vector<qint32>& pages = renderPages(state.range(0) != 0);
     double elapsed = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -241,7 +318,7 @@ void BM_RenderPages(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_RenderPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenderPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

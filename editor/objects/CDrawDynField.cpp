@@ -11,6 +11,8 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
+#include "SchemaStations.h"
+#include "SchemaVariables.h"
 #include "UserPrompts.h"
 
 #include <QPainter>
@@ -199,7 +201,8 @@ void CDrawDynField::BuildText(int length)
         return;
     }
     const QChar mark = markOf(type);
-    if (m_recField.MibType == 'D' || m_recField.MibType == 'S' || m_nShape == ShapeStateText) {
+    const char variable = m_chShownType ? m_chShownType : char(m_recField.MibType);
+    if (variable == 'D' || variable == 'S' || m_nShape == ShapeStateText) {
         QString content = m_strDefault;
         if (!content.isEmpty() && isMark(content.front()))
             content.remove(0, 1);
@@ -231,11 +234,51 @@ void CDrawDynField::FitWidthToText()
     m_rcPos.setBottom(m_rcPos.top() + cellHeight());
 }
 
+bool CDrawDynField::MultiplexObject(char* type, qint32* id) const
+{
+    EditorDocument* doc = m_pDocument;
+    // While the properties edit the multiplex its id is a mark; the page's choice is in [MibID].
+    if (!doc || m_recDdib.MultiplexID <= 0 || m_bMultiplexEdited)
+        return false;
+    CDaoUserRecordset* multiplexes = doc->recordset(EditorTable::Multiplex);
+    CDaoUserRecordset* elements = doc->recordset(EditorTable::MibList);
+    svMULTIPLEX multiplex;
+    if (!multiplexes || !elements || multiplexes->Read(m_recDdib.MultiplexID, &multiplex) != 0)
+        return false;
+    // State 1 names a collection, else the element rows hang under the record itself.
+    qint32 parent = multiplex.MuxTabID;
+    if (multiplex.State == 1) {
+        CDaoUserRecordset* collections = doc->recordset(EditorTable::Collection);
+        svCOLLECTION collection;
+        if (!collections || multiplex.MuxTabID <= 0 || collections->Read(multiplex.MuxTabID, &collection) != 0)
+            return false;
+        parent = collection.MIBListID > 0 ? collection.MIBListID : collection.CommonID;
+    }
+    if (parent <= 0)
+        return false;
+    bool found = false;
+    svMibList first;
+    svMibList row;
+    for (int rc = elements->Read(parent, &row); rc == 0; rc = elements->Read(-1, &row)) {
+        if (!found || row.Index < first.Index) {
+            first = row;
+            found = true;
+        }
+    }
+    if (!found || first.MibID <= 0)
+        return false;
+    *type = char(first.MibType);
+    *id = first.MibID;
+    return true;
+}
+
 void CDrawDynField::LoadDefaultText()
 {
     EditorDocument* doc = m_pDocument;
-    const qint32 id = m_recField.MibID;
-    switch (m_recField.MibType) {
+    qint32 id = m_recField.MibID;
+    char type = char(m_recField.MibType);
+    m_chShownType = MultiplexObject(&type, &id) ? type : 0;
+    switch (type) {
     case 'D': {
         m_strDefault = m_nShape == ShapeStateText ? loadText(TextDefaultStateText) : QStringLiteral(">0");
         svDMIB row;
@@ -621,8 +664,8 @@ void CDrawDynField::paintValueField(QPainter& painter)
 
 void CDrawDynField::Paint(QPainter& painter)
 {
-    const QRect n = normalisedRect(m_rcPos);
-    const QRect area(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top());
+    QRect n = normalisedRect(m_rcPos);
+    QRect area(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top());
     switch (m_nShape) {
     case ShapeSetValue: case ShapeActualValue: case ShapeSetActualValue: paintValueField(painter); return;
     case ShapeStateText: {
@@ -660,6 +703,9 @@ void CDrawDynField::Paint(QPainter& painter)
     case ShapePointer: {
         if (!m_pBar)
             m_pBar = std::make_unique<CDrawBarGraphic>(m_pDocument, true, m_recField.SymLstID);
+        KeepPointerMinimumSize();
+        n = normalisedRect(m_rcPos);
+        area = QRect(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top());
         m_pBar->PaintPointer(painter, area, m_nFillColor, m_nLineColor, false);
         QChar mark = markOf(m_recField.Type);
         const QString parameter = m_pBar->m_recPointer.FktParameter;
@@ -686,6 +732,75 @@ void CDrawDynField::Paint(QPainter& painter)
     }
 }
 
+QRect CDrawDynField::InflateInvalidRect(const QRect& rect) const
+{
+    switch (m_nShape) {
+    case ShapeBarGraph: case ShapeTrend: case ShapePointer: return CDrawBarGraphic::InflateInvalidRect(rect);
+    default: return rect;
+    }
+}
+
+void CDrawDynField::KeepPointerMinimumSize()
+{
+    if (m_nShape != ShapePointer)
+        return;
+    const bool vertical = m_pBar && (m_pBar->m_recPointer.Direction & 1);
+    const int cell = cellWidth(), high = cellHeight();
+    QRect n = normalisedRect(m_rcPos);
+    if (vertical) {
+        // One mark wide; two marks and a line high, grown upward when the bottom edge was
+        // dragged (the dragged edge stays where the pointer left it).
+        n.setRight(n.left() + cell);
+        if (n.bottom() - n.top() < 2 * high + 1) {
+            if (m_nGrabbedHandle == 6)
+                n.setTop(n.bottom() - 2 * high - 1);
+            else
+                n.setBottom(n.top() + 2 * high + 1);
+        }
+    } else {
+        n.setBottom(n.top() + high);
+        if (n.right() - n.left() < 2 * cell) {
+            if (m_nGrabbedHandle == 4)
+                n.setLeft(n.right() - 2 * cell);
+            else
+                n.setRight(n.left() + 2 * cell);
+        }
+    }
+    m_rcPos = n;
+}
+
+QString CDrawDynField::plcVariableName() const
+{
+    EditorDocument* doc = m_pDocument;
+    const qint32 id = m_recField.MibID;
+    if (!doc || id <= 0)
+        return {};
+    qint32 pvId = 0;
+    switch (m_recField.MibType) {
+    case 'D': {
+        svDMIB row;
+        CDaoUserRecordset* set = doc->recordset(EditorTable::Dmib);
+        pvId = set && set->Read(id, &row) == 0 ? row.PVID : 0;
+        break;
+    }
+    case 'S': {
+        svSMIB row;
+        CDaoUserRecordset* set = doc->recordset(EditorTable::Smib);
+        pvId = set && set->Read(id, &row) == 0 ? row.PVID : 0;
+        break;
+    }
+    default: {
+        svAMIB row;
+        CDaoUserRecordset* set = doc->recordset(EditorTable::Amib);
+        pvId = set && set->Read(id, &row) == 0 ? row.PVID : 0;
+        break;
+    }
+    }
+    svPC pc;
+    CDaoUserRecordset* pcs = doc->recordset(EditorTable::Pc);
+    return pvId > 0 && pcs && pcs->Read(pvId, &pc) == 0 ? pc.Name : QString();
+}
+
 void CDrawDynField::UpdateTypeText()
 {
     unsigned kindText = 0;
@@ -707,6 +822,11 @@ void CDrawDynField::UpdateTypeText()
         const unsigned object = m_recField.MibType == 'D' ? TextDigital : m_recField.MibType == 'S' ? TextString : TextAnalog;
         const QString name = objectName();
         m_strToolTip = name;
+        // Where the page shows tips, a stored field names the PLC variable behind it.
+        if (m_nRecordId > 0 && m_pView && m_pView->showsToolTips()) {
+            if (const QString plc = plcVariableName(); !plc.isEmpty())
+                m_strToolTip = plc;
+        }
         text += loadText(object) + QStringLiteral(": ") + name + gap;
     }
     QString description;

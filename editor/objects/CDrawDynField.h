@@ -92,6 +92,10 @@ public:
 
     // --- painting (never asks anything)
     void Paint(QPainter& painter) override;
+    // Bars, pointers and trends draw their scales outside the field.
+    QRect InflateInvalidRect(const QRect& rect) const override;
+    // A pointer instrument keeps room for its two marks along its axis.
+    void KeepPointerMinimumSize();
     void UpdateTypeText() override;
 
     // --- own
@@ -114,6 +118,9 @@ public:
     void TakeBackListUse();
     // The sub-object for [Display] (old one freed first).
     void CreateSubObject();
+    // The object a multiplexed field shows: the first element of its collection; false
+    // when the field has no stored multiplex or the collection no element.
+    bool MultiplexObject(char* type, qint32* id) const;
 
     svDDIB m_recDdib;
     svFIELD m_recField;
@@ -139,6 +146,9 @@ public:
     bool m_bDeleting = false;
     // Set when the properties changed the multiplex: the collection is stored with the field.
     bool m_bMultiplexEdited = false;
+    // The type of the variable the text stands for: a multiplexed field's first element
+    // ('\0': the field's own [MibType]).
+    char m_chShownType = 0;
     // The list whose use GiveBackListUse released (0: none).
     qint32 m_nGivenBackList = 0;
     // Made by the first sheet on the field, reused by the next ones.
@@ -158,6 +168,8 @@ private:
     int storeConditions(UseChanges& uses);
     int readLength() const;
     QString objectName() const;
+    // The name of the bound variable's PLC connection; empty without one.
+    QString plcVariableName() const;
     CCharSet* fieldCharSet() const;
     void paintValueField(QPainter& painter);
 };

@@ -224,6 +224,8 @@ int CDrawDynField::StoreToDatabase(long pageKey)
     m_aDropCondition.clear();
     m_bMultiplexEdited = false;
     m_bEditMark = m_bEditMark2 = false;
+    if (m_pSheetState)
+        m_pSheetState->StoreCommitted();
     if (m_pView)
         m_pView->setFieldsWritten();
     return 0;

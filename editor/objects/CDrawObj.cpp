@@ -46,7 +46,7 @@ CDrawObj::~CDrawObj() = default;
 void CDrawObj::Invalidate()
 {
     if (m_pView)
-        m_pView->invalidateArea(normalisedRect(m_rcPos));
+        m_pView->invalidateArea(InflateInvalidRect(normalisedRect(m_rcPos)));
 }
 
 void CDrawObj::SetFillColorIndex(int index, bool redraw)

@@ -38,6 +38,8 @@ public:
     int GetLineWidth() const { return m_LinePen.width.x(); }
     // Asks the view to repaint the object's area.
     void Invalidate();
+    // The area to repaint for rect: what the object draws outside m_rcPos included.
+    virtual QRect InflateInvalidRect(const QRect& rect) const { return rect; }
 
     // --- colours: an index sets the index and its colour
     virtual void SetFillColorIndex(int index, bool redraw);

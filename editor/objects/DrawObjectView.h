@@ -63,6 +63,8 @@ public:
         return false;
     }
     virtual void deselectAll() {}
+    // The page's objects show tool tips (a field's tip is then its PLC variable's name).
+    virtual bool showsToolTips() const { return false; }
     // Best effort: puts the mouse pointer on a page point.
     virtual void movePointerTo(QPoint pagePoint) { (void)pagePoint; }
 

@@ -18,7 +18,7 @@ class Database;
 
 enum class EditorTable {
     StaLine, StaPag, Ftast, IdTab, Window, Bmib, Pmib, Scal, Tmib, TmibTab, TmibText, StaGraf, Gmib, GmibTab,
-    Ddib, Field, Condition, Funct, RmibList, Amib, Dmib, Smib, DmibText
+    Ddib, Field, Condition, Funct, RmibList, Amib, Dmib, Smib, DmibText, Multiplex, Collection, MibList, Pc
 };
 
 class EditorDocument {

@@ -18,6 +18,8 @@ class FieldSheetState {
 public:
     virtual ~FieldSheetState() = default;
     virtual int StoreOwned(CDrawDynField& field) = 0;
+    // The field's store has committed its transaction (which may sit inside the page's).
+    virtual void StoreCommitted() {}
 };
 
 struct FieldSheets {

@@ -365,6 +365,8 @@ void DrawPage::RemoveObject(CDrawObj* object)
 
 void DrawPage::DiscardChanges()
 {
+    // A field added since the last store has moved no use yet (its store counts it); a
+    // removed one gave its list's use back at once and takes it again.
     for (const auto& object : m_deleted)
         if (object->IsKindOf(CDrawObj::Kind::DynField))
             static_cast<CDrawDynField*>(object.get())->TakeBackListUse();

@@ -106,6 +106,10 @@ public:
     // The kind's caption text id (77-80).
     virtual unsigned kindTextId() const;
 
+    // Tool tips on (the program setting the view reads); a field's tip then names its PLC variable.
+    bool toolTipsOn = true;
+    bool showsToolTips() const override { return toolTipsOn; }
+
     // Repaints and the status bar go to the pane that shows the page.
     std::function<void(const QRect&)> onInvalidate;
     std::function<void(const QString&)> onStatus;

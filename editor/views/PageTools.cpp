@@ -75,6 +75,18 @@ bool IsFieldShapeTool(int tool)
 
 bool IsShapeTool(int tool) { return tool >= Tool::Rectangle && tool <= Tool::Line; }
 
+Qt::CursorShape HoverCursorOfTool(int tool)
+{
+    switch (tool) {
+    case Tool::Select: return Qt::ArrowCursor;
+    case Tool::Text: case Tool::SetValue: case Tool::ActualValue: case Tool::SetActualValue: case Tool::StateText:
+    case Tool::TextList: case Tool::TextList2:
+        return Qt::IBeamCursor;
+    case Tool::ColorPick: return Qt::PointingHandCursor;
+    default: return Qt::CrossCursor;
+    }
+}
+
 QPoint SnapPoint(QPoint point, QSize step)
 {
     auto axis = [](int v, int s) { return s > 0 ? s * ((v + s / 2) / s) : v; };

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <Qt>
 
 // The tool codes are the shape codes of the objects they make.
 namespace Tool {
@@ -30,6 +31,9 @@ int ToolOfCommand(int command);
 int CommandOfTool(int tool);
 // Is the tool one that draws a shape (rectangle, rounded rectangle, ellipse, line)?
 bool IsShapeTool(int tool);
+// The cursor over the page while a tool is current and no button is held: text-placing
+// tools the I-beam, the colour pick a pointing hand, the other drawing tools a cross.
+Qt::CursorShape HoverCursorOfTool(int tool);
 
 // The nearest multiple of the step: x = step * ((x + step / 2) / step).
 QPoint SnapPoint(QPoint point, QSize step);

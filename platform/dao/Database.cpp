@@ -341,12 +341,17 @@ bool Database::addColumn(QStringView table, const ColumnDef& column, Error* erro
     return ok;
 }
 
-bool Database::createIndex(QStringView table, QStringView column, Error* error)
+bool Database::createIndex(QStringView table, QStringView column, Error* error, const char* collation)
 {
-    const QString name = table.toString() + u'_' + column.toString();
+    QString name = table.toString() + u'_' + column.toString();
+    QByteArray collate;
+    if (collation && *collation) {
+        name += u'_' + QString::fromLatin1(collation);
+        collate = QByteArray(" COLLATE ") + collation;  // a name of our own, never input
+    }
     resetStatements();
     return execute("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + quoteIdentifier(table) + " (" +
-                       quoteIdentifier(column) + ')',
+                       quoteIdentifier(column) + collate + ')',
                    error);
 }
 

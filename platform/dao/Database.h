@@ -80,8 +80,10 @@ public:
     bool columns(QStringView table, std::vector<ColumnInfo>* out, Error* error);
     bool createTable(QStringView table, std::span<const ColumnDef> columns, Error* error);
     bool addColumn(QStringView table, const ColumnDef& column, Error* error);
-    // Index "<table>_<column>", duplicates allowed.
-    bool createIndex(QStringView table, QStringView column, Error* error);
+    // Index "<table>_<column>", duplicates allowed. With a collation (such as the case-blind
+    // one the filters compare text with) the index is "<table>_<column>_<collation>", so
+    // SQLite can use it for finds under that collation.
+    bool createIndex(QStringView table, QStringView column, Error* error, const char* collation = nullptr);
     bool dropTable(QStringView table, Error* error);
     std::vector<QString> indexedColumns(QStringView table, Error* error);
     QStringList tableNames(Error* error);

@@ -73,6 +73,9 @@ public:
 enum {
     PLC_MSG_BEGIN_LOAD = 3024,
     PLC_MSG_END_LOAD = 3025,
+    // To the sheet around a page (wParam 200, lParam 3042): 1 from the PLC connection's own
+    // sheet, where a connection cannot change between own PC and array bit.
+    PLC_MSG_OWN_SHEET = 3042,
 };
 
 // What the driver sheet tells a plug-in's driver page standing in it, as PlcPageMessage

@@ -8,6 +8,7 @@
 #include "CVisuDoc.h"
 #include "ColorTable.h"
 #include "ControlIds.h"
+#include "FieldPreview.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 #include "TypedCombos.h"
@@ -50,6 +51,9 @@ CPageDDIBGeneral::CPageDDIBGeneral(DdibGeneralModel& model, CVisuDoc* doc, QWidg
     grid->addWidget(new QLabel(loadText(TextVariable), this), row, 0);
     grid->addWidget(m_type, row, 1);
     grid->addWidget(m_variable, row, 2, 1, 2);
+    m_openVariable = withId(new QPushButton(QStringLiteral("..."), this), 1397);
+    m_openVariable->setFixedWidth(28);
+    grid->addWidget(m_openVariable, row, 4);
     m_address = withId(new QLabel(this), 1606);
     grid->addWidget(m_address, ++row, 2, 1, 2);
     m_multiplex = withId(new QCheckBox(loadText(TextMultiplex), this), 1612);
@@ -63,6 +67,9 @@ CPageDDIBGeneral::CPageDDIBGeneral(DdibGeneralModel& model, CVisuDoc* doc, QWidg
     grid->addWidget(m_listLabel, ++row, 0);
     grid->addWidget(m_display, row, 1);
     grid->addWidget(m_list, row, 2, 1, 2);
+    m_openList = withId(new QPushButton(QStringLiteral("..."), this), 1394);
+    m_openList->setFixedWidth(28);
+    grid->addWidget(m_openList, row, 4);
     m_length = withId(new QSpinBox(this), 1430);
     m_length->setRange(0, 132);
     m_lengthLabel = withId(new QLabel(loadText(TextLength), this), 1432);
@@ -98,7 +105,13 @@ CPageDDIBGeneral::CPageDDIBGeneral(DdibGeneralModel& model, CVisuDoc* doc, QWidg
 
     connect(m_type, &QComboBox::activated, this, [this] { variableTypeChosen(); });
     connect(m_multiplex, &QCheckBox::clicked, this, [this] { multiplexClicked(); });
-    connect(m_variable, &QComboBox::currentTextChanged, this, [this] { showAddress(); });
+    connect(m_variable, &QComboBox::currentTextChanged, this, [this] {
+        showAddress();
+        enableOpenButtons();
+    });
+    connect(m_list, &QComboBox::currentTextChanged, this, [this] { enableOpenButtons(); });
+    connect(m_openVariable, &QPushButton::clicked, this, [this] { openVariable(); });
+    connect(m_openList, &QPushButton::clicked, this, [this] { openList(); });
     connect(m_dataType, &QComboBox::activated, this, [this] {
         const int type = GetSelectedItemData(m_dataType);
         const bool enable = type != 'I' && m_model.caps().inputLevel != 0;
@@ -128,6 +141,7 @@ void CPageDDIBGeneral::ShowControls()
     const bool own = !m.multiplex;
     m_type->setEnabled(own);
     m_variable->setEnabled(own);
+    m_openVariable->setVisible(m.listLetter != 'H');
     m_multiplex->setEnabled(caps.fieldMultiplex != 0);
     m_multiplex->setChecked(m.multiplex);
     m_dataType->Fill(m.dataType, m.DataTypeMask());
@@ -140,6 +154,7 @@ void CPageDDIBGeneral::ShowControls()
         m_listLabel->setText(loadText(DdibGeneralModel::TextListLabel));
         m_list->show();
         m_list->Init(m_doc, m.listLetter, m.listId, 1609, 0);
+        m_openList->show();
         m_length->setVisible(false);
         m_lengthLabel->setVisible(false);
         const bool level = m.display == 7 || m.display == 15;
@@ -153,6 +168,7 @@ void CPageDDIBGeneral::ShowControls()
         m_display->Fill(m.display, DdibGeneralModel::DisplayMaskOf(m.varType));
         m_listLabel->setText(loadText(DdibGeneralModel::TextValueLabel));
         m_list->hide();
+        m_openList->hide();
     }
     const int representation = m.ShowRepresentation();
     m_analogVisu->setVisible(representation == 1);
@@ -167,7 +183,34 @@ void CPageDDIBGeneral::ShowControls()
     }
     showColours();
     showAddress();
+    enableOpenButtons();
     m_filling = false;
+}
+
+void CPageDDIBGeneral::enableOpenButtons()
+{
+    m_openVariable->setEnabled(!m_model.multiplex && m_variable->GetID() > 0);
+    m_openList->setEnabled(m_list->GetID() > 0);
+}
+
+void CPageDDIBGeneral::openVariable()
+{
+    if (m_variable->GetID() <= 0)
+        return;
+    m_variable->EditSelected(m_length->value());
+    showAddress();
+}
+
+void CPageDDIBGeneral::openList()
+{
+    const long id = m_list->GetID();
+    if (id <= 0 || !m_doc)
+        return;
+    // The bar and trend previews draw in this field's colours (the picker sets the
+    // document's field-preview flag while their sheet is open).
+    m_model.RememberPreviewColours();
+    const QString name = m_list->currentText();
+    m_list->OpenPropertyEditor(m_model.listLetter, m_doc, id, &name, 0);
 }
 
 void CPageDDIBGeneral::showColours()

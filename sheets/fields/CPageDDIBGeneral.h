@@ -44,6 +44,8 @@ public:
     QCheckBox* representationBox() const { return m_analogVisu; }
     QComboBox* stringRepresentation() const { return m_stringVisu; }
     CFieldDispTypeCombo* displayCombo() const { return m_display; }
+    QPushButton* openVariableButton() const { return m_openVariable; }
+    QPushButton* openListButton() const { return m_openList; }
 
     bool OnSetActive() override;
     bool OnKillActive() override;
@@ -55,11 +57,16 @@ private:
     void pickColour(int group, bool foreground);
     void showColours();
     void showAddress();
+    void openVariable();
+    void openList();
+    void enableOpenButtons();
 
     DdibGeneralModel& m_model;
     CVisuDoc* m_doc;
     CTypeLetterCombo* m_type;
     CCBObjektNameEdit* m_variable;
+    QPushButton* m_openVariable;
+    QPushButton* m_openList;
     QLabel* m_address;
     QCheckBox* m_multiplex;
     CFieldTypeCombo* m_dataType;

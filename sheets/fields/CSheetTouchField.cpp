@@ -48,10 +48,8 @@ CPageTouchField::CPageTouchField(TouchFieldModel& model, QWidget* parent)
     : ObjectPage(TemplateId, parent), m_model(model)
 {
     auto* grid = new QGridLayout(this);
-    m_name = withId(new QComboBox(this), 1725);
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_group = withId(new QLineEdit(this), 1688);
+    m_name = withId(new CCBObjektName(this), 1725);
+    m_group = withId(new CCBObjektName(this), 1688);
     m_comment = withId(new QLineEdit(this), 1507);
     m_dataType = withId(new CFieldTypeCombo(this), 1604);
     m_level = withId(new CLevelCombo(this), 1351);
@@ -85,7 +83,10 @@ CPageTouchField::CPageTouchField(TouchFieldModel& model, QWidget* parent)
     grid->setRowStretch(++row, 1);
 
     connect(kinds, &QButtonGroup::idClicked, this, [this](int kind) { kindChosen(kind); });
-    connect(m_name, &QComboBox::activated, this, [this] { nameChosen(); });
+    connect(m_name, &QComboBox::editTextChanged, this, [this] {
+        if (!m_filling)
+            SetModified();
+    });
     connect(m_variable, &QComboBox::currentTextChanged, this, [this] {
         m_open->setEnabled(!m_variable->currentText().trimmed().isEmpty());
         if (!m_filling) {
@@ -101,23 +102,27 @@ CPageTouchField::CPageTouchField(TouchFieldModel& model, QWidget* parent)
     connect(m_open, &QPushButton::clicked, this, [this] {
         m_variable->OpenPropertyEditor('D', m_model.document(), m_variable->GetID(), nullptr, 20);
     });
-    for (QLineEdit* edit : {m_group, m_comment})
-        connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
+    connect(m_comment, &QLineEdit::textEdited, this, [this] { SetModified(); });
+    connect(m_group, &QComboBox::editTextChanged, this, [this] {
+        if (!m_filling)
+            SetModified();
+    });
     FillControls();
 }
 
 void CPageTouchField::fillNames()
 {
-    m_name->clear();
     CVisuDoc* doc = m_model.document();
-    CDaoUserRecordset* set = doc ? doc->recordset(TabGmib) : nullptr;
-    if (!set)
-        return;
-    const auto twoPicture = dao::Filter::equals(u"[State]", int(TouchFieldModel::TwoPictureState)) &&
-                            dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0);
-    svGMIB row;
-    for (int rc = set->Find(twoPicture, &row); rc == 0; rc = set->FindNext(&row))
-        m_name->addItem(row.Name, row.CommonID);
+    if (doc && doc->GetDatabase())
+        m_model.twoPictureLists().Bind(doc->GetDatabase(), TouchFieldModel::TwoPictureState);
+    const GmibSheetModel& list = m_model.list();
+    // A stored list is shown by id; a new one by the name it will get.
+    if (m_model.listId() > 0)
+        m_name->Init(&m_model.twoPictureLists(), long(m_model.listId()), 1725, NameComboMode);
+    else
+        m_name->Init(&m_model.twoPictureLists(), list.name, 1725, NameComboMode);
+    if (m_model.listId() <= 0)
+        m_name->setEditText(list.name);
 }
 
 void CPageTouchField::FillControls()
@@ -125,12 +130,8 @@ void CPageTouchField::FillControls()
     m_filling = true;
     fillNames();
     GmibSheetModel& list = m_model.list();
-    const int index = m_name->findData(m_model.listId());
-    if (index >= 0 && m_model.listId() > 0)
-        m_name->setCurrentIndex(index);
-    else
-        m_name->setEditText(list.name);
-    m_group->setText(list.group);
+    CVisuDoc* groupsDoc = m_model.document();
+    m_group->Init(groupsDoc ? groupsDoc->nameList(TabGroup) : nullptr, list.group, 1688, GroupComboMode);
     m_comment->setText(m_model.comment);
     m_dataType->Fill('S', 1);
     FillMaskedItemCombo(m_level, m_model.level, 1023);
@@ -184,13 +185,28 @@ void CPageTouchField::kindChosen(int kind)
     SetModified();
 }
 
-void CPageTouchField::nameChosen()
+void CPageTouchField::OnObjSelEndOk(long id, int controlId)
 {
-    if (m_filling)
+    if (m_filling || controlId != 1725)
         return;
-    const qint32 id = m_name->currentData().toInt();
     if (id > 0 && id != m_model.listId() && loadList)
-        loadList(id);
+        loadList(qint32(id));
+    SetModified();
+}
+
+void CPageTouchField::OnObjNewObj(long, int controlId)
+{
+    if (controlId != 1725 || !newList)
+        return;
+    newList(m_name->currentText());
+    SetModified();
+}
+
+void CPageTouchField::OnObjCopyAsObj(long, int controlId)
+{
+    if (controlId != 1725 || !copyList)
+        return;
+    copyList();
     SetModified();
 }
 
@@ -198,14 +214,21 @@ bool CPageTouchField::Collect()
 {
     GmibSheetModel& list = m_model.list();
     const QString text = m_name->currentText().trimmed();
-    const int index = text.isEmpty() ? -1 : m_name->findText(text, Qt::MatchFixedString);
+    // Only two-picture lists count, letter case ignored.
+    qint32 named = 0;
+    CObjectNameList& lists = m_model.twoPictureLists();
+    if (!text.isEmpty() && lists.GetList() == 0) {
+        for (int i = 1; i < lists.GetCount() && named == 0; ++i)
+            if (lists.GetName(i).compare(text, Qt::CaseInsensitive) == 0)
+                named = qint32(lists.GetID(i));
+    }
     if (text.isEmpty()) {
         list.name.clear();
-    } else if (index >= 0) {
-        const qint32 id = m_name->itemData(index).toInt();
-        if (id != m_model.listId() && loadList)
-            loadList(id);
-        list.name = m_name->itemText(index);
+    } else if (named > 0) {
+        if (named != m_model.listId() && loadList)
+            loadList(named);
+        if (const QString* stored = lists.Find(long(named)))
+            list.name = *stored;
     } else if (m_model.listId() > 0) {
         DisplayUserMessage(TouchFieldModel::TextNoList, TouchFieldModel::CaptionWarning);
         m_name->setFocus();
@@ -213,7 +236,7 @@ bool CPageTouchField::Collect()
     } else {
         list.name = text;
     }
-    list.group = m_group->text().trimmed();
+    list.group = m_group->currentText().trimmed();
     m_model.comment = m_comment->text();
     if (const int level = GetSelectedItemData(m_level); level >= 0)
         m_model.level = level;
@@ -281,6 +304,16 @@ CSheetTouchField::CSheetTouchField(CVisuDoc* doc, CDrawDynField& field, QWidget*
     m_touch = new CPageTouchField(m_model, this);
     m_touch->askSheet = [this] { return OnSheetApply(); };
     m_touch->loadList = [this](qint32 id) { OnSheetLoad(id); };
+    m_touch->newList = [this](const QString& typed) {
+        m_model.NewList(typed);
+        m_touch->FillControls();
+        m_pictures->FillControls();
+    };
+    m_touch->copyList = [this] {
+        m_model.CopyList();
+        m_touch->FillControls();
+        m_pictures->FillControls();
+    };
     AddPage(m_touch, loadText(TextTouchTab));
     m_pictures = new CPageGMIB_Attribut(m_model.list(), m_rows, this);
     m_pictures->FillControls();

@@ -4,11 +4,14 @@
 // pictures, the hide conditions and, where the panel offers it, the function page. The
 // list is written on Apply or OK; the rest goes into the field, which the page editor
 // stores with its page.
+#include "CCBObjektName.h"
+#include "CCBObjektNameOwner.h"
 #include "ObjectSheet.h"
 #include "TouchFieldModel.h"
 
 #include <memory>
 
+class CCBObjektName;
 class CCBObjektNameEdit;
 class CDrawDynField;
 class CFieldTypeCombo;
@@ -23,39 +26,51 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CPageTouchField : public ObjectPage {
+class CPageTouchField : public ObjectPage, public CCBObjektNameOwner {
     Q_OBJECT
 public:
     static constexpr int TemplateId = 414;
+    // The group combo's options: the groups of the document, any name may be typed.
+    static constexpr unsigned short GroupComboMode = 0x215;
+    // The name combo: names unique among the lists; a rename would leave the shown list
+    // unnamed in the combo, so the menu offers New and Copy only.
+    static constexpr unsigned short NameComboMode = OBJNAME_UNIQUE | OBJNAME_NO_RENAME;
 
     CPageTouchField(TouchFieldModel& model, QWidget* parent = nullptr);
 
     void FillControls();
     // The controls into the model; false (after its message) when the page stays.
     bool Collect();
-    // Chosen in the name combo: another existing list, or a new one for a typed name.
+    // Chosen in the name combo: another existing list; New and Copy of its menu.
     std::function<void(qint32 id)> loadList;
+    std::function<void(const QString& typed)> newList;
+    std::function<void()> copyList;
 
-    QComboBox* nameCombo() const { return m_name; }
+    CCBObjektName* nameCombo() const { return m_name; }
     QRadioButton* kindButton(int kind) const { return m_kinds[kind]; }
     CCBObjektNameEdit* variablePicker() const { return m_variable; }
     QComboBox* pageCombo() const { return m_page; }
     QLineEdit* commentEdit() const { return m_comment; }
+    CCBObjektName* groupCombo() const { return m_group; }
 
     bool OnSetActive() override;
     bool OnKillActive() override;
     bool OnApply() override;
     std::function<int()> askSheet;
 
+    // The name combo's messages.
+    void OnObjSelEndOk(long id, int controlId) override;
+    void OnObjNewObj(long value, int controlId) override;
+    void OnObjCopyAsObj(long id, int controlId) override;
+
 private:
     void kindChosen(int kind);
     void showKind();
     void fillNames();
-    void nameChosen();
 
     TouchFieldModel& m_model;
-    QComboBox* m_name;
-    QLineEdit* m_group;
+    CCBObjektName* m_name;
+    CCBObjektName* m_group;
     QLineEdit* m_comment;
     CFieldTypeCombo* m_dataType;
     QComboBox* m_level;

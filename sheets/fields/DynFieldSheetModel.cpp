@@ -1,5 +1,7 @@
 #include "DynFieldSheetModel.h"
 
+#include "FieldPreview.h"
+
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CDrawDynField.h"
@@ -154,6 +156,18 @@ void DdibGeneralModel::Open()
     if (display >= 7 && listLetter == 0)
         listLetter = 'T';
     done = false;
+    RememberPreviewColours();
+}
+
+void DdibGeneralModel::RememberPreviewColours() const
+{
+    FieldPreview& preview = fieldPreview(m_doc);
+    if (listLetter == 'B' || listLetter == 'p') {
+        preview.barForeground = fg[0];
+        preview.barBackground = bg[0];
+    } else if (listLetter == 'H') {
+        preview.trendBackground = bg[0];
+    }
 }
 
 int DdibGeneralModel::DataTypeMask() const
@@ -321,6 +335,7 @@ void DdibGeneralModel::StoreToField()
     ddib.MultiplexID = multiplex ? 1 : 0;
     rec.MibID = listLetter == 'H' ? 0 : varId;
     m_field.m_bMultiplexEdited = multiplex;
+    RememberPreviewColours();
 }
 
 bool DdibGeneralModel::PasswordRule()

@@ -111,6 +111,9 @@ public:
     bool PasswordRule();
 
     bool isList() const { return listLetter != 0; }
+    // Bar and pointer fields: group 1's colours become the last bar field's; trend fields:
+    // group 1's background the last trend field's (the previews of the sheets opened here).
+    void RememberPreviewColours() const;
 
     // The page's data.
     char listLetter = 0;

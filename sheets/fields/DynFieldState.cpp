@@ -3,6 +3,7 @@
 #include "CDrawDynField.h"
 #include "CPageCollection.h"
 #include "CVisuDoc.h"
+#include "Database.h"
 
 DynFieldState::DynFieldState(CVisuDoc* doc, CDrawDynField& field)
     : m_doc(doc), m_clipboard(*doc), m_dark(m_clipboard), m_functions(doc)
@@ -41,7 +42,6 @@ int DynFieldState::StoreOwned(CDrawDynField& field)
         if (const int rc = m_dark.Save(); rc != 0)
             return rc;
         field.m_recDdib.DarkID = m_dark.groupId();
-        m_dark.setChanged(false);
     }
     const svFUNCT* function = m_functions.Function();
     const bool hasFunction = function && !m_functions.DeleteMark();
@@ -59,6 +59,15 @@ int DynFieldState::StoreOwned(CDrawDynField& field)
     else
         field.m_recFunct = svFUNCT();
     return 0;
+}
+
+void DynFieldState::StoreCommitted()
+{
+    // Written for good only once no outer transaction (the page's) can still roll the
+    // rows back; until then the next store writes them again (an equal group is shared).
+    dao::Database* db = m_doc->GetDatabase();
+    if (!db || db->transactionDepth() == 0)
+        m_dark.setChanged(false);
 }
 
 qint32 DynFieldState::StoreCollection(qint32 ddibId)

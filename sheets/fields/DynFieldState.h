@@ -24,6 +24,7 @@ public:
     static DynFieldState* of(CVisuDoc* doc, CDrawDynField& field);
 
     int StoreOwned(CDrawDynField& field) override;
+    void StoreCommitted() override;
     // The multiplex record under the field's id; the new [MultiplexID], -1 on failure.
     qint32 StoreCollection(qint32 ddibId);
 

@@ -79,6 +79,25 @@ void TouchFieldModel::NewList(const QString& typed)
     m_list.record.Name = m_list.name;
 }
 
+void TouchFieldModel::CopyList()
+{
+    if (!m_doc)
+        return;
+    QString text = m_list.name.trimmed();
+    if (m_listId > 0)
+        Load(m_listId);
+    m_list.TurnIntoCopy();
+    m_listId = 0;
+    m_doc->setCurrentCommand(SheetCommand::New);
+    CDaoUserRecordset* set = m_doc->recordset(TabGmib);
+    if (text.isEmpty() && set)
+        text = set->GetDefName(loadText(TextDefaultName));
+    if (set)
+        MakeNameUnique(*set, text);
+    m_list.name = text.left(NameWidth);
+    m_list.record.Name = m_list.name;
+}
+
 void TouchFieldModel::Open()
 {
     comment = m_field.m_recDdib.Comment;

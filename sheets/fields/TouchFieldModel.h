@@ -9,6 +9,7 @@
 //     touch.kind = TouchFieldModel::SetBit;  touch.objectId = variableId;
 //     touch.StoreAll();
 #include "FileListRows.h"
+#include "FilteredNameLists.h"
 #include "GmibSheetModel.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ public:
     void Open();
     // A new list: the default name unless one is typed.
     void NewList(const QString& typed);
+    // Copy of the shown list: its stored record and pictures under the shown name made
+    // unique, written as a new list on Apply or OK.
+    void CopyList();
 
     // Apply and OK: the list (when named), the field's settings and its function, in one
     // savepoint; 0, or -1 with nothing written and the field as it was.
@@ -57,6 +61,9 @@ public:
     qint32 listId() const { return m_listId; }
     CDrawDynField& field() { return m_field; }
     CVisuDoc* document() const { return m_doc; }
+    // The project's two-picture lists ([State] 128) for the name combo; it outlives the
+    // sheet's pages.
+    CObjectNameList& twoPictureLists() { return m_twoPictureLists; }
 
     QString comment;
     int level = 0;
@@ -70,5 +77,6 @@ private:
     CFunctionBuffer& m_buffer;
     FileListRows m_rows;
     GmibSheetModel m_list;
+    CObjectNameList m_twoPictureLists;
     qint32 m_listId = 0;
 };

@@ -6,6 +6,7 @@
 #include "CPageCharTable.h"
 #include "CVisuDoc.h"
 #include "DataExchange.h"
+#include "FieldPreview.h"
 #include "InstrumentViewHelpers.h"
 #include "LanguagePack.h"
 #include "SheetTexts.h"
@@ -23,13 +24,20 @@ void paintBmibPreview(BmibSheetModel& sheet, QPainter& painter, const QRect& rec
     CVisuDoc* doc = sheet.document();
     const svBMIB bar = barRowOf(sheet.base().record);
     const int scaleColour = sheet.scale().row.ScalColor;
+    // Opened from a field's sheet: the field's colours.
+    const bool fromField = doc && doc->sheetWithoutDrawObject() != 0;
+    const FieldPreview& preview = fieldPreview(doc);
+    const int barColour = fromField ? preview.barForeground : 2;
+    const int fillColour = fromField ? preview.barBackground : 10;
     if (!sheet.isPointer()) {
-        PaintBarGraph(bar, painter, doc ? doc->defaultCharSet() : nullptr, rect, 2, 10, scaleColour, true);
+        PaintBarGraph(bar, painter, doc ? doc->defaultCharSet() : nullptr, rect, barColour, fillColour, scaleColour,
+                      true);
         return;
     }
     const PointerSymbol symbol = sheet.base().previewSymbol();
     CCharSet* font = doc ? doc->charSet(symbol.font) : nullptr;
-    PaintCharBarGraph(bar, painter, QString(QChar(symbol.code)), font, rect, 2, 10, scaleColour, true);
+    PaintCharBarGraph(bar, painter, QString(QChar(symbol.code)), font, rect, barColour, fillColour, scaleColour,
+                      true);
 }
 
 CPageBMIBBase::CPageBMIBBase(BmibSheetModel& sheet, QWidget* parent) : ObjectPage(TemplateId, parent), m_sheet(sheet)

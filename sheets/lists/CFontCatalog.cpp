@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 // The real path of the "Fonts" folder of a folder, whatever its letter case.
@@ -35,7 +37,27 @@ QStringList fontFiles(const QString& folder)
     return out;
 }
 
+std::map<const CVisuDoc*, int>& namingFlags()
+{
+    static std::map<const CVisuDoc*, int> flags;
+    return flags;
+}
+
 }  // namespace
+
+int FontNamingFlag(const CVisuDoc* doc)
+{
+    const auto it = namingFlags().find(doc);
+    return it == namingFlags().end() ? 0 : it->second;
+}
+
+void SetFontNamingFlag(const CVisuDoc* doc, int flag)
+{
+    if (flag == 0)
+        namingFlags().erase(doc);
+    else
+        namingFlags()[doc] = flag;
+}
 
 QPair<int, int> ReadFontMetrics(const QString& path)
 {
@@ -70,9 +92,9 @@ void CFontCatalog::ScanFontCatalog(const QString& programFolder, const QString& 
     }
 }
 
-void CFontCatalog::ScanFontCatalog(CVisuDoc* doc, bool fontNaming)
+void CFontCatalog::ScanFontCatalog(CVisuDoc* doc)
 {
-    ScanFontCatalog(appContext().programFolder, doc ? doc->GetProjectFolder() : QString(), fontNaming);
+    ScanFontCatalog(appContext().programFolder, doc ? doc->GetProjectFolder() : QString(), FontNamingFlag(doc) != 0);
 }
 
 int CFontCatalog::GetCatalogFontWidth(const QString& name) const

@@ -1,9 +1,14 @@
 #include "CSheetGMIB.h"
 
+#include "CCBObjektName.h"
 #include "CDlgPictureFile.h"
 
 #include "AppContext.h"
+#include "CDeviceDll.h"
+#include "CDragSourceListBox.h"
+#include "CElementDropTarget.h"
 #include "CFileListCtrl.h"
+#include "CFileNameCombo.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListPageHelpers.h"
@@ -27,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,18 +50,47 @@ CSheetGMIB*& openSheet()
     return sheet;
 }
 
+// The row list of the picture page: a file dropped from the file list box arrives as its
+// full path and is stored by its name inside the picture folders; any other is refused.
+class PictureRowList final : public CFileListCtrl {
+public:
+    using CFileListCtrl::CFileListCtrl;
+    std::function<QString(const QString&)> storedName;
+
+protected:
+    bool OnDropped() override
+    {
+        const QString name = storedName ? storedName(droppedText()) : QString();
+        return !name.isEmpty() && InsertFile(name, dropRow()) == 0;
+    }
+};
+
+// The name of a file inside one of the two picture folders ("Sub\\File.png"); empty
+// outside them.
+QString nameInPictureFolders(const CFileNameCombo* folders, const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& base : {folders->projectPictureFolder(), folders->commonPictureFolder()}) {
+        const QString root = QDir::cleanPath(base);
+        if (root.isEmpty() || !clean.startsWith(root + QLatin1Char('/'), Qt::CaseInsensitive))
+            continue;
+        QString name = clean.mid(root.size() + 1);
+        return name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    }
+    return QString();
+}
+
 }  // namespace
 
 // ---- General page
 
 CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows, QWidget* parent)
-    : ObjectPage(TemplateId, parent), m_model(model), m_rows(rows)
+    : ListGeneralPage(TemplateId, parent), m_model(model), m_rows(rows)
 {
     auto* grid = new QGridLayout(this);
-    m_name = withId(new QLineEdit(this), IdName);
-    m_name->setMaxLength(31);
-    m_group = withId(new QComboBox(this), IdGroup);
-    m_group->setEditable(true);
+    // Only lists of the sheet's own kind.
+    if (CVisuDoc* doc = model.document())
+        m_names.Bind(doc->GetDatabase(), model.twoPicture() ? GmibSheetModel::TwoPictureState : 0);
     m_comment = withId(new QLineEdit(this), IdComment);
     m_sizable = withId(new QCheckBox(loadText(ListText::Sizable), this), IdSizable);
     m_sizable->setEnabled(false);
@@ -82,12 +117,10 @@ CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows,
         if (!m_filling)
             SetModified();
     };
-    connect(m_name, &QLineEdit::textEdited, this, modified);
     connect(m_comment, &QLineEdit::textEdited, this, modified);
-    connect(m_group, &QComboBox::editTextChanged, this, modified);
     connect(m_option1, &QRadioButton::toggled, this, [this, modified] {
         modified();
-        TakeControls();
+        m_model.listOption = m_option1->isChecked() ? 1 : 0;
         m_rows->Reload(-1);
     });
 }
@@ -95,8 +128,9 @@ CPageGMIB_General::CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows,
 void CPageGMIB_General::FillControls()
 {
     m_filling = true;
-    m_name->setText(m_model.name);
-    fillGroupCombo(m_group, m_model.document(), m_model.group);
+    CVisuDoc* doc = m_model.document();
+    fillNames(doc, doc ? &m_names : nullptr, doc ? doc->nameList(TabGmib) : nullptr, m_model.name, m_model.objectId(),
+              m_model.group);
     m_comment->setText(m_model.comment);
     m_sizable->setChecked(m_model.record.IsSizable != 0);
     (m_model.listOption == 1 ? m_option1 : m_option0)->setChecked(true);
@@ -105,33 +139,31 @@ void CPageGMIB_General::FillControls()
     m_filling = false;
 }
 
-void CPageGMIB_General::TakeControls()
+bool CPageGMIB_General::TakeControls()
 {
-    m_model.name = m_name->text().trimmed();
-    m_model.group = m_group->currentText().trimmed();
+    if (!takeNames(m_model.objectId(), &m_model.name, &m_model.group))
+        return false;
     m_model.comment = m_comment->text();
     m_model.listOption = m_option1->isChecked() ? 1 : 0;
-}
-
-bool CPageGMIB_General::OnKillActive()
-{
-    TakeControls();
     return true;
 }
+
+bool CPageGMIB_General::OnKillActive() { return TakeControls(); }
 
 // ---- Picture page
 
 CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* general, QWidget* parent)
     : ObjectPage(TemplateId, parent), m_model(model), m_general(general)
 {
-    m_rows = withId(new CFileListCtrl(this), IdRows);
+    auto* rows = new PictureRowList(this);
+    rows->storedName = [this](const QString& path) { return nameInPictureFolders(m_folder, path); };
+    m_rows = withId<CFileListCtrl>(rows, IdRows);
     m_rows->Init(model.document(), model.twoPicture(),
                  model.twoPicture() ? GmibSheetModel::HeaderStates : GmibSheetModel::HeaderRanges);
     m_rows->ShareArrays(*general);
-    m_rows->RegisterDropTarget();
-    m_folder = withId(new QComboBox(this), IdFolder);
-    m_files = withId(new QListWidget(this), IdFiles);
-    m_files->setDragEnabled(true);
+    m_rows->RegisterDropTarget(CElementDropTarget::TextFormat());
+    m_folder = withId(new CFileNameCombo(this), IdFolder);
+    m_files = withId(new CDragSourceListBox(this), IdFiles);
     m_preview = withId(new QLabel(this), IdPreview);
     m_preview->setMinimumSize(120, 90);
     m_preview->setFrameShape(QFrame::Box);
@@ -155,12 +187,15 @@ CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* gen
     grid->addWidget(m_last, 4, 3);
 
     connect(m_folder, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            FillFiles();
+        if (m_filling)
+            return;
+        m_folderPath = m_folder->SelectItem(-1);
+        FillFiles();
     });
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_files, &CDragSourceListBox::notify, this, [this] {
+        const int row = m_files->currentRow();
         QListWidgetItem* item = m_files->item(row);
-        preview(item && row > 0 ? QDir(m_folder->currentData().toString()).filePath(item->text()) : QString());
+        preview(item && row > 0 ? joinPath(m_folderPath, item->text()) : QString());
     });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { AddFile(m_files->row(item)); });
@@ -188,51 +223,32 @@ CPageGMIB_Attribut::CPageGMIB_Attribut(GmibSheetModel& model, CFileListCtrl* gen
         m_current = -1;
         showRow(row);
     });
+    // Return never closes the sheet from this page; the row list's keys move by rows.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
 }
 
 void CPageGMIB_Attribut::FillFolders()
 {
     m_filling = true;
-    m_folder->clear();
-    const QString sub = QString(GraficSubFolder);
-    const QString roots[2] = {
-        m_model.document() ? joinPath(m_model.document()->GetProjectFolder(), sub) : QString(),
-        appContext().programFolder.isEmpty() ? QString() : joinPath(appContext().programFolder, sub)};
-    for (const QString& root : roots) {
-        if (root.isEmpty() || !QDir(root).exists())
-            continue;
-        m_folder->addItem(QDir::cleanPath(root), QDir::cleanPath(root));
-        m_folder->setItemData(m_folder->count() - 1, QString(), Qt::UserRole + 1);
-        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString folder = it.next();
-            const QString prefix = QDir(root).relativeFilePath(folder).replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                   + QLatin1Char('\\');
-            m_folder->addItem(QDir::cleanPath(folder), folder);
-            m_folder->setItemData(m_folder->count() - 1, prefix, Qt::UserRole + 1);
-        }
-    }
-    // The folder of the first picture, when it is one of them.
-    const QString first = m_model.rows().GetCount() > 0 ? ResolvePictureFile(m_model.document(), m_model.rows().GetFileName(0))
-                                                        : QString();
-    if (!first.isEmpty()) {
-        const int at = m_folder->findData(QFileInfo(first).absolutePath());
-        if (at >= 0)
-            m_folder->setCurrentIndex(at);
-    }
+    m_folder->FillFolders(m_model.document());
+    // The folder of the first picture, else the project's own.
+    QString file;
+    if (m_model.rows().GetCount() > 0)
+        file = m_folder->ResolveFile(m_model.rows().GetFileName(0));
+    m_folderPath = file.isEmpty() ? m_folder->SelectItem(m_folder->ProjectEntry()) : m_folder->SelectItem(-1);
     m_filling = false;
 }
 
-void CPageGMIB_Attribut::FillFiles()
+void CPageGMIB_Attribut::FillFiles(const QString& select)
 {
-    m_files->clear();
-    const QString folder = m_folder->currentData().toString();
-    const QStringList names = folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files, QDir::Name);
-    m_files->addItem(loadText(ListText::NewEntry));
-    m_files->addItems(names);
-    if (!folder.isEmpty() && names.isEmpty())
+    const CDeviceDll* device = m_model.document() ? m_model.document()->currentDevice() : nullptr;
+    const int listed = m_files->Fill(m_folderPath, QStringLiteral("*.*"), select, device ? device->GetColorCount() : 0);
+    if (listed <= 1)
         DisplayUserMessage(TextFolderEmpty, CaptionWarning);
-    m_files->setCurrentRow(0);
+    if (select.isEmpty() || m_files->currentRow() < 0)
+        m_files->setCurrentRow(0);
+    emit m_files->notify();
 }
 
 bool CPageGMIB_Attribut::AddFile(int index)
@@ -240,7 +256,7 @@ bool CPageGMIB_Attribut::AddFile(int index)
     QListWidgetItem* item = m_files->item(index);
     if (!item || index == 0)
         return false;
-    const QString stored = m_folder->currentData(Qt::UserRole + 1).toString() + item->text();
+    const QString stored = m_folder->GetRelativeName(item->text());
     if (m_model.AddPicture(stored) != 0)
         return false;
     SetModified();
@@ -320,18 +336,21 @@ bool CPageGMIB_Attribut::OnKillActive() { return SaveRange(); }
 
 void CPageGMIB_Attribut::OpenInEditor()
 {
-    const QString folder = m_folder->currentData().toString();
-    if (m_files->currentRow() == 0 && !folder.isEmpty()) {
-        // The new-picture entry: a new white picture, then opened for drawing.
-        CDlgPictureFile dialog(folder, 32, 32, this);
+    if (m_files->currentRow() == 0 && !m_folderPath.isEmpty()) {
+        // The new-picture entry: a new white picture of the list's size, then opened.
+        const int width = m_model.record.XSize > 0 ? m_model.record.XSize : 32;
+        const int height = m_model.record.YSize > 0 ? m_model.record.YSize : 32;
+        CDlgPictureFile dialog(m_folderPath, height, width, this);
         if (RunModal(dialog) != QDialog::Accepted)
             return;
         const QString name = dialog.GetFileName();
-        FillFiles();
-        const QList<QListWidgetItem*> found = m_files->findItems(name, Qt::MatchExactly);
-        if (!found.isEmpty())
-            m_files->setCurrentItem(found.first());
-        m_previewPath = QDir(folder).filePath(name);
+        QList<QListWidgetItem*> found = m_files->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            m_files->addItem(name);
+            found = {m_files->item(m_files->count() - 1)};
+        }
+        m_files->setCurrentItem(found.first());
+        preview(joinPath(m_folderPath, name));
     }
     if (m_previewPath.isEmpty())
         return;
@@ -340,8 +359,31 @@ void CPageGMIB_Attribut::OpenInEditor()
     SetModified();
 }
 
+bool CPageGMIB_Attribut::OnRowKey(QObject* target, int key)
+{
+    if (target != m_rows) {
+        // Elsewhere only Return is taken, and it does nothing.
+        return key == Qt::Key_Return;
+    }
+    const int row = m_rows->currentRow();
+    if (key == Qt::Key_Up) {
+        if (row > 0)
+            m_rows->SelectItem(row - 1);
+    } else if (row < m_rows->GetItemCount() - 1) {
+        m_rows->SelectItem(row + 1);
+    }
+    return true;
+}
+
 bool CPageGMIB_Attribut::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Enter)
+            key = Qt::Key_Return;
+        if ((key == Qt::Key_Return || key == Qt::Key_Down || key == Qt::Key_Up) && OnRowKey(watched, key))
+            return true;
+    }
     if (watched == m_preview && event->type() == QEvent::MouseButtonDblClick) {
         OpenInEditor();
         return true;
@@ -386,6 +428,13 @@ CSheetGMIB::CSheetGMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
     AddPage(m_general, loadText(ListText::General));
     AddPage(m_attributes, loadText(ListText::Pictures));
     openSheet() = this;
+    m_general->connectSheet(m_model, m_attributes, [this] { Refill(); });
+}
+
+void CSheetGMIB::Refill()
+{
+    m_general->FillControls();
+    m_attributes->FillControls();
 }
 
 CSheetGMIB::~CSheetGMIB()
@@ -401,19 +450,25 @@ int CSheetGMIB::Read(qint32 id)
     const int rc = m_model.Read(id);
     if (document() && document()->currentCommand() == SheetCommand::CopyAs)
         m_model.TurnIntoCopy();
-    m_general->FillControls();
-    m_attributes->FillControls();
+    Refill();
     return rc;
 }
 
 int CSheetGMIB::OnSheetApply()
 {
-    m_general->TakeControls();
+    if (!m_general->TakeControls()) {
+        SetActivePage(m_general);
+        return 0;
+    }
     if (!m_model.CheckRows() || !m_attributes->SaveRange()) {
         SetActivePage(m_attributes);
         return 0;
     }
-    return m_model.StoreAll() == 0 ? 1 : 0;
+    if (m_model.StoreAll() != 0)
+        return 0;
+    // The name combo now names the stored list.
+    m_general->FillControls();
+    return 1;
 }
 
 bool GraphicSheetShowsListOption()

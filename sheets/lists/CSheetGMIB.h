@@ -4,10 +4,14 @@
 // (folders of the picture folders, their files, a preview and the ranges) over
 // GmibSheetModel.
 #include "FileListRows.h"
+#include "FilteredNameLists.h"
 #include "GmibSheetModel.h"
+#include "ListPageHelpers.h"
 #include "ObjectSheet.h"
 
+class CDragSourceListBox;
 class CFileListCtrl;
+class CFileNameCombo;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,28 +19,27 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 
-class CPageGMIB_General : public ObjectPage {
+class CPageGMIB_General : public ListGeneralPage {
     Q_OBJECT
 public:
     static constexpr int TemplateId = 299;
-    static constexpr int IdName = 1725, IdGroup = 1688, IdComment = 1715, IdRows = 1449, IdSizable = 1517,
+    static constexpr int IdComment = 1715, IdRows = 1449, IdSizable = 1517,
                          IdOption0 = 1837, IdOption1 = 1838, IdOptionFrame = 1836;
     CPageGMIB_General(GmibSheetModel& model, CFileListCtrl* rows, QWidget* parent = nullptr);
     void FillControls();
-    void TakeControls();
+    // False when the name or group is refused.
+    bool TakeControls();
     bool OnKillActive() override;
     CFileListCtrl* rowList() const { return m_rows; }
 
 private:
     GmibSheetModel& m_model;
     CFileListCtrl* m_rows;
-    QLineEdit* m_name;
-    QComboBox* m_group;
+    CObjectNameList m_names;
     QLineEdit* m_comment;
     QCheckBox* m_sizable;
     QRadioButton* m_option0;
     QRadioButton* m_option1;
-    bool m_filling = false;
 };
 
 class CPageGMIB_Attribut : public ObjectPage {
@@ -50,17 +53,22 @@ public:
     void FillControls();
     bool SaveRange();
     bool OnKillActive() override;
-    // The folder entries: (folder on disk, prefix the stored names carry).
+    // The picture folders, the one of the first picture chosen.
     void FillFolders();
-    void FillFiles();
+    // The files of the chosen folder (on panels of 16 colours or fewer only those they can
+    // show), entry 0 the new picture.
+    void FillFiles(const QString& select = QString());
     // Double-click on a file of the list (not entry 0).
     bool AddFile(int index);
     // Opens the previewed picture in the editor the system registers for it.
     void OpenInEditor();
+    // A key-down on a control of the page: Return, Down and Up move by rows in the row list;
+    // Return elsewhere is taken and does nothing. True when the key is taken.
+    bool OnRowKey(QObject* target, int key);
 
     CFileListCtrl* rowList() const { return m_rows; }
-    QComboBox* folderCombo() const { return m_folder; }
-    QListWidget* fileList() const { return m_files; }
+    CFileNameCombo* folderCombo() const { return m_folder; }
+    CDragSourceListBox* fileList() const { return m_files; }
     QLabel* sizeLabel() const { return m_size; }
     QLineEdit* firstEdit() const { return m_first; }
     QLineEdit* lastEdit() const { return m_last; }
@@ -75,8 +83,9 @@ private:
     GmibSheetModel& m_model;
     CFileListCtrl* m_general;
     CFileListCtrl* m_rows;
-    QComboBox* m_folder;
-    QListWidget* m_files;
+    CFileNameCombo* m_folder;
+    CDragSourceListBox* m_files;
+    QString m_folderPath;
     QLabel* m_preview;
     QLabel* m_size;
     QLineEdit* m_first;
@@ -97,6 +106,8 @@ public:
     GmibSheetModel& model() { return m_model; }
     CPageGMIB_General* general() const { return m_general; }
     CPageGMIB_Attribut* attributes() const { return m_attributes; }
+    // After the name combo picked another list, New or Copy: both pages show the model.
+    void Refill();
 
 private:
     FileListRows m_rowData;

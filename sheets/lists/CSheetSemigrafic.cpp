@@ -1,5 +1,6 @@
 #include "CSheetSemigrafic.h"
 
+#include "CCBObjektName.h"
 #include "AppContext.h"
 #include "CCharSet.h"
 #include "CDaoUserRecordset.h"
@@ -27,20 +28,21 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr unsigned TextNone = 51532;
+constexpr int DefaultTableCharacter = 60;
 }
 
 // ---- General page
 
 CPageSemigrafic_General::CPageSemigrafic_General(TmibSheetModel& model, CFieldListCtrl* rows, QWidget* parent)
-    : ObjectPage(TemplateId, parent), m_model(model), m_rows(rows)
+    : ListGeneralPage(TemplateId, parent), m_model(model), m_rows(rows)
 {
     auto* grid = new QGridLayout(this);
-    m_name = withId(new QLineEdit(this), IdName);
-    m_name->setMaxLength(32);
-    m_group = withId(new QComboBox(this), IdGroup);
-    m_group->setEditable(true);
+    if (CVisuDoc* doc = model.document())
+        m_names.Bind(doc->GetDatabase(), 0);
     m_comment = withId(new QLineEdit(this), IdComment);
     m_font = withId(new QComboBox(this), IdFont);
     m_number = withId(new QSpinBox(this), IdNumber);
@@ -63,9 +65,7 @@ CPageSemigrafic_General::CPageSemigrafic_General(TmibSheetModel& model, CFieldLi
         if (!m_filling)
             SetModified();
     };
-    connect(m_name, &QLineEdit::textEdited, this, modified);
     connect(m_comment, &QLineEdit::textEdited, this, modified);
-    connect(m_group, &QComboBox::editTextChanged, this, modified);
     connect(m_number, &QSpinBox::valueChanged, this, modified);
     connect(m_font, &QComboBox::currentIndexChanged, this, [this, modified](int index) {
         if (m_filling || index < 0)
@@ -95,8 +95,9 @@ void CPageSemigrafic_General::fillFonts()
 void CPageSemigrafic_General::FillControls()
 {
     m_filling = true;
-    m_name->setText(m_model.name);
-    fillGroupCombo(m_group, m_model.document(), m_model.group);
+    CVisuDoc* doc = m_model.document();
+    fillNames(doc, doc ? &m_names : nullptr, doc ? doc->nameList(TabTmib) : nullptr, m_model.name, m_model.objectId(),
+              m_model.group);
     m_comment->setText(m_model.comment);
     m_number->setValue(m_model.numberField);
     showItem(this, IdNumber, m_model.numberFieldShown());
@@ -106,19 +107,16 @@ void CPageSemigrafic_General::FillControls()
     m_filling = false;
 }
 
-void CPageSemigrafic_General::TakeControls()
+bool CPageSemigrafic_General::TakeControls()
 {
-    m_model.name = m_name->text().trimmed();
-    m_model.group = m_group->currentText().trimmed();
+    if (!takeNames(m_model.objectId(), &m_model.name, &m_model.group))
+        return false;
     m_model.comment = m_comment->text();
     m_model.numberField = m_number->value();
-}
-
-bool CPageSemigrafic_General::OnKillActive()
-{
-    TakeControls();
     return true;
 }
+
+bool CPageSemigrafic_General::OnKillActive() { return TakeControls(); }
 
 // ---- Character page
 
@@ -218,7 +216,8 @@ bool CPageSemigrafic_Attribut::OnSetActive()
         LoadFontComments(name);
     }
     if (m_characters->rowCount() > 0) {
-        const int row = 60 - 32;
+        const int code = tableCharacter ? tableCharacter() : DefaultTableCharacter;
+        const int row = std::clamp(code, 32, 255) - 32;
         m_characters->setCurrentCell(row, 0);
         m_characters->scrollToItem(m_characters->item(row, 0));
         m_characters->setFocus();
@@ -333,7 +332,7 @@ CSheetSemigrafic::CSheetSemigrafic(CVisuDoc* doc, const QString* name, QWidget* 
         m_table->m_bEmbedded = 1;
         m_table->m_bLockCharSet = 1;
         m_table->m_nCharSet = SemigraficFontIndex(doc);
-        m_table->m_nCharCode = 60;
+        m_table->m_nCharCode = DefaultTableCharacter;
         if (m_table->OnInitDialog() == 0) {
             m_tablePage = new CharTablePage(m_table, this);
             AddPage(m_tablePage, loadText(ListText::CharTable));
@@ -341,6 +340,14 @@ CSheetSemigrafic::CSheetSemigrafic(CVisuDoc* doc, const QString* name, QWidget* 
     }
     if (name && !name->isEmpty() && m_model.objectId() == 0)
         SetApplyVisible(false);
+    m_attributes->tableCharacter = [this] { return m_table ? int(m_table->m_nCharCode) : DefaultTableCharacter; };
+    m_general->connectSheet(m_model, m_attributes, [this] { Refill(); });
+}
+
+void CSheetSemigrafic::Refill()
+{
+    m_general->FillControls();
+    m_attributes->FillControls();
 }
 
 CSheetSemigrafic::~CSheetSemigrafic()
@@ -358,17 +365,21 @@ int CSheetSemigrafic::Read(qint32 id)
     const int rc = m_model.Read(id);
     if (document() && document()->currentCommand() == SheetCommand::CopyAs)
         m_model.TurnIntoCopy();
-    m_general->FillControls();
-    m_attributes->FillControls();
+    Refill();
     return rc;
 }
 
 int CSheetSemigrafic::OnSheetApply()
 {
-    m_general->TakeControls();
-    if (!m_model.CheckApply())
+    if (!m_general->TakeControls()) {
+        SetActivePage(m_general);
         return 0;
-    return m_model.StoreAll() == 0 ? 1 : 0;
+    }
+    if (!m_model.CheckApply() || m_model.StoreAll() != 0)
+        return 0;
+    // The name combo now names the stored object.
+    m_general->FillControls();
+    return 1;
 }
 
 int OnPropertySemigrafic(CVisuDoc* doc, const QString* name)

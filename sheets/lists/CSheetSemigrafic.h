@@ -5,9 +5,13 @@
 // text list (TmibSheetModel, semigraphic kind).
 #include "CGlyphPreview.h"
 #include "FieldListRows.h"
+#include "FilteredNameLists.h"
+#include "ListPageHelpers.h"
 #include "ObjectSheet.h"
 #include "SemigraficFont.h"
 #include "TmibSheetModel.h"
+
+#include <functional>
 
 class CFieldListCtrl;
 class CPageCharTable;
@@ -17,15 +21,16 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-class CPageSemigrafic_General : public ObjectPage {
+class CPageSemigrafic_General : public ListGeneralPage {
     Q_OBJECT
 public:
     static constexpr int TemplateId = 1002;
-    static constexpr int IdName = 1725, IdGroup = 1688, IdComment = 1715, IdRows = 1817, IdFont = 1349,
+    static constexpr int IdComment = 1715, IdRows = 1817, IdFont = 1349,
                          IdNumber = 1816, IdNumberLabel = 1917;
     CPageSemigrafic_General(TmibSheetModel& model, CFieldListCtrl* rows, QWidget* parent = nullptr);
     void FillControls();
-    void TakeControls();
+    // False when the name or group is refused.
+    bool TakeControls();
     bool OnKillActive() override;
     CFieldListCtrl* rowList() const { return m_rows; }
     QComboBox* fontCombo() const { return m_font; }
@@ -34,12 +39,10 @@ private:
     void fillFonts();
     TmibSheetModel& m_model;
     CFieldListCtrl* m_rows;
-    QLineEdit* m_name;
-    QComboBox* m_group;
+    CTextKindNameList m_names;
     QLineEdit* m_comment;
     QComboBox* m_font;
     QSpinBox* m_number;
-    bool m_filling = false;
 };
 
 class CPageSemigrafic_Attribut : public ObjectPage {
@@ -65,6 +68,8 @@ public:
     int previewedIndex() const { return m_previewed; }
     QRect previewRect() const;
     const QString& loadedFont() const { return m_loadedFont; }
+    // The character table page's current character, which the list shows on activation.
+    std::function<int()> tableCharacter;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +101,8 @@ public:
     TmibSheetModel& model() { return m_model; }
     CPageSemigrafic_General* general() const { return m_general; }
     CPageSemigrafic_Attribut* attributes() const { return m_attributes; }
+    // After the name combo picked another object, New or Copy: the pages show the model.
+    void Refill();
 
 private:
     FieldListRows m_rowData;

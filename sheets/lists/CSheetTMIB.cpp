@@ -1,5 +1,6 @@
 #include "CSheetTMIB.h"
 
+#include "CCBObjektName.h"
 #include "CFieldListCtrl.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
@@ -12,6 +13,9 @@
 #include "TmibEntry.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,13 +27,11 @@
 // ---- General page
 
 CPageTMIB_General::CPageTMIB_General(TmibSheetModel& model, CFieldListCtrl* rows, QWidget* parent)
-    : ObjectPage(TemplateId, parent), m_model(model), m_rows(rows)
+    : ListGeneralPage(TemplateId, parent), m_model(model), m_rows(rows)
 {
     auto* grid = new QGridLayout(this);
-    m_name = withId(new QLineEdit(this), IdName);
-    m_name->setMaxLength(32);
-    m_group = withId(new QComboBox(this), IdGroup);
-    m_group->setEditable(true);
+    if (CVisuDoc* doc = model.document())
+        m_names.Bind(doc->GetDatabase(), model.kind() == TmibSheetModel::Kind::TextList ? 1 : 0);
     m_comment = withId(new QLineEdit(this), IdComment);
     m_number = withId(new QSpinBox(this), IdNumber);
     m_number->setRange(0, TmibSheetModel::NumberFieldMax);
@@ -58,13 +60,11 @@ CPageTMIB_General::CPageTMIB_General(TmibSheetModel& model, CFieldListCtrl* rows
         if (!m_filling)
             SetModified();
     };
-    connect(m_name, &QLineEdit::textEdited, this, modified);
     connect(m_comment, &QLineEdit::textEdited, this, modified);
-    connect(m_group, &QComboBox::editTextChanged, this, modified);
     connect(m_number, &QSpinBox::valueChanged, this, modified);
     connect(m_option1, &QRadioButton::toggled, this, [this, modified] {
         modified();
-        TakeControls();
+        m_model.listOption = m_option1->isChecked() ? 1 : 0;
         m_rows->Reload(0, 0, -1);
     });
 }
@@ -72,8 +72,9 @@ CPageTMIB_General::CPageTMIB_General(TmibSheetModel& model, CFieldListCtrl* rows
 void CPageTMIB_General::FillControls()
 {
     m_filling = true;
-    m_name->setText(m_model.name);
-    fillGroupCombo(m_group, m_model.document(), m_model.group);
+    CVisuDoc* doc = m_model.document();
+    fillNames(doc, doc ? &m_names : nullptr, doc ? doc->nameList(TabTmib) : nullptr, m_model.name, m_model.objectId(),
+              m_model.group);
     m_comment->setText(m_model.comment);
     m_number->setValue(m_model.numberField);
     (m_model.listOption == 1 ? m_option1 : m_option0)->setChecked(true);
@@ -85,20 +86,17 @@ void CPageTMIB_General::FillControls()
     m_filling = false;
 }
 
-void CPageTMIB_General::TakeControls()
+bool CPageTMIB_General::TakeControls()
 {
-    m_model.name = m_name->text().trimmed();
-    m_model.group = m_group->currentText().trimmed();
+    if (!takeNames(m_model.objectId(), &m_model.name, &m_model.group))
+        return false;
     m_model.comment = m_comment->text();
     m_model.numberField = m_number->value();
     m_model.listOption = m_option1->isChecked() ? 1 : 0;
-}
-
-bool CPageTMIB_General::OnKillActive()
-{
-    TakeControls();
     return true;
 }
+
+bool CPageTMIB_General::OnKillActive() { return TakeControls(); }
 
 // ---- Entry page
 
@@ -140,6 +138,10 @@ CPageTMIB_Attribut::CPageTMIB_Attribut(TmibSheetModel& model, CFieldListCtrl* ge
     grid->addWidget(m_last, 4, 3);
     applyLanguageFont(doc, m_text);
     applyLanguageFont(doc, m_reference);
+    // The row keys act whichever control of the page has the focus.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    m_rows->viewport()->installEventFilter(this);
 
     connect(m_rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -308,6 +310,77 @@ bool CPageTMIB_Attribut::SelectRow(int row)
 
 bool CPageTMIB_Attribut::OnKillActive() { return SaveCurrent(); }
 
+void CPageTMIB_Attribut::OnRowKey(int key)
+{
+    const int last = m_rows->GetItemCount() - 1;
+    if (key == Qt::Key_Up) {
+        if (m_current > 0)
+            SelectRow(m_current - 1);
+        return;
+    }
+    if (m_current < last) {
+        SelectRow(m_current + 1);
+        return;
+    }
+    if (key != Qt::Key_Down)
+        SaveCurrent();
+}
+
+std::unique_ptr<QMenu> CPageTMIB_Attribut::BuildTextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [&](int command, bool enabled) {
+        QAction* action = menu->addAction(loadText(unsigned(command)));
+        action->setData(command);
+        action->setEnabled(enabled);
+    };
+    add(CmdCharTable, true);
+    menu->addSeparator();
+    add(CmdCopy, m_text->hasSelectedText());
+    add(CmdCut, m_text->hasSelectedText());
+    add(CmdPaste, true);
+    add(CmdSelectAll, !m_text->text().isEmpty());
+    add(CmdUndo, m_text->isUndoAvailable());
+    return menu;
+}
+
+void CPageTMIB_Attribut::OnTextCommand(int command)
+{
+    const QString before = m_text->text();
+    switch (command) {
+    case CmdCharTable: pasteFromCharTable(m_model.document(), this, m_text); break;
+    case CmdCopy: m_text->copy(); break;
+    case CmdCut: m_text->cut(); break;
+    case CmdPaste: m_text->paste(); break;
+    case CmdSelectAll: m_text->selectAll(); break;
+    case CmdUndo: m_text->undo(); break;
+    default: return;
+    }
+    // The changed text goes into the row as typing would put it.
+    if (m_text->text() != before)
+        onTextEdited(m_text->text());
+    SetModified();
+    m_text->setFocus();
+}
+
+bool CPageTMIB_Attribut::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up) {
+            OnRowKey(key == Qt::Key_Enter ? int(Qt::Key_Return) : key);
+            return true;
+        }
+    }
+    if (watched == m_text && event->type() == QEvent::ContextMenu) {
+        std::unique_ptr<QMenu> menu = BuildTextMenu();
+        if (QAction* chosen = menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos()))
+            OnTextCommand(chosen->data().toInt());
+        return true;
+    }
+    return ObjectPage::eventFilter(watched, event);
+}
+
 // ---- Sheet
 
 namespace {
@@ -343,6 +416,13 @@ CSheetTMIB::CSheetTMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
     AddPage(m_attributes, loadText(ListText::Entries));
     if (name && !name->isEmpty() && m_model.objectId() == 0)
         SetApplyVisible(false);
+    m_general->connectSheet(m_model, m_attributes, [this] { Refill(); });
+}
+
+void CSheetTMIB::Refill()
+{
+    m_general->FillControls();
+    m_attributes->FillControls();
 }
 
 CSheetTMIB::~CSheetTMIB()
@@ -362,19 +442,25 @@ int CSheetTMIB::Read(qint32 id)
     if (document() && document()->currentCommand() == SheetCommand::CopyAs) {
         m_model.TurnIntoCopy();
     }
-    m_general->FillControls();
-    m_attributes->FillControls();
+    Refill();
     return rc;
 }
 
 int CSheetTMIB::OnSheetApply()
 {
-    m_general->TakeControls();
+    if (!m_general->TakeControls()) {
+        SetActivePage(m_general);
+        return 0;
+    }
     if (!m_attributes->SaveCurrent() || !m_model.CheckApply()) {
         SetActivePage(m_attributes);
         return 0;
     }
-    return m_model.StoreAll() == 0 ? 1 : 0;
+    if (m_model.StoreAll() != 0)
+        return 0;
+    // The name combo now names the stored list.
+    m_general->FillControls();
+    return 1;
 }
 
 int OnPropertyTMIB(CVisuDoc* doc, const QString* name)

@@ -102,6 +102,39 @@ void GmibSheetModel::TurnIntoCopy()
     m_objectId = 0;
 }
 
+int GmibSheetModel::Load(qint32 id)
+{
+    m_callerName.clear();
+    m_command = SheetCommand::Properties;
+    if (m_doc) {
+        m_doc->setCurrentCommand(m_command);
+        m_doc->setCurrentObjectId(id);
+    }
+    return Read(id);
+}
+
+void GmibSheetModel::TurnIntoNew()
+{
+    m_callerName.clear();
+    m_command = SheetCommand::New;
+    if (m_doc) {
+        m_doc->setCurrentCommand(m_command);
+        m_doc->setCurrentObjectId(0);
+    }
+    Read(0);
+}
+
+void GmibSheetModel::CopyAsNew()
+{
+    TurnIntoCopy();
+    m_command = SheetCommand::New;
+    if (!m_doc)
+        return;
+    m_doc->setCurrentCommand(m_command);
+    m_doc->setCurrentObjectId(0);
+    name = m_doc->recordset(TabGmib)->GetDefName(name).left(NameWidth);
+}
+
 int GmibSheetModel::AddPicture(const QString& storedName)
 {
     if (!isConfinedName(storedName) || m_rows.InsertFile(storedName, -1) != 0) {

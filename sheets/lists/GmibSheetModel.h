@@ -35,6 +35,10 @@ public:
     // False after 51548 for an ordinary list without pictures.
     bool CheckRows();
     void TurnIntoCopy();
+    // The name combo's messages, as for text lists.
+    int Load(qint32 id);
+    void TurnIntoNew();
+    void CopyAsNew();
 
     // Appends a picture by its stored name; -1 (after 81601) when it is no picture, the
     // two-picture list is full or the name leaves the picture folders.

@@ -97,6 +97,39 @@ void TmibSheetModel::TurnIntoCopy()
     m_rows.ForgetIds();
 }
 
+int TmibSheetModel::Load(qint32 id)
+{
+    m_callerName.clear();
+    m_command = SheetCommand::Properties;
+    if (m_doc) {
+        m_doc->setCurrentCommand(m_command);
+        m_doc->setCurrentObjectId(id);
+    }
+    return Read(id);
+}
+
+void TmibSheetModel::TurnIntoNew()
+{
+    m_callerName.clear();
+    m_command = SheetCommand::New;
+    if (m_doc) {
+        m_doc->setCurrentCommand(m_command);
+        m_doc->setCurrentObjectId(0);
+    }
+    Read(0);
+}
+
+void TmibSheetModel::CopyAsNew()
+{
+    TurnIntoCopy();
+    m_command = SheetCommand::New;
+    if (!m_doc)
+        return;
+    m_doc->setCurrentCommand(m_command);
+    m_doc->setCurrentObjectId(0);
+    name = m_doc->recordset(TabTmib)->GetDefName(name).left(NameWidth);
+}
+
 int TmibSheetModel::storeRecord(qint32 id)
 {
     if (m_rows.Store(id) != 0)

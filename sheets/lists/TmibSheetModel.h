@@ -42,6 +42,11 @@ public:
     bool CheckApply();
     // The sheet of the object now edits a new copy: every entry and text gets a new id.
     void TurnIntoCopy();
+    // The name combo's messages: another stored object (0 or -1), a new object, a copy of
+    // the shown one under a free name; the last two store as new objects.
+    int Load(qint32 id);
+    void TurnIntoNew();
+    void CopyAsNew();
 
     // The range proposed for a new entry after the last one (0, 0 for the first).
     void ProposeRange(int* first, int* last) const;

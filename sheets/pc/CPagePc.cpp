@@ -8,12 +8,14 @@
 #include "PropertyEntries.h"
 #include "CVisuDoc.h"
 #include "ControlIds.h"
+#include "DataExchange.h"
 #include "LanguagePack.h"
 #include "PcCallbacks.h"
 #include "PropertySheet.h"
 #include "SheetTexts.h"
 #include "TransferServices.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -46,7 +48,9 @@ PcPluginFrame::~PcPluginFrame() = default;
 
 bool PcPluginFrame::OnSetActive()
 {
-    return m_host->model().OnSetActive() != 0;
+    // The plug-in page refreshes itself and tells the host; one that does not answer leaves it to the host.
+    const intptr_t answer = CPlcDriverDll::SendPageMessage(m_plugin, PLC_PAGE_SETACTIVE, 0, 0);
+    return answer != 0 || m_host->model().OnSetActive() != 0;
 }
 
 bool PcPluginFrame::OnApply()
@@ -115,10 +119,22 @@ CPagePc::CPagePc(PcPageModel& model, QWidget* parent) : ObjectPage(TemplateId, p
         m_sheet->SetActivePage(m_pageInSheet);
         return 1;
     };
-    m_model.onDataExchange = [this](bool save, int) {
-        if (save)
-            m_model.record.Comment = m_comment->text();
-        return 1;
+    m_model.onDataExchange = [this](bool save, int) { return exchangeHostPart(save); };
+    m_model.ownPcChoice = [this] {
+        auto* own = pluginButton(IdOwnPc);
+        return own ? int(own->isChecked()) : -1;
+    };
+    m_model.nameComboEvent = [this](PcPageModel::NameComboEvent event, int key) {
+        switch (event) {
+        case PcPageModel::NameComboEvent::DoubleClick: return int(m_name->OnLButtonDblClk());
+        case PcPageModel::NameComboEvent::RightPress: return int(m_name->OnRButtonDown());
+        case PcPageModel::NameComboEvent::KeyDown: return int(m_name->OnKeyDown(key));
+        }
+        return 0;
+    };
+    m_model.chooseArrayBit = [this] {
+        if (auto* arrayBit = pluginButton(IdArrayBit))
+            arrayBit->click();
     };
     // A page loaded before its window existed gets its plug-in page now, with this host.
     if (m_model.state() >= PcPageModel::Loaded && m_model.pageProtocol() != 0)
@@ -140,6 +156,9 @@ CPagePc::~CPagePc()
     m_model.onApply = nullptr;
     m_model.activatePage = nullptr;
     m_model.onDataExchange = nullptr;
+    m_model.ownPcChoice = nullptr;
+    m_model.chooseArrayBit = nullptr;
+    m_model.nameComboEvent = nullptr;
     m_model.onInitDialog = nullptr;
     takeBackControls();
     if (m_pageInSheet && m_pageInSheet != this) {
@@ -158,6 +177,39 @@ void CPagePc::takeBackControls()
         m_grid->addWidget(control, row, 1);
     }
     m_lent.clear();
+}
+
+QAbstractButton* CPagePc::pluginButton(int id) const
+{
+    QWidget* page = m_model.pluginPage();
+    return page && page != this ? qobject_cast<QAbstractButton*>(GetDlgItem(page, id)) : nullptr;
+}
+
+int CPagePc::exchangeHostPart(bool save)
+{
+    if (!save) {
+        m_comment->setText(m_model.record.Comment);
+        return 1;
+    }
+    // While the plug-in page chooses a bit of the station's array the PC keeps the array's name.
+    if (m_model.ownPcChoice() != 0) {
+        CDataExchange dx(m_pageInSheet, true);
+        if (!m_name->Validate(m_model.editedId(), &dx)) {
+            m_name->setCurrentIndex(-1);
+            m_name->setEditText(m_model.nameText());
+            if (m_model.editedId() == 0)
+                m_name->NewName(m_model.nameText(), 0);
+            m_name->setFocus();
+            return 0;
+        }
+    }
+    m_model.record.Comment = m_comment->text();
+    if (const int control = m_model.CheckHostExchange()) {
+        if (QWidget* failing = m_model.pluginPage() ? GetDlgItem(m_model.pluginPage(), control) : nullptr)
+            failing->setFocus();
+        return 0;
+    }
+    return 1;
 }
 
 void CPagePc::fillDrivers()

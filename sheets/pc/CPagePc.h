@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class CCBObjektName;
+class QAbstractButton;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -37,7 +38,7 @@ class CPagePc final : public ObjectPage, public CCBObjektNameOwner {
 public:
     static constexpr int TemplateId = 200;
     static constexpr int IdName = 1003, IdDriver = 1018, IdComment = 1037, IdCommentCaption = 1437,
-                         IdHintNoPc = 1477, IdHintNoDriver = 1479;
+                         IdHintNoPc = 1477, IdHintNoDriver = 1479, IdOwnPc = 2022, IdArrayBit = 2023;
 
     // The model outlives the page; the page registers itself as the model's host.
     explicit CPagePc(PcPageModel& model, QWidget* parent = nullptr);
@@ -73,6 +74,9 @@ private:
     void swapPage(QWidget* oldPage, QWidget* newPage);
     void fillDrivers();
     void takeBackControls();
+    // The host part of the plug-in page's exchange: name, comment and the host's checks.
+    int exchangeHostPart(bool save);
+    QAbstractButton* pluginButton(int id) const;
     void onDriverChosen(int index);
 
     PcPageModel& m_model;

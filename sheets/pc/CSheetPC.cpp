@@ -31,6 +31,18 @@ CSheetPC::CSheetPC(unsigned captionTextId, CVisuDoc* doc, bool noApplyForNew, QW
     QGuiApplication::restoreOverrideCursor();
 }
 
+bool CSheetPC::event(QEvent* event)
+{
+    if (event->type() == PlcPageMessage::EventType) {
+        auto* message = static_cast<PlcPageMessage*>(event);
+        if (message->message == PLC_MSG_OWN_SHEET) {
+            message->result = message->wParam == 200 && message->lParam == PLC_MSG_OWN_SHEET ? 1 : 0;
+            return true;
+        }
+    }
+    return ObjectSheet::event(event);
+}
+
 CSheetPC::~CSheetPC()
 {
     // The page leaves before the model it shows.

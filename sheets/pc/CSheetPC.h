@@ -18,6 +18,9 @@ public:
     PcSheetModel& model() { return *m_model; }
     CPagePc* page() const { return m_page; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     std::unique_ptr<PcSheetModel> m_model;
     CPagePc* m_page = nullptr;

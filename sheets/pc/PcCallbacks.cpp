@@ -7,6 +7,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "MissingService.h"
+#include "NameFieldScope.h"
 #include "PcPageModel.h"
 #include "PropertyEntries.h"
 #include "SheetProtocol.h"
@@ -133,6 +134,29 @@ extern "C" int g_PcOnSetfocusVpcName(QWidget* host)
     return 1;
 }
 
+extern "C" int g_PcOnLButtonDblClk(QWidget* host, intptr_t, intptr_t)
+{
+    PcPageModel* m = model(host);
+    return m && m->nameComboEvent ? m->nameComboEvent(PcPageModel::NameComboEvent::DoubleClick, 0) : 0;
+}
+
+extern "C" int g_PcOnRButtonDown(QWidget* host, intptr_t, intptr_t)
+{
+    PcPageModel* m = model(host);
+    return m && m->nameComboEvent ? m->nameComboEvent(PcPageModel::NameComboEvent::RightPress, 0) : 0;
+}
+
+extern "C" int g_PcOnKeyDown(QWidget* host, intptr_t key, intptr_t)
+{
+    PcPageModel* m = model(host);
+    return m && m->nameComboEvent ? m->nameComboEvent(PcPageModel::NameComboEvent::KeyDown, int(key)) : 0;
+}
+
+extern "C" void g_PcSetNewCCBObjektName(QWidget* combo)
+{
+    g_SetNameFieldScope(combo);
+}
+
 extern "C" int g_PcOnUserApply(QWidget* host)
 {
     PcPageModel* m = model(host);
@@ -247,6 +271,10 @@ void registerPcPageCallbacks()
     PC_CALLBACK(g_PcOnSelendok);
     PC_CALLBACK(g_PcOnSetfocusVpcName);
     PC_CALLBACK(g_PcOnUserApply);
+    PC_CALLBACK(g_PcOnLButtonDblClk);
+    PC_CALLBACK(g_PcOnRButtonDown);
+    PC_CALLBACK(g_PcOnKeyDown);
+    PC_CALLBACK(g_PcSetNewCCBObjektName);
     PC_CALLBACK(g_PcGetStationNo);
     PC_CALLBACK(g_PcCreateNewStation);
     PC_CALLBACK(g_PcGetPcByID);

@@ -23,6 +23,12 @@ int g_PcOnUserPropertiesObj(QWidget* host, intptr_t wParam, intptr_t lParam);
 int g_PcOnSelendok(QWidget* host, intptr_t wParam, intptr_t lParam);
 int g_PcOnSetfocusVpcName(QWidget* host);
 int g_PcOnUserApply(QWidget* host);
+// Mouse and keys the plug-in page received for the host's name combo (key: the Qt key).
+int g_PcOnLButtonDblClk(QWidget* host, intptr_t flags, intptr_t lParam);
+int g_PcOnRButtonDown(QWidget* host, intptr_t flags, intptr_t lParam);
+int g_PcOnKeyDown(QWidget* host, intptr_t key, intptr_t lParam);
+// The name combo that takes the clipboard's name commands now.
+void g_PcSetNewCCBObjektName(QWidget* combo);
 int g_PcGetStationNo(QWidget* host, const QString* stationName, int driverId);
 int g_PcCreateNewStation(QWidget* host);
 int g_PcGetPcByID(QWidget* host, int id, svPC* buffer);

@@ -654,7 +654,10 @@ int PcPageModel::ValidatePc()
     const int page = m_sheet ? m_sheet->OnGetArrayPageIndex(m_arrayKind) : -1;
     if (page >= 0 && !(isActivePage && isActivePage()) && m_pageInSheet == nullptr)
         return 1;
-    return m_binding ? m_binding->Validate(m_pageInSheet) : 1;
+    const int result = m_binding ? m_binding->Validate(m_pageInSheet) : 1;
+    if (FaultsMustBeArrayBits())
+        return 0;
+    return result;
 }
 
 int PcPageModel::OnSelchangeDriver(qint32 driverId)

@@ -155,6 +155,22 @@ public:
     std::function<qint32()> selectedDriver;
     std::function<int()> onApply;
     std::function<int()> activatePage;
+    // The plug-in page's choice between an own PC (2022) and a bit of the station's array
+    // (2023): -1 when the page offers none, else 1 while the own PC is chosen; and the move
+    // of the choice to the array bit, as a click on 2023 makes it.
+    std::function<int()> ownPcChoice;
+    std::function<void()> chooseArrayBit;
+    // Mouse and keys the plug-in page hands on to the host's name combo; 1 when it took them.
+    enum class NameComboEvent { DoubleClick, RightPress, KeyDown };
+    std::function<int(NameComboEvent event, int key)> nameComboEvent;
+
+    // The store checks of the host part that need the plug-in page: keyboard and LED PCs
+    // must be array bits (21011), and a station's array PC as the plug-in page fills it must
+    // be accepted (7181, then the array's length rules). The control to fail on, 0 passes.
+    int CheckHostExchange();
+    // Fault arrays on panels of families 1 and 2 take their messages by bit: an own PC
+    // chosen on the shown plug-in page is refused (7172) and the choice moved. True refused.
+    bool FaultsMustBeArrayBits();
 
 private:
     bool readDriver(qint32 id);

@@ -28,6 +28,10 @@ constexpr unsigned TextBitBeyondLength = 7173;
 constexpr unsigned TextKeyboardLength = 7174;
 constexpr unsigned TextLengthFixed = 8956;
 constexpr unsigned TextLengthRange = 9000;
+constexpr unsigned TextFaultsByBit = 7172;
+constexpr unsigned TextArrayBitOnly = 21011;
+constexpr unsigned TextEmptyArray = 7181;
+constexpr int IdOwnPc = 2022;
 
 int deviceFamily(CVisuDoc* doc)
 {
@@ -175,6 +179,45 @@ void PcPageModel::CreateBitarrayPc(svPC& pc, sVpcTemp& context)
     pc.Adr_Bit = array.Adr_Bit;
     pc.Adr_Ext1 = array.Adr_Ext1;
     pc.Adr_Ext2 = array.Adr_Ext2;
+}
+
+int PcPageModel::CheckHostExchange()
+{
+    const bool pluginPageShown = m_pluginPage && m_pluginPage != m_host;
+    if (m_mode == ModeArrayBit && pluginPageShown && (m_arrayKind == 11 || m_arrayKind == 19) && ownPcChoice
+        && ownPcChoice() == 1) {
+        DisplayUserMessage(TextArrayBitOnly, CaptionWarning, MessageBox::IconWarning);
+        if (chooseArrayBit)
+            chooseArrayBit();
+        return IdOwnPc;
+    }
+    if (pluginPageShown && m_binding && record.PcType == ModeArray16) {
+        svPC filled = record;
+        sPlcPageRecord asked{m_pageInSheet, &filled};
+        const int control = m_binding->GetPlcAnswer(m_pageProtocol, -5, &asked);
+        if (control != 0) {
+            if (filled.Length == 0 && filled.CommonID == 0
+                && DisplayUserMessage(TextEmptyArray, 0, MessageBox::YesNo | MessageBox::IconQuestion) != Answer::Yes)
+                return control;
+            if (!PcDataExchangeHelper(filled, m_arrayKind, m_doc))
+                return control;
+        }
+    }
+    return 0;
+}
+
+bool PcPageModel::FaultsMustBeArrayBits()
+{
+    if (m_arrayKind != 1 || record.PcType != ModeArrayBit || !m_pluginPage || m_pluginPage == m_host
+        || !(isActivePage && isActivePage()) || !ownPcChoice || ownPcChoice() != 1)
+        return false;
+    const int family = deviceFamily(m_doc);
+    if (family != 1 && family != 2)
+        return false;
+    DisplayUserMessage(TextFaultsByBit, CaptionError, MessageBox::IconError);
+    if (chooseArrayBit)
+        chooseArrayBit();
+    return true;
 }
 
 int PcDataExchangeHelper(const svPC& pc, int arrayKind, CVisuDoc* doc)

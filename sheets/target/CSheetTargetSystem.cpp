@@ -13,6 +13,7 @@
 #include "CVisuDoc.h"
 #include "ControlIds.h"
 #include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "ModalDialogs.h"
 #include "SheetPages.h"
 #include "TargetSystemChoice.h"
@@ -108,7 +109,23 @@ CPageTargetSystem::CPageTargetSystem(TargetSystemModel& model, CSheetTargetSyste
         m_model.Select(m_model.selected);
         m_hint->setText(m_model.hint);
     }
+    m_paneBefore = MainPaneText(StatusPane);
+    if (const sTargetEntry* entry = m_model.selectedEntry())
+        SetMainPaneText(StatusPane, entry->modelName);
     SetModified(false);
+}
+
+CPageTargetSystem::~CPageTargetSystem()
+{
+    // A model only looked at leaves the pane to the model the project really has.
+    const bool finished = m_owner && m_owner->result() == PropertySheet::WizardFinishResult;
+    if (!m_model.wizard()) {
+        CVisuDoc* doc = m_model.document();
+        CDeviceDll* device = doc ? doc->currentDevice() : nullptr;
+        SetMainPaneText(StatusPane, device ? device->GetModelName() : m_paneBefore);
+    } else if (!finished) {
+        SetMainPaneText(StatusPane, m_paneBefore);
+    }
 }
 
 void CPageTargetSystem::onSelection(int row)
@@ -118,6 +135,8 @@ void CPageTargetSystem::onSelection(int row)
     m_model.Select(row);
     SetModified(true);
     m_hint->setText(m_model.hint);
+    if (const sTargetEntry* entry = m_model.selectedEntry())
+        SetMainPaneText(StatusPane, entry->modelName);
 }
 
 void CPageTargetSystem::onDoubleClick()
@@ -394,7 +413,9 @@ CSheetTargetSystem::CSheetTargetSystem(const QString& caption, CVisuDoc* doc, Ta
     if (mode == TargetSheetMode::Properties) {
         m_functions = makeFunctionPage();
         m_functions->SetDocument(doc);
-        m_functions->SetEventMask(0xE0000000u, 0);
+        // The target's own events (initialisation) added to what the page holds; the
+        // page cuts both words to the device's events when its window is made.
+        m_functions->SetEventMask(m_functions->EventMaskLow() | targetsys::InitEvents, 0);
         m_functions->LoadObject(doc->projectInfo().Anker03ID);
         m_functionView = AddFunctionPage(*m_functions, device && device->HasFeature(targetsys::TargetObjectType));
     }

@@ -34,7 +34,10 @@ class CPageTargetSystem final : public ObjectPage {
     Q_OBJECT
 public:
     static constexpr int TemplateId = 321, IdList = 1317, IdHint = 1319;
+    // The main window's pane that names the model.
+    static constexpr int StatusPane = 3;
     CPageTargetSystem(TargetSystemModel& model, CSheetTargetSystem* sheet);
+    ~CPageTargetSystem() override;
 
     QListWidget* list() const { return m_list; }
     QLabel* hintLabel() const { return m_hint; }
@@ -51,6 +54,7 @@ private:
     CSheetTargetSystem* m_owner;
     QListWidget* m_list = nullptr;
     QLabel* m_hint = nullptr;
+    QString m_paneBefore;
 };
 
 class CPageTargetConfiguration final : public ObjectPage {

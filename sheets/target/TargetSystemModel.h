@@ -40,6 +40,8 @@ inline constexpr unsigned TextNewProject = 82911;
 // The key assignment's object type for the delete.
 inline constexpr int KeyAssignmentType = 55;
 inline constexpr int TargetObjectType = 53;
+// The events the target's own functions add: OnInitPre, OnInitPost and OnInitSystem.
+inline constexpr quint32 InitEvents = 0xE0000000u;
 }  // namespace targetsys
 
 // How the sheet is opened.

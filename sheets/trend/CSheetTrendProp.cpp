@@ -8,6 +8,7 @@
 #include "CDrawTrend.h"
 #include "CPageCollection.h"
 #include "CVisuDoc.h"
+#include "FieldPreview.h"
 #include "DataExchange.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
@@ -91,7 +92,10 @@ TrendPreviewFrame::TrendPreviewFrame(CDrawTrend& trend, QWidget* parent) : QWidg
 void TrendPreviewFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_trend.DrawPreview(painter, rect(), font(), 1, 4, 14);
+    // Opened from a trend field's sheet: that field's background.
+    CVisuDoc* doc = m_trend.document();
+    const bool fromField = doc && doc->sheetWithoutDrawObject() != 0;
+    m_trend.DrawPreview(painter, rect(), font(), 1, 4, fromField ? fieldPreview(doc).trendBackground : 14);
 }
 
 TrendPage::TrendPage(int templateId, CSheetTrendProp& sheet)

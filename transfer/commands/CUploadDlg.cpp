@@ -20,6 +20,7 @@ CUploadDlg::CUploadDlg(QWidget* parent, TransferSession& session, int slotIndex,
     : CTransferProgressDlg(parent, session, slotIndex)
 {
     SetDlgCtrlID(this, TemplateId);
+    m_reportsMinimized = false;
     m_mainBar->setRange(0, 50000);
     m_mainBar->setValue(0);
     setWindowTitle(formatMessage(

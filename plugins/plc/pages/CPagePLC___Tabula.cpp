@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ constexpr unsigned short StationOptions = 528;
 constexpr int IdName = 1003, IdDriver = 1018, IdComment = 1037, IdCommentCaption = 1437;
 constexpr int IdStation = 1206, IdStationNumber = 1016, IdProtocolName = 1021, IdCycle = 1026;
 constexpr int IdAddressBox = 2040, IdFormatList = 2051, IdOwnPc = 2022, IdArrayBit = 2023, IdBitNumber = 1027;
-constexpr int IdArrayText = 1032, IdBitCaption = 2043;
+constexpr int IdArrayText = 1032, IdBitCaption = 2043, IdFormatEdit = 2028;
 
 const char* const ShowKeys[] = {"ShowAddressDef", "ShowLength", "ShowType",    "ShowBase", "ShowOffs",
                                 "ShowFrmt",       "ShowBit",    "ShowTrigBit", "ShowExt1", "ShowExt2"};
@@ -72,6 +73,19 @@ CPagePLC___Tabula::CPagePLC___Tabula(QWidget* hostPage, int pageIndex, int pageM
     const ProfileFile profile(m_profilePath);
     for (int i = 0; i < FieldCount; ++i)
         m_positions[size_t(i)] = profile.getString(m_section, QString::fromLatin1(ShowKeys[i]));
+    buildControls();
+}
+
+CPagePLC___Tabula::CPagePLC___Tabula(QWidget* hostPage, int pageIndex, int pageMode, int captionId, int protocolType,
+                                     bool triggerBits, bool cycleTimeEditable, const QString& languageCode,
+                                     const FixedLayout& layout)
+    : m_formatEdit(true), m_host(hostPage), m_pageIndex(pageIndex), m_pageMode(pageMode), m_protocolType(protocolType),
+      m_captionId(captionId), m_triggerBits(triggerBits), m_cycleTimeEditable(cycleTimeEditable),
+      m_languageCode(languageCode)
+{
+    m_setVpcTemp = hostCallback<PlcPcSetVpcTempFn>("g_PcSetVpcTempStructure");
+    m_section = QStringLiteral("Values%1").arg(pageMode);
+    m_positions = layout.positions;
     buildControls();
 }
 
@@ -156,7 +170,13 @@ void CPagePLC___Tabula::buildControls()
     const QString languageSection = languageSectionFor(profile, m_languageCode);
     for (int i = 0; i < FieldCount; ++i) {
         QWidget* field = nullptr;
-        if (fieldControls()[size_t(i)] == IdFormatList) {
+        int controlId = fieldControls()[size_t(i)];
+        if (controlId == IdFormatList && m_formatEdit) {
+            controlId = IdFormatEdit;
+            auto* line = new QLineEdit(m_area);
+            connect(line, &QLineEdit::textChanged, this, [this] { SetModified(); });
+            field = line;
+        } else if (controlId == IdFormatList) {
             m_format = new QComboBox(m_area);
             connect(m_format, &QComboBox::activated, this, [this] {
                 const qint32 format = m_format->currentData().toInt();
@@ -171,7 +191,7 @@ void CPagePLC___Tabula::buildControls()
             connect(line, &QLineEdit::textChanged, this, [this] { SetModified(); });
             field = line;
         }
-        setControlId(field, fieldControls()[size_t(i)]);
+        setControlId(field, controlId);
         m_fields[size_t(i)] = field;
         auto* label = new QLabel(m_area);
         setControlId(label, CaptionIds[i]);
@@ -339,14 +359,16 @@ void CPagePLC___Tabula::TakeDisplayFields()
         {1007, quint32(quint16(m_record.Length))}, {1008, quint32(m_record.Adr_Type)},
         {1006, quint32(m_record.Adr_Base)},        {1024, quint32(m_record.Adr_Offs)},
         {2026, quint32(m_record.Adr_Bit)},         {1009, quint32(m_record.Adr_Trig_Bit)},
+        {IdFormatEdit, quint32(m_record.Adr_Frmt)},
         {1014, quint32(m_record.Adr_Ext1)},        {1015, quint32(m_record.Adr_Ext2)},
         {IdCycle, quint32(m_record.CycleTime)}};
     for (const auto& [id, value] : values)
         if (QLineEdit* line = edit(id))
             line->setText(QString::number(value));
     m_bitNumber->setText(m_context.bitIndex >= 0 ? QString::number(m_context.bitIndex) : QString());
-    QString protocol;
-    SkeletonProtocolName(m_pageIndex, &protocol);
+    QString protocol = m_fixedProtocolName;
+    if (protocol.isEmpty())
+        SkeletonProtocolName(m_pageIndex, &protocol);
     m_protocolName->setText(protocol);
     // The address definition as the Write rules build it from the record.
     if (!m_positions[0].isEmpty()) {
@@ -402,14 +424,27 @@ int CPagePLC___Tabula::OnInitDialog()
     if (m_format)
         FillFormatList();
     TakeDisplayFields();
+    EnableArrayChoice();
     m_initialised = true;
     ShowFields();
     return result ? 1 : -1;
 }
 
+void CPagePLC___Tabula::EnableArrayChoice()
+{
+    if (m_pageMode != 8)
+        return;
+    PlcPageMessage ask(PLC_MSG_OWN_SHEET, 200, PLC_MSG_OWN_SHEET);
+    QCoreApplication::sendEvent(window(), &ask);
+    m_ownPc->setEnabled(ask.result == 0);
+    m_arrayBit->setEnabled(ask.result == 0);
+}
+
 int CPagePLC___Tabula::OnSetActive()
 {
     RefreshFromContext();
+    // A page set up before its sheet had it asks the sheet again once it stands in it.
+    EnableArrayChoice();
     if (m_pageMode == 16 || m_pageMode == 32) {
         m_stationNumber->setText(m_context.stationNo >= 0 ? QString::number(m_context.stationNo) : QString());
         m_station->setEditText(m_context.stationName.trimmed());
@@ -615,9 +650,9 @@ void CPagePLC___Tabula::OnArrayChoice(int choice)
     }
     if (m_takenOver)
         return;
-    if (m_context.bitIndex == -1)
+    if (m_context.bitIndex == -1 && m_resetUnsetIndex)
         m_context.bitIndex = 0;
-    m_bitNumber->setText(QString::number(m_context.bitIndex));
+    m_bitNumber->setText(m_context.bitIndex >= 0 ? QString::number(m_context.bitIndex) : QString());
     if (m_station->fillState() == -1)
         m_station->GetList();
     m_arrayChoice = 1;
@@ -842,6 +877,12 @@ int CPagePLC___Tabula::Check()
     return m_focusId == 0 ? 1 : 0;
 }
 
+int CPagePLC___Tabula::ExchangeHostPart()
+{
+    auto exchange = hostCallback<PlcPcDoDataExchangeFn>("g_PcDoDataExchange");
+    return exchange ? exchange(m_host, 1, IdName) : 1;
+}
+
 void CPagePLC___Tabula::DisplayError()
 {
     if (auto active = hostCallback<PlcPcHostFn>("g_SetActivePage"))
@@ -860,7 +901,7 @@ void CPagePLC___Tabula::Save(svPC& pc, sVpcTemp* context)
         return;
     pc.State = qint16((quint16(pc.State) & ~0x4000u) | (m_bitArrayState ? 0x4000u : 0u));
     pc.CycleTime = m_record.CycleTime;
-    if (m_pageMode != 4)
+    if (m_pageMode != 4 || m_lengthForEveryKind)
         pc.Length = m_record.Length;
     pc.Adr_Type = m_record.Adr_Type;
     pc.Adr_Base = m_record.Adr_Base;

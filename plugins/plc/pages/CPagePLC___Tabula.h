@@ -34,6 +34,12 @@ public:
                       bool triggerBits, bool cycleTimeEditable, const QString& languageCode);
     ~CPagePLC___Tabula() override;
 
+    // The single-protocol plug-ins' pages: fields at fixed places (no profile), the format
+    // as a plain number edit (2028), no address definition.
+    struct FixedLayout {
+        std::array<QString, FieldCount> positions;
+    };
+
     QWidget* hostPage() const { return m_host; }
     int pageIndex() const { return m_pageIndex; }
     int pageMode() const { return m_pageMode; }
@@ -47,11 +53,17 @@ public:
 
     // The exports' work: Load (into the page), Validate and Save.
     void LoadPcIntoPage(svPC& pc, sVpcTemp* context, int editedId);
-    int Check();
+    virtual int Check();
+    // The check as code -5 runs it (a page may refuse a direct store beyond it).
+    virtual int CheckFields() { return Check(); }
+    // The host's part of a store (name, comment and its own checks); 0 refused.
+    int ExchangeHostPart();
     void Save(svPC& pc, sVpcTemp* context);
 
     int OnInitDialog();
     int OnSetActive();
+    // The choice between own PC and array bit is open except in the connection's own sheet.
+    void EnableArrayChoice();
 
     // CCBObjektNameOwner: the station combo.
     void OnObjSelEndOk(long id, int controlId) override;
@@ -59,7 +71,7 @@ public:
     void OnObjNameFocus(long, int controlId) override;
 
     // The radio buttons: 0 own PC (2022), 1 bit of the station's array PC (2023).
-    void OnArrayChoice(int choice);
+    virtual void OnArrayChoice(int choice);
     // The host makes the station's array PC; its length in bits (0 when none was made).
     int CreateBitArray();
 
@@ -69,9 +81,11 @@ public:
     CListOfSymbols* symbolList(int fieldControl) const;
 
 protected:
+    CPagePLC___Tabula(QWidget* hostPage, int pageIndex, int pageMode, int captionId, int protocolType,
+                      bool triggerBits, bool cycleTimeEditable, const QString& languageCode,
+                      const FixedLayout& layout);
     bool event(QEvent* event) override;
 
-private:
     void buildControls();
     void RefreshFromContext();
     void ShowFields();
@@ -92,6 +106,10 @@ private:
     QLineEdit* edit(int id) const;
     quint32 number(int id) const;
 
+    bool m_formatEdit = false;          // 2028 in place of the choice list
+    bool m_lengthForEveryKind = false;  // the framework leaves [Length] alone for kind 4
+    bool m_resetUnsetIndex = true;      // choosing the array bit starts an unset index at 0
+    QString m_fixedProtocolName;        // a plug-in of one protocol names it without a list
     QWidget* m_host;
     int m_pageIndex;
     int m_pageMode;

@@ -170,7 +170,7 @@ TABULA_EXPORT void Load(QWidget* page, svPC* pc, sVpcTemp* context, int editedId
 TABULA_EXPORT int Validate(QWidget* page)
 {
     auto* pcPage = dynamic_cast<CPagePLC___Tabula*>(page);
-    return pcPage ? pcPage->Check() : 1;
+    return pcPage ? pcPage->Check() && pcPage->ExchangeHostPart() : 1;
 }
 
 TABULA_EXPORT int Save(QWidget* page, svPC* pc, sVpcTemp* context)

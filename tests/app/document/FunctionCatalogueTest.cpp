@@ -2,6 +2,7 @@
 #include "DocumentFixture.h"
 
 #include "FunctionCatalogue.h"
+#include "FunctionDefinitions.h"
 #include "SharedVocabulary.h"
 
 #include <QDir>
@@ -85,6 +86,25 @@ TEST(FunctionCatalogue, TheProjectsFileHidesTheProgramsAndIsBuiltOnce)
 
     catalogue.Build(FunctionTarget{}, QString(), Data + QStringLiteral("program/"), eventNames());
     EXPECT_EQ(catalogue.entries().size(), 7);
+}
+
+// Updated system files: an installed file hides the program's of the same name, in any case.
+TEST(FunctionCatalogue, InstalledFilesComeBeforeTheProgramsOwn)
+{
+    FunctionCatalogue catalogue;
+    const QString installed = Data + QStringLiteral("project/");
+    catalogue.Build(Panel, QString(), Data + QStringLiteral("program/"), eventNames(), installed);
+    EXPECT_EQ(namesOf(catalogue).front(), QStringLiteral("shared.fct"));
+    EXPECT_EQ(catalogue.entries().front().lowEvents, 1u << 10) << "the installed file's events";
+    EXPECT_EQ(catalogue.systemFunctionFile(QStringLiteral("SHARED.FCT")), installed + QStringLiteral("shared.fct"));
+    EXPECT_EQ(catalogue.systemFunctionFile(QStringLiteral("EVENTS.FCT")),
+              Data + QStringLiteral("program/EVENTS.FCT"));
+
+    QString path;
+    EXPECT_EQ(LocateFunctionFile({QString(), Data + QStringLiteral("program/"), installed},
+                                 QStringLiteral("SHARED.FCT"), &path),
+              2);
+    EXPECT_EQ(path, installed + QStringLiteral("shared.fct"));
 }
 
 void copyFolder(const QString& from, const QString& to)

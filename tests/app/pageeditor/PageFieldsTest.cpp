@@ -230,4 +230,63 @@ TEST_F(PageFieldsTest, RemovedGraphicListGivesItsUseBackAtOnce)
     }
 }
 
+// A pasted graphic-list field moves no use before its page is stored, so closing with
+// No leaves the list's count as it was, whether the field stayed or was removed again.
+TEST_F(PageFieldsTest, ClosingWithNoLeavesThePastedFieldsListCount)
+{
+    CDAOStructSet* lists = doc->GetStructSetForType('G');
+    const int before = lists->GetCounter(ids.valve);
+    for (bool removeAgain : {false, true}) {
+        SCOPED_TRACE(removeAgain);
+        auto start = open(ids.startPage);
+        CDrawObj* list = nullptr;
+        for (CDrawObj* object : start->objects())
+            if (object->m_nShape == ShapeGraphicList)
+                list = object;
+        ASSERT_NE(list, nullptr);
+        start->SelectObject(list);
+        std::unique_ptr<QMimeData> data(start->SelectionData());
+        ASSERT_TRUE(data);
+        auto details = open(ids.detailsPage);
+        const qsizetype objects = details->objects().size();
+        details->PasteObjects(data.get(), 1);
+        ASSERT_EQ(details->objects().size(), objects + 1);
+        if (removeAgain) {
+            details->SelectObject(details->objects().last());
+            details->DeleteSelection();
+        }
+        prompts.answer(Answer::No);
+        EXPECT_TRUE(details->QueryClose());
+        EXPECT_EQ(lists->GetCounter(ids.valve), before);
+        EXPECT_TRUE(start->QueryClose());
+        EXPECT_EQ(lists->GetCounter(ids.valve), before) << "the source page gave nothing";
+    }
+}
+
+// No button held: each tool shows its cursor, the select tool a handle's over a handle
+// of the selected object.
+TEST_F(PageFieldsTest, HoverShowsTheToolsCursorAndTheHandles)
+{
+    QWidget* port = view->viewport();
+    const struct {
+        int command;
+        Qt::CursorShape shape;
+    } tools[] = {{32772, Qt::CrossCursor}, {32816, Qt::IBeamCursor}, {32819, Qt::CrossCursor},
+                 {32872, Qt::PointingHandCursor}, {32770, Qt::ArrowCursor}};
+    int x = 100;
+    for (const auto& t : tools) {
+        view->runCommand(t.command);
+        QTest::mouseMove(port, at(x += 8, 100));  // a move to the same point is no move
+        EXPECT_EQ(port->cursor().shape(), t.shape) << t.command;
+    }
+    CDrawDynField* field = addField(ShapeBarGraph, QRect(40, 40, 40, 80), ids.temperature);
+    field->m_rcPos.setCoords(40, 40, 80, 120);
+    view->SelectObject(field);
+    const QPoint right = field->HandleRect(4).center();
+    QTest::mouseMove(port, at(right.x(), right.y()));
+    EXPECT_EQ(port->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(port, at(200, 200));
+    EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor);
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "CDownloadThread.h"
 #include "CUploadDlg.h"
 #include "CUploadThread.h"
+#include "CMainFrame.h"
+#include "CVisuApp.h"
 #include "GuiHandover.h"
 #include "MainFrameHooks.h"
 #include "TestApplication.h"
@@ -92,6 +94,13 @@ protected:
     {
         QSignalSpy spy(thread, &Thread::finished);
         return spy.wait(20000);
+    }
+    QString messageTexts() const
+    {
+        QStringList list;
+        for (const auto& prompt : prompts.prompts())
+            list.append(prompt.caption + QStringLiteral(": ") + prompt.text);
+        return list.join(u'\n');
     }
     QStringList messageCaptions() const
     {
@@ -171,6 +180,37 @@ TEST_F(TransferThreadRuns, ClosingTheProgramEndsTheDownloadWithoutItsResult)
     ASSERT_TRUE(waitFinished(thread));
     EXPECT_TRUE(messageCaptions().isEmpty());
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
+}
+
+// The whole road through a live main window: the close question, the download that ends
+// itself without its result, and the window that closes after it.
+TEST_F(TransferThreadRuns, TheMainWindowClosesAfterTheDownloadItsCloseEnded)
+{
+    CVisuApp app(StartupFolders{QStringLiteral(VISTREL_BIN_DIR), dir.filePath(QStringLiteral("config/vistrel.ini")),
+                                dir.filePath(QStringLiteral("appdata/"))});
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/nobanner"), QStringLiteral("-outputfile::off")}));
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_TRUE(frame && frame->isVisible());
+    bool closed = false;
+    QObject::connect(frame, &CMainFrame::frameClosed, [&closed] { closed = true; });
+    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(4000000, 3));
+    CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
+    ASSERT_TRUE(thread && thread->window());
+    EXPECT_EQ(thread->window()->parentWidget(), frame);
+
+    prompts.answer(Answer::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(g_bCloseAfterTransfer.load(), 0);
+    prompts.answer(Answer::Ok);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(g_bCloseAfterTransfer.load(), 1);
+    // The frame's own close question quits no event loop, so poll instead of spying.
+    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, 20000));
+    EXPECT_EQ(messageCaptions(), (QStringList{"Warning 700", "Warning 700"}));
+    EXPECT_EQ(g_nRunningTransfers.load(), 0);
+    EXPECT_FALSE(IsDownloadRunning(document->GetPathName()));
+    EXPECT_FALSE(QFileInfo::exists(panel.filePath("APPL.VDD")));
+    QCoreApplication::processEvents();
 }
 
 TEST_F(TransferThreadRuns, ALibraryErrorBecomesItsMessageWithTheResult)
@@ -262,7 +302,7 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
     QDir().mkpath(VISTREL_SCREENSHOT_DIR);
     thread->window()->grab().save(VISTREL_SCREENSHOT_DIR "/download-progress.png");
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"}) << messageTexts().toStdString();
     EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
     for (const QString& name : generated)
         EXPECT_EQ(fileBytes(memory.filePath(name)), fileBytes(project + name)) << str(name);

@@ -1,5 +1,6 @@
 #include "CDlgRename.h"
 #include "CListOfSymbols.h"
+#include "CapsLock.h"
 #include "ModalDialogs.h"
 #include "SymbolFixture.h"
 #include "TestApplication.h"
@@ -433,6 +434,49 @@ TEST_F(SymbolList, KeysOutsideEntryModeAreSwallowed)
     EXPECT_FALSE(list->DispatchPcMsg(list.get(), &copy));
     list->OnEditNew();
     EXPECT_FALSE(list->DispatchPcMsg(list.get(), &letter));
+}
+
+TEST_F(SymbolList, F10OpensTheMenuWithShiftOrWhileCapsLockIsOn)
+{
+    seed({{"A", 0, 1}});
+    auto list = makeList(QStringLiteral("A"), 1, 1);
+    auto typed = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        NoteKeyForCapsLock(QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+    };
+    auto pressF10 = [&](Qt::KeyboardModifiers modifiers) {
+        list->shownItems.clear();
+        QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, modifiers);
+        EXPECT_TRUE(list->DispatchPcMsg(list.get(), &f10));
+        return !list->shownItems.isEmpty();
+    };
+    typed(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    ASSERT_FALSE(IsCapsLockOn());
+    EXPECT_FALSE(pressF10(Qt::NoModifier));
+    EXPECT_TRUE(pressF10(Qt::ShiftModifier));
+    typed(Qt::Key_CapsLock, Qt::NoModifier, QString());
+    EXPECT_TRUE(IsCapsLockOn());
+    EXPECT_TRUE(pressF10(Qt::NoModifier));
+    // Letters correct a state the tracker missed: Shift with a capital means the lock is off.
+    typed(Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"));
+    EXPECT_FALSE(IsCapsLockOn());
+    typed(Qt::Key_B, Qt::NoModifier, QStringLiteral("B"));
+    EXPECT_TRUE(IsCapsLockOn());
+    typed(Qt::Key_CapsLock, Qt::NoModifier, QString());
+    EXPECT_FALSE(IsCapsLockOn());
+}
+
+TEST_F(SymbolList, EachLockKeyPressAtAWindowTogglesOnce)
+{
+    auto list = makeList(QString(), 0, 1);  // a list starts the tracker
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    edit->setFocus();
+    const bool before = IsCapsLockOn();
+    QTest::keyClick(window.windowHandle(), Qt::Key_CapsLock);
+    EXPECT_NE(IsCapsLockOn(), before) << "the press travelled from the line edit to its window";
+    QTest::keyClick(window.windowHandle(), Qt::Key_CapsLock);
+    EXPECT_EQ(IsCapsLockOn(), before);
 }
 
 TEST_F(SymbolList, PageMayLeaveSymbolsOut)

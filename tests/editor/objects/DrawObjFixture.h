@@ -14,7 +14,12 @@ public:
     bool snapToGrid() const override { return snap; }
     int dragMode() const override { return mode; }
     int dragHandle() const override { return handle; }
-    void invalidateArea(const QRect&) override { ++invalidated; }
+    void invalidateArea(const QRect& area) override
+    {
+        ++invalidated;
+        lastInvalidated = area;
+    }
+    bool showsToolTips() const override { return toolTips; }
     void setModified() override { modified = true; }
     void showStatus(const QString& text) override { status = text; }
     EditorDocument* editorDocument() const override { return document; }
@@ -34,6 +39,8 @@ public:
     int mode = 0;
     int handle = 0;
     int invalidated = 0;
+    QRect lastInvalidated;
+    bool toolTips = false;
     bool modified = false;
     QString status;
     EditorDocument* document = nullptr;

@@ -24,6 +24,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -572,3 +573,128 @@ TEST_F(DynFieldTest, PropertiesGoThroughTheRegistry)
 }
 
 }  // namespace
+
+// A multiplexed field shows the first element of its collection (by [Index]), whether
+// the multiplex names a collection or holds its own element rows.
+TEST_F(DynFieldTest, MultiplexedFieldShowsTheFirstElementOfItsCollection)
+{
+    sets[EditorTable::Multiplex] = std::make_unique<CDaoUserRecordset>(VMULTIPLEX_Def, db.get());
+    sets[EditorTable::Collection] = std::make_unique<CDaoUserRecordset>(VCOLLECTION_Def, db.get());
+    sets[EditorTable::MibList] = std::make_unique<CDaoUserRecordset>(VMIBLIST_Def, db.get());
+    const qint32 text = addString(QStringLiteral("ab"), 6), index = addAnalog(0);
+    const qint32 second = addAnalog(2);
+    const qint32 elements = ++lastId;
+    for (auto [position, type, id] : {std::tuple{2, 'A', second}, std::tuple{1, 'S', text}}) {
+        svMibList row;
+        row.ParentID = elements;
+        row.Index = qint16(position);
+        row.MibType = quint8(type);
+        row.MibID = id;
+        ASSERT_EQ(sets[EditorTable::MibList]->Write(0, &row), 0);
+    }
+    svCOLLECTION collection;
+    collection.CommonID = ++lastId;
+    collection.Name = QStringLiteral("Readings");
+    collection.MIBListID = elements;
+    ASSERT_EQ(sets[EditorTable::Collection]->Write(collection.CommonID, &collection), 0);
+    const struct {
+        quint8 state;
+        qint32 table;
+    } multiplexes[] = {{1, collection.CommonID}, {0, elements}};
+    for (const auto& m : multiplexes) {
+        svMULTIPLEX row;
+        row.ParentID = ++lastId;
+        row.MibType = 'A';
+        row.MibID = index;  // the index variable is not what the field shows
+        row.State = m.state;
+        row.MuxTabID = m.table;
+        ASSERT_EQ(sets[EditorTable::Multiplex]->Write(row.ParentID, &row), 0);
+        auto multiplexed = field(ShapeSetValue, 'A', 0);
+        multiplexed->m_recDdib.MultiplexID = row.ParentID;
+        multiplexed->m_recField.Length = 6;
+        multiplexed->LoadDefaultText();
+        EXPECT_EQ(multiplexed->m_strText, QStringLiteral(">*ab***")) << int(m.state);
+    }
+    // While the properties edit the multiplex, the page's choice in [MibID] counts.
+    auto editing = field(ShapeSetValue, 'A', second);
+    editing->m_recDdib.MultiplexID = 1;
+    editing->m_bMultiplexEdited = true;
+    editing->m_recField.Length = 5;
+    editing->LoadDefaultText();
+    EXPECT_EQ(editing->m_strText, QStringLiteral(">1.345"));
+}
+
+// A pointer keeps room for its two marks: horizontal ones a cell high and two wide,
+// vertical ones a cell wide and two cells and a line high; the dragged edge stays put.
+// Its scale lies outside, so its repaints reach beyond the field.
+TEST_F(DynFieldTest, PointerKeepsItsMinimumSizeAndRepaintsItsScale)
+{
+    sets[EditorTable::Pmib] = std::make_unique<CDaoUserRecordset>(VPMIB_Def, db.get());
+    const struct {
+        quint8 direction;
+        int grabbed;
+        QRect before;  // corners
+        QRect after;
+    } cases[] = {{0, 0, corners(40, 40, 44, 90), corners(40, 40, 56, 56)},
+                 {0, 4, corners(40, 40, 44, 90), corners(28, 40, 44, 56)},
+                 {1, 0, corners(40, 40, 90, 44), corners(40, 40, 48, 73)},
+                 {1, 6, corners(40, 40, 90, 44), corners(40, 11, 48, 44)},
+                 {0, 0, corners(40, 40, 100, 41), corners(40, 40, 100, 56)}};
+    qint32 id = 500;
+    for (const auto& c : cases) {
+        svPMIB row;
+        row.CommonID = ++id;
+        row.Direction = c.direction;
+        ASSERT_EQ(sets[EditorTable::Pmib]->Write(row.CommonID, &row), 0);
+        auto pointer = field(ShapePointer);
+        pointer->m_recField.SymLstID = row.CommonID;
+        pointer->m_recField.Display = 12;
+        pointer->CreateSubObject();
+        pointer->m_rcPos = c.before;
+        pointer->m_nGrabbedHandle = c.grabbed;
+        QImage image(200, 200, QImage::Format_RGB32);
+        QPainter painter(&image);
+        pointer->Paint(painter);
+        EXPECT_EQ(pointer->m_rcPos, c.after) << int(c.direction) << " " << c.grabbed;
+    }
+    auto pointer = field(ShapePointer);
+    pointer->m_rcPos = corners(40, 40, 56, 56);
+    pointer->Invalidate();
+    EXPECT_TRUE(view.lastInvalidated.contains(QRect(10, 10, 70, 70))) << "the scale around the field";
+    auto value = field(ShapeSetValue, 'A', addAnalog(0));
+    value->Invalidate();
+    EXPECT_EQ(view.lastInvalidated, normalisedRect(value->m_rcPos));
+}
+
+// Where the page shows tool tips, a stored field's tip names the PLC variable behind its
+// variable; otherwise (or without one) the variable itself.
+TEST_F(DynFieldTest, ToolTipNamesThePlcVariableWhereThePageShowsTips)
+{
+    sets[EditorTable::Pc] = std::make_unique<CDaoUserRecordset>(VPC_Def, db.get());
+    svPC pc;
+    pc.CommonID = ++lastId;
+    pc.Name = QStringLiteral("PC_Level");
+    ASSERT_EQ(sets[EditorTable::Pc]->Write(pc.CommonID, &pc), 0);
+    const qint32 connected = addAnalog(0), loose = addAnalog(0);
+    svAMIB row;
+    ASSERT_EQ(counting['A']->Read(connected, &row), 0);
+    row.PVID = pc.CommonID;
+    ASSERT_EQ(counting['A']->Write(connected, &row), 0);
+    const struct {
+        bool tips;
+        qint32 record;
+        qint32 variable;
+        QString tip;
+    } cases[] = {{true, 7, connected, QStringLiteral("PC_Level")},
+                 {false, 7, connected, QStringLiteral("A%1").arg(connected)},
+                 {true, 0, connected, QStringLiteral("A%1").arg(connected)},
+                 {true, 7, loose, QStringLiteral("A%1").arg(loose)}};
+    for (const auto& c : cases) {
+        view.toolTips = c.tips;
+        auto made = field(ShapeActualValue, 'A', c.variable);
+        made->m_nRecordId = c.record;
+        made->UpdateTypeText();
+        EXPECT_EQ(made->m_strToolTip, c.tip);
+    }
+    view.toolTips = false;
+}

@@ -8,6 +8,7 @@
 #include "CaseBlindLookup.h"
 #include "DocumentEditor.h"
 #include "DynFieldSheetModel.h"
+#include "FieldPreview.h"
 #include "PrivateProfile.h"
 #include "QStringPrint.h"
 
@@ -367,4 +368,27 @@ TEST_F(PasswordRule, AFailingWriteIsReported)
     QDir().rmdir(ini);
     if (existed)
         ASSERT_TRUE(QFile::rename(kept, ini));
+}
+
+TEST(DdibGeneral, BarAndTrendFieldsLeaveTheirColoursForTheSheetsTheyOpen)
+{
+    const struct {
+        int display;
+        int fg, bg;       // chosen on the page for group 1
+        int barFg, barBg, trendBg;  // remembered afterwards
+    } cases[] = {{9, 5, 6, 5, 6, 14}, {12, 7, 8, 7, 8, 14}, {10, 1, 9, 2, 10, 9}, {1, 3, 4, 2, 10, 14}};
+    for (const auto& c : cases) {
+        fieldPreview(nullptr) = FieldPreview();
+        auto field = makeField(c.display, 'A', 5);
+        DdibGeneralModel page(nullptr, *field, richPanel(), 5);
+        page.Open();
+        page.fg[0] = c.fg;
+        page.bg[0] = c.bg;
+        page.StoreToField();
+        const FieldPreview& preview = fieldPreview(nullptr);
+        EXPECT_EQ(preview.barForeground, c.barFg) << c.display;
+        EXPECT_EQ(preview.barBackground, c.barBg) << c.display;
+        EXPECT_EQ(preview.trendBackground, c.trendBg) << c.display;
+    }
+    fieldPreview(nullptr) = FieldPreview();
 }

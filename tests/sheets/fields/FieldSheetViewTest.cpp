@@ -20,6 +20,7 @@
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 #include "TestApplication.h"
+#include "Transaction.h"
 #include "TypedCombos.h"
 
 #include <QApplication>
@@ -275,4 +276,115 @@ TEST_F(FieldSheetView, AUserGivesATouchFieldTwoPicturesAndTheChangePageFunction)
     EXPECT_EQ(doc->currentCommand(), 32785);
     EXPECT_EQ(again.touchPage()->nameCombo()->currentText(), QStringLiteral("StartKey"));
     EXPECT_TRUE(again.touchPage()->kindButton(TouchFieldModel::ChangePage)->isChecked());
+}
+
+// The page's store rolls back after the field wrote its hide conditions: the next store
+// writes them again instead of keeping a group id whose rows are gone.
+TEST_F(FieldSheetView, HideConditionsAreWrittenAgainAfterThePageStoreRolledBack)
+{
+    const auto hideWhen = [&](CDrawDynField& f, int comparison) {
+        DynFieldState* state = DynFieldState::of(doc.get(), f);
+        svCondition condition;
+        condition.MibType1 = 'A';
+        condition.Mib1 = QStringLiteral("A%1").arg(ids.temperature);
+        condition.MibType2 = 'K';
+        condition.Mib2 = QStringLiteral("K77");
+        condition.Condition = quint8(comparison);
+        state->conditions().records().push_back(condition);
+        state->conditions().setChanged();
+        return state;
+    };
+    // A stored field first, so that the condition table exists before the page's store.
+    CDrawDynField& other = field(ShapeSetValue, 'A', ids.pressure);
+    hideWhen(other, 4);
+    ASSERT_EQ(other.StoreToDatabase(ids.startPage), 0);
+
+    CDrawDynField& value = field(ShapeSetValue, 'A', ids.pressure);
+    DynFieldState* state = hideWhen(value, 5);
+    const auto conditionRows = [&](qint32 group) {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement(
+            QByteArray("SELECT COUNT(*) FROM VCONDITION WHERE ParentID = ") + QByteArray::number(group), &error);
+        return st && st->step() == SQLITE_ROW ? st->columnInt(0) : -1;
+    };
+    {
+        dao::Transaction page(*doc->GetDatabase());
+        ASSERT_EQ(value.StoreToDatabase(ids.startPage), 0);
+        ASSERT_GT(value.m_recDdib.DarkID, 0);
+        EXPECT_EQ(conditionRows(value.m_recDdib.DarkID), 1);
+        page.rollback();
+    }
+    EXPECT_EQ(conditionRows(value.m_recDdib.DarkID), 0) << "the page's rollback took the rows";
+    EXPECT_TRUE(state->conditions().changed()) << "not written for good yet";
+    ASSERT_EQ(value.StoreToDatabase(ids.startPage), 0);
+    ASSERT_GT(value.m_recDdib.DarkID, 0);
+    EXPECT_EQ(conditionRows(value.m_recDdib.DarkID), 1);
+    EXPECT_FALSE(state->conditions().changed()) << "written for good";
+}
+
+// The touch page's name combo: Copy makes a new list of the shown one's pictures under a
+// unique name, New starts an empty one; the group combo offers the project's groups.
+TEST_F(FieldSheetView, TouchListCopyAndNewFromTheNameCombo)
+{
+    CDrawDynField& touch = field(ShapeTouchField, 'A', 0);
+    touch.m_recField.SymLstID = ids.valveKey;
+    svGMIB original;
+    ASSERT_EQ(doc->recordset(TabGmib)->Read(ids.valveKey, &original), 0);
+    ASSERT_EQ(original.Number, 2);
+    {
+        CSheetTouchField sheet(doc.get(), touch);
+        sheet.show();
+        QApplication::processEvents();
+        CPageTouchField* page = sheet.touchPage();
+        EXPECT_EQ(page->nameCombo()->currentText(), original.Name);
+        page->groupCombo()->GetList();
+        EXPECT_GE(page->groupCombo()->findText(doc->nameList(TabGroup)->GetName(1)), 0) << "the groups are offered";
+        page->OnObjCopyAsObj(ids.valveKey, 1725);
+        EXPECT_EQ(sheet.model().listId(), 0);
+        EXPECT_EQ(doc->currentCommand(), 32898);
+        EXPECT_NE(page->nameCombo()->currentText(), original.Name) << "made unique";
+        EXPECT_EQ(sheet.model().list().rows().GetCount(), 2);
+        page->kindButton(TouchFieldModel::NoFunction)->click();
+        sheet.accept();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    }
+    const qint32 copy = touch.m_recField.SymLstID;
+    ASSERT_GT(copy, 0);
+    EXPECT_NE(copy, ids.valveKey);
+    svGMIB stored;
+    ASSERT_EQ(doc->recordset(TabGmib)->Read(copy, &stored), 0);
+    EXPECT_EQ(stored.Number, 2);
+    EXPECT_EQ(stored.State, 0x80);
+    svGMIB unchanged;
+    ASSERT_EQ(doc->recordset(TabGmib)->Read(ids.valveKey, &unchanged), 0);
+    EXPECT_EQ(unchanged.Number, 2) << "the copied list keeps its pictures";
+
+    CSheetTouchField again(doc.get(), touch);
+    again.touchPage()->nameCombo()->setEditText(QStringLiteral("FreshKey"));
+    again.touchPage()->OnObjNewObj(0, 1725);
+    EXPECT_EQ(again.model().listId(), 0);
+    EXPECT_EQ(again.model().list().rows().GetCount(), 0);
+    EXPECT_EQ(again.touchPage()->nameCombo()->currentText(), QStringLiteral("FreshKey"));
+}
+
+// Choosing another graphic list moves no use until the page stores the field, so a
+// cancelled sheet leaves every count and the field as they were.
+TEST_F(FieldSheetView, CancelAfterChoosingAnotherGraphicListLeavesTheCounts)
+{
+    CDrawDynField& list = field(ShapeGraphicList, 'A', ids.temperature);
+    list.m_recField.SymLstID = ids.valve;
+    auto* lists = static_cast<CDAOStructSet*>(doc->recordset(TabGmib));
+    const int valve = lists->GetCounter(ids.valve), key = lists->GetCounter(ids.valveKey);
+    {
+        CSheetDDIB sheet(doc.get(), list, 5, panel());
+        sheet.show();
+        QApplication::processEvents();
+        CPageDDIBGeneral* general = sheet.generalPage();
+        EXPECT_TRUE(general->openListButton()->isEnabled());
+        general->listPicker()->Init(doc.get(), 'G', ids.valveKey, 1609, 0);
+        sheet.reject();
+    }
+    EXPECT_EQ(list.m_recField.SymLstID, ids.valve);
+    EXPECT_EQ(lists->GetCounter(ids.valve), valve);
+    EXPECT_EQ(lists->GetCounter(ids.valveKey), key);
 }

@@ -7,6 +7,9 @@
 #include "CDrawDynField.h"
 #include "CFunctionBuffer.h"
 #include "DocumentEditor.h"
+#include "FunctionCatalogue.h"
+#include "FunctionDefinitions.h"
+#include "SharedVocabulary.h"
 #include "QStringPrint.h"
 #include "SheetProtocol.h"
 #include "TouchFieldModel.h"
@@ -195,4 +198,35 @@ TEST_F(TouchField, AFailingListRecordTakesItsPictureRowsBack)
     EXPECT_EQ(touch->StoreAll(), 0) << "the sheet can be applied again";
     EXPECT_GT(field->m_recField.SymLstID, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM VGMIBTAB"), rows + 1);
+}
+
+// The program's function folder holds a definition for each predefined touch function,
+// found case-blind, offered for the touch events, and giving the function number the
+// touch page writes (the function page takes the number from the file).
+TEST(TouchFunctionFiles, EachPredefinedFunctionHasItsDefinitionFile)
+{
+    QStringList events;
+    for (const auto& name : c_FunctionEvents)
+        events.append(QString::fromLatin1(name));
+    FunctionCatalogue catalogue;
+    const QString program = QStringLiteral(VISTREL_BIN_DIR "/Funct");
+    catalogue.Build(FunctionTarget{}, QString(), program, events);
+    const quint32 touchEvents = (1u << 6) | (1u << 7) | (1u << 8);
+    for (int kind = TouchFieldModel::SetBit; kind <= TouchFieldModel::ChangePage; ++kind) {
+        const TouchFunctionRow& row = TouchFieldModel::FunctionRow(kind);
+        const QString file = QString::fromLatin1(row.file);
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(catalogue.HasFunctionDefinition(file.toLower()), 1);
+        QString path;
+        ASSERT_NE(LocateFunctionFile(FunctionFolders{QString(), program}, file.toLower(), &path), 0);
+        quint32 low = 0, high = 0;
+        ReadFunctionEvents(path, events, &low, &high);
+        EXPECT_NE(low & touchEvents, 0u) << "offered on the touch sheet's function page";
+        FunctionDef def;
+        svFUNCT function;
+        EXPECT_EQ(ReadDefinitionFile(path, QStringLiteral("GB"), def, &function), unsigned(NoIssue));
+        EXPECT_EQ(function.FktID, row.number);
+        ASSERT_EQ(def.parameters.size(), 1);
+        EXPECT_EQ(def.parameters[0].letter, row.letter);
+    }
 }

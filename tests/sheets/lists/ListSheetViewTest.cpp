@@ -3,9 +3,13 @@
 // from the demo's panel font; and the entries the tree and the object list open.
 #include "ListSheetFixture.h"
 
+#include "CCBObjektName.h"
 #include "CFieldListCtrl.h"
 #include "ControlIds.h"
 #include "CFileListCtrl.h"
+#include "CFileNameCombo.h"
+#include "CFontCatalog.h"
+#include "CDragSourceListBox.h"
 #include "CSheetGMIB.h"
 #include "CSheetSemigrafic.h"
 #include "CSheetTMIB.h"
@@ -15,7 +19,12 @@
 #include "QStringPrint.h"
 #include "SheetProtocol.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +110,8 @@ TEST_F(ListSheetView, ATextListOfThreeRangesInTwoLanguages)
     }
     QApplication::processEvents();
     EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/textlist_sheet.png")));
-    auto* name = qobject_cast<QLineEdit*>(GetDlgItem(sheet.general(), CPageTMIB_General::IdName));
-    name->setText(QStringLiteral("Levels"));
+    ASSERT_TRUE(sheet.SetActivePage(sheet.general()));
+    retype(sheet.general()->nameCombo()->lineEdit(), QStringLiteral("Levels"));
     sheet.okButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 
@@ -140,10 +149,8 @@ TEST_F(ListSheetView, AGraphicListByDoubleClickingFiles)
     CPageGMIB_Attribut* page = sheet.attributes();
     ASSERT_TRUE(sheet.SetActivePage(page));
     QApplication::processEvents();
-    QComboBox* folders = page->folderCombo();
-    const int project = folders->findData(QDir::cleanPath(doc->GetProjectFolder() + QStringLiteral("Grafic")));
-    ASSERT_GE(project, 0);
-    folders->setCurrentIndex(project);
+    CFileNameCombo* folders = page->folderCombo();
+    folders->setCurrentIndex(folders->ProjectEntry());
     QListWidget* files = page->fileList();
     EXPECT_EQ(files->item(0)->text(), loadText(51536));
     for (const char* name : {"Valve_closed.png", "Valve_open.png"}) {
@@ -180,6 +187,7 @@ TEST_F(ListSheetView, ASemigraphicObjectFromThePanelFont)
     ASSERT_TRUE(sheet.SetActivePage(page));
     QTableWidget* characters = page->characterList();
     ASSERT_EQ(characters->rowCount(), 224) << str(prompts.prompts().isEmpty() ? QString() : prompts.prompts()[0].text);
+    EXPECT_EQ(characters->currentRow(), 60 - 32) << "the character table's current character";
     EXPECT_EQ(characters->item('A' - 32, 0)->text(), QStringLiteral("A"));
     characters->clearSelection();
     for (int code : {'A', 'B', 'C'})
@@ -255,4 +263,220 @@ TEST_F(ListSheetView, TheObjectListOpensEachKindItsOwnSheet)
     EXPECT_EQ(opened, (QStringList{QStringLiteral("CSheetSemigrafic"), QStringLiteral("CSheetTMIB"),
                                    QStringLiteral("CSheetGMIB")}));
     EXPECT_EQ(linesWith(QStringLiteral("not available")), 0);
+}
+
+TEST_F(ListSheetView, TheNameComboPicksCopiesAndChecksNamesOfItsOwnKind)
+{
+    command(SheetCommand::Properties, ids.modes);
+    CSheetTMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.modes), 0);
+    sheet.show();
+    CCBObjektName* name = sheet.general()->nameCombo();
+    name->GetList();
+    EXPECT_GE(name->FindStringExact(-1, QStringLiteral("Modes")), 0);
+    EXPECT_LT(name->FindStringExact(-1, QStringLiteral("Arrows")), 0) << "semigraphic objects are not text lists";
+    const int modesRows = rowsOf("VTMIBTAB", ids.modes);
+    ASSERT_GT(modesRows, 0);
+
+    // Copy: a new list under a free name; the source's rows stay as they were.
+    name->OnEditCopy();
+    EXPECT_EQ(sheet.model().objectId(), 0);
+    EXPECT_NE(name->currentText(), QStringLiteral("Modes"));
+    sheet.applyButton()->setEnabled(true);
+    ASSERT_TRUE(sheet.ApplyNow());
+    const qint32 copy = sheet.model().resultId();
+    ASSERT_GT(copy, 0);
+    EXPECT_NE(copy, ids.modes);
+    EXPECT_EQ(rowsOf("VTMIBTAB", ids.modes), modesRows);
+    EXPECT_EQ(rowsOf("VTMIBTAB", copy), modesRows);
+    EXPECT_EQ(name->GetID(), copy) << "the combo names the stored copy";
+
+    // Picking a listed name loads that list; unapplied changes are given up when the user
+    // agrees.
+    QTest::keyClicks(sheet.general()->findChild<QLineEdit*>(), QStringLiteral("x"));
+    name->GetList();
+    const int at = name->FindStringExact(-1, QStringLiteral("Modes"));
+    ASSERT_GE(at, 0);
+    prompts.answer(Answer::Ok);
+    name->setCurrentIndex(at);
+    name->OnSelchange();
+    EXPECT_EQ(sheet.model().objectId(), ids.modes);
+    EXPECT_EQ(sheet.model().rows().GetCount(), modesRows);
+    EXPECT_FALSE(sheet.general()->IsModified());
+
+    // Another list's name is refused; the sheet stays on the general page.
+    svTMIB stored;
+    ASSERT_EQ(doc->recordset(TabTmib)->Read(copy, &stored), 0);
+    retype(name->lineEdit(), stored.Name);
+    sheet.applyButton()->setEnabled(true);
+    EXPECT_FALSE(sheet.ApplyNow());
+    EXPECT_EQ(sheet.GetActivePage(), sheet.general());
+    // Nor may it share its name with a semigraphic object, which lives in the same table.
+    const int refused = promptsWith(51210);
+    retype(name->lineEdit(), QStringLiteral("arrows"));
+    sheet.applyButton()->setEnabled(true);
+    EXPECT_FALSE(sheet.ApplyNow());
+    EXPECT_EQ(promptsWith(51210), refused + 1);
+}
+
+TEST_F(ListSheetView, GraphicListNamesHoldOnlyListsOfTheirKind)
+{
+    command(SheetCommand::Properties, ids.valve);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.valve), 0);
+    CCBObjektName* name = sheet.general()->nameCombo();
+    name->GetList();
+    EXPECT_GE(name->FindStringExact(-1, QStringLiteral("Valve")), 0);
+    svGMIB key;
+    ASSERT_EQ(doc->recordset(TabGmib)->Read(ids.valveKey, &key), 0);
+    EXPECT_LT(name->FindStringExact(-1, key.Name), 0) << "two-picture lists belong to touch fields";
+}
+
+TEST_F(ListSheetView, RowKeysAndTheTextMenuOfTheEntryPage)
+{
+    useModel("dev___visu.so", "QP-60");
+    command(SheetCommand::Properties, ids.modes);
+    CSheetTMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.modes), 0);
+    sheet.show();
+    CPageTMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    const int count = sheet.model().rows().GetCount();
+    ASSERT_GE(count, 2);
+    ASSERT_TRUE(page->SelectRow(0));
+    page->textEdit()->setFocus();
+    QTest::keyClick(page->textEdit(), Qt::Key_Down);
+    EXPECT_EQ(page->currentRow(), 1);
+    QTest::keyClick(page->firstEdit(), Qt::Key_Return);
+    EXPECT_EQ(page->currentRow(), 2);
+    QTest::keyClick(page->textEdit(), Qt::Key_Up);
+    QTest::keyClick(page->textEdit(), Qt::Key_Up);
+    QTest::keyClick(page->textEdit(), Qt::Key_Up);
+    EXPECT_EQ(page->currentRow(), 0) << "Up stops at row 0";
+    EXPECT_TRUE(sheet.isVisible()) << "Return never closes the sheet";
+
+    // A refused range keeps the row: Down does not move on.
+    ASSERT_TRUE(page->SelectRow(1));
+    const FieldListRow* second = sheet.model().rows().GetRow(1);
+    ASSERT_NE(second->State, FieldEntryState::Default);
+    ASSERT_GE(count, 3);
+    const QString first = QString::number(second->First), last = QString::number(second->Last);
+    retype(page->firstEdit(), QString::number(sheet.model().rows().GetRow(2)->First));
+    retype(page->lastEdit(), QString::number(sheet.model().rows().GetRow(2)->Last));
+    QTest::keyClick(page->textEdit(), Qt::Key_Down);
+    EXPECT_EQ(page->currentRow(), 1);
+    EXPECT_EQ(promptsWith(TmibSheetModel::TextRangeConflict), 1);
+    retype(page->firstEdit(), first);
+    retype(page->lastEdit(), last);
+
+    // Menu 454: items enabled as the edit allows; pasting changes the row's text.
+    ASSERT_TRUE(page->SelectRow(0));
+    page->textEdit()->deselect();
+    std::unique_ptr<QMenu> menu = page->BuildTextMenu();
+    QMap<int, bool> enabled;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            enabled[action->data().toInt()] = action->isEnabled();
+    EXPECT_EQ(enabled.keys(), (QList<int>{846, 57634, 57635, 57637, 57642, 57643}));
+    EXPECT_FALSE(enabled[57634]) << "copy needs a selection";
+    EXPECT_TRUE(enabled[57642]);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    page->OnTextCommand(CPageTMIB_Attribut::CmdSelectAll);
+    page->OnTextCommand(CPageTMIB_Attribut::CmdPaste);
+    EXPECT_EQ(sheet.model().rows().GetText(0, sheet.model().rows().language()), QStringLiteral("Pasted"));
+    EXPECT_TRUE(page->IsModified());
+}
+
+TEST_F(ListSheetView, PicturesTooDeepForTheSixteenColourPanelAreLeftOut)
+{
+    ASSERT_LE(doc->currentDevice()->GetColorCount(), 16);
+    const QString folder = doc->GetProjectFolder() + QStringLiteral("Grafic");
+    QImage deep(8, 8, QImage::Format_RGB32);
+    deep.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(deep.save(folder + QStringLiteral("/Deep.png")));
+    command(SheetCommand::New, 0);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(sheet.attributes()));
+    CDragSourceListBox* files = sheet.attributes()->fileList();
+    EXPECT_TRUE(files->findItems(QStringLiteral("Deep.png"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(files->findItems(QStringLiteral("Valve_open.png"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("Deep.png")), 1);
+}
+
+TEST_F(ListSheetView, TheCatalogueFollowsTheDocumentsFontNamingFlag)
+{
+    const QString fonts = doc->GetProjectFolder() + QStringLiteral("Fonts");
+    ASSERT_TRUE(QDir().mkpath(fonts));
+    for (const char* name : {"/Own.zzz", "/Own.fnt"}) {
+        QFile file(fonts + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[TABDEF]\r\nLINEDISTANCE=12\r\n[ASC_20]\r\nHORPIXEL=6\r\nHORBYTES=1\r\n");
+    }
+    CFontCatalog catalog;
+    catalog.ScanFontCatalog(doc.get());
+    EXPECT_FALSE(catalog.GetCatalogFontNames().contains(QStringLiteral("Own"))) << "new projects want i_Own.fnt";
+    SetFontNamingFlag(doc.get(), 1);
+    const int boxes = int(prompts.prompts().size());
+    catalog.ScanFontCatalog(doc.get());
+    SetFontNamingFlag(doc.get(), 0);
+    EXPECT_TRUE(catalog.GetCatalogFontNames().contains(QStringLiteral("Own")));
+    EXPECT_EQ(catalog.GetCatalogFontLineDistance(QStringLiteral("Own")), 12);
+    EXPECT_EQ(int(prompts.prompts().size()), boxes) << "its partner is there";
+}
+
+TEST_F(ListSheetView, RowKeysOfThePicturePage)
+{
+    command(SheetCommand::Properties, ids.valve);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(ids.valve), 0);
+    sheet.show();
+    CPageGMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    CFileListCtrl* rows = page->rowList();
+    ASSERT_EQ(rows->GetItemCount(), 2);
+    rows->SelectItem(0);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(rows->currentRow(), 1);
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(rows->currentRow(), 1) << "not beyond the last row";
+    QTest::keyClick(rows, Qt::Key_Up);
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(rows->currentRow(), 0);
+    QTest::keyClick(page->firstEdit(), Qt::Key_Return);
+    EXPECT_TRUE(sheet.isVisible()) << "Return elsewhere does nothing";
+    EXPECT_EQ(sheet.result(), 0);
+}
+
+TEST_F(ListSheetView, FilesDroppedOnThePictureRowsAreStoredByTheirNameInThePictureFolders)
+{
+    command(SheetCommand::New, 0);
+    CSheetGMIB sheet(doc.get(), nullptr);
+    ASSERT_EQ(sheet.Read(0), 0);
+    sheet.show();
+    CPageGMIB_Attribut* page = sheet.attributes();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    const QString grafic = doc->GetProjectFolder() + QStringLiteral("Grafic");
+    ASSERT_TRUE(QDir().mkpath(grafic + QStringLiteral("/Sub")));
+    ASSERT_TRUE(QFile::copy(grafic + QStringLiteral("/Valve_open.png"), grafic + QStringLiteral("/Sub/Open.png")));
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::copy(grafic + QStringLiteral("/Valve_open.png"), outside.filePath(QStringLiteral("Far.png"))));
+    const struct {
+        QString path;
+        bool taken;
+    } drops[] = {{grafic + QStringLiteral("/Valve_closed.png"), true},
+                 {grafic + QStringLiteral("/Sub/Open.png"), true},
+                 {outside.filePath(QStringLiteral("Far.png")), false},
+                 {grafic + QStringLiteral("/Sub/../../Demo.mdb"), false}};
+    for (const auto& drop : drops) {
+        QMimeData data;
+        data.setText(drop.path);
+        EXPECT_EQ(page->rowList()->dropTarget().OnDrop(&data), drop.taken) << str(drop.path);
+    }
+    FileListRows& rows = sheet.model().rows();
+    ASSERT_EQ(rows.GetCount(), 2);
+    EXPECT_EQ(rows.GetFileName(0), QStringLiteral("Valve_closed.png"));
+    EXPECT_EQ(rows.GetFileName(1), QStringLiteral("Sub\\Open.png"));
 }

@@ -345,7 +345,8 @@ TEST_F(PcCallbackTest, CallbacksAreInTheHostTable)
     registerPcPageCallbacks();
     for (const char* name : {"g_PcSetVpcTempStructure", "g_PcOnInitDialog", "g_PcOnSelchangeVDriverName",
                              "g_PcGetStationNo", "g_PcCreateBitarrayPc", "g_PcSwitchPcMode", "g_DisplayUserMessage",
-                             "g_SetActivePage", "g_PcGetDefaultPcTitles"})
+                             "g_SetActivePage", "g_PcGetDefaultPcTitles", "g_PcOnLButtonDblClk", "g_PcOnRButtonDown",
+                             "g_PcOnKeyDown", "g_PcSetNewCCBObjektName"})
         EXPECT_TRUE(hostFunction(name)) << name;
     QString titles[10];
     ASSERT_EQ(g_PcGetDefaultPcTitles(nullptr, titles), 1);

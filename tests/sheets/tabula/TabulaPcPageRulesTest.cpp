@@ -87,6 +87,11 @@ QString withFixtureKeys(QString text)
     text.replace(QStringLiteral("[Values2]\r\n"),
                  QStringLiteral("[Values2]\r\n") + trigger
                      + QStringLiteral("ShowFrmt=010070100012\r\nFrmt=x 8-bit@16-bit@@32-bit\r\n"));
+    // The next message bit past 15 moves on to the next offset's bit 0.
+    text.replace(QStringLiteral("[Values8]\r\n"),
+                 QStringLiteral("[Values8]\r\nNextMsgBit=<M>20,ErrM\r\nRead20=(1,5)[0,65535]#Var1,21,ErrOffs\r\n"
+                                "Read21=?[#Bit][15],22,0,0\r\nRead22=COffsNext,23\r\nRead23=CBitZero,0\r\n"
+                                "COffsNext=#Off=#Off+1\r\nCBitZero=#Bit=0\r\n"));
     for (const char* section : {"[Values16]\r\n", "[Values32]\r\n"})
         text.replace(QLatin1StringView(section), QLatin1StringView(section) + trigger);
     return text;
@@ -321,6 +326,37 @@ TEST_F(TabulaPcPageRulesTest, AnswerMinus5CopiesThePagesRecord)
     sPlcPageRecord foreign{&other, &copy};
     EXPECT_EQ(answer(-5, &foreign), 0);
     EXPECT_EQ(answer(-5, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The host loads the next bit of a series as the same address with the bit one higher; the
+// profile's NextMsgBit rules carry bit 16 over to the next offset, and leave other loads alone.
+TEST_F(TabulaPcPageRulesTest, NextMessageBitRunsTheProfilesRulesOnlyForTheNextBitOfASeries)
+{
+    struct Case {
+        qint32 bit, nextBit;
+        qint32 offsAfter, bitAfter;
+    };
+    const Case cases[] = {{15, 16, 11, 0}, {3, 4, 10, 4}, {3, 5, 10, 5}};
+    for (const Case& c : cases) {
+        sVpcTemp context;
+        context.bitIndex = -1;
+        CPagePLC___Tabula* p = open(8, context);
+        auto load = [&](qint32 bit) {
+            pc.Adr_Offs = 10;
+            pc.Adr_Bit = bit;
+            ctx.bitIndex = -1;
+            module->function<PlcLoadFn>("Load")(page, &pc, &ctx, 5);
+        };
+        load(c.bit);
+        EXPECT_EQ(str(qobject_cast<QLineEdit*>(GetDlgItem(page, 2050))->text()), "M10");
+        load(c.nextBit);
+        EXPECT_EQ(p->recordCopy().Adr_Offs, c.offsAfter) << c.bit << " -> " << c.nextBit;
+        EXPECT_EQ(p->recordCopy().Adr_Bit, c.bitAfter) << c.bit << " -> " << c.nextBit;
+    }
 }
 
 }  // namespace

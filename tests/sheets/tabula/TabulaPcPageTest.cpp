@@ -10,7 +10,9 @@
 #include "ControlIds.h"
 #include "DocumentFixture.h"
 #include "InstallPropertySheets.h"
+#include "LanguagePack.h"
 #include "ModalDialogs.h"
+#include "PcCallbacks.h"
 #include "PlcDriverHooks.h"
 #include "PlcDriverHost.h"
 #include "SheetPages.h"
@@ -18,6 +20,7 @@
 #include "TransferServices.h"
 #include "ViewFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -254,6 +257,58 @@ TEST_F(TabulaPcPageTest, OkStoresWhatTheUserTyped)
     propertyEntries().OnPropertyPC(doc.get(), 0, 1);
     EXPECT_EQ(pc(id).Adr_Offs, 120);
     EXPECT_EQ(str(pc(id).PcInfo), "D120");
+}
+
+}  // namespace
+
+namespace {
+
+// The host's own part of the plug-in page's store: a keyboard connection must be a bit of the
+// station's keyboard array (21011 moves the choice there and fails), and a name that is no
+// symbol name fails on the name field before anything is stored.
+TEST_F(TabulaPcPageTest, HostPartMovesKeyboardConnectionsToTheArrayBitAndChecksTheName)
+{
+    PcPageModel model;
+    model.Setup(doc.get(), nullptr, 8, 0, 0, 0, QString(), 11);
+    CPagePc view(model);
+    ASSERT_EQ(model.LoadPc(0, driverId), 0);
+    view.show();
+    QApplication::processEvents();
+    auto* ownPc = qobject_cast<QAbstractButton*>(GetDlgItem(model.pluginPage(), 2022));
+    auto* arrayBit = qobject_cast<QAbstractButton*>(GetDlgItem(model.pluginPage(), 2023));
+    ASSERT_TRUE(ownPc && arrayBit) << "the plug-in page offers the choice";
+    ASSERT_TRUE(ownPc->isChecked());
+    EXPECT_TRUE(ownPc->isEnabled() && arrayBit->isEnabled()) << "outside the connection's own sheet";
+
+    prompts.answer(Answer::Yes);  // make the station's keyboard array
+    SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });  // its sheet opens after
+    EXPECT_EQ(model.CheckHostExchange(), 2022);
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_EQ(prompts.prompts().front().text, loadText(21011));
+    EXPECT_TRUE(arrayBit->isChecked()) << "the choice moved to the array bit";
+    prompts.clear();
+    EXPECT_EQ(model.CheckHostExchange(), 0) << "an array bit passes";
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    // A connection of its own with a name that cannot be a symbol: the host part refuses it.
+    ownPc->click();
+    view.nameCombo()->setEditText(QStringLiteral("1 bad name"));
+    EXPECT_EQ(g_PcDoDataExchange(model.hostPage(), 1, CPagePc::IdName), 0);
+    EXPECT_EQ(g_PcDoDataExchange(model.hostPage(), 0, CPagePc::IdName), 1) << "showing never fails";
+
+    // In the connection's own sheet a bit connection stays what it is.
+    doc->setCurrentObjectId(addPc(QStringLiteral("Bit_pc"), 8, 10, 2));
+    doc->setCurrentCommand(32937);
+    CSheetPC sheet(0, doc.get(), true);
+    sheet.show();
+    QApplication::processEvents();
+    QWidget* choice = GetDlgItem(&sheet, 2022);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isVisible() && choice->isEnabled());
+    PlcPageMessage ask(PLC_MSG_OWN_SHEET, 200, PLC_MSG_OWN_SHEET);
+    QCoreApplication::sendEvent(&sheet, &ask);
+    EXPECT_EQ(ask.result, 1) << "the sheet tells a page that it is the connection's own";
+    sheet.reject();
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "CPageTargetPc.h"
 #include "CSheetLnguDef.h"
 #include "CSheetTargetSystem.h"
+#include "CPageFunction.h"
 #include "CSheetWindow.h"
+#include "FunctionPageModel.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "ModalDialogs.h"
 #include "CCBObjektNameEdit.h"
 #include "ProgramGlobals.h"
@@ -27,6 +30,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QLabel>
 #include <QTabBar>
 #include <QTextStream>
 
@@ -504,6 +510,124 @@ TEST_F(TargetSystemTest, FamilyPagesFollowTheChosenModel)
     full.OnDeviceChosen();
     EXPECT_EQ(full.languagePage(), nullptr);
     EXPECT_TRUE(full.HasPage(full.addressPage()));
+}
+
+// The main window's pane 3 names the model the list shows; a sheet left without taking it
+// gives the pane back to the project's model (properties) or to what it showed (wizard).
+TEST_F(TargetSystemTest, StatusPaneThreeFollowsTheModelList)
+{
+    QMainWindow window;
+    auto* pane = new QLabel(window.statusBar());
+    pane->setObjectName(QStringLiteral("Pane3"));
+    window.statusBar()->addPermanentWidget(pane);
+    g_pwndStatusBar = window.statusBar();
+    const auto otherRow = [](CSheetTargetSystem& sheet) {
+        const TargetSystemModel& model = sheet.targetModel();
+        for (int i = 0; i < model.entries.size(); ++i)
+            if (model.entries[i].modelName != model.entries[model.selected].modelName)
+                return i;
+        return -1;
+    };
+    ASSERT_NE(doc->currentDevice(), nullptr);
+    const QString projectModel = doc->currentDevice()->GetModelName();
+    pane->setText(QStringLiteral("Before"));
+    {
+        CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Properties);
+        EXPECT_EQ(pane->text(), sheet.targetModel().entries[sheet.targetModel().selected].modelName);
+        const int row = otherRow(sheet);
+        ASSERT_GE(row, 0);
+        sheet.targetPage()->list()->setCurrentRow(row);
+        EXPECT_EQ(pane->text(), sheet.targetModel().entries[row].modelName);
+        EXPECT_EQ(MainPaneText(3), pane->text());
+        sheet.reject();
+    }
+    EXPECT_EQ(pane->text(), projectModel);
+    EXPECT_EQ(doc->currentDevice()->GetModelName(), projectModel);
+
+    pane->setText(QStringLiteral("Before"));
+    {
+        CSheetTargetSystem sheet(QStringLiteral("W"), doc.get(), TargetSheetMode::NewProject);
+        const int row = otherRow(sheet);
+        ASSERT_GE(row, 0);
+        sheet.targetPage()->list()->setCurrentRow(row);
+        EXPECT_EQ(pane->text(), sheet.targetModel().entries[row].modelName);
+        sheet.reject();
+    }
+    EXPECT_EQ(pane->text(), u"Before");
+    g_pwndStatusBar = nullptr;
+    // Without a main window nothing is written and nothing breaks.
+    CSheetTargetSystem lone(QStringLiteral("T"), doc.get(), TargetSheetMode::Properties);
+    lone.targetPage()->list()->setCurrentRow(otherRow(lone));
+    EXPECT_EQ(MainPaneText(3), QString());
+}
+
+// The target's functions: the page's own low word gains the three init events and the high
+// word is cleared; shown, both words are cut to the device's events.
+TEST_F(TargetSystemTest, FunctionPageWordsAddTheInitEvents)
+{
+    struct Recording final : FunctionPage {
+        void SetDocument(CVisuDoc*) override {}
+        void SetEventMask(quint32 l, quint32 h) override { low = l, high = h; }
+        quint32 EventMaskLow() const override { return low; }
+        int LoadObject(qint32) override { return 0; }
+        int Reload(qint32) override { return 0; }
+        int StoreFunctions(qint32) override { return 0; }
+        qint32 GetFirstFunctionId() const override { return 0; }
+        int DeleteFunctions(qint32) override { return 1; }
+        quint32 low = 0x5, high = 0x30;
+    };
+    const SheetPageFactories saved = sheetPageFactories();
+    Recording* made = nullptr;
+    sheetPageFactories().makeFunctionPage = [&]() -> std::unique_ptr<FunctionPage> {
+        auto page = std::make_unique<Recording>();
+        made = page.get();
+        return page;
+    };
+    {
+        CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Properties);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->low, 0xE0000005u);
+        EXPECT_EQ(made->high, 0u);
+    }
+
+    // The real page on a graphic and on a text panel.
+    installFunctionPage();
+    doc->deviceList().BindAll();
+    int shown = 0;
+    for (const int family : {2, 1}) {
+        SCOPED_TRACE(family);
+        const QList<sTargetEntry> entries = BuildTargetEntries(doc->deviceList());
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const sTargetEntry& e) { return e.family == family; });
+        ASSERT_NE(it, entries.end());
+        doc->deviceList().SelectDevice(it->fileName, it->modelName);
+        CDeviceDll* device = doc->currentDevice();
+        ASSERT_NE(device, nullptr);
+        CSheetTargetSystem sheet(QStringLiteral("T"), doc.get(), TargetSheetMode::Properties);
+        auto* page = dynamic_cast<CPageFunction*>(sheet.functionPage());
+        if (!device->HasFeature(targetsys::TargetObjectType)) {
+            EXPECT_EQ(page, nullptr);
+            continue;
+        }
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->model().maskLow(), targetsys::InitEvents);
+        sheet.show();
+        sheet.SetActivePage(page);
+        uint32_t low = 0, high = 0;
+        device->GetEventMask(&low, &high);
+        EXPECT_EQ(page->model().maskLow(), targetsys::InitEvents & low);
+        EXPECT_EQ(page->model().maskHigh(), 0u);
+        ++shown;
+        for (const auto& offer : page->model().offered()) {
+            for (const auto& entry : doc->functionCatalogue().entries()) {
+                if (entry.fileName == offer.fileName) {
+                    EXPECT_TRUE(entry.lowEvents & targetsys::InitEvents & low) << offer.fileName.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+    sheetPageFactories() = saved;
 }
 
 // The target object's properties on a VISU panel: the window page stores window 4 on OK;

@@ -1,5 +1,6 @@
 // Finding and binding the plug-ins of the program folder, once per process.
 #include "CPlcDriverDll.h"
+#include "InstallFolder.h"
 #include "PlcHostExports.h"
 #include "PlcTestHost.h"
 #include "ProgramGlobals.h"
@@ -49,6 +50,27 @@ TEST_F(PlcRegistryTest, ThreeProtocolsShareOneBinding)
     list.ScanDrivers(&names, &found);
     EXPECT_EQ(found, (QList<quint16>{100, 102, 103}));
     EXPECT_EQ(names.size(), 3);
+}
+
+// An updated plug-in in the installation folder stands in for the program's file of that name.
+TEST_F(PlcRegistryTest, InstalledPluginsComeBeforeTheProgramsOwn)
+{
+    QTemporaryDir installed;
+    ASSERT_TRUE(installed.isValid());
+    setInstallationFolder(installed.path());
+    ASSERT_TRUE(addPlugin(QStringLiteral("PLC___old"), QStringLiteral("PLC___same.so")));
+    ASSERT_TRUE(addPlugin(QStringLiteral("PLC___three")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_PLC_PLUGIN_DIR "/PLC___extra.so"),
+                            installed.filePath(QStringLiteral("PLC___same.so"))));
+    {
+        CPlcDriverList list;
+        QList<int> types;
+        for (const sPlcDriverEntry* entry : plcEntries())
+            types.append(entry->protocolType);
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(types, (QList<int>{100, 102, 103, 777})) << "the program's PLC___same.so (301) is passed over";
+    }
+    setInstallationFolder(QString());
 }
 
 TEST_F(PlcRegistryTest, OnlyVersionTwoIsEnabled)

@@ -1,0 +1,130 @@
+#include "DemoNetPlugins.h"
+
+#include "CDaoUserRecordset.h"
+#include "Database.h"
+#include "Filter.h"
+#include "ProjectSchema.h"
+
+namespace {
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// "K" and the address packed high byte first, as the TCP plug-ins keep it.
+QString packedAddress(quint8 a, quint8 b, quint8 c, quint8 d)
+{
+    return QStringLiteral("K%1").arg(qint32(quint32(a) << 24 | quint32(b) << 16 | quint32(c) << 8 | d));
+}
+
+}  // namespace
+
+bool AddDemoNetPlugins(const QString& databasePath, QString* error)
+{
+    dao::Error openError;
+    const std::unique_ptr<dao::Database> db = dao::Database::open(databasePath, &openError);
+    if (!db)
+        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+    CDaoUserRecordset info(VCOMMON_Def, db.get());
+    svCommon common;
+    if (info.Read(-2, &common) != 0 || common.MasterID <= 0)
+        return fail(error, QStringLiteral("the demo project has no master id"));
+    CDaoUserRecordset drivers(VDRIVER_Def, db.get());
+    svDRIVER serial;
+    if (drivers.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Driver_COM1")), &serial) != 0)
+        return fail(error, QStringLiteral("the demo project has no driver on COM1"));
+
+    // Protocol 1007 as its plug-in fills a new driver, on the panel's first Ethernet port (600).
+    svDRIVER driver;
+    drivers.Read(0, &driver);
+    driver.CommonID = common.MasterID++;
+    driver.Name = QStringLiteral("Driver_TCP");
+    driver.Comment = QStringLiteral("Line controller over Ethernet");
+    driver.Group1 = serial.Group1;
+    driver.CycleTime = 5;
+    driver.ProtocolType = 1007;
+    driver.ProtocolName = QStringLiteral("Default");
+    driver.Baudrate = packedAddress(192, 168, 0, 10);
+    driver.Databits = packedAddress(255, 255, 255, 0);
+    const std::pair<QString*, quint8*> columns[] = {
+        {&driver.Baudrate, &driver.BaudrateType},     {&driver.Databits, &driver.DatabitsType},
+        {&driver.Stopbits, &driver.StopbitsType},     {&driver.Parity, &driver.ParityType},
+        {&driver.StationNo, &driver.StationNoType},   {&driver.MaxStationNo, &driver.MaxStationNoType},
+        {&driver.Retry, &driver.RetryType},           {&driver.Timeout, &driver.TimeoutType},
+        {&driver.Parameter1, &driver.Parameter1Type}, {&driver.Parameter2, &driver.Parameter2Type},
+        {&driver.Parameter3, &driver.Parameter3Type},
+    };
+    const char* const values[] = {nullptr, nullptr, "K0", "K0", "K1", "K4", "K3", "K500", "K0", "K0", "K0"};
+    for (size_t i = 0; i < std::size(columns); ++i) {
+        if (values[i])
+            *columns[i].first = QString::fromLatin1(values[i]);
+        *columns[i].second = quint8('K');
+    }
+    CDaoUserRecordset ports(VPORT_Def, db.get());
+    svPORT port;
+    ports.Read(0, &port);
+    port.CommonID = common.MasterID++;
+    port.Name = QStringLiteral("Ethernet1");
+    port.PortType = 600;
+    port.DriverID = driver.CommonID;
+    driver.PortID = port.CommonID;
+
+    // A station on the driver; its arrays are PLC connections of their own, which the TCP
+    // plug-in's PLC connection page edits.
+    CDaoUserRecordset stations(VSTATION_Def, db.get());
+    svSTATION station;
+    stations.Read(0, &station);
+    station.ParentID = driver.CommonID;
+    station.Name = QStringLiteral("PLC_Line");
+    station.Comment = QStringLiteral("Line controller");
+    station.StationNo = 1;
+    if (stations.Write(0, &station) != 0 || station.ID <= 0)
+        return fail(error, QStringLiteral("cannot write the demo's TCP station"));
+    driver.StationID = driver.CommonID;
+    driver.StationCount = 1;
+
+    // The station's system arrays at the places the station sheet's overlap check accepts.
+    CDaoUserRecordset pcs(VPC_Def, db.get());
+    struct Array {
+        const char* name;
+        qint32 svSTATION::*area;
+        qint32 offset;
+        qint16 bits;
+    };
+    const Array arrays[] = {{"Keyboard_PLC_Line", &svSTATION::KeyboardArrayPCID, 200, 16},
+                            {"LED_PLC_Line", &svSTATION::LedBitArrayPCID, 300, 80},
+                            {"Faults_PLC_Line", &svSTATION::FaultBitArrayPCID, 305, 256},
+                            {"MsgReg_PLC_Line", &svSTATION::MsgRegArrayPCID, 400, 16},
+                            {"Ack_PLC_Line", &svSTATION::AckBitArrayPCID, 500, 256}};
+    for (const Array& a : arrays) {
+        svPC pc;
+        pcs.Read(0, &pc);
+        pc.CommonID = common.MasterID++;
+        pc.Name = QString::fromLatin1(a.name);
+        pc.UseCount = 1;
+        pc.DriverInfo = driver.Name;
+        pc.DriverID = driver.CommonID;
+        pc.StationID = station.ID;
+        pc.PcType = 16;
+        pc.State = 0x4000;
+        pc.Length = a.bits;
+        pc.Adr_Offs = a.offset;
+        // The address text as the plug-in writes it for station number 1.
+        pc.PcInfo = QStringLiteral("1 a: 0.%1.0; T0; F0; L%2").arg(a.offset).arg(a.bits);
+        for (QString* symbol : {&pc.Symbol_Type, &pc.Symbol_Base, &pc.Symbol_Offs, &pc.Symbol_Frmt, &pc.Symbol_Bit,
+                                &pc.Symbol_Trig_Bit, &pc.Symbol_Ext1, &pc.Symbol_Ext2})
+            *symbol = QStringLiteral(" ");
+        if (pcs.Write(pc.CommonID, &pc) != 0)
+            return fail(error, QStringLiteral("cannot write the arrays of the demo's TCP station"));
+        station.*a.area = pc.CommonID;
+    }
+
+    if (drivers.Write(driver.CommonID, &driver) != 0 || ports.Write(port.CommonID, &port) != 0
+        || stations.Write(station.ID, &station) != 0
+        || info.Write(-2, &common) != 0)
+        return fail(error, QStringLiteral("cannot write the demo's TCP driver"));
+    return true;
+}
