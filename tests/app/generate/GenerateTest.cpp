@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,17 @@ protected:
             common.TargetDLL = library;
             common.TargetDevice = QStringLiteral("FIXTURE");
             EXPECT_EQ(info.Write(-2, &common), 0);
+            // The rendered language fonts alone would fill the fixture's small areas.
+            CDaoUserRecordset languages(VLNGUDEFTAB_Def, db.get());
+            std::vector<svLNGUDEFTAB> rows;
+            svLNGUDEFTAB language;
+            for (int rc = languages.Read(-2, &language); rc == 0; rc = languages.Read(-3, &language))
+                if (language.CommonID >= 1)
+                    rows.push_back(language);
+            for (svLNGUDEFTAB& row : rows) {
+                row.Font1 = row.Font2 = row.Font3 = row.Font4 = QString();
+                EXPECT_EQ(languages.Write(row.CommonID, &row), 0);
+            }
         }
         auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
         EXPECT_TRUE(doc->OpenDatabase(demoPath()));

@@ -157,8 +157,9 @@ TEST_F(LanguageFonts, AJapaneseLanguageWritesShiftJisTextsAndADoubleByteImage)
     int offset = 64;
     for (int k = 0; k < 16; ++k) {
         const uint16_t code = word(font, 16 + 4 * k);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_GT(code, word(font, 16 + 4 * (k - 1)));
+        }
         EXPECT_EQ(word(font, 18 + 4 * k), offset) << k;
         offset += k < 14 ? 16 : 32;
     }
