@@ -226,6 +226,8 @@ TEST_F(Generate, TheDemoProjectGetsItsAreaFilesAndIsSaved)
     EXPECT_EQ(progressSteps, int(generatorOf(*doc).generator().emitters().entries().size()));
     EXPECT_EQ(progressDone, progressSteps);
     EXPECT_EQ(linesWith(QStringLiteral("Memory used:")), 2);
+    // The demo generates cleanly: its pages' texts lie inside window 1, its fonts render.
+    EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
 }
 
 TEST_F(Generate, CodeinfoIsWrittenWhenTheSettingAsksForIt)
