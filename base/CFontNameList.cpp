@@ -90,6 +90,22 @@ QString CFontNameList::displayName(const sLogFont& font)
     return font.faceName + QStringLiteral(" (") + scriptName(font.charSet) + QLatin1Char(')');
 }
 
+void CFontNameList::SplitDisplayName(const QString& name, QString* face, int* charSet)
+{
+    *face = name;
+    *charSet = 0;
+    if (!name.endsWith(QLatin1Char(')')))
+        return;
+    for (const ScriptInfo& s : Scripts) {
+        const QString suffix = QStringLiteral(" (") + QString::fromLatin1(s.name) + QLatin1Char(')');
+        if (s.charSet != 0 && name.endsWith(suffix) && name.size() > suffix.size()) {
+            *face = name.left(name.size() - suffix.size());
+            *charSet = s.charSet;
+            return;
+        }
+    }
+}
+
 void CFontNameList::Enumerate()
 {
     // Without a GUI application the system cannot be asked yet: a later call does it.

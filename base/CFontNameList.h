@@ -48,6 +48,9 @@ public:
     // The script a display name adds for a character set ("Cyrillic"); empty for 0.
     static QString scriptName(int charSet);
     static QString displayName(const sLogFont& font);
+    // The face and character set a display name stands for, read by the script names
+    // alone ("Courier New (Cyrillic)" -> "Courier New", 204), for fonts not installed here.
+    static void SplitDisplayName(const QString& name, QString* face, int* charSet);
 
     // The one list of the program.
     static CFontNameList& application();

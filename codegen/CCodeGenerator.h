@@ -159,6 +159,10 @@ public:
     TextIndexList& textTableIndex(TextTable table) { return m_textIndex[size_t(table)]; }
     TextIndexRecord& smibTextIndex() { return m_smibTextIndex; }
     int languageSlotCount() const { return m_languageSlotCount; }
+    // The code page of a language slot's texts (that of its first font); the document's
+    // panel code page for a slot without one. Slot 0's serves the run header's texts.
+    int languageCodePage(int slot) const;
+    void setLanguageCodePage(int slot, int codePage) { m_languageCodePages[size_t(slot)] = codePage; }
     // Picture list entries (6 bytes each, at most 1000); false when full.
     bool AddPictureEntry(const uint8_t entry[PictureEntrySize]);
     int pictureEntryCount() const { return m_pictureCount; }
@@ -241,6 +245,7 @@ private:
     TextIndexRecord m_smibTextIndex{};
     int m_languageSlotCount = 0;
     std::array<int, 4> m_languageSlots{};
+    std::array<int, 4> m_languageCodePages{};
 
     std::vector<uint8_t> m_pictureEntries;
     int m_pictureCount = 0;

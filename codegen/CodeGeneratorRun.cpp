@@ -67,6 +67,7 @@ void CCodeGenerator::AttachCodeGenerator(GeneratorDocument* document)
     }
 
     m_header.reset();
+    m_languageCodePages = {};
     m_pageTextIndex = {};
     m_textIndex = {};
     m_smibTextIndex = {};
@@ -86,6 +87,13 @@ void CCodeGenerator::readCompressFunCon()
     }
     project.writeString(section, key, QStringLiteral("0"));
     m_compressFunCon = 0;
+}
+
+int CCodeGenerator::languageCodePage(int slot) const
+{
+    if (slot >= 0 && slot < 4 && m_languageCodePages[size_t(slot)] != 0)
+        return m_languageCodePages[size_t(slot)];
+    return m_document ? m_document->panelCodePage() : 1252;
 }
 
 void CCodeGenerator::openLogs()
@@ -370,10 +378,10 @@ void CCodeGenerator::fillHeader()
     trailer[13] = uint8_t(time >> 8);
     m_document->setGenerationStamp(uint32_t(date) << 16 | time);
 
-    const int codePage = m_document->panelCodePage();
+    const int codePage = languageCodePage(0);
     m_header.setText(RunHeader::VersionText, codepage::encode(info.version, codePage), 8);
     m_header.setText(RunHeader::Title, codepage::encode(m_document->title(), codePage), 30);
-    m_header.setText(RunHeader::MachineText, info.machineText, 20);
+    m_header.setText(RunHeader::MachineText, codepage::encode(info.machineText, codePage), 20);
     m_header.setLong(RunHeader::ProgramVersion, ProgramVersionNumber(m_document->programVersionText()));
 }
 

@@ -1,8 +1,9 @@
 #include "EmitterState.h"
 
 #include "CDaoUserRecordset.h"
+#include "LanguageFonts.h"
 
-EmitterState::EmitterState() = default;
+EmitterState::EmitterState() : fonts(std::make_unique<LanguageFontState>()) {}
 EmitterState::~EmitterState() = default;
 
 void EmitterState::reset()
@@ -20,4 +21,7 @@ void EmitterState::reset()
     amibLowerKeys.clear();
     currentElementId = 0;
     textRows.clear();
+    fonts->fontSlots.clear();
+    fonts->resolver.reset();
+    pageList.clear();
 }

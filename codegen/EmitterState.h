@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDaoUserRecordset;
+struct LanguageFontState;
 
 // The elements of a variable table, from its preparing step to its storing step.
 struct PreparedTable {
@@ -41,6 +42,15 @@ struct EmitterState {
     // The rows of each language text table (by table code), read by the first language's
     // pass for the languages after it: every language walks the same rows in one order.
     std::map<int, std::vector<svHEADLINE_TEXT>> textRows;
+    // The language fonts from the first step to their storing (LanguageFonts.h).
+    std::unique_ptr<LanguageFontState> fonts;
+    // The page list of the page texts, made by the first language's pass.
+    struct PageListEntry {
+        int32_t stapagId;
+        int32_t colorId;
+        int state;
+    };
+    std::vector<PageListEntry> pageList;
 
     void reset();
 };

@@ -37,7 +37,7 @@ struct GeneratorProjectInfo {
     int32_t anker13Id = 0;
     int32_t anker14Id = 0;
     QString version;         // [Version]
-    QByteArray machineText;  // [MachineText], copied as stored (20 bytes)
+    QString machineText;     // [MachineText], written in the first language's code page (20 bytes)
 };
 
 class GeneratorDocument {
@@ -70,8 +70,11 @@ public:
     virtual void setPictureBlockSize(int size) = 0;
     // "Grafic_MODE" of Project.ini, section "Color", read when the project was loaded.
     virtual int graficMode() const = 0;
-    // The code page of texts written for the panel.
+    // The code page of texts written for the panel when no language font names one.
     virtual int panelCodePage() const = 0;
+    // The substitution tables of font faces, read in this order (fontsubst.ini of the
+    // program folder, the program settings); later entries win.
+    virtual QStringList fontSubstituteFiles() const { return {}; }
     // The project database the table emitters read through their own record sets (and
     // write, for the few rows a run reorders); null without one: every table is missing.
     virtual dao::Database* projectDatabase() { return nullptr; }

@@ -10,10 +10,14 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"NumberVFTAST", &NumberVFTAST}, {"PrepareVDMIB", &PrepareVDMIB}, {"PrepareVAMIB", &PrepareVAMIB},
         {"PrepareVSMIB", &PrepareVSMIB}, {"StoreVFUNCT", &StoreVFUNCT},   {"StoreVFTAST", &StoreVFTAST},
         {"StoreVDMIB", &StoreVDMIB},     {"StoreVAMIB", &StoreVAMIB},     {"StoreVSMIB", &StoreVSMIB},
+        {"InitLanguageTables", &InitLanguageTables}, {"StoreLanguageDefinitions", &StoreLanguageDefinitions},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });
 
+    generator.emitters().storePageTexts = [state](CCodeGenerator& g, int slot, int language) {
+        return StorePageTexts(g, *state, slot, language);
+    };
     generator.emitters().storeTextTable = [state](CCodeGenerator& g, TextTable table, int slot, int language) {
         return StoreTextTable(g, *state, table, slot, language);
     };

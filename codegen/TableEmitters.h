@@ -6,9 +6,15 @@
 #include "EmitterState.h"
 #include "EmitterTable.h"
 
+#include <QByteArray>
+
 #include <memory>
+#include <vector>
 
 class CCodeGenerator;
+class CDBCSFont;
+class CVColorArray;
+struct svSTAPAG;
 
 // Registers the emitters and the findPosition and resetEmitters hooks; the state they
 // share lives as long as the generator keeps them.
@@ -25,5 +31,25 @@ int StoreVSMIB(CCodeGenerator& generator, EmitterState& state);
 int NumberVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state);
+// The language fonts: descriptions before the text steps, images and "fonttab" after them.
+int InitLanguageTables(CCodeGenerator& generator, EmitterState& state);
+int StoreLanguageDefinitions(CCodeGenerator& generator, EmitterState& state);
+// One font's image: its size (> 0), 0 too large, -1 not rendered or not stored.
+int StoreFonts(CCodeGenerator& generator, const CDBCSFont& font);
+int StoreDbcsFonts(CCodeGenerator& generator, const CDBCSFont& font);
+// One language's page texts; slot 0 to 3, languageIndex the language number - 1.
+int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int languageIndex);
+// The last attribute, colours and font written on a page (255: none yet).
+struct PageTextLast {
+    int attribute = 255;
+    int background = 255;
+    int foreground = 255;
+    int font = 255;
+};
+// Appends one page-text record of a row whose text is already in the language's code
+// page: the escape form on panels of at most 16 colours, else the positioned form.
+// Its length, or -1 when the row's colour set is not found (nothing appended).
+int StorePageTextRecord(CCodeGenerator& generator, std::vector<uint8_t>& out, const svSTAPAG& row, int pageKind,
+                        const QByteArray& text, CVColorArray* colours, PageTextLast& last);
 // One language's text table of the six; slot 0 to 3, languageIndex the language number - 1.
 int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable table, int slot, int languageIndex);

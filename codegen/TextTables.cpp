@@ -7,17 +7,23 @@
 #include "CodePage.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
+#include "LanguageFonts.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "ProjectSchema.h"
 #include "TableEmitter.h"
 #include "TableEmitters.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace {
 
 constexpr unsigned TextTooFar = 7435;
 constexpr unsigned TextNoLanguageName = 9057;
 constexpr unsigned TextNoOwner = 571;
+constexpr unsigned TextNotInCodePage = 83800;
 constexpr int MaxOffset = 0xFFFF;
 
 struct TextTableKind {
@@ -52,49 +58,85 @@ QString languageName(CCodeGenerator& generator, EmitterState& state, int languag
     return loadText(TextNoLanguageName);
 }
 
-// The name of the object that owns a text, for the warning.
-QString ownerName(CCodeGenerator& generator, EmitterState& state, const TextTableKind& kind, int32_t textId)
+// Walks every row of a table code's own set.
+template <class Row, class Fn>
+void eachRow(CCodeGenerator& generator, EmitterState& state, int code, Fn fn)
 {
-    CDaoUserRecordset* owners = kind.ownerCode ? OwnSet(generator, state, kind.ownerCode) : nullptr;
-    if (owners) {
-        switch (kind.ownerCode) {
-        case 'P': {
-            svFTAST row;
-            if (owners->Find(QString::fromLatin1(kind.ownerField), textId, &row, true) == 0)
-                return row.Name;
-            break;
-        }
-        case 'D': {
-            svDMIB row;
-            if (owners->Find(QStringLiteral("[Text_0ID]"), textId, &row, true) == 0 ||
-                owners->Find(QStringLiteral("[Text_1ID]"), textId, &row, true) == 0)
-                return row.Name;
-            break;
-        }
-        case 142: {
-            svTMIBTAB entry;
-            svTMIB list;
-            CDaoUserRecordset* lists = OwnSet(generator, state, 'T');
-            if (owners->Find(QString::fromLatin1(kind.ownerField), textId, &entry, true) == 0 && lists &&
-                lists->Read(entry.ParentID, &list) == 0)
-                return list.Name;
-            break;
-        }
-        case 'I': {
-            svSYSTEMMSG row;
-            if (owners->Find(QString::fromLatin1(kind.ownerField), textId, &row, true) == 0)
-                return row.Name;
-            break;
-        }
-        default: {
-            svERRORMSG row;
-            if (owners->Find(QString::fromLatin1(kind.ownerField), textId, &row, true) == 0)
-                return row.Name;
-            break;
-        }
-        }
+    CDaoUserRecordset* set = OwnSet(generator, state, code);
+    if (!set)
+        return;
+    Row row;
+    for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row))
+        fn(row);
+}
+
+// The names of the objects that own the texts of a table, by text id: read once, when
+// the first text of the table needs its owner named.
+QHash<int32_t, QString> ownerNames(CCodeGenerator& generator, EmitterState& state, const TextTableKind& kind)
+{
+    QHash<int32_t, QString> names;
+    switch (kind.ownerCode) {
+    case 'P':
+        eachRow<svFTAST>(generator, state, 'P', [&](const svFTAST& r) { names.insert(r.CommonID, r.Name); });
+        break;
+    case 'D': {
+        QHash<int32_t, QString> second;
+        eachRow<svDMIB>(generator, state, 'D', [&](const svDMIB& r) {
+            if (!names.contains(r.Text_0ID))
+                names.insert(r.Text_0ID, r.Name);
+            if (!second.contains(r.Text_1ID))
+                second.insert(r.Text_1ID, r.Name);
+        });
+        for (auto it = second.cbegin(); it != second.cend(); ++it)
+            if (!names.contains(it.key()))
+                names.insert(it.key(), it.value());
+        break;
     }
-    return loadText(TextNoOwner);
+    case 142: {
+        QHash<int32_t, QString> lists;
+        eachRow<svTMIB>(generator, state, 'T', [&](const svTMIB& r) { lists.insert(r.CommonID, r.Name); });
+        eachRow<svTMIBTAB>(generator, state, 142, [&](const svTMIBTAB& r) {
+            if (!names.contains(r.IndexID) && lists.contains(r.ParentID))
+                names.insert(r.IndexID, lists.value(r.ParentID));
+        });
+        break;
+    }
+    case 'I':
+        eachRow<svSYSTEMMSG>(generator, state, 'I', [&](const svSYSTEMMSG& r) {
+            if (!names.contains(r.TextID))
+                names.insert(r.TextID, r.Name);
+        });
+        break;
+    case 'E':
+    case 'F':
+        eachRow<svERRORMSG>(generator, state, kind.ownerCode, [&](const svERRORMSG& r) {
+            if (!names.contains(r.TextID))
+                names.insert(r.TextID, r.Name);
+        });
+        break;
+    default:
+        break;
+    }
+    names.remove(0);
+    return names;
+}
+
+// The font number (0..3) of each text-list text: the [ChrSet] of the first page field
+// that shows its list.
+QHash<int32_t, int> textListFonts(CCodeGenerator& generator, EmitterState& state)
+{
+    QHash<int32_t, int> listFont;
+    eachRow<svFIELD>(generator, state, 141, [&](const svFIELD& f) {
+        if (f.SymLstID > 0 && !listFont.contains(f.SymLstID))
+            listFont.insert(f.SymLstID, f.ChrSet);
+    });
+    QHash<int32_t, int> textFont;
+    eachRow<svTMIBTAB>(generator, state, 142, [&](const svTMIBTAB& e) {
+        const int font = listFont.value(e.ParentID, 0);
+        if (font >= 0 && font <= 3 && !textFont.contains(e.IndexID))
+            textFont.insert(e.IndexID, font);
+    });
+    return textFont;
 }
 
 }  // namespace
@@ -127,19 +169,31 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
         if (rc < 0)
             return rc;
     }
-    const int codePage = generator.document()->panelCodePage();
+    const int codePage = generator.languageCodePage(slot);
+    const QHash<int32_t, int> fontOfText =
+        which == TextTable::Tmib ? textListFonts(generator, state) : QHash<int32_t, int>();
     std::vector<int32_t> ids;
     std::vector<QByteArray> texts;
     ids.reserve(rows.size());
     texts.reserve(rows.size());
+    QString lostText;
     for (const svHEADLINE_TEXT& row : rows) {
         ids.push_back(row.ParentID);
-        texts.push_back(codepage::encode(row.text(languageIndex), codePage));
+        bool lossless = true;
+        texts.push_back(codepage::encode(row.text(languageIndex), codePage, &lossless));
+        if (!lossless && lostText.isEmpty())
+            lostText = row.text(languageIndex);
     }
 
     const size_t count = ids.size();
     std::vector<uint8_t> bytes(count * 2, 0);
     QString language;
+    std::optional<QHash<int32_t, QString>> owners;
+    auto owner = [&](int32_t id) {
+        if (!owners)
+            owners = ownerNames(generator, state, kind);
+        return owners->value(id, loadText(TextNoOwner));
+    };
     for (size_t k = 0; k < count; ++k) {
         uint16_t offset = 0xFFFF;
         if (!texts[k].isEmpty()) {
@@ -150,15 +204,23 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
                 if (language.isEmpty())
                     language = languageName(generator, state, languageIndex);
                 const QString warning =
-                    formatMessage(loadText(TextTooFar), {QString::fromLatin1(texts[k]), loadText(kind.title),
-                                                         ownerName(generator, state, kind, ids[k]), language});
+                    formatMessage(loadText(TextTooFar), {codepage::decode(texts[k], codePage), loadText(kind.title),
+                                                         owner(ids[k]), language});
                 generator.messages().line(warning, 1);
                 ++generator.warningCount();
             }
             bytes.insert(bytes.end(), texts[k].begin(), texts[k].end());
             bytes.push_back(0);
+            AddTextToFont(state.fonts->fontSlots.font(slot * 4 + fontOfText.value(ids[k], 0)), texts[k]);
         }
         putU16(&bytes[k * 2], offset);
+    }
+    if (!lostText.isEmpty()) {
+        // Once per table and language: the rest of its texts lose characters the same way.
+        if (language.isEmpty())
+            language = languageName(generator, state, languageIndex);
+        generator.messages().line(formatMessage(loadText(TextNotInCodePage), {lostText, language, codePage}), 1);
+        ++generator.warningCount();
     }
     if (bytes.empty())
         return 0;

@@ -19,6 +19,7 @@
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
 #include "StoredQueries.h"
+#include "TargetSystemChoice.h"
 #include "RecipeSheetModel.h"
 #include "RecipePageModel.h"
 #include "RemoveTree.h"
@@ -300,6 +301,9 @@ bool addProtocolObjects(CVisuDoc& doc, const DemoProjectIds& ids)
 
 bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolder)
 {
+    // The panel's page as window 1, as choosing the target writes it: the generator
+    // bounds the pages' texts by it.
+    EnsureBaseWindow(doc);
     // German beside English: the texts below carry both, and a translator's round trip
     // (language list, export and import of language texts) has a second language to go to.
     svLNGUDEFTAB german;

@@ -2,6 +2,7 @@
 
 #include "CDeviceDll.h"
 #include "CVisuDoc.h"
+#include "AppContext.h"
 #include "CodePage.h"
 #include "Company.h"
 #include "DocumentSave.h"
@@ -10,12 +11,13 @@
 #include "ProgramVersionText.h"
 #include "SettingsKeys.h"
 
+#include <QDir>
+
 namespace {
 
-// No language definition names the code page of its panel texts yet; the panels of our
-// device family read Windows Latin-1.
+// Texts of a language without a usable first font: Windows Latin-1.
 constexpr int PanelCodePage = 1252;
-constexpr int MachineTextSize = 20;
+constexpr const char* FontSubstituteFile = "fontsubst.ini";
 
 }  // namespace
 
@@ -90,7 +92,7 @@ GeneratorProjectInfo DocumentGenerator::projectInfo() const
     info.anker13Id = c.Anker13ID;
     info.anker14Id = c.Anker14ID;
     info.version = c.Version;
-    info.machineText = codepage::encode(c.MachineText, panelCodePage()).left(MachineTextSize);
+    info.machineText = c.MachineText;
     return info;
 }
 
@@ -111,6 +113,11 @@ std::array<int16_t, 4>& DocumentGenerator::downloadLanguages()
 int DocumentGenerator::graficMode() const { return m_document.graficMode(); }
 
 int DocumentGenerator::panelCodePage() const { return PanelCodePage; }
+
+QStringList DocumentGenerator::fontSubstituteFiles() const
+{
+    return {QDir(appContext().programFolder).filePath(QString::fromLatin1(FontSubstituteFile)), ProgramSettings::file()};
+}
 
 dao::Database* DocumentGenerator::projectDatabase() { return m_document.GetDatabase(); }
 

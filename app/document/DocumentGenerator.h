@@ -31,6 +31,7 @@ public:
     void setPictureBlockSize(int size) override { m_pictureBlockSize = size; }
     int graficMode() const override;
     int panelCodePage() const override;
+    QStringList fontSubstituteFiles() const override;
     dao::Database* projectDatabase() override;
     QList<int32_t> usedFunctionGroups() const override;
     int save() override;

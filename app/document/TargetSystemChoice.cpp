@@ -17,23 +17,6 @@ namespace {
 constexpr unsigned TextTargetSystem = 51219;
 constexpr unsigned TextChooseModel = 53811;
 
-// The page of the panel as the project's window 1, unless the project has one.
-void ensureBaseWindow(CVisuDoc& doc)
-{
-    CDaoUserRecordset* windows = doc.recordset(TabWindow);
-    svWINDOW window;
-    if (!windows || windows->Read(1, &window) == 0 || windows->Read(0, &window) != 0)
-        return;
-    const QRect page = doc.deviceWindowRect(1);
-    window.CommonID = 1;
-    window.Name = windows->GetDefName();
-    window.Left = qint16(page.left());
-    window.Top = qint16(page.top());
-    window.Right = qint16(page.right());
-    window.Bottom = qint16(page.bottom());
-    windows->Write(1, &window);
-}
-
 int chooseAmongModels(CVisuDoc& doc, bool newProject)
 {
     CDeviceDllList& list = doc.deviceList();
@@ -68,11 +51,27 @@ int chooseAmongModels(CVisuDoc& doc, bool newProject)
     common.IsFirstTime = 0;
     if (CDaoUserRecordset* set = doc.GetProjectInfoSet(); set && set->IsInit())
         set->Write(-2, &common);
-    ensureBaseWindow(doc);
+    EnsureBaseWindow(doc);
     return newProject ? WizardFinish : 1;
 }
 
 }  // namespace
+
+void EnsureBaseWindow(CVisuDoc& doc)
+{
+    CDaoUserRecordset* windows = doc.recordset(TabWindow);
+    svWINDOW window;
+    if (!windows || windows->Read(1, &window) == 0 || windows->Read(0, &window) != 0)
+        return;
+    const QRect page = doc.deviceWindowRect(1);
+    window.CommonID = 1;
+    window.Name = windows->GetDefName();
+    window.Left = qint16(page.left());
+    window.Top = qint16(page.top());
+    window.Right = qint16(page.right());
+    window.Bottom = qint16(page.bottom());
+    windows->Write(1, &window);
+}
 
 bool IsUsableDevice(CDeviceDll* device)
 {

@@ -16,3 +16,7 @@ int RunTargetSystemSheet(CVisuDoc& doc, int mode);
 
 // A bound device of a library of version 2.
 bool IsUsableDevice(CDeviceDll* device);
+
+// The panel's page as the project's window 1, unless the project has one: the code
+// generator bounds the page texts by it.
+void EnsureBaseWindow(CVisuDoc& doc);

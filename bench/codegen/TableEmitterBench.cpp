@@ -32,7 +32,9 @@ LargeDocument& largeDocument()
         LargeDocument d;
         const QString path = d.dir.filePath(QStringLiteral("Large.mdb"));
         QString error;
-        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), GeneratedProjectSize(), &error, &d.counts))
+        GeneratedProjectSize size;
+        size.staticTextsPerPage = 2;
+        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), size, &error, &d.counts))
             return d;
         d.doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         if (!d.doc->OpenDatabase(path))
@@ -111,5 +113,55 @@ void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
     state.counters["function groups"] = large.counts.functionGroups;
 }
 BENCHMARK(BM_VariablePageAndFunctionEmitters)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The language steps of one run: page texts and the six text tables of the four download
+// languages (the time the whole step takes, the fonts' characters included).
+void BM_TextTablesAndPageTexts(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument();
+    if (!large.ok) {
+        state.SkipWithError("building the large project failed");
+        return;
+    }
+    DocumentGenerator document(*large.doc);
+    OutputWindowMessages messages;
+    SystemClock clock;
+    CCodeGenerator generator(messages, clock);
+    InstallTableEmitters(generator);
+    double pageTexts = 0;
+    double texts = 0;
+    auto storePage = generator.emitters().storePageTexts;
+    generator.emitters().storePageTexts = [storePage, &pageTexts](CCodeGenerator& g, int slot, int language) {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = storePage(g, slot, language);
+        pageTexts += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    };
+    auto storeText = generator.emitters().storeTextTable;
+    generator.emitters().storeTextTable = [storeText, &texts](CCodeGenerator& g, TextTable table, int slot,
+                                                              int language) {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = storeText(g, table, slot, language);
+        texts += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    };
+    int warnings = 0;
+    for (auto _ : state) {
+        pageTexts = texts = 0;
+        if (generator.RunCodeGenerator(&document) < 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        state.SetIterationTime(pageTexts + texts);
+        warnings = generator.warningCount();
+    }
+    state.counters["page texts ms"] = pageTexts * 1000.0;
+    state.counters["text tables ms"] = texts * 1000.0;
+    state.counters["languages"] = generator.languageSlotCount();
+    state.counters["run warnings"] = warnings;
+    state.counters["texts"] = large.counts.texts;
+    state.counters["pages"] = large.counts.pages;
+}
+BENCHMARK(BM_TextTablesAndPageTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

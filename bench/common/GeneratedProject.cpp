@@ -330,6 +330,29 @@ private:
         return group;
     }
 
+    // One text group per download language, each with the page's static texts.
+    bool staticTexts(const svFTAST& page)
+    {
+        if (m_size.staticTextsPerPage <= 0)
+            return true;
+        svIDTAB groups;
+        groups.ParentID = page.CommonID;
+        for (int l = 0; l < m_size.languages && l < 4; ++l) {
+            groups.id(l) = newId();
+            for (int t = 0; t < m_size.staticTextsPerPage; ++t) {
+                svSTAPAG text;
+                text.ParentID = groups.id(l);
+                text.Left = qint16(8 * t);
+                text.Top = qint16(16 * t);
+                text.ColorID = page.ColorID;
+                text.Text = QStringLiteral("Label %1 (%2)").arg(t + 1).arg(l + 1);
+                if (!ok(m_doc.GetRecordsetForType(138)->Write(0, &text)))
+                    return false;
+            }
+        }
+        return ok(m_doc.GetRecordsetForType('i')->Write(0, &groups));
+    }
+
     bool pages(GeneratedProjectCounts& counts)
     {
         std::size_t variable = 0;
@@ -384,7 +407,8 @@ private:
             page.ColorID = colour.ParentID;
             if (m_size.rawGroups && !(page.DarkID = rawConditions(2, p)))
                 return false;
-            if (!ok(m_doc.recordset(TabFtast)->Write(0, &page)))
+            page.StapagID = page.CommonID;
+            if (!ok(m_doc.recordset(TabFtast)->Write(0, &page)) || !staticTexts(page))
                 return false;
             if (base)
                 m_basePages.push_back(page.CommonID);

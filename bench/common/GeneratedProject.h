@@ -21,6 +21,9 @@ struct GeneratedProjectSize {
     int textListEntries = 3000;
     int entriesPerTextList = 10;
     int languages = 4;
+    // Static texts on each page, in every download language (a VIDTAB row and one text
+    // group per language).
+    int staticTextsPerPage = 0;
     int functionGroups = 3000;  // one on each page, the rest on analog variables
     int connections = 500;
     int graphicLists = 100;

@@ -58,6 +58,7 @@ const char* iconvName(int codePage)
     case 936: return "CP936";
     case 949: return "CP949";
     case 950: return "CP950";
+    case 1361: return "CP1361";
     default: return nullptr;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Conversion between the program's Unicode text and the byte code pages of the panels.
 // Single-byte pages use our own lossless tables (every byte value round-trips);
-// double-byte pages (932, 936, 949, 950) go through iconv.
+// double-byte pages (932, 936, 949, 950, 1361) go through iconv.
 #include <QByteArray>
 #include <QString>
 

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,17 @@ protected:
             common.TargetDLL = library;
             common.TargetDevice = QStringLiteral("FIXTURE");
             EXPECT_EQ(info.Write(-2, &common), 0);
+            // The rendered language fonts alone would fill the fixture's small areas.
+            CDaoUserRecordset languages(VLNGUDEFTAB_Def, db.get());
+            std::vector<svLNGUDEFTAB> rows;
+            svLNGUDEFTAB language;
+            for (int rc = languages.Read(-2, &language); rc == 0; rc = languages.Read(-3, &language))
+                if (language.CommonID >= 1)
+                    rows.push_back(language);
+            for (svLNGUDEFTAB& row : rows) {
+                row.Font1 = row.Font2 = row.Font3 = row.Font4 = QString();
+                EXPECT_EQ(languages.Write(row.CommonID, &row), 0);
+            }
         }
         auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
         EXPECT_TRUE(doc->OpenDatabase(demoPath()));
@@ -214,6 +226,8 @@ TEST_F(Generate, TheDemoProjectGetsItsAreaFilesAndIsSaved)
     EXPECT_EQ(progressSteps, int(generatorOf(*doc).generator().emitters().entries().size()));
     EXPECT_EQ(progressDone, progressSteps);
     EXPECT_EQ(linesWith(QStringLiteral("Memory used:")), 2);
+    // The demo generates cleanly: its pages' texts lie inside window 1, its fonts render.
+    EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
 }
 
 TEST_F(Generate, CodeinfoIsWrittenWhenTheSettingAsksForIt)

@@ -53,7 +53,11 @@ EXPORT const sDeviceDesc* Init(int model)
     put(DeviceDesc::Valid, 1);
     put(DeviceDesc::Family, 2);
     put(DeviceDesc::ModelCount, 1);
+#ifdef FIX_COLOR_COUNT
+    put(DeviceDesc::ColorCount, FIX_COLOR_COUNT);
+#else
     put(DeviceDesc::ColorCount, 16);
+#endif
     g_desc.modelName = "FIXTURE";
     g_desc.applicationAreas = g_application;
     g_desc.bankAreas = g_banks;

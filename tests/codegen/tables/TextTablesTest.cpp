@@ -12,6 +12,11 @@ protected:
         TableEmitterTest::SetUp();
         doc->add('P', page(900, QStringLiteral("Error")));
         doc->info.errorPageId = 900;
+        // No language fonts: the fixture panel's areas hold the text tables alone.
+        svLNGUDEFTAB language;
+        doc->set('L')->Read(1, &language);
+        language.Font1 = language.Font2 = language.Font3 = language.Font4 = QString();
+        doc->set('L')->Write(1, &language);
     }
     void addText(int code, int32_t id, const QString& first, const QString& second = {})
     {

@@ -72,6 +72,7 @@ TEST(CodePage, DoubleBytePagesRoundTripThroughIconv)
         {936, "\xE4\xB8\xAD\xE6\x96\x87", QByteArray("\xD6\xD0\xCE\xC4")},
         {949, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", QByteArray("\xC7\xD1\xB1\xB9\xBE\xEE")},
         {950, "\xE4\xB8\xAD\xE6\x96\x87", QByteArray("\xA4\xA4\xA4\xE5")},
+        {1361, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", QByteArray("\xD0\x65\x8A\x82\xB4\xE1")},  // Johab
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(codepage::isSupported(c.page)) << c.page;
