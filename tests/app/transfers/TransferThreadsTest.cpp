@@ -151,8 +151,9 @@ TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
     EXPECT_EQ(downloadSlots().size(), 2);
     QPointer<CDownloadDlg> window = second->window();
     QTRY_VERIFY_WITH_TIMEOUT(!window || window->windowTitle() == window->caption(1), 10000);
-    if (window)
+    if (window) {
         EXPECT_EQ(window->caption(1), "Demo to COM1 (QP-51)");
+    }
     ASSERT_TRUE(firstDone.count() || firstDone.wait(20000));
     ASSERT_TRUE(secondDone.count() || secondDone.wait(20000));
     EXPECT_TRUE(downloadSlots().isEmpty());
