@@ -262,10 +262,10 @@ PackageInstallation::StepResult PackageInstallation::copyFile(const QString& sou
     return Done;
 }
 
-void PackageInstallation::leavePending(const InstallRow& row, Result& result)
+void PackageInstallation::leavePending(const QString& source, const QString& destination, Result& result)
 {
-    if (!addPendingFile(m_install, row.source, row.destination)) {
-        out(TextNotWritten, {FormatArg(Indent), FormatArg(QDir::toNativeSeparators(row.destination))}, OutError);
+    if (!addPendingFile(m_install, source, destination)) {
+        out(TextNotWritten, {FormatArg(Indent), FormatArg(QDir::toNativeSeparators(destination))}, OutError);
         ++result.errors;
         return;
     }
@@ -291,12 +291,21 @@ bool PackageInstallation::installRow(const InstallRow& row, Result& result)
     if (!row.sourceVersion.isEmpty() && !QFileInfo(row.sourceVersion).isFile())
         return missing(row.sourceVersion);
 
+    const bool versioned = !row.destinationVersion.isEmpty();
     StepResult step = copyFile(row.source, row.destination, row, true, result);
-    if (step == Done && !row.destinationVersion.isEmpty())
-        step = copyFile(row.sourceVersion, row.destinationVersion, row, true, result);
     if (step == InUse) {
-        leavePending(row, result);
+        // The version file waits with its file, so the next start puts both in place.
+        leavePending(row.source, row.destination, result);
+        if (versioned)
+            leavePending(row.sourceVersion, row.destinationVersion, result);
         return false;
+    }
+    if (step == Done && versioned) {
+        step = copyFile(row.sourceVersion, row.destinationVersion, row, true, result);
+        if (step == InUse) {
+            leavePending(row.sourceVersion, row.destinationVersion, result);
+            return false;
+        }
     }
     if (step == NoFolder) {
         out(TextNotWritten, {FormatArg(Indent), FormatArg(QDir::toNativeSeparators(row.destination))}, OutError);

@@ -76,7 +76,7 @@ private:
                         Result& result);
     bool makeFolders(const QString& folder, bool log);
     void appendLog(const QString& line);
-    void leavePending(const InstallRow& row, Result& result);
+    void leavePending(const QString& source, const QString& destination, Result& result);
     QString confined(const QString& folder, const QString& name) const;
 
     QString m_install;

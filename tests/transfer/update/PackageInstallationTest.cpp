@@ -1,6 +1,8 @@
 // Reading a package's contents, the states, and installing into a temporary installation folder.
 #include "PackageInstallation.h"
 #include "PendingInstall.h"
+#include "TempFolderList.h"
+#include "UndeletableFile.h"
 #include "UpdateFixture.h"
 
 #include <QDir>
@@ -217,6 +219,46 @@ TEST_F(Installation, FileInUseWaitsAndTheNextStartFinishesIt)
     EXPECT_TRUE(prompts.prompts()[0].text.startsWith(QLatin1String("T9021")));
 }
 
+TEST_F(Installation, AVersionFileWaitsWithItsFileOrAlone)
+{
+    // a.bin is in use (its version file waits with it); only b's version file is in use.
+    contents("[Contents]\r\nTEXT0=T\r\n[T]\r\nFileName0=a.bin\r\nAppl-Version0=2\r\nDrv-Version0=1\r\n"
+             "FileName1=b.bin\r\nAppl-Version1=2\r\nDrv-Version1=1\r\n");
+    const QString kind = install + QStringLiteral("System_TEXT/");
+    for (const char* name : {"a", "b"}) {
+        write(temp + QLatin1String(name) + QStringLiteral(".bin"), "NEW");
+        write(temp + QLatin1String(name) + QStringLiteral(".DAT"), "[INFO]\r\nVERSION=2/1\r\n");
+        write(kind + QLatin1String(name) + QStringLiteral(".bin"), "OLD");
+        write(kind + QLatin1String(name) + QStringLiteral(".DAT"), "[INFO]\r\nVERSION=1/1\r\n");
+    }
+    PackageInstallation package(install, temp);
+    package.fill();
+    ASSERT_EQ(package.rows().size(), 2);
+    package.moveToBackup = [](const QString& from, const QString& to) {
+        if (from.endsWith(QLatin1String("a.bin")) || from.endsWith(QLatin1String("b.DAT")))
+            return false;
+        return QFile::rename(from, to);
+    };
+    const auto result = package.finish({});
+    EXPECT_TRUE(result.pending);
+    EXPECT_EQ(result.errors, 0);
+    const QString pending = pendingInstallFolder() + u'/';
+    EXPECT_EQ(read(pending + QStringLiteral("a.bin")), "NEW");
+    EXPECT_TRUE(QFileInfo::exists(pending + QStringLiteral("a.DAT")));
+    EXPECT_FALSE(QFileInfo::exists(pending + QStringLiteral("b.bin")));
+    EXPECT_TRUE(QFileInfo::exists(pending + QStringLiteral("b.DAT")));
+    EXPECT_EQ(read(kind + QStringLiteral("b.bin")), "NEW");
+    EXPECT_EQ(PackageInstallation::installedKindVersion(kind + QStringLiteral("a.DAT"), false), QStringLiteral("1/1"));
+
+    finishPendingFiles(install);
+    PrivateProfile::clearCache();
+    EXPECT_EQ(read(kind + QStringLiteral("a.bin")), "NEW");
+    for (const char* name : {"a.DAT", "b.DAT"})
+        EXPECT_EQ(PackageInstallation::installedKindVersion(kind + QLatin1String(name), false), QStringLiteral("2/1"))
+            << name;
+    EXPECT_EQ(QDir(pending).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 TEST_F(Installation, ReportCountsLeftoverFilesAndReplaysTheMirroredLines)
 {
     const QString pending = pendingInstallFolder();
@@ -247,6 +289,35 @@ TEST_F(Installation, EmptyPendingFolderWithoutCountsReportsSuccessAndGoes)
     EXPECT_FALSE(QFileInfo::exists(pending));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(QLatin1String("T9021")));
+}
+
+TEST_F(Installation, AnEmptyPendingFolderThatCannotGoIsRetriedByTheMainWindow)
+{
+    const QString pending = pendingInstallFolder();
+    QDir().mkpath(pending);
+    UndeletableFile held(pending);
+    if (!held.active())
+        GTEST_SKIP() << "holding a folder against deletion needs root and the immutable flag";
+    int timerStarts = 0;
+    setTempFolderRetryStarter([&] { ++timerStarts; });
+    const QString other = dir.filePath(QStringLiteral("gone"));
+    struct Case {
+        QStringList listed;
+        int starts;
+    };
+    // The timer starts with the list's first entry; with others listed it is running already.
+    for (const Case& c : {Case{{}, 1}, Case{{other}, 0}}) {
+        g_aTempFolders = c.listed;
+        timerStarts = 0;
+        const InstallReport report = runInstallationReport(install);
+        EXPECT_FALSE(report.folderRemoved);
+        EXPECT_EQ(g_aTempFolders, c.listed + QStringList{pending});
+        EXPECT_EQ(timerStarts, c.starts) << c.listed.size();
+    }
+    held.release();
+    EXPECT_EQ(g_RetryTempFolders(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pending));
+    setTempFolderRetryStarter({});
 }
 
 }  // namespace
