@@ -55,6 +55,31 @@ TEST_F(Installation, StatesComparedAsText)
     EXPECT_EQ(package.rows()[3].installed, QStringLiteral("----"));
 }
 
+TEST_F(Installation, WithoutAnInstalledCopyTheProgramsOwnCounts)
+{
+    contents("[Contents]\r\nTEXT0=T\r\n[T]\r\nFileName0=a.bin\r\nAppl-Version0=2\r\nDrv-Version0=1\r\n"
+             "FileName1=b.bin\r\nAppl-Version1=2\r\nDrv-Version1=1\r\n"
+             "[System]\r\nFileName0=Go.fct\r\nAppl-Version0=1.1\r\nLocation0=Funct/Go.fct\r\n");
+    const QString program = dir.filePath(QStringLiteral("program")) + u'/';
+    // The program ships newer copies; a, once installed, counts with the installed version.
+    write(program + QStringLiteral("System_TEXT/a.DAT"), "[INFO]\r\nVERSION=3/1\r\n");
+    write(program + QStringLiteral("System_TEXT/b.DAT"), "[INFO]\r\nVERSION=3/1\r\n");
+    write(install + QStringLiteral("System_TEXT/a.DAT"), "[INFO]\r\nVERSION=1/1\r\n");
+    write(program + QStringLiteral("Funct/Go.fct"), "[Function]\r\nNumber=1\r\nVersion=1.2\r\n");
+    PackageInstallation package(install, temp, program);
+    package.fill();
+    ASSERT_EQ(package.rows().size(), 3);
+    const quint16 states[] = {StateNewer, StateOlder, StateOlder};
+    const char* installed[] = {"1/1", "3/1", "1.2"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(package.rows()[i].state, states[i]) << i;
+        EXPECT_EQ(package.rows()[i].installed, QLatin1String(installed[i])) << i;
+        EXPECT_EQ(package.rows()[i].ticked, states[i] == StateNewer) << i;
+    }
+    // The destination stays in the installation folder.
+    EXPECT_EQ(package.rows()[2].destination, install + QStringLiteral("Funct/Go.fct"));
+}
+
 TEST_F(Installation, DatedVisuVersionFilesCountWithTheirHighestVersion)
 {
     const QString folder = install + QStringLiteral("System_VISU/");
