@@ -16,14 +16,19 @@ std::function<void()>& retryStarter()
 
 void setTempFolderRetryStarter(std::function<void()> start) { retryStarter() = std::move(start); }
 
+void startTempFolderRetry()
+{
+    if (retryStarter())
+        retryStarter()();
+}
+
 void rememberTempFolder(const QString& path)
 {
     if (path.isEmpty())
         return;
     if (!g_aTempFolders.contains(path))
         g_aTempFolders.append(path);
-    if (retryStarter())
-        retryStarter()();
+    startTempFolderRetry();
 }
 
 int g_RetryTempFolders()

@@ -15,6 +15,8 @@ inline constexpr int TempFolderRetryPeriodMs = 10000;
 void rememberTempFolder(const QString& path);
 // The main window's way to start timer TempFolderTimerId; without one nothing is started.
 void setTempFolderRetryStarter(std::function<void()> start);
+// Starts the main window's timer TempFolderTimerId (when there is a main window).
+void startTempFolderRetry();
 // One timer tick: drops every listed folder that is gone or can now be deleted.
 // Returns how many remain; at 0 the timer can be killed.
 int g_RetryTempFolders();

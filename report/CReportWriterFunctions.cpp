@@ -30,14 +30,22 @@ QString CReportWriter::GetLanguageKey()
     return name;
 }
 
-// The function's name from its definition file in the program's function folder. A file
-// name that would leave that folder counts as a missing file.
+// The function's name from its definition file: an updated one in the installation's
+// function folder, else the program's. A file name that would leave the folder counts as a
+// missing file.
 QString CReportWriter::functionName(const svFUNCT& function, QString* path) const
 {
     path->clear();
-    const QString folder = m_doc.functionFolder();
-    if (!folder.isEmpty() && !function.FktFile.trimmed().isEmpty())
-        *path = findCaseBlind(folder, toSlashes(function.FktFile.trimmed()));
+    const QString file = toSlashes(function.FktFile.trimmed());
+    for (const QString& folder : {m_doc.installedFunctionFolder(), m_doc.functionFolder()}) {
+        if (folder.isEmpty() || file.isEmpty())
+            continue;
+        const QString found = findCaseBlind(folder, file);
+        if (!found.isEmpty() && QFileInfo(found).isFile()) {
+            *path = found;
+            break;
+        }
+    }
     if (path->isEmpty())
         return QString();
     return PrivateProfile(*path).getString(QStringLiteral("Function"), GetLanguageKey(), QString(), 255);

@@ -80,6 +80,8 @@ public:
     virtual QImage renderPrintRecord(qint32 printRecordId) { return {}; }
     // The program's folder of function definition files, with its closing separator.
     virtual QString functionFolder() const { return {}; }
+    // Updated function definition files, looked at before the program's own; empty for none.
+    virtual QString installedFunctionFolder() const { return {}; }
     // The program's folder (its "Grafic" folder holds the shared pictures), with its closing
     // separator; empty when unknown.
     virtual QString programFolder() const { return {}; }

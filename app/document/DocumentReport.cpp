@@ -114,7 +114,18 @@ QImage DocumentReport::renderPrintRecord(qint32 printRecordId)
     return render ? render(&m_doc, printRecordId) : framedPanel(panelPageSize());
 }
 
-QString DocumentReport::functionFolder() const { return m_doc.functionCatalogue().programFunctionFolder(); }
+// The catalogue knows the folders once built; a report may come before anything built it.
+QString DocumentReport::functionFolder() const
+{
+    m_doc.UpdateProjectPaths();
+    return m_doc.functionCatalogue().programFunctionFolder();
+}
+
+QString DocumentReport::installedFunctionFolder() const
+{
+    m_doc.UpdateProjectPaths();
+    return m_doc.functionCatalogue().installedFunctionFolder();
+}
 
 QString DocumentReport::programFolder() const { return appContext().programFolder; }
 

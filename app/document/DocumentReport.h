@@ -24,6 +24,7 @@ public:
     QImage renderPage(qint32 pageId) override;
     QImage renderPrintRecord(qint32 printRecordId) override;
     QString functionFolder() const override;
+    QString installedFunctionFolder() const override;
     QString programFolder() const override;
 
 private:

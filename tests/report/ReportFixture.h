@@ -74,6 +74,7 @@ public:
     QStringList progressItems;
     QSize panel{320, 240};
     QString functions;  // the function folder
+    QString installedFunctions;  // updated function files, found first
     int renders = 0;
     // Pages and print records drawn as a renderer stand-in draws them: background and frame.
     QImage frame() const
@@ -109,6 +110,7 @@ public:
     QImage renderPage(qint32) override { return ++renders, frame(); }
     QImage renderPrintRecord(qint32) override { return ++renders, frame(); }
     QString functionFolder() const override { return functions; }
+    QString installedFunctionFolder() const override { return installedFunctions; }
     std::unique_ptr<ReportProgress> openProgress(int* error) override
     {
         return std::make_unique<RecordingProgress>([this, error](int item, const QString& text) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -25,14 +26,22 @@ constexpr qint64 ReadBuffer = 64 * 1024;
 
 int g_idleTimeout = 60000;
 
-DialUpBinding standIn()
+// Offline only when the system's network information says so; without a backend, or when
+// it cannot tell, the fetch goes ahead and a network error names what went wrong.
+int systemConnectedState(unsigned* flags, unsigned)
+{
+    if (flags)
+        *flags = 0;  // dial-up links are the system's business: never a modem to dial here
+    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        return 1;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    return info && info->reachability() == QNetworkInformation::Reachability::Disconnected ? 0 : 1;
+}
+
+DialUpBinding systemConnection()
 {
     DialUpBinding binding;
-    binding.getConnectedState = [](unsigned* flags, unsigned) {
-        if (flags)
-            *flags = 0;
-        return 1;
-    };
+    binding.getConnectedState = systemConnectedState;
     binding.autodial = [](unsigned, unsigned) { return 0; };
     binding.hangup = [](unsigned) {};
     return binding;
@@ -40,7 +49,7 @@ DialUpBinding standIn()
 
 DialUpBinding& binding()
 {
-    static DialUpBinding b = standIn();
+    static DialUpBinding b = systemConnection();
     return b;
 }
 
@@ -60,7 +69,7 @@ bool isLocalPath(const QString& url) { return url.startsWith(u'/') || startsWith
 
 DialUpBinding& dialUpBinding() { return binding(); }
 
-void resetDialUpBinding() { binding() = standIn(); }
+void resetDialUpBinding() { binding() = systemConnection(); }
 
 bool isTrustedUpdatePath(const QString& path)
 {

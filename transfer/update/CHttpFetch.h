@@ -44,9 +44,10 @@ private:
     QString m_url;
 };
 
-// The dial-up binding. The outside dial-up library is not part of this system: its
-// stand-in reports "online, no modem", so nothing is dialled and nothing hung up.
-// Tests replace the entries.
+// The dial-up binding. On Linux the program dials nothing: modem and other links are set up
+// by the system. The system connection binding reports online unless the system's network
+// information says disconnected, and never a modem, so an offline fetch ends with
+// NotOnline without dialling and nothing is hung up. Tests replace the entries.
 struct DialUpBinding {
     std::function<int(unsigned* flags, unsigned reserved)> getConnectedState;
     std::function<int(unsigned flags, unsigned reserved)> autodial;
@@ -58,7 +59,7 @@ inline constexpr unsigned ConnectionModem = 0x01;
 inline constexpr unsigned ConnectionModemBusy = 0x08;
 
 DialUpBinding& dialUpBinding();
-// Back to the stand-in.
+// Back to the system connection binding.
 void resetDialUpBinding();
 
 // Credentials and program files may only travel over a checked connection: an https

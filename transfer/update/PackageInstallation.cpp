@@ -55,9 +55,18 @@ QString datName(const QString& path)
 
 }  // namespace
 
-PackageInstallation::PackageInstallation(QString installFolder, QString tempFolder)
-    : m_install(withSlash(installFolder)), m_temp(withSlash(tempFolder))
+PackageInstallation::PackageInstallation(QString installFolder, QString tempFolder, QString programFolder)
+    : m_install(withSlash(installFolder)), m_temp(withSlash(tempFolder)),
+      m_program(programFolder.isEmpty() ? QString() : withSlash(programFolder))
 {
+}
+
+// The program folder's file at the destination's place; empty without one.
+QString PackageInstallation::programCopy(const QString& destination) const
+{
+    if (m_program.isEmpty() || destination.isEmpty() || !destination.startsWith(m_install))
+        return {};
+    return confinedPath(m_program, destination.mid(m_install.size()));
 }
 
 bool PackageInstallation::hasContents() const { return QFileInfo::exists(m_temp + contentsName()); }
@@ -141,8 +150,13 @@ void PackageInstallation::addKindRows(const QString& kind)
             row.sourceVersion = row.source.isEmpty() ? QString() : datName(row.source);
             row.destination = confined(kindFolder, file);
             row.destinationVersion = row.destination.isEmpty() ? QString() : datName(row.destination);
-            const QString installed =
-                row.destination.isEmpty() ? QString() : installedKindVersion(row.destinationVersion, visu);
+            // Without an installed copy the program's own is the one in use.
+            QString installed = row.destination.isEmpty() ? QString() : installedKindVersion(row.destinationVersion, visu);
+            if (installed.isEmpty() && !row.destination.isEmpty()) {
+                const QString program = programCopy(row.destinationVersion);
+                if (!program.isEmpty())
+                    installed = installedKindVersion(program, visu);
+            }
             if (installed.isEmpty()) {
                 row.state = StateNew;
                 row.installed = NoVersion;
@@ -180,7 +194,13 @@ void PackageInstallation::addSystemRows()
         row.source = confinedPath(m_temp, file);
         row.destination = confined(m_install, target);
         QString description, installed = NoVersion;
-        const bool exists = !row.destination.isEmpty() && g_GetVersion(row.destination, &description, &installed) != 0;
+        QString inUse = row.destination;
+        if (!inUse.isEmpty() && !QFileInfo::exists(inUse)) {
+            const QString program = programCopy(inUse);
+            if (!program.isEmpty() && QFileInfo::exists(program))
+                inUse = program;
+        }
+        const bool exists = !inUse.isEmpty() && g_GetVersion(inUse, &description, &installed) != 0;
         row.installed = installed.isEmpty() ? NoVersion : installed;
         if (!exists) {
             row.state = StateNew;
@@ -262,10 +282,10 @@ PackageInstallation::StepResult PackageInstallation::copyFile(const QString& sou
     return Done;
 }
 
-void PackageInstallation::leavePending(const InstallRow& row, Result& result)
+void PackageInstallation::leavePending(const QString& source, const QString& destination, Result& result)
 {
-    if (!addPendingFile(m_install, row.source, row.destination)) {
-        out(TextNotWritten, {FormatArg(Indent), FormatArg(QDir::toNativeSeparators(row.destination))}, OutError);
+    if (!addPendingFile(m_install, source, destination)) {
+        out(TextNotWritten, {FormatArg(Indent), FormatArg(QDir::toNativeSeparators(destination))}, OutError);
         ++result.errors;
         return;
     }
@@ -291,12 +311,21 @@ bool PackageInstallation::installRow(const InstallRow& row, Result& result)
     if (!row.sourceVersion.isEmpty() && !QFileInfo(row.sourceVersion).isFile())
         return missing(row.sourceVersion);
 
+    const bool versioned = !row.destinationVersion.isEmpty();
     StepResult step = copyFile(row.source, row.destination, row, true, result);
-    if (step == Done && !row.destinationVersion.isEmpty())
-        step = copyFile(row.sourceVersion, row.destinationVersion, row, true, result);
     if (step == InUse) {
-        leavePending(row, result);
+        // The version file waits with its file, so the next start puts both in place.
+        leavePending(row.source, row.destination, result);
+        if (versioned)
+            leavePending(row.sourceVersion, row.destinationVersion, result);
         return false;
+    }
+    if (step == Done && versioned) {
+        step = copyFile(row.sourceVersion, row.destinationVersion, row, true, result);
+        if (step == InUse) {
+            leavePending(row.sourceVersion, row.destinationVersion, result);
+            return false;
+        }
     }
     if (step == NoFolder) {
         out(TextNotWritten, {FormatArg(Indent), FormatArg(QDir::toNativeSeparators(row.destination))}, OutError);

@@ -44,7 +44,9 @@ public:
         int warnings = 0;
     };
 
-    PackageInstallation(QString installFolder, QString tempFolder);
+    // programFolder: where the program's own copies live; what is installed counts first,
+    // else the program's copy (empty: the installation folder alone).
+    PackageInstallation(QString installFolder, QString tempFolder, QString programFolder = QString());
 
     static QString contentsName() { return QStringLiteral("Version.nfo"); }
     bool hasContents() const;
@@ -76,10 +78,12 @@ private:
                         Result& result);
     bool makeFolders(const QString& folder, bool log);
     void appendLog(const QString& line);
-    void leavePending(const InstallRow& row, Result& result);
+    void leavePending(const QString& source, const QString& destination, Result& result);
     QString confined(const QString& folder, const QString& name) const;
+    QString programCopy(const QString& destination) const;
 
     QString m_install;
     QString m_temp;
+    QString m_program;
     QList<InstallRow> m_rows;
 };

@@ -148,8 +148,14 @@ InstallReport runInstallationReport(const QString& installFolder)
     if (report.leftFiles == 0) {
         g_DeleteRecursive(pending);
         report.folderRemoved = !QFileInfo::exists(pending);
-        if (!report.folderRemoved)
-            rememberTempFolder(pending);
+        if (!report.folderRemoved) {
+            // The main window retries the deletion; its timer starts with the list's first entry
+            // (it is running already while the list holds others).
+            if (!g_aTempFolders.contains(pending))
+                g_aTempFolders.append(pending);
+            if (g_aTempFolders.size() == 1)
+                startTempFolderRetry();
+        }
     } else {
         reportPendingLeft(pending, installFolder, loadText(TextApplication));
     }

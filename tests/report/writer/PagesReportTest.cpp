@@ -325,6 +325,27 @@ TEST_F(PagesReport, FunctionTextsPrintOneLinePerParameter)
     }
 }
 
+TEST_F(PagesReport, AnUpdatedFunctionFileComesBeforeTheProgramsOwn)
+{
+    fct(QStringLiteral("Go.fct"), QStringLiteral("[Function]\nGB=Old go\n"));
+    fct(QStringLiteral("Stay.fct"), QStringLiteral("[Function]\nGB=Program only\n"));
+    doc.installedFunctions = dir.filePath(QStringLiteral("installed/Funct")) + u'/';
+    QDir().mkpath(doc.installedFunctions);
+    QFile updated(doc.installedFunctions + QStringLiteral("GO.FCT"));
+    ASSERT_TRUE(updated.open(QIODevice::WriteOnly));
+    updated.write("[Function]\nGB=New go\n");
+    updated.close();
+    static const int widths[] = {200, 283, 283, 233, -1};
+    for (auto [file, shown] : {std::pair{"go.fct", "New go"}, {"Stay.fct", "Program only"}}) {
+        ReportOptions options;
+        auto writer = fileWriter(&options);
+        svFUNCT f;
+        f.FktFile = QLatin1String(file);
+        writer->WriteFunctionText(f, 2, widths);
+        EXPECT_TRUE(written(*writer).contains(QByteArray(shown) + "\\tab")) << file << "\n" << written(*writer).constData();
+    }
+}
+
 TEST_F(PagesReport, APageBreakReindentsTheFunctionName)
 {
     fct(QStringLiteral("One.fct"), QStringLiteral("[Function]\nGB=Only\n[Parameter1]\nGB=Value\n"));

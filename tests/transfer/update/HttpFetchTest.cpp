@@ -122,6 +122,20 @@ TEST_F(HttpFetchTest, ConnectionStatesOfTheDialUpBinding)
     EXPECT_TRUE(modem.dialled());
 }
 
+TEST_F(HttpFetchTest, TheSystemConnectionNeverDials)
+{
+    resetDialUpBinding();
+    const DialUpBinding& system = dialUpBinding();
+    ASSERT_TRUE(system.complete());  // the server source is offered
+    unsigned flags = ~0u;
+    system.getConnectedState(&flags, 0);
+    EXPECT_EQ(flags, 0u);  // never a modem, so an offline fetch gives 508 at once
+    EXPECT_EQ(system.autodial(1, 0), 0);
+    server.answer = LoopbackServer::ok("X");
+    CHttpFetch fetch(server.base() + QStringLiteral("v.kvx"), local, QString(), QString(), QString());
+    EXPECT_FALSE(fetch.dialled());
+}
+
 TEST_F(HttpFetchTest, LocalFileIsCopiedAndAMissingOneGives404)
 {
     const QString source = dir.filePath(QStringLiteral("Source.KVX"));

@@ -1,6 +1,8 @@
 // Reading a package's contents, the states, and installing into a temporary installation folder.
 #include "PackageInstallation.h"
 #include "PendingInstall.h"
+#include "TempFolderList.h"
+#include "UndeletableFile.h"
 #include "UpdateFixture.h"
 
 #include <QDir>
@@ -51,6 +53,31 @@ TEST_F(Installation, StatesComparedAsText)
     }
     EXPECT_EQ(package.rows()[0].installed, QStringLiteral("2.10/1.00"));
     EXPECT_EQ(package.rows()[3].installed, QStringLiteral("----"));
+}
+
+TEST_F(Installation, WithoutAnInstalledCopyTheProgramsOwnCounts)
+{
+    contents("[Contents]\r\nTEXT0=T\r\n[T]\r\nFileName0=a.bin\r\nAppl-Version0=2\r\nDrv-Version0=1\r\n"
+             "FileName1=b.bin\r\nAppl-Version1=2\r\nDrv-Version1=1\r\n"
+             "[System]\r\nFileName0=Go.fct\r\nAppl-Version0=1.1\r\nLocation0=Funct/Go.fct\r\n");
+    const QString program = dir.filePath(QStringLiteral("program")) + u'/';
+    // The program ships newer copies; a, once installed, counts with the installed version.
+    write(program + QStringLiteral("System_TEXT/a.DAT"), "[INFO]\r\nVERSION=3/1\r\n");
+    write(program + QStringLiteral("System_TEXT/b.DAT"), "[INFO]\r\nVERSION=3/1\r\n");
+    write(install + QStringLiteral("System_TEXT/a.DAT"), "[INFO]\r\nVERSION=1/1\r\n");
+    write(program + QStringLiteral("Funct/Go.fct"), "[Function]\r\nNumber=1\r\nVersion=1.2\r\n");
+    PackageInstallation package(install, temp, program);
+    package.fill();
+    ASSERT_EQ(package.rows().size(), 3);
+    const quint16 states[] = {StateNewer, StateOlder, StateOlder};
+    const char* installed[] = {"1/1", "3/1", "1.2"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(package.rows()[i].state, states[i]) << i;
+        EXPECT_EQ(package.rows()[i].installed, QLatin1String(installed[i])) << i;
+        EXPECT_EQ(package.rows()[i].ticked, states[i] == StateNewer) << i;
+    }
+    // The destination stays in the installation folder.
+    EXPECT_EQ(package.rows()[2].destination, install + QStringLiteral("Funct/Go.fct"));
 }
 
 TEST_F(Installation, DatedVisuVersionFilesCountWithTheirHighestVersion)
@@ -217,6 +244,46 @@ TEST_F(Installation, FileInUseWaitsAndTheNextStartFinishesIt)
     EXPECT_TRUE(prompts.prompts()[0].text.startsWith(QLatin1String("T9021")));
 }
 
+TEST_F(Installation, AVersionFileWaitsWithItsFileOrAlone)
+{
+    // a.bin is in use (its version file waits with it); only b's version file is in use.
+    contents("[Contents]\r\nTEXT0=T\r\n[T]\r\nFileName0=a.bin\r\nAppl-Version0=2\r\nDrv-Version0=1\r\n"
+             "FileName1=b.bin\r\nAppl-Version1=2\r\nDrv-Version1=1\r\n");
+    const QString kind = install + QStringLiteral("System_TEXT/");
+    for (const char* name : {"a", "b"}) {
+        write(temp + QLatin1String(name) + QStringLiteral(".bin"), "NEW");
+        write(temp + QLatin1String(name) + QStringLiteral(".DAT"), "[INFO]\r\nVERSION=2/1\r\n");
+        write(kind + QLatin1String(name) + QStringLiteral(".bin"), "OLD");
+        write(kind + QLatin1String(name) + QStringLiteral(".DAT"), "[INFO]\r\nVERSION=1/1\r\n");
+    }
+    PackageInstallation package(install, temp);
+    package.fill();
+    ASSERT_EQ(package.rows().size(), 2);
+    package.moveToBackup = [](const QString& from, const QString& to) {
+        if (from.endsWith(QLatin1String("a.bin")) || from.endsWith(QLatin1String("b.DAT")))
+            return false;
+        return QFile::rename(from, to);
+    };
+    const auto result = package.finish({});
+    EXPECT_TRUE(result.pending);
+    EXPECT_EQ(result.errors, 0);
+    const QString pending = pendingInstallFolder() + u'/';
+    EXPECT_EQ(read(pending + QStringLiteral("a.bin")), "NEW");
+    EXPECT_TRUE(QFileInfo::exists(pending + QStringLiteral("a.DAT")));
+    EXPECT_FALSE(QFileInfo::exists(pending + QStringLiteral("b.bin")));
+    EXPECT_TRUE(QFileInfo::exists(pending + QStringLiteral("b.DAT")));
+    EXPECT_EQ(read(kind + QStringLiteral("b.bin")), "NEW");
+    EXPECT_EQ(PackageInstallation::installedKindVersion(kind + QStringLiteral("a.DAT"), false), QStringLiteral("1/1"));
+
+    finishPendingFiles(install);
+    PrivateProfile::clearCache();
+    EXPECT_EQ(read(kind + QStringLiteral("a.bin")), "NEW");
+    for (const char* name : {"a.DAT", "b.DAT"})
+        EXPECT_EQ(PackageInstallation::installedKindVersion(kind + QLatin1String(name), false), QStringLiteral("2/1"))
+            << name;
+    EXPECT_EQ(QDir(pending).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 TEST_F(Installation, ReportCountsLeftoverFilesAndReplaysTheMirroredLines)
 {
     const QString pending = pendingInstallFolder();
@@ -247,6 +314,35 @@ TEST_F(Installation, EmptyPendingFolderWithoutCountsReportsSuccessAndGoes)
     EXPECT_FALSE(QFileInfo::exists(pending));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(QLatin1String("T9021")));
+}
+
+TEST_F(Installation, AnEmptyPendingFolderThatCannotGoIsRetriedByTheMainWindow)
+{
+    const QString pending = pendingInstallFolder();
+    QDir().mkpath(pending);
+    UndeletableFile held(pending);
+    if (!held.active())
+        GTEST_SKIP() << "holding a folder against deletion needs root and the immutable flag";
+    int timerStarts = 0;
+    setTempFolderRetryStarter([&] { ++timerStarts; });
+    const QString other = dir.filePath(QStringLiteral("gone"));
+    struct Case {
+        QStringList listed;
+        int starts;
+    };
+    // The timer starts with the list's first entry; with others listed it is running already.
+    for (const Case& c : {Case{{}, 1}, Case{{other}, 0}}) {
+        g_aTempFolders = c.listed;
+        timerStarts = 0;
+        const InstallReport report = runInstallationReport(install);
+        EXPECT_FALSE(report.folderRemoved);
+        EXPECT_EQ(g_aTempFolders, c.listed + QStringList{pending});
+        EXPECT_EQ(timerStarts, c.starts) << c.listed.size();
+    }
+    held.release();
+    EXPECT_EQ(g_RetryTempFolders(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pending));
+    setTempFolderRetryStarter({});
 }
 
 }  // namespace

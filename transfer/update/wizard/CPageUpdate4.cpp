@@ -1,3 +1,4 @@
+#include "AppContext.h"
 #include "ArchiveSinks.h"
 #include "CDlgFourButtons.h"
 #include "CHttpFetch.h"
@@ -87,7 +88,9 @@ bool CPageUpdate4::OnSetActive()
         }
         unpackInto(copy, temp);
         m_strLastCopy = copy;
-        m_installation = std::make_unique<PackageInstallation>(installationFolder(), temp);
+        const QString program = appContext().programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                      : appContext().programFolder;
+        m_installation = std::make_unique<PackageInstallation>(installationFolder(), temp, program);
         if (!m_installation->hasContents()) {
             m_sheet->setEnabled(true);
             waiting.close();
