@@ -11,6 +11,7 @@
 #include "InstallPropertySheets.h"
 #include "ControlIds.h"
 #include "ModalDialogs.h"
+#include "PropertyEntries.h"
 #include "QStringPrint.h"
 #include "ViewFixture.h"
 
@@ -44,6 +45,13 @@ protected:
         return folder;
     }
 };
+
+// Types into a combo's field as a user does (the picker learns the name from the edit).
+void typeInto(QComboBox* combo, const QString& text)
+{
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), text);
+}
 
 }  // namespace
 
@@ -107,7 +115,7 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
     QListWidget* list = page->list();
 
     auto addCondition = [&](int op, const QString& value) {
-        element->setEditText(QStringLiteral("Temperature"));
+        typeInto(element, QStringLiteral("Temperature"));
         op1->setCurrentIndex(op);
         constant->setText(value);
         // Return accepts the condition instead of closing the sheet.
@@ -152,6 +160,48 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
     ASSERT_EQ(set.records().size(), 1u);
     EXPECT_EQ(set.records()[0].Mib1.toString(), QStringLiteral("K90"));
     EXPECT_EQ(set.records()[0].MibID, ids.temperature);
+    sheet.reject();
+}
+
+// A name typed that no variable has yet opens the variable's sheet; the condition takes the
+// variable made there, and nothing is accepted when the sheet made none.
+TEST_F(CollectionViewTest, AnUnknownElementNameIsCreatedThroughItsSheet)
+{
+    QList<QString> asked;
+    qint32 made = 0;
+    propertyEntries().OnPropertyAMIB = [&](CVisuDoc*, const QString* name) -> long {
+        asked.append(name ? *name : QString());
+        if (name && *name == QStringLiteral("Level9"))
+            made = addAnalog(*name);
+        return made;
+    };
+    CDark set;
+    PropertySheet sheet(QStringLiteral("Page"));
+    auto* page = new CPageDark(doc.get(), set, false, &sheet);
+    sheet.AddPage(page, page->windowTitle());
+    sheet.show();
+    QApplication::processEvents();
+    auto* element = qobject_cast<QComboBox*>(GetDlgItem(page, 1145));
+    auto* op1 = qobject_cast<QComboBox*>(GetDlgItem(page, 1827));
+    auto* constant = qobject_cast<QLineEdit*>(GetDlgItem(page, 1006));
+    ASSERT_TRUE(element && op1 && constant);
+
+    typeInto(element, QStringLiteral("Nowhere"));
+    op1->setCurrentIndex(5);
+    constant->setText(QStringLiteral("80"));
+    EXPECT_FALSE(page->AcceptCondition());
+    EXPECT_EQ(asked, QList<QString>{QStringLiteral("Nowhere")});
+    EXPECT_TRUE(prompts.prompts().last().caption.endsWith(QStringLiteral("51213")));
+    EXPECT_EQ(page->list()->count(), 1) << "nothing accepted";
+
+    typeInto(element, QStringLiteral("Level9"));
+    ASSERT_TRUE(page->AcceptCondition());
+    ASSERT_GT(made, 0);
+    ASSERT_EQ(page->list()->count(), 2);
+    EXPECT_EQ(page->list()->item(1)->text(), QStringLiteral("Level9 > 80"));
+    page->StoreConditions();
+    ASSERT_EQ(set.records().size(), 1u);
+    EXPECT_EQ(set.records()[0].MibID, made);
     sheet.reject();
 }
 
