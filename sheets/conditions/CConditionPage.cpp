@@ -158,7 +158,14 @@ void CConditionPage::collect()
 
 bool CConditionPage::createUnknown(CCBObjektNameEdit* picker, char letter)
 {
-    if ((letter != 'A' && letter != 'D') || picker->currentText().trimmed().isEmpty() || picker->GetID() > 0)
+    const QString text = picker->currentText();
+    if ((letter != 'A' && letter != 'D') || text.trimmed().isEmpty())
+        return true;
+    const long id = picker->GetID();
+    // Filling the list on first use may show the name the picker was bound to instead.
+    if (picker->currentText() != text)
+        picker->setEditText(text);
+    if (id > 0)
         return true;
     if (picker->ValidateOrCreate(letter, m_doc, nullptr) > 0)
         return true;
