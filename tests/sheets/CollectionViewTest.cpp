@@ -3,6 +3,7 @@
 // edited, deleted and left unaccepted on the condition page.
 #include "SheetFixture.h"
 
+#include "CCBObjektName.h"
 #include "CDark.h"
 #include "CMibListCtrl.h"
 #include "CMibRefListCtrl.h"
@@ -239,4 +240,61 @@ TEST_F(CollectionFromListTest, OpeningTheReadingsRowShowsItsElements)
     EXPECT_EQ(shown, QStringLiteral("Readings"));
     EXPECT_EQ(elements, 2);
     EXPECT_TRUE(indexHidden);
+}
+
+// The name combo's menu in the stand-alone sheet: Copy makes the shown collection a new one
+// under a unique name, New starts an empty one; the original stays as it was.
+TEST_F(CollectionFromListTest, CopyAndNewFromTheNameCombo)
+{
+    doc->setCurrentCommand(SheetCommand::Edit);
+    doc->setCurrentObjectId(ids.readings);
+    auto uses = [&](qint32 id) { return doc->GetStructSetForType('A')->GetCounter(id); };
+    const int temperatureUses = uses(ids.temperature), pressureUses = uses(ids.pressure);
+    {
+        CSheetCollection sheet(doc.get());
+        ASSERT_EQ(sheet.Init(doc.get()), 0);
+        ASSERT_EQ(sheet.Read(ids.readings), 0);
+        sheet.show();
+        CPageCollection* page = sheet.page();
+        page->nameCombo()->OnEditCopy();
+        EXPECT_EQ(page->nameCombo()->currentText(), QStringLiteral("Readings_0"));
+        EXPECT_EQ(page->elementList()->GetItemCount(), 2);
+        EXPECT_TRUE(page->nameCombo()->m_wOptions & OBJNAME_LOCKED) << "new-object mode";
+        sheet.okButton()->click();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        const qint32 copy = sheet.ResultId();
+        ASSERT_GT(copy, 0);
+        EXPECT_NE(copy, ids.readings);
+        svCOLLECTION original, copied;
+        ASSERT_EQ(doc->recordset(TabCollection)->Read(ids.readings, &original), 0);
+        ASSERT_EQ(doc->recordset(TabCollection)->Read(copy, &copied), 0);
+        EXPECT_EQ(original.Name, QStringLiteral("Readings"));
+        EXPECT_EQ(copied.Name, QStringLiteral("Readings_0"));
+        EXPECT_EQ(copied.MIBListID, copy);
+        EXPECT_EQ(copied.UseCount, 0);
+        QList<qint32> originalRows, copiedRows;
+        svMibList row;
+        for (int rc = doc->recordset(TabMibList)->Read(original.MIBListID, &row); rc == 0;
+             rc = doc->recordset(TabMibList)->Read(-1, &row))
+            originalRows.append(row.MibID);
+        for (int rc = doc->recordset(TabMibList)->Read(copy, &row); rc == 0;
+             rc = doc->recordset(TabMibList)->Read(-1, &row))
+            copiedRows.append(row.MibID);
+        EXPECT_EQ(copiedRows, originalRows);
+        EXPECT_EQ(originalRows.size(), 2);
+        EXPECT_EQ(uses(ids.temperature), temperatureUses + 1);
+        EXPECT_EQ(uses(ids.pressure), pressureUses + 1);
+    }
+    {
+        CSheetCollection sheet(doc.get());
+        ASSERT_EQ(sheet.Init(doc.get()), 0);
+        ASSERT_EQ(sheet.Read(ids.readings), 0);
+        sheet.show();
+        CPageCollection* page = sheet.page();
+        page->nameCombo()->OnEditNew();
+        EXPECT_EQ(page->elementList()->GetItemCount(), 0);
+        EXPECT_NE(page->nameCombo()->currentText(), QStringLiteral("Readings"));
+        sheet.reject();
+    }
+    EXPECT_EQ(uses(ids.temperature), temperatureUses + 1) << "the new collection was not stored";
 }
