@@ -1,4 +1,5 @@
 #include "DemoProject.h"
+#include "DemoConditions.h"
 
 #include "AppContext.h"
 #include "CDAOStructSet.h"
@@ -629,7 +630,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.basePage);
     if (!addPageObjects(doc, ids.startPage, fillStartPage) || !addStartPageFields(doc, ids) ||
-        !addStartPageTouchField(doc, ids))
+        !addStartPageTouchField(doc, ids) || !addStartPageConditions(doc, ids))
         return false;
 
     // The PLC driver on the panel's first serial port; no protocol chosen yet, so the

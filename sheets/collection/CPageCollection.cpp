@@ -1,5 +1,6 @@
 #include "CPageCollection.h"
 
+#include "CCBObjektName.h"
 #include "CCBObjektNameEdit.h"
 #include "CMibListCtrl.h"
 #include "CMibRefListCtrl.h"
@@ -7,6 +8,7 @@
 #include "CVisuDoc.h"
 #include "ControlIds.h"
 #include "LanguagePack.h"
+#include "SheetProtocol.h"
 #include "SheetTexts.h"
 #include "TypedCombos.h"
 
@@ -20,6 +22,11 @@
 namespace {
 
 constexpr int LabelIndexType = 1791, LabelIndexVariable = 1792;
+// Name combo: a stored collection (stand-alone), a new one (locked, no menu), one opened
+// from a picker (no new, no copy), the embedded page's (empty for an unnamed list; a typed
+// name is a new collection); the group combo.
+constexpr unsigned short NameFlags = 0x100, NewNameFlags = 0x130, PickerNameFlags = 0x2500,
+                         EmbeddedNameFlags = 0x2601, GroupFlags = 0x215;
 
 QLabel* label(QWidget* parent, unsigned text, int id = 0)
 {
@@ -47,12 +54,12 @@ char letterOf(const QComboBox* combo)
 CPageCollection::CPageCollection(QWidget* parent) : ObjectPage(CollectionPageModel::TemplateId, parent)
 {
     auto* grid = new QGridLayout(this);
-    m_name = new QComboBox(this);
-    m_name->setEditable(true);
+    m_name = new CCBObjektName(this);
     SetDlgCtrlID(m_name, CollectionPageModel::IdName);
-    m_group = new QComboBox(this);
-    m_group->setEditable(true);
+    m_name->SetOwner(this);
+    m_group = new CCBObjektName(this);
     SetDlgCtrlID(m_group, CollectionPageModel::IdGroup);
+    m_group->SetOwner(this);
     m_comment = new QLineEdit(this);
     SetDlgCtrlID(m_comment, CollectionPageModel::IdComment);
     m_elementType = new CTypeLetterCombo(this);
@@ -112,9 +119,6 @@ CPageCollection::CPageCollection(QWidget* parent) : ObjectPage(CollectionPageMod
     connect(openIndex, &QPushButton::clicked, this, [this] { m_indexVariable->EditSelected(-1); });
     connect(m_elementType, &QComboBox::activated, this, &CPageCollection::elementTypeChosen);
     connect(m_indexType, &QComboBox::activated, this, &CPageCollection::indexTypeChosen);
-    connect(m_name, &QComboBox::activated, this, &CPageCollection::nameChosen);
-    connect(m_name, &QComboBox::editTextChanged, this, [this] { changed(); });
-    connect(m_group, &QComboBox::editTextChanged, this, [this] { changed(); });
     connect(m_comment, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(m_indexVariable, &QComboBox::currentTextChanged, this, [this] { changed(); });
     connect(m_elements, &CElementListCtrl::rowsChanged, this, [this] {
@@ -133,6 +137,7 @@ int CPageCollection::Init(CVisuDoc* doc, bool standAlone, char defaultType)
     m_source->Init(doc, 'A', CollectionPageModel::TextSourceHeader);
     m_elementType->SetSource(doc, m_letters, QChar('A'));
     m_indexType->SetSource(doc, QStringLiteral("AD"), QChar('A'));
+    m_newObject = standAlone && doc && doc->currentCommand() == SheetCommand::New;
     return m_model->Init(doc, standAlone, defaultType);
 }
 
@@ -159,8 +164,11 @@ int CPageCollection::Reload(qint32 id)
 int CPageCollection::Store(qint32 id)
 {
     const int rc = m_model->Store(id);
-    if (rc == 0)
+    if (rc == 0) {
+        // A stored new collection leaves new-object mode.
+        m_newObject = false;
         FillControls();
+    }
     return rc;
 }
 
@@ -169,20 +177,15 @@ void CPageCollection::FillControls()
     m_filling = true;
     CollectionPageModel& m = *m_model;
     CVisuDoc* doc = m.document();
+    unsigned short flags = EmbeddedNameFlags;
+    if (m.standAlone())
+        flags = m_newObject ? NewNameFlags : doc && doc->openedFromPicker() ? PickerNameFlags : NameFlags;
     m_name->clear();
-    if (CNameList* names = doc ? doc->nameList(TabCollection) : nullptr) {
-        names->GetList();
-        for (int i = 1; i < names->GetCount(); ++i)
-            m_name->addItem(names->GetName(i));
-    }
-    m_name->setEditText(m.name);
+    m_name->Init(doc ? doc->nameList(TabCollection) : nullptr, m.name, CollectionPageModel::IdName, flags);
+    if (m.collectionId() > 0)
+        m_name->NewName(m.name, m.collectionId());
     m_group->clear();
-    if (CNameList* groups = doc ? doc->nameList(TabGroup) : nullptr) {
-        groups->GetList();
-        for (int i = 1; i < groups->GetCount(); ++i)
-            m_group->addItem(groups->GetName(i));
-    }
-    m_group->setEditText(m.group);
+    m_group->Init(doc ? doc->nameList(TabGroup) : nullptr, m.group, CollectionPageModel::IdGroup, GroupFlags);
     m_comment->setText(m.comment);
     for (QWidget* w : m_indexControls)
         w->setVisible(!m.standAlone());
@@ -257,16 +260,52 @@ void CPageCollection::indexTypeChosen()
     SetModified(true);
 }
 
-void CPageCollection::nameChosen()
+void CPageCollection::nameChosen(qint32 id)
 {
-    const qint32 id = m_model->FindCollection(m_name->currentText());
     if (id <= 0 || id == m_model->collectionId())
         return;
-    if (m_model->standAlone())
+    if (m_model->standAlone()) {
+        // The sheet shows the chosen collection as read.
         emit collectionChosen(id);
-    else
-        Reload(id);
+        SetModified(false);
+        return;
+    }
+    Reload(id);
     SetModified(true);
+}
+
+void CPageCollection::OnObjSelEndOk(long id, int controlId)
+{
+    if (controlId == CollectionPageModel::IdName)
+        nameChosen(qint32(id));
+    else
+        changed();
+}
+
+bool CPageCollection::OnObjCheckChange(long, int) { return m_model->standAlone() && IsModified(); }
+
+void CPageCollection::OnObjEditChange(long, int) { changed(); }
+
+void CPageCollection::OnObjNewObj(long, int controlId)
+{
+    if (controlId != CollectionPageModel::IdName || !m_model->standAlone())
+        return;
+    m_model->TurnIntoNew();
+    m_newObject = true;
+    FillControls();
+    SetModified(true);
+    emit becameNew();
+}
+
+void CPageCollection::OnObjCopyAsObj(long, int controlId)
+{
+    if (controlId != CollectionPageModel::IdName || !m_model->standAlone())
+        return;
+    m_model->CopyAsNew();
+    m_newObject = true;
+    FillControls();
+    SetModified(true);
+    emit becameNew();
 }
 
 bool CPageCollection::Exchange()

@@ -2,9 +2,11 @@
 // The collection page: the window over CollectionPageModel. Embedded in the sheet of a
 // dynamic field or trend curve it also shows the index variable; in CSheetCollection it
 // edits a named collection alone.
+#include "CCBObjektNameOwner.h"
 #include "CollectionPageModel.h"
 #include "ObjectSheet.h"
 
+class CCBObjektName;
 class CCBObjektNameEdit;
 class CMibListCtrl;
 class CMibRefListCtrl;
@@ -13,7 +15,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class CPageCollection : public ObjectPage {
+class CPageCollection : public ObjectPage, public CCBObjektNameOwner {
     Q_OBJECT
 public:
     explicit CPageCollection(QWidget* parent = nullptr);
@@ -32,29 +34,39 @@ public:
     bool Exchange();
 
     CMibListCtrl* elementList() const { return m_elements; }
+    CCBObjektName* nameCombo() const { return m_name; }
     CMibRefListCtrl* sourceList() const { return m_source; }
 
     bool OnSetActive() override;
     bool OnKillActive() override;
     void OnCancel() override;
 
+    // The name and group combos.
+    void OnObjSelEndOk(long id, int controlId) override;
+    bool OnObjCheckChange(long id, int controlId) override;
+    void OnObjEditChange(long id, int controlId) override;
+    void OnObjNewObj(long value, int controlId) override;
+    void OnObjCopyAsObj(long id, int controlId) override;
+
 signals:
     // Stand-alone: an existing collection was chosen in the name combo.
     void collectionChosen(qint32 id);
+    // Stand-alone: the page now holds a collection that gets a new id when stored.
+    void becameNew();
 
 private:
     void addSelected();
     void removeSelected();
     void elementTypeChosen();
     void indexTypeChosen();
-    void nameChosen();
+    void nameChosen(qint32 id);
     void refreshSource();
     void changed();
 
     CMibListCtrl* m_elements = nullptr;
     std::unique_ptr<CollectionPageModel> m_model;
-    QComboBox* m_name = nullptr;
-    QComboBox* m_group = nullptr;
+    CCBObjektName* m_name = nullptr;
+    CCBObjektName* m_group = nullptr;
     QLineEdit* m_comment = nullptr;
     CTypeLetterCombo* m_elementType = nullptr;
     CMibRefListCtrl* m_source = nullptr;
@@ -63,4 +75,6 @@ private:
     QList<QWidget*> m_indexControls;
     QString m_letters = QStringLiteral("ADSC");
     bool m_filling = false;
+    // Stand-alone: a collection not stored yet; the name combo is locked to it.
+    bool m_newObject = false;
 };

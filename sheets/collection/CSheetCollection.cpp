@@ -25,6 +25,7 @@ CSheetCollection::CSheetCollection(CVisuDoc* doc, QWidget* parent)
 {
     m_page = new CollectionPageInSheet(this);
     connect(m_page, &CPageCollection::collectionChosen, this, [this](qint32 id) { OnSheetLoad(id, -1); });
+    connect(m_page, &CPageCollection::becameNew, this, [this] { m_objectId = 0; });
 }
 
 int CSheetCollection::Init(CVisuDoc* doc)

@@ -402,6 +402,32 @@ int CollectionPageModel::Store(qint32 id)
     return 0;
 }
 
+void CollectionPageModel::TurnIntoNew()
+{
+    m_uses.Rollback();
+    m_elements.useCounts().Rollback();
+    m_uses.Begin(m_doc);
+    Read(0);
+    m_readId = 0;
+    m_storedId = -1;
+    changed = true;
+}
+
+void CollectionPageModel::CopyAsNew()
+{
+    QString unique = name.trimmed().isEmpty() ? collection.Name : name.trimmed();
+    if (CDaoUserRecordset* set = m_doc ? m_doc->recordset(TabCollection) : nullptr)
+        MakeNameUnique(*set, unique);
+    name = unique.left(31);
+    // The rows go under the new id as new rows, each counting one more use there.
+    collection.CommonID = 0;
+    collection.UseCount = 0;
+    m_collectionId = 0;
+    m_readId = 0;
+    m_storedId = -1;
+    changed = true;
+}
+
 void CollectionPageModel::Cancel()
 {
     m_uses.Rollback();

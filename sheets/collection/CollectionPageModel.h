@@ -56,6 +56,11 @@ public:
     void SetName(const QString& text);
     // The data check of a store: false with the focus control in *control.
     bool CheckData(int* control = nullptr);
+    // Stand-alone, from the name combo: a new collection in place of the shown one (its
+    // edit's uses taken back), or the shown one's elements as a new collection under a
+    // unique name; either is written under a new id at the next store.
+    void TurnIntoNew();
+    void CopyAsNew();
 
     bool standAlone() const { return m_standAlone; }
     void setInOwnSheet(bool on) { m_inOwnSheet = on; }

@@ -156,8 +156,38 @@ void CConditionPage::collect()
     collectExtra();
 }
 
+bool CConditionPage::createUnknown(CCBObjektNameEdit* picker, char letter)
+{
+    const QString text = picker->currentText();
+    if ((letter != 'A' && letter != 'D') || text.trimmed().isEmpty())
+        return true;
+    const long id = picker->GetID();
+    // Filling the list on first use may show the name the picker was bound to instead.
+    if (picker->currentText() != text)
+        picker->setEditText(text);
+    if (id > 0)
+        return true;
+    if (picker->ValidateOrCreate(letter, m_doc, nullptr) > 0)
+        return true;
+    picker->setFocus();
+    return false;
+}
+
+bool CConditionPage::createUnknownVariables()
+{
+    if (!createUnknownExtra())
+        return false;
+    for (const Operand* o : {&m_first, &m_second}) {
+        if (o->op->currentIndex() != 0 && !createUnknown(o->picker, char(o->type->currentData().toInt())))
+            return false;
+    }
+    return true;
+}
+
 bool CConditionPage::AcceptCondition()
 {
+    if (!createUnknownVariables())
+        return false;
     collect();
     m_editor.describeFromEdit = true;
     const bool accepted = m_editor.AcceptCondition();

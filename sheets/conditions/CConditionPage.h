@@ -41,6 +41,10 @@ protected:
     // The controls of the subclass into the model and back.
     virtual void collectExtra() {}
     virtual void showExtra() {}
+    // Before the check: a typed name no variable has yet is created through the variable's
+    // sheet; false (focus on the picker) when none was made.
+    virtual bool createUnknownExtra() { return true; }
+    bool createUnknown(CCBObjektNameEdit* picker, char letter);
     QGridLayout* grid() const { return m_grid; }
     void edited();
     ConditionEditorModel& m_editor;
@@ -59,6 +63,7 @@ private:
     Operand makeOperand(int row, unsigned title, int opId, int typeId, int pickerId, int constantId, int openId);
     void showOperand(const Operand& o, char type, const QString& text, qint32 var);
     void collect();
+    bool createUnknownVariables();
 
     Ids m_ids;
     QGridLayout* m_grid;

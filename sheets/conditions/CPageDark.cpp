@@ -81,6 +81,11 @@ void CPageDark::showExtra()
     (e.action == 1 ? m_second : m_hide)->setChecked(true);
 }
 
+bool CPageDark::createUnknownExtra()
+{
+    return createUnknown(m_element, char(m_elementType->currentData().toInt()));
+}
+
 bool CPageDark::OnApply()
 {
     m_model->TakeStoredIds();

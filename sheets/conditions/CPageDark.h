@@ -23,6 +23,7 @@ public:
 protected:
     void collectExtra() override;
     void showExtra() override;
+    bool createUnknownExtra() override;
 
 private:
     CPageDark(DarkPageModel* model, CVisuDoc* doc, QWidget* parent);

@@ -275,5 +275,19 @@ TEST_F(CollectionPageTest, EntryServesPropertiesNewAndEditOnly)
     EXPECT_EQ(doc->EditObject('N', ids.readings), 0);
     EXPECT_EQ(doc->sheetDepth(), 0);
     EXPECT_EQ(OnPropertyCollection(nullptr), -1) << "no sheet without a document";
+
+    // A collection whose element rows cannot be read is not shown.
+    bool shown = false;
+    SetModalRunner([&](QDialog&) {
+        shown = true;
+        return int(QDialog::Accepted);
+    });
+    dao::Error error;
+    ASSERT_TRUE(doc->GetDatabase()->execute("ALTER TABLE VMIBLIST RENAME TO VMIBLIST_away", &error));
+    doc->setCurrentCommand(SheetCommand::Edit);
+    EXPECT_EQ(OnPropertyCollection(doc.get()), -1);
+    ASSERT_TRUE(doc->GetDatabase()->execute("ALTER TABLE VMIBLIST_away RENAME TO VMIBLIST", &error));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(doc->sheetDepth(), 0);
     SetModalRunner(nullptr);
 }

@@ -3,6 +3,7 @@
 // edited, deleted and left unaccepted on the condition page.
 #include "SheetFixture.h"
 
+#include "CCBObjektName.h"
 #include "CDark.h"
 #include "CMibListCtrl.h"
 #include "CMibRefListCtrl.h"
@@ -11,6 +12,7 @@
 #include "InstallPropertySheets.h"
 #include "ControlIds.h"
 #include "ModalDialogs.h"
+#include "PropertyEntries.h"
 #include "QStringPrint.h"
 #include "ViewFixture.h"
 
@@ -44,6 +46,13 @@ protected:
         return folder;
     }
 };
+
+// Types into a combo's field as a user does (the picker learns the name from the edit).
+void typeInto(QComboBox* combo, const QString& text)
+{
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), text);
+}
 
 }  // namespace
 
@@ -107,7 +116,7 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
     QListWidget* list = page->list();
 
     auto addCondition = [&](int op, const QString& value) {
-        element->setEditText(QStringLiteral("Temperature"));
+        typeInto(element, QStringLiteral("Temperature"));
         op1->setCurrentIndex(op);
         constant->setText(value);
         // Return accepts the condition instead of closing the sheet.
@@ -155,6 +164,48 @@ TEST_F(CollectionViewTest, ConditionsAddedEditedDeletedAndLeftUnaccepted)
     sheet.reject();
 }
 
+// A name typed that no variable has yet opens the variable's sheet; the condition takes the
+// variable made there, and nothing is accepted when the sheet made none.
+TEST_F(CollectionViewTest, AnUnknownElementNameIsCreatedThroughItsSheet)
+{
+    QList<QString> asked;
+    qint32 made = 0;
+    propertyEntries().OnPropertyAMIB = [&](CVisuDoc*, const QString* name) -> long {
+        asked.append(name ? *name : QString());
+        if (name && *name == QStringLiteral("Level9"))
+            made = addAnalog(*name);
+        return made;
+    };
+    CDark set;
+    PropertySheet sheet(QStringLiteral("Page"));
+    auto* page = new CPageDark(doc.get(), set, false, &sheet);
+    sheet.AddPage(page, page->windowTitle());
+    sheet.show();
+    QApplication::processEvents();
+    auto* element = qobject_cast<QComboBox*>(GetDlgItem(page, 1145));
+    auto* op1 = qobject_cast<QComboBox*>(GetDlgItem(page, 1827));
+    auto* constant = qobject_cast<QLineEdit*>(GetDlgItem(page, 1006));
+    ASSERT_TRUE(element && op1 && constant);
+
+    typeInto(element, QStringLiteral("Nowhere"));
+    op1->setCurrentIndex(5);
+    constant->setText(QStringLiteral("80"));
+    EXPECT_FALSE(page->AcceptCondition());
+    EXPECT_EQ(asked, QList<QString>{QStringLiteral("Nowhere")});
+    EXPECT_TRUE(prompts.prompts().last().caption.endsWith(QStringLiteral("51213")));
+    EXPECT_EQ(page->list()->count(), 1) << "nothing accepted";
+
+    typeInto(element, QStringLiteral("Level9"));
+    ASSERT_TRUE(page->AcceptCondition());
+    ASSERT_GT(made, 0);
+    ASSERT_EQ(page->list()->count(), 2);
+    EXPECT_EQ(page->list()->item(1)->text(), QStringLiteral("Level9 > 80"));
+    page->StoreConditions();
+    ASSERT_EQ(set.records().size(), 1u);
+    EXPECT_EQ(set.records()[0].MibID, made);
+    sheet.reject();
+}
+
 namespace {
 
 class CollectionFromListTest : public ViewFixture {
@@ -189,4 +240,61 @@ TEST_F(CollectionFromListTest, OpeningTheReadingsRowShowsItsElements)
     EXPECT_EQ(shown, QStringLiteral("Readings"));
     EXPECT_EQ(elements, 2);
     EXPECT_TRUE(indexHidden);
+}
+
+// The name combo's menu in the stand-alone sheet: Copy makes the shown collection a new one
+// under a unique name, New starts an empty one; the original stays as it was.
+TEST_F(CollectionFromListTest, CopyAndNewFromTheNameCombo)
+{
+    doc->setCurrentCommand(SheetCommand::Edit);
+    doc->setCurrentObjectId(ids.readings);
+    auto uses = [&](qint32 id) { return doc->GetStructSetForType('A')->GetCounter(id); };
+    const int temperatureUses = uses(ids.temperature), pressureUses = uses(ids.pressure);
+    {
+        CSheetCollection sheet(doc.get());
+        ASSERT_EQ(sheet.Init(doc.get()), 0);
+        ASSERT_EQ(sheet.Read(ids.readings), 0);
+        sheet.show();
+        CPageCollection* page = sheet.page();
+        page->nameCombo()->OnEditCopy();
+        EXPECT_EQ(page->nameCombo()->currentText(), QStringLiteral("Readings_0"));
+        EXPECT_EQ(page->elementList()->GetItemCount(), 2);
+        EXPECT_TRUE(page->nameCombo()->m_wOptions & OBJNAME_LOCKED) << "new-object mode";
+        sheet.okButton()->click();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        const qint32 copy = sheet.ResultId();
+        ASSERT_GT(copy, 0);
+        EXPECT_NE(copy, ids.readings);
+        svCOLLECTION original, copied;
+        ASSERT_EQ(doc->recordset(TabCollection)->Read(ids.readings, &original), 0);
+        ASSERT_EQ(doc->recordset(TabCollection)->Read(copy, &copied), 0);
+        EXPECT_EQ(original.Name, QStringLiteral("Readings"));
+        EXPECT_EQ(copied.Name, QStringLiteral("Readings_0"));
+        EXPECT_EQ(copied.MIBListID, copy);
+        EXPECT_EQ(copied.UseCount, 0);
+        QList<qint32> originalRows, copiedRows;
+        svMibList row;
+        for (int rc = doc->recordset(TabMibList)->Read(original.MIBListID, &row); rc == 0;
+             rc = doc->recordset(TabMibList)->Read(-1, &row))
+            originalRows.append(row.MibID);
+        for (int rc = doc->recordset(TabMibList)->Read(copy, &row); rc == 0;
+             rc = doc->recordset(TabMibList)->Read(-1, &row))
+            copiedRows.append(row.MibID);
+        EXPECT_EQ(copiedRows, originalRows);
+        EXPECT_EQ(originalRows.size(), 2);
+        EXPECT_EQ(uses(ids.temperature), temperatureUses + 1);
+        EXPECT_EQ(uses(ids.pressure), pressureUses + 1);
+    }
+    {
+        CSheetCollection sheet(doc.get());
+        ASSERT_EQ(sheet.Init(doc.get()), 0);
+        ASSERT_EQ(sheet.Read(ids.readings), 0);
+        sheet.show();
+        CPageCollection* page = sheet.page();
+        page->nameCombo()->OnEditNew();
+        EXPECT_EQ(page->elementList()->GetItemCount(), 0);
+        EXPECT_NE(page->nameCombo()->currentText(), QStringLiteral("Readings"));
+        sheet.reject();
+    }
+    EXPECT_EQ(uses(ids.temperature), temperatureUses + 1) << "the new collection was not stored";
 }

@@ -16,6 +16,7 @@
 #include "CSheetTouchField.h"
 #include "ControlIds.h"
 #include "DocumentEditor.h"
+#include "DrawPage.h"
 #include "DynFieldState.h"
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
@@ -387,4 +388,36 @@ TEST_F(FieldSheetView, CancelAfterChoosingAnotherGraphicListLeavesTheCounts)
     EXPECT_EQ(list.m_recField.SymLstID, ids.valve);
     EXPECT_EQ(lists->GetCounter(ids.valve), valve);
     EXPECT_EQ(lists->GetCounter(ids.valveKey), key);
+}
+
+// What a user finds on the demo's start page: the temperature set value's hide condition
+// and the pressure reading's colour condition, listed on their pages.
+TEST_F(FieldSheetView, TheDemoFieldsShowTheirConditions)
+{
+    DrawPage page(editor.get());
+    ASSERT_TRUE(page.Open(5, ids.startPage));
+    auto fieldOf = [&](int shape, qint32 variable) -> CDrawDynField* {
+        for (CDrawObj* object : page.objects()) {
+            auto* f = dynamic_cast<CDrawDynField*>(object);
+            if (f && f->m_nShape == shape && f->m_recField.MibID == variable)
+                return f;
+        }
+        return nullptr;
+    };
+    CDrawDynField* setValue = fieldOf(ShapeSetValue, ids.temperature);
+    CDrawDynField* reading = fieldOf(ShapeActualValue, ids.pressure);
+    ASSERT_TRUE(setValue && reading);
+    {
+        CSheetDDIB sheet(doc.get(), *setValue, 5, panel());
+        ASSERT_TRUE(sheet.conditionPage());
+        const QListWidget* list = sheet.conditionPage()->list();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("PumpOn == 0"));
+    }
+    CSheetDDIB sheet(doc.get(), *reading, 5, panel());
+    ASSERT_TRUE(sheet.colourPage());
+    const QListWidget* list = sheet.colourPage()->list();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Value > 100"));
+    EXPECT_EQ(sheet.colourPage()->model().editor().colours.at(0).FgColor, 12);
 }
