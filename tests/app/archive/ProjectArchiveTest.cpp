@@ -139,17 +139,22 @@ TEST_F(ProjectArchiveCores, AProjectRoundTripsByteForByte)
     ZipReader zip;
     QString error;
     ASSERT_TRUE(zip.open(archive, &error));
-    for (const ZipEntry& e : zip.entries())
-        if (e.name == QLatin1String("Proj/@.zip"))
+    for (const ZipEntry& e : zip.entries()) {
+        if (e.name == QLatin1String("Proj/@.zip")) {
             ASSERT_TRUE(zip.extract(e, dir.filePath(QStringLiteral("nested.zip")), &error));
+        }
+    }
     ZipReader nested;
     ASSERT_TRUE(nested.open(dir.filePath(QStringLiteral("nested.zip")), &error));
-    for (const ZipEntry& e : nested.entries())
-        if (e.name == LongNameListName)
+    for (const ZipEntry& e : nested.entries()) {
+        if (e.name == LongNameListName) {
             ASSERT_TRUE(nested.extract(e, dir.filePath(QStringLiteral("list")), &error));
+        }
+    }
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("list"))), "[Files]\n0=" + stored73.toUtf8() + "\n");
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
         EXPECT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}), 0);
+    }
 
     // Unpacked elsewhere, everything comes back in place.
     const QString back = root + QStringLiteral("/back/");

@@ -39,8 +39,9 @@ TEST(UpdateNavigation, TableOfStates)
         EXPECT_EQ(navigation(state).next.page, c.nextPage);
         EXPECT_EQ(navigation(state).next.buttons, c.nextButtons);
         EXPECT_EQ(navigation(state).back.page, c.backPage);
-        if (c.backPage > 0)
+        if (c.backPage > 0) {
             EXPECT_EQ(navigation(state).back.buttons, c.backButtons);
+        }
     }
 }
 
