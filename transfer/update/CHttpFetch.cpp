@@ -32,7 +32,7 @@ int systemConnectedState(unsigned* flags, unsigned)
 {
     if (flags)
         *flags = 0;  // dial-up links are the system's business: never a modem to dial here
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return 1;
     const QNetworkInformation* info = QNetworkInformation::instance();
     return info && info->reachability() == QNetworkInformation::Reachability::Disconnected ? 0 : 1;

@@ -71,8 +71,9 @@ TEST_F(ReportCommand, ResultsBecomeMessagesAndUnfinishedFilesGo)
         QFile::remove(reportPath());
         QDir(reportPath()).removeRecursively();
         prompts.clear();
-        if (c.result == 3)
+        if (c.result == 3) {
             ASSERT_TRUE(QDir().mkpath(reportPath()));
+        }
         // Cancel (2) or another failure (7) stops the run at its next test.
         doc.onProgress = [&c](int item, const QString&, int* error) {
             if (item == 204 && (c.result == 2 || c.result == 7))

@@ -181,8 +181,9 @@ TEST_F(ObjectSections, PageButtonsAreListedAmongPictureObjectsOnTextAndGraphicPa
         EXPECT_TRUE(vars.contains(QStringLiteral("Plain")));
         EXPECT_EQ(vars.contains(QStringLiteral("GoTarget")), !inPictures) << type;
         EXPECT_EQ(pics.contains(QStringLiteral("GoTarget")), inPictures) << type;
-        if (inPictures)
+        if (inPictures) {
             EXPECT_TRUE(pics.contains(t(T::CalledPage) + QStringLiteral(" Target"))) << str(pics);
+        }
     }
 }
 
