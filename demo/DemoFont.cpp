@@ -36,14 +36,7 @@ bool AddDemoFont(const QString& databasePath, QString* error, const QString& fon
     CPanelFont font(nullptr);
     if (font.ReadPanelFont(panelFont) != 1 || font.InstallProjectFont() != 1)
         return fail(error, QStringLiteral("cannot build the project font of %1").arg(panelFont));
-    const QString projectFont = CPanelFont::ProjectFontPath(panelFont);
-    g_RemoveFontResource(projectFont);
-    // The project's font catalogue lists a panel font only beside "i_" + its title + ".fnt".
-    const QFileInfo built(projectFont);
-    const QString partner = built.absolutePath() + QStringLiteral("/i_") + built.fileName();
-    QFile::remove(partner);
-    if (!QFile::copy(projectFont, partner))
-        return fail(error, QStringLiteral("cannot write %1").arg(partner));
+    g_RemoveFontResource(CPanelFont::ProjectFontPath(panelFont));
 
     dao::Error openError;
     const std::unique_ptr<dao::Database> db = dao::Database::open(database.absoluteFilePath(), &openError);
