@@ -33,7 +33,15 @@ struct CacheEntry {
     qint64 size = -1;
     int codePage = 0;
     std::shared_ptr<const Document> doc;
+    QDateTime readAt;
 };
+
+// File times advance in coarse ticks: a file read in the tick it was written may change
+// again with the same time and size, so it is trusted only once it is older than that.
+bool settled(const CacheEntry& entry)
+{
+    return entry.modified.addSecs(2) < entry.readAt;
+}
 
 std::mutex g_cacheMutex;
 std::map<QString, CacheEntry> g_cache;
@@ -107,13 +115,14 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     auto it = g_cache.find(path);
     const QDateTime modified = info.lastModified();
     if (it != g_cache.end() && it->second.modified == modified && it->second.size == info.size()
-        && it->second.codePage == codePage)
+        && it->second.codePage == codePage && settled(it->second))
         return it->second.doc;
+    const QDateTime readAt = QDateTime::currentDateTimeUtc();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::make_shared<Document>();
     auto doc = parse(file.readAll(), codePage);
-    g_cache[path] = CacheEntry{modified, info.size(), codePage, doc};
+    g_cache[path] = CacheEntry{modified, info.size(), codePage, doc, readAt};
     return doc;
 }
 
@@ -133,7 +142,8 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc)
         return false;
     const QFileInfo info(path);
     std::lock_guard lock(g_cacheMutex);
-    g_cache[path] = CacheEntry{info.lastModified(), info.size(), codePage, std::move(doc)};
+    g_cache[path] = CacheEntry{info.lastModified(), info.size(), codePage, std::move(doc),
+                               QDateTime::currentDateTimeUtc()};
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "PrivateProfile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,6 +92,23 @@ TEST_F(PrivateProfileTest, MissingFileGivesDefaultsAndRereadsAfterChange)
     EXPECT_EQ(ini.getInt("S", "k", 9), 1);
     writeRaw("[S]\nk=22\n");
     EXPECT_EQ(ini.getInt("S", "k", 9), 22);
+}
+
+TEST_F(PrivateProfileTest, ARewriteOfOneSizeInTheSameFileTimeIsRead)
+{
+    // Another program writes twice within one tick of the file clock.
+    const QDateTime tick = QDateTime::currentDateTime();
+    PrivateProfile ini(path());
+    for (const char* value : {"0", "1", "0"}) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[S]\nk=") + value + '\n');
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(tick, QFileDevice::FileModificationTime));
+        f.close();
+        EXPECT_EQ(ini.getInt("S", "k", 9), QByteArray(value).toInt()) << value;
+    }
 }
 
 }  // namespace
