@@ -3,6 +3,7 @@
 #include "CDaoUserRecordset.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DemoSteps.h"
 #include "PrivateProfile.h"
 #include "ProjectSchema.h"
 #include "Workbook.h"
@@ -10,27 +11,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-}  // namespace
-
 bool AddDemoControllerSymbols(const QString& databasePath, QString* error)
 {
-    dao::Error openError;
-    const std::unique_ptr<dao::Database> db = dao::Database::open(databasePath, &openError);
+    const std::unique_ptr<dao::Database> db = OpenDemoDatabase(databasePath, error);
     if (!db)
-        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+        return false;
     CDaoUserRecordset info(VCOMMON_Def, db.get());
     svCommon common;
     if (info.Read(-2, &common) != 0 || common.MasterID <= 0)
-        return fail(error, QStringLiteral("the demo project has no master id"));
+        return DemoFail(error, QStringLiteral("the demo project has no master id"));
 
     CDaoUserRecordset drivers(VDRIVER_Def, db.get());
     CDaoUserRecordset ports(VPORT_Def, db.get());
@@ -61,7 +50,7 @@ bool AddDemoControllerSymbols(const QString& databasePath, QString* error)
     station.LinkNo = 1;
     if (ports.Write(port.CommonID, &port) != 0 || drivers.Write(driver.CommonID, &driver) != 0
         || stations.Write(0, &station) != 0 || info.Write(-2, &common) != 0)
-        return fail(error, QStringLiteral("cannot write the demo's symbolic driver"));
+        return DemoFail(error, QStringLiteral("cannot write the demo's symbolic driver"));
 
     // The workbook as the controller's tool exports it: kind, access, name and type by column.
     Workbook book;
@@ -89,10 +78,10 @@ bool AddDemoControllerSymbols(const QString& databasePath, QString* error)
     const QString folder = file.absolutePath() + u'/' + file.completeBaseName() + u'/';
     QDir().mkpath(folder);
     if (writeWorkbook(folder + QStringLiteral("Symbol_PLC_Packer.xls"), book))
-        return fail(error, QStringLiteral("cannot write the demo's symbol workbook"));
+        return DemoFail(error, QStringLiteral("cannot write the demo's symbol workbook"));
     // The first generation also makes PLC variables for the symbols.
     if (!PrivateProfile(resolveCaseBlind(folder, QStringLiteral("Project.ini")))
              .writeString(QStringLiteral("AutoCreate"), QStringLiteral("PCs"), QStringLiteral("1")))
-        return fail(error, QStringLiteral("cannot write the demo's Project.ini"));
+        return DemoFail(error, QStringLiteral("cannot write the demo's Project.ini"));
     return true;
 }

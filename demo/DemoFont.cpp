@@ -3,6 +3,7 @@
 #include "CDaoUserRecordset.h"
 #include "CPanelFont.h"
 #include "Database.h"
+#include "DemoSteps.h"
 #include "FontResources.h"
 #include "ProgramOptions.h"
 #include "ProjectSchema.h"
@@ -11,17 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-bool fail(QString* error, const QString& why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
-
-}  // namespace
 
 bool AddDemoFont(const QString& databasePath, QString* error, const QString& fontSource)
 {
@@ -32,24 +22,24 @@ bool AddDemoFont(const QString& databasePath, QString* error, const QString& fon
     QDir().mkpath(fonts);
     QFile::remove(panelFont);
     if (!QFile::copy(fontSource, panelFont))
-        return fail(error, QStringLiteral("cannot copy %1 to %2").arg(fontSource, fonts));
+        return DemoFail(error, QStringLiteral("cannot copy %1 to %2").arg(fontSource, fonts));
     CPanelFont font(nullptr);
     if (font.ReadPanelFont(panelFont) != 1 || font.InstallProjectFont() != 1)
-        return fail(error, QStringLiteral("cannot build the project font of %1").arg(panelFont));
+        return DemoFail(error, QStringLiteral("cannot build the project font of %1").arg(panelFont));
     g_RemoveFontResource(CPanelFont::ProjectFontPath(panelFont));
 
     dao::Error openError;
     const std::unique_ptr<dao::Database> db = dao::Database::open(database.absoluteFilePath(), &openError);
     if (!db)
-        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+        return DemoFail(error, QStringLiteral("cannot open %1").arg(databasePath));
     CDaoUserRecordset languages(VLNGUDEFTAB_Def, db.get());
     svLNGUDEFTAB language;
     if (languages.Read(1, &language) != 0)
-        return fail(error, QStringLiteral("the demo project has no first language"));
+        return DemoFail(error, QStringLiteral("the demo project has no first language"));
     language.Font1 = QFileInfo(fontSource).completeBaseName();
     language.Width1 = 8;
     language.Height1 = 16;
     if (languages.Write(language.CommonID, &language) != 0)
-        return fail(error, QStringLiteral("cannot write the first language"));
+        return DemoFail(error, QStringLiteral("cannot write the first language"));
     return true;
 }

@@ -3,17 +3,11 @@
 #include "CDaoUserRecordset.h"
 #include "Database.h"
 #include "DemoStation.h"
+#include "DemoSteps.h"
 #include "Filter.h"
 #include "ProjectSchema.h"
 
 namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 // "K" and the address packed high byte first, as the TCP plug-ins keep it.
 QString packedAddress(quint8 a, quint8 b, quint8 c, quint8 d)
@@ -25,18 +19,17 @@ QString packedAddress(quint8 a, quint8 b, quint8 c, quint8 d)
 
 bool AddDemoNetPlugins(const QString& databasePath, QString* error)
 {
-    dao::Error openError;
-    const std::unique_ptr<dao::Database> db = dao::Database::open(databasePath, &openError);
+    const std::unique_ptr<dao::Database> db = OpenDemoDatabase(databasePath, error);
     if (!db)
-        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+        return false;
     CDaoUserRecordset info(VCOMMON_Def, db.get());
     svCommon common;
     if (info.Read(-2, &common) != 0 || common.MasterID <= 0)
-        return fail(error, QStringLiteral("the demo project has no master id"));
+        return DemoFail(error, QStringLiteral("the demo project has no master id"));
     CDaoUserRecordset drivers(VDRIVER_Def, db.get());
     svDRIVER serial;
     if (drivers.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Driver_COM1")), &serial) != 0)
-        return fail(error, QStringLiteral("the demo project has no driver on COM1"));
+        return DemoFail(error, QStringLiteral("the demo project has no driver on COM1"));
 
     // Protocol 1007 as its plug-in fills a new driver, on the panel's first Ethernet port (600).
     svDRIVER driver;
@@ -83,7 +76,7 @@ bool AddDemoNetPlugins(const QString& databasePath, QString* error)
     station.Comment = QStringLiteral("Line controller");
     station.StationNo = 1;
     if (stations.Write(0, &station) != 0 || station.ID <= 0)
-        return fail(error, QStringLiteral("cannot write the demo's TCP station"));
+        return DemoFail(error, QStringLiteral("cannot write the demo's TCP station"));
     driver.StationID = driver.CommonID;
     driver.StationCount = 1;
 
@@ -97,6 +90,6 @@ bool AddDemoNetPlugins(const QString& databasePath, QString* error)
     if (drivers.Write(driver.CommonID, &driver) != 0 || ports.Write(port.CommonID, &port) != 0
         || stations.Write(station.ID, &station) != 0
         || info.Write(-2, &common) != 0)
-        return fail(error, QStringLiteral("cannot write the demo's TCP driver"));
+        return DemoFail(error, QStringLiteral("cannot write the demo's TCP driver"));
     return true;
 }

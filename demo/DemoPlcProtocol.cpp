@@ -2,29 +2,18 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "DemoSteps.h"
 #include "ProjectSchema.h"
-
-namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-}  // namespace
 
 bool UseDemoPlcProtocol(const QString& databasePath, QString* error)
 {
-    dao::Error openError;
-    const std::unique_ptr<dao::Database> db = dao::Database::open(databasePath, &openError);
+    const std::unique_ptr<dao::Database> db = OpenDemoDatabase(databasePath, error);
     if (!db)
-        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+        return false;
     CDaoUserRecordset drivers(VDRIVER_Def, db.get());
     svDRIVER driver;
     if (drivers.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Driver_COM1")), &driver) != 0)
-        return fail(error, QStringLiteral("the demo project has no driver on COM1"));
+        return DemoFail(error, QStringLiteral("the demo project has no driver on COM1"));
     // "Tabula demo serial" of the shipped Profile.Prf, as its profile fills a new driver.
     driver.ProtocolType = 1101;
     driver.ProtocolName = QStringLiteral("Tabula demo serial");
@@ -42,6 +31,6 @@ bool UseDemoPlcProtocol(const QString& databasePath, QString* error)
         *columns[i].second = quint8('K');
     }
     if (drivers.Write(driver.CommonID, &driver) != 0)
-        return fail(error, QStringLiteral("cannot write the demo driver"));
+        return DemoFail(error, QStringLiteral("cannot write the demo driver"));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "ColorTable.h"
 #include "Company.h"
 #include "Database.h"
+#include "DemoSteps.h"
 #include "CDAOColorSet.h"
 #include "RefTextModel.h"
 #include "DocumentEditor.h"
@@ -39,13 +40,6 @@ bool addReportObjects(CVisuDoc& doc, const QString& group, DemoProjectIds& ids);
 
 const QString DemoLibrary = QStringLiteral("dev___graphic.so");
 const QString DemoModel = QStringLiteral("QP-51");
-
-bool fail(QString* error, const QString& why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
 
 // A text row in the first two languages, counted once by its user.
 qint32 addText(CVisuDoc& doc, int code, const QString& english, const QString& german)
@@ -1018,7 +1012,7 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
 {
     const QFileInfo database(databasePath);
     if (!QDir().mkpath(database.absolutePath()))
-        return fail(error, QStringLiteral("cannot make the folder %1").arg(database.absolutePath()));
+        return DemoFail(error, QStringLiteral("cannot make the folder %1").arg(database.absolutePath()));
     // A new project: no project folder of an earlier build stays behind.
     const QString projectFolder = database.absolutePath() + u'/' + database.completeBaseName();
     if (QFileInfo::exists(projectFolder))
@@ -1026,12 +1020,12 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
 
     std::unique_ptr<dao::Database> db;
     if (NewProjekt(database.absoluteFilePath(), db) != 1 || !db)
-        return fail(error, QStringLiteral("cannot create %1").arg(databasePath));
+        return DemoFail(error, QStringLiteral("cannot create %1").arg(databasePath));
     {
         CDaoUserRecordset info(VCOMMON_Def, db.get());
         svCommon common;
         if (info.Read(-2, &common) != 0)
-            return fail(error, QStringLiteral("no project information in %1").arg(databasePath));
+            return DemoFail(error, QStringLiteral("no project information in %1").arg(databasePath));
         // The program stamps its name on the project, as every save does.
         QString product;
         g_GetProductName(&product);
@@ -1042,14 +1036,14 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
         // The target system's configuration page shows the panel's machine text.
         common.MachineText = QStringLiteral("Boiler house").leftJustified(20, u' ');
         if (info.Write(-2, &common) != 0)
-            return fail(error, QStringLiteral("cannot write the project information"));
+            return DemoFail(error, QStringLiteral("cannot write the project information"));
     }
 
     CVisuDoc doc(deviceFolder);
     if (!doc.AttachProject(std::move(db)))
-        return fail(error, QStringLiteral("cannot load %1 as a project").arg(databasePath));
+        return DemoFail(error, QStringLiteral("cannot load %1 as a project").arg(databasePath));
     if (!doc.currentDevice())
-        return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(DemoModel, DemoLibrary, deviceFolder));
+        return DemoFail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(DemoModel, DemoLibrary, deviceFolder));
     DemoProjectIds made;
     // The recipe's pages read their page type from the program's function folder.
     const QString programFolder = appContext().programFolder;
@@ -1057,7 +1051,7 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
     const bool filled = fillProject(doc, made, projectFolder);
     appContext().programFolder = programFolder;
     if (!filled)
-        return fail(error, QStringLiteral("cannot write the demo objects"));
+        return DemoFail(error, QStringLiteral("cannot write the demo objects"));
     if (ids)
         *ids = made;
     return true;

@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "DemoSteps.h"
 #include "Filter.h"
 #include "ProjectSchema.h"
 
@@ -50,13 +51,6 @@ bool PlaceDemoStationArrays(dao::Database* db, svCommon& common, svSTATION& stat
 
 namespace {
 
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 // The station's system arrays where the profile proposes them (keyboard D200, LEDs D300,
 // faults right behind the LEDs at D305, message registers D400, acknowledgements D500), so
 // the station sheet's overlap check passes; and the boiler's connection on the station.
@@ -69,14 +63,14 @@ bool placeDemoStationPcs(dao::Database* db, svCommon& common, svSTATION& station
     CDaoUserRecordset pcs(VPC_Def, db);
     svPC boiler;
     if (pcs.Find(dao::Filter::equals(u"[Name]", QStringLiteral("PC_Boiler")), &boiler) != 0)
-        return fail(error, QStringLiteral("the demo project has no PC_Boiler"));
+        return DemoFail(error, QStringLiteral("the demo project has no PC_Boiler"));
     boiler.DriverID = driver.CommonID;
     boiler.StationID = station.ID;
     boiler.DriverInfo = driver.Name;
     boiler.Adr_Offs = 100;
     boiler.PcInfo = QStringLiteral("D100");
     if (pcs.Write(boiler.CommonID, &boiler) != 0)
-        return fail(error, QStringLiteral("cannot connect PC_Boiler to the demo station"));
+        return DemoFail(error, QStringLiteral("cannot connect PC_Boiler to the demo station"));
     return true;
 }
 
@@ -84,18 +78,17 @@ bool placeDemoStationPcs(dao::Database* db, svCommon& common, svSTATION& station
 
 bool AddDemoStation(const QString& databasePath, QString* error)
 {
-    dao::Error openError;
-    const std::unique_ptr<dao::Database> db = dao::Database::open(databasePath, &openError);
+    const std::unique_ptr<dao::Database> db = OpenDemoDatabase(databasePath, error);
     if (!db)
-        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+        return false;
     CDaoUserRecordset drivers(VDRIVER_Def, db.get());
     svDRIVER driver;
     if (drivers.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Driver_COM1")), &driver) != 0)
-        return fail(error, QStringLiteral("the demo project has no driver on COM1"));
+        return DemoFail(error, QStringLiteral("the demo project has no driver on COM1"));
     CDaoUserRecordset info(VCOMMON_Def, db.get());
     svCommon common;
     if (info.Read(-2, &common) != 0 || common.MasterID <= 0)
-        return fail(error, QStringLiteral("the demo project has no master id"));
+        return DemoFail(error, QStringLiteral("the demo project has no master id"));
     CDaoUserRecordset stations(VSTATION_Def, db.get());
     svSTATION station;
     stations.Read(0, &station);
@@ -105,14 +98,14 @@ bool AddDemoStation(const QString& databasePath, QString* error)
     station.StationNo = 1;
     // The table numbers its rows: the station's id is known once it is written.
     if (stations.Write(0, &station) != 0 || station.ID <= 0)
-        return fail(error, QStringLiteral("cannot write the demo station"));
+        return DemoFail(error, QStringLiteral("cannot write the demo station"));
     if (!placeDemoStationPcs(db.get(), common, station, driver, error))
         return false;
     if (info.Write(-2, &common) != 0 || stations.Write(station.ID, &station) != 0)
-        return fail(error, QStringLiteral("cannot write the demo station"));
+        return DemoFail(error, QStringLiteral("cannot write the demo station"));
     driver.StationID = driver.CommonID;
     driver.StationCount = 1;
     if (drivers.Write(driver.CommonID, &driver) != 0)
-        return fail(error, QStringLiteral("cannot count the demo station"));
+        return DemoFail(error, QStringLiteral("cannot count the demo station"));
     return true;
 }

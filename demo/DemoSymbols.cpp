@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "DemoSteps.h"
 #include "Filter.h"
 #include "ProjectSchema.h"
 #include "SymbolDatabase.h"
@@ -9,41 +10,30 @@
 
 #include <QFileInfo>
 
-namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-}  // namespace
-
 bool AddDemoSymbols(const QString& databasePath, QString* error)
 {
-    dao::Error openError;
-    const std::unique_ptr<dao::Database> db = dao::Database::open(databasePath, &openError);
+    const std::unique_ptr<dao::Database> db = OpenDemoDatabase(databasePath, error);
     if (!db)
-        return fail(error, QStringLiteral("cannot open %1").arg(databasePath));
+        return false;
     CDaoUserRecordset stations(VSTATION_Def, db.get());
     svSTATION station;
     if (stations.Find(dao::Filter::equals(u"[Name]", QStringLiteral("PLC_Boiler")), &station) != 0)
-        return fail(error, QStringLiteral("the demo project has no station PLC_Boiler"));
+        return DemoFail(error, QStringLiteral("the demo project has no station PLC_Boiler"));
     CDaoUserRecordset drivers(VDRIVER_Def, db.get());
     svDRIVER driver;
     if (drivers.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Driver_COM1")), &driver) != 0)
-        return fail(error, QStringLiteral("the demo project has no driver on COM1"));
+        return DemoFail(error, QStringLiteral("the demo project has no driver on COM1"));
 
     const QFileInfo file(databasePath);
     const QString folder = file.absolutePath() + u'/' + file.completeBaseName() + u'/';
     const QString symbolPath = SymbolDatabasePath(folder, station.Name);
     if (!QFileInfo::exists(symbolPath) && !CreateSymbolDatabase(symbolPath))
-        return fail(error, QStringLiteral("cannot make %1").arg(symbolPath));
+        return DemoFail(error, QStringLiteral("cannot make %1").arg(symbolPath));
     {
+        dao::Error openError;
         const std::unique_ptr<dao::Database> symbols = OpenSymbolDatabase(symbolPath, &openError);
         if (!symbols)
-            return fail(error, QStringLiteral("cannot open %1").arg(symbolPath));
+            return DemoFail(error, QStringLiteral("cannot open %1").arg(symbolPath));
         CDaoUserRecordset offsets(Symbol_Offs_Def, symbols.get());
         svSymbol level;
         level.Symbolname = QStringLiteral("Level_Raw");
@@ -53,13 +43,13 @@ bool AddDemoSymbols(const QString& databasePath, QString* error)
         level.Adr_Frmt = -1;
         level.Adr_Bit = -1;
         if (offsets.Write(0, &level) != 0)
-            return fail(error, QStringLiteral("cannot write the demo symbol"));
+            return DemoFail(error, QStringLiteral("cannot write the demo symbol"));
     }
 
     CDaoUserRecordset info(VCOMMON_Def, db.get());
     svCommon common;
     if (info.Read(-2, &common) != 0 || common.MasterID <= 0)
-        return fail(error, QStringLiteral("the demo project has no master id"));
+        return DemoFail(error, QStringLiteral("the demo project has no master id"));
     CDaoUserRecordset pcs(VPC_Def, db.get());
     svPC pc;
     pcs.Read(0, &pc);
@@ -72,6 +62,6 @@ bool AddDemoSymbols(const QString& databasePath, QString* error)
     pc.PcType = 2;
     pc.Symbol_Offs = QStringLiteral("Level_Raw");
     if (info.Write(-2, &common) != 0 || pcs.Write(pc.CommonID, &pc) != 0)
-        return fail(error, QStringLiteral("cannot write the demo symbol's connection"));
+        return DemoFail(error, QStringLiteral("cannot write the demo symbol's connection"));
     return true;
 }

@@ -1,15 +1,12 @@
 // The controller symbol import of one driver: 20,000 symbols in the station's workbook
 // against 5,000 PLC variables naming them. Each iteration starts from a fresh copy.
 #include "AppContext.h"
+#include "BenchDemoProject.h"
 #include "CDaoUserRecordset.h"
 #include "CPlcDriverList.h"
 #include "CSymbolImport.h"
 #include "CVisuDoc.h"
-#include "DemoProject.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
 #include "PlcDriverHost.h"
-#include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "Transaction.h"
 #include "Workbook.h"
@@ -45,16 +42,8 @@ Pristine& pristine()
 {
     static Pristine p = [] {
         Pristine made;
-        ProgramSettings::setFile(made.dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng"));
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().programFolder = QStringLiteral(VISTREL_BIN_DIR "/");
         made.path = made.dir.filePath(QStringLiteral("Demo.mdb"));
-        QString error;
-        if (!BuildDemoProject(made.path, QStringLiteral(VISTREL_BIN_DIR), &error))
+        if (!PrepareBenchDemoProject(made.path, QStringLiteral(VISTREL_BIN_DIR)))
             return made;
         CVisuDoc doc(QStringLiteral(VISTREL_BIN_DIR));
         if (!doc.OpenDatabase(made.path))

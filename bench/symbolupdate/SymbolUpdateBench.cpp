@@ -2,16 +2,13 @@
 // 20,000 PLC connections naming them with stale addresses. Each iteration starts from a
 // fresh copy; the second benchmark times the run that finds nothing left to write.
 #include "AppContext.h"
+#include "BenchDemoProject.h"
 #include "CDaoUserRecordset.h"
 #include "CUpdateSymbol.h"
 #include "CUpdateSymbolRECON.h"
 #include "CPagePc.h"
 #include "CVisuDoc.h"
 #include "Database.h"
-#include "DemoProject.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
-#include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "SymbolDatabase.h"
 #include "SymbolFiles.h"
@@ -38,16 +35,8 @@ Pristine& pristine()
 {
     static Pristine p = [] {
         Pristine made;
-        ProgramSettings::setFile(made.dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng"));
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().programFolder = QStringLiteral(VISTREL_BIN_DIR "/");
         made.path = made.dir.filePath(QStringLiteral("Demo.mdb"));
-        QString error;
-        if (!BuildDemoProject(made.path, QStringLiteral(VISTREL_BIN_DIR), &error))
+        if (!PrepareBenchDemoProject(made.path, QStringLiteral(VISTREL_BIN_DIR)))
             return made;
         CVisuDoc doc(QStringLiteral(VISTREL_BIN_DIR));
         if (!doc.OpenDatabase(made.path))

@@ -7,6 +7,7 @@
 #include "CaseBlindLookup.h"
 #include "LanguagePack.h"
 #include "ListOption.h"
+#include "ListSheetCommand.h"
 #include "PathConfinement.h"
 #include "PathJoin.h"
 #include "SheetProtocol.h"
@@ -105,34 +106,23 @@ void GmibSheetModel::TurnIntoCopy()
 int GmibSheetModel::Load(qint32 id)
 {
     m_callerName.clear();
-    m_command = SheetCommand::Properties;
-    if (m_doc) {
-        m_doc->setCurrentCommand(m_command);
-        m_doc->setCurrentObjectId(id);
-    }
+    SetListSheetCommand(m_doc, m_command, SheetCommand::Properties, id);
     return Read(id);
 }
 
 void GmibSheetModel::TurnIntoNew()
 {
     m_callerName.clear();
-    m_command = SheetCommand::New;
-    if (m_doc) {
-        m_doc->setCurrentCommand(m_command);
-        m_doc->setCurrentObjectId(0);
-    }
+    SetListSheetCommand(m_doc, m_command, SheetCommand::New, 0);
     Read(0);
 }
 
 void GmibSheetModel::CopyAsNew()
 {
     TurnIntoCopy();
-    m_command = SheetCommand::New;
-    if (!m_doc)
-        return;
-    m_doc->setCurrentCommand(m_command);
-    m_doc->setCurrentObjectId(0);
-    name = m_doc->recordset(TabGmib)->GetDefName(name).left(NameWidth);
+    SetListSheetCommand(m_doc, m_command, SheetCommand::New, 0);
+    if (m_doc)
+        name = m_doc->recordset(TabGmib)->GetDefName(name).left(NameWidth);
 }
 
 int GmibSheetModel::AddPicture(const QString& storedName)

@@ -5,6 +5,7 @@
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "ListOption.h"
+#include "ListSheetCommand.h"
 #include "RangeRule.h"
 #include "SheetProtocol.h"
 #include "SheetStoreScope.h"
@@ -100,34 +101,23 @@ void TmibSheetModel::TurnIntoCopy()
 int TmibSheetModel::Load(qint32 id)
 {
     m_callerName.clear();
-    m_command = SheetCommand::Properties;
-    if (m_doc) {
-        m_doc->setCurrentCommand(m_command);
-        m_doc->setCurrentObjectId(id);
-    }
+    SetListSheetCommand(m_doc, m_command, SheetCommand::Properties, id);
     return Read(id);
 }
 
 void TmibSheetModel::TurnIntoNew()
 {
     m_callerName.clear();
-    m_command = SheetCommand::New;
-    if (m_doc) {
-        m_doc->setCurrentCommand(m_command);
-        m_doc->setCurrentObjectId(0);
-    }
+    SetListSheetCommand(m_doc, m_command, SheetCommand::New, 0);
     Read(0);
 }
 
 void TmibSheetModel::CopyAsNew()
 {
     TurnIntoCopy();
-    m_command = SheetCommand::New;
-    if (!m_doc)
-        return;
-    m_doc->setCurrentCommand(m_command);
-    m_doc->setCurrentObjectId(0);
-    name = m_doc->recordset(TabTmib)->GetDefName(name).left(NameWidth);
+    SetListSheetCommand(m_doc, m_command, SheetCommand::New, 0);
+    if (m_doc)
+        name = m_doc->recordset(TabTmib)->GetDefName(name).left(NameWidth);
 }
 
 int TmibSheetModel::storeRecord(qint32 id)

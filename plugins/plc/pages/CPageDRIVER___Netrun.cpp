@@ -103,19 +103,7 @@ int CPageDRIVER___Netrun::OnDrvPageConst(int message, QString* text)
         const int n = leadingNumber(*text);
         return n >= 0 && n <= 2 ? 1 : 0;
     }
-    case 3036: {
-        QString source = *text;
-        for (unsigned id : {723u, 722u, 721u}) {
-            const QString name = loadText(id);
-            if (*text == name) {
-                *text = QLatin1Char('<') + name + QLatin1Char('>');
-                source = name;
-                break;
-            }
-        }
-        const int n = leadingNumber(source);
-        return n >= 0 && n <= 2 ? 1 : 0;
-    }
+    case 3036: return driverpage::ParityConstant(text);
     default: return 1;
     }
 }

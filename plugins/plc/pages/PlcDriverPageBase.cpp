@@ -42,6 +42,21 @@ int driverpage::leadingNumber(const QString& text)
     return t.left(i).toInt();
 }
 
+int driverpage::ParityConstant(QString* text)
+{
+    QString source = *text;
+    for (unsigned id : {723u, 722u, 721u}) {
+        const QString name = loadText(id);
+        if (*text == name) {
+            *text = QLatin1Char('<') + name + QLatin1Char('>');
+            source = name;
+            break;
+        }
+    }
+    const int n = leadingNumber(source);
+    return n >= 0 && n <= 2 ? 1 : 0;
+}
+
 void driverpage::setControlId(QWidget* w, int id)
 {
     SetDlgCtrlID(w, id);

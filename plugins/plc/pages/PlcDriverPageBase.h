@@ -29,6 +29,8 @@ inline constexpr int NameCaption = 2044, GroupCaption = 1489, ProtocolCaption = 
 inline constexpr int CommentCaption = 51789, CycleUnit = 2049;
 // The number at the start of a text, leading blanks skipped, as the C library reads it.
 int leadingNumber(const QString& text);
+// Message 3036: a parity of 0 to 2, its names (texts 721 to 723) taken as constants in "<>".
+int ParityConstant(QString* text);
 void setControlId(QWidget* w, int id);
 }  // namespace driverpage
 
