@@ -19,6 +19,13 @@ class Database;
 // The 33 bytes written behind the two area lists of MemoryAreas.sys.
 using AreaTrailer = std::array<uint8_t, 33>;
 
+// One entry of a use map the consistency update leaves for the run: an owner or object id
+// and the number of references the update counted for it.
+struct OwnerMapEntry {
+    int32_t id = 0;
+    int64_t uses = 0;
+};
+
 // The project-info values the run header takes.
 struct GeneratorProjectInfo {
     int32_t startPageId = 0;
@@ -81,6 +88,11 @@ public:
     // The function groups ([ParentID] of VFUNCT) the consistency update just before the
     // run found in use, in the order of its function use map.
     virtual QList<int32_t> usedFunctionGroups() const { return {}; }
+    // The consistency update's use map of a table code, in its entry order: the owners
+    // ([ParentID]) of the variable lists (130), scales (135) and softkey bars (136), and
+    // the multiplex objects (132). Walkers stop at an id of 0 or below and skip entries
+    // with no uses; the order is the order of the generated groups.
+    virtual std::vector<OwnerMapEntry> ownerMap(int /*tableCode*/) const { return {}; }
     // Saves the project; 0 when saved.
     virtual int save() = 0;
     // The document's busy flag while its code is generated.

@@ -16,6 +16,10 @@
 
 namespace {
 constexpr unsigned ProgressText = 51644;
+constexpr unsigned TableTooLarge = 53731;
+constexpr unsigned CaptionError = 51553;
+// Element positions and counts are 16-bit words on the panel.
+constexpr int MaxElements = 0xFFFF;
 }
 
 TableEmitter::TableEmitter(CCodeGenerator& generator, EmitterState& state, const TableDefinition& definition,
@@ -74,6 +78,12 @@ uint16_t TableEmitter::position(const char* table, long id) { return m_state.map
 int TableEmitter::store(const char* table, const void* data, int elementSize, int count, uint32_t group)
 {
     g_lpszCodeGeneratorTabelle = QString::fromLatin1(table);
+    // A wrapped count would make the panel read a different table; refuse it instead.
+    if (count > MaxElements) {
+        m_generator.messages().infoMessage(TableTooLarge, CaptionError, QString::fromLatin1(table), MaxElements);
+        countError();
+        return 0;
+    }
     return m_generator.StoreTable(table, data, elementSize, count, group);
 }
 

@@ -44,7 +44,8 @@ public:
     uint16_t position(const char* table, long id);
 
     // Stores a finished table under its short name; 0, or the negative answer that ends
-    // the step.
+    // the step. More than 65,535 elements is an error of the run: reported (53731),
+    // counted, and the table is not stored.
     int store(const char* table, const void* data, int elementSize, int count, uint32_t group);
     // Text 51644 and the table's name as an ordinary line of the output window.
     void progress(const char* name);

@@ -32,10 +32,16 @@ public:
 
     std::unique_ptr<dao::Database> db;
     QList<int32_t> groups;
+    std::map<int, std::vector<OwnerMapEntry>> owners;
     std::map<int, std::unique_ptr<CDaoUserRecordset>> sets;
 
     dao::Database* projectDatabase() override { return db.get(); }
     QList<int32_t> usedFunctionGroups() const override { return groups; }
+    std::vector<OwnerMapEntry> ownerMap(int tableCode) const override
+    {
+        const auto found = owners.find(tableCode);
+        return found == owners.end() ? std::vector<OwnerMapEntry>() : found->second;
+    }
 
     // The set of a table code, open; the table is made with its default row.
     CDaoUserRecordset* set(int code)

@@ -80,3 +80,23 @@ TEST(DoubleByteCharacters, SetsStaySortedUnsignedWithoutDuplicates)
 }
 
 }  // namespace
+
+#include "SchemaVariables.h"
+#include "TableFixture.h"
+
+namespace {
+
+using TableEmitterStore = TableEmitterTest;
+
+TEST_F(TableEmitterStore, MoreThan65535ElementsAreAnErrorNotAWrap)
+{
+    TableEmitter table(generator, *state, VDMIB_Def, 'D');
+    const std::vector<uint8_t> elements(65536, 0);
+    EXPECT_EQ(table.store("dmib", elements.data(), 1, 65536, 0), 0);
+    const auto refused = messages.withId(53731);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].inserts.value(0), "dmib");
+    EXPECT_EQ(generator.errorCount(), 1);
+}
+
+}  // namespace
