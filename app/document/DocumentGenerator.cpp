@@ -123,6 +123,8 @@ dao::Database* DocumentGenerator::projectDatabase() { return m_document.GetDatab
 
 QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document.usedFunctionGroups(); }
 
+QString DocumentGenerator::programFolder() const { return appContext().programFolder; }
+
 int DocumentGenerator::save() { return SaveDocument(m_document); }
 
 void DocumentGenerator::setGenerating(bool generating) { m_document.setGenerating(generating); }
