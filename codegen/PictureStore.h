@@ -40,12 +40,12 @@ public:
     // Or set directly (tests, benchmarks): folders, block size, colour count, Grafic_MODE.
     void Attach(const QStringList& folders, int blockSize, int colours, int graficMode);
 
-    // Converts the file into blocks in buffer (at block index × block size): the number of
-    // blocks, or -1 (reported with 51726 through report when given). width -1 asks for
-    // the picture's own size, which is returned.
-    int Convert(const QString& name, std::vector<uint8_t>& buffer, int16_t& width, int16_t& height);
+    // Converts the file into blocks in the work buffer (at block index × block size): the
+    // number of blocks, or -1 (reported with 51726 through report when given). width -1
+    // asks for the picture's own size, which is returned.
+    int Convert(const QString& name, int16_t& width, int16_t& height);
     // The same for a picture in memory (no message).
-    int Convert(const QImage& picture, std::vector<uint8_t>& buffer, int16_t& width, int16_t& height);
+    int Convert(const QImage& picture, int16_t& width, int16_t& height);
 
     std::vector<uint8_t>& buffer() { return m_buffer; }
     int blockSize() const { return m_blockSize; }
