@@ -425,7 +425,7 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
     put16(entry + 4, nextBank);
     if (!generator.AddPictureEntry(entry))
         return -1;
-    const int number = int(pictures.records.size());
+    const int number = generator.pictureEntryCount() - 1;
     pictures.records.push_back({name, pictureState, width, height, length});
     pictures.lookup.insert(key, number);
     if (generator.codeInfo().isOpen())
