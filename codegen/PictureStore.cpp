@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -82,6 +81,17 @@ uint16_t colourWord(QRgb pixel)
     return word == 1 ? 0 : word;
 }
 
+QRgb overBackground(QRgb pixel)
+{
+    const int alpha = qAlpha(pixel);
+    if (alpha == 255)
+        return pixel;
+    const auto mix = [alpha](int colour, int background) {
+        return (colour * alpha + background * (255 - alpha) + 127) / 255;
+    };
+    return qRgb(mix(qRed(pixel), 0), mix(qGreen(pixel), 0), mix(qBlue(pixel), 8));
+}
+
 QString lookupKey(const QString& name, uint32_t state, int width, int height)
 {
     return name.toCaseFolded() + QLatin1Char('\n') + QString::number(state) + QLatin1Char('\n') +
@@ -132,13 +142,13 @@ int CStorePicture::Convert(const QString& name, int16_t& width, int16_t& height)
         QImageReader reader(path);
         picture = reader.read();
     }
-    const int blocks = picture.isNull() ? -1 : Convert(picture, width, height);
+    const int blocks = picture.isNull() ? -1 : Convert(std::move(picture), width, height);
     if (blocks < 0 && report)
         report(name);
     return blocks;
 }
 
-int CStorePicture::Convert(const QImage& picture, int16_t& width, int16_t& height)
+int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
 {
     if (picture.isNull())
         return -1;
@@ -149,17 +159,19 @@ int CStorePicture::Convert(const QImage& picture, int16_t& width, int16_t& heigh
     }
     if (w > 0x7FFF || h > 0x7FFF)
         return -1;
-    QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (w != source.width() || h != source.height())
-        source = source.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Transparent parts read as the panel's background (0, 0, 8).
-    QImage pixels(w, h, QImage::Format_ARGB32);
+    QImage pixels = std::move(picture);
+    if (w != pixels.width() || h != pixels.height())
+        pixels = pixels.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pixels = std::move(pixels).convertToFormat(QImage::Format_ARGB32);
     if (pixels.isNull())
         return -1;
-    pixels.fill(qRgba(0, 0, 8, 255));
-    {
-        QPainter painter(&pixels);
-        painter.drawImage(0, 0, source);
+    // Drawn over the panel's opaque background (0, 0, 8): transparent parts read as it.
+    if (pixels.hasAlphaChannel()) {
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] = overBackground(line[x]);
+        }
     }
     width = int16_t(w);
     height = int16_t(h);
@@ -249,11 +261,16 @@ int CStorePicture::EncodeColor16(const QImage& pixels)
     // The nearest colour of the pixel at each place of the previous pair.
     QRgb last[2] = {0, 0};
     int lastIndex[2] = {-1, -1};
+    // Earlier answers by colour, for pictures whose colours change from pixel to pixel.
+    std::fill(m_nearest.begin(), m_nearest.end(), uint64_t(0));
     auto nearest = [&](int place, QRgb pixel) {
         pixel &= 0xFFFFFF;
         if (lastIndex[place] < 0 || pixel != last[place]) {
             last[place] = pixel;
-            lastIndex[place] = GetColor16ColorNearestIndex(int(pixel));
+            uint64_t& cached = m_nearest[(pixel ^ (pixel >> 11) ^ (pixel >> 19)) & (NearestCacheSize - 1)];
+            if ((cached >> 8) != uint64_t(pixel) + 1)
+                cached = (uint64_t(pixel) + 1) << 8 | uint64_t(GetColor16ColorNearestIndex(int(pixel)));
+            lastIndex[place] = int(cached & 0xFF);
         }
         return lastIndex[place];
     };

@@ -45,7 +45,7 @@ public:
     // asks for the picture's own size, which is returned.
     int Convert(const QString& name, int16_t& width, int16_t& height);
     // The same for a picture in memory (no message).
-    int Convert(const QImage& picture, int16_t& width, int16_t& height);
+    int Convert(QImage picture, int16_t& width, int16_t& height);
 
     std::vector<uint8_t>& buffer() { return m_buffer; }
     int blockSize() const { return m_blockSize; }
@@ -74,7 +74,9 @@ private:
     int closeBlock(int elements, int dataBytes);
     int finishRows();
 
+    static constexpr int NearestCacheSize = 8192;
     std::vector<uint8_t> m_buffer;
+    std::vector<uint64_t> m_nearest = std::vector<uint64_t>(NearestCacheSize);
     QStringList m_folders;
     int m_blockSize = MaxBlockSize;
     int m_capacity = MaxBlockSize - HeaderSize;
