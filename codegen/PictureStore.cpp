@@ -25,6 +25,7 @@ constexpr unsigned CaptionWarning = 51554;
 constexpr int MaxRun16 = 255;
 constexpr int MaxRunHighColor = 32766;
 constexpr int JpegQuality = 85;
+constexpr qint64 MaxPixels = 0x2000000;
 // Room behind the last block for the one element written before a full block is closed.
 constexpr int BufferSlack = 16;
 
@@ -157,7 +158,9 @@ int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
         w = picture.width();
         h = picture.height();
     }
-    if (w > 0x7FFF || h > 0x7FFF)
+    // No picture beyond 16-bit sizes, nor one of more than 32 M pixels (128 MB to draw; no
+    // panel shows such), so that a nonsense size asked for allocates no gigabytes.
+    if (w > 0x7FFF || h > 0x7FFF || qint64(w) * h > MaxPixels)
         return -1;
     QImage pixels = std::move(picture);
     if (w != pixels.width() || h != pixels.height())
