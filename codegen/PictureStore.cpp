@@ -379,18 +379,24 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
         generator.pictureEntryCount() >= CCodeGenerator::MaxPictureEntries)
         return -1;
 
-    if (store.colours() <= 16) {
-        const QString path = FindPictureFile(store.folders(), name);
-        if (!path.isEmpty() && pictures.checkBitmap && pictures.checkBitmap(path, store.colours()) == 1) {
-            generator.messages().infoMessage(TooManyColours, CaptionWarning, path);
-            ++generator.warningCount();
-        }
+    const QString path = FindPictureFile(store.folders(), name);
+    if (store.colours() <= 16 && !path.isEmpty() && pictures.checkBitmap &&
+        pictures.checkBitmap(path, store.colours()) == 1) {
+        generator.messages().infoMessage(TooManyColours, CaptionWarning, path);
+        ++generator.warningCount();
     }
-    // A size asked for is found again without converting.
-    if (width > 0 && height > 0) {
-        const auto found = pictures.lookup.constFind(lookupKey(name, pictureState, width, height));
-        if (found != pictures.lookup.cend())
+    // A picture stored before is found again without converting it (its own size read
+    // from the file's header).
+    QSize asked(width, height);
+    if ((width <= 0 || height <= 0) && !path.isEmpty())
+        asked = QImageReader(path).size();
+    if (asked.width() > 0 && asked.height() > 0) {
+        const auto found = pictures.lookup.constFind(lookupKey(name, pictureState, asked.width(), asked.height()));
+        if (found != pictures.lookup.cend()) {
+            width = int16_t(asked.width());
+            height = int16_t(asked.height());
             return found.value();
+        }
     }
     const int blocks = store.Convert(name, width, height);
     if (blocks < 0)

@@ -269,17 +269,20 @@ TEST_F(Pictures, AStoredPictureIsFoundAgainByNameStateAndSize)
     put(noise(6, 3), QStringLiteral("Shared.png"), "PNG", true);
     put(noise(5, 5), QStringLiteral("Logo.png"), "PNG", true);  // the project's comes first
     std::vector<int> numbers;
-    int16_t sharedWidth = -1, sharedHeight = -1;
+    int16_t sharedWidth = -1, sharedHeight = -1, ownWidth = -1, ownHeight = -1;
     ASSERT_EQ(run([&](CCodeGenerator& g) {
                   numbers.push_back(store(g, QStringLiteral("Logo.png"), 4, 4));
                   numbers.push_back(store(g, QStringLiteral("LOGO.PNG"), 4, 4));
-                  numbers.push_back(store(g, QStringLiteral("logo.png"), -1, -1));  // its own size is 4 x 4
+                  // Its own size is 4 x 4: found again, and the size comes back.
+                  numbers.push_back(StorePictures(g, state, QStringLiteral("logo.png"), ownWidth, ownHeight, 0));
                   numbers.push_back(store(g, QStringLiteral("Logo.png"), 8, 8));
                   numbers.push_back(store(g, QStringLiteral("Logo.png"), 4, 4, 1));
                   numbers.push_back(StorePictures(g, state, QStringLiteral("shared.png"), sharedWidth, sharedHeight, 0));
               }),
               0);
     EXPECT_EQ(numbers, (std::vector<int>{0, 0, 0, 1, 2, 3}));
+    EXPECT_EQ(ownWidth, 4);
+    EXPECT_EQ(ownHeight, 4);
     EXPECT_EQ(sharedWidth, 6);
     EXPECT_EQ(sharedHeight, 3);
     EXPECT_EQ(generator.pictureEntryCount(), 4);
