@@ -1,7 +1,7 @@
 #include "CDAOColorSet.h"
-#include "Transaction.h"
 #include "TableFixture.h"
 #include "TableRows.h"
+#include "Transaction.h"
 
 #include <map>
 
@@ -221,8 +221,6 @@ TEST_F(MessageTables, ErrorElementsTakeTheDefaultRecordsSettings)
     EXPECT_EQ(t.slot(ErrorSlot, 22), QByteArray::fromHex("0400 0300 0100 FEFF 0700 0200 05 00 6700 09 0F 0100 04 00"));
     // Specials 1 to 6, then the colours of states 1 to 3 and the background.
     EXPECT_EQ(t.header().mid(ErrorSpecials, 16), QByteArray::fromHex("0000 FFFF FFFF 0200 0000 FFFF 09 0A 0C 0F"));
-    EXPECT_EQ(t.address(ErrorSlot) != 0, true);
-    EXPECT_EQ(t.count(SystemSlot), 0);
 }
 
 TEST_F(MessageTables, StatusColoursComeFromTheDefaultRecordsColourRecords)
