@@ -31,6 +31,10 @@ int StoreVSMIB(CCodeGenerator& generator, EmitterState& state);
 int NumberVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state);
+// The message tables: "errormsg" (with its position map), "statusmsg" and "systemmsg".
+int StoreVERRORMSG(CCodeGenerator& generator, EmitterState& state);
+int StoreVSTATUSMSG(CCodeGenerator& generator, EmitterState& state);
+int StoreVSYSTEMMSG(CCodeGenerator& generator, EmitterState& state);
 // The language fonts: descriptions before the text steps, images and "fonttab" after them.
 int InitLanguageTables(CCodeGenerator& generator, EmitterState& state);
 int StoreLanguageDefinitions(CCodeGenerator& generator, EmitterState& state);

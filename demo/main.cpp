@@ -3,6 +3,7 @@
 // the builder's own folder).
 #include "Company.h"
 #include "DemoFont.h"
+#include "DemoMessageTables.h"
 #include "DemoNetPlugins.h"
 #include "DemoPasswords.h"
 #include "DemoPlcProtocol.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
         || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)
         || !AddDemoSymbols(path, &error) || !AddDemoNetPlugins(path, &error)
-        || !AddDemoControllerSymbols(path, &error)) {
+        || !AddDemoControllerSymbols(path, &error) || !AddDemoMessageTables(path, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }
