@@ -31,6 +31,16 @@ int StoreVSMIB(CCodeGenerator& generator, EmitterState& state);
 int NumberVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state);
+// Conditions, multiplex entries, fast keys and windows; trend curves (numbered early,
+// written late), trends and curves.
+int StoreVCONDITION(CCodeGenerator& generator, EmitterState& state);
+int StoreVMULTIPLEX(CCodeGenerator& generator, EmitterState& state);
+int StoreVFASTKEY(CCodeGenerator& generator, EmitterState& state);
+int StoreVWINDOW(CCodeGenerator& generator, EmitterState& state);
+int StoreVHCURVE1(CCodeGenerator& generator, EmitterState& state);
+int StoreVHCURVE2(CCodeGenerator& generator, EmitterState& state);
+int StoreVHMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVCURVE(CCodeGenerator& generator, EmitterState& state);
 // The language fonts: descriptions before the text steps, images and "fonttab" after them.
 int InitLanguageTables(CCodeGenerator& generator, EmitterState& state);
 int StoreLanguageDefinitions(CCodeGenerator& generator, EmitterState& state);

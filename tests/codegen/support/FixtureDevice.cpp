@@ -66,6 +66,7 @@ EXPORT const sDeviceDesc* Init(int model)
     g_desc.addressMode = FIX_ADDRESS_MODE;
     g_desc.memorySize = FIX_MEMORY_SIZE;
     g_desc.blockSize = 512;
+    g_desc.maxCurveBuffer = 250;  // the curve tests hold their buffers against it
 #ifdef FIX_KEYBOARD_PAGES
     g_desc.kindFeatureG[0] = 1;  // the panel keeps the built-in keyboard pages
 #endif
