@@ -73,6 +73,25 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
         return false;
     doc.GetStructSetForType('H')->IncCounter(ids.trend);
 
+    // A fast key that opens the details page.
+    svFASTKEY key;
+    doc.recordset(TabFastKey)->Read(0, &key);
+    key.CommonID = doc.GetNewMasterID();
+    key.Name = QStringLiteral("KeyDetails");
+    key.Comment = QStringLiteral("Opens the details page");
+    key.FktID = doc.GetNewMasterID();
+    key.Key = 1;
+    svFUNCT call;
+    call.ParentID = key.FktID;
+    call.FktFile = QStringLiteral("ChangePage.fct");
+    call.FktID = 1573;
+    call.Description = QStringLiteral("Change page");
+    call.FktParameter = QStringLiteral("P%1;").arg(ids.detailsPage);
+    if (key.CommonID <= 0 || key.FktID <= 0 || doc.recordset(TabFastKey)->Write(key.CommonID, &key) != 0 ||
+        doc.recordset(TabFunct)->Write(0, &call) != 0)
+        return false;
+    doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
+
     // A reading multiplexed over the collection's list, indexed by the pressure.
     svCOLLECTION readings;
     if (doc.recordset(TabCollection)->Read(ids.readings, &readings) != 0 || readings.MIBListID <= 0)

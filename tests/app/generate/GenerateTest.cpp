@@ -263,9 +263,10 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     // Slot counts: the base page, the start page, the details page, the print record's
     // three pages and the recipe's eight pages; the two calls of the start page's function,
     // the temperature's one, the dynamic menu entry's, the page-type calls of the recipe's
-    // pages, and the details page's key and soft-key calls; the variables they name.
+    // pages, the details page's soft-key call and the fast key's call that opens it; the
+    // variables they name.
     EXPECT_EQ(word(header, 350), 14);  // ftast
-    EXPECT_EQ(word(header, 396), 17);  // funct
+    EXPECT_EQ(word(header, 396), 19);  // funct
     EXPECT_EQ(word(header, 356), 2);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
     EXPECT_EQ(word(header, 360), 1);  // smib

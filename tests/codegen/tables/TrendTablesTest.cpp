@@ -177,7 +177,8 @@ TEST_F(TrendTables, CurveElementAndBufferChecks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.curves.size());
-        use(QStringLiteral("dev___cgmode2.so"));
+        // A panel that holds 250 buffered values.
+        use(QStringLiteral("dev___cgcurves.so"));
         SetUp();
         messages.messages.clear();
         fillProcessVariables();
