@@ -195,7 +195,8 @@ int StoreVMULTIPLEX(CCodeGenerator& generator, EmitterState& state)
         const int listPosition = state.maps.find(mapname::MibLists, list);
         CID2Pos* lists = state.maps.map(mapname::MibLists);
         const long objects = listPosition >= 0 && lists ? lists->Get1() : 0;
-        if (listPosition < 0) {
+        // Without the list table in the run (its map unbound) the lists have no positions to miss.
+        if (listPosition < 0 && lists) {
             generator.messages().infoMessage(TextListMissing, CaptionError, QString::number(row.ParentID));
             table.countError();
         }
