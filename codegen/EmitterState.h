@@ -14,6 +14,7 @@
 
 class CDaoUserRecordset;
 struct LanguageFontState;
+struct PictureStoreState;
 
 // The elements of a variable table, from its preparing step to its storing step.
 struct PreparedTable {
@@ -51,6 +52,8 @@ struct EmitterState {
         int state;
     };
     std::vector<PageListEntry> pageList;
+    // The picture store and the pictures of the run (PictureStore.h), made on first use.
+    std::unique_ptr<PictureStoreState> pictures;
 
     void reset();
 };
