@@ -285,6 +285,23 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     EXPECT_EQ(call.Index, 1);
 }
 
+TEST_F(Generate, TheDemoGetsItsConditionKeyWindowTrendAndCurveTables)
+{
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
+    // The start page's hide and colour conditions, each with its end entry; the reading
+    // multiplexed over the readings list; the details page's fast key; windows 1 to 4 (2
+    // and 3 empty); the boiler trend with its line and bar curves, each on a curve of its own.
+    EXPECT_EQ(word(header, 394), 4);  // extattribute
+    EXPECT_EQ(word(header, 382), 1);  // multiplex
+    EXPECT_EQ(word(header, 410), 1);  // keytab
+    EXPECT_EQ(word(header, RunHeader::WindowDefCount), 4);
+    EXPECT_EQ(word(header, 372), 1);  // hmib
+    EXPECT_EQ(word(header, 374), 2);  // hcurve
+    EXPECT_EQ(word(header, 376), 2);  // curve
+}
+
 TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)
 {
     struct Case {
