@@ -38,13 +38,15 @@ void CID2Pos::Init(CDaoUserRecordset* set, quint8 tableCode, int* errorCounter, 
     m_value1.clear();
     m_value2.clear();
     m_value3.clear();
+    m_subIndexes.clear();
     m_lookup.clear();
+    m_subLookup.clear();
+    m_subIndexed = 0;
     if (defaultSize > 0) {
         SetDefaultSize(defaultSize);
     } else {
         m_positions.clear();
         m_ids.clear();
-        m_subIndexes.clear();
     }
 }
 
@@ -251,6 +253,9 @@ int CID2Pos::SpecialStore(long id, long position, long a, long b, long c, long d
         m_value3[at] = 0;
     m_work = i;
     ++m_count;
+    // The entries after i moved: the (id, sub-index) index is made afresh when next asked.
+    m_subLookup.clear();
+    m_subIndexed = 0;
     return 0;
 }
 
@@ -290,14 +295,22 @@ int CID2Pos::Find(long id)
 
 int CID2Pos::Find(long id, int subIndex)
 {
-    const int n = std::min<int>(m_count, int(std::min(m_ids.size(), m_subIndexes.size())));
-    for (int i = 0; i < n; ++i) {
-        if (m_ids[std::size_t(i)] == qint32(id) && m_subIndexes[std::size_t(i)] == quint16(subIndex)) {
-            m_current = i;
-            return m_positions[std::size_t(i)];
-        }
+    if (id <= 0)
+        return -1;
+    auto key = [](qint32 entryId, quint16 sub) { return (quint64(quint32(entryId)) << 16) | sub; };
+    // The first entry of a pair wins: later ones are not entered.
+    for (; m_subIndexed < m_count; ++m_subIndexed) {
+        const std::size_t at = std::size_t(m_subIndexed);
+        const quint16 sub = at < m_subIndexes.size() ? m_subIndexes[at] : 0;
+        const quint64 k = key(m_ids[at], sub);
+        if (!m_subLookup.contains(k))
+            m_subLookup.insert(k, m_subIndexed);
     }
-    return -1;
+    const auto found = m_subLookup.constFind(key(qint32(id), quint16(subIndex)));
+    if (found == m_subLookup.constEnd())
+        return -1;
+    m_current = *found;
+    return m_positions[std::size_t(*found)];
 }
 
 int CID2Pos::incValue(std::vector<qint32>& column, long id, quint16 amount)

@@ -50,7 +50,8 @@ public:
 
     // Position of the id (it becomes the current entry); -1 when absent (reported).
     int Find(long id);
-    // Position of the first entry with both id and sub-index; -1 when absent.
+    // Position of the first entry with both id and sub-index (an entry stored without
+    // one has sub-index 0); -1 when absent. Looked up in an (id, sub-index) index.
     int Find(long id, int subIndex);
     int IncValue1(long id, quint16 amount) { return incValue(m_value1, id, amount); }
     int IncValue2(long id, quint16 amount) { return incValue(m_value2, id, amount); }
@@ -109,4 +110,8 @@ private:
     quint8 m_tableCode = 0;
     bool m_fullReported = false;
     QHash<qint32, int> m_lookup;
+    // (id, sub-index) -> first entry index, for the entries before m_subIndexed; made up
+    // to the count when asked, and made afresh after an insert inside the entries.
+    QHash<quint64, int> m_subLookup;
+    int m_subIndexed = 0;
 };

@@ -20,4 +20,9 @@ inline constexpr const char* PageGraphics = "VSTAGRAF";
 inline constexpr const char* PageLines = "VSTALINE";
 inline constexpr const char* PageFields = "VDDIB";
 inline constexpr const char* Conditions = "VCONDITION";
+// Multiplex and trend tables, and the lists and scales they refer to.
+inline constexpr const char* Multiplex = "VMULTIPLEX";
+inline constexpr const char* TrendCurves = "VHCURVE";
+inline constexpr const char* MibLists = "VMIBLIST";
+inline constexpr const char* Scales = "VSCAL";
 }  // namespace mapname

@@ -12,6 +12,9 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"StoreVDMIB", &StoreVDMIB},     {"StoreVAMIB", &StoreVAMIB},     {"StoreVSMIB", &StoreVSMIB},
         {"InitLanguageTables", &InitLanguageTables}, {"StoreLanguageDefinitions", &StoreLanguageDefinitions},
         {"StoreVERRORMSG", &StoreVERRORMSG}, {"StoreVSTATUSMSG", &StoreVSTATUSMSG}, {"StoreVSYSTEMMSG", &StoreVSYSTEMMSG},
+        {"StoreVCONDITION", &StoreVCONDITION}, {"StoreVMULTIPLEX", &StoreVMULTIPLEX}, {"StoreVFASTKEY", &StoreVFASTKEY},
+        {"StoreVWINDOW", &StoreVWINDOW},       {"StoreVHCURVE1", &StoreVHCURVE1},     {"StoreVHCURVE2", &StoreVHCURVE2},
+        {"StoreVHMIB", &StoreVHMIB},           {"StoreVCURVE", &StoreVCURVE},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });

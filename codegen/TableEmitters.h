@@ -35,6 +35,16 @@ int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state);
 int StoreVERRORMSG(CCodeGenerator& generator, EmitterState& state);
 int StoreVSTATUSMSG(CCodeGenerator& generator, EmitterState& state);
 int StoreVSYSTEMMSG(CCodeGenerator& generator, EmitterState& state);
+// Conditions, multiplex entries, fast keys and windows; trend curves (numbered early,
+// written late), trends and curves.
+int StoreVCONDITION(CCodeGenerator& generator, EmitterState& state);
+int StoreVMULTIPLEX(CCodeGenerator& generator, EmitterState& state);
+int StoreVFASTKEY(CCodeGenerator& generator, EmitterState& state);
+int StoreVWINDOW(CCodeGenerator& generator, EmitterState& state);
+int StoreVHCURVE1(CCodeGenerator& generator, EmitterState& state);
+int StoreVHCURVE2(CCodeGenerator& generator, EmitterState& state);
+int StoreVHMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVCURVE(CCodeGenerator& generator, EmitterState& state);
 // The language fonts: descriptions before the text steps, images and "fonttab" after them.
 int InitLanguageTables(CCodeGenerator& generator, EmitterState& state);
 int StoreLanguageDefinitions(CCodeGenerator& generator, EmitterState& state);

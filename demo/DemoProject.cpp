@@ -1,5 +1,6 @@
 #include "DemoProject.h"
 #include "DemoConditions.h"
+#include "DemoTrendTables.h"
 
 #include "AppContext.h"
 #include "CDAOStructSet.h"
@@ -810,6 +811,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     ids.recipeDone = system.CommonID;
 
     if (!addStoredQueries(doc) || !addReportPages(doc, group.Name, ids) || !addReportObjects(doc, group.Name, ids))
+        return false;
+    if (!addTrendTables(doc, ids))
         return false;
 
     // The panel starts on that page and shows errors there.

@@ -264,9 +264,10 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     // Slot counts: the base page, the start page, the details page, the print record's
     // three pages and the recipe's eight pages; the two calls of the start page's function,
     // the temperature's one, the dynamic menu entry's, the page-type calls of the recipe's
-    // pages, and the details page's key and soft-key calls; the variables they name.
+    // pages, the details page's soft-key call and the fast key's call that opens it; the
+    // variables they name.
     EXPECT_EQ(word(header, 350), 14);  // ftast
-    EXPECT_EQ(word(header, 396), 17);  // funct
+    EXPECT_EQ(word(header, 396), 19);  // funct
     EXPECT_EQ(word(header, 356), 2);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
     EXPECT_EQ(word(header, 360), 1);  // smib
@@ -282,6 +283,23 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     EXPECT_EQ(call.Index, 0);
     ASSERT_EQ(calls->Read(-1, &call), 0);
     EXPECT_EQ(call.Index, 1);
+}
+
+TEST_F(Generate, TheDemoGetsItsConditionKeyWindowTrendAndCurveTables)
+{
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
+    // The start page's hide and colour conditions, each with its end entry; the reading
+    // multiplexed over the readings list; the details page's fast key; windows 1 to 4 (2
+    // and 3 empty); the boiler trend with its line and bar curves, each on a curve of its own.
+    EXPECT_EQ(word(header, 394), 4);  // extattribute
+    EXPECT_EQ(word(header, 382), 1);  // multiplex
+    EXPECT_EQ(word(header, 410), 1);  // keytab
+    EXPECT_EQ(word(header, RunHeader::WindowDefCount), 4);
+    EXPECT_EQ(word(header, 372), 1);  // hmib
+    EXPECT_EQ(word(header, 374), 2);  // hcurve
+    EXPECT_EQ(word(header, 376), 2);  // curve
 }
 
 TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)

@@ -162,6 +162,46 @@ TEST_F(ID2Pos, ProblemsAreReportedAndCounted)
     EXPECT_EQ(output.lines.size(), 1);
 }
 
+// The owner-and-sub-index look-up of the scale positions: first entry of a pair, entries
+// stored later or moved by an insert, and a map bound afresh.
+TEST_F(ID2Pos, FindByIdAndSubIndex)
+{
+    map.Store(5, 10, 1);
+    map.Store(5, 11, 2);
+    map.Store(6, 12);
+    EXPECT_EQ(map.Find(5, 2), 11);
+    EXPECT_EQ(map.Find(6, 0), 12) << "an entry stored without a sub-index has 0";
+    map.Store(5, 13, 2);
+    map.Store(7, 14, 3);
+    EXPECT_EQ(map.Find(5, 2), 11) << "the first entry of a pair wins";
+    EXPECT_EQ(map.Find(7, 3), 14) << "entries stored after a look-up are found";
+    EXPECT_EQ(map.GetPROMID(), 14);
+    EXPECT_EQ(map.Find(7, 4), -1);
+    EXPECT_EQ(map.Find(0, 0), -1);
+    EXPECT_EQ(errors, 0) << "no reports from this form";
+
+    // An insert in front moves the entries; their sub-indexes move with them.
+    map.SetSortMode(1);
+    EXPECT_EQ(map.SpecialStore(8, 0, 0, 0, 0, 0, 10), 0);
+    EXPECT_EQ(map.GetID(0), 8);
+    EXPECT_EQ(map.Find(5, 2), 11);
+    EXPECT_EQ(map.Find(8, 0), 0);
+
+    // Bound afresh: nothing of the last run's sub-indexes is left.
+    map.Init(set.get(), 'A', &errors, 4, 1);
+    map.Store(5, 1);
+    EXPECT_EQ(map.Find(5, 1), -1);
+    EXPECT_EQ(map.Find(5, 0), 1);
+
+    // A large map answers every pair.
+    map.Init(set.get(), 'A', &errors, 0, 1);
+    for (int owner = 1; owner <= 20000; ++owner)
+        for (int sub = 1; sub <= 3; ++sub)
+            map.Store(owner, 3 * (owner - 1) + sub - 1, sub);
+    EXPECT_EQ(map.Find(20000, 3), 59999);
+    EXPECT_EQ(map.Find(1, 1), 0);
+}
+
 TEST_F(ID2Pos, SpecialStoreOrdersChecksAndLimits)
 {
     // Mode 4: entries with both keys 0 are appended and stay behind the others.

@@ -1,5 +1,5 @@
 // A panel model for the generator tests, shaped by compile definitions: FIX_ADDRESS_MODE,
-// FIX_MEMORY_SIZE, FIX_KEYBOARD_PAGES. Its two area lists are the fixture lists of GeneratorFixture.h.
+// FIX_MEMORY_SIZE, FIX_KEYBOARD_PAGES, FIX_MAX_CURVE_BUFFER. Its two area lists are the fixture lists of GeneratorFixture.h.
 #include "DeviceDescOffsets.h"
 #include "device_api.h"
 
@@ -66,6 +66,11 @@ EXPORT const sDeviceDesc* Init(int model)
     g_desc.addressMode = FIX_ADDRESS_MODE;
     g_desc.memorySize = FIX_MEMORY_SIZE;
     g_desc.blockSize = 512;
+#ifdef FIX_MAX_CURVE_BUFFER
+    g_desc.maxCurveBuffer = FIX_MAX_CURVE_BUFFER;
+#else
+    g_desc.maxCurveBuffer = 65536;
+#endif
 #ifdef FIX_KEYBOARD_PAGES
     g_desc.kindFeatureG[0] = 1;  // the panel keeps the built-in keyboard pages
 #endif

@@ -1,0 +1,120 @@
+#include "DemoTrendTables.h"
+
+#include "CDAOStructSet.h"
+#include "CDaoUserRecordset.h"
+#include "CDrawDynField.h"
+#include "CVisuDoc.h"
+#include "ProjectSchema.h"
+
+namespace {
+
+// A field of the details page, written as its rows.
+bool addDetailsField(CVisuDoc& doc, const DemoProjectIds& ids, svFIELD field, qint32 multiplex, const char* comment)
+{
+    field.ParentID = doc.GetNewMasterID();
+    svDDIB item;
+    item.ParentID = ids.detailsPage;
+    item.FieldID = field.ParentID;
+    item.MultiplexID = multiplex;
+    item.Comment = QString::fromLatin1(comment);
+    return field.ParentID > 0 && doc.recordset(TabField)->Write(field.ParentID, &field) == 0 &&
+           doc.recordset(TabDdib)->Write(0, &item) == 0;
+}
+
+}  // namespace
+
+bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
+{
+    // The trend's bar curve records a curve of its own: a curve used twice is warned about.
+    svCURVE pressure;
+    doc.recordset(TabCurve)->Read(0, &pressure);
+    pressure.CommonID = doc.GetNewMasterID();
+    pressure.Name = QStringLiteral("PressureTrend");
+    pressure.Comment = QStringLiteral("Pressure against temperature");
+    pressure.TriggerMode = 1;
+    pressure.MibID1 = ids.pressure;
+    pressure.MibID2 = ids.temperature;
+    pressure.BufferSize = 100;
+    if (pressure.CommonID <= 0 || doc.recordset(TabCurve)->Write(pressure.CommonID, &pressure) != 0)
+        return false;
+    doc.GetStructSetForType('A')->IncCounter(ids.pressure);
+    doc.GetStructSetForType('A')->IncCounter(ids.temperature);
+
+    svHMIB trend;
+    if (doc.recordset(TabHmib)->Read(ids.trend, &trend) != 0)
+        return false;
+    CDaoUserRecordset* curves = doc.recordset(TabHCurve);
+    svHCURVE curve;
+    for (int rc = curves->Read(trend.CurveID, &curve); rc == 0; rc = curves->Read(-1, &curve)) {
+        if (curve.BarWidth == 0)
+            continue;
+        curve.CurveID = pressure.CommonID;
+        if (curves->Write(curve.ID, &curve) != 0)
+            return false;
+        doc.GetStructSetForType('C')->DecCounter(ids.curve);
+        doc.GetStructSetForType('C')->IncCounter(pressure.CommonID);
+        break;
+    }
+
+    // As many bars as the trend field is wide: 30 values of 10 pixels in 304.
+    trend.ValueNumber = 30;
+    if (doc.recordset(TabHmib)->Write(ids.trend, &trend) != 0)
+        return false;
+    svFIELD trendField;
+    trendField.MibType = 'A';
+    trendField.Type = CDrawDynField::TypeOfKind(ShapeTrend);
+    trendField.Display = quint8(CDrawDynField::DisplayOfKind(ShapeTrend));
+    trendField.SymLstID = ids.trend;
+    trendField.Left = 8;
+    trendField.Top = 80;
+    trendField.Right = 312;
+    trendField.Bottom = 200;
+    if (!addDetailsField(doc, ids, trendField, 0, "Boiler history"))
+        return false;
+    doc.GetStructSetForType('H')->IncCounter(ids.trend);
+
+    // A fast key that opens the details page.
+    svFASTKEY key;
+    doc.recordset(TabFastKey)->Read(0, &key);
+    key.CommonID = doc.GetNewMasterID();
+    key.Name = QStringLiteral("KeyDetails");
+    key.Comment = QStringLiteral("Opens the details page");
+    key.FktID = doc.GetNewMasterID();
+    key.Key = 1;
+    svFUNCT call;
+    call.ParentID = key.FktID;
+    call.FktFile = QStringLiteral("ChangePage.fct");
+    call.FktID = 1573;
+    call.Description = QStringLiteral("Change page");
+    call.FktParameter = QStringLiteral("P%1;").arg(ids.detailsPage);
+    if (key.CommonID <= 0 || key.FktID <= 0 || doc.recordset(TabFastKey)->Write(key.CommonID, &key) != 0 ||
+        doc.recordset(TabFunct)->Write(0, &call) != 0)
+        return false;
+    doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
+
+    // A reading multiplexed over the collection's list, indexed by the pressure.
+    svCOLLECTION readings;
+    if (doc.recordset(TabCollection)->Read(ids.readings, &readings) != 0 || readings.MIBListID <= 0)
+        return false;
+    svMULTIPLEX multiplex;
+    doc.recordset(TabMultiplex)->Read(0, &multiplex);
+    multiplex.ParentID = doc.GetNewMasterID();
+    multiplex.MibType = 'A';
+    multiplex.MibID = ids.pressure;
+    multiplex.State = 0;
+    multiplex.MuxCount = 2;
+    multiplex.MuxTabID = readings.MIBListID;
+    if (multiplex.ParentID <= 0 || doc.recordset(TabMultiplex)->Write(0, &multiplex) != 0)
+        return false;
+    doc.GetStructSetForType('A')->IncCounter(ids.pressure);
+    svFIELD reading;
+    reading.MibType = 'A';
+    reading.Type = 'I';
+    reading.Display = 0;
+    reading.Length = 6;
+    reading.Left = 120;
+    reading.Top = 40;
+    reading.Right = 200;
+    reading.Bottom = 48;
+    return addDetailsField(doc, ids, reading, multiplex.ParentID, "Reading chosen by the pressure");
+}
