@@ -24,4 +24,6 @@ void EmitterState::reset()
     fonts->fontSlots.clear();
     fonts->resolver.reset();
     pageList.clear();
+    longestListTexts.clear();
+    listOptions.clear();
 }

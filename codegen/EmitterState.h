@@ -8,10 +8,14 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+class CCodeGenerator;
 class CDaoUserRecordset;
 struct LanguageFontState;
 
@@ -51,6 +55,16 @@ struct EmitterState {
         int state;
     };
     std::vector<PageListEntry> pageList;
+
+    // Page content. The picture store the page pictures go through (file, requested
+    // width and height answered with the stored size, a flag kept with the picture): the
+    // picture number, or negative. Installed once, kept across runs; empty leaves the
+    // page pictures out.
+    std::function<int(CCodeGenerator&, EmitterState&, const QString&, int16_t&, int16_t&, int)> pagePictureStore;
+    // Per list for the run: a text list's longest text in code-page bytes, and the list
+    // option of a text ('T') or graphic ('G') list.
+    std::unordered_map<int32_t, int> longestListTexts;
+    std::map<std::pair<int, int32_t>, bool> listOptions;
 
     void reset();
 };

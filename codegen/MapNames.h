@@ -20,4 +20,7 @@ inline constexpr const char* PageGraphics = "VSTAGRAF";
 inline constexpr const char* PageLines = "VSTALINE";
 inline constexpr const char* PageFields = "VDDIB";
 inline constexpr const char* Conditions = "VCONDITION";
+// Page content.
+inline constexpr const char* Fields = "VFIELD";
+inline constexpr const char* Multiplex = "VMULTIPLEX";
 }  // namespace mapname

@@ -11,6 +11,8 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"PrepareVSMIB", &PrepareVSMIB}, {"StoreVFUNCT", &StoreVFUNCT},   {"StoreVFTAST", &StoreVFTAST},
         {"StoreVDMIB", &StoreVDMIB},     {"StoreVAMIB", &StoreVAMIB},     {"StoreVSMIB", &StoreVSMIB},
         {"InitLanguageTables", &InitLanguageTables}, {"StoreLanguageDefinitions", &StoreLanguageDefinitions},
+        {"StoreVSTAGRAF", &StoreVSTAGRAF}, {"StoreVSTALINE", &StoreVSTALINE}, {"StoreVFIELD", &StoreVFIELD},
+        {"StoreVDDIB", &StoreVDDIB},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });

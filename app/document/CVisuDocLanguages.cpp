@@ -3,6 +3,7 @@
 #include "CVisuDoc.h"
 
 #include "CDaoUserRecordset.h"
+#include "CodePage.h"
 #include "CDeviceDll.h"
 #include "EditorServices.h"
 #include "CTextList.h"
@@ -152,20 +153,30 @@ int CVisuDoc::FindFreeLanguageSlot()
     return 0;
 }
 
-qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId)
+qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId) { return longestPromText(textListId, nullptr); }
+
+qint16 CVisuDoc::GetLongestListText(qint32 textListId, const std::function<int(int language)>& codePageOf)
+{
+    return longestPromText(textListId, codePageOf ? &codePageOf : nullptr);
+}
+
+qint16 CVisuDoc::longestPromText(qint32 textListId, const std::function<int(int language)>* codePageOf)
 {
     if (!m_pDatabase)
         return 1;
-    // The text textSlots of at most four PROM languages.
+    // The text textSlots of at most four PROM languages, with their code pages.
     QList<int> textSlots;
+    QList<int> codePages;
     {
         CDaoUserRecordset languages(VLNGUDEFTAB_Def, m_pDatabase.get());
         languages.SetFilter(dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0)
                             && dao::Filter::where(u"[PromID]", dao::Compare::Greater, 0));
         svLNGUDEFTAB row;
         for (int rc = languages.Read(-2, &row); rc == 0 && textSlots.size() < PromSlots; rc = languages.Read(-3, &row)) {
-            if (row.CommonID < LanguageCount + 1)
+            if (row.CommonID < LanguageCount + 1) {
                 textSlots.append(row.CommonID - 1);
+                codePages.append(codePageOf ? (*codePageOf)(row.CommonID) : 0);
+            }
         }
         languages.Close();
     }
@@ -178,8 +189,9 @@ qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId)
         svTMIB_TEXT text;
         if (texts.Read(entry.IndexID, &text) != 0)
             break;
-        for (int slot : textSlots) {
-            const qsizetype length = text.text(slot).size();
+        for (qsizetype i = 0; i < textSlots.size(); ++i) {
+            const QString& value = text.text(textSlots[i]);
+            const qsizetype length = codePageOf ? codepage::encode(value, codePages[i]).size() : value.size();
             if (length > longest)
                 longest = qint16(qMin<qsizetype>(length, 32767));
         }

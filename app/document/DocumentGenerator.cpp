@@ -123,6 +123,22 @@ dao::Database* DocumentGenerator::projectDatabase() { return m_document.GetDatab
 
 QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document.usedFunctionGroups(); }
 
+int DocumentGenerator::longestListText(int32_t listId, const std::function<int(int language)>& codePageOf)
+{
+    return m_document.GetLongestListText(listId, codePageOf);
+}
+
+int DocumentGenerator::generateInvisibleFields() const
+{
+    return ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::GenerateInvisibleFields,
+                                   SettingsKeys::DefaultGenerateInvisibleFields);
+}
+
+void DocumentGenerator::setGenerateInvisibleFields(int value)
+{
+    ProgramSettings::writeInt(SettingsKeys::Flags, SettingsKeys::GenerateInvisibleFields, value);
+}
+
 int DocumentGenerator::save() { return SaveDocument(m_document); }
 
 void DocumentGenerator::setGenerating(bool generating) { m_document.setGenerating(generating); }

@@ -34,6 +34,9 @@ public:
     QStringList fontSubstituteFiles() const override;
     dao::Database* projectDatabase() override;
     QList<int32_t> usedFunctionGroups() const override;
+    int longestListText(int32_t listId, const std::function<int(int language)>& codePageOf) override;
+    int generateInvisibleFields() const override;
+    void setGenerateInvisibleFields(int value) override;
     int save() override;
     void setGenerating(bool generating) override;
     bool codeInfoEnabled() const override;
