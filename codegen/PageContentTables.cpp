@@ -157,13 +157,13 @@ int StoreVSTAGRAF(CCodeGenerator& generator, EmitterState& state)
 {
     TableEmitter table(generator, state, VSTAGRAF_Def, StagrafTable);
     table.progress("VSTAGRAF");
+    // Without the picture store no picture can be placed, and pages refer to no group.
+    if (!state.pagePictureStore)
+        return 0;
     if (const int result = table.open(mapname::PageGraphics))
         return result;
     if (table.log().isOpen())
         table.log().write("Codegenerator Store VSTAGRAF\n");
-    // Without the picture store no picture can be placed.
-    if (!state.pagePictureStore)
-        return 0;
     std::vector<PageRow> pages;
     if (const int rc = readPages(generator, state, pages))
         return rc;

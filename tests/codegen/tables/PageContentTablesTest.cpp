@@ -83,7 +83,14 @@ protected:
     svFTAST contentPage(int32_t id, const QString& name, quint8 pageState = 0)
     {
         svFTAST row = page(id, name, 0, pageState);
-        row.StagrafID = row.StalineID = row.DDIBID = id;
+        row.DDIBID = id;
+        return row;
+    }
+    // A page that lists its pictures or its shapes under its id, as the page editor stores them.
+    svFTAST drawnPage(int32_t id, const QString& name, bool pictures)
+    {
+        svFTAST row = page(id, name);
+        (pictures ? row.StagrafID : row.StalineID) = id;
         return row;
     }
     void picture(int32_t group, const char* name, qint16 left, qint16 top, qint16 right, qint16 bottom, quint8 flag = 0)
@@ -151,6 +158,14 @@ protected:
     QByteArray element(int slot, int size, int index) { return table(slot, size).mid(index * size, size); }
     std::vector<RecordedMessage> warnings(unsigned id) { return messages.withId(id); }
 
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (const QString& line : output.lines)
+                ADD_FAILURE() << line.toStdString();
+        TableEmitterTest::TearDown();
+    }
+
     PageContentDocument* pc = nullptr;
     std::vector<PictureCall> pictures;
     int32_t fieldKey = 1000;
@@ -159,8 +174,8 @@ protected:
 TEST_F(PageContent, PicturesAreGroupedPerPageWithTheAlarmObjectFirst)
 {
     doc->info.alarmObjId = 50;
-    doc->add('P', contentPage(2, QStringLiteral("Two")));
-    doc->add('P', contentPage(3, QStringLiteral("Refused")));
+    doc->add('P', drawnPage(2, QStringLiteral("Two"), true));
+    doc->add('P', drawnPage(3, QStringLiteral("Refused"), true));
     picture(2, "Cold.png", 10, 20, 50, 40, 1);
     picture(2, "Drawn backwards.png", 100, 80, 60, 30);
     picture(3, "Big.png", 0, 0, 10, 10);
@@ -191,8 +206,8 @@ TEST_F(PageContent, PicturesAreGroupedPerPageWithTheAlarmObjectFirst)
 
 TEST_F(PageContent, ShapesKeepTheirColoursOrZerosAndZeroSizeShapesAreDropped)
 {
-    doc->add('P', contentPage(2, QStringLiteral("Dots")));
-    doc->add('P', contentPage(3, QStringLiteral("Drawn")));
+    doc->add('P', drawnPage(2, QStringLiteral("Dots"), false));
+    doc->add('P', drawnPage(3, QStringLiteral("Drawn"), false));
     shape(2, 0, 40, 40, 40, 40);
     shape(2, 3, 7, 9, 7, 9);
     shape(3, 0, 100, 50, 10, 5, 60);
