@@ -26,4 +26,5 @@ void EmitterState::reset()
     pageList.clear();
     longestListTexts.clear();
     listOptions.clear();
+    fieldKeys.clear();
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CCodeGenerator;
@@ -65,6 +66,9 @@ struct EmitterState {
     // option of a text ('T') or graphic ('G') list.
     std::unordered_map<int32_t, int> longestListTexts;
     std::map<std::pair<int, int32_t>, bool> listOptions;
+    // The field keys the "field" map holds: a page's item naming no field is left out
+    // without a report.
+    std::unordered_set<int32_t> fieldKeys;
 
     void reset();
 };

@@ -302,6 +302,7 @@ int StoreVFIELD(CCodeGenerator& generator, EmitterState& state)
 {
     TableEmitter table(generator, state, VFIELD_Def, FieldTable);
     table.progress("VFIELD");
+    state.fieldKeys.clear();
     if (const int result = table.open(mapname::Fields))
         return result;
     if (table.log().isOpen())
@@ -429,13 +430,13 @@ int StoreVFIELD(CCodeGenerator& generator, EmitterState& state)
             if (outside) {
                 if (const unsigned text = generator.checkMessage(CheckOutside))
                     warn(generator, text, CaptionWarning, name);
-                if (invisibleFields < 0)
+                if (invisibleFields < 0) {
                     invisibleFields = document->generateInvisibleFields();
-                if (invisibleFields != 1) {
-                    direction = 0;
-                    document->setGenerateInvisibleFields(0);
-                    invisibleFields = 0;
+                    if (invisibleFields != 1)
+                        document->setGenerateInvisibleFields(0);
                 }
+                if (invisibleFields != 1)
+                    direction = 0;
             }
             if (zeroSize) {
                 if (const unsigned text = generator.checkMessage(CheckZeroSize))
@@ -444,7 +445,8 @@ int StoreVFIELD(CCodeGenerator& generator, EmitterState& state)
                 direction = 0;
             }
         }
-        map.Store1(key, count, direction);
+        if (map.Store1(key, count, direction) == 0)
+            state.fieldKeys.insert(key);
         ++count;
     }
     if (rc < 0)
@@ -478,7 +480,7 @@ int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
             return rc;
         for (const svDDIB& row : rows) {
             state.currentElementId = row.ParentID;
-            const int fieldPosition = fields ? fields->Find(row.FieldID) : -1;
+            const int fieldPosition = fields && state.fieldKeys.count(row.FieldID) ? fields->Find(row.FieldID) : -1;
             if (fieldPosition < 0)
                 continue;
             const long direction = fields->Get1();

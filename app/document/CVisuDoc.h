@@ -29,7 +29,6 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 namespace dao {
@@ -342,12 +341,8 @@ public:
     // The lowest PROM slot from 1 up to the target's number of PROM languages that no
     // language uses; 0 when none is free.
     int FindFreeLanguageSlot();
-    // The longest text (at least 1) of a text list among the PROM languages, in
-    // characters: the page editor paints one cell per character.
+    // The longest text (at least 1) of a text list among the PROM languages.
     qint16 GetMaxPromTextLength(qint32 textListId);
-    // The same in bytes of each language's code page (codePageOf: language number to its
-    // code page), as the panel stores the texts: a double-byte character counts 2.
-    qint16 GetLongestListText(qint32 textListId, const std::function<int(int language)>& codePageOf);
 
     // ---- Function definition catalogue
     void UpdateProjectPaths();
@@ -469,8 +464,6 @@ private:
     // 2. Character sets
     std::array<std::unique_ptr<CCharSet>, 4> m_charSets;
     bool createCharSetFonts(bool fresh);
-    // Characters without code pages, else bytes in each language's code page.
-    qint16 longestPromText(qint32 textListId, const std::function<int(int language)>* codePageOf);
     QMetaObject::Connection m_fontsChanged;
     std::unique_ptr<CCharSet> m_defaultCharSet;
     // 3. Target and PLC bindings

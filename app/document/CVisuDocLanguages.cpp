@@ -4,6 +4,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "CodePage.h"
+#include "LongestListText.h"
 #include "CDeviceDll.h"
 #include "EditorServices.h"
 #include "CTextList.h"
@@ -153,22 +154,18 @@ int CVisuDoc::FindFreeLanguageSlot()
     return 0;
 }
 
-qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId) { return longestPromText(textListId, nullptr); }
+namespace {
 
-qint16 CVisuDoc::GetLongestListText(qint32 textListId, const std::function<int(int language)>& codePageOf)
+// The longest text of a list in the PROM languages (at least 1): characters without code
+// pages, else bytes in each language's code page.
+qint16 longestPromText(dao::Database* database, CDaoUserRecordset& entries, CDaoUserRecordset& texts,
+                       qint32 textListId, const std::function<int(int language)>* codePageOf)
 {
-    return longestPromText(textListId, codePageOf ? &codePageOf : nullptr);
-}
-
-qint16 CVisuDoc::longestPromText(qint32 textListId, const std::function<int(int language)>* codePageOf)
-{
-    if (!m_pDatabase)
-        return 1;
-    // The text textSlots of at most four PROM languages, with their code pages.
+    // The text slots of at most four PROM languages, with their code pages.
     QList<int> textSlots;
     QList<int> codePages;
     {
-        CDaoUserRecordset languages(VLNGUDEFTAB_Def, m_pDatabase.get());
+        CDaoUserRecordset languages(VLNGUDEFTAB_Def, database);
         languages.SetFilter(dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0)
                             && dao::Filter::where(u"[PromID]", dao::Compare::Greater, 0));
         svLNGUDEFTAB row;
@@ -182,8 +179,6 @@ qint16 CVisuDoc::longestPromText(qint32 textListId, const std::function<int(int 
     }
 
     qint16 longest = 1;
-    CDaoUserRecordset& entries = *m_sets[TabTmibTab];
-    CDaoUserRecordset& texts = *m_sets[TabTmibText];
     svTMIBTAB entry;
     for (int rc = entries.Read(textListId, &entry); rc == 0; rc = entries.Read(-1, &entry)) {
         svTMIB_TEXT text;
@@ -197,4 +192,22 @@ qint16 CVisuDoc::longestPromText(qint32 textListId, const std::function<int(int 
         }
     }
     return longest;
+}
+
+}  // namespace
+
+qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId)
+{
+    if (!m_pDatabase)
+        return 1;
+    return longestPromText(m_pDatabase.get(), *m_sets[TabTmibTab], *m_sets[TabTmibText], textListId, nullptr);
+}
+
+qint16 GetLongestListText(CVisuDoc& document, qint32 textListId, const std::function<int(int language)>& codePageOf)
+{
+    CDaoUserRecordset* entries = document.recordset(TabTmibTab);
+    CDaoUserRecordset* texts = document.recordset(TabTmibText);
+    if (!document.GetDatabase() || !entries || !texts)
+        return 1;
+    return longestPromText(document.GetDatabase(), *entries, *texts, textListId, codePageOf ? &codePageOf : nullptr);
 }

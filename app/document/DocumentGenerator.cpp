@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "Company.h"
 #include "DocumentSave.h"
+#include "LongestListText.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "ProgramVersionText.h"
@@ -125,7 +126,7 @@ QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document
 
 int DocumentGenerator::longestListText(int32_t listId, const std::function<int(int language)>& codePageOf)
 {
-    return m_document.GetLongestListText(listId, codePageOf);
+    return GetLongestListText(m_document, listId, codePageOf);
 }
 
 int DocumentGenerator::generateInvisibleFields() const

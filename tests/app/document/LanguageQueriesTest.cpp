@@ -5,6 +5,7 @@
 
 #include "CDeviceDll.h"
 #include "CTextList.h"
+#include "LongestListText.h"
 
 namespace {
 
@@ -102,13 +103,13 @@ TEST_F(LanguageTest, TheLongestListTextInCodePageBytesCountsADoubleByteCharacter
     const auto codePageOf = [](int language) { return language == 1 ? 932 : 1252; };
     const QString japanese = QString::fromUtf8("\u6e29\u5ea6\u8a08");  // three characters, six bytes
     const qint32 list = textList({{japanese, QStringLiteral("ignored, no PROM slot"), QStringLiteral("abcd")}});
-    EXPECT_EQ(doc->GetLongestListText(list, codePageOf), 6);
+    EXPECT_EQ(GetLongestListText(*doc, list, codePageOf), 6);
     // The page editor keeps counting characters.
     EXPECT_EQ(doc->GetMaxPromTextLength(list), 4);
     // The same text in the single-byte language counts its characters.
     const qint32 western = textList({{QStringLiteral("ab"), QString(), QStringLiteral("\u00e4\u00f6\u00fc\u00df x")}});
-    EXPECT_EQ(doc->GetLongestListText(western, codePageOf), 6);
-    EXPECT_EQ(doc->GetLongestListText(textList({}), codePageOf), 1);
+    EXPECT_EQ(GetLongestListText(*doc, western, codePageOf), 6);
+    EXPECT_EQ(GetLongestListText(*doc, textList({}), codePageOf), 1);
 }
 
 TEST_F(LanguageTest, CharacterSetsAndPromSlotsFollowTheLanguage)

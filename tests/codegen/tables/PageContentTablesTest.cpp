@@ -412,6 +412,11 @@ TEST_F(PageContent, GoldenFieldAndPageFieldsWithCountsAndColourSlots)
         item.KeyPos = 9;
         item.ColorID = 60;
         doc->add(144, item);
+        // An item whose field row is gone is left out without a report.
+        svDDIB dangling;
+        dangling.ParentID = 2;
+        dangling.FieldID = 9999;
+        doc->add(144, dangling);
     }
     EXPECT_EQ(run(), 0);
 
