@@ -27,4 +27,7 @@ void EmitterState::reset()
     pageList.clear();
     if (pictures)
         pictures->reset();
+    longestListTexts.clear();
+    listOptions.clear();
+    fieldKeys.clear();
 }

@@ -8,10 +8,15 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+class CCodeGenerator;
 class CDaoUserRecordset;
 struct LanguageFontState;
 struct PictureStoreState;
@@ -54,6 +59,19 @@ struct EmitterState {
     std::vector<PageListEntry> pageList;
     // The picture store and the pictures of the run (PictureStore.h), made on first use.
     std::unique_ptr<PictureStoreState> pictures;
+
+    // Page content. The picture store the page pictures go through (file, requested
+    // width and height answered with the stored size, a flag kept with the picture): the
+    // picture number, or negative. Installed once, kept across runs; empty leaves the
+    // page pictures out.
+    std::function<int(CCodeGenerator&, EmitterState&, const QString&, int16_t&, int16_t&, int)> pagePictureStore;
+    // Per list for the run: a text list's longest text in code-page bytes, and the list
+    // option of a text ('T') or graphic ('G') list.
+    std::unordered_map<int32_t, int> longestListTexts;
+    std::map<std::pair<int, int32_t>, bool> listOptions;
+    // The field keys the "field" map holds: a page's item naming no field is left out
+    // without a report.
+    std::unordered_set<int32_t> fieldKeys;
 
     void reset();
 };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CDeviceDll;
@@ -95,6 +96,16 @@ public:
     virtual std::vector<OwnerMapEntry> ownerMap(int /*tableCode*/) const { return {}; }
     // The program's folder (its "Grafic" folder holds the shared pictures); empty for none.
     virtual QString programFolder() const { return {}; }
+    // The longest text of a text list in the download languages, at least 1, in bytes of
+    // each language's code page (codePageOf answers it for a language number, 1 to 32).
+    virtual int longestListText(int32_t /*listId*/, const std::function<int(int language)>& /*codePageOf*/)
+    {
+        return 1;
+    }
+    // "GenerateInvisibleFields" of section "Flags" in the program settings (default 0),
+    // and writing it.
+    virtual int generateInvisibleFields() const { return 0; }
+    virtual void setGenerateInvisibleFields(int /*value*/) {}
     // Saves the project; 0 when saved.
     virtual int save() = 0;
     // The document's busy flag while its code is generated.

@@ -25,4 +25,6 @@ inline constexpr const char* Multiplex = "VMULTIPLEX";
 inline constexpr const char* TrendCurves = "VHCURVE";
 inline constexpr const char* MibLists = "VMIBLIST";
 inline constexpr const char* Scales = "VSCAL";
+// Page content.
+inline constexpr const char* Fields = "VFIELD";
 }  // namespace mapname

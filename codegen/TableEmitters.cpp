@@ -1,6 +1,7 @@
 #include "TableEmitters.h"
 
 #include "CCodeGenerator.h"
+#include "PictureStore.h"
 
 std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
 {
@@ -15,9 +16,15 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"StoreVCONDITION", &StoreVCONDITION}, {"StoreVMULTIPLEX", &StoreVMULTIPLEX}, {"StoreVFASTKEY", &StoreVFASTKEY},
         {"StoreVWINDOW", &StoreVWINDOW},       {"StoreVHCURVE1", &StoreVHCURVE1},     {"StoreVHCURVE2", &StoreVHCURVE2},
         {"StoreVHMIB", &StoreVHMIB},           {"StoreVCURVE", &StoreVCURVE},
+        {"StoreVSTAGRAF", &StoreVSTAGRAF}, {"StoreVSTALINE", &StoreVSTALINE}, {"StoreVFIELD", &StoreVFIELD},
+        {"StoreVDDIB", &StoreVDDIB},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });
+    state->pagePictureStore = [](CCodeGenerator& g, EmitterState& s, const QString& name, int16_t& width,
+                                 int16_t& height, int pictureState) {
+        return StorePictures(g, s, name, width, height, uint32_t(pictureState));
+    };
 
     generator.emitters().storePageTexts = [state](CCodeGenerator& g, int slot, int language) {
         return StorePageTexts(g, *state, slot, language);

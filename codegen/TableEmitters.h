@@ -67,3 +67,8 @@ int StorePageTextRecord(CCodeGenerator& generator, std::vector<uint8_t>& out, co
                         const QByteArray& text, CVColorArray* colours, PageTextLast& last);
 // One language's text table of the six; slot 0 to 3, languageIndex the language number - 1.
 int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable table, int slot, int languageIndex);
+// What a page holds: pictures, shapes, fields and each page's shown fields.
+int StoreVSTAGRAF(CCodeGenerator& generator, EmitterState& state);
+int StoreVSTALINE(CCodeGenerator& generator, EmitterState& state);
+int StoreVFIELD(CCodeGenerator& generator, EmitterState& state);
+int StoreVDDIB(CCodeGenerator& generator, EmitterState& state);

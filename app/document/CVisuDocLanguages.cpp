@@ -3,6 +3,8 @@
 #include "CVisuDoc.h"
 
 #include "CDaoUserRecordset.h"
+#include "CodePage.h"
+#include "LongestListText.h"
 #include "CDeviceDll.h"
 #include "EditorServices.h"
 #include "CTextList.h"
@@ -152,37 +154,60 @@ int CVisuDoc::FindFreeLanguageSlot()
     return 0;
 }
 
-qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId)
+namespace {
+
+// The longest text of a list in the PROM languages (at least 1): characters without code
+// pages, else bytes in each language's code page.
+qint16 longestPromText(dao::Database* database, CDaoUserRecordset& entries, CDaoUserRecordset& texts,
+                       qint32 textListId, const std::function<int(int language)>* codePageOf)
 {
-    if (!m_pDatabase)
-        return 1;
-    // The text textSlots of at most four PROM languages.
+    // The text slots of at most four PROM languages, with their code pages.
     QList<int> textSlots;
+    QList<int> codePages;
     {
-        CDaoUserRecordset languages(VLNGUDEFTAB_Def, m_pDatabase.get());
+        CDaoUserRecordset languages(VLNGUDEFTAB_Def, database);
         languages.SetFilter(dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0)
                             && dao::Filter::where(u"[PromID]", dao::Compare::Greater, 0));
         svLNGUDEFTAB row;
         for (int rc = languages.Read(-2, &row); rc == 0 && textSlots.size() < PromSlots; rc = languages.Read(-3, &row)) {
-            if (row.CommonID < LanguageCount + 1)
+            if (row.CommonID < LanguageCount + 1) {
                 textSlots.append(row.CommonID - 1);
+                codePages.append(codePageOf ? (*codePageOf)(row.CommonID) : 0);
+            }
         }
         languages.Close();
     }
 
     qint16 longest = 1;
-    CDaoUserRecordset& entries = *m_sets[TabTmibTab];
-    CDaoUserRecordset& texts = *m_sets[TabTmibText];
     svTMIBTAB entry;
     for (int rc = entries.Read(textListId, &entry); rc == 0; rc = entries.Read(-1, &entry)) {
         svTMIB_TEXT text;
         if (texts.Read(entry.IndexID, &text) != 0)
             break;
-        for (int slot : textSlots) {
-            const qsizetype length = text.text(slot).size();
+        for (qsizetype i = 0; i < textSlots.size(); ++i) {
+            const QString& value = text.text(textSlots[i]);
+            const qsizetype length = codePageOf ? codepage::encode(value, codePages[i]).size() : value.size();
             if (length > longest)
                 longest = qint16(qMin<qsizetype>(length, 32767));
         }
     }
     return longest;
+}
+
+}  // namespace
+
+qint16 CVisuDoc::GetMaxPromTextLength(qint32 textListId)
+{
+    if (!m_pDatabase)
+        return 1;
+    return longestPromText(m_pDatabase.get(), *m_sets[TabTmibTab], *m_sets[TabTmibText], textListId, nullptr);
+}
+
+qint16 GetLongestListText(CVisuDoc& document, qint32 textListId, const std::function<int(int language)>& codePageOf)
+{
+    CDaoUserRecordset* entries = document.recordset(TabTmibTab);
+    CDaoUserRecordset* texts = document.recordset(TabTmibText);
+    if (!document.GetDatabase() || !entries || !texts)
+        return 1;
+    return longestPromText(document.GetDatabase(), *entries, *texts, textListId, codePageOf ? &codePageOf : nullptr);
 }

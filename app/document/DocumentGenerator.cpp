@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "Company.h"
 #include "DocumentSave.h"
+#include "LongestListText.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "ProgramVersionText.h"
@@ -127,6 +128,21 @@ QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document
 std::vector<OwnerMapEntry> DocumentGenerator::ownerMap(int tableCode) const { return UpdateUseMap(&m_document, tableCode); }
 
 QString DocumentGenerator::programFolder() const { return appContext().programFolder; }
+int DocumentGenerator::longestListText(int32_t listId, const std::function<int(int language)>& codePageOf)
+{
+    return GetLongestListText(m_document, listId, codePageOf);
+}
+
+int DocumentGenerator::generateInvisibleFields() const
+{
+    return ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::GenerateInvisibleFields,
+                                   SettingsKeys::DefaultGenerateInvisibleFields);
+}
+
+void DocumentGenerator::setGenerateInvisibleFields(int value)
+{
+    ProgramSettings::writeInt(SettingsKeys::Flags, SettingsKeys::GenerateInvisibleFields, value);
+}
 
 int DocumentGenerator::save() { return SaveDocument(m_document); }
 

@@ -36,6 +36,9 @@ public:
     QList<int32_t> usedFunctionGroups() const override;
     std::vector<OwnerMapEntry> ownerMap(int tableCode) const override;
     QString programFolder() const override;
+    int longestListText(int32_t listId, const std::function<int(int language)>& codePageOf) override;
+    int generateInvisibleFields() const override;
+    void setGenerateInvisibleFields(int value) override;
     int save() override;
     void setGenerating(bool generating) override;
     bool codeInfoEnabled() const override;

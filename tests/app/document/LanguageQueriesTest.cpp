@@ -5,6 +5,7 @@
 
 #include "CDeviceDll.h"
 #include "CTextList.h"
+#include "LongestListText.h"
 
 namespace {
 
@@ -92,6 +93,23 @@ TEST_F(LanguageTest, TheLongestPromTextCountsOnlyPromLanguages)
     language(1, 0);
     language(3, 0);
     EXPECT_EQ(doc->GetMaxPromTextLength(mixed), 1);
+}
+
+TEST_F(LanguageTest, TheLongestListTextInCodePageBytesCountsADoubleByteCharacterTwice)
+{
+    language(2, 0);
+    language(3, 2);
+    // Language 1 on a Japanese page, language 3 on a Western one.
+    const auto codePageOf = [](int language) { return language == 1 ? 932 : 1252; };
+    const QString japanese = QString::fromUtf8("\u6e29\u5ea6\u8a08");  // three characters, six bytes
+    const qint32 list = textList({{japanese, QStringLiteral("ignored, no PROM slot"), QStringLiteral("abcd")}});
+    EXPECT_EQ(GetLongestListText(*doc, list, codePageOf), 6);
+    // The page editor keeps counting characters.
+    EXPECT_EQ(doc->GetMaxPromTextLength(list), 4);
+    // The same text in the single-byte language counts its characters.
+    const qint32 western = textList({{QStringLiteral("ab"), QString(), QStringLiteral("\u00e4\u00f6\u00fc\u00df x")}});
+    EXPECT_EQ(GetLongestListText(*doc, western, codePageOf), 6);
+    EXPECT_EQ(GetLongestListText(*doc, textList({}), codePageOf), 1);
 }
 
 TEST_F(LanguageTest, CharacterSetsAndPromSlotsFollowTheLanguage)
