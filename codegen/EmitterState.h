@@ -8,10 +8,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+class CCodeGenerator;
 class CDaoUserRecordset;
 struct LanguageFontState;
 
@@ -51,6 +53,14 @@ struct EmitterState {
         int state;
     };
     std::vector<PageListEntry> pageList;
+
+    // ---- Graphic-list and softkey tables
+    // The picture store they use: file name, width and height (in/out; -1 asks for the
+    // picture's own size), the caller's state; the picture number, -1 when the picture
+    // cannot be stored, or the run's error code. Kept by reset: it is wiring, not run state.
+    std::function<int(CCodeGenerator&, const QString& name, int& width, int& height, int pictureState)> storePicture;
+    // The missing picture store was reported in this run.
+    bool pictureStoreReported = false;
 
     void reset();
 };

@@ -20,4 +20,8 @@ inline constexpr const char* PageGraphics = "VSTAGRAF";
 inline constexpr const char* PageLines = "VSTALINE";
 inline constexpr const char* PageFields = "VDDIB";
 inline constexpr const char* Conditions = "VCONDITION";
+inline constexpr const char* TmibTexts = "VTMIB_TEXT";
+inline constexpr const char* MibLists = "VMIBLIST";
+inline constexpr const char* Scales = "VSCAL";
+inline constexpr const char* PrintRecords = "VPRINTRECORD";
 }  // namespace mapname

@@ -11,6 +11,9 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"PrepareVSMIB", &PrepareVSMIB}, {"StoreVFUNCT", &StoreVFUNCT},   {"StoreVFTAST", &StoreVFTAST},
         {"StoreVDMIB", &StoreVDMIB},     {"StoreVAMIB", &StoreVAMIB},     {"StoreVSMIB", &StoreVSMIB},
         {"InitLanguageTables", &InitLanguageTables}, {"StoreLanguageDefinitions", &StoreLanguageDefinitions},
+        {"StoreVTMIB", &StoreVTMIB},     {"StoreVGMIB", &StoreVGMIB},     {"StoreVBMIB", &StoreVBMIB},
+        {"StoreVMIBLIST", &StoreVMIBLIST}, {"StoreVSOFTKEY", &StoreVSOFTKEY}, {"StoreVSCAL", &StoreVSCAL},
+        {"StoreVPRINTRECORD1", &StoreVPRINTRECORD1}, {"StoreVPRINTRECORD2", &StoreVPRINTRECORD2},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });

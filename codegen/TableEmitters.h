@@ -53,3 +53,17 @@ int StorePageTextRecord(CCodeGenerator& generator, std::vector<uint8_t>& out, co
                         const QByteArray& text, CVColorArray* colours, PageTextLast& last);
 // One language's text table of the six; slot 0 to 3, languageIndex the language number - 1.
 int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable table, int slot, int languageIndex);
+
+// ---- Text, graphic and bar lists; variable lists, softkey bars, scales, print records
+int StoreVTMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVGMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVBMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVMIBLIST(CCodeGenerator& generator, EmitterState& state);
+int StoreVSOFTKEY(CCodeGenerator& generator, EmitterState& state);
+int StoreVSCAL(CCodeGenerator& generator, EmitterState& state);
+int StoreVPRINTRECORD1(CCodeGenerator& generator, EmitterState& state);
+int StoreVPRINTRECORD2(CCodeGenerator& generator, EmitterState& state);
+// A picture of a list or softkey through state.storePicture; without one connected the
+// picture is not stored (-1), reported once per run as not available.
+int StoreListPicture(CCodeGenerator& generator, EmitterState& state, const QString& name, int& width, int& height,
+                     int pictureState);
