@@ -76,8 +76,8 @@ public:
     virtual QSize panelPageSize() const { return {}; }
     // A page with its base page, or a print record, drawn off screen at panel size; a null
     // image when it cannot be drawn.
-    virtual QImage renderPage(qint32 pageId) { return {}; }
-    virtual QImage renderPrintRecord(qint32 printRecordId) { return {}; }
+    virtual QImage renderPage(qint32 /*pageId*/) { return {}; }
+    virtual QImage renderPrintRecord(qint32 /*printRecordId*/) { return {}; }
     // The program's folder of function definition files, with its closing separator.
     virtual QString functionFolder() const { return {}; }
     // Updated function definition files, looked at before the program's own; empty for none.

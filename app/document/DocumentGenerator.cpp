@@ -10,6 +10,7 @@
 #include "ProgramSettings.h"
 #include "ProgramVersionText.h"
 #include "SettingsKeys.h"
+#include "UpdateUseMaps.h"
 
 #include <QDir>
 
@@ -122,6 +123,8 @@ QStringList DocumentGenerator::fontSubstituteFiles() const
 dao::Database* DocumentGenerator::projectDatabase() { return m_document.GetDatabase(); }
 
 QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document.usedFunctionGroups(); }
+
+std::vector<OwnerMapEntry> DocumentGenerator::ownerMap(int tableCode) const { return UpdateUseMap(&m_document, tableCode); }
 
 int DocumentGenerator::save() { return SaveDocument(m_document); }
 

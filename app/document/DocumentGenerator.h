@@ -34,6 +34,7 @@ public:
     QStringList fontSubstituteFiles() const override;
     dao::Database* projectDatabase() override;
     QList<int32_t> usedFunctionGroups() const override;
+    std::vector<OwnerMapEntry> ownerMap(int tableCode) const override;
     int save() override;
     void setGenerating(bool generating) override;
     bool codeInfoEnabled() const override;

@@ -13,6 +13,7 @@
 #include "ProgressSink.h"
 #include "ProjectSchema.h"
 #include "Transaction.h"
+#include "UpdateUseMaps.h"
 #include "UserPrompts.h"
 
 #include <QFileInfo>
@@ -289,6 +290,18 @@ QList<qint32> CUpdateDatabase::UsedFunctionGroups()
     return groups;
 }
 
+QList<QPair<qint32, qint64>> CUpdateDatabase::UseMapEntries(int code)
+{
+    QList<QPair<qint32, qint64>> entries;
+    if (UseCountMap* map = mapFor(code)) {
+        for (long i = 0; i < map->GetRecordCount(); ++i) {
+            const long id = map->GetID(i);
+            entries.append({qint32(id), qint64(map->Get1())});
+        }
+    }
+    return entries;
+}
+
 int CUpdateDatabase::count(int code, long id)
 {
     UseCountMap* map = mapFor(code);
@@ -454,7 +467,14 @@ int RunDocumentUpdate(CVisuDoc* document)
 {
     CUpdateDatabase update;
     const int result = update.Run(document);
-    if (document)
+    if (document) {
         document->setUsedFunctionGroups(update.UsedFunctionGroups());
+        for (const int code : {130, 132, 135, 136}) {
+            std::vector<OwnerMapEntry> entries;
+            for (const auto& [id, uses] : update.UseMapEntries(code))
+                entries.push_back({id, uses});
+            SetUpdateUseMap(document, code, std::move(entries));
+        }
+    }
     return result;
 }

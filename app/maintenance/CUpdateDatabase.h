@@ -47,6 +47,9 @@ public:
     // The function groups in use after a run: the function map's entries in order, up to
     // the first id of 0 or below, without those nothing refers to.
     QList<qint32> UsedFunctionGroups();
+    // The entries of the use map of a table code after a run, in entry order: (id, uses
+    // counted). Empty for a code without a map.
+    QList<QPair<qint32, qint64>> UseMapEntries(int code);
     void SetReportSwitch(int on) { m_report = on; }
 
 private:

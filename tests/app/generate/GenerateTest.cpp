@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -470,6 +471,48 @@ TEST(ProgramVersionText, TwoDigitsEach)
         {"2.0.0", "02.00.00"}, {"3.12.7a", "03.12.07a"}, {"03.12.07", "03.12.07"}, {"V1.0", "V1.0"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(FormatVersionText(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+}  // namespace
+
+#include "CDaoUserRecordset.h"
+#include "DocumentGenerator.h"
+#include "DocumentSideTables.h"
+#include "SchemaLists.h"
+
+namespace {
+
+// The owners the scale rows name, read straight from the project.
+std::set<int32_t> scaleParents(CVisuDoc& doc)
+{
+    std::set<int32_t> parents;
+    CDaoUserRecordset set(VSCAL_Def, doc.GetDatabase());
+    if (set.Open(QString(), 0) != 0)
+        return parents;
+    svSCAL row;
+    for (int rc = set.Read(-2, &row); rc == 0; rc = set.Read(-3, &row))
+        parents.insert(row.ParentID);
+    return parents;
+}
+
+TEST_F(Generate, TheUpdatesUseMapsReachTheGeneratorUntilTheDocumentCloses)
+{
+    auto doc = openDemo();
+    DocumentGenerator generator(*doc);
+    EXPECT_TRUE(generator.ownerMap(135).empty());  // no update yet
+    ASSERT_GE(RunDocumentUpdate(doc.get()), 0);
+    const std::set<int32_t> parents = scaleParents(*doc);
+    int used = 0;
+    for (const OwnerMapEntry& entry : generator.ownerMap(135)) {
+        EXPECT_TRUE(parents.count(entry.id)) << entry.id;
+        used += entry.uses > 0;
+    }
+    EXPECT_GT(used, 0);
+    EXPECT_FALSE(generator.ownerMap(130).empty());
+    EXPECT_TRUE(generator.ownerMap(131).empty());  // the function groups go their own way
+
+    forgetDocument(doc.get());  // as its destructor does
+    EXPECT_TRUE(generator.ownerMap(135).empty());
 }
 
 }  // namespace
