@@ -148,6 +148,8 @@ public:
     int addressMode() const { return m_addressMode; }
     bool bankMode() const { return m_bankMode; }
     int lastBank() const { return m_lastBank; }
+    // Offset of the last stored table in its area.
+    int lastOffset() const { return m_lastOffset; }
     // Check message of slot 1 to 10; 0 when switched off.
     unsigned checkMessage(int slot) const { return m_checkMessages[size_t(slot - 1)]; }
     int compressFunCon() const { return m_compressFunCon; }

@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "LanguageFonts.h"
+#include "PictureStore.h"
 
 EmitterState::EmitterState() : fonts(std::make_unique<LanguageFontState>()) {}
 EmitterState::~EmitterState() = default;
@@ -24,5 +25,6 @@ void EmitterState::reset()
     fonts->fontSlots.clear();
     fonts->resolver.reset();
     pageList.clear();
-    pictureStoreReported = false;
+    if (pictures)
+        pictures->reset();
 }

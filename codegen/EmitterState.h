@@ -16,6 +16,7 @@
 class CCodeGenerator;
 class CDaoUserRecordset;
 struct LanguageFontState;
+struct PictureStoreState;
 
 // The elements of a variable table, from its preparing step to its storing step.
 struct PreparedTable {
@@ -53,14 +54,14 @@ struct EmitterState {
         int state;
     };
     std::vector<PageListEntry> pageList;
+    // The picture store and the pictures of the run (PictureStore.h), made on first use.
+    std::unique_ptr<PictureStoreState> pictures;
 
     // ---- Graphic-list and softkey tables
-    // The picture store they use: file name, width and height (in/out; -1 asks for the
-    // picture's own size), the caller's state; the picture number, -1 when the picture
-    // cannot be stored, or the run's error code. Kept by reset: it is wiring, not run state.
+    // Their picture store (StorePictures unless a test puts its double here): file name,
+    // width and height (in/out; -1 asks for the picture's own size), the caller's state;
+    // the picture number, -1 when the picture cannot be stored, or the run's error code.
     std::function<int(CCodeGenerator&, const QString& name, int& width, int& height, int pictureState)> storePicture;
-    // The missing picture store was reported in this run.
-    bool pictureStoreReported = false;
 
     void reset();
 };

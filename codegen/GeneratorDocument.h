@@ -93,6 +93,8 @@ public:
     // the multiplex objects (132). Walkers stop at an id of 0 or below and skip entries
     // with no uses; the order is the order of the generated groups.
     virtual std::vector<OwnerMapEntry> ownerMap(int /*tableCode*/) const { return {}; }
+    // The program's folder (its "Grafic" folder holds the shared pictures); empty for none.
+    virtual QString programFolder() const { return {}; }
     // Saves the project; 0 when saved.
     virtual int save() = 0;
     // The document's busy flag while its code is generated.

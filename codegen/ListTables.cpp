@@ -8,6 +8,7 @@
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "MapNames.h"
+#include "PictureStore.h"
 #include "ProjectSchema.h"
 #include "TableEmitter.h"
 #include "TableEmitters.h"
@@ -24,7 +25,6 @@ constexpr int BmibSize = 7;
 constexpr int TextListEntriesCode = 142;
 constexpr int GraphicListEntriesCode = 143;
 constexpr unsigned CaptionWarning = 51554;
-constexpr unsigned TextNoPictureStore = 84250;
 
 // Rows of an entry table whose [ParentID] is owner, in reading order; 0 or the read error.
 template <class Row>
@@ -67,11 +67,12 @@ int StoreListPicture(CCodeGenerator& generator, EmitterState& state, const QStri
 {
     if (state.storePicture)
         return state.storePicture(generator, name, width, height, pictureState);
-    if (!state.pictureStoreReported) {
-        state.pictureStoreReported = true;
-        generator.messages().textLine(TextNoPictureStore, 0, name);
-    }
-    return -1;
+    int16_t w = int16_t(width);
+    int16_t h = int16_t(height);
+    const int answer = StorePictures(generator, state, name, w, h, uint32_t(pictureState));
+    width = w;
+    height = h;
+    return answer;
 }
 
 int StoreVTMIB(CCodeGenerator& generator, EmitterState& state)
@@ -206,9 +207,7 @@ int StoreVGMIB(CCodeGenerator& generator, EmitterState& state)
                 if (picture < -1)
                     return picture;
                 if (picture < 0) {
-                    // Without a picture store nothing failed: the run says so once instead.
-                    if (state.storePicture)
-                        ++generator.warningCount();
+                    ++generator.warningCount();
                 } else {
                     if (i == 0 && (width != listWidth || height != listHeight)) {
                         listWidth = width;

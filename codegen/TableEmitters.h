@@ -63,7 +63,6 @@ int StoreVSOFTKEY(CCodeGenerator& generator, EmitterState& state);
 int StoreVSCAL(CCodeGenerator& generator, EmitterState& state);
 int StoreVPRINTRECORD1(CCodeGenerator& generator, EmitterState& state);
 int StoreVPRINTRECORD2(CCodeGenerator& generator, EmitterState& state);
-// A picture of a list or softkey through state.storePicture; without one connected the
-// picture is not stored (-1), reported once per run as not available.
+// A picture of a list or softkey through state.storePicture, else StorePictures.
 int StoreListPicture(CCodeGenerator& generator, EmitterState& state, const QString& name, int& width, int& height,
                      int pictureState);

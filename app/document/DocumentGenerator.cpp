@@ -126,6 +126,8 @@ QList<int32_t> DocumentGenerator::usedFunctionGroups() const { return m_document
 
 std::vector<OwnerMapEntry> DocumentGenerator::ownerMap(int tableCode) const { return UpdateUseMap(&m_document, tableCode); }
 
+QString DocumentGenerator::programFolder() const { return appContext().programFolder; }
+
 int DocumentGenerator::save() { return SaveDocument(m_document); }
 
 void DocumentGenerator::setGenerating(bool generating) { m_document.setGenerating(generating); }

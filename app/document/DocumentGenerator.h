@@ -35,6 +35,7 @@ public:
     dao::Database* projectDatabase() override;
     QList<int32_t> usedFunctionGroups() const override;
     std::vector<OwnerMapEntry> ownerMap(int tableCode) const override;
+    QString programFolder() const override;
     int save() override;
     void setGenerating(bool generating) override;
     bool codeInfoEnabled() const override;

@@ -2,6 +2,10 @@
 #include "TableRows.h"
 
 #include "CID2Pos.h"
+#include "ColorTable.h"
+
+#include <QDir>
+#include <QImage>
 
 #include <QHash>
 #include <QSize>
@@ -203,16 +207,30 @@ TEST_F(ListTables, GraphicListElementsDefaultsFailuresAndStateBounds)
     EXPECT_EQ(state->maps.find("VGMIB", 32), 2);
 }
 
-TEST_F(ListTables, WithoutAPictureStoreTheRunSaysSoOnce)
+TEST_F(ListTables, WithoutADoubleTheRunsPictureStoreTakesThePictures)
 {
+    InitPalette256();
     state->storePicture = nullptr;
-    doc->add('G', graphicList(30, 16, false));
-    addPictureEntry(30, QStringLiteral("a.png"), 0);
-    addPictureEntry(30, QStringLiteral("b.png"), 2);
+    ASSERT_TRUE(QDir(doc->folder.path()).mkpath(QStringLiteral("Grafic")));
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(doc->path(QStringLiteral("Grafic/Valve.png"))));
+    doc->add('G', graphicList(30, 8, false));
+    addPictureEntry(30, QStringLiteral("valve.png"), 0);
+    addPictureEntry(30, QStringLiteral("missing.png"), 2);
+    // The softkey asks for 32 x 32: another picture of the same file.
+    svSOFTKEY key;
+    key.ParentID = 50;
+    key.Grafic = QStringLiteral("Valve.png");
+    doc->add(136, key);
+    doc->owners[136] = {{50, 1}};
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(warnings(), 0);
-    EXPECT_EQ(messages.withId(84250).size(), 1u);
-    EXPECT_EQ(tables().slot("gmibpic", 6), QByteArray::fromHex("0000 0100 FFFF 0200 0300 FFFF"));
+    EXPECT_EQ(warnings(), 1);
+    const TableReader t = tables();
+    EXPECT_EQ(t.slot("gmib", 12), QByteArray::fromHex("0100 0000 0800 0400 FFFF 0000"));
+    EXPECT_EQ(t.slot("gmibpic", 6), QByteArray::fromHex("0000 0100 0000 0200 0300 FFFF"));
+    EXPECT_EQ(word(t.slot("softk", 8), 0), 1);
+    EXPECT_EQ(t.count(RunHeader::slotOf("pictures")), 2);
 }
 
 TEST_F(ListTables, BarGraphsWithScaleAndFillPattern)

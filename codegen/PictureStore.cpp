@@ -1,0 +1,461 @@
+#include "PictureStore.h"
+
+#include "BitmapFiles.h"
+#include "CCodeGenerator.h"
+#include "CDeviceDll.h"
+#include "CVColorArray.h"
+#include "EmitterState.h"
+#include "GeneratorDocument.h"
+#include "GeneratorMessages.h"
+#include "PictureFolders.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned PictureNotStored = 51726;
+constexpr unsigned TooManyColours = 51604;
+constexpr unsigned CaptionWarning = 51554;
+constexpr int MaxRun16 = 255;
+constexpr int MaxRunHighColor = 32766;
+constexpr int JpegQuality = 85;
+constexpr qint64 MaxPixels = 0x2000000;
+// Room behind the last block for the one element written before a full block is closed.
+constexpr int BufferSlack = 16;
+
+void put16(uint8_t* at, uint32_t value)
+{
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
+}
+
+void put32(uint8_t* at, uint32_t value)
+{
+    put16(at, value);
+    put16(at + 2, value >> 16);
+}
+
+// The JPEG encoder's stream: writes behind the block header into the work buffer and
+// fails, keeping the part that fits, when the bytes do not fit.
+class PictureBufferStream final : public QIODevice {
+public:
+    PictureBufferStream(uint8_t* data, qint64 capacity) : m_data(data), m_capacity(capacity)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 written() const { return m_written; }
+    bool full() const { return m_full; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 room = m_capacity - m_written;
+        const qint64 part = std::min(size, room);
+        std::memcpy(m_data + m_written, data, size_t(part));
+        m_written += part;
+        if (part < size) {
+            m_full = true;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    uint8_t* m_data;
+    qint64 m_capacity;
+    qint64 m_written = 0;
+    bool m_full = false;
+};
+
+// Top five bits of each channel; bit 5 stays 0. A word of 1 is written as 0.
+uint16_t colourWord(QRgb pixel)
+{
+    const uint16_t word = uint16_t(((qRed(pixel) >> 3) << 11) | ((qGreen(pixel) >> 3) << 6) | (qBlue(pixel) >> 3));
+    return word == 1 ? 0 : word;
+}
+
+QRgb overBackground(QRgb pixel)
+{
+    const int alpha = qAlpha(pixel);
+    if (alpha == 255)
+        return pixel;
+    const auto mix = [alpha](int colour, int background) {
+        return (colour * alpha + background * (255 - alpha) + 127) / 255;
+    };
+    return qRgb(mix(qRed(pixel), 0), mix(qGreen(pixel), 0), mix(qBlue(pixel), 8));
+}
+
+QString lookupKey(const QString& name, uint32_t state, int width, int height)
+{
+    return name.toCaseFolded() + QLatin1Char('\n') + QString::number(state) + QLatin1Char('\n') +
+           QString::number(width) + QLatin1Char('x') + QString::number(height);
+}
+
+}  // namespace
+
+CStorePicture::CStorePicture() : m_buffer(size_t(BufferSize + BufferSlack)) {}
+CStorePicture::~CStorePicture() = default;
+
+void CStorePicture::Attach(CCodeGenerator& generator)
+{
+    const GeneratorDocument* document = generator.document();
+    const CDeviceDll* device = generator.device();
+    int blockSize = MaxBlockSize;
+    int colours = 16;
+    if (device) {
+        if (device->GetBlockSize() > 0)
+            blockSize = std::min(device->GetBlockSize(), MaxBlockSize);
+        if (device->GetAddressMode() == 3)
+            blockSize = 0x2000;
+        colours = device->GetColorCount();
+    }
+    Attach(document ? PictureFolders(document->projectFolder(), document->programFolder()) : QStringList(), blockSize,
+           colours, document ? document->graficMode() : 0);
+}
+
+void CStorePicture::Attach(const QStringList& folders, int blockSize, int colours, int graficMode)
+{
+    m_folders = folders;
+    m_blockSize = std::clamp(blockSize, HeaderSize + 4, int(MaxBlockSize));
+    m_capacity = (m_blockSize & ~3) - HeaderSize;
+    m_colours = colours;
+    m_graficMode = graficMode;
+}
+
+int CStorePicture::blockLength(const uint8_t* block)
+{
+    return int(uint32_t(block[10]) | uint32_t(block[11]) << 8 | uint32_t(block[12]) << 16 | uint32_t(block[13]) << 24);
+}
+
+int CStorePicture::Convert(const QString& name, int16_t& width, int16_t& height)
+{
+    const QString path = FindPictureFile(m_folders, name);
+    QImage picture;
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        picture = reader.read();
+    }
+    const int blocks = picture.isNull() ? -1 : Convert(std::move(picture), width, height);
+    if (blocks < 0 && report)
+        report(name);
+    return blocks;
+}
+
+int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
+{
+    if (picture.isNull())
+        return -1;
+    int w = width, h = height;
+    if (w <= 0 || h <= 0) {
+        w = picture.width();
+        h = picture.height();
+    }
+    // No picture beyond 16-bit sizes, nor one of more than 32 M pixels (128 MB to draw; no
+    // panel shows such), so that a nonsense size asked for allocates no gigabytes.
+    if (w > 0x7FFF || h > 0x7FFF || qint64(w) * h > MaxPixels)
+        return -1;
+    QImage pixels = std::move(picture);
+    if (w != pixels.width() || h != pixels.height())
+        pixels = pixels.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pixels = std::move(pixels).convertToFormat(QImage::Format_ARGB32);
+    if (pixels.isNull())
+        return -1;
+    // Drawn over the panel's opaque background (0, 0, 8): transparent parts read as it.
+    if (pixels.hasAlphaChannel()) {
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] = overBackground(line[x]);
+        }
+    }
+    width = int16_t(w);
+    height = int16_t(h);
+    m_width = w;
+    m_height = h;
+    if (m_colours <= 16)
+        return EncodeColor16(pixels);
+    if (m_graficMode != 0 && qint64(w) * h >= 10000)
+        return EncodeJpeg(pixels);
+    return EncodeHighColor(pixels);
+}
+
+void CStorePicture::beginRows(int format)
+{
+    m_format = format;
+    m_block = 0;
+    m_elements = 0;
+    m_dataBytes = 0;
+    m_blocks = 0;
+    startRow();
+}
+
+void CStorePicture::startRow()
+{
+    m_rowElements = m_elements;
+    m_rowDataBytes = m_dataBytes;
+}
+
+int CStorePicture::closeBlock(int elements, int dataBytes)
+{
+    uint8_t* header = block(m_block);
+    put32(header, 0);
+    put16(header + 4, 0xFFFF);
+    header[6] = 16;
+    header[7] = uint8_t(m_format);
+    header[8] = 0;
+    header[9] = 0;
+    put32(header + 10, uint32_t(HeaderSize + dataBytes));
+    put16(header + 14, uint32_t(m_height));
+    put16(header + 16, uint32_t(elements));
+    put16(header + 18, uint32_t(m_width));
+    return ++m_blocks;
+}
+
+int CStorePicture::EmitRun(int count, int first, int second)
+{
+    uint8_t* at = block(m_block) + HeaderSize + m_dataBytes;
+    if (m_format == Color16) {
+        at[0] = uint8_t(first * 16 + second);
+        at[1] = uint8_t(count);
+        m_dataBytes += 2;
+    } else {
+        put16(at, uint32_t(first));
+        m_dataBytes += 2;
+        if (count > 1) {
+            const uint32_t n = uint32_t(count - 1);
+            put16(at + 2, (n & 0x1F) | 0x20 | ((n >> 5) << 6));
+            m_dataBytes += 2;
+        }
+    }
+    ++m_elements;
+    if (m_dataBytes < m_capacity)
+        return 0;
+    // Full: the block ends before the row in progress, which starts the next block. A row
+    // that fills a block of its own, or a 33rd block, cannot be stored.
+    if (m_rowDataBytes == 0 || m_block + 1 >= MaxBlocks)
+        return -1;
+    closeBlock(m_rowElements, m_rowDataBytes);
+    ++m_block;
+    m_elements = 0;
+    m_dataBytes = 0;
+    startRow();
+    return 1;
+}
+
+int CStorePicture::finishRows()
+{
+    closeBlock(m_elements, m_dataBytes);
+    return m_blocks;
+}
+
+int CStorePicture::EncodeColor16(const QImage& pixels)
+{
+    beginRows(Color16);
+    const int black = GetColor16ColorNearestIndex(0);
+    const int w = pixels.width();
+    // The nearest colour of the pixel at each place of the previous pair.
+    QRgb last[2] = {0, 0};
+    int lastIndex[2] = {-1, -1};
+    // Earlier answers by colour, for pictures whose colours change from pixel to pixel.
+    std::fill(m_nearest.begin(), m_nearest.end(), uint64_t(0));
+    auto nearest = [&](int place, QRgb pixel) {
+        pixel &= 0xFFFFFF;
+        if (lastIndex[place] < 0 || pixel != last[place]) {
+            last[place] = pixel;
+            uint64_t& cached = m_nearest[(pixel ^ (pixel >> 11) ^ (pixel >> 19)) & (NearestCacheSize - 1)];
+            if ((cached >> 8) != uint64_t(pixel) + 1)
+                cached = (uint64_t(pixel) + 1) << 8 | uint64_t(GetColor16ColorNearestIndex(int(pixel)));
+            lastIndex[place] = int(cached & 0xFF);
+        }
+        return lastIndex[place];
+    };
+    for (int y = 0; y < pixels.height();) {
+        startRow();
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        int count = 0, a = 0, b = 0, answer = 0;
+        for (int x = 0; x < w && answer == 0; x += 2) {
+            const int i1 = nearest(0, line[x]);
+            const int i2 = x + 1 < w ? nearest(1, line[x + 1]) : black;
+            if (count > 0 && i1 == a && i2 == b && count < MaxRun16) {
+                ++count;
+                continue;
+            }
+            if (count > 0)
+                answer = EmitRun(count, a, b);
+            a = i1;
+            b = i2;
+            count = 1;
+        }
+        // Runs end at the row end, so a block closed at a row start keeps every pixel.
+        if (answer == 0)
+            answer = EmitRun(count, a, b);
+        if (answer < 0)
+            return -1;
+        if (answer == 0)
+            ++y;
+    }
+    return finishRows();
+}
+
+int CStorePicture::EncodeHighColor(const QImage& pixels)
+{
+    beginRows(HighColor);
+    const int w = pixels.width();
+    for (int y = 0; y < pixels.height();) {
+        startRow();
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        int count = 0, answer = 0;
+        uint16_t run = 0;
+        for (int x = 0; x < w && answer == 0; ++x) {
+            const uint16_t word = colourWord(line[x]);
+            if (count > 0 && word == run && count < MaxRunHighColor) {
+                ++count;
+                continue;
+            }
+            if (count > 0)
+                answer = EmitRun(count, run, 0);
+            run = word;
+            count = 1;
+        }
+        if (answer == 0)
+            answer = EmitRun(count, run, 0);
+        if (answer < 0)
+            return -1;
+        if (answer == 0)
+            ++y;
+    }
+    return finishRows();
+}
+
+int CStorePicture::EncodeJpeg(const QImage& pixels)
+{
+    beginRows(Jpeg);
+    PictureBufferStream stream(block(0) + HeaderSize, BufferSize - HeaderSize);
+    QImageWriter writer(&stream, "jpeg");
+    writer.setQuality(JpegQuality);
+    writer.setOptimizedWrite(false);
+    writer.setProgressiveScanWrite(false);
+    if (!writer.write(pixels.convertToFormat(QImage::Format_RGB32)) || stream.full() || stream.written() == 0)
+        return -1;
+    closeBlock(1, int(stream.written()));
+    return m_blocks;
+}
+
+PictureStoreState::PictureStoreState()
+    : checkBitmap([](const QString& path, int deviceColours) { return CheckBitmapFile(path, false, deviceColours); })
+{
+}
+
+void PictureStoreState::reset()
+{
+    attached = false;
+    records.clear();
+    lookup.clear();
+}
+
+int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString& name, int16_t& width,
+                  int16_t& height, uint32_t pictureState)
+{
+    if (!state.pictures)
+        state.pictures = std::make_unique<PictureStoreState>();
+    PictureStoreState& pictures = *state.pictures;
+    CStorePicture& store = pictures.store;
+    if (!pictures.attached) {
+        store.Attach(generator);
+        store.report = [&generator](const QString& file) {
+            generator.messages().infoMessage(PictureNotStored, CaptionWarning, file);
+        };
+        pictures.attached = true;
+    }
+    if (pictures.records.size() >= size_t(CCodeGenerator::MaxPictureEntries) ||
+        generator.pictureEntryCount() >= CCodeGenerator::MaxPictureEntries)
+        return -1;
+
+    const QString path = FindPictureFile(store.folders(), name);
+    if (store.colours() <= 16 && !path.isEmpty() && pictures.checkBitmap &&
+        pictures.checkBitmap(path, store.colours()) == 1) {
+        generator.messages().infoMessage(TooManyColours, CaptionWarning, path);
+        ++generator.warningCount();
+    }
+    // A picture stored before is found again without converting it (its own size read
+    // from the file's header).
+    QSize asked(width, height);
+    if ((width <= 0 || height <= 0) && !path.isEmpty())
+        asked = QImageReader(path).size();
+    if (asked.width() > 0 && asked.height() > 0) {
+        const auto found = pictures.lookup.constFind(lookupKey(name, pictureState, asked.width(), asked.height()));
+        if (found != pictures.lookup.cend()) {
+            width = int16_t(asked.width());
+            height = int16_t(asked.height());
+            return found.value();
+        }
+    }
+    const int blocks = store.Convert(name, width, height);
+    if (blocks < 0)
+        return -1;
+    const QString key = lookupKey(name, pictureState, width, height);
+    if (const auto found = pictures.lookup.constFind(key); found != pictures.lookup.cend())
+        return found.value();
+
+    // Last block first, so that each block carries the address of the block after it.
+    const QByteArray table = name.toLatin1();
+    uint32_t nextAddress = 0;
+    uint16_t nextBank = 0xFFFF;
+    int length = 0;
+    struct Stored {
+        int bank, offset;
+        uint32_t address;
+    };
+    std::vector<Stored> stored(static_cast<size_t>(blocks));
+    for (int k = blocks - 1; k >= 0; --k) {
+        uint8_t* block = store.block(k);
+        put32(block, nextAddress);
+        put16(block + 4, nextBank);
+        const int blockLength = CStorePicture::blockLength(block);
+        length += blockLength;
+        generator.SetTableName(name);
+        generator.setPictureStoreActive(true);
+        int result = generator.StoreInBank(block, 1, blockLength, group::Pictures);
+        if (result == 0)
+            result = generator.StoreInApplicationArea(block, 1, blockLength);
+        generator.setPictureStoreActive(false);
+        if (result < 0)
+            return generator.errorCode() < 0 ? generator.errorCode() : result;
+        nextAddress = generator.GetTableAddress();
+        nextBank = uint16_t(generator.lastBank());
+        stored[size_t(k)] = {generator.lastBank(), generator.lastOffset(), nextAddress};
+    }
+    GenerationLog& log = generator.testGrafik();
+    for (int k = 0; k < blocks; ++k) {
+        const uint8_t* block = store.block(k);
+        auto word = [block](int at) { return int(block[at] | block[at + 1] << 8); };
+        const uint32_t next = uint32_t(word(0) | word(2) << 16);
+        log.printf("Grafik: %s; Bank: %3d; Block: %d; File Offset: %lX; Adr: %08X\n", table.constData(),
+                   stored[size_t(k)].bank, k, long(stored[size_t(k)].offset), stored[size_t(k)].address);
+        log.printf("\tHeader pAdr: %08X Bank: %3d;       Colors: %4d; CFormat: %3d; Color_0: %d;  Color_1: %d\n", next,
+                   int(int16_t(word(4))), int(block[6]), int(block[7]), int(block[8]), int(block[9]));
+        log.printf("\t     Length: %5u  Height: %3d; ElementCount: %4d;   Width: %3d\n",
+                   unsigned(CStorePicture::blockLength(block)), word(14), word(16), word(18));
+    }
+
+    uint8_t entry[CCodeGenerator::PictureEntrySize];
+    put32(entry, nextAddress);
+    put16(entry + 4, nextBank);
+    if (!generator.AddPictureEntry(entry))
+        return -1;
+    const int number = generator.pictureEntryCount() - 1;
+    pictures.records.push_back({name, pictureState, width, height, length});
+    pictures.lookup.insert(key, number);
+    if (generator.codeInfo().isOpen())
+        generator.codeInfo().printf("\tGrafik: %s; XSize: %d; YSize: %d; State: %u; Length: %d;\n", table.constData(),
+                                    int(width), int(height), pictureState, length);
+    return number;
+}

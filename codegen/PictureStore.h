@@ -1,0 +1,124 @@
+#pragma once
+// The picture store of a run: the emitters of graphic lists, static graphics and softkeys
+// hand every picture reference to StorePictures, which converts the file once per name,
+// state and size into the panel's picture blocks (16-colour pairs, 16-bit colour runs or
+// JPEG), stores the blocks as a chain in the memory areas and enters the picture in the
+// run's picture list.
+//
+//   int16_t w = -1, h = -1;                            // -1: the picture's own size
+//   const int number = StorePictures(generator, state, "Valve.bmp", w, h, 0);
+//   // number 0..999, -1 full or not convertible, else the run's error code
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCodeGenerator;
+class QImage;
+struct EmitterState;
+
+class CStorePicture {
+public:
+    static constexpr int BufferSize = 0x200000;
+    static constexpr int HeaderSize = 20;
+    static constexpr int MaxBlocks = 32;
+    static constexpr int MaxBlockSize = 0x10000;
+    enum Format { Color16 = 1, HighColor = 2, Jpeg = 8 };
+
+    CStorePicture();
+    ~CStorePicture();
+    CStorePicture(const CStorePicture&) = delete;
+    CStorePicture& operator=(const CStorePicture&) = delete;
+
+    // Takes the picture folders, the block size and the panel's colours of the generator's
+    // document and device; once per run.
+    void Attach(CCodeGenerator& generator);
+    // Or set directly (tests, benchmarks): folders, block size, colour count, Grafic_MODE.
+    void Attach(const QStringList& folders, int blockSize, int colours, int graficMode);
+
+    // Converts the file into blocks in the work buffer (at block index × block size): the
+    // number of blocks, or -1 (reported with 51726 through report when given). width -1
+    // asks for the picture's own size, which is returned.
+    int Convert(const QString& name, int16_t& width, int16_t& height);
+    // The same for a picture in memory (no message).
+    int Convert(QImage picture, int16_t& width, int16_t& height);
+
+    std::vector<uint8_t>& buffer() { return m_buffer; }
+    int blockSize() const { return m_blockSize; }
+    int capacity() const { return m_capacity; }
+    int format() const { return m_format; }
+    const QStringList& folders() const { return m_folders; }
+    int colours() const { return m_colours; }
+    // The block of index in the buffer and its length (header included).
+    uint8_t* block(int index) { return m_buffer.data() + size_t(index) * size_t(m_blockSize); }
+    static int blockLength(const uint8_t* block);
+
+    // Reports a picture that cannot be loaded or stored (51726 with the file name).
+    std::function<void(const QString& name)> report;
+
+    // The encoders: each answers the number of blocks, or -1.
+    int EncodeColor16(const QImage& pixels);
+    int EncodeHighColor(const QImage& pixels);
+    int EncodeJpeg(const QImage& pixels);
+    // One element of the run-length forms: 1 when the block was closed and the current row
+    // must be encoded again, 0 written, -1 the picture does not fit.
+    int EmitRun(int count, int first, int second);
+
+private:
+    void beginRows(int format);
+    void startRow();
+    int closeBlock(int elements, int dataBytes);
+    int finishRows();
+
+    static constexpr int NearestCacheSize = 8192;
+    std::vector<uint8_t> m_buffer;
+    std::vector<uint64_t> m_nearest = std::vector<uint64_t>(NearestCacheSize);
+    QStringList m_folders;
+    int m_blockSize = MaxBlockSize;
+    int m_capacity = MaxBlockSize - HeaderSize;
+    int m_colours = 16;
+    int m_graficMode = 0;
+    // The encoder state.
+    int m_format = 0;
+    int m_block = 0;
+    int m_elements = 0;
+    int m_dataBytes = 0;
+    int m_rowElements = 0;
+    int m_rowDataBytes = 0;
+    int m_blocks = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// What the run keeps of its pictures: the store, the pictures stored in picture-number
+// order and their lookup by (name case-blind, state, width, height).
+struct PictureStoreState {
+    struct Record {
+        QString name;
+        uint32_t state = 0;
+        int width = 0;
+        int height = 0;
+        int length = 0;
+    };
+    CStorePicture store;
+    bool attached = false;
+    std::vector<Record> records;
+    QHash<QString, int> lookup;
+    // Whether a file has more than 16 colours (1) or not (0); the UI-free bitmap check
+    // unless a test puts its double here.
+    std::function<int(const QString& path, int deviceColours)> checkBitmap;
+
+    PictureStoreState();
+    // Empties the records for a new run; the store is attached again on first use.
+    void reset();
+};
+
+// Stores a picture for a referencing table: its number 0..999, -1 when 1000 are stored or
+// the picture cannot be converted, or the run's error code when a block cannot be stored.
+// width -1 asks for the picture's own size; width and height come back as stored.
+int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString& name, int16_t& width,
+                  int16_t& height, uint32_t pictureState);
