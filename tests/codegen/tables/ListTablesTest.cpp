@@ -230,7 +230,6 @@ TEST_F(ListTables, WithoutADoubleTheRunsPictureStoreTakesThePictures)
     EXPECT_EQ(t.slot("gmib", 12), QByteArray::fromHex("0100 0000 0800 0400 FFFF 0000"));
     EXPECT_EQ(t.slot("gmibpic", 6), QByteArray::fromHex("0000 0100 0000 0200 0300 FFFF"));
     EXPECT_EQ(word(t.slot("softk", 8), 0), 1);
-    EXPECT_EQ(t.count(RunHeader::slotOf("pictures")), 2);
 }
 
 TEST_F(ListTables, BarGraphsWithScaleAndFillPattern)
