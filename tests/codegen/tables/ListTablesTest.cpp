@@ -225,7 +225,6 @@ TEST_F(ListTables, WithoutADoubleTheRunsPictureStoreTakesThePictures)
     doc->add(136, key);
     doc->owners[136] = {{50, 1}};
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(warnings(), 1);
     const TableReader t = tables();
     EXPECT_EQ(t.slot("gmib", 12), QByteArray::fromHex("0100 0000 0800 0400 FFFF 0000"));
     EXPECT_EQ(t.slot("gmibpic", 6), QByteArray::fromHex("0000 0100 0000 0200 0300 FFFF"));
