@@ -60,18 +60,18 @@ struct EmitterState {
     // The picture store and the pictures of the run (PictureStore.h), made on first use.
     std::unique_ptr<PictureStoreState> pictures;
 
-    // Page content. The picture store the page pictures go through (file, requested
-    // width and height answered with the stored size, a flag kept with the picture): the
-    // picture number, or negative. Installed once, kept across runs; empty leaves the
-    // page pictures out.
-    std::function<int(CCodeGenerator&, EmitterState&, const QString&, int16_t&, int16_t&, int)> pagePictureStore;
-    // Per list for the run: a text list's longest text in code-page bytes, and the list
+    // Page content. Per list for the run: a text list's longest text in code-page bytes, and the list
     // option of a text ('T') or graphic ('G') list.
     std::unordered_map<int32_t, int> longestListTexts;
     std::map<std::pair<int, int32_t>, bool> listOptions;
     // The field keys the "field" map holds: a page's item naming no field is left out
     // without a report.
     std::unordered_set<int32_t> fieldKeys;
+    // The picture store of the list, softkey and page tables (StorePictures unless a test
+    // puts its double here): file name,
+    // width and height (in/out; -1 asks for the picture's own size), the caller's state;
+    // the picture number, -1 when the picture cannot be stored, or the run's error code.
+    std::function<int(CCodeGenerator&, const QString& name, int& width, int& height, int pictureState)> storePicture;
 
     void reset();
 };

@@ -27,4 +27,6 @@ inline constexpr const char* MibLists = "VMIBLIST";
 inline constexpr const char* Scales = "VSCAL";
 // Page content.
 inline constexpr const char* Fields = "VFIELD";
+inline constexpr const char* TmibTexts = "VTMIB_TEXT";
+inline constexpr const char* PrintRecords = "VPRINTRECORD";
 }  // namespace mapname

@@ -29,9 +29,6 @@ constexpr int SpecialObjects = 6;
 // The colour bytes follow the six special-object words in the header.
 constexpr int ColourOffset = 2 * SpecialObjects;
 
-// Maps of tables whose emitters live elsewhere, named after their project table.
-constexpr const char* ObjectListMap = "VMIBLIST";
-constexpr const char* PrintRecordMap = "VPRINTRECORD";
 
 struct MessageKind {
     const TableDefinition& definition;
@@ -78,7 +75,7 @@ MessageSettings readSettings(TableEmitter& table, const MessageKind& kind, const
             case 1:
             case 2:
             case 3: map = kind.textMap; break;
-            case 4: map = PrintRecordMap; break;
+            case 4: map = mapname::PrintRecords; break;
             case 5:
             case 6: map = mapname::Dmib; break;
             default: continue;
@@ -189,7 +186,7 @@ int storeMessages(CCodeGenerator& generator, EmitterState& state, const MessageK
         }
         putU16(e + 4, table.position(kind.textMap, row.TextID));
         putU16(e + 6, uint16_t(row.ErrorNumber));
-        putU16(e + 8, table.position(ObjectListMap, row.DDIBID));
+        putU16(e + 8, table.position(mapname::MibLists, row.DDIBID));
         putU16(e + 10, table.position(mapname::Functions, row.FktID));
         e[12] = row.FktState;
         putU16(e + 14, uint16_t(settings.groupBase + (uint16_t(row.ErrorGroup) & 0x1FFF)));

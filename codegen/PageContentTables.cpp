@@ -157,9 +157,6 @@ int StoreVSTAGRAF(CCodeGenerator& generator, EmitterState& state)
 {
     TableEmitter table(generator, state, VSTAGRAF_Def, StagrafTable);
     table.progress("VSTAGRAF");
-    // Without the picture store no picture can be placed, and pages refer to no group.
-    if (!state.pagePictureStore)
-        return 0;
     if (const int result = table.open(mapname::PageGraphics))
         return result;
     if (table.log().isOpen())
@@ -189,11 +186,11 @@ int StoreVSTAGRAF(CCodeGenerator& generator, EmitterState& state)
         if (const int rc = readGroup(table.set(), group, rows))
             return rc;
         for (const svSTAGRAF& row : rows) {
-            const int16_t wanted = int16_t(std::abs(row.Right - row.Left));
-            const int16_t wantedHeight = int16_t(std::abs(row.Top - row.Bottom));
-            int16_t width = wanted;
-            int16_t height = wantedHeight;
-            const int index = state.pagePictureStore(generator, state, row.Grafic, width, height, row.State);
+            const int wanted = std::abs(row.Right - row.Left);
+            const int wantedHeight = std::abs(row.Top - row.Bottom);
+            int width = wanted;
+            int height = wantedHeight;
+            const int index = StoreTablePicture(generator, state, row.Grafic, width, height, int(row.State));
             if (generator.errorCode() < 0)
                 return generator.errorCode();
             if (index >= 0 && width == wanted && height == wantedHeight) {

@@ -1,7 +1,6 @@
 #include "TableEmitters.h"
 
 #include "CCodeGenerator.h"
-#include "PictureStore.h"
 
 std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
 {
@@ -18,13 +17,12 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"StoreVHMIB", &StoreVHMIB},           {"StoreVCURVE", &StoreVCURVE},
         {"StoreVSTAGRAF", &StoreVSTAGRAF}, {"StoreVSTALINE", &StoreVSTALINE}, {"StoreVFIELD", &StoreVFIELD},
         {"StoreVDDIB", &StoreVDDIB},
+        {"StoreVTMIB", &StoreVTMIB},     {"StoreVGMIB", &StoreVGMIB},     {"StoreVBMIB", &StoreVBMIB},
+        {"StoreVMIBLIST", &StoreVMIBLIST}, {"StoreVSOFTKEY", &StoreVSOFTKEY}, {"StoreVSCAL", &StoreVSCAL},
+        {"StoreVPRINTRECORD1", &StoreVPRINTRECORD1}, {"StoreVPRINTRECORD2", &StoreVPRINTRECORD2},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });
-    state->pagePictureStore = [](CCodeGenerator& g, EmitterState& s, const QString& name, int16_t& width,
-                                 int16_t& height, int pictureState) {
-        return StorePictures(g, s, name, width, height, uint32_t(pictureState));
-    };
 
     generator.emitters().storePageTexts = [state](CCodeGenerator& g, int slot, int language) {
         return StorePageTexts(g, *state, slot, language);

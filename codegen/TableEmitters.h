@@ -72,3 +72,16 @@ int StoreVSTAGRAF(CCodeGenerator& generator, EmitterState& state);
 int StoreVSTALINE(CCodeGenerator& generator, EmitterState& state);
 int StoreVFIELD(CCodeGenerator& generator, EmitterState& state);
 int StoreVDDIB(CCodeGenerator& generator, EmitterState& state);
+
+// ---- Text, graphic and bar lists; variable lists, softkey bars, scales, print records
+int StoreVTMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVGMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVBMIB(CCodeGenerator& generator, EmitterState& state);
+int StoreVMIBLIST(CCodeGenerator& generator, EmitterState& state);
+int StoreVSOFTKEY(CCodeGenerator& generator, EmitterState& state);
+int StoreVSCAL(CCodeGenerator& generator, EmitterState& state);
+int StoreVPRINTRECORD1(CCodeGenerator& generator, EmitterState& state);
+int StoreVPRINTRECORD2(CCodeGenerator& generator, EmitterState& state);
+// A picture of a list, softkey or page through state.storePicture, else StorePictures.
+int StoreTablePicture(CCodeGenerator& generator, EmitterState& state, const QString& name, int& width, int& height,
+                     int pictureState);

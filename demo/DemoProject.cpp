@@ -115,8 +115,9 @@ QImage tankPicture()
 }
 
 // The objects of a page, stored the way the page editor stores them.
-// Two pictures of a valve, 40 x 20 and 32 x 48 pixels, in few colours so that the demo's
-// 16-colour panel can show them.
+// Two pictures of a valve, 40 x 20 pixels each (the lists showing them are not sizable, and
+// pictures of different sizes would be a warning of every run), in few colours so that the
+// demo's 16-colour panel can show them.
 bool addValvePictures(const QString& projectFolder)
 {
     const QString folder = projectFolder + QStringLiteral("/Grafic");
@@ -126,7 +127,7 @@ bool addValvePictures(const QString& projectFolder)
     QImage closed(40, 20, QImage::Format_Indexed8);
     closed.setColorTable(colours);
     closed.fill(0);
-    QImage open(32, 48, QImage::Format_Indexed8);
+    QImage open(40, 20, QImage::Format_Indexed8);
     open.setColorTable(colours);
     open.fill(1);
     return closed.save(folder + QStringLiteral("/Valve_closed.png")) && open.save(folder + QStringLiteral("/Valve_open.png"))

@@ -354,9 +354,9 @@ TEST_F(Generate, AnOverflowPutsTheProjectInBankModeAndGeneratesAgain)
     // The three tables went to the bank area that takes every group.
     const auto tabl = decodeVdd(readFile(inProject(*doc, QStringLiteral("TABL.VDD"))));
     ASSERT_TRUE(tabl);
-    // Last of all tables, behind the demo's function and page tables.
-    ASSERT_GE(tabl->size(), 4500u);
-    EXPECT_TRUE(std::all_of(tabl->end() - 4500, tabl->end(), [](uint8_t b) { return b == 0x5A; }));
+    // Behind the demo's function and page tables; only the run's picture table follows them.
+    const std::vector<uint8_t> tables(4500, 0x5A);
+    EXPECT_NE(std::search(tabl->begin(), tabl->end(), tables.begin(), tables.end()), tabl->end());
     expectEveryVddDecodes(*doc, QStringLiteral("APPL"));
 
     // Reopened, the project generates in bank mode at once.

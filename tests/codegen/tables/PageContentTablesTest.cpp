@@ -59,8 +59,7 @@ protected:
         doc->add('W', w);
         doc->add('P', page(1, QStringLiteral("Error")));
         doc->info.errorPageId = 1;
-        state->pagePictureStore = [this](CCodeGenerator&, EmitterState&, const QString& name, int16_t& width,
-                                         int16_t& height, int flag) {
+        state->storePicture = [this](CCodeGenerator&, const QString& name, int& width, int& height, int flag) {
             pictures.push_back({name, width, height, flag});
             if (name == QLatin1String("Missing.png"))
                 return -1;
