@@ -337,12 +337,19 @@ TEST_F(Generate, AnOverflowPutsTheProjectInBankModeAndGeneratesAgain)
     for (const char* name : {"StoreVDMIB", "StoreVAMIB", "StoreVSMIB"}) {
         const std::string table = QString::fromLatin1(name + 6).toLower().toStdString();
         emitters.set(name, [table](CCodeGenerator& g) {
-            const std::vector<uint8_t> data(1500, 0x5A);
-            return g.StoreTable(table.c_str(), data.data(), 1, 1500, group::Variables);
+            const std::vector<uint8_t> data(1000, 0x5A);
+            return g.StoreTable(table.c_str(), data.data(), 1, 1000, group::Variables);
         });
     }
+    // Counted at an early step: the demo alone fills the application areas of this panel.
     int runs = 0;
-    emitters.set("StoreVWINDOW", [&](CCodeGenerator&) { return ++runs, 0; });
+    EmitterFn lists;
+    for (const EmitterEntry& entry : emitters.entries()) {
+        if (std::string_view(entry.name) == "StoreVTMIB")
+            lists = entry.run;
+    }
+    ASSERT_TRUE(lists);
+    emitters.set("StoreVTMIB", [&runs, lists](CCodeGenerator& g) { return ++runs, lists(g); });
 
     EXPECT_EQ(OnGenerateCode(*doc), 0);
     EXPECT_EQ(runs, 2);
@@ -355,7 +362,7 @@ TEST_F(Generate, AnOverflowPutsTheProjectInBankModeAndGeneratesAgain)
     const auto tabl = decodeVdd(readFile(inProject(*doc, QStringLiteral("TABL.VDD"))));
     ASSERT_TRUE(tabl);
     // Behind the demo's function and page tables; only the run's picture table follows them.
-    const std::vector<uint8_t> tables(4500, 0x5A);
+    const std::vector<uint8_t> tables(3000, 0x5A);
     EXPECT_NE(std::search(tabl->begin(), tabl->end(), tables.begin(), tables.end()), tabl->end());
     expectEveryVddDecodes(*doc, QStringLiteral("APPL"));
 
