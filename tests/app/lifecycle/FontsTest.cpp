@@ -154,12 +154,14 @@ TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
     EXPECT_EQ(g_FontResources().count(fnt), 1);
     EXPECT_EQ(g_FontResources().count(partner), 1);
 
-    // The font gone from the table (an editor rebuilding it): the set falls back meanwhile,
-    // as no other file keeps the face.
+    // The font gone from the table (an editor rebuilding it): no other file keeps its face,
+    // so the set falls back meanwhile.
     g_RemoveFontResource(partner);
-    EXPECT_FALSE(doc->charSet(0)->isBitmapFace());
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("i_DEMO8X16")));
+    EXPECT_NE(doc->charSet(0)->faceName(), QStringLiteral("i_DEMO8X16"));
     EXPECT_EQ(doc->charSet(0), set);
     g_AddFontResource(partner);
+    EXPECT_EQ(doc->charSet(0)->faceName(), QStringLiteral("i_DEMO8X16"));
     EXPECT_TRUE(doc->charSet(0)->isBitmapFace());
 
     doc.reset();
