@@ -26,7 +26,8 @@ bool AddDemoFont(const QString& databasePath, QString* error, const QString& fon
     CPanelFont font(nullptr);
     if (font.ReadPanelFont(panelFont) != 1 || font.InstallProjectFont() != 1)
         return DemoFail(error, QStringLiteral("cannot build the project font of %1").arg(panelFont));
-    g_RemoveFontResource(CPanelFont::ProjectFontPath(panelFont));
+    for (const QString& built : CPanelFont::ProjectFontPaths(panelFont))
+        g_RemoveFontResource(built);
 
     dao::Error openError;
     const std::unique_ptr<dao::Database> db = dao::Database::open(database.absoluteFilePath(), &openError);
@@ -36,7 +37,8 @@ bool AddDemoFont(const QString& databasePath, QString* error, const QString& fon
     svLNGUDEFTAB language;
     if (languages.Read(1, &language) != 0)
         return DemoFail(error, QStringLiteral("the demo project has no first language"));
-    language.Font1 = QFileInfo(fontSource).completeBaseName();
+    // A new project names its own fonts as its font catalogue lists them: "i_" + title.
+    language.Font1 = QStringLiteral("i_") + QFileInfo(fontSource).completeBaseName();
     language.Width1 = 8;
     language.Height1 = 16;
     if (languages.Write(language.CommonID, &language) != 0)

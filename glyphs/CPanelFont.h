@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -62,11 +63,12 @@ public:
     // Builds the font into the temporary Windows font "$$001" and makes the two painters
     // that show it (scale 1 and 2); nonzero on success. Only a font that was read.
     int InstallTempFont(PanelFontPainter* normal, PanelFontPainter* doubled);
-    // Builds the project font beside the panel font file (its title and ".fnt") and adds it
-    // to the font table; 1 built, 0 not.
+    // Builds the project font beside the panel font file, as its title + ".fnt" and as the
+    // partner "i_" + title + ".fnt" that a project's font catalogue lists it by (face names
+    // as the file titles), and adds both to the font table; 1 built, 0 not.
     int InstallProjectFont();
-    // The project font's file for the panel font file at path.
-    static QString ProjectFontPath(const QString& path);
+    // The project font's two files for the panel font file at path, in that order.
+    static QStringList ProjectFontPaths(const QString& path);
 
     // The folder for temporary font files of this process, ending in "/".
     static QString GetTempFontFolder();

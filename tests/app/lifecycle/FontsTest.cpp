@@ -5,11 +5,16 @@
 #include "FontRegistry.h"
 #include "FontResources.h"
 #include "CCharSet.h"
+#include "CPanelFont.h"
+#include "PanelBitmap.h"
 #include "DemoFont.h"
 #include "DemoProject.h"
 #include "FontRegistry.h"
 #include "ProgramFonts.h"
 #include "TestFntFile.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -93,34 +98,75 @@ TEST_F(FontsTest, AProjectsFontsAreRegisteredWhileItIsOpenUnlessDeclined)
     EXPECT_EQ(g_FontResources(), before);
 }
 
+// The ink of code 'A' as a set draws it into its cell.
+QString inkOfA(const CCharSet& set)
+{
+    QImage image(set.cellWidth(), set.cellHeight(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        set.DrawCode(painter, image.rect(), 'A');
+    }
+    QString ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) == qRgb(0, 0, 0) ? u'#' : u'.';
+    return ink;
+}
+
 TEST_F(FontsTest, TheDemoProjectFontDrawsItsCharacterSetWhileTheProjectIsOpen)
 {
     const QString demo = path(QStringLiteral("Demo.mdb"));
     QString error;
     ASSERT_TRUE(BuildDemoProject(demo, QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
     ASSERT_TRUE(AddDemoFont(demo, &error)) << str(error);
+    // Its title and the "i_" partner the project's font catalogue lists it by; the first
+    // language names it so.
     const QString fnt = path(QStringLiteral("Demo/Fonts/DEMO8X16.fnt"));
+    const QString partner = path(QStringLiteral("Demo/Fonts/i_DEMO8X16.fnt"));
     ASSERT_TRUE(QFileInfo::exists(fnt));
+    ASSERT_TRUE(QFileInfo::exists(partner));
     EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("DEMO8X16")));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("i_DEMO8X16")));
 
     auto doc = open(demo);
     EXPECT_TRUE(g_FontResources().contains(fnt));
+    EXPECT_TRUE(g_FontResources().contains(partner));
     CCharSet* set = doc->charSet(0);
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(set->isBitmapFace());
     QString description;
     set->GetDescription(description);
-    EXPECT_EQ(description, QStringLiteral("DEMO8X16 8x16"));
+    EXPECT_EQ(description, QStringLiteral("i_DEMO8X16 8x16"));
 
-    // The font gone from the table (an editor rebuilding it): the set falls back meanwhile.
-    g_RemoveFontResource(fnt);
-    EXPECT_FALSE(doc->charSet(0)->isBitmapFace());
+    // The font editor rebuilds the font while the project is open: the set draws the new
+    // glyph, and each file stays counted once for the project.
+    CPanelFont font(nullptr);
+    ASSERT_EQ(font.ReadPanelFont(path(QStringLiteral("Demo/Fonts/DEMO8X16.ZZZ"))), 1);
+    const QString before = inkOfA(*doc->charSet(0));
+    font.SetPanelFontBitmap('A', PanelBitmapText(std::vector<std::uint8_t>(16, 0xFF)));
+    ASSERT_EQ(font.InstallProjectFont(), 1);
     EXPECT_EQ(doc->charSet(0), set);
-    g_AddFontResource(fnt);
+    EXPECT_TRUE(set->isBitmapFace());
+    EXPECT_NE(inkOfA(*set), before);
+    EXPECT_EQ(inkOfA(*set), QString(8 * 16, u'#'));
+    EXPECT_EQ(g_FontResources().count(fnt), 1);
+    EXPECT_EQ(g_FontResources().count(partner), 1);
+
+    // The font gone from the table (an editor rebuilding it): no other file keeps its face,
+    // so the set falls back meanwhile.
+    g_RemoveFontResource(partner);
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("i_DEMO8X16")));
+    EXPECT_NE(doc->charSet(0)->faceName(), QStringLiteral("i_DEMO8X16"));
+    EXPECT_EQ(doc->charSet(0), set);
+    g_AddFontResource(partner);
+    EXPECT_EQ(doc->charSet(0)->faceName(), QStringLiteral("i_DEMO8X16"));
     EXPECT_TRUE(doc->charSet(0)->isBitmapFace());
 
     doc.reset();
     EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("DEMO8X16")));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("i_DEMO8X16")));
 }
 
 TEST_F(FontsTest, ProgramFontsStoredAndFoundAreInstalledOnceAndTheListIsKept)

@@ -84,34 +84,65 @@ TEST_F(PanelFontInstall, TheTemporaryFontShowsThePanelFontUntilTheFontCloses)
     EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 
-TEST_F(PanelFontInstall, TheProjectFontIsWrittenBesideTheFileAndAdded)
+TEST_F(PanelFontInstall, TheProjectFontIsWrittenBesideTheFileUnderBothNamesAndAdded)
 {
     auto font = readFont(QStringLiteral("Plant.ZZZ"));
     QSignalSpy changed(&FontRegistry::instance(), &FontRegistry::fontsChanged);
     ASSERT_EQ(font->InstallProjectFont(), 1);
-    const QString fnt = dir.filePath(QStringLiteral("Plant.fnt"));
-    EXPECT_TRUE(QFileInfo::exists(fnt));
-    EXPECT_TRUE(g_FontResources().contains(fnt));
-    EXPECT_TRUE(g_IsFontRegistered(QStringLiteral("Plant")));
-    EXPECT_EQ(changed.count(), 1);
+    // The title, and the "i_" partner a project's font catalogue lists the font by.
+    const QStringList built{dir.filePath(QStringLiteral("Plant.fnt")), dir.filePath(QStringLiteral("i_Plant.fnt"))};
+    EXPECT_EQ(CPanelFont::ProjectFontPaths(font->path()), built);
+    for (const QString& fnt : built) {
+        EXPECT_TRUE(g_FontResources().contains(fnt)) << qPrintable(fnt);
+    }
+    EXPECT_EQ(changed.count(), 2);
 
-    // Again: the old one is taken out first, then the new one added.
+    // Rebuilt: each file is taken out first and added again, and both faces draw the new
+    // glyph; taking a file out leaves its face nowhere else.
     font->SetPanelFontBitmap('A', PanelBitmapText(std::vector<std::uint8_t>(7, 0x3F)));
     ASSERT_EQ(font->InstallProjectFont(), 1);
-    EXPECT_EQ(changed.count(), 3);
-    EXPECT_EQ(g_FontResources().count(fnt), 1);
-    EXPECT_EQ(inkRows(PanelFontPainter::forFace(QStringLiteral("Plant")).render("A", Qt::black, Qt::white)),
-              std::vector<std::string>(7, "######"));
-    EXPECT_EQ(folderEntries(dir.path()), (QStringList{QStringLiteral("Plant.ZZZ"), QStringLiteral("Plant.fnt")}));
-    g_RemoveFontResource(fnt);
+    EXPECT_EQ(changed.count(), 6);
+    for (const QString& face : {QStringLiteral("Plant"), QStringLiteral("i_Plant")}) {
+        EXPECT_EQ(inkRows(PanelFontPainter::forFace(face).render("A", Qt::black, Qt::white)),
+                  std::vector<std::string>(7, "######"))
+            << qPrintable(face);
+    }
+    QStringList entries = folderEntries(dir.path());
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Plant.ZZZ"), QStringLiteral("Plant.fnt"), QStringLiteral("i_Plant.fnt")}));
+    for (const QString& fnt : built) {
+        EXPECT_EQ(g_FontResources().count(fnt), 1);
+        g_RemoveFontResource(fnt);
+    }
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("Plant")));
+    EXPECT_FALSE(g_IsFontRegistered(QStringLiteral("i_Plant")));
 
-    // A project font of another letter case is the one replaced.
+    // Project fonts of another letter case are the ones replaced.
     auto other = readFont(QStringLiteral("Line.ZZZ"));
     writeBytes(dir.filePath(QStringLiteral("LINE.FNT")), "old");
+    writeBytes(dir.filePath(QStringLiteral("I_LINE.FNT")), "old");
     ASSERT_EQ(other->InstallProjectFont(), 1);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Line.fnt"))));
-    EXPECT_NE(readBytes(dir.filePath(QStringLiteral("LINE.FNT"))), QByteArray("old"));
-    g_RemoveFontResource(dir.filePath(QStringLiteral("LINE.FNT")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("i_Line.fnt"))));
+    for (const QString& name : {QStringLiteral("LINE.FNT"), QStringLiteral("I_LINE.FNT")}) {
+        EXPECT_NE(readBytes(dir.filePath(name)), QByteArray("old"));
+        g_RemoveFontResource(dir.filePath(name));
+    }
+}
+
+TEST_F(PanelFontInstall, AProjectFontThatCannotBeBuiltLeavesBothFilesAsTheyWere)
+{
+    auto font = readFont(QStringLiteral("Plant.ZZZ"));
+    writeBytes(dir.filePath(QStringLiteral("Plant.fnt")), "old");
+    writeBytes(dir.filePath(QStringLiteral("i_Plant.fnt")), "old");
+    // Characters of two heights cannot be built.
+    font->SetPanelFontMetrics('B', QString(), 6, 1, 40, QByteArray());
+    font->SetPanelFontBitmap('B', PanelBitmapText(std::vector<std::uint8_t>(40, 0x01)));
+    EXPECT_EQ(font->InstallProjectFont(), 0);
+    EXPECT_EQ(prompts.prompts().size(), 1) << "said once";
+    for (const char* name : {"Plant.fnt", "i_Plant.fnt"}) {
+        EXPECT_EQ(readBytes(dir.filePath(QString::fromLatin1(name))), QByteArray("old")) << name;
+    }
 }
 
 }  // namespace

@@ -186,15 +186,19 @@ TEST_F(FontConversions, YesToTheProjectFontWritesAndRegistersIt)
     sheet->infoPage()->OnSave();
     ASSERT_EQ(shownMessages(), QList<unsigned>{61526});
     const QString partner = path("small.fnt");
-    ASSERT_TRUE(QFile::exists(partner));
-    CFntFile written(nullptr, partner);
-    EXPECT_TRUE(g_IsFontRegistered(written.GetFaceName()));
-    g_RemoveFontResource(partner);
+    // And the "i_" partner a project's font catalogue lists the font by.
+    for (const QString& built : {partner, path("i_small.fnt")}) {
+        ASSERT_TRUE(QFile::exists(built));
+        CFntFile written(nullptr, built);
+        EXPECT_TRUE(g_IsFontRegistered(written.GetFaceName()));
+        g_RemoveFontResource(built);
+        ASSERT_TRUE(QFile::remove(built));
+    }
 
     prompts().answer(Answer::No);
-    ASSERT_TRUE(QFile::remove(partner));
     sheet->infoPage()->OnSave();
     EXPECT_FALSE(QFile::exists(partner));
+    EXPECT_FALSE(QFile::exists(path("i_small.fnt")));
     EXPECT_FALSE(sheet->editorPage()->model()->isModified());
 }
 

@@ -1,6 +1,7 @@
 // The language sheets as a user meets them: refused when full, the cell check of the
 // generic page, the text-panel set stored at once, OK on the graphic-panel sheet.
 #include "CSheetLnguDef.h"
+#include "DemoFont.h"
 #include "GlobalStrings.h"
 #include "LanguageFixture.h"
 #include "ModalDialogs.h"
@@ -110,6 +111,25 @@ TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacks)
     EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("Missing"));
     EXPECT_EQ(sheet.model().row.Width1, 8);
     EXPECT_EQ(sheet.model().row.Height1, 16);
+}
+
+TEST_F(LanguageSheetView, GraphicPageListsTheDemosOwnFontWithItsCell)
+{
+    // The demo's panel font as the font editor installs it, named as a new project's
+    // catalogue lists it.
+    doc.reset();
+    QString error;
+    ASSERT_TRUE(AddDemoFont(demoPath(), &error)) << str(error);
+    doc = reopen();
+    command(SheetCommand::Properties, 1);
+    CSheetLnguDef sheet(doc.get(), Kind::Graphic);
+    ASSERT_EQ(sheet.Load(), 0);
+    CPageLnguDef* page = sheet.page();
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << str(prompts.prompts().value(0).text);
+    EXPECT_EQ(page->combo(1592)->currentText(), QStringLiteral("i_DEMO8X16"));
+    EXPECT_GE(page->combo(1593)->findText(QStringLiteral("i_DEMO8X16")), 0);
+    EXPECT_EQ(page->edit(1596)->text(), QStringLiteral("8"));
+    EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("16"));
 }
 
 TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)
