@@ -4,7 +4,7 @@
 # same name in several files), so the units are not plain batches: when configuring, each file's
 # top-level names are read and a file joins the first unit that defines none of them. A file
 # with SKIP_UNITY_BUILD_INCLUSION, or in a folder of VISTREL_NO_UNITY_FOLDERS, compiles alone.
-# A file-local name also meets the names of the project headers the unit's other files include
+# A file-local name also meets the names of the project headers the unit's other files include,
 # (a file's own constant beside a header's of the same name is ambiguous in one unit).
 # A name added to a file since the last configure that meets another file's in its unit shows
 # as a redefinition in unity_<target>_<n>_cxx.cxx: re-run cmake and the files are regrouped.
@@ -55,20 +55,23 @@ function(vistrel_unity_names file out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-# The top-level names of a project header, read once.
+# The top-level names of a project header and of the project headers it includes, read once.
 function(vistrel_unity_header_names header out)
   string(MAKE_C_IDENTIFIER "${header}" id)
   get_property(known GLOBAL PROPERTY VISTREL_UNITY_READ_${id} SET)
   if(NOT known)
+    # Set first, so that headers including each other end.
+    set_property(GLOBAL PROPERTY VISTREL_UNITY_READ_${id} "")
     vistrel_unity_names(${header} names)
-    set_property(GLOBAL PROPERTY VISTREL_UNITY_READ_${id} "${names}")
+    vistrel_unity_seen(${header} seen)
+    set_property(GLOBAL PROPERTY VISTREL_UNITY_READ_${id} "${names};${seen}")
   endif()
   get_property(names GLOBAL PROPERTY VISTREL_UNITY_READ_${id})
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-# The names of the project headers <file> includes directly (found beside it, else by name
-# among the project's headers), in <out>.
+# The names of the project headers <file> includes, directly or through other project headers
+# (found beside the including file, else by name among the project's headers), in <out>.
 function(vistrel_unity_seen file out)
   file(STRINGS ${file} includes REGEX "^#include \"[^\"]+\"")
   get_filename_component(here ${file} DIRECTORY)
@@ -88,6 +91,7 @@ function(vistrel_unity_seen file out)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES seen)
+  list(REMOVE_ITEM seen "")
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
