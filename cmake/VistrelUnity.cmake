@@ -13,7 +13,7 @@
 # "Class::name" does not match), types, aliases, macros and meta-type declarations.
 set(VISTREL_UNITY_DEFINITION
   "^((static|inline|constexpr|const|extern|thread_local) )*[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&]+[A-Za-z_][A-Za-z0-9_]* *[=({[;]")
-set(VISTREL_UNITY_TYPE "^(struct|class|union|enum|enum class|enum struct) [A-Za-z_][A-Za-z0-9_]*[^;]*$")
+set(VISTREL_UNITY_TYPE "^(struct|class|union|enum|enum class|enum struct) [A-Za-z_][A-Za-z0-9_]*[^;]*$|^enum *{")
 set(VISTREL_UNITY_OTHER "^(using [A-Za-z_][A-Za-z0-9_:]* *[=;]|#define [A-Za-z_]|Q_DECLARE_METATYPE)")
 # Further lines of a list of constants ("  TextB = 2, TextC = 3,") and enumerators with values.
 set(VISTREL_UNITY_MORE "^ +([A-Za-z_][A-Za-z0-9_]* = [^=;(){}]*, *)+([A-Za-z_][A-Za-z0-9_]* = [^=;(){}]*)?[,;]?$")
@@ -26,11 +26,17 @@ function(vistrel_unity_names file out)
   foreach(line IN LISTS lines)
     if(line MATCHES "^(namespace|template|typedef|friend) ")
       # A named namespace is reopened freely; a template's name follows on its next line.
+    elseif(line MATCHES "^enum *{")
+      # The enumerators of an unnamed enum on one line.
+      string(REGEX MATCHALL "[{,] *[A-Za-z_][A-Za-z0-9_]*" more "${line}")
+      string(REGEX REPLACE "[{, ]" "" more "${more}")
+      list(APPEND names ${more})
     elseif(line MATCHES "^using ([A-Za-z_][A-Za-z0-9_]*::)*([A-Za-z_][A-Za-z0-9_]*) *[=;]")
       list(APPEND names ${CMAKE_MATCH_2})
     elseif(line MATCHES "^ ")
-      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]* =" more "${line}")
-      string(REGEX REPLACE " =" "" more "${more}")
+      # Every name the line lists: "TextA = 1, TextB, TextC = 3,".
+      string(REGEX MATCHALL "(^ +|, *)[A-Za-z_][A-Za-z0-9_]*" more "${line}")
+      string(REGEX REPLACE "[, ]" "" more "${more}")
       list(APPEND names ${more})
     elseif(line MATCHES "^#define ([A-Za-z_][A-Za-z0-9_]*)")
       list(APPEND names ${CMAKE_MATCH_1})
