@@ -8,6 +8,8 @@
 #include "ObjectServices.h"
 #include "TrendTexts.h"
 
+#include <map>
+
 namespace {
 
 class TrendObjectTest : public InstrumentFixture {
@@ -150,13 +152,31 @@ TEST_F(TrendObjectTest, DeleteOfATrendInUseIsRefusedAndKeepsEveryRow)
 
 TEST_F(TrendObjectTest, DeleteReleasesCurvesScalesAndTimeSlice)
 {
-    const int curveCount = curveUses(ids.curve), pressure = useCount(ids.pressure);
+    // The demo shows the trend on a page; here nothing uses it any more.
+    svHMIB row = trendRow(ids.trend);
+    row.UseCount = 0;
+    ASSERT_EQ(doc->recordset(TabHmib)->Write(ids.trend, &row), 0);
+    // Each curve row of the trend holds one use of its curve object.
+    std::map<qint32, int> curveRows;
+    {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement("SELECT CurveID FROM VHCURVE WHERE ParentID = ?", &error);
+        st->bindInt(1, ids.trend);
+        while (st->step() == SQLITE_ROW)
+            ++curveRows[qint32(st->columnInt(0))];
+    }
+    ASSERT_FALSE(curveRows.empty());
+    std::map<qint32, int> usesBefore;
+    for (const auto& [curve, rows] : curveRows)
+        usesBefore[curve] = curveUses(curve);
+    const int pressure = useCount(ids.pressure);
     auto trend = openTrend(ids.trend);
     EXPECT_EQ(trend->DeleteTrend(), 1);
     EXPECT_EQ(rowsOf("VHMIB", "CommonID", ids.trend), 0);
     EXPECT_EQ(rowsOf("VHCURVE", "ParentID", ids.trend), 0);
     EXPECT_EQ(rowsOf("VSCAL", "ParentID", ids.trend), 0);
-    EXPECT_EQ(curveUses(ids.curve), curveCount - 2);
+    for (const auto& [curve, rows] : curveRows)
+        EXPECT_EQ(curveUses(curve), usesBefore[curve] - rows) << curve;
     EXPECT_EQ(useCount(ids.pressure), pressure - 1);
 }
 
@@ -171,6 +191,7 @@ TEST_F(TrendObjectTest, ACurveRemovedWithoutStoreKeepsItsRow)
 
 TEST_F(TrendObjectTest, CopyStoresNewRowsAndLeavesTheSourceAlone)
 {
+    // The demo's trend draws one curve with each of two curve objects.
     const int curveCount = curveUses(ids.curve);
     auto trend = openTrend(ids.trend);
     trend->ResetIds();
@@ -183,7 +204,7 @@ TEST_F(TrendObjectTest, CopyStoresNewRowsAndLeavesTheSourceAlone)
     EXPECT_EQ(rowsOf("VHCURVE", "ParentID", ids.trend), 2);
     EXPECT_EQ(rowsOf("VSCAL", "ParentID", ids.trend), 3);
     EXPECT_EQ(trendRow(ids.trend).Name, "BoilerHistory");
-    EXPECT_EQ(curveUses(ids.curve), curveCount + 2);
+    EXPECT_EQ(curveUses(ids.curve), curveCount + 1);
 }
 
 TEST_F(TrendObjectTest, EntryAnswersZeroForWhereUsedAndForEditWithoutId)

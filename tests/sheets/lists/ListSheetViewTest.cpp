@@ -155,7 +155,7 @@ TEST_F(ListSheetView, AGraphicListByDoubleClickingFiles)
     folders->setCurrentIndex(folders->ProjectEntry());
     QListWidget* files = page->fileList();
     EXPECT_EQ(files->item(0)->text(), loadText(51536));
-    for (const char* name : {"Valve_closed.png", "Valve_open.png"}) {
+    for (const char* name : {"Valve_closed.png", "Tank.png"}) {
         const QList<QListWidgetItem*> found = files->findItems(QString::fromLatin1(name), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
         files->scrollToItem(found[0]);
@@ -163,7 +163,7 @@ TEST_F(ListSheetView, AGraphicListByDoubleClickingFiles)
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
     }
-    EXPECT_EQ(page->sizeLabel()->text(), QStringLiteral("32 x 48"));
+    EXPECT_EQ(page->sizeLabel()->text(), QStringLiteral("48 x 64"));
     ASSERT_EQ(page->rowList()->GetItemCount(), 2);
     QApplication::processEvents();
     EXPECT_TRUE(sheet.grab().save(screenshots() + QStringLiteral("/graphiclist_sheet.png")));
@@ -171,8 +171,8 @@ TEST_F(ListSheetView, AGraphicListByDoubleClickingFiles)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     svGMIB stored;
     ASSERT_EQ(doc->recordset(TabGmib)->Read(sheet.model().resultId(), &stored), 0);
-    EXPECT_EQ(stored.XSize, 40);
-    EXPECT_EQ(stored.YSize, 48);
+    EXPECT_EQ(stored.XSize, 48);
+    EXPECT_EQ(stored.YSize, 64);
     EXPECT_EQ(stored.Number, 2);
 }
 

@@ -88,6 +88,20 @@ TEST(OffsetSwitch, EightThousandOneHundredNinetyTwoApart)
 
 class StationPcsTest : public StationFixture {
 protected:
+    // The demo's own fast keys move beyond every array the cases build.
+    void moveDemoKeysAway()
+    {
+        CDaoUserRecordset* set = doc->recordset(TabFastKey);
+        std::vector<svFASTKEY> rows;
+        svFASTKEY row;
+        for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row))
+            if (row.ID > 0)
+                rows.push_back(row);
+        for (svFASTKEY& key : rows) {
+            key.Key = 200;
+            EXPECT_EQ(set->Write(key.ID, &key), 0);
+        }
+    }
     qint32 addKey(int keyNumber, qint32 ledId = 0, qint32 fkeyId = 0)
     {
         svFASTKEY key;
@@ -119,6 +133,7 @@ protected:
 TEST_F(StationPcsTest, KeyAssignmentsFollowTheArrays)
 {
     useTextPanel();
+    moveDemoKeysAway();
     const qint32 station = addStation(driverA, QStringLiteral("S1"), 1);
     const qint32 keyboard = addPc(QStringLiteral("Keys"), driverA, station, 16);
     svPC k = pc(keyboard);
