@@ -1,6 +1,7 @@
 #include "PictureStore.h"
 
 #include "BitmapFiles.h"
+#include "ByteWriter.h"
 #include "CCodeGenerator.h"
 #include "CDeviceDll.h"
 #include "CVColorArray.h"
@@ -28,18 +29,6 @@ constexpr int JpegQuality = 85;
 constexpr qint64 MaxPixels = 0x2000000;
 // Room behind the last block for the one element written before a full block is closed.
 constexpr int BufferSlack = 16;
-
-void put16(uint8_t* at, uint32_t value)
-{
-    at[0] = uint8_t(value);
-    at[1] = uint8_t(value >> 8);
-}
-
-void put32(uint8_t* at, uint32_t value)
-{
-    put16(at, value);
-    put16(at + 2, value >> 16);
-}
 
 // The JPEG encoder's stream: writes behind the block header into the work buffer and
 // fails, keeping the part that fits, when the bytes do not fit.
@@ -206,16 +195,16 @@ void CStorePicture::startRow()
 int CStorePicture::closeBlock(int elements, int dataBytes)
 {
     uint8_t* header = block(m_block);
-    put32(header, 0);
-    put16(header + 4, 0xFFFF);
+    putU32(header, 0);
+    putU16(header + 4, 0xFFFF);
     header[6] = 16;
     header[7] = uint8_t(m_format);
     header[8] = 0;
     header[9] = 0;
-    put32(header + 10, uint32_t(HeaderSize + dataBytes));
-    put16(header + 14, uint32_t(m_height));
-    put16(header + 16, uint32_t(elements));
-    put16(header + 18, uint32_t(m_width));
+    putU32(header + 10, uint32_t(HeaderSize + dataBytes));
+    putU16(header + 14, uint16_t(m_height));
+    putU16(header + 16, uint16_t(elements));
+    putU16(header + 18, uint16_t(m_width));
     return ++m_blocks;
 }
 
@@ -227,11 +216,11 @@ int CStorePicture::EmitRun(int count, int first, int second)
         at[1] = uint8_t(count);
         m_dataBytes += 2;
     } else {
-        put16(at, uint32_t(first));
+        putU16(at, uint16_t(first));
         m_dataBytes += 2;
         if (count > 1) {
             const uint32_t n = uint32_t(count - 1);
-            put16(at + 2, (n & 0x1F) | 0x20 | ((n >> 5) << 6));
+            putU16(at + 2, uint16_t((n & 0x1F) | 0x20 | ((n >> 5) << 6)));
             m_dataBytes += 2;
         }
     }
@@ -417,8 +406,8 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
     std::vector<Stored> stored(static_cast<size_t>(blocks));
     for (int k = blocks - 1; k >= 0; --k) {
         uint8_t* block = store.block(k);
-        put32(block, nextAddress);
-        put16(block + 4, nextBank);
+        putU32(block, nextAddress);
+        putU16(block + 4, uint16_t(nextBank));
         const int blockLength = CStorePicture::blockLength(block);
         length += blockLength;
         generator.SetTableName(name);
@@ -447,8 +436,8 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
     }
 
     uint8_t entry[CCodeGenerator::PictureEntrySize];
-    put32(entry, nextAddress);
-    put16(entry + 4, nextBank);
+    putU32(entry, nextAddress);
+    putU16(entry + 4, uint16_t(nextBank));
     if (!generator.AddPictureEntry(entry))
         return -1;
     const int number = generator.pictureEntryCount() - 1;
