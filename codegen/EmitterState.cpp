@@ -24,4 +24,5 @@ void EmitterState::reset()
     fonts->fontSlots.clear();
     fonts->resolver.reset();
     pageList.clear();
+    drivers.clear();
 }

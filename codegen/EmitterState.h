@@ -52,5 +52,13 @@ struct EmitterState {
     };
     std::vector<PageListEntry> pageList;
 
+    // The drivers the first driver pass took, in driver-number order (at most four).
+    struct DriverTaken {
+        int32_t id;
+        int32_t stationListId;  // the driver's [StationID]
+        int32_t portType;
+    };
+    std::vector<DriverTaken> drivers;
+
     void reset();
 };

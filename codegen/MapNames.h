@@ -20,4 +20,9 @@ inline constexpr const char* PageGraphics = "VSTAGRAF";
 inline constexpr const char* PageLines = "VSTALINE";
 inline constexpr const char* PageFields = "VDDIB";
 inline constexpr const char* Conditions = "VCONDITION";
+// The driver, station and recipe tables and the variable lists they name.
+inline constexpr const char* Drivers = "VDRIVER";
+inline constexpr const char* Stations = "VSTATION";
+inline constexpr const char* Recipes = "VRECIPE";
+inline constexpr const char* VariableLists = "VMIBLIST";
 }  // namespace mapname

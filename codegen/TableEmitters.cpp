@@ -11,6 +11,9 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"PrepareVSMIB", &PrepareVSMIB}, {"StoreVFUNCT", &StoreVFUNCT},   {"StoreVFTAST", &StoreVFTAST},
         {"StoreVDMIB", &StoreVDMIB},     {"StoreVAMIB", &StoreVAMIB},     {"StoreVSMIB", &StoreVSMIB},
         {"InitLanguageTables", &InitLanguageTables}, {"StoreLanguageDefinitions", &StoreLanguageDefinitions},
+        {"StoreVDRIVER1", &StoreVDRIVER1}, {"StoreDriverPositions", &StoreDriverPositions},
+        {"StoreVDRIVER2", &StoreVDRIVER2}, {"StoreVPC", &StoreVPC}, {"StoreVSTATION", &StoreVSTATION},
+        {"StoreVRECIPE", &StoreVRECIPE},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });
