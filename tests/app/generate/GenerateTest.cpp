@@ -283,6 +283,26 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     EXPECT_EQ(call.Index, 1);
 }
 
+TEST_F(Generate, TheDemoGetsItsDriverTablesAndTheDocumentItsDriverLines)
+{
+    auto doc = openDemo();
+    doc->driverLines() = DriverLineTable{4, {9, 9, 9, 9}, 9};
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
+    // The three drivers on their ports, the connections in use with a station, the
+    // stations of the three lines and the recipe.
+    EXPECT_EQ(word(header, 404), 3);  // linepar
+    EXPECT_EQ(word(header, 402), 12);  // pv
+    EXPECT_EQ(word(header, 406), 3);  // stationpar
+    EXPECT_EQ(word(header, 424), 1);  // datgrp
+    // The lines of the run, as the download preparation reads them.
+    const DriverLineTable& lines = doc->driverLines();
+    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(lines.codes, (std::array<int, 4>{110, 100, 144, 0}));
+    EXPECT_EQ(lines.firstCode, 110);
+    EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
+}
+
 TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)
 {
     struct Case {
