@@ -1,5 +1,6 @@
 #include "DemoProject.h"
 #include "DemoConditions.h"
+#include "DemoDriverTables.h"
 
 #include "AppContext.h"
 #include "CDAOStructSet.h"
@@ -647,6 +648,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     driver.PortID = ids.port;
     if (doc.recordset(TabDriver)->Write(ids.driver, &driver) != 0)
+        return false;
+    if (!addDemoDriverStation(doc, ids))
         return false;
 
     // A second digital variable on the pump's two texts (shared rows, counted twice), and

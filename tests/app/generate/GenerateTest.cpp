@@ -289,17 +289,18 @@ TEST_F(Generate, TheDemoGetsItsDriverTablesAndTheDocumentItsDriverLines)
     doc->driverLines() = DriverLineTable{4, {9, 9, 9, 9}, 9};
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
-    // The three drivers on their ports, the connections in use with a station, the
-    // stations of the three lines and the recipe.
-    EXPECT_EQ(word(header, 404), 3);  // linepar
-    EXPECT_EQ(word(header, 402), 12);  // pv
-    EXPECT_EQ(word(header, 406), 3);  // stationpar
+    // The serial driver's line with its station, the boiler's connection on it and the
+    // recipe.
+    EXPECT_EQ(word(header, 404), 1);  // linepar
+    EXPECT_EQ(word(header, 402), 1);  // pv
+    EXPECT_EQ(word(header, 406), 1);  // stationpar
     EXPECT_EQ(word(header, 424), 1);  // datgrp
-    // The lines of the run, as the download preparation reads them.
+    // The line of the run (no protocol chosen yet: code 0), as the download preparation
+    // reads it.
     const DriverLineTable& lines = doc->driverLines();
-    EXPECT_EQ(lines.count, 3);
-    EXPECT_EQ(lines.codes, (std::array<int, 4>{110, 100, 144, 0}));
-    EXPECT_EQ(lines.firstCode, 110);
+    EXPECT_EQ(lines.count, 1);
+    EXPECT_EQ(lines.codes, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(lines.firstCode, 0);
     EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
 }
 
