@@ -5,6 +5,12 @@
 #include "GeneratorFixture.h"
 
 #include "CDeviceDll.h"
+#include "CPlcDriverList.h"
+#include "PlcDriverHost.h"
+#include "DemoControllerSymbols.h"
+#include "DemoNetPlugins.h"
+#include "DemoPlcProtocol.h"
+#include "DemoStation.h"
 #include "CUpdateDatabase.h"
 #include "CommandIds.h"
 #include "Database.h"
@@ -301,6 +307,41 @@ TEST_F(Generate, TheDemoGetsItsDriverTablesAndTheDocumentItsDriverLines)
     EXPECT_EQ(lines.count, 1);
     EXPECT_EQ(lines.codes, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(lines.firstCode, 0);
+    EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
+}
+
+TEST_F(Generate, TheBuiltDemoMixesItsThreeDriverLinesWithoutWarning)
+{
+    // The demo builder's steps for the drivers: the serial protocol, the boiler station's
+    // arrays, the TCP line and the symbolic line, with the program's PLC plug-ins.
+    QString error;
+    ASSERT_TRUE(BuildDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
+    built = true;
+    ASSERT_TRUE(UseDemoPlcProtocol(demoPath(), &error) && AddDemoStation(demoPath(), &error)
+                && AddDemoNetPlugins(demoPath(), &error) && AddDemoControllerSymbols(demoPath(), &error))
+        << str(error);
+    auto doc = reopen();
+    struct ProgramHost final : PlcDriverHost {
+        QString programFolder() const override { return QStringLiteral(VISTREL_BIN_DIR "/"); }
+        QString languageCode() const override { return QStringLiteral("GB"); }
+        bool startingUp() const override { return false; }
+        CVisuDoc* activeDocument() const override { return nullptr; }
+        dao::Database* database(CVisuDoc* d) const override { return d ? d->GetDatabase() : nullptr; }
+        CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
+    } host;
+    setPlcDriverHost(&host);
+    struct HostBack {
+        ~HostBack() { setPlcDriverHost(nullptr); }
+    } hostBack;
+    CPlcDriverList plugins;
+    plugins.ScanDrivers();
+    ASSERT_GT(CPlcDriverList::entryCount(), 0);
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const DriverLineTable& lines = doc->driverLines();
+    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(lines.codes, (std::array<int, 4>{110, 100, 144, 0}));
+    EXPECT_EQ(lines.firstCode, 110);
+    EXPECT_EQ(linesWith(QStringLiteral("41860")), 0);
     EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
 }
 
