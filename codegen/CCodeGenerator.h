@@ -52,6 +52,9 @@ struct GeneratorHooks {
     std::function<int(const char* table, int32_t id)> findPosition;
     // After every entry of the emitter table: one step of the run's progress display.
     std::function<void()> emitterDone;
+    // A PLC plug-in's answer to a question about its protocol type; the plug-in
+    // registry's (g_GetPlcAnswer) when empty.
+    std::function<int(int protocolType, int question, void* data)> plcAnswer;
 };
 
 inline constexpr int TextIndexRecordSize = 20;

@@ -30,4 +30,5 @@ void EmitterState::reset()
     longestListTexts.clear();
     listOptions.clear();
     fieldKeys.clear();
+    drivers.clear();
 }

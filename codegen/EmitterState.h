@@ -73,5 +73,13 @@ struct EmitterState {
     // the picture number, -1 when the picture cannot be stored, or the run's error code.
     std::function<int(CCodeGenerator&, const QString& name, int& width, int& height, int pictureState)> storePicture;
 
+    // The drivers the first driver pass took, in driver-number order (at most four).
+    struct DriverTaken {
+        int32_t id;
+        int32_t stationListId;  // the driver's [StationID]
+        int32_t portType;
+    };
+    std::vector<DriverTaken> drivers;
+
     void reset();
 };

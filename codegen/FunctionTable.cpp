@@ -254,6 +254,27 @@ private:
 
 }  // namespace
 
+int NumberFunctionGroups(CCodeGenerator& generator, EmitterState& state)
+{
+    if (state.maps.map(mapname::Functions))
+        return 0;
+    CDaoUserRecordset* set = OwnSet(generator, state, FunctionTableCode);
+    CID2Pos& map = state.maps.bind(mapname::Functions, set, FunctionTableCode, &generator.errorCount(), 0);
+    if (!set)
+        return 0;
+    // The positions StoreVFUNCT gives: a group's calls, and its end element when uncompressed.
+    const long endElement = generator.compressFunCon() != 0 ? 0 : 1;
+    long position = 0;
+    std::vector<svFUNCT> rows;
+    for (const int32_t group : generator.document()->usedFunctionGroups()) {
+        if (const int rc = readGroup(*set, group, rows))
+            return rc;
+        map.Store(group, position);
+        position += long(rows.size()) + endElement;
+    }
+    return 0;
+}
+
 int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state)
 {
     TableEmitter table(generator, state, VFUNCT_Def, FunctionTableCode);

@@ -65,6 +65,9 @@ public:
     virtual std::vector<sMemoryArea>& applicationAreas() = 0;
     virtual std::vector<sMemoryArea>& bankAreas() = 0;
     virtual AreaTrailer& areaTrailer() = 0;
+    // The byte the document keeps after the trailer: the protocol code of driver line 0 as
+    // the driver-line table last copied it.
+    virtual void setDriverLineCopy(uint8_t /*code*/) {}
     virtual void setDriverVersion(uint32_t version) = 0;
 
     // Bit 0 of the project-info [SortFlag].

@@ -29,4 +29,8 @@ inline constexpr const char* Scales = "VSCAL";
 inline constexpr const char* Fields = "VFIELD";
 inline constexpr const char* TmibTexts = "VTMIB_TEXT";
 inline constexpr const char* PrintRecords = "VPRINTRECORD";
+// The driver, station and recipe tables and the variable lists they name.
+inline constexpr const char* Drivers = "VDRIVER";
+inline constexpr const char* Stations = "VSTATION";
+inline constexpr const char* Recipes = "VRECIPE";
 }  // namespace mapname

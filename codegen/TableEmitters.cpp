@@ -20,6 +20,9 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
         {"StoreVTMIB", &StoreVTMIB},     {"StoreVGMIB", &StoreVGMIB},     {"StoreVBMIB", &StoreVBMIB},
         {"StoreVMIBLIST", &StoreVMIBLIST}, {"StoreVSOFTKEY", &StoreVSOFTKEY}, {"StoreVSCAL", &StoreVSCAL},
         {"StoreVPRINTRECORD1", &StoreVPRINTRECORD1}, {"StoreVPRINTRECORD2", &StoreVPRINTRECORD2},
+        {"StoreVDRIVER1", &StoreVDRIVER1}, {"StoreDriverPositions", &StoreDriverPositions},
+        {"StoreVDRIVER2", &StoreVDRIVER2}, {"StoreVPC", &StoreVPC}, {"StoreVSTATION", &StoreVSTATION},
+        {"StoreVRECIPE", &StoreVRECIPE},
     };
     for (const auto& [name, step] : steps)
         generator.emitters().set(name, [state, step](CCodeGenerator& g) { return step(g, *state); });

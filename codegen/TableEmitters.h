@@ -65,6 +65,16 @@ struct PageTextLast {
 // Its length, or -1 when the row's colour set is not found (nothing appended).
 int StorePageTextRecord(CCodeGenerator& generator, std::vector<uint8_t>& out, const svSTAPAG& row, int pageKind,
                         const QByteArray& text, CVColorArray* colours, PageTextLast& last);
+// The driver, connection, station and recipe tables.
+int StoreVDRIVER1(CCodeGenerator& generator, EmitterState& state);
+int StoreDriverPositions(CCodeGenerator& generator, EmitterState& state);
+int StoreVDRIVER2(CCodeGenerator& generator, EmitterState& state);
+int StoreVPC(CCodeGenerator& generator, EmitterState& state);
+int StoreVSTATION(CCodeGenerator& generator, EmitterState& state);
+int StoreVRECIPE(CCodeGenerator& generator, EmitterState& state);
+// Numbers the used function groups as StoreVFUNCT will, for a step that runs before it;
+// nothing when the function map is already bound. 0, or a read error.
+int NumberFunctionGroups(CCodeGenerator& generator, EmitterState& state);
 // One language's text table of the six; slot 0 to 3, languageIndex the language number - 1.
 int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable table, int slot, int languageIndex);
 // What a page holds: pictures, shapes, fields and each page's shown fields.

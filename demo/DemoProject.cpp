@@ -1,6 +1,7 @@
 #include "DemoProject.h"
 #include "DemoConditions.h"
 #include "DemoTrendTables.h"
+#include "DemoDriverTables.h"
 
 #include "AppContext.h"
 #include "CDAOStructSet.h"
@@ -649,6 +650,8 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
     driver.PortID = ids.port;
     if (doc.recordset(TabDriver)->Write(ids.driver, &driver) != 0)
+        return false;
+    if (!addDemoDriverStation(doc, ids))
         return false;
 
     // A second digital variable on the pump's two texts (shared rows, counted twice), and

@@ -91,14 +91,17 @@ bool AddDemoStation(const QString& databasePath, QString* error)
         return DemoFail(error, QStringLiteral("the demo project has no master id"));
     CDaoUserRecordset stations(VSTATION_Def, db.get());
     svSTATION station;
-    stations.Read(0, &station);
-    station.ParentID = driver.CommonID;
-    station.Name = QStringLiteral("PLC_Boiler");
-    station.Comment = QStringLiteral("Boiler controller");
-    station.StationNo = 1;
-    // The table numbers its rows: the station's id is known once it is written.
-    if (stations.Write(0, &station) != 0 || station.ID <= 0)
-        return DemoFail(error, QStringLiteral("cannot write the demo station"));
+    // The project builder may have made the station already; it gains its arrays here.
+    if (stations.Find(dao::Filter::equals(u"[Name]", QStringLiteral("PLC_Boiler")), &station) != 0) {
+        stations.Read(0, &station);
+        station.ParentID = driver.CommonID;
+        station.Name = QStringLiteral("PLC_Boiler");
+        station.Comment = QStringLiteral("Boiler controller");
+        station.StationNo = 1;
+        // The table numbers its rows: the station's id is known once it is written.
+        if (stations.Write(0, &station) != 0 || station.ID <= 0)
+            return DemoFail(error, QStringLiteral("cannot write the demo station"));
+    }
     if (!placeDemoStationPcs(db.get(), common, station, driver, error))
         return false;
     if (info.Write(-2, &common) != 0 || stations.Write(station.ID, &station) != 0)

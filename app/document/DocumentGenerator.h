@@ -22,6 +22,8 @@ public:
     std::vector<sMemoryArea>& applicationAreas() override;
     std::vector<sMemoryArea>& bankAreas() override;
     AreaTrailer& areaTrailer() override { return m_trailer; }
+    void setDriverLineCopy(uint8_t code) override { m_driverLineCopy = code; }
+    uint8_t driverLineCopy() const { return m_driverLineCopy; }
     void setDriverVersion(uint32_t version) override { m_driverVersion = version & 0xFFFFFF; }
     bool bankMode() const override;
     void setBankMode() override;
@@ -71,6 +73,7 @@ private:
     bool m_areasCopied = false;
     bool m_areasAsDescribed = true;
     AreaTrailer m_trailer{};
+    uint8_t m_driverLineCopy = 0;
     uint32_t m_driverVersion = 0;
     int m_pictureBlockSize = 0;
     std::array<int16_t, 4> m_languages{-1, -1, -1, -1};

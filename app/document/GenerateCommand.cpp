@@ -52,9 +52,11 @@ int OnGenerateCode(CVisuDoc& document)
         return 0;
     }
     int result = -1;
-    if (DocumentCodeGenerator* generator = document.codeGenerator())
+    if (DocumentCodeGenerator* generator = document.codeGenerator()) {
         result = runGenerator(*generator);
-    else
+        // The download preparation reads the lines of this run.
+        generator->StoreVDRIVER2(&document.driverLines());
+    } else
         outtext_outp(loadText(TextNoTarget), OutError);
 
     if (result == 0) {

@@ -1,6 +1,7 @@
 #include "ProjectCodeGenerator.h"
 
 #include "CVisuDoc.h"
+#include "DriverLines.h"
 #include "ExchangeServices.h"
 #include "TableEmitters.h"
 
@@ -67,7 +68,16 @@ int ProjectCodeGenerator::WriteMemoryAreas()
     return m_generator.WriteMemoryAreas();
 }
 
-void ProjectCodeGenerator::StoreVDRIVER2(DriverLineTable* /*lines*/) {}
+void ProjectCodeGenerator::StoreVDRIVER2(DriverLineTable* lines)
+{
+    if (!lines)
+        return;
+    const AreaTrailer& trailer = m_document.areaTrailer();
+    lines->count = trailer[DriverLineCodes::CountByte];
+    for (int line = 0; line < DriverLineCodes::Lines; ++line)
+        lines->codes[size_t(line)] = trailer[size_t(DriverLineCodes::FirstEntry + 4 * line)];
+    lines->firstCode = m_document.driverLineCopy();
+}
 
 void installCodeGenerator(CodeGeneratorSetup setup)
 {

@@ -30,8 +30,7 @@ public:
     int RunCodeGenerator() override;
     int SplitImageIntoAreaFiles(const QString& imageFile) override;
     int WriteMemoryAreas() override;
-    // The driver-line table comes with the driver tables' emitter; until then no line
-    // is reported and the table stays as it is.
+    // The driver lines of the last run, as its driver-line step left them in the trailer.
     void StoreVDRIVER2(DriverLineTable* lines) override;
 
     CCodeGenerator& generator() { return m_generator; }

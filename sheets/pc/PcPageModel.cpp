@@ -421,7 +421,11 @@ int PcPageModel::SavePc()
         }
         m_storedId = record.CommonID;
     }
-    m_noPcChosen = m_driverIndex < 0 ? record.CommonID : -1;
+    // An empty driver combo means no connection, except when the connection stays on the
+    // driver it was stored with and only that driver cannot be listed (its plug-in is missing
+    // or no protocol is chosen yet): applying the owner unchanged must not unlink it.
+    const bool keptOnUnlistedDriver = record.DriverID > 0 && record.DriverID == m_savedDriverId;
+    m_noPcChosen = m_driverIndex < 0 && !keptOnUnlistedDriver ? record.CommonID : -1;
     m_doc->plcDrivers().SetLastStation(record.DriverID, record.StationID);
     if (m_command == SheetCommand::New)
         m_command = SheetCommand::Properties;

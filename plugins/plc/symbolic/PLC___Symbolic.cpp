@@ -42,6 +42,17 @@ SYMBOLIC_EXPORT int GetPageIndex(int protocolType)
     return -1;
 }
 
+// Question -15, the driver-file kind: 2, the panel's own TCP stack serves the line and no
+// driver file is needed, so the line goes together with any other. Nothing else is answered.
+SYMBOLIC_EXPORT int GetPlcAnswer(int code, void* data)
+{
+    if (code != -15)
+        return 0;
+    if (auto* kind = static_cast<qint32*>(data))
+        *kind = 2;
+    return 1;
+}
+
 SYMBOLIC_EXPORT void GetPcInfo(int, svPC* pc, sVpcTemp*, QString* text)
 {
     if (pc && text)

@@ -1,3 +1,4 @@
+#include "Filter.h"
 #include "CCBObjektNameId.h"
 #include "CCBObjektNameText.h"
 #include "CDAOStructSet.h"
@@ -115,6 +116,11 @@ protected:
             CDaoUserRecordset set(VSTATION_Def, doc->GetDatabase());
             ASSERT_EQ(set.Add(&s), 0);
         }
+        // The table numbers its rows after the demo's own station.
+        CDaoUserRecordset set(VSTATION_Def, doc->GetDatabase());
+        svSTATION first;
+        ASSERT_EQ(set.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Line1")), &first), 0);
+        line1 = first.ID;
         stationNames.Init(VSTATION_Def, doc->GetDatabase());
         station = new CCBObjektNameId(&page);
         station->InitForParent(doc.get(), &stationNames, QStringLiteral("Line1"), 5, 1200, OBJNAME_UNIQUE);
@@ -126,15 +132,16 @@ protected:
     }
     CNameList stationNames;
     CCBObjektNameId* station = nullptr;
+    long line1 = 0;
 };
 
 TEST_F(StationCombo, ListsTheStationsOfItsParentAndChecksNewNames)
 {
     station->GetList();
     ASSERT_EQ(station->count(), 2);
-    EXPECT_EQ(station->GetID(), 1);
+    EXPECT_EQ(station->GetID(), line1);
     CDataExchange own(&page, true);
-    EXPECT_EQ(station->Validate(1, &own), 1);
+    EXPECT_EQ(station->Validate(line1, &own), 1);
     station->setEditText(QStringLiteral("Line2"));
     CDataExchange taken(&page, true);
     EXPECT_EQ(station->Validate(1, &taken), 0);

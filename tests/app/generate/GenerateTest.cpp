@@ -5,6 +5,12 @@
 #include "GeneratorFixture.h"
 
 #include "CDeviceDll.h"
+#include "CPlcDriverList.h"
+#include "PlcDriverHost.h"
+#include "DemoControllerSymbols.h"
+#include "DemoNetPlugins.h"
+#include "DemoPlcProtocol.h"
+#include "DemoStation.h"
 #include "CUpdateDatabase.h"
 #include "CommandIds.h"
 #include "Database.h"
@@ -300,6 +306,62 @@ TEST_F(Generate, TheDemoGetsItsConditionKeyWindowTrendAndCurveTables)
     EXPECT_EQ(word(header, 372), 1);  // hmib
     EXPECT_EQ(word(header, 374), 2);  // hcurve
     EXPECT_EQ(word(header, 376), 2);  // curve
+}
+
+TEST_F(Generate, TheDemoGetsItsDriverTablesAndTheDocumentItsDriverLines)
+{
+    auto doc = openDemo();
+    doc->driverLines() = DriverLineTable{4, {9, 9, 9, 9}, 9};
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
+    // The serial driver's line with its station, the boiler's connection on it and the
+    // recipe.
+    EXPECT_EQ(word(header, 404), 1);  // linepar
+    EXPECT_EQ(word(header, 402), 1);  // pv
+    EXPECT_EQ(word(header, 406), 1);  // stationpar
+    EXPECT_EQ(word(header, 424), 1);  // datgrp
+    // The line of the run (no protocol chosen yet: code 0), as the download preparation
+    // reads it.
+    const DriverLineTable& lines = doc->driverLines();
+    EXPECT_EQ(lines.count, 1);
+    EXPECT_EQ(lines.codes, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(lines.firstCode, 0);
+    EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
+}
+
+TEST_F(Generate, TheBuiltDemoMixesItsThreeDriverLinesWithoutWarning)
+{
+    // The demo builder's steps for the drivers: the serial protocol, the boiler station's
+    // arrays, the TCP line and the symbolic line, with the program's PLC plug-ins.
+    QString error;
+    ASSERT_TRUE(BuildDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
+    built = true;
+    ASSERT_TRUE(UseDemoPlcProtocol(demoPath(), &error) && AddDemoStation(demoPath(), &error)
+                && AddDemoNetPlugins(demoPath(), &error) && AddDemoControllerSymbols(demoPath(), &error))
+        << str(error);
+    auto doc = reopen();
+    struct ProgramHost final : PlcDriverHost {
+        QString programFolder() const override { return QStringLiteral(VISTREL_BIN_DIR "/"); }
+        QString languageCode() const override { return QStringLiteral("GB"); }
+        bool startingUp() const override { return false; }
+        CVisuDoc* activeDocument() const override { return nullptr; }
+        dao::Database* database(CVisuDoc* d) const override { return d ? d->GetDatabase() : nullptr; }
+        CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
+    } host;
+    setPlcDriverHost(&host);
+    struct HostBack {
+        ~HostBack() { setPlcDriverHost(nullptr); }
+    } hostBack;
+    CPlcDriverList plugins;
+    plugins.ScanDrivers();
+    ASSERT_GT(CPlcDriverList::entryCount(), 0);
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const DriverLineTable& lines = doc->driverLines();
+    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(lines.codes, (std::array<int, 4>{110, 100, 144, 0}));
+    EXPECT_EQ(lines.firstCode, 110);
+    EXPECT_EQ(linesWith(QStringLiteral("41860")), 0);
+    EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
 }
 
 TEST_F(Generate, TheConsistencyUpdateCanStopTheCommand)

@@ -123,6 +123,7 @@ public:
     std::unique_ptr<CDeviceDll> device;
     std::vector<sMemoryArea> applications, banks;
     AreaTrailer trailer{};
+    uint8_t driverLineCopy = 0;
     uint32_t driverVersion = 0xFFFFFFFF;
     bool bank = false;
     GeneratorProjectInfo info;
@@ -145,6 +146,7 @@ public:
     std::vector<sMemoryArea>& applicationAreas() override { return applications; }
     std::vector<sMemoryArea>& bankAreas() override { return banks; }
     AreaTrailer& areaTrailer() override { return trailer; }
+    void setDriverLineCopy(uint8_t code) override { driverLineCopy = code; }
     void setDriverVersion(uint32_t version) override { driverVersion = version; }
     bool bankMode() const override { return bank; }
     void setBankMode() override { bank = true; }

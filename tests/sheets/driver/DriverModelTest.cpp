@@ -43,6 +43,7 @@ TEST_F(DriverModelTest, AnUntouchedNewDriverIsNotWrittenATouchedOneTakesAMasterI
 TEST_F(DriverModelTest, RenamingRewritesDriverInfoOfEveryPlcConnectionOfTheDriver)
 {
     const qint32 other = addDriver(QStringLiteral("Other"), 0);
+    const size_t demoPcs = pcsOf(ids.driver).size();
     for (int i = 0; i < 3; ++i)
         addPc(ids.driver, QStringLiteral("pc%1").arg(i), QStringLiteral("Driver_COM1"));
     const qint32 foreign = addPc(other, QStringLiteral("foreign"), QStringLiteral("Other"));
@@ -50,7 +51,7 @@ TEST_F(DriverModelTest, RenamingRewritesDriverInfoOfEveryPlcConnectionOfTheDrive
     m->nameBuffer = QStringLiteral("Boiler");
     ASSERT_EQ(m->StoreDriver(-1), 0);
     const auto pcs = pcsOf(ids.driver);
-    ASSERT_EQ(pcs.size(), 3u);
+    ASSERT_EQ(pcs.size(), demoPcs + 3);
     for (const svPC& pc : pcs)
         EXPECT_EQ(pc.DriverInfo, QStringLiteral("Boiler"));
     svPC untouched;

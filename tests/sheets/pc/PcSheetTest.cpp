@@ -212,7 +212,8 @@ TEST_F(PcSheetTest, DemoConnectionInItsSheetAndOnTheVariablesTab)
     ASSERT_TRUE(sheet.SetActivePage(tab));
     QApplication::processEvents();
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/analog_sheet_plc.png")));
-    // Stored unchanged: the variable keeps its connection and the connection its one use.
+    // Stored unchanged: the variable keeps its connection and the connection its one use,
+    // although the connection's driver has no protocol yet and is not in the driver list.
     EXPECT_EQ(sheet.model().OnSheetApply(1), 1);
     EXPECT_EQ(readAnalogPvid(ids.temperature), ids.boilerPc);
     EXPECT_EQ(pc(ids.boilerPc).UseCount, 1);
