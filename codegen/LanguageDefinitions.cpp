@@ -153,10 +153,14 @@ int InitLanguageTables(CCodeGenerator& generator, EmitterState& state)
     if (!document || !languages)
         return 0;
 
+    // Fonts go by language slot, as the text steps number them: a gap in the download list
+    // takes no slot.
     const std::array<int16_t, 4> entries = document->downloadLanguages();
+    int slot = -1;
     for (int i = 0; i < 4; ++i) {
-        if (entries[size_t(i)] <= 0)
+        if (entries[size_t(i)] < 1 || entries[size_t(i)] > 32)
             continue;
+        ++slot;
         svLNGUDEFTAB row;
         const int rc = languages->Read(entries[size_t(i)], &row);
         if (rc < 0)
@@ -175,8 +179,8 @@ int InitLanguageTables(CCodeGenerator& generator, EmitterState& state)
             }
             // The language's texts are written in its first font's code page.
             if (k == 0)
-                generator.setLanguageCodePage(i, font->codePage());
-            state.fonts->fontSlots.set(4 * i + k, std::move(font));
+                generator.setLanguageCodePage(slot, font->codePage());
+            state.fonts->fontSlots.set(4 * slot + k, std::move(font));
         }
     }
     state.fonts->fontSlots.mergeEqual();

@@ -170,6 +170,33 @@ TEST_F(LanguageFonts, AJapaneseLanguageWritesShiftJisTextsAndADoubleByteImage)
     EXPECT_TRUE(messages.withId(51730).empty());
 }
 
+// A download list with a gap: the second language present takes the second slot, with its
+// fonts and its code page, as its texts do.
+TEST_F(LanguageFonts, ALanguageAfterAGapInTheDownloadListKeepsItsFontsAndCodePage)
+{
+    language(1, {{{QStringLiteral("TestBdf")}, {}, {}, {}}});
+    language(2, {{{QStringLiteral("TestBdfJ (Japanese)")}, {}, {}, {}}});
+    doc->languages = {1, 0, 2, 0};
+    svHEADLINE_TEXT row;
+    row.ParentID = 11;
+    row.UseCount = 1;
+    row.Text_00 = QStringLiteral("A");
+    row.Text_01 = QStringLiteral("日本");
+    doc->add('e', row);
+    run();
+
+    const TableReader t = tables();
+    EXPECT_EQ(word(t.header(), RunHeader::LanguageCount), 2);
+    const QByteArray second = image(4, 16);
+    ASSERT_EQ(second.size(), 16);
+    EXPECT_EQ(uint8_t(second[12]), 3);  // the Japanese double-byte image
+    const QByteArray record =
+        t.at(dword(t.header(), RunHeader::TextTableAddresses + 4), -1, 40).value_or(QByteArray()).mid(20);
+    ASSERT_EQ(record.size(), 20);
+    const QByteArray texts = t.at(dword(record, 0), int16_t(word(record, 4)), word(record, 8)).value_or(QByteArray());
+    EXPECT_EQ(texts.toHex(' '), QByteArray::fromHex("0200 93FA967B 00").toHex(' '));
+}
+
 TEST_F(LanguageFonts, WideCellsHoldOnlyNumbersAndTheTextsCharacters)
 {
     fonts::FontResolver resolver(g_FontResources());
