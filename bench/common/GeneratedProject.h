@@ -37,6 +37,11 @@ struct GeneratedProjectSize {
     // Colour groups written as they come, one per field and page, and condition groups on
     // every page and every fifth field: a project whose groups were never merged.
     bool rawGroups = false;
+    // Pictures drawn in the panel's 16 colours into the project's picture folder, one on each
+    // of the first pages at its own size (none: pages without pictures).
+    int pictures = 0;
+    int pictureWidth = 320;
+    int pictureHeight = 240;
 };
 
 // What was written: the rows of the main tables.
@@ -46,6 +51,7 @@ struct GeneratedProjectCounts {
     int fields = 0;
     int texts = 0;
     int functionGroups = 0;
+    int pictures = 0;
     long rows = 0;  // every row written
 };
 
