@@ -3,15 +3,18 @@
 // timed: on the QP-63's 4 MB application area the first pass ends in the restart in bank
 // mode), once in bank mode. Each emitter step is timed by a wrapper around its registered
 // entry; the compressor's share is the time the run's coder takes to encode the bytes of
-// every .IMP the run wrote, in the run's 64 KB pieces (timed apart, after each run). The
+// the area images the run compressed, as often and in the pieces it does (timed apart,
+// after each run). The
 // reports of the last run go to stderr, so a run with errors or warnings is seen.
 #include "CCodeGenerator.h"
+#include "AreaRecord.h"
 #include "CLZHuf.h"
 #include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "DocumentGenerator.h"
 #include "GeneratedProject.h"
 #include "GeneratorClock.h"
+#include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
@@ -187,19 +190,18 @@ struct Compression {
     int files = 0;
 };
 
-// Encodes every .IMP of the folder as the run does: pieces of 64 KB (65,024 bytes with
-// Grafic_MODE), each chunk's code at most 65,535 bytes.
-Compression compressImages(const QString& folder, int pieceSize)
+// Encodes one area image as the run does: pieces of 64 KB (65,024 bytes with Grafic_MODE),
+// each chunk's code at most 65,535 bytes; times times over.
+void compressImage(const QString& path, int pieceSize, int times, Compression& c)
 {
-    Compression c;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.readAll();
+    const auto* input = reinterpret_cast<const uint8_t*>(data.constData());
     CLZHuf coder;
     std::vector<uint8_t> chunk;
-    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.IMP")}, QDir::Files)) {
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray data = file.readAll();
-        const auto* input = reinterpret_cast<const uint8_t*>(data.constData());
+    for (int t = 0; t < times; ++t) {
         const auto start = Clock::now();
         qint64 at = 0;
         while (at < data.size()) {
@@ -210,7 +212,32 @@ Compression compressImages(const QString& folder, int pieceSize)
         }
         c.seconds += since(start);
         c.bytesIn += data.size();
-        ++c.files;
+    }
+    ++c.files;
+}
+
+// The coder's work of the last run: each application area's image is compressed into its
+// copy when it is closed, the first (header) area once more after the header is written,
+// and again into its own .VDD in address mode 2; each bank area with tables once.
+Compression compressAreas(CCodeGenerator& generator, GeneratorDocument& document, int pieceSize)
+{
+    Compression c;
+    const QString folder = document.projectFolder() + u'/';
+    bool header = true;
+    for (const sMemoryArea& a : document.applicationAreas()) {
+        if (area::isEnd(a))
+            break;
+        if (area::isDriverArea(a))
+            continue;
+        const int times = 1 + (header ? 1 : 0) + (generator.addressMode() == 2 ? 1 : 0);
+        header = false;
+        compressImage(folder + area::fileName(a, ".IMP"), pieceSize, times, c);
+    }
+    for (const sMemoryArea& a : document.bankAreas()) {
+        if (area::isEnd(a))
+            break;
+        if (area::hasGroups(a))
+            compressImage(folder + area::fileName(a, ".IMP"), pieceSize, 1, c);
     }
     return c;
 }
@@ -260,6 +287,7 @@ void runGeneration(benchmark::State& state, bool bankMode)
         perStep.clear();
     }
     double passes[2] = {0, 0};
+    QString overflowAt;  // the table that did not fit the application areas
     for (auto _ : state) {
         qint16& sortFlag = large.doc->projectInfo().SortFlag;
         sortFlag = qint16(bankMode ? (sortFlag | 1) : (sortFlag & ~1));
@@ -273,6 +301,8 @@ void runGeneration(benchmark::State& state, bool bankMode)
             const auto passStart = Clock::now();
             result = generator.ResetMemoryAreas(1) != 0 ? -1 : generator.RunCodeGenerator(&document);
             passes[std::min(pass++, 1)] += since(passStart);
+            if (result == -2)
+                overflowAt = generator.tableName();
         } while (result == -2);
         document.setGenerating(false);
         const double seconds = since(start);
@@ -283,10 +313,12 @@ void runGeneration(benchmark::State& state, bool bankMode)
         state.SetIterationTime(seconds);
         runs += seconds;
         restarts += pass - 1;
-        last = compressImages(folder, pieceSize);
+        last = compressAreas(generator, document, pieceSize);
         compressor += last.seconds;
     }
     const double n = double(state.iterations());
+    if (!overflowAt.isEmpty())
+        fprintf(stderr, "restarted in bank mode at the table %s\n", qPrintable(overflowAt));
     state.counters["run errors"] = result;
     state.counters["run warnings"] = generator.warningCount();
     state.counters["restarted in bank mode"] = restarts / n;
@@ -294,7 +326,8 @@ void runGeneration(benchmark::State& state, bool bankMode)
     state.counters["bank-mode restart ms"] = passes[1] * 1000.0 / n;
     state.counters["compressor ms"] = compressor * 1000.0 / n;
     state.counters["compressor %"] = runs > 0 ? 100.0 * compressor / runs : 0;
-    state.counters["IMP MB"] = double(last.bytesIn) / 1e6;
+    state.counters["IMP MB"] = double(bytesOf(folder, QStringLiteral("*.IMP"))) / 1e6;
+    state.counters["compressed MB in"] = double(last.bytesIn) / 1e6;
     state.counters["VDD MB"] = double(bytesOf(folder, QStringLiteral("*.VDD"))) / 1e6;
     double emitters = 0;
     for (const auto& [name, seconds] : perStep) {
