@@ -45,8 +45,9 @@ public:
         // The panel's page as window 1, as choosing the target writes it: the pages take
         // their size from it.
         EnsureBaseWindow(m_doc);
-        return backgroundWindow() && languages() && connections() && groups() && variables(counts) && textLists(counts) && lists() && pages(counts) &&
-               variableFunctions() && messages() && keysAndCollections() && finish();
+        return backgroundWindow() && languages() && connections() && groups() && variables(counts) &&
+               textLists(counts) && lists() && pages(counts) && variableFunctions() && messages() &&
+               keysAndCollections() && finish();
     }
 
 private:

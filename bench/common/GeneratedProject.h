@@ -1,7 +1,7 @@
 #pragma once
 // The large project of the benchmarks, made through the program's own code (new project
-// database, project document, record sets): many variables of each kind on PLC
-// connections, pages full of dynamic fields (some on background pages, some hidden by
+// database, project document, record sets): windows 1 and 5 of the panel's page, many
+// variables of each kind on PLC connections (each a word of one station of one driver), pages full of dynamic fields (some on background pages, some hidden by
 // conditions), text and graphic lists, bar graphs with scales, messages, function keys,
 // collections, multiplex records and function groups of pages and variables. The use
 // counters hold the uses by page fields; the references of functions, scales, messages,
