@@ -3,8 +3,9 @@
 // database, project document, record sets): windows 1 and 5 of the panel's page, many
 // variables of each kind on PLC connections (each a word of one station of one driver),
 // pages full of dynamic fields (some on background pages, some hidden by conditions),
-// pictures on the first pages when asked for, text and graphic lists, bar graphs with scales, messages, function keys,
-// collections, multiplex records and function groups of pages and variables. The use
+// pictures on the first pages when asked for, text and graphic lists, bar graphs with
+// scales, messages, function keys, collections, multiplex records and function groups of
+// pages and variables. The use
 // counters hold the uses by page fields; the references of functions, scales, messages,
 // lists and collections are left for the consistency update to count.
 //
