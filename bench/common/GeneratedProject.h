@@ -5,9 +5,9 @@
 // pages full of dynamic fields (some on background pages, some hidden by conditions),
 // pictures on the first pages when asked for, text and graphic lists, bar graphs with
 // scales, messages, function keys, collections, multiplex records and function groups of
-// pages and variables. The use
-// counters hold the uses by page fields; the references of functions, scales, messages,
-// lists and collections are left for the consistency update to count.
+// pages and variables. The use counters hold the uses by page fields; the references of
+// functions, scales, messages, lists and collections are left for the consistency update
+// to count.
 //
 //     GeneratedProjectSize size;                     // the sizes of a big plant
 //     QString error;
