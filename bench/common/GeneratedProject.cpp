@@ -4,14 +4,18 @@
 #include "CDAOConditionSet.h"
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
+#include "ColorTable.h"
 #include "Database.h"
 #include "NewProjekt.h"
 #include "ProjectSchema.h"
 #include "RemoveTree.h"
+#include "TargetSystemChoice.h"
 #include "Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <vector>
@@ -30,20 +34,36 @@ bool fail(QString* error, const QString& why)
 
 class Writer {
 public:
-    Writer(CVisuDoc& doc, const GeneratedProjectSize& size)
-        : m_doc(doc), m_size(size), m_next(doc.projectInfo().MasterID)
+    Writer(CVisuDoc& doc, const GeneratedProjectSize& size, const QString& projectFolder)
+        : m_doc(doc), m_size(size), m_next(doc.projectInfo().MasterID), m_projectFolder(projectFolder)
     {
     }
 
     bool run(GeneratedProjectCounts& counts)
     {
         m_counts = &counts;
-        return languages() && connections() && groups() && variables(counts) && textLists(counts) && lists() && pages(counts) &&
-               variableFunctions() && messages() && keysAndCollections() && finish();
+        // The panel's page as window 1, as choosing the target writes it: the pages take
+        // their size from it.
+        EnsureBaseWindow(m_doc);
+        return backgroundWindow() && languages() && connections() && groups() && variables(counts) &&
+               textLists(counts) && lists() && pages(counts) && variableFunctions() && messages() &&
+               keysAndCollections() && finish();
     }
 
 private:
     qint32 newId() { return m_next++; }
+
+    // The background pages (state 96) take their size from window 5: the whole page here.
+    bool backgroundWindow()
+    {
+        CDaoUserRecordset* windows = m_doc.recordset(TabWindow);
+        svWINDOW window;
+        if (windows->Read(1, &window) != 0)
+            return false;
+        window.CommonID = 5;
+        window.Name = QStringLiteral("Background");
+        return ok(windows->Write(5, &window));
+    }
     bool ok(int rc)
     {
         ++m_counts->rows;
@@ -97,11 +117,43 @@ private:
         return owner;
     }
 
+    // The connections of one controller: a driver with one station, each connection a word
+    // of its own address (the messages take its bits).
     bool connections()
     {
+        svDRIVER driver;
+        driver.CommonID = newId();
+        driver.Name = QStringLiteral("Driver_1");
+        driver.StationID = driver.CommonID;  // a driver's station list goes by its own id
+        driver.StationCount = 1;
+        driver.CycleTime = 5;
+        driver.UseCount = 1;
+        svPORT port;
+        m_doc.recordset(TabPort)->Read(0, &port);
+        port.CommonID = newId();
+        port.Name = QStringLiteral("COM1");
+        port.PortType = 1;
+        port.DriverID = driver.CommonID;
+        driver.PortID = port.CommonID;
+        if (!put('V', driver) || !put('O', port))
+            return false;
+        CDaoUserRecordset* stations = m_doc.GetRecordsetForType(146);
+        svSTATION station;
+        stations->Read(0, &station);
+        station.ParentID = driver.CommonID;
+        station.Name = QStringLiteral("PLC_1");
+        station.StationNo = 1;
+        if (!ok(stations->Write(0, &station)) || station.ID <= 0)
+            return false;
         svPC pc;
+        pc.DriverID = driver.CommonID;
+        pc.StationID = station.ID;
+        pc.DriverInfo = driver.Name;
+        pc.Length = 16;
+        pc.UseCount = 1;
         for (int i = 0; i < m_size.connections; ++i) {
             pc.CommonID = newId();
+            pc.Adr_Offs = i;
             pc.Name = QStringLiteral("PC_%1").arg(i);
             if (!put('U', pc))
                 return false;
@@ -353,6 +405,56 @@ private:
         return ok(m_doc.GetRecordsetForType('i')->Write(0, &groups));
     }
 
+    // A picture of its own for each page (the run converts each name once), drawn without
+    // smoothing in the 16 colours every panel palette holds, so its conversion is exact.
+    bool picture(int number, const QString& name)
+    {
+        const QString folder = m_projectFolder + QStringLiteral("/Grafic");
+        if (number == 0 && !QDir().mkpath(folder))
+            return false;
+        if (c_color256[15] == 0)
+            InitPalette256();
+        const int w = m_size.pictureWidth, h = m_size.pictureHeight;
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colorOfIndex(number % 16));
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < 6; ++i) {
+            painter.setBrush(colorOfIndex((number + 3 * i + 1) % 16));
+            const QRect box((number * 7 + i * 37) % (w / 2), (number * 5 + i * 23) % (h / 2), w / 3, h / 4);
+            if (i % 2)
+                painter.drawEllipse(box);
+            else
+                painter.drawRect(box);
+        }
+        painter.end();
+        QList<QRgb> sixteen;
+        for (int i = 0; i < 16; ++i)
+            sixteen.append(colorOfIndex(i).rgb());
+        return image.convertToFormat(QImage::Format_Indexed8, sixteen, Qt::ThresholdDither).save(folder + u'/' + name);
+    }
+
+    // The page's picture right of its fields, in its own group under the page's id.
+    bool pagePicture(svFTAST& page, int number)
+    {
+        const QString name = QStringLiteral("Picture%1.png").arg(number + 1, 3, 10, QLatin1Char('0'));
+        if (!picture(number, name))
+            return false;
+        svSTAGRAF row;
+        row.ParentID = page.CommonID;
+        row.ID = newId();
+        row.Left = 640;
+        row.Top = 0;
+        row.Right = qint16(640 + m_size.pictureWidth);
+        row.Bottom = qint16(m_size.pictureHeight);
+        row.BMPFile = row.Grafic = name;
+        if (!put(139, row))
+            return false;
+        page.StagrafID = page.CommonID;
+        ++m_counts->pictures;
+        return true;
+    }
+
     bool pages(GeneratedProjectCounts& counts)
     {
         std::size_t variable = 0;
@@ -408,6 +510,8 @@ private:
             if (m_size.rawGroups && !(page.DarkID = rawConditions(2, p)))
                 return false;
             page.StapagID = page.CommonID;
+            if (p < m_size.pictures && !pagePicture(page, p))
+                return false;
             if (!ok(m_doc.recordset(TabFtast)->Write(0, &page)) || !staticTexts(page))
                 return false;
             if (base)
@@ -479,6 +583,9 @@ private:
             m.TextID = text(TabErrorMsgText, m.Name, 1);
             m.PVID = pick(m_pcs, std::size_t(i));
             m.ErrorNumber = qint16(i + 1);
+            // One bit of the connection's word per message.
+            if (!m_pcs.empty())
+                m.BitOffset = i / int(m_pcs.size()) % 16;
             if (i % 4 == 0)
                 m.DDIBID = mibList({{'A', pick(m_analog, std::size_t(i))}, {'D', pick(m_digital, std::size_t(i))}});
             if (!m.TextID || !put('E', m))
@@ -529,6 +636,7 @@ private:
     CVisuDoc& m_doc;
     const GeneratedProjectSize& m_size;
     qint32 m_next;
+    QString m_projectFolder;
     std::vector<qint32> m_analog, m_digital, m_strings;
     std::vector<qint32> m_pcs, m_textLists, m_graphicLists, m_barGraphs, m_basePages;
     std::vector<QString> m_groups;
@@ -572,7 +680,7 @@ bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFol
 
     GeneratedProjectCounts made;
     dao::Transaction transaction(*doc.GetDatabase());
-    if (!transaction.isActive() || !Writer(doc, size).run(made))
+    if (!transaction.isActive() || !Writer(doc, size, projectFolder).run(made))
         return fail(error, QStringLiteral("cannot write the objects of %1").arg(databasePath));
     if (!transaction.commit())
         return fail(error, QStringLiteral("cannot commit %1: %2").arg(databasePath, transaction.error().message));

@@ -1,11 +1,13 @@
 #pragma once
 // The large project of the benchmarks, made through the program's own code (new project
-// database, project document, record sets): many variables of each kind on PLC
-// connections, pages full of dynamic fields (some on background pages, some hidden by
-// conditions), text and graphic lists, bar graphs with scales, messages, function keys,
-// collections, multiplex records and function groups of pages and variables. The use
-// counters hold the uses by page fields; the references of functions, scales, messages,
-// lists and collections are left for the consistency update to count.
+// database, project document, record sets): windows 1 and 5 of the panel's page, many
+// variables of each kind on PLC connections (each a word of one station of one driver),
+// pages full of dynamic fields (some on background pages, some hidden by conditions),
+// pictures on the first pages when asked for, text and graphic lists, bar graphs with
+// scales, messages, function keys, collections, multiplex records and function groups of
+// pages and variables. The use counters hold the uses by page fields; the references of
+// functions, scales, messages, lists and collections are left for the consistency update
+// to count.
 //
 //     GeneratedProjectSize size;                     // the sizes of a big plant
 //     QString error;
@@ -37,6 +39,11 @@ struct GeneratedProjectSize {
     // Colour groups written as they come, one per field and page, and condition groups on
     // every page and every fifth field: a project whose groups were never merged.
     bool rawGroups = false;
+    // Pictures drawn in the panel's 16 colours into the project's picture folder, one on each
+    // of the first pages at its own size (none: pages without pictures).
+    int pictures = 0;
+    int pictureWidth = 320;
+    int pictureHeight = 240;
 };
 
 // What was written: the rows of the main tables.
@@ -46,6 +53,7 @@ struct GeneratedProjectCounts {
     int fields = 0;
     int texts = 0;
     int functionGroups = 0;
+    int pictures = 0;
     long rows = 0;  // every row written
 };
 

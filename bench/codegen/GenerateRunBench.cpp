@@ -1,0 +1,358 @@
+// The generate command on the large project with 300 pictures of 320 x 240, 3,000 function
+// groups and 4 languages (Codeinfo.txt off): once started outside bank mode (each pass
+// timed: on the QP-63's 4 MB application area the first pass ends in the restart in bank
+// mode), once in bank mode. Each emitter step is timed by a wrapper around its registered
+// entry; the compressor's share is the time the run's coder takes to encode the bytes of
+// the area images the run compressed, as often and in the pieces it does (timed apart,
+// after each run). The
+// reports of the last run go to stderr, so a run with errors or warnings is seen.
+#include "CCodeGenerator.h"
+#include "AreaRecord.h"
+#include "CLZHuf.h"
+#include "CUpdateDatabase.h"
+#include "CVisuDoc.h"
+#include "DocumentGenerator.h"
+#include "GeneratedProject.h"
+#include "GeneratorClock.h"
+#include "GeneratorDocument.h"
+#include "GeneratorMessages.h"
+#include "LanguagePack.h"
+#include "MessageFormat.h"
+#include "OutText.h"
+#include "ProgramOptions.h"
+#include "TableEmitters.h"
+#include "UpdateUseMaps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Counts what a run reports, by text id (0: plain lines and file errors); nothing is shown.
+// The first insert of each id is kept to name what a report is about.
+class CountingMessages final : public GeneratorMessages {
+public:
+    std::map<unsigned, int> byId;
+    std::map<unsigned, QString> firstInsert;
+    void clearOutput() override
+    {
+        byId.clear();
+        firstInsert.clear();
+        lines.clear();
+    }
+    // Warning and error lines by their wording with the numbers taken out.
+    std::map<QString, int> lines;
+    void line(const QString& text, int kind) override
+    {
+        count(0, text);
+        if (kind != 0)
+            ++lines[QString(text).replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#")).left(120)];
+    }
+    void textLine(unsigned id, int, const FormatArg& a, const FormatArg&, const FormatArg&) override { count(id, a); }
+    void infoMessage(unsigned id, unsigned, const FormatArg& a, const FormatArg&, const FormatArg&) override
+    {
+        count(id, a);
+    }
+    int messageBox(unsigned id, unsigned, unsigned, const FormatArg& a, const FormatArg&, const FormatArg&) override
+    {
+        count(id, a);
+        return 1;
+    }
+    void fileError(const QString& path, const QString&) override { count(0, path); }
+    void beep() override {}
+
+private:
+    void count(unsigned id, const FormatArg& insert)
+    {
+        if (byId[id]++ == 0)
+            firstInsert[id] = formatMessage(QStringLiteral("%s"), {insert});
+    }
+};
+
+// The output window of the reports that go there straight (missing references and the
+// like): lines counted by their wording with the numbers taken out.
+class CountingOutput final : public OutputHost {
+public:
+    std::map<QString, int> lines;
+    int addMessage(int, const QString& text, QRgb, bool, bool, bool, bool, bool) override
+    {
+        QString pattern = text;
+        pattern.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
+        ++lines[pattern];
+        return 1;
+    }
+    int clearEdit(int) override { return 1; }
+    void showOutputWindow() override {}
+    void pumpMessages() override {}
+    QString activeProjectFolder() const override { return {}; }
+    bool activeDocumentGenerating() const override { return true; }
+};
+
+struct LargeProject {
+    QTemporaryDir dir;
+    std::unique_ptr<CVisuDoc> doc;
+    GeneratedProjectCounts counts;
+    bool ok = false;
+};
+
+LargeProject& largeProject()
+{
+    static LargeProject made = [] {
+        LargeProject p;
+        const QString path = p.dir.filePath(QStringLiteral("Large.mdb"));
+        GeneratedProjectSize size;
+        size.pictures = 300;
+        size.pictureWidth = 320;
+        size.pictureHeight = 240;
+        size.functionGroups = 3000;
+        size.languages = 4;
+        size.staticTextsPerPage = 2;
+        // 3,000 list texts of about 24 bytes overflow the 64 KB a text table of one language
+        // may hold (53731 each language): 2,400 keep the run free of errors.
+        size.textListEntries = 2400;
+        QString error;
+        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), size, &error, &p.counts)) {
+            fprintf(stderr, "%s\n", qPrintable(error));
+            return p;
+        }
+        p.doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        if (!p.doc->OpenDatabase(path))
+            return p;
+        // As the generate command does: the use counters and the groups in use first.
+        CUpdateDatabase update;
+        update.SetReportSwitch(0);
+        if (update.Run(p.doc.get()) < 0)
+            return p;
+        p.doc->setUsedFunctionGroups(update.UsedFunctionGroups());
+        // The owners in use of the lists the emitters walk by owner, as the update command keeps them.
+        for (const int code : {130, 132, 135, 136}) {
+            std::vector<OwnerMapEntry> entries;
+            for (const auto& [id, uses] : update.UseMapEntries(code))
+                entries.push_back({id, uses});
+            SetUpdateUseMap(p.doc.get(), code, std::move(entries));
+        }
+        programOptions().codeInfo = 0;
+        // The English texts, so that reports read as in the program.
+        auto pack = std::make_shared<LanguagePack>();
+        if (pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")))
+            setCurrentLanguagePack(pack);
+        p.ok = true;
+        return p;
+    }();
+    return made;
+}
+
+// Wraps every registered emitter step and the language steps' two hooks with a timer.
+void timeEmitters(CCodeGenerator& generator, std::map<std::string, double>& perStep)
+{
+    for (const EmitterEntry& entry : std::vector<EmitterEntry>(generator.emitters().entries())) {
+        if (!entry.run)
+            continue;
+        generator.emitters().set(entry.name, [step = entry.run, &perStep, key = std::string(entry.name)](CCodeGenerator& g) {
+            const auto start = Clock::now();
+            const int result = step(g);
+            perStep[key] += since(start);
+            return result;
+        });
+    }
+    auto pageTexts = generator.emitters().storePageTexts;
+    generator.emitters().storePageTexts = [pageTexts, &perStep](CCodeGenerator& g, int slot, int language) {
+        const auto start = Clock::now();
+        const int result = pageTexts(g, slot, language);
+        perStep["LanguageSteps page texts"] += since(start);
+        return result;
+    };
+    auto textTable = generator.emitters().storeTextTable;
+    generator.emitters().storeTextTable = [textTable, &perStep](CCodeGenerator& g, TextTable table, int slot,
+                                                                int language) {
+        const auto start = Clock::now();
+        const int result = textTable(g, table, slot, language);
+        perStep["LanguageSteps text tables"] += since(start);
+        return result;
+    };
+}
+
+struct Compression {
+    double seconds = 0;
+    long long bytesIn = 0;
+    long long bytesOut = 0;
+    int files = 0;
+};
+
+// Encodes one area image as the run does: pieces of 64 KB (65,024 bytes with Grafic_MODE),
+// each chunk's code at most 65,535 bytes; times times over.
+void compressImage(const QString& path, int pieceSize, int times, Compression& c)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.readAll();
+    const auto* input = reinterpret_cast<const uint8_t*>(data.constData());
+    CLZHuf coder;
+    std::vector<uint8_t> chunk;
+    for (int t = 0; t < times; ++t) {
+        const auto start = Clock::now();
+        qint64 at = 0;
+        while (at < data.size()) {
+            const int piece = int(std::min<qint64>(pieceSize, data.size() - at));
+            int left = piece;
+            c.bytesOut += coder.EncodeWithLimit(input + at, chunk, left, CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
+            at += piece - left;
+        }
+        c.seconds += since(start);
+        c.bytesIn += data.size();
+    }
+    ++c.files;
+}
+
+// The coder's work of the last run: each application area's image is compressed into its
+// copy when it is closed, the first (header) area once more after the header is written,
+// and again into its own .VDD in address mode 2; each bank area with tables once.
+Compression compressAreas(CCodeGenerator& generator, GeneratorDocument& document, int pieceSize)
+{
+    Compression c;
+    const QString folder = document.projectFolder() + u'/';
+    bool header = true;
+    for (const sMemoryArea& a : document.applicationAreas()) {
+        if (area::isEnd(a))
+            break;
+        if (area::isDriverArea(a))
+            continue;
+        const int times = 1 + (header ? 1 : 0) + (generator.addressMode() == 2 ? 1 : 0);
+        header = false;
+        compressImage(folder + area::fileName(a, ".IMP"), pieceSize, times, c);
+    }
+    for (const sMemoryArea& a : document.bankAreas()) {
+        if (area::isEnd(a))
+            break;
+        if (area::hasGroups(a))
+            compressImage(folder + area::fileName(a, ".IMP"), pieceSize, 1, c);
+    }
+    return c;
+}
+
+long long bytesOf(const QString& folder, const QString& pattern)
+{
+    long long total = 0;
+    for (const QFileInfo& info : QDir(folder).entryInfoList({pattern}, QDir::Files))
+        total += info.size();
+    return total;
+}
+
+void runGeneration(benchmark::State& state, bool bankMode)
+{
+    LargeProject& large = largeProject();
+    if (!large.ok) {
+        state.SkipWithError("building the large project failed");
+        return;
+    }
+    DocumentGenerator document(*large.doc);
+    CountingMessages messages;
+    SystemClock clock;
+    CCodeGenerator generator(messages, clock);
+    InstallTableEmitters(generator);
+    std::map<std::string, double> perStep;
+    timeEmitters(generator, perStep);
+    const QString folder = document.projectFolder();
+    const int pieceSize = document.graficMode() != 0 ? CCodeGenerator::GraficModePieceSize : CCodeGenerator::PieceSize;
+
+    double compressor = 0;
+    double runs = 0;
+    int restarts = 0;
+    int result = 0;
+    Compression last;
+    // Once, untimed: what the run writes straight to the output window, on stderr.
+    static bool shown = false;
+    if (!shown) {
+        shown = true;
+        CountingOutput output;
+        setOutputHost(&output);
+        generator.AttachCodeGenerator(&document);
+        for (int result = -2; result == -2;)
+            result = generator.ResetMemoryAreas(1) != 0 ? -1 : generator.RunCodeGenerator(&document);
+        setOutputHost(nullptr);
+        for (const auto& [line, count] : output.lines)
+            fprintf(stderr, "output x%d: %s\n", count, qPrintable(line));
+        perStep.clear();
+    }
+    double passes[2] = {0, 0};
+    QString overflowAt;  // the table that did not fit the application areas
+    for (auto _ : state) {
+        qint16& sortFlag = large.doc->projectInfo().SortFlag;
+        sortFlag = qint16(bankMode ? (sortFlag | 1) : (sortFlag & ~1));
+        // GenerateProject's loop, each pass timed: a run outside bank mode whose tables
+        // do not fit the application areas answers -2 and starts again in bank mode.
+        const auto start = Clock::now();
+        document.setGenerating(true);
+        generator.AttachCodeGenerator(&document);
+        int pass = 0;
+        do {
+            const auto passStart = Clock::now();
+            result = generator.ResetMemoryAreas(1) != 0 ? -1 : generator.RunCodeGenerator(&document);
+            passes[std::min(pass++, 1)] += since(passStart);
+            if (result == -2)
+                overflowAt = generator.tableName();
+        } while (result == -2);
+        document.setGenerating(false);
+        const double seconds = since(start);
+        if (result < 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        runs += seconds;
+        restarts += pass - 1;
+        last = compressAreas(generator, document, pieceSize);
+        compressor += last.seconds;
+    }
+    const double n = double(state.iterations());
+    if (!overflowAt.isEmpty())
+        fprintf(stderr, "restarted in bank mode at the table %s\n", qPrintable(overflowAt));
+    state.counters["run errors"] = result;
+    state.counters["run warnings"] = generator.warningCount();
+    state.counters["restarted in bank mode"] = restarts / n;
+    state.counters["first pass ms"] = passes[0] * 1000.0 / n;
+    state.counters["bank-mode restart ms"] = passes[1] * 1000.0 / n;
+    state.counters["compressor ms"] = compressor * 1000.0 / n;
+    state.counters["compressor %"] = runs > 0 ? 100.0 * compressor / runs : 0;
+    state.counters["IMP MB"] = double(bytesOf(folder, QStringLiteral("*.IMP"))) / 1e6;
+    state.counters["compressed MB in"] = double(last.bytesIn) / 1e6;
+    state.counters["VDD MB"] = double(bytesOf(folder, QStringLiteral("*.VDD"))) / 1e6;
+    double emitters = 0;
+    for (const auto& [name, seconds] : perStep) {
+        emitters += seconds;
+        state.counters[name + " ms"] = seconds * 1000.0 / n;
+    }
+    state.counters["all emitters ms"] = emitters * 1000.0 / n;
+    // The reports of the last run, by text id.
+    for (const auto& [line, count] : messages.lines)
+        fprintf(stderr, "line x%d: %s\n", count, qPrintable(line));
+    for (const auto& [id, count] : messages.byId) {
+        state.counters["text " + std::to_string(id)] = count;
+        fprintf(stderr, "text %u x%d, first: %s\n", id, count, qPrintable(messages.firstInsert[id]));
+    }
+    state.counters["pictures"] = large.counts.pictures;
+    state.counters["function groups"] = large.counts.functionGroups;
+    state.counters["pages"] = large.counts.pages;
+}
+
+// The run as the generate command starts it outside bank mode (a restart in bank mode,
+// should the application areas not hold the tables, is counted and included).
+void BM_GenerateRun(benchmark::State& state) { runGeneration(state, false); }
+BENCHMARK(BM_GenerateRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_GenerateRunBankMode(benchmark::State& state) { runGeneration(state, true); }
+BENCHMARK(BM_GenerateRunBankMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
