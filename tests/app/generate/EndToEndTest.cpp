@@ -5,12 +5,14 @@
 #include "DocumentFixture.h"
 #include "GeneratorFixture.h"
 #include "TableReader.h"
+#include "TestBdfFont.h"
 
 #include "CDeviceDll.h"
 #include "CPlcDriverList.h"
 #include "CUpdateDatabase.h"
 #include "Database.h"
 #include "DemoGeneration.h"
+#include "FontResources.h"
 #include "GenerateCommand.h"
 #include "MaintenanceServices.h"
 #include "PlcDriverHost.h"
@@ -19,9 +21,11 @@
 #include "RunHeader.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -357,6 +361,121 @@ TEST_F(EndToEndRun, TheWholeDemoOnAVisuPanelGoesToBankMode)
     doc.reset();
     doc = open();
     expectSameFiles(generate(*doc), first);
+}
+
+// The golden set of the demo's run: one compressed bundle of every file (name, size,
+// bytes) and a list of names, sizes and SHA-256 sums for the reviewer.
+const QString GoldenFolder = QStringLiteral(VISTREL_TEST_DATA "/demo-generation");
+
+QByteArray bundleOf(const std::map<QString, QByteArray>& files)
+{
+    QByteArray raw;
+    for (const auto& [name, bytes] : files)
+        raw += name.toLatin1() + '\n' + QByteArray::number(bytes.size()) + '\n' + bytes;
+    return qCompress(raw, 9);
+}
+
+std::map<QString, QByteArray> filesOf(const QByteArray& bundle)
+{
+    std::map<QString, QByteArray> files;
+    const QByteArray raw = qUncompress(bundle);
+    qsizetype at = 0;
+    while (at < raw.size()) {
+        const qsizetype nameEnd = raw.indexOf('\n', at);
+        const qsizetype sizeEnd = nameEnd < 0 ? -1 : raw.indexOf('\n', nameEnd + 1);
+        if (sizeEnd < 0)
+            return {};
+        const qsizetype size = raw.mid(nameEnd + 1, sizeEnd - nameEnd - 1).toLongLong();
+        if (size < 0 || sizeEnd + 1 + size > raw.size())
+            return {};
+        files[QString::fromLatin1(raw.mid(at, nameEnd - at))] = raw.mid(sizeEnd + 1, size);
+        at = sizeEnd + 1 + size;
+    }
+    return files;
+}
+
+QByteArray manifestOf(const std::map<QString, QByteArray>& files)
+{
+    QByteArray list;
+    for (const auto& [name, bytes] : files)
+        list += name.toLatin1() + ' ' + QByteArray::number(bytes.size()) + ' '
+                + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
+    return list;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
+{
+    // The demo's "IBM437" fonts (8 x 8) drawn from the test bitmap font, so that no
+    // installed face enters the bytes; the project's own font is the demo's.
+    std::vector<TestBdfGlyph> glyphs;
+    for (uint32_t c = 0x20; c < 0x7F; ++c)
+        glyphs.push_back({c, 8});
+    for (const char16_t c : u"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00B0")
+        if (c)
+            glyphs.push_back({uint32_t(c), 8});
+    const QString font = dir.filePath(QStringLiteral("TestBdf.bdf"));
+    ASSERT_TRUE(writeTestBdf(font, QStringLiteral("TestBdf"), glyphs, 8));
+    ASSERT_EQ(g_AddFontResource(font), 1);
+    struct FontBack {
+        QString path;
+        ~FontBack() { g_RemoveFontResource(path); }
+    } fontBack{font};
+    {
+        QFile settings(ProgramSettings::file());
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write("\n[FontSubstitutes]\nIBM437=TestBdf\n");
+    }
+
+    QString error;
+    ASSERT_TRUE(BuildWholeDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
+    built = true;
+    {
+        // The recipe sheet stamps the demo's recipe with the time the demo was built.
+        dao::Error dbError;
+        auto db = dao::Database::open(demoPath(), &dbError);
+        ASSERT_TRUE(db);
+        CDaoUserRecordset recipes(VRECIPE_Def, db.get());
+        svRECIPE recipe;
+        ASSERT_EQ(recipes.Read(ids.recipe, &recipe), 0);
+        recipe.Date = 0x5D8D;
+        recipe.Time = 0x33CB;
+        ASSERT_EQ(recipes.Write(ids.recipe, &recipe), 0);
+    }
+    auto doc = reopen();
+    const auto files = generate(*doc);
+    expectCleanRun();
+    ASSERT_TRUE(files.count(QStringLiteral("MemoryAreas.sys")));
+
+    const QString bundlePath = QDir(GoldenFolder).filePath(QStringLiteral("golden.bin"));
+    const QString manifestPath = QDir(GoldenFolder).filePath(QStringLiteral("golden.txt"));
+    if (qEnvironmentVariableIntValue("VISTREL_UPDATE_GOLDEN") == 1) {
+        ASSERT_TRUE(QDir().mkpath(GoldenFolder));
+        ASSERT_TRUE(writeBytes(bundlePath, bundleOf(files)));
+        ASSERT_TRUE(writeBytes(manifestPath, manifestOf(files)));
+        GTEST_SKIP() << "golden set written to " << str(GoldenFolder);
+    }
+    const std::map<QString, QByteArray> golden = filesOf(readFile(bundlePath));
+    ASSERT_FALSE(golden.empty()) << "no golden set in " << str(GoldenFolder);
+    EXPECT_EQ(manifestOf(golden), readFile(manifestPath));
+    for (const auto& [name, bytes] : golden) {
+        SCOPED_TRACE(str(name));
+        const auto it = files.find(name);
+        ASSERT_NE(it, files.end());
+        const QByteArray& made = it->second;
+        qsizetype at = 0;
+        while (at < bytes.size() && at < made.size() && bytes[at] == made[at])
+            ++at;
+        EXPECT_TRUE(at == bytes.size() && at == made.size())
+            << "size " << made.size() << " (golden " << bytes.size() << "), first difference at byte " << at;
+    }
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(golden.count(name)) << str(name) << " is not in the golden set";
 }
 
 }  // namespace
