@@ -5,6 +5,7 @@
 #include "DocumentFixture.h"
 #include "GeneratorFixture.h"
 #include "TableReader.h"
+#include "TestApplication.h"
 #include "TestBdfFont.h"
 
 #include "CDeviceDll.h"
@@ -20,12 +21,10 @@
 #include "ProjectCodeGenerator.h"
 #include "RunHeader.h"
 
-#include <QDir>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -60,6 +59,9 @@ struct ProgramPlugins final : PlcDriverHost {
 
 class EndToEnd : public DocumentFixture {
 protected:
+    // The demo's page fields take their cells from the fonts only where the program has a
+    // GUI application; an earlier test of the binary may have made one, so these tests do.
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
         DocumentFixture::SetUp();
@@ -122,10 +124,13 @@ constexpr SlotName HeaderSlots[] = {
     {40, "durwert"},
 };
 
-// The header offsets of the text index tables: page texts, the six text tables, the
-// string texts (one record).
-constexpr int TextIndexOffsets[] = {RunHeader::PageTexteAddress, 220, 224, 228, 232, 236, 240};
-constexpr int SmibTexteOffset = 244;
+// The header offsets of the text index tables of four records each: the page texts, then
+// the six text tables; and of the string texts' single record.
+constexpr int TextIndexOffsets[] = {RunHeader::PageTexteAddress,      RunHeader::TextTableAddresses,
+                                    RunHeader::TextTableAddresses + 4, RunHeader::TextTableAddresses + 8,
+                                    RunHeader::TextTableAddresses + 12, RunHeader::TextTableAddresses + 16,
+                                    RunHeader::TextTableAddresses + 20};
+constexpr int SmibTexteOffset = RunHeader::TextTableAddresses + 24;
 
 struct Stored {
     int count = 0;
