@@ -203,6 +203,16 @@ protected:
             EXPECT_EQ(t.count(s.slot), std::string_view(s.table) == "fonttab" ? 4 : it->second.count);
             EXPECT_TRUE(t.at(t.address(s.slot), t.bank(s.slot), it->second.count * it->second.elementSize));
         }
+        // The groups word of each table that has one: its count in groups of 16.
+        const char* const groupTables[] = {"dmib",   "",      "amib",      "smib",      "tmib",     "gmib",
+                                           "bmib",   "hmib",  "hcurve",    "curve",     "stagraf",  "staline",
+                                           "systemmsg", "statusmsg", "errormsg", "pv", "linepar", "stationpar"};
+        for (int i = 0; i < int(std::size(groupTables)); ++i) {
+            if (!*groupTables[i])
+                continue;
+            SCOPED_TRACE(groupTables[i]);
+            EXPECT_EQ(t.word(RunHeader::GroupWords + 2 * i), (t.count(RunHeader::slotOf(groupTables[i])) + 15) / 16);
+        }
         CDeviceDll* device = doc.currentDevice();
         const uint16_t scanLength = t.word(RunHeader::ScanTabLength);
         ASSERT_GT(scanLength, 0);
