@@ -213,6 +213,26 @@ protected:
             SCOPED_TRACE(groupTables[i]);
             EXPECT_EQ(t.word(RunHeader::GroupWords + 2 * i), (t.count(RunHeader::slotOf(groupTables[i])) + 15) / 16);
         }
+        // The project-info positions and the start pages name an element of their table or
+        // none (0xFFFF).
+        const std::pair<int, const char*> positions[] = {
+            {RunHeader::MiblistAnker02, "miblist"}, {RunHeader::AmibMode, "amib"},     {RunHeader::DmibLampe, "dmib"},
+            {RunHeader::DmibHupe, "dmib"},          {RunHeader::DmibAnker10, "dmib"},  {RunHeader::DmibAnker11, "dmib"},
+            {RunHeader::AmibAnker13, "amib"},       {RunHeader::StagrafAlarm, "stagraf"}, {RunHeader::StartPage, "ftast"},
+            {RunHeader::LastNumberedPage, "ftast"}, {RunHeader::FunctAnker03, "funct"}, {RunHeader::SmibAnker04, "smib"},
+            {RunHeader::SmibAnker05, "smib"},       {RunHeader::TmibAnker14, "tmib"}};
+        for (const auto& [offset, table] : positions) {
+            const uint16_t value = t.word(offset);
+            EXPECT_TRUE(value == 0xFFFF || value < t.count(RunHeader::slotOf(table))) << offset << ": " << value;
+        }
+        // Every shown field of "ddib" is an element of "field", every call one of "funct".
+        const QByteArray ddib = t.slot("ddib", 21);
+        for (int at = 0; at + 21 <= ddib.size(); at += 21) {
+            const uint16_t field = word(ddib, at);
+            const uint16_t call = word(ddib, at + 8);
+            EXPECT_TRUE(field == 0xFFFF || field < t.count(RunHeader::slotOf("field"))) << at / 21;
+            EXPECT_TRUE(call == 0xFFFF || call < t.count(RunHeader::slotOf("funct"))) << at / 21;
+        }
         CDeviceDll* device = doc.currentDevice();
         const uint16_t scanLength = t.word(RunHeader::ScanTabLength);
         ASSERT_GT(scanLength, 0);
