@@ -233,6 +233,28 @@ protected:
             EXPECT_TRUE(field == 0xFFFF || field < t.count(RunHeader::slotOf("field"))) << at / 21;
             EXPECT_TRUE(call == 0xFFFF || call < t.count(RunHeader::slotOf("funct"))) << at / 21;
         }
+        // Every field names an element of its variable's table (or none: a multiplexed
+        // field's value comes from its collection) and of its kind's list.
+        const QByteArray fields = t.slot("field", 20);
+        for (int at = 0; at + 20 <= fields.size(); at += 20) {
+            SCOPED_TRACE(at / 20);
+            const char letter = fields[at + 1];
+            const uint16_t variable = word(fields, at + 10);
+            const uint16_t list = word(fields, at + 14);
+            const int kind = uint8_t(fields[at + 19]);
+            const char* variables = letter == 'A' ? "amib" : letter == 'D' ? "dmib" : letter == 'S' ? "smib" : nullptr;
+            if (variables && kind != 10 && kind != 11)
+                EXPECT_TRUE(variable == 0xFFFF || variable < t.count(RunHeader::slotOf(variables))) << variable;
+            const char* lists = kind == 7 || kind == 15                 ? "tmib"
+                                : kind == 8 || kind == 11 || kind == 16 ? "gmib"
+                                : kind == 9                             ? "bmib"
+                                : kind == 10                            ? "hmib"
+                                                                        : nullptr;
+            if (lists)
+                EXPECT_LT(list, t.count(RunHeader::slotOf(lists))) << "kind " << kind;
+            else
+                EXPECT_EQ(list, 0xFFFF) << "kind " << kind;
+        }
         CDeviceDll* device = doc.currentDevice();
         const uint16_t scanLength = t.word(RunHeader::ScanTabLength);
         ASSERT_GT(scanLength, 0);
