@@ -255,6 +255,33 @@ protected:
             else
                 EXPECT_EQ(list, 0xFFFF) << "kind " << kind;
         }
+        // Every message names one of its texts, and a connection, a function, an object list
+        // of its table or none.
+        auto texts = [&](int header) {
+            const auto record = t.at(dword(t.header(), header), -1, 20);
+            return record ? word(*record, 6) : 0;
+        };
+        auto inside = [&](uint16_t value, const char* table) {
+            return value == 0xFFFF || value < t.count(RunHeader::slotOf(table));
+        };
+        for (const auto& [table, header] : {std::pair{"errormsg", RunHeader::TextTableAddresses + 4},
+                                            std::pair{"statusmsg", RunHeader::TextTableAddresses + 8}}) {
+            const QByteArray messages = t.slot(table, 22);
+            EXPECT_GT(messages.size(), 0) << table;
+            for (int at = 0; at + 22 <= messages.size(); at += 22) {
+                SCOPED_TRACE(table);
+                EXPECT_TRUE(inside(word(messages, at), "pv"));
+                EXPECT_LT(word(messages, at + 4), texts(header));
+                EXPECT_TRUE(inside(word(messages, at + 8), "miblist"));
+                EXPECT_TRUE(inside(word(messages, at + 10), "funct"));
+            }
+        }
+        const QByteArray system = t.slot("systemmsg", 16);
+        EXPECT_GT(system.size(), 0);
+        for (int at = 0; at + 16 <= system.size(); at += 16) {
+            EXPECT_LT(word(system, at), texts(RunHeader::TextTableAddresses + 12));
+            EXPECT_TRUE(inside(word(system, at + 6), "funct"));
+        }
         CDeviceDll* device = doc.currentDevice();
         const uint16_t scanLength = t.word(RunHeader::ScanTabLength);
         ASSERT_GT(scanLength, 0);
