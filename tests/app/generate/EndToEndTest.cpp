@@ -213,75 +213,6 @@ protected:
             SCOPED_TRACE(groupTables[i]);
             EXPECT_EQ(t.word(RunHeader::GroupWords + 2 * i), (t.count(RunHeader::slotOf(groupTables[i])) + 15) / 16);
         }
-        // The project-info positions and the start pages name an element of their table or
-        // none (0xFFFF).
-        const std::pair<int, const char*> positions[] = {
-            {RunHeader::MiblistAnker02, "miblist"}, {RunHeader::AmibMode, "amib"},     {RunHeader::DmibLampe, "dmib"},
-            {RunHeader::DmibHupe, "dmib"},          {RunHeader::DmibAnker10, "dmib"},  {RunHeader::DmibAnker11, "dmib"},
-            {RunHeader::AmibAnker13, "amib"},       {RunHeader::StagrafAlarm, "stagraf"}, {RunHeader::StartPage, "ftast"},
-            {RunHeader::LastNumberedPage, "ftast"}, {RunHeader::FunctAnker03, "funct"}, {RunHeader::SmibAnker04, "smib"},
-            {RunHeader::SmibAnker05, "smib"},       {RunHeader::TmibAnker14, "tmib"}};
-        for (const auto& [offset, table] : positions) {
-            const uint16_t value = t.word(offset);
-            EXPECT_TRUE(value == 0xFFFF || value < t.count(RunHeader::slotOf(table))) << offset << ": " << value;
-        }
-        // Every shown field of "ddib" is an element of "field", every call one of "funct".
-        const QByteArray ddib = t.slot("ddib", 21);
-        for (int at = 0; at + 21 <= ddib.size(); at += 21) {
-            const uint16_t field = word(ddib, at);
-            const uint16_t call = word(ddib, at + 8);
-            EXPECT_TRUE(field == 0xFFFF || field < t.count(RunHeader::slotOf("field"))) << at / 21;
-            EXPECT_TRUE(call == 0xFFFF || call < t.count(RunHeader::slotOf("funct"))) << at / 21;
-        }
-        // Every field names an element of its variable's table (or none: a multiplexed
-        // field's value comes from its collection) and of its kind's list.
-        const QByteArray fields = t.slot("field", 20);
-        for (int at = 0; at + 20 <= fields.size(); at += 20) {
-            SCOPED_TRACE(at / 20);
-            const char letter = fields[at + 1];
-            const uint16_t variable = word(fields, at + 10);
-            const uint16_t list = word(fields, at + 14);
-            const int kind = uint8_t(fields[at + 19]);
-            const char* variables = letter == 'A' ? "amib" : letter == 'D' ? "dmib" : letter == 'S' ? "smib" : nullptr;
-            if (variables && kind != 10 && kind != 11)
-                EXPECT_TRUE(variable == 0xFFFF || variable < t.count(RunHeader::slotOf(variables))) << variable;
-            const char* lists = kind == 7 || kind == 15                 ? "tmib"
-                                : kind == 8 || kind == 11 || kind == 16 ? "gmib"
-                                : kind == 9                             ? "bmib"
-                                : kind == 10                            ? "hmib"
-                                                                        : nullptr;
-            if (lists)
-                EXPECT_LT(list, t.count(RunHeader::slotOf(lists))) << "kind " << kind;
-            else
-                EXPECT_EQ(list, 0xFFFF) << "kind " << kind;
-        }
-        // Every message names one of its texts, and a connection, a function, an object list
-        // of its table or none.
-        auto texts = [&](int header) {
-            const auto record = t.at(dword(t.header(), header), -1, 20);
-            return record ? word(*record, 6) : 0;
-        };
-        auto inside = [&](uint16_t value, const char* table) {
-            return value == 0xFFFF || value < t.count(RunHeader::slotOf(table));
-        };
-        for (const auto& [table, header] : {std::pair{"errormsg", RunHeader::TextTableAddresses + 4},
-                                            std::pair{"statusmsg", RunHeader::TextTableAddresses + 8}}) {
-            const QByteArray messages = t.slot(table, 22);
-            EXPECT_GT(messages.size(), 0) << table;
-            for (int at = 0; at + 22 <= messages.size(); at += 22) {
-                SCOPED_TRACE(table);
-                EXPECT_TRUE(inside(word(messages, at), "pv"));
-                EXPECT_LT(word(messages, at + 4), texts(header));
-                EXPECT_TRUE(inside(word(messages, at + 8), "miblist"));
-                EXPECT_TRUE(inside(word(messages, at + 10), "funct"));
-            }
-        }
-        const QByteArray system = t.slot("systemmsg", 16);
-        EXPECT_GT(system.size(), 0);
-        for (int at = 0; at + 16 <= system.size(); at += 16) {
-            EXPECT_LT(word(system, at), texts(RunHeader::TextTableAddresses + 12));
-            EXPECT_TRUE(inside(word(system, at + 6), "funct"));
-        }
         CDeviceDll* device = doc.currentDevice();
         const uint16_t scanLength = t.word(RunHeader::ScanTabLength);
         ASSERT_GT(scanLength, 0);
@@ -321,6 +252,105 @@ protected:
         const auto smib = t.at(dword(t.header(), SmibTexteOffset), -1, 20);
         ASSERT_TRUE(smib);
         expectRecord(*smib, false);
+    }
+
+    // Every reference between the tables that a table reader can follow lies inside its
+    // table: the header's positions, the shown fields, the fields, the pages, the messages.
+    void expectReferencesInsideTheirTables(CVisuDoc& doc)
+    {
+        const TableReader t = tables(doc);
+        auto texts = [&](int header) {
+            const auto record = t.at(dword(t.header(), header), -1, 20);
+            return record ? word(*record, 6) : 0;
+        };
+        auto inside = [&](uint16_t value, const char* table) {
+            return value == 0xFFFF || value < t.count(RunHeader::slotOf(table));
+        };
+        // The project-info positions and the start pages name an element of their table or
+        // none (0xFFFF).
+        const std::pair<int, const char*> positions[] = {
+            {RunHeader::MiblistAnker02, "miblist"}, {RunHeader::AmibMode, "amib"},     {RunHeader::DmibLampe, "dmib"},
+            {RunHeader::DmibHupe, "dmib"},          {RunHeader::DmibAnker10, "dmib"},  {RunHeader::DmibAnker11, "dmib"},
+            {RunHeader::AmibAnker13, "amib"},       {RunHeader::StagrafAlarm, "stagraf"}, {RunHeader::StartPage, "ftast"},
+            {RunHeader::LastNumberedPage, "ftast"}, {RunHeader::FunctAnker03, "funct"}, {RunHeader::SmibAnker04, "smib"},
+            {RunHeader::SmibAnker05, "smib"},       {RunHeader::TmibAnker14, "tmib"}};
+        for (const auto& [offset, table] : positions) {
+            const uint16_t value = t.word(offset);
+            EXPECT_TRUE(inside(value, table)) << offset << ": " << value;
+        }
+        // Every shown field of "ddib" is an element of "field", every call one of "funct".
+        const QByteArray ddib = t.slot("ddib", 21);
+        for (int at = 0; at + 21 <= ddib.size(); at += 21) {
+            const uint16_t field = word(ddib, at);
+            const uint16_t call = word(ddib, at + 8);
+            EXPECT_TRUE(inside(field, "field")) << at / 21;
+            EXPECT_TRUE(inside(call, "funct")) << at / 21;
+        }
+        // Every field names an element of its variable's table (or none: a multiplexed
+        // field's value comes from its collection) and of its kind's list.
+        const QByteArray fields = t.slot("field", 20);
+        for (int at = 0; at + 20 <= fields.size(); at += 20) {
+            SCOPED_TRACE(at / 20);
+            const char letter = fields[at + 1];
+            const uint16_t variable = word(fields, at + 10);
+            const uint16_t list = word(fields, at + 14);
+            const int kind = uint8_t(fields[at + 19]);
+            const char* variables = letter == 'A' ? "amib" : letter == 'D' ? "dmib" : letter == 'S' ? "smib" : nullptr;
+            if (variables && kind != 10 && kind != 11)
+                EXPECT_TRUE(inside(variable, variables)) << variable;
+            const char* lists = kind == 7 || kind == 15                 ? "tmib"
+                                : kind == 8 || kind == 11 || kind == 16 ? "gmib"
+                                : kind == 9                             ? "bmib"
+                                : kind == 10                            ? "hmib"
+                                                                        : nullptr;
+            if (lists)
+                EXPECT_LT(list, t.count(RunHeader::slotOf(lists))) << "kind " << kind;
+            else
+                EXPECT_EQ(list, 0xFFFF) << "kind " << kind;
+        }
+        // Every page names an entry of the tables it draws from, or none; its shown fields
+        // add up to its "ddib" group.
+        const QByteArray pages = t.slot("ftast", 30);
+        const uint16_t pageTexts = texts(RunHeader::PageTexteAddress);
+        for (int at = 0; at + 30 <= pages.size(); at += 30) {
+            SCOPED_TRACE(at / 30);
+            EXPECT_TRUE(inside(word(pages, at), "softk"));
+            EXPECT_TRUE(inside(word(pages, at + 6), "ftast"));
+            EXPECT_TRUE(inside(word(pages, at + 8), "ddib"));
+            EXPECT_TRUE(word(pages, at + 10) == 0xFFFF || word(pages, at + 10) < pageTexts);
+            EXPECT_TRUE(inside(word(pages, at + 12), "stagraf"));
+            EXPECT_TRUE(inside(word(pages, at + 14), "staline"));
+            EXPECT_TRUE(inside(word(pages, at + 16), "extattribute"));
+            EXPECT_TRUE(inside(word(pages, at + 18), "ftast"));
+            EXPECT_TRUE(inside(word(pages, at + 20), "funct"));
+            const uint16_t first = word(pages, at + 8);
+            if (first != 0xFFFF) {
+                int shown = 0;
+                for (int e = first; e < t.count(RunHeader::slotOf("ddib")) && word(ddib, 21 * e) != 0xFFFF; ++e)
+                    ++shown;
+                EXPECT_EQ(shown, uint8_t(pages[at + 23]) + uint8_t(pages[at + 24]));
+            }
+        }
+        // Every message names one of its texts, and a connection, a function, an object list
+        // of its table or none.
+        for (const auto& [table, header] : {std::pair{"errormsg", RunHeader::TextTableAddresses + 4},
+                                            std::pair{"statusmsg", RunHeader::TextTableAddresses + 8}}) {
+            const QByteArray messages = t.slot(table, 22);
+            EXPECT_GT(messages.size(), 0) << table;
+            for (int at = 0; at + 22 <= messages.size(); at += 22) {
+                SCOPED_TRACE(table);
+                EXPECT_TRUE(inside(word(messages, at), "pv"));
+                EXPECT_LT(word(messages, at + 4), texts(header));
+                EXPECT_TRUE(inside(word(messages, at + 8), "miblist"));
+                EXPECT_TRUE(inside(word(messages, at + 10), "funct"));
+            }
+        }
+        const QByteArray system = t.slot("systemmsg", 16);
+        EXPECT_GT(system.size(), 0);
+        for (int at = 0; at + 16 <= system.size(); at += 16) {
+            EXPECT_LT(word(system, at), texts(RunHeader::TextTableAddresses + 12));
+            EXPECT_TRUE(inside(word(system, at + 6), "funct"));
+        }
     }
 
     // Every .VDD decodes to what it stands for: its own .IMP when it holds its area's
@@ -390,6 +420,7 @@ TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
     expectCleanRun();
     EXPECT_EQ(doc->projectInfo().SortFlag & 1, 0);
     expectEveryTableInItsArea(*doc);
+    expectReferencesInsideTheirTables(*doc);
     expectEveryVddDecodes(first);
 
     // Under the pinned clock a second run, and a run of the reopened project, write the
@@ -431,6 +462,7 @@ TEST_F(EndToEndRun, TheWholeDemoOnAVisuPanelGoesToBankMode)
     expectCleanRun(true);
     EXPECT_EQ(doc->projectInfo().SortFlag & 1, 1);
     expectEveryTableInItsArea(*doc);
+    expectReferencesInsideTheirTables(*doc);
     expectEveryVddDecodes(first);
     EXPECT_GE(lastChunked, 1);  // the bank areas the tables went to
     int inBanks = 0;
