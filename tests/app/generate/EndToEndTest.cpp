@@ -331,6 +331,40 @@ protected:
                 EXPECT_EQ(shown, uint8_t(pages[at + 23]) + uint8_t(pages[at + 24]));
             }
         }
+        // Text lists and graphic lists start inside their entry tables, whose texts and
+        // pictures exist; bar graphs name a scale.
+        const uint16_t listTexts = texts(RunHeader::TextTableAddresses + 20);
+        const QByteArray textLists = t.slot("tmib", 6);
+        for (int at = 0; at + 6 <= textLists.size(); at += 6) {
+            EXPECT_TRUE(inside(word(textLists, at + 2), "tmibtex"));
+            EXPECT_TRUE(word(textLists, at + 4) == 0xFFFF || word(textLists, at + 4) < listTexts);
+        }
+        const QByteArray listEntries = t.slot("tmibtex", 6);
+        for (int at = 0; at + 6 <= listEntries.size(); at += 6)
+            EXPECT_LT(word(listEntries, at + 4), listTexts);
+        const QByteArray graphicLists = t.slot("gmib", 12);
+        for (int at = 0; at + 12 <= graphicLists.size(); at += 12)
+            EXPECT_TRUE(inside(word(graphicLists, at + 2), "gmibpic"));
+        const QByteArray pictureEntries = t.slot("gmibpic", 6);
+        for (int at = 0; at + 6 <= pictureEntries.size(); at += 6) {
+            const int16_t picture = int16_t(word(pictureEntries, at + 4));
+            EXPECT_GE(picture, 0);
+            EXPECT_LT(picture, t.count(RunHeader::slotOf("pictures")));
+        }
+        const QByteArray bars = t.slot("bmib", 7);
+        for (int at = 0; at + 7 <= bars.size(); at += 7)
+            EXPECT_TRUE(inside(word(bars, at + 3), "scale"));
+        // The recipe names its lists, its demand bit's connection, its acknowledge and
+        // name variables and its function inside their tables.
+        const QByteArray recipes = t.slot("datgrp", 57);
+        for (int at = 0; at + 57 <= recipes.size(); at += 57) {
+            EXPECT_TRUE(inside(word(recipes, at), "funct"));
+            EXPECT_TRUE(inside(word(recipes, at + 35), "miblist"));
+            EXPECT_TRUE(inside(word(recipes, at + 37), "miblist"));
+            EXPECT_TRUE(inside(word(recipes, at + 39), "pv"));
+            EXPECT_TRUE(inside(word(recipes, at + 41), "dmib"));
+            EXPECT_TRUE(inside(word(recipes, at + 43), "smib"));
+        }
         // Every message names one of its texts, and a connection, a function, an object list
         // of its table or none.
         for (const auto& [table, header] : {std::pair{"errormsg", RunHeader::TextTableAddresses + 4},
