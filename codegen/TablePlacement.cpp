@@ -13,6 +13,10 @@ constexpr unsigned CaptionError = 51553;
 
 int CCodeGenerator::StoreInApplicationArea(const void* data, int elementSize, int count)
 {
+    // The areas are full and the run starts again in bank mode: a later table (after a
+    // step whose answer the run ignores) must not turn that into a failure.
+    if (m_errorCode == -2)
+        return -2;
     auto& applications = applicationList();
     const uint32_t size = uint32_t(elementSize) * uint32_t(count);
     sMemoryArea* current = &applications[m_applicationCursor];

@@ -152,7 +152,10 @@ int StoreVHCURVE2(CCodeGenerator& generator, EmitterState& state)
         return rc;
     if (count == 0)
         return 0;
-    return table.store("hcurve", entries.data().data(), TrendCurveSize, count, group::Other);
+    if (const int result = table.store("hcurve", entries.data().data(), TrendCurveSize, count, group::Other))
+        return result;
+    generator.header().setGroups("hcurve", count);
+    return 0;
 }
 
 int StoreVHMIB(CCodeGenerator& generator, EmitterState& state)
@@ -204,7 +207,10 @@ int StoreVHMIB(CCodeGenerator& generator, EmitterState& state)
         return rc;
     if (count == 0)
         return 0;
-    return table.store("hmib", elements.data().data(), TrendSize, count, group::Other);
+    if (const int result = table.store("hmib", elements.data().data(), TrendSize, count, group::Other))
+        return result;
+    generator.header().setGroups("hmib", count);
+    return 0;
 }
 
 int StoreVCURVE(CCodeGenerator& generator, EmitterState& state)
@@ -258,5 +264,8 @@ int StoreVCURVE(CCodeGenerator& generator, EmitterState& state)
         generator.messages().infoMessage(TextCurveBuffers, CaptionError, total, largest);
         table.countError();
     }
-    return table.store("curve", elements.data().data(), CurveSize, count, group::Other);
+    if (const int result = table.store("curve", elements.data().data(), CurveSize, count, group::Other))
+        return result;
+    generator.header().setGroups("curve", count);
+    return 0;
 }

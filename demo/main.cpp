@@ -2,15 +2,8 @@
 // there, with the device libraries and language packs of the program folder (by default
 // the builder's own folder).
 #include "Company.h"
-#include "DemoFont.h"
-#include "DemoMessageTables.h"
-#include "DemoNetPlugins.h"
+#include "DemoGeneration.h"
 #include "DemoPasswords.h"
-#include "DemoPlcProtocol.h"
-#include "DemoProject.h"
-#include "DemoStation.h"
-#include "DemoSymbols.h"
-#include "DemoControllerSymbols.h"
 #include "DemoWorkbook.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -42,10 +35,7 @@ int main(int argc, char** argv)
     g_InitGlobalStrings();
 
     const QString path = QDir(arguments[1]).absoluteFilePath(QStringLiteral("Demo.mdb"));
-    if (!BuildDemoProject(path, programFolder, &error) || !UseDemoPlcProtocol(path, &error)
-        || !AddDemoFont(path, &error) || !AddDemoStation(path, &error)
-        || !AddDemoSymbols(path, &error) || !AddDemoNetPlugins(path, &error)
-        || !AddDemoControllerSymbols(path, &error) || !AddDemoMessageTables(path, &error)) {
+    if (!BuildWholeDemoProject(path, programFolder, &error)) {
         std::fprintf(stderr, "demo_builder: %s\n", qPrintable(error));
         return 1;
     }

@@ -183,6 +183,29 @@ TEST_F(Run, OverflowWhileStoringTheRunsOwnTablesAsksForBankModeToo)
     EXPECT_EQ(messages.withId(51722).size(), 0u);
 }
 
+TEST_F(Run, OverflowInAStepWhoseAnswerIsIgnoredStillRestartsInBankMode)
+{
+    use(QStringLiteral("dev___cgmode1.so"));
+    // The font step's answer does not end the run: the tables after it must not turn the
+    // pending restart into a failure.
+    generator.emitters().set("StoreLanguageDefinitions", [](CCodeGenerator& g) {
+        const std::vector<uint8_t> font(1500, 0x33);
+        g.StoreTable("Fonts", font.data(), 1, 1500, group::Fonts);
+        return g.StoreTable("Fonts", font.data(), 1, 1500, group::Fonts);
+    });
+    generator.emitters().set("StoreVTMIB", storing("tmib", 10, group::Other));
+
+    EXPECT_EQ(run(), -2);
+    EXPECT_TRUE(doc->bank);
+    EXPECT_EQ(messages.withId(51736).size(), 1u);
+    EXPECT_EQ(messages.withId(51722).size(), 0u);
+
+    messages.messages.clear();
+    EXPECT_EQ(GenerateProject(generator, *doc), 0);
+    EXPECT_EQ(word(header(), 348 + 2 * 7), 10);  // "tmib"
+    EXPECT_EQ(decodeVdd(doc->read("TABL.VDD")).value_or(std::vector<uint8_t>()).size(), 3010u);
+}
+
 TEST_F(Run, OverflowInBankModeFails)
 {
     doc->bank = true;

@@ -9,13 +9,20 @@
 #include <QByteArray>
 
 #include <optional>
+#include <vector>
 
 class TableReader {
 public:
-    explicit TableReader(FixtureDocument& doc) : m_doc(doc)
+    explicit TableReader(FixtureDocument& doc)
+        : TableReader(doc.folder.path(), doc.applications, doc.banks, doc.device ? doc.device->GetAddressMode() : 2)
     {
-        m_mode = doc.device ? doc.device->GetAddressMode() : 2;
-        for (const sMemoryArea& a : doc.applications) {
+    }
+    // The area files of a folder, with the area lists the run left and its address mode.
+    TableReader(const QString& folder, std::vector<sMemoryArea> applications, std::vector<sMemoryArea> banks,
+                int addressMode)
+        : m_folder(folder), m_applications(std::move(applications)), m_banks(std::move(banks)), m_mode(addressMode)
+    {
+        for (const sMemoryArea& a : m_applications) {
             if (area::isEnd(a))
                 break;
             if (!area::isDriverArea(a) && m_header.isEmpty())
@@ -40,7 +47,7 @@ public:
     // size bytes at a panel address in the application areas (bank -1) or that bank.
     std::optional<QByteArray> at(uint32_t address, int16_t bank, int size) const
     {
-        const std::vector<sMemoryArea>& list = bank < 0 ? m_doc.applications : m_doc.banks;
+        const std::vector<sMemoryArea>& list = bank < 0 ? m_applications : m_banks;
         for (const sMemoryArea& a : list) {
             if (area::isEnd(a))
                 break;
@@ -69,10 +76,12 @@ public:
 private:
     QByteArray data(const sMemoryArea& a) const
     {
-        return m_doc.read(area::name(a) + QStringLiteral(".IMG")).mid(area::RecordSize);
+        QFile file(QDir(m_folder).filePath(area::name(a) + QStringLiteral(".IMG")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().mid(area::RecordSize) : QByteArray();
     }
 
-    FixtureDocument& m_doc;
+    QString m_folder;
+    std::vector<sMemoryArea> m_applications, m_banks;
     int m_mode = 2;
     QByteArray m_header;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A BDF bitmap font written by a test: one strike of cell height 16 (ascent 12), Unicode
-// code points, every glyph a known pattern of rows (one byte per 8 pixels of its width).
+// A BDF bitmap font written by a test: one strike of cell height 16 (ascent 12) or another
+// height (ascent three quarters of it), Unicode code points, every glyph a known pattern of
+// rows (one byte per 8 pixels of its width).
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -14,27 +15,29 @@ struct TestBdfGlyph {
 };
 
 // Row r of a glyph: a pattern that differs per character and row.
-inline std::vector<uint8_t> testBdfRows(uint32_t unicode, int width)
+inline std::vector<uint8_t> testBdfRows(uint32_t unicode, int width, int height = 16)
 {
     std::vector<uint8_t> rows;
-    for (int r = 0; r < 16; ++r)
+    for (int r = 0; r < height; ++r)
         for (int b = 0; b < width / 8; ++b)
             rows.push_back(uint8_t((unicode * 7 + uint32_t(r) * 13 + uint32_t(b) * 5) | 0x81));
     return rows;
 }
 
-inline bool writeTestBdf(const QString& path, const QString& family, const std::vector<TestBdfGlyph>& glyphs)
+inline bool writeTestBdf(const QString& path, const QString& family, const std::vector<TestBdfGlyph>& glyphs,
+                         int height = 16)
 {
+    const int descent = height / 4;
     QStringList lines = {
         QStringLiteral("STARTFONT 2.1"),
-        QStringLiteral("FONT -test-%1-medium-r-normal--16-160-75-75-c-80-iso10646-1").arg(family),
-        QStringLiteral("SIZE 16 75 75"),
-        QStringLiteral("FONTBOUNDINGBOX 16 16 0 -4"),
+        QStringLiteral("FONT -test-%1-medium-r-normal--%2-%3-75-75-c-80-iso10646-1").arg(family).arg(height).arg(10 * height),
+        QStringLiteral("SIZE %1 75 75").arg(height),
+        QStringLiteral("FONTBOUNDINGBOX 16 %1 0 -%2").arg(height).arg(descent),
         QStringLiteral("STARTPROPERTIES 7"),
         QStringLiteral("FAMILY_NAME \"%1\"").arg(family),
-        QStringLiteral("PIXEL_SIZE 16"),
-        QStringLiteral("FONT_ASCENT 12"),
-        QStringLiteral("FONT_DESCENT 4"),
+        QStringLiteral("PIXEL_SIZE %1").arg(height),
+        QStringLiteral("FONT_ASCENT %1").arg(height - descent),
+        QStringLiteral("FONT_DESCENT %1").arg(descent),
         QStringLiteral("CHARSET_REGISTRY \"ISO10646\""),
         QStringLiteral("CHARSET_ENCODING \"1\""),
         QStringLiteral("AVERAGE_WIDTH 80"),
@@ -43,12 +46,12 @@ inline bool writeTestBdf(const QString& path, const QString& family, const std::
     };
     for (const TestBdfGlyph& g : glyphs) {
         lines << QStringLiteral("STARTCHAR u%1").arg(g.unicode, 4, 16, QLatin1Char('0'))
-              << QStringLiteral("ENCODING %1").arg(g.unicode) << QStringLiteral("SWIDTH %1 0").arg(g.width * 1000 / 16)
-              << QStringLiteral("DWIDTH %1 0").arg(g.width) << QStringLiteral("BBX %1 16 0 -4").arg(g.width)
-              << QStringLiteral("BITMAP");
-        const std::vector<uint8_t> rows = testBdfRows(g.unicode, g.width);
+              << QStringLiteral("ENCODING %1").arg(g.unicode) << QStringLiteral("SWIDTH %1 0").arg(g.width * 1000 / height)
+              << QStringLiteral("DWIDTH %1 0").arg(g.width)
+              << QStringLiteral("BBX %1 %2 0 -%3").arg(g.width).arg(height).arg(descent) << QStringLiteral("BITMAP");
+        const std::vector<uint8_t> rows = testBdfRows(g.unicode, g.width, height);
         const int perRow = g.width / 8;
-        for (int r = 0; r < 16; ++r) {
+        for (int r = 0; r < height; ++r) {
             QString hex;
             for (int b = 0; b < perRow; ++b)
                 hex += QStringLiteral("%1").arg(rows[size_t(r * perRow + b)], 2, 16, QLatin1Char('0')).toUpper();

@@ -118,6 +118,10 @@ TEST_F(TrendTables, TrendsReferToTheirFirstCurveEntry)
               QByteArray::fromHex("0000 0900 FFFF FFFF 0000 0000 0300 00 41 0200").toHex());
     EXPECT_EQ(word(trends, 2 * TrendSize + 12), 0xFFFF) << "a trend without curves";
 
+    // The groups words of both tables: their counts in groups of 16.
+    EXPECT_EQ(tables().word(RunHeader::GroupWords + 2 * 7), 1);  // "hmib"
+    EXPECT_EQ(tables().word(RunHeader::GroupWords + 2 * 8), 1);  // "hcurve"
+
     const QByteArray curves = table("hcurve", TrendCurveSize);
     ASSERT_EQ(curves.size(), 5 * TrendCurveSize);
     EXPECT_EQ(word(curves, 0), 0) << "the first trend's curves in reading order";
@@ -203,6 +207,7 @@ TEST_F(TrendTables, CurveElementAndBufferChecks)
         // Stored in any case; every generated buffer counts 4 bytes a value.
         const QByteArray bytes = table("curve", CurveSize);
         ASSERT_EQ(bytes.size(), c.elements * CurveSize);
+        EXPECT_EQ(tables().word(RunHeader::GroupWords + 2 * 9), 1);  // "curve" in groups of 16
         EXPECT_EQ(bytes.left(CurveSize).toHex(), QByteArray::fromHex("01 0200 0100 6400 0500 0300").toHex());
         EXPECT_EQ(generator.curveBufferTotal(), 4 * (100 + int16_t(word(bytes, CurveSize + 5))));
         EXPECT_EQ(state->maps.find(mapname::Curves, 531), 1);
