@@ -21,12 +21,15 @@ set(VISTREL_UNITY_MORE "^ +([A-Za-z_][A-Za-z0-9_]* = [^=;(){}]*, *)+([A-Za-z_][A
 # The names <file> declares at its top level, in <out>; in <owned_out> (optional) those it
 # defines, which a second definition elsewhere in the unit would clash with: not a forward
 # declaration ("class A;") nor a plain function declaration ("int f(int);"). A file that opens
-# a named namespace owns none: the lines do not tell which names sit in it.
+# a named namespace owns none: the lines do not tell which names sit in it. In <local_out>
+# (optional) those defined static, constexpr or const: file-local even where a header
+# declares the same name.
 function(vistrel_unity_names file out)
   file(STRINGS ${file} lines REGEX
     "${VISTREL_UNITY_DEFINITION}|${VISTREL_UNITY_TYPE}|${VISTREL_UNITY_OTHER}|${VISTREL_UNITY_MORE}")
   set(names "")
   set(owned "")
+  set(local "")
   set(named_namespace FALSE)
   foreach(line IN LISTS lines)
     list(LENGTH names before)
@@ -65,6 +68,13 @@ function(vistrel_unity_names file out)
       list(APPEND names ${more})
     endif()
     list(LENGTH names after)
+    if(after GREATER before AND line MATCHES "^(static|constexpr|const) ")
+      math(EXPR last "${after} - 1")
+      foreach(i RANGE ${before} ${last})
+        list(GET names ${i} name)
+        list(APPEND local ${name})
+      endforeach()
+    endif()
     if(after GREATER before)
       if(line MATCHES "^ |^(enum class|enum struct|struct|class|union|enum) [A-Za-z_][A-Za-z0-9_]* *;"
           OR (line MATCHES "^[A-Za-z_][^=]*\\(" AND NOT line MATCHES "^(static|inline|constexpr|const|Q_DECLARE_METATYPE)[ (]|{"))
@@ -86,6 +96,9 @@ function(vistrel_unity_names file out)
     endif()
     list(REMOVE_DUPLICATES owned)
     set(${ARGV2} ${owned} PARENT_SCOPE)
+  endif()
+  if(ARGC GREATER 3)
+    set(${ARGV3} ${local} PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -168,13 +181,16 @@ function(vistrel_unity_groups target)
   endif()
   set(groups 0)
   foreach(path IN LISTS files)
-    vistrel_unity_names(${path} names)
+    vistrel_unity_names(${path} names owned local)
     vistrel_unity_seen(${path} origins)
     list(TRANSFORM origins REPLACE "@.*" "" OUTPUT_VARIABLE seen)
     list(REMOVE_DUPLICATES seen)
-    # What the file's own headers declare is shared, not file-local.
+    # What the file's own headers declare is shared, not file-local (a function the file
+    # defines for its header), unless the file defines it static, constexpr or const.
     if(seen)
       list(REMOVE_ITEM names ${seen})
+      list(APPEND names ${local})
+      list(REMOVE_DUPLICATES names)
     endif()
     set(chosen -1)
     set(g 0)
