@@ -249,6 +249,9 @@ function(vistrel_unity_groups target)
       PROPERTIES UNITY_GROUP ${target}_${chosen})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a unit's files for headers and warns on every test fixture in an anonymous
+  # namespace that a test derives from.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Groups every library and test target defined below the folders of <dirs> (absolute paths),
