@@ -39,9 +39,14 @@ endfunction()
 
 # Test object libraries share one precompiled header of the standard, GoogleTest and Qt
 # headers they nearly all include; they are compiled with the same flags, so it is reused.
+# Their moc collection (mocs_compilation.cpp) is nearly always empty; loading the precompiled
+# header for it cost about 2.5 s a folder.
 function(vistrel_test_precompiled_headers name)
   if(VISTREL_PCH)
     target_precompile_headers(${name} REUSE_FROM vistrel_test_pch)
+    get_target_property(dir ${name} BINARY_DIR)
+    set_source_files_properties(${dir}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

@@ -13,18 +13,29 @@
 # "Class::name" does not match), types, aliases, macros and meta-type declarations.
 set(VISTREL_UNITY_DEFINITION
   "^((static|inline|constexpr|const|extern|thread_local) )*[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&]+[A-Za-z_][A-Za-z0-9_]* *[=({[;]")
-set(VISTREL_UNITY_TYPE "^(struct|class|union|enum|enum class|enum struct) [A-Za-z_][A-Za-z0-9_]*[^;]*$|^enum *{")
+set(VISTREL_UNITY_TYPE "^(enum class|enum struct|struct|class|union|enum) [A-Za-z_][A-Za-z0-9_]*[^;]*$|^enum *{")
 set(VISTREL_UNITY_OTHER "^(using [A-Za-z_][A-Za-z0-9_:]* *[=;]|#define [A-Za-z_]|Q_DECLARE_METATYPE)")
 # Further lines of a list of constants ("  TextB = 2, TextC = 3,") and enumerators with values.
 set(VISTREL_UNITY_MORE "^ +([A-Za-z_][A-Za-z0-9_]* = [^=;(){}]*, *)+([A-Za-z_][A-Za-z0-9_]* = [^=;(){}]*)?[,;]?$")
 
-# The names <file> defines at its top level, in <out>.
+# The names <file> declares at its top level, in <out>; in <owned_out> (optional) those it
+# defines, which a second definition elsewhere in the unit would clash with: not a forward
+# declaration ("class A;") nor a plain function declaration ("int f(int);"). A file that opens
+# a named namespace owns none: the lines do not tell which names sit in it. In <local_out>
+# (optional) those defined static, constexpr or const: file-local even where a header
+# declares the same name.
 function(vistrel_unity_names file out)
   file(STRINGS ${file} lines REGEX
     "${VISTREL_UNITY_DEFINITION}|${VISTREL_UNITY_TYPE}|${VISTREL_UNITY_OTHER}|${VISTREL_UNITY_MORE}")
   set(names "")
+  set(owned "")
+  set(local "")
+  set(named_namespace FALSE)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(namespace|template|typedef|friend) ")
+    list(LENGTH names before)
+    if(line MATCHES "^namespace [A-Za-z_]")
+      set(named_namespace TRUE)
+    elseif(line MATCHES "^(namespace|template|typedef|friend) ")
       # A named namespace is reopened freely; a template's name follows on its next line.
     elseif(line MATCHES "^enum *{")
       # The enumerators of an unnamed enum on one line.
@@ -43,7 +54,7 @@ function(vistrel_unity_names file out)
     elseif(line MATCHES "^Q_DECLARE_METATYPE\\(([^)]*)\\)")
       string(MAKE_C_IDENTIFIER "metatype_${CMAKE_MATCH_1}" name)
       list(APPEND names ${name})
-    elseif(line MATCHES "^(struct|class|union|enum|enum class|enum struct) ([A-Za-z_][A-Za-z0-9_]*)")
+    elseif(line MATCHES "^(enum class|enum struct|struct|class|union|enum) ([A-Za-z_][A-Za-z0-9_]*)")
       list(APPEND names ${CMAKE_MATCH_2})
     elseif(line MATCHES "[ *&]([A-Za-z_][A-Za-z0-9_]*) *[=({[;]")
       # The first name followed by "=", "(", "{", "[" or ";" is the one defined.
@@ -56,19 +67,57 @@ function(vistrel_unity_names file out)
       string(REGEX REPLACE "[, =]" "" more "${more}")
       list(APPEND names ${more})
     endif()
+    list(LENGTH names after)
+    if(after GREATER before AND line MATCHES "^(static|constexpr|const) ")
+      math(EXPR last "${after} - 1")
+      foreach(i RANGE ${before} ${last})
+        list(GET names ${i} name)
+        list(APPEND local ${name})
+      endforeach()
+    endif()
+    if(after GREATER before)
+      if(line MATCHES "^ |^(enum class|enum struct|struct|class|union|enum) [A-Za-z_][A-Za-z0-9_]* *;"
+          OR (line MATCHES "^[A-Za-z_][^=]*\\(" AND NOT line MATCHES "^(static|inline|constexpr|const|Q_DECLARE_METATYPE)[ (]|{"))
+        # A declaration only, or an indented list of enumerators (most are a class's own).
+      else()
+        math(EXPR last "${after} - 1")
+        foreach(i RANGE ${before} ${last})
+          list(GET names ${i} name)
+          list(APPEND owned ${name})
+        endforeach()
+      endif()
+    endif()
   endforeach()
   list(REMOVE_DUPLICATES names)
   set(${out} ${names} PARENT_SCOPE)
+  if(ARGC GREATER 2)
+    if(named_namespace)
+      set(owned "")
+    endif()
+    list(REMOVE_DUPLICATES owned)
+    set(${ARGV2} ${owned} PARENT_SCOPE)
+  endif()
+  if(ARGC GREATER 3)
+    set(${ARGV3} ${local} PARENT_SCOPE)
+  endif()
 endfunction()
 
-# The top-level names of a project header and of the project headers it includes, read once.
+# The top-level names of a project header and of the project headers it includes, read once,
+# each as "name@header" (the header that defines it).
 function(vistrel_unity_header_names header out)
   string(MAKE_C_IDENTIFIER "${header}" id)
   get_property(known GLOBAL PROPERTY VISTREL_UNITY_READ_${id} SET)
   if(NOT known)
     # Set first, so that headers including each other end.
     set_property(GLOBAL PROPERTY VISTREL_UNITY_READ_${id} "")
-    vistrel_unity_names(${header} names)
+    vistrel_unity_names(${header} names owned)
+    # A name the header only declares has no home: declaring it twice is fine.
+    if(owned)
+      list(REMOVE_ITEM names ${owned})
+      list(TRANSFORM owned APPEND "@${id}")
+    endif()
+    list(TRANSFORM names APPEND "@")
+    list(APPEND names ${owned})
     vistrel_unity_seen(${header} seen)
     set_property(GLOBAL PROPERTY VISTREL_UNITY_READ_${id} "${names};${seen}")
   endif()
@@ -77,7 +126,8 @@ function(vistrel_unity_header_names header out)
 endfunction()
 
 # The names of the project headers <file> includes, directly or through other project headers
-# (found beside the including file, else by name among the project's headers), in <out>.
+# (found beside the including file, else by name among the project's headers), in <out>, each
+# as "name@header".
 function(vistrel_unity_seen file out)
   file(STRINGS ${file} includes REGEX "^#include \"[^\"]+\"")
   get_filename_component(here ${file} DIRECTORY)
@@ -131,11 +181,16 @@ function(vistrel_unity_groups target)
   endif()
   set(groups 0)
   foreach(path IN LISTS files)
-    vistrel_unity_names(${path} names)
-    vistrel_unity_seen(${path} seen)
-    # What the file's own headers declare is shared, not file-local.
+    vistrel_unity_names(${path} names owned local)
+    vistrel_unity_seen(${path} origins)
+    list(TRANSFORM origins REPLACE "@.*" "" OUTPUT_VARIABLE seen)
+    list(REMOVE_DUPLICATES seen)
+    # What the file's own headers declare is shared, not file-local (a function the file
+    # defines for its header), unless the file defines it static, constexpr or const.
     if(seen)
       list(REMOVE_ITEM names ${seen})
+      list(APPEND names ${local})
+      list(REMOVE_DUPLICATES names)
     endif()
     set(chosen -1)
     set(g 0)
@@ -157,6 +212,18 @@ function(vistrel_unity_groups target)
           endforeach()
         endif()
         if(free)
+          # Two headers that define the same name (helpers of two test fixtures) cannot meet.
+          foreach(origin IN LISTS origins)
+            string(FIND "${origin}" "@" at REVERSE)
+            string(SUBSTRING "${origin}" 0 ${at} name)
+            if(DEFINED sees_${g}_${name} AND NOT sees_${g}_${name} STREQUAL origin
+                AND NOT origin MATCHES "@$" AND NOT sees_${g}_${name} MATCHES "@$")
+              set(free FALSE)
+              break()
+            endif()
+          endforeach()
+        endif()
+        if(free)
           set(chosen ${g})
         endif()
       endif()
@@ -171,13 +238,20 @@ function(vistrel_unity_groups target)
     foreach(name IN LISTS names)
       set(defines_${chosen}_${name} 1)
     endforeach()
-    foreach(name IN LISTS seen)
-      set(sees_${chosen}_${name} 1)
+    foreach(origin IN LISTS origins)
+      string(FIND "${origin}" "@" at REVERSE)
+      string(SUBSTRING "${origin}" 0 ${at} name)
+      if(NOT DEFINED sees_${chosen}_${name} OR sees_${chosen}_${name} MATCHES "@$")
+        set(sees_${chosen}_${name} ${origin})
+      endif()
     endforeach()
     set_source_files_properties(${path} TARGET_DIRECTORY ${target}
       PROPERTIES UNITY_GROUP ${target}_${chosen})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a unit's files for headers and warns on every test fixture in an anonymous
+  # namespace that a test derives from.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Groups every library and test target defined below the folders of <dirs> (absolute paths),

@@ -4,6 +4,10 @@
 #include <QStringList>
 
 #include <ostream>
+#include <string>
+
+// For comparisons and messages that want a std::string: EXPECT_EQ(str(name), "Pump").
+inline std::string str(const QString& s) { return s.toStdString(); }
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os)

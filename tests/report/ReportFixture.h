@@ -10,6 +10,7 @@
 #include "NewProjekt.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
+#include "QStringPrint.h"
 #include "ReportDocument.h"
 #include "ReportOutput.h"
 #include "ReportTestApp.h"
@@ -28,7 +29,6 @@
 
 namespace report_test {
 
-inline std::string str(const QString& s) { return s.toStdString(); }
 inline std::string str(const QByteArray& s) { return s.toStdString(); }
 
 // Every capability on, a VISU panel.

@@ -5,14 +5,13 @@
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-inline std::string str(const QString& s) { return s.toStdString(); }
 
 class OutputLines final : public OutputHost {
 public:

@@ -11,6 +11,7 @@
 #include "OutText.h"
 #include "ProgramSettings.h"
 #include "PropertyEntries.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 
 #include <QTemporaryDir>
@@ -18,8 +19,6 @@
 
 #include <memory>
 #include <string>
-
-inline std::string str(const QString& s) { return s.toStdString(); }
 
 class LineCapture final : public OutputHost {
 public:

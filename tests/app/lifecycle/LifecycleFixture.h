@@ -16,6 +16,7 @@
 #include "ProgramGlobals.h"
 #include "ProgramSettings.h"
 #include "ProjectConversion.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 #include "TargetSystemChoice.h"
 #include "TransferServices.h"
@@ -29,8 +30,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-inline std::string str(const QString& s) { return s.toStdString(); }
 
 class LineCapture final : public OutputHost {
 public:

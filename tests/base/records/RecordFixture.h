@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 #include "TableDefinition.h"
 
@@ -54,8 +55,6 @@ inline const TableDefinition VNAMED_Def =
                                                field<&svNamed::Name>("[Name]", dbText, 31, dbVariableField, ""),
                                                field<&svNamed::UseCount>("[UseCount]", dbInteger, 2, dbFixedField, "0"),
                                            });
-
-inline std::string str(const QString& s) { return s.toStdString(); }
 
 struct OutLine {
     QString text;

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "LanguagePack.h"
 #include "ProgramSettings.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 
 #include <QTemporaryDir>
@@ -11,8 +12,6 @@
 
 #include <memory>
 #include <string>
-
-inline std::string str(const QString& s) { return s.toStdString(); }
 
 class SchemaFixture : public ::testing::Test {
 protected:

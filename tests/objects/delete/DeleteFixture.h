@@ -17,6 +17,7 @@
 #include "OutText.h"
 #include "ProgramSettings.h"
 #include "ProjectSchema.h"
+#include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 #include "Statement.h"
 
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace objdelete_test {
-
-inline std::string str(const QString& s) { return s.toStdString(); }
 
 class DeleteOutputLines final : public OutputHost {
 public:

@@ -7,6 +7,7 @@
 #include "NetrunFolder.h"
 #include "PluginSkeleton.h"
 #include "ProgramSettings.h"
+#include "QStringPrint.h"
 #include "SchemaStations.h"
 #include "plc_api.h"
 
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string str(const QString& s) { return s.toStdString(); }
 
 class NetrunAnswersTest : public ::testing::Test {
 protected:

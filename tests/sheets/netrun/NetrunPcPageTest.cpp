@@ -6,6 +6,7 @@
 #include "LanguagePack.h"
 #include "Module.h"
 #include "NetrunFolder.h"
+#include "QStringPrint.h"
 #include "ViewFixture.h"
 #include "plc_api.h"
 
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string str(const QString& s) { return s.toStdString(); }
 
 struct FakePcHost {
     QList<std::pair<unsigned, QString>> messages;  // text id, first insert

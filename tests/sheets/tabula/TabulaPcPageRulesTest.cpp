@@ -20,8 +20,6 @@
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
-
 // What the host saw and what it answers.
 struct FakeHost {
     QList<std::pair<unsigned, QString>> messages;  // text id, first insert
