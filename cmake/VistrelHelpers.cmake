@@ -37,6 +37,15 @@ function(vistrel_test_sanitize_options name)
   endif()
 endfunction()
 
+# Test files that call a plug-in page's inline accessors on a page the plug-in made: the
+# plug-in hides its classes' type information, which UBSan's dynamic-type check needs in the
+# test, so that check could neither link nor compare the type across that boundary.
+function(vistrel_test_reaches_into_plugin)
+  if(VISTREL_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+  endif()
+endfunction()
+
 # Test object libraries share one precompiled header of the standard, GoogleTest and Qt
 # headers they nearly all include; they are compiled with the same flags, so it is reused.
 function(vistrel_test_precompiled_headers name)
