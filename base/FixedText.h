@@ -28,7 +28,8 @@ struct FixedText {
         qsizetype n = std::min<qsizetype>(text.size(), N);
         if (n < text.size() && n > 0 && text[n - 1].isHighSurrogate())
             --n;
-        std::memcpy(chars, text.utf16(), std::size_t(n) * sizeof(char16_t));
+        // A null text has no characters to copy (memcpy may not be given a null source).
+        std::copy_n(text.utf16(), n, chars);
         std::fill(chars + n, chars + N, char16_t(0));
     }
     FixedText& operator=(QStringView text)

@@ -29,11 +29,22 @@ function(vistrel_test name)
   set_property(GLOBAL PROPERTY VISTREL_TEST_LABELS_${binary} "${labels}")
 endfunction()
 
-# Test assertions take their values by reference, packed record fields among them: the
-# alignment check stays on for the program's code the tests run, off for the tests' own.
+# Test assertions take their values by reference, packed record fields among them; and they
+# compare lists with Qt 6.4's QList::operator==, which hands memcmp a null pointer when one
+# list is empty. The alignment and non-null checks stay on for the program's code the tests
+# run, off for the tests' own.
 function(vistrel_test_sanitize_options name)
   if(VISTREL_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=alignment)
+    target_compile_options(${name} PRIVATE -fno-sanitize=alignment,nonnull-attribute)
+  endif()
+endfunction()
+
+# Test files that call a plug-in page's inline accessors on a page the plug-in made: the
+# plug-in hides its classes' type information, which UBSan's dynamic-type check needs in the
+# test, so that check could neither link nor compare the type across that boundary.
+function(vistrel_test_reaches_into_plugin)
+  if(VISTREL_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
   endif()
 endfunction()
 

@@ -203,7 +203,8 @@ int PrepareVDMIB(CCodeGenerator& generator, EmitterState& state)
     // count / 8 + 2 bytes: the words the bits need, and a little more.
     const size_t length = size_t(state.dmib.count / 8 + 2);
     state.durwert.assign(length, 0);
-    for (size_t i = 0; i < length; ++i)
+    // The bytes past the last word of bits stay 0.
+    for (size_t i = 0; i < length && i / 2 < bits.size(); ++i)
         state.durwert[i] = uint8_t(i % 2 == 0 ? bits[i / 2] : bits[i / 2] >> 8);
     state.dmib.prepared = true;
     return 0;

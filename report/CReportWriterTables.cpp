@@ -78,6 +78,15 @@ QString listItem(const QString& list, int index)
     return index >= 0 && index < items.size() ? items.at(index) : QString();
 }
 
+// A column's width, or -1 from the row's end mark on: most rows are shorter than fifteen.
+int widthAt(const int* widths, int column)
+{
+    for (int i = 0; widths && i < 15 && widths[i] >= 0; ++i)
+        if (i == column)
+            return widths[i];
+    return -1;
+}
+
 }  // namespace
 
 const int* CReportWriter::ColumnWidths(int kind)
@@ -322,7 +331,7 @@ int CReportWriter::WriteObjectTable(int kind)
                 return m_nError;
             if (m_columns[std::size_t(i)].field < 0)
                 continue;
-            const int width = widths && i < 15 ? widths[i] : -1;
+            const int width = widthAt(widths, i);
             if (width <= 0)
                 continue;  // a width of 0 keeps the column out of the printed table
             FormatColumnValue(i);
@@ -368,7 +377,7 @@ void CReportWriter::WriteObjectTableHead(int kind)
     const float unit = WidthUnit();
     int x = 0;
     for (int i = 0; i < int(m_columns.size()); ++i) {
-        const int width = widths && i < 15 ? widths[i] : -1;
+        const int width = widthAt(widths, i);
         const QString title = FitText(qMax(width, 0), items.value(i));
         if (width <= 0 || m_columns[std::size_t(i)].field < 0)
             continue;

@@ -105,8 +105,10 @@ QSet<qint32> MibListPageModel::ExcludedIds() const
     QSet<qint32> ids = hiddenIds(m_type);
     for (int i = 0; i < m_rows.GetCount(); ++i) {
         const svMibList* row = static_cast<const MibListRows&>(m_rows).GetRow(i);
+        // Copied first: QSet::insert binds a reference, and the packed row's id is misaligned.
+        const qint32 id = row->MibID;
         if (row->MibType == quint8(m_type))
-            ids.insert(row->MibID);
+            ids.insert(id);
     }
     return ids;
 }

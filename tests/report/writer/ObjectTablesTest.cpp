@@ -218,6 +218,11 @@ TEST_F(ObjectTables, CellFormatsFollowTheDisplayFlags)
         const QList<QByteArray> cells = rows(written(*writer));
         ASSERT_EQ(cells.size(), 1) << c.kind;
         EXPECT_TRUE(cells[0].contains(c.expected)) << c.kind << ": " << str(cells[0]);
+        // The layout may list more columns than the width row has: those stay out.
+        int printed = 0;
+        for (const int* width = CReportWriter::ColumnWidths(c.kind); *width >= 0; ++width)
+            printed += *width > 0;
+        EXPECT_LE(cells[0].count("\\tab "), printed) << c.kind << ": " << str(cells[0]);
     }
     // In the second language the text of that language.
     CDaoUserRecordset common(VCOMMON_Def, db.get());
