@@ -9,15 +9,14 @@
 #include "TestBdfFont.h"
 
 #include "CDeviceDll.h"
-#include "CPlcDriverList.h"
 #include "CUpdateDatabase.h"
 #include "Database.h"
 #include "DemoGeneration.h"
 #include "FontResources.h"
 #include "GenerateCommand.h"
 #include "MaintenanceServices.h"
-#include "PlcDriverHost.h"
 #include "ProgramOptions.h"
+#include "ProgramPlcPlugins.h"
 #include "ProjectCodeGenerator.h"
 #include "RunHeader.h"
 
@@ -25,7 +24,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -48,15 +49,6 @@ std::map<QString, QByteArray> runFiles(const QString& folder)
     return files;
 }
 
-struct ProgramPlugins final : PlcDriverHost {
-    QString programFolder() const override { return QStringLiteral(VISTREL_BIN_DIR "/"); }
-    QString languageCode() const override { return QStringLiteral("GB"); }
-    bool startingUp() const override { return false; }
-    CVisuDoc* activeDocument() const override { return nullptr; }
-    dao::Database* database(CVisuDoc* d) const override { return d ? d->GetDatabase() : nullptr; }
-    CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
-};
-
 class EndToEnd : public DocumentFixture {
 protected:
     // The demo's page fields take their cells from the fonts only where the program has a
@@ -70,12 +62,11 @@ protected:
         setup.clock = &clock;
         installCodeGenerator(setup);
         maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
-        setPlcDriverHost(&host);
-        plugins.ScanDrivers();
+        plugins.emplace();
     }
     void TearDown() override
     {
-        setPlcDriverHost(nullptr);
+        plugins.reset();
         codeGeneratorServices() = CodeGeneratorServices();
         maintenanceServices() = MaintenanceServices();
         programOptions() = ProgramOptions();
@@ -92,6 +83,18 @@ protected:
         }
         return reopen();
     }
+    // Builds the whole demo and lets a test change stored rows before a document opens it.
+    void buildWholeDemo(const std::function<void(dao::Database&)>& adjust)
+    {
+        QString error;
+        ASSERT_TRUE(BuildWholeDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids))
+            << str(error);
+        built = true;
+        dao::Error dbError;
+        auto db = dao::Database::open(demoPath(), &dbError);
+        ASSERT_TRUE(db);
+        adjust(*db);
+    }
     static ProjectCodeGenerator& generatorOf(CVisuDoc& doc)
     {
         return *static_cast<ProjectCodeGenerator*>(doc.codeGenerator());
@@ -104,8 +107,7 @@ protected:
     }
 
     FixedClock clock;
-    ProgramPlugins host;
-    CPlcDriverList plugins;
+    std::optional<ProgramPlcPlugins> plugins;
 };
 
 // The header's table slots, their short names as the run's log names the stored tables.
@@ -467,20 +469,14 @@ TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
 
 TEST_F(EndToEndRun, TheWholeDemoOnAVisuPanelGoesToBankMode)
 {
-    QString error;
-    ASSERT_TRUE(BuildWholeDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
-    built = true;
-    {
-        dao::Error dbError;
-        auto db = dao::Database::open(demoPath(), &dbError);
-        ASSERT_TRUE(db);
-        CDaoUserRecordset info(VCOMMON_Def, db.get());
+    ASSERT_NO_FATAL_FAILURE(buildWholeDemo([](dao::Database& db) {
+        CDaoUserRecordset info(VCOMMON_Def, &db);
         svCommon common;
         ASSERT_EQ(info.Read(-2, &common), 0);
         common.TargetDLL = QStringLiteral("dev___cgvisu.so");
         common.TargetDevice = QStringLiteral("QP-60S");
         ASSERT_EQ(info.Write(-2, &common), 0);
-    }
+    }));
     auto open = [this] {
         auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
         EXPECT_TRUE(doc->OpenDatabase(demoPath()));
@@ -582,21 +578,15 @@ TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
         settings.write("\n[FontSubstitutes]\nIBM437=TestBdf\n");
     }
 
-    QString error;
-    ASSERT_TRUE(BuildWholeDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
-    built = true;
-    {
-        // The recipe sheet stamps the demo's recipe with the time the demo was built.
-        dao::Error dbError;
-        auto db = dao::Database::open(demoPath(), &dbError);
-        ASSERT_TRUE(db);
-        CDaoUserRecordset recipes(VRECIPE_Def, db.get());
+    // The recipe sheet stamps the demo's recipe with the time the demo was built.
+    ASSERT_NO_FATAL_FAILURE(buildWholeDemo([this](dao::Database& db) {
+        CDaoUserRecordset recipes(VRECIPE_Def, &db);
         svRECIPE recipe;
         ASSERT_EQ(recipes.Read(ids.recipe, &recipe), 0);
         recipe.Date = 0x5D8D;
         recipe.Time = 0x33CB;
         ASSERT_EQ(recipes.Write(ids.recipe, &recipe), 0);
-    }
+    }));
     auto doc = reopen();
     const auto files = generate(*doc);
     expectCleanRun();

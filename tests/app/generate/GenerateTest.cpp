@@ -6,7 +6,6 @@
 
 #include "CDeviceDll.h"
 #include "CPlcDriverList.h"
-#include "PlcDriverHost.h"
 #include "DemoControllerSymbols.h"
 #include "DemoNetPlugins.h"
 #include "DemoPlcProtocol.h"
@@ -17,6 +16,7 @@
 #include "GenerateCommand.h"
 #include "MaintenanceServices.h"
 #include "ProgramOptions.h"
+#include "ProgramPlcPlugins.h"
 #include "ProgramVersionText.h"
 #include "ProjectCodeGenerator.h"
 #include "RunStamp.h"
@@ -340,20 +340,7 @@ TEST_F(Generate, TheBuiltDemoMixesItsThreeDriverLinesWithoutWarning)
                 && AddDemoNetPlugins(demoPath(), &error) && AddDemoControllerSymbols(demoPath(), &error))
         << str(error);
     auto doc = reopen();
-    struct ProgramHost final : PlcDriverHost {
-        QString programFolder() const override { return QStringLiteral(VISTREL_BIN_DIR "/"); }
-        QString languageCode() const override { return QStringLiteral("GB"); }
-        bool startingUp() const override { return false; }
-        CVisuDoc* activeDocument() const override { return nullptr; }
-        dao::Database* database(CVisuDoc* d) const override { return d ? d->GetDatabase() : nullptr; }
-        CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
-    } host;
-    setPlcDriverHost(&host);
-    struct HostBack {
-        ~HostBack() { setPlcDriverHost(nullptr); }
-    } hostBack;
-    CPlcDriverList plugins;
-    plugins.ScanDrivers();
+    const ProgramPlcPlugins plugins;
     ASSERT_GT(CPlcDriverList::entryCount(), 0);
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const DriverLineTable& lines = doc->driverLines();
