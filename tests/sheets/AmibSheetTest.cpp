@@ -287,12 +287,14 @@ TEST_F(AmibSheetTest, AFailureAtAnyStoreStepLeavesNothingBehind)
         faults.functions = step == Functions;
         faults.scaling = step == Scaling;
         dao::Error error;
-        if (step >= Index)
+        if (step >= Index) {
             ASSERT_TRUE(doc->GetDatabase()->execute(kTriggers[step - Index], &error));
+        }
         prompts.clear();
         EXPECT_EQ(sheet->OnSheetApply(1), 0);
-        if (step >= Index)
+        if (step >= Index) {
             ASSERT_TRUE(doc->GetDatabase()->execute("DROP TRIGGER temp.inject", &error));
+        }
         EXPECT_EQ(countRows("VAMIB"), amib);
         EXPECT_EQ(countRows("VMULTIPLEX"), mux);
         EXPECT_EQ(countRows("VMIBLIST"), ops);
