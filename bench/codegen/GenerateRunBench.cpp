@@ -1,18 +1,19 @@
 // The generate command on the large project with 300 pictures of 320 x 240, 3,000 function
-// groups and 4 languages (Codeinfo.txt off): once started outside bank mode (each pass
-// timed: on the QP-63's 4 MB application area the first pass ends in the restart in bank
-// mode), once in bank mode. Each emitter step is timed by a wrapper around its registered
-// entry; the compressor's share is the time the run's coder takes to encode the bytes of
-// the area images the run compressed, as often and in the pieces it does (timed apart,
-// after each run). The
-// reports of the last run go to stderr, so a run with errors or warnings is seen.
+// groups and 4 languages (Codeinfo.txt off): started outside bank mode on the benchmark panel
+// QP-63X, whose 8 MB application area holds the project's 5 MB; in bank mode on the QP-63;
+// and started outside bank mode on the QP-63, whose 4 MB application area makes the first
+// pass end in the restart in bank mode (each pass timed). Each run must take the way its
+// benchmark names and answer 0 without an error, else the benchmark fails. Each emitter step
+// is timed by a wrapper around its registered entry; the compressor's share is the time the
+// run's coder takes to encode the bytes of the area images the run compressed, as often and
+// in the pieces it does (timed apart, after each run). The reports of the last run go to
+// stderr, so a run with warnings is seen.
 #include "CCodeGenerator.h"
 #include "AreaRecord.h"
 #include "CLZHuf.h"
-#include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "DocumentGenerator.h"
-#include "GeneratedProject.h"
+#include "GeneratorBenchProject.h"
 #include "GeneratorClock.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
@@ -21,12 +22,10 @@
 #include "OutText.h"
 #include "ProgramOptions.h"
 #include "TableEmitters.h"
-#include "UpdateUseMaps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,58 +98,29 @@ public:
     bool activeDocumentGenerating() const override { return true; }
 };
 
-struct LargeProject {
-    QTemporaryDir dir;
-    std::unique_ptr<CVisuDoc> doc;
-    GeneratedProjectCounts counts;
-    bool ok = false;
-};
-
-LargeProject& largeProject()
+// The large project with 300 pictures of 320 x 240, 3,000 function groups and 4 languages
+// on a panel, built once; Codeinfo.txt off and the English texts, as a user would run it.
+GeneratorBenchProject& largeProject(const QString& name, const GeneratorBenchPanel* panel)
 {
-    static LargeProject made = [] {
-        LargeProject p;
-        const QString path = p.dir.filePath(QStringLiteral("Large.mdb"));
-        GeneratedProjectSize size;
-        size.pictures = 300;
-        size.pictureWidth = 320;
-        size.pictureHeight = 240;
-        size.functionGroups = 3000;
-        size.languages = 4;
-        size.staticTextsPerPage = 2;
-        // 3,000 list texts of about 24 bytes overflow the 64 KB a text table of one language
-        // may hold (53731 each language): 2,400 keep the run free of errors.
-        size.textListEntries = 2400;
-        QString error;
-        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), size, &error, &p.counts)) {
-            fprintf(stderr, "%s\n", qPrintable(error));
-            return p;
-        }
-        p.doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
-        if (!p.doc->OpenDatabase(path))
-            return p;
-        // As the generate command does: the use counters and the groups in use first.
-        CUpdateDatabase update;
-        update.SetReportSwitch(0);
-        if (update.Run(p.doc.get()) < 0)
-            return p;
-        p.doc->setUsedFunctionGroups(update.UsedFunctionGroups());
-        // The owners in use of the lists the emitters walk by owner, as the update command keeps them.
-        for (const int code : {130, 132, 135, 136}) {
-            std::vector<OwnerMapEntry> entries;
-            for (const auto& [id, uses] : update.UseMapEntries(code))
-                entries.push_back({id, uses});
-            SetUpdateUseMap(p.doc.get(), code, std::move(entries));
-        }
+    static const bool program = [] {
         programOptions().codeInfo = 0;
-        // The English texts, so that reports read as in the program.
         auto pack = std::make_shared<LanguagePack>();
         if (pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")))
             setCurrentLanguagePack(pack);
-        p.ok = true;
-        return p;
+        return true;
     }();
-    return made;
+    (void)program;
+    GeneratedProjectSize size;
+    size.pictures = 300;
+    size.pictureWidth = 320;
+    size.pictureHeight = 240;
+    size.functionGroups = 3000;
+    size.languages = 4;
+    size.staticTextsPerPage = 2;
+    // 3,000 list texts of about 24 bytes overflow the 64 KB a text table of one language
+    // may hold (53731 each language): 2,400 keep the run free of errors.
+    size.textListEntries = 2400;
+    return generatorBenchProject(name, size, QStringLiteral(VISTREL_BIN_DIR), panel);
 }
 
 // Wraps every registered emitter step and the language steps' two hooks with a timer.
@@ -250,13 +220,23 @@ long long bytesOf(const QString& folder, const QString& pattern)
     return total;
 }
 
-void runGeneration(benchmark::State& state, bool bankMode)
+// How a benchmark starts the run and what it must come to: a run that takes another way
+// (a restart in bank mode where none is wanted, an error) measures something else.
+struct RunKind {
+    const char* project;
+    const GeneratorBenchPanel* panel;  // null: the QP-63
+    bool bankMode;                     // started in bank mode
+    int restarts;                      // restarts in bank mode each run must take
+};
+
+void runGeneration(benchmark::State& state, const RunKind& kind)
 {
-    LargeProject& large = largeProject();
-    if (!large.ok) {
-        state.SkipWithError("building the large project failed");
+    GeneratorBenchProject& large = largeProject(QString::fromLatin1(kind.project), kind.panel);
+    if (!large.doc) {
+        state.SkipWithError(("building the large project failed: " + large.error.toStdString()).c_str());
         return;
     }
+    qint16& sortFlag = large.doc->projectInfo().SortFlag;
     DocumentGenerator document(*large.doc);
     CountingMessages messages;
     SystemClock clock;
@@ -273,9 +253,8 @@ void runGeneration(benchmark::State& state, bool bankMode)
     int result = 0;
     Compression last;
     // Once, untimed: what the run writes straight to the output window, on stderr.
-    static bool shown = false;
-    if (!shown) {
-        shown = true;
+    {
+        sortFlag = qint16(kind.bankMode ? (sortFlag | 1) : (sortFlag & ~1));
         CountingOutput output;
         setOutputHost(&output);
         generator.AttachCodeGenerator(&document);
@@ -289,8 +268,7 @@ void runGeneration(benchmark::State& state, bool bankMode)
     double passes[2] = {0, 0};
     QString overflowAt;  // the table that did not fit the application areas
     for (auto _ : state) {
-        qint16& sortFlag = large.doc->projectInfo().SortFlag;
-        sortFlag = qint16(bankMode ? (sortFlag | 1) : (sortFlag & ~1));
+        sortFlag = qint16(kind.bankMode ? (sortFlag | 1) : (sortFlag & ~1));
         // GenerateProject's loop, each pass timed: a run outside bank mode whose tables
         // do not fit the application areas answers -2 and starts again in bank mode.
         const auto start = Clock::now();
@@ -306,8 +284,17 @@ void runGeneration(benchmark::State& state, bool bankMode)
         } while (result == -2);
         document.setGenerating(false);
         const double seconds = since(start);
-        if (result < 0) {
-            state.SkipWithError("the run failed");
+        if (pass - 1 != kind.restarts) {
+            const std::string why = kind.restarts == 0
+                                        ? "the run restarted in bank mode at the table " + overflowAt.toStdString()
+                                        : "the run did not restart in bank mode";
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        if (result != 0 || generator.errorCount() != 0) {
+            const std::string why = "the run answered " + std::to_string(result) + " with " +
+                                    std::to_string(generator.errorCount()) + " errors";
+            state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(seconds);
@@ -347,12 +334,24 @@ void runGeneration(benchmark::State& state, bool bankMode)
     state.counters["pages"] = large.counts.pages;
 }
 
-// The run as the generate command starts it outside bank mode (a restart in bank mode,
-// should the application areas not hold the tables, is counted and included).
-void BM_GenerateRun(benchmark::State& state) { runGeneration(state, false); }
+// The run as the generate command starts it outside bank mode, on a panel whose application
+// area holds the whole project: the 1.5 s target.
+void BM_GenerateRun(benchmark::State& state)
+{
+    static const GeneratorBenchPanel panel = largeMemoryPanel();
+    runGeneration(state, {"QP-63X", &panel, false, 0});
+}
 BENCHMARK(BM_GenerateRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-void BM_GenerateRunBankMode(benchmark::State& state) { runGeneration(state, true); }
+void BM_GenerateRunBankMode(benchmark::State& state) { runGeneration(state, {"QP-63", nullptr, true, 0}); }
 BENCHMARK(BM_GenerateRunBankMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Started outside bank mode on the QP-63, whose 4 MB application area cannot hold the 5 MB
+// of the project: the first pass up to the overflow and the restart in bank mode.
+void BM_GenerateRunRestartingInBankMode(benchmark::State& state)
+{
+    runGeneration(state, {"QP-63", nullptr, false, 1});
+}
+BENCHMARK(BM_GenerateRunRestartingInBankMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

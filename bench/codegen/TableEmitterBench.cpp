@@ -2,15 +2,13 @@
 // time their nine steps take within one generation run (the rest of the run, writing and
 // compressing the area files, is not counted); the language text tables beside them.
 #include "CCodeGenerator.h"
-#include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "DocumentGenerator.h"
-#include "GeneratedProject.h"
+#include "GeneratorBenchProject.h"
 #include "GeneratorClock.h"
 #include "OutputWindowMessages.h"
 #include "TableEmitters.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,45 +17,23 @@
 
 namespace {
 
-struct LargeDocument {
-    QTemporaryDir dir;
-    std::unique_ptr<CVisuDoc> doc;
-    GeneratedProjectCounts counts;
-    bool ok = false;
-};
-
-LargeDocument& largeDocument()
+// The large project without pictures, its tables in the bank areas as a plant this size needs.
+GeneratorBenchProject& largeDocument()
 {
-    static LargeDocument made = [] {
-        LargeDocument d;
-        const QString path = d.dir.filePath(QStringLiteral("Large.mdb"));
-        QString error;
-        GeneratedProjectSize size;
-        size.staticTextsPerPage = 2;
-        if (!BuildGeneratedProject(path, QStringLiteral(VISTREL_BIN_DIR), size, &error, &d.counts))
-            return d;
-        d.doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
-        if (!d.doc->OpenDatabase(path))
-            return d;
-        // As the generate command does: the use counters and the groups in use first.
-        CUpdateDatabase update;
-        update.SetReportSwitch(0);
-        if (update.Run(d.doc.get()) < 0)
-            return d;
-        d.doc->setUsedFunctionGroups(update.UsedFunctionGroups());
-        // The tables of a plant this size live in the bank areas.
-        d.doc->projectInfo().SortFlag = qint16(d.doc->projectInfo().SortFlag | 1);
-        d.ok = true;
-        return d;
-    }();
-    return made;
+    GeneratedProjectSize size;
+    size.staticTextsPerPage = 2;
+    GeneratorBenchProject& large =
+        generatorBenchProject(QStringLiteral("tables"), size, QStringLiteral(VISTREL_BIN_DIR));
+    if (large.doc)
+        large.doc->projectInfo().SortFlag = qint16(large.doc->projectInfo().SortFlag | 1);
+    return large;
 }
 
 void BM_VariablePageAndFunctionEmitters(benchmark::State& state)
 {
-    LargeDocument& large = largeDocument();
-    if (!large.ok) {
-        state.SkipWithError("building the large project failed");
+    GeneratorBenchProject& large = largeDocument();
+    if (!large.doc) {
+        state.SkipWithError(("building the large project failed: " + large.error.toStdString()).c_str());
         return;
     }
     DocumentGenerator document(*large.doc);
@@ -118,9 +94,9 @@ BENCHMARK(BM_VariablePageAndFunctionEmitters)->Unit(benchmark::kMillisecond)->Us
 // languages (the time the whole step takes, the fonts' characters included).
 void BM_TextTablesAndPageTexts(benchmark::State& state)
 {
-    LargeDocument& large = largeDocument();
-    if (!large.ok) {
-        state.SkipWithError("building the large project failed");
+    GeneratorBenchProject& large = largeDocument();
+    if (!large.doc) {
+        state.SkipWithError(("building the large project failed: " + large.error.toStdString()).c_str());
         return;
     }
     DocumentGenerator document(*large.doc);

@@ -22,9 +22,6 @@
 
 namespace {
 
-const QString Library = QStringLiteral("dev___visu.so");
-const QString Model = QStringLiteral("QP-63");
-
 bool fail(QString* error, const QString& why)
 {
     if (error)
@@ -647,7 +644,7 @@ private:
 }  // namespace
 
 bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFolder, const GeneratedProjectSize& size,
-                       QString* error, GeneratedProjectCounts* counts)
+                       QString* error, GeneratedProjectCounts* counts, const GeneratedProjectPanel& panel)
 {
     const QFileInfo database(databasePath);
     if (!QDir().mkpath(database.absolutePath()))
@@ -664,8 +661,8 @@ bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFol
         svCommon common;
         if (info.Read(-2, &common) != 0)
             return fail(error, QStringLiteral("no project information in %1").arg(databasePath));
-        common.TargetDLL = Library;
-        common.TargetDevice = Model;
+        common.TargetDLL = panel.library;
+        common.TargetDevice = panel.model;
         common.LanguageID = 1;
         common.ToolVersion = QStringLiteral("2.0.0");
         if (info.Write(-2, &common) != 0)
@@ -676,7 +673,8 @@ bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFol
     if (!doc.AttachProject(std::move(db)))
         return fail(error, QStringLiteral("cannot load %1 as a project").arg(databasePath));
     if (!doc.currentDevice())
-        return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(Model, Library, deviceFolder));
+        return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3")
+                               .arg(panel.model, panel.library, deviceFolder));
 
     GeneratedProjectCounts made;
     dao::Transaction transaction(*doc.GetDatabase());
