@@ -180,13 +180,16 @@ bool addPopupWindow(CVisuDoc& doc)
 }
 
 struct Variables {
+    qint32 temperature = 0;
     qint32 pressure = 0;
     qint32 pumpOn = 0;
     qint32 batchName = 0;
+    qint32 arrows = 0;  // semigraphic object
 };
 
 // The pop-up page's objects: a frame, a line, two texts, the tank picture and fields of
-// display codes 2 (a reading), 6 (a string), 15 and 16 (lists with the list option).
+// display codes 1, 2 and 3 (readings), 6 (a string), 14 (semigraphic), 15 and 16 (lists
+// with the list option).
 bool fillPopupPage(CVisuDoc& doc, qint32 pageId, const Variables& v, qint32 pumpStates, qint32 valveLamp)
 {
     DocumentEditor editor(&doc);
@@ -251,6 +254,11 @@ bool fillPopupPage(CVisuDoc& doc, qint32 pageId, const Variables& v, qint32 pump
     field(ShapeActualValue, 6, corners(8, 64, 8, 64), 'S', v.batchName, 0, 16);
     field(ShapeTextList, 15, corners(8, 88, 72, 104), 'A', v.pressure, pumpStates, 0);
     field(ShapeGraphicList, 16, corners(96, 112, 136, 132), 'D', v.pumpOn, valveLamp, 0);
+    // The codes the field sheet gives a new analog and digital reading, and the flow
+    // arrows as a semigraphic field.
+    field(ShapeActualValue, 1, corners(96, 64, 96, 64), 'A', v.temperature, 0, 6);
+    field(ShapeActualValue, 3, corners(96, 88, 96, 88), 'D', v.pumpOn, 0, 2);
+    field(ShapeTextList2, 14, corners(8, 112, 32, 128), 'A', v.pressure, v.arrows, 0);
     return page.StorePage() == 0;
 }
 
@@ -364,15 +372,17 @@ bool addExtras(CVisuDoc& doc, QString* error)
     svGROUP plant;
     if (!findByName(doc, 'X', "Plant", &plant))
         return DemoFail(error, QStringLiteral("the demo project has no group Plant"));
-    svAMIB pressure;
+    svAMIB temperature, pressure;
     svDMIB pumpOn;
     svSMIB batchName;
+    svTMIB arrows;
     svFTAST start, base;
-    if (!findByName(doc, 'A', "Pressure", &pressure) || !findByName(doc, 'D', "PumpOn", &pumpOn)
+    if (!findByName(doc, 'A', "Temperature", &temperature) || !findByName(doc, 'A', "Pressure", &pressure)
+        || !findByName(doc, 'T', "Arrows", &arrows) || !findByName(doc, 'D', "PumpOn", &pumpOn)
         || !findByName(doc, 'S', "BatchName", &batchName) || !findByName(doc, 'P', "Start", &start)
         || !findByName(doc, 'P', "Frame", &base))
         return DemoFail(error, QStringLiteral("the demo project lacks a variable or page of its start page"));
-    const Variables v{pressure.CommonID, pumpOn.CommonID, batchName.CommonID};
+    const Variables v{temperature.CommonID, pressure.CommonID, pumpOn.CommonID, batchName.CommonID, arrows.CommonID};
 
     if (!addRussianLanguage(doc) || !translateModes(doc))
         return DemoFail(error, QStringLiteral("cannot add the Russian language"));
