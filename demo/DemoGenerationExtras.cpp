@@ -188,8 +188,8 @@ struct Variables {
 };
 
 // The pop-up page's objects: a frame, a line, two texts, the tank picture and fields of
-// display codes 1, 2 and 3 (readings), 6 (a string), 14 (semigraphic), 15 and 16 (lists
-// with the list option).
+// display codes 1 to 5 (decimal, hexadecimal, binary, fixed and floating point readings),
+// 6 (a string), 14 (semigraphic), 15 and 16 (lists with the list option).
 bool fillPopupPage(CVisuDoc& doc, qint32 pageId, const Variables& v, qint32 pumpStates, qint32 valveLamp)
 {
     DocumentEditor editor(&doc);
@@ -259,6 +259,9 @@ bool fillPopupPage(CVisuDoc& doc, qint32 pageId, const Variables& v, qint32 pump
     field(ShapeActualValue, 1, corners(96, 64, 96, 64), 'A', v.temperature, 0, 6);
     field(ShapeActualValue, 3, corners(96, 88, 96, 88), 'D', v.pumpOn, 0, 2);
     field(ShapeTextList2, 14, corners(8, 112, 32, 128), 'A', v.pressure, v.arrows, 0);
+    // The temperature in fixed point and in floating point.
+    field(ShapeActualValue, 4, corners(8, 136, 8, 136), 'A', v.temperature, 0, 6);
+    field(ShapeActualValue, 5, corners(96, 136, 96, 136), 'A', v.temperature, 0, 6);
     return page.StorePage() == 0;
 }
 
