@@ -2,6 +2,7 @@
 
 #include "DemoControllerSymbols.h"
 #include "DemoFont.h"
+#include "DemoGenerationExtras.h"
 #include "DemoMessageTables.h"
 #include "DemoNetPlugins.h"
 #include "DemoPlcProtocol.h"
@@ -14,5 +15,6 @@ bool BuildWholeDemoProject(const QString& databasePath, const QString& programFo
     return BuildDemoProject(databasePath, programFolder, error, ids) && UseDemoPlcProtocol(databasePath, error)
            && AddDemoFont(databasePath, error) && AddDemoStation(databasePath, error)
            && AddDemoSymbols(databasePath, error) && AddDemoNetPlugins(databasePath, error)
-           && AddDemoControllerSymbols(databasePath, error) && AddDemoMessageTables(databasePath, error);
+           && AddDemoControllerSymbols(databasePath, error) && AddDemoMessageTables(databasePath, error)
+           && AddDemoGenerationExtras(databasePath, programFolder, error);
 }

@@ -10,6 +10,7 @@
 
 #include "CDeviceDll.h"
 #include "CUpdateDatabase.h"
+#include "CodePage.h"
 #include "Database.h"
 #include "DemoGeneration.h"
 #include "FontResources.h"
@@ -227,8 +228,9 @@ protected:
         EXPECT_TRUE(t.at(dword(t.header(), RunHeader::WindowDefAddress), int16_t(t.word(RunHeader::WindowDefBank)),
                          windows * stored.at(QStringLiteral("windowdef")).elementSize));
 
+        // English, German and the Cyrillic Russian.
         const int languages = t.word(RunHeader::LanguageCount);
-        EXPECT_EQ(languages, 2);
+        EXPECT_EQ(languages, 3);
         auto expectRecord = [&](const QByteArray& record, bool pageTexts) {
             const uint32_t address = dword(record, 0);
             const int16_t bank = int16_t(word(record, 4));
@@ -458,6 +460,19 @@ TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
     expectEveryTableInItsArea(*doc);
     expectReferencesInsideTheirTables(*doc);
     expectEveryVddDecodes(first);
+    {
+        // The Russian page texts go out in the Cyrillic code page, the English ones in the
+        // panel's.
+        const TableReader t = tables(*doc);
+        auto pageTexts = [&](int slot) {
+            const auto record = t.at(dword(t.header(), RunHeader::PageTexteAddress) + 20 * slot, -1, 20);
+            const auto table = record ? t.at(dword(*record, 0), int16_t(word(*record, 4)), word(*record, 8)) : std::nullopt;
+            return table ? *table : QByteArray();
+        };
+        EXPECT_TRUE(pageTexts(0).contains("Pump 1"));
+        EXPECT_TRUE(pageTexts(2).contains(codepage::encode(QStringLiteral("Насос 1"), 1251)));
+        EXPECT_FALSE(pageTexts(2).contains("Pump 1"));
+    }
 
     // Under the pinned clock a second run, and a run of the reopened project, write the
     // same bytes.
@@ -557,14 +572,17 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 
 TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
 {
-    // The demo's "IBM437" fonts (8 x 8) drawn from the test bitmap font, so that no
-    // installed face enters the bytes; the project's own font is the demo's.
+    // The demo's "IBM437" and "Courier New (Cyrillic)" fonts (8 x 8) drawn from the test
+    // bitmap font, so that no installed face enters the bytes; the project's own font is
+    // the demo's.
     std::vector<TestBdfGlyph> glyphs;
     for (uint32_t c = 0x20; c < 0x7F; ++c)
         glyphs.push_back({c, 8});
     for (const char16_t c : u"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00B0")
         if (c)
             glyphs.push_back({uint32_t(c), 8});
+    for (uint32_t c = 0x0401; c <= 0x0451; ++c)
+        glyphs.push_back({c, 8});
     const QString font = dir.filePath(QStringLiteral("TestBdf.bdf"));
     ASSERT_TRUE(writeTestBdf(font, QStringLiteral("TestBdf"), glyphs, 8));
     ASSERT_EQ(g_AddFontResource(font), 1);
@@ -575,7 +593,7 @@ TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
     {
         QFile settings(ProgramSettings::file());
         ASSERT_TRUE(settings.open(QIODevice::Append));
-        settings.write("\n[FontSubstitutes]\nIBM437=TestBdf\n");
+        settings.write("\n[FontSubstitutes]\nIBM437=TestBdf\nCourier New=TestBdf\n");
     }
 
     // The recipe sheet stamps the demo's recipe with the time the demo was built.
