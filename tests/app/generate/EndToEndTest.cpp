@@ -300,8 +300,9 @@ protected:
             const uint16_t list = word(fields, at + 14);
             const int kind = uint8_t(fields[at + 19]);
             const char* variables = letter == 'A' ? "amib" : letter == 'D' ? "dmib" : letter == 'S' ? "smib" : nullptr;
-            if (variables && kind != 10 && kind != 11)
+            if (variables && kind != 10 && kind != 11) {
                 EXPECT_TRUE(inside(variable, variables)) << variable;
+            }
             const char* lists = kind == 7 || kind == 15                 ? "tmib"
                                 : kind == 8 || kind == 11 || kind == 16 ? "gmib"
                                 : kind == 9                             ? "bmib"
