@@ -113,9 +113,11 @@ TEST_P(DesktopFrame, EveryCommandShownHasItsTextPromptAndToolTip)
         EXPECT_FALSE(a->toolTip().isEmpty()) << where(a).toStdString();
         EXPECT_FALSE(a->statusTip().isEmpty()) << where(a).toStdString();
     }
-    for (QAction* top : m_frame->menuBar()->actions())
-        if (top->menu() && top->isVisible())
+    for (QAction* top : m_frame->menuBar()->actions()) {
+        if (top->menu() && top->isVisible()) {
             EXPECT_FALSE(top->menu()->title().isEmpty());
+        }
+    }
     // The project tree's context menu takes the texts of these commands.
     for (int id : {32898, 32785, 34152}) {
         QAction* a = theCommandRegistry().action(id);
