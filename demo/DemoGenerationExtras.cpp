@@ -2,12 +2,10 @@
 
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
-#include "CDrawBitmap.h"
-#include "CDrawDynField.h"
 #include "CDrawRect.h"
-#include "CDrawText.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DemoPageObjects.h"
 #include "DemoSteps.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
@@ -38,13 +36,6 @@ const QHash<QString, QString>& russianPageTexts()
         {QStringLiteral("Pressure"), QStringLiteral("Давление")},
     };
     return texts;
-}
-
-QRect corners(int l, int t, int r, int b)
-{
-    QRect rect;
-    rect.setCoords(l, t, r, b);
-    return rect;
 }
 
 template <class Row>
@@ -195,60 +186,13 @@ bool fillPopupPage(CVisuDoc& doc, qint32 pageId, const Variables& v, qint32 pump
     DocumentEditor editor(&doc);
     DrawPage page(&editor);
     page.Open(5, pageId);
-    auto shape = [&](int code, QRect rect, int line, int fill, int fillChoice) {
-        auto s = std::make_unique<CDrawRect>(rect);
-        s->m_nShape = code;
-        s->SetLineColorIndex(line, false);
-        s->SetFillColorIndex(fill, false);
-        s->ApplyLineFill(fillChoice, 0, 1);
-        page.AddObject(std::move(s));
-    };
-    shape(ShapeRectangle, corners(2, 2, 236, 156), 0, 254, 1);
-    shape(ShapeLine, corners(8, 28, 228, 28), 4, 15, 0);
-    auto text = [&](const QString& words, QPoint at) {
-        auto t = std::make_unique<CDrawText>(corners(at.x(), at.y(), at.x(), at.y()), words);
-        t->m_nCharSet = 0;
-        t->SetLineColorIndex(0, false);
-        t->SetFillColorIndex(15, false);
-        t->ClearTextSelection();
-        page.AddObject(std::move(t));
-        static_cast<CDrawText*>(page.objects().last())->Remeasure(false);
-    };
-    text(QStringLiteral("Pump"), QPoint(8, 8));
-    text(QStringLiteral("Pressure"), QPoint(8, 40));
-
-    svSTAGRAF tank;
-    tank.Left = 176;
-    tank.Top = 40;
-    tank.Right = 176 + 48;
-    tank.Bottom = 40 + 64;
-    tank.BMPFile = tank.Grafic = QStringLiteral("Tank.png");
-    auto picture = std::make_unique<CDrawBitmap>(page.editorDocument());
-    picture->setView(&page);
-    picture->m_recGraf = tank;
-    picture->LoadPicture(tank);
-    picture->m_bChanged = true;
-    page.AddObject(std::move(picture));
-
+    page.AddObject(pageShape(ShapeRectangle, corners(2, 2, 236, 156), 0, 254, 1));
+    page.AddObject(pageShape(ShapeLine, corners(8, 28, 228, 28), 4, 15, 0));
+    addPageText(page, QStringLiteral("Pump"), QPoint(8, 8), 0, 0, 15);
+    addPageText(page, QStringLiteral("Pressure"), QPoint(8, 40), 0, 0, 15);
+    addPagePicture(page, QStringLiteral("Tank.png"), QRect(176, 40, 48, 64));
     auto field = [&](int kind, int display, QRect rect, char type, qint32 variable, qint32 list, int length) {
-        auto made = std::make_unique<CDrawDynField>(&editor, rect, kind);
-        made->setView(&page);
-        made->LoadFromDatabase(0);
-        made->SetFillColorIndex(15, false);
-        made->SetLineColorIndex(0, false);
-        made->InitForKind();
-        made->m_recField.MibType = quint8(type);
-        made->m_recField.MibID = variable;
-        made->m_recField.SymLstID = list;
-        if (CDrawDynField::IsValueKind(kind)) {
-            made->m_recField.Length = qint16(length);
-            made->LoadDefaultText();
-            made->FitWidthToText();
-        }
-        made->m_recField.Display = quint8(display);
-        made->CreateSubObject();
-        made->UpdateTypeText();
-        page.AddObject(std::move(made));
+        addPageField(editor, page, {kind, rect, type, variable, list, length, 15, 0, display});
     };
     field(ShapeActualValue, 2, corners(96, 40, 96, 40), 'A', v.pressure, 0, 6);
     field(ShapeActualValue, 6, corners(8, 64, 8, 64), 'S', v.batchName, 0, 16);
@@ -342,31 +286,10 @@ bool addLogHeadObjects(CVisuDoc& doc, qint32 pressure)
         return QPoint(border + column * cw, record.sectionArea(DrawPrintRecord::Head).top() + line * lh);
     };
     const QPoint from = at(0, 1), to = at(26, 1);
-    auto rule = std::make_unique<CDrawRect>(corners(from.x(), from.y(), to.x(), to.y()));
-    rule->m_nShape = ShapeLine;
-    rule->SetLineColorIndex(0, false);
-    rule->SetFillColorIndex(254, false);
-    rule->ApplyLineFill(0, 0, 1);
+    auto rule = pageShape(ShapeLine, corners(from.x(), from.y(), to.x(), to.y()), 0, 254, 0);
     rule->m_nParentId = head;
     record.AddObject(std::move(rule));
-
-    const QPoint fieldAt = at(16, 0);
-    auto field = std::make_unique<CDrawDynField>(&editor, corners(fieldAt.x(), fieldAt.y(), fieldAt.x(), fieldAt.y()),
-                                                 ShapeActualValue);
-    field->setView(&record);
-    field->LoadFromDatabase(0);
-    field->SetFillColorIndex(254, false);
-    field->SetLineColorIndex(0, false);
-    field->InitForKind();
-    field->m_recField.MibType = quint8('A');
-    field->m_recField.MibID = pressure;
-    field->m_recField.Length = 6;
-    field->m_recField.Display = 2;
-    field->LoadDefaultText();
-    field->FitWidthToText();
-    field->UpdateTypeText();
-    field->m_nParentId = head;
-    record.AddObject(std::move(field));
+    addLayoutReading(editor, record, at(16, 0), pressure, head, 2);
     return record.StorePage() == 0;
 }
 

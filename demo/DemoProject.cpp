@@ -6,14 +6,12 @@
 #include "AppContext.h"
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
-#include "CDrawBitmap.h"
 #include "CDrawDynField.h"
-#include "CDrawRect.h"
-#include "CDrawText.h"
 #include "CVisuDoc.h"
 #include "ColorTable.h"
 #include "Company.h"
 #include "Database.h"
+#include "DemoPageObjects.h"
 #include "DemoSteps.h"
 #include "CDAOColorSet.h"
 #include "RefTextModel.h"
@@ -64,36 +62,6 @@ qint32 addObject(CVisuDoc& doc, int code, Row& row)
     if (row.CommonID <= 0 || doc.GetRecordsetForType(code)->Write(row.CommonID, &row) != 0)
         return 0;
     return row.CommonID;
-}
-
-// A shape: code, corners, line and fill colour index, fill choice (0 solid, 1 none,
-// 2-7 hatches), line width.
-std::unique_ptr<CDrawRect> shape(int code, QRect corners, int line, int fill, int fillChoice, int width = 1)
-{
-    auto s = std::make_unique<CDrawRect>(corners);
-    s->m_nShape = code;
-    s->SetLineColorIndex(line, false);
-    s->SetFillColorIndex(fill, false);
-    s->ApplyLineFill(fillChoice, 0, width);
-    return s;
-}
-
-QRect corners(int l, int t, int r, int b)
-{
-    QRect rect;
-    rect.setCoords(l, t, r, b);
-    return rect;
-}
-
-void addText(DrawPage& page, const QString& text, QPoint at, int charSet, int color, int background)
-{
-    auto t = std::make_unique<CDrawText>(corners(at.x(), at.y(), at.x(), at.y()), text);
-    t->m_nCharSet = quint8(charSet);
-    t->SetLineColorIndex(color, false);
-    t->SetFillColorIndex(background, false);
-    t->ClearTextSelection();
-    page.AddObject(std::move(t));
-    static_cast<CDrawText*>(page.objects().last())->Remeasure(false);
 }
 
 // A tank of 48 x 64 pixels with its level, in the 16 colours the demo panel shows.
@@ -147,37 +115,25 @@ bool addPageObjects(CVisuDoc& doc, qint32 pageId, void (*fill)(DrawPage&))
 // The base page: a window frame and a title bar under every page built on it.
 void fillBasePage(DrawPage& page)
 {
-    page.AddObject(shape(ShapeRectangle, corners(4, 4, 316, 28), 0, 1, 0));
-    addText(page, QStringLiteral("Demo plant"), QPoint(12, 8), 1, 15, 254);
+    page.AddObject(pageShape(ShapeRectangle, corners(4, 4, 316, 28), 0, 1, 0));
+    addPageText(page, QStringLiteral("Demo plant"), QPoint(12, 8), 1, 15, 254);
 }
 
 // The start page: every shape in several colours and fills, texts in three character sets.
 void fillStartPage(DrawPage& page)
 {
-    page.AddObject(shape(ShapeRectangle, corners(16, 40, 96, 96), 0, 12, 0));
-    page.AddObject(shape(ShapeRoundRect, corners(112, 40, 200, 96), 4, 14, 3, 2));
-    page.AddObject(shape(ShapeEllipse, corners(216, 40, 304, 96), 9, 254, 0, 2));
-    page.AddObject(shape(ShapeRectangle, corners(16, 112, 96, 160), 1, 10, 2));
-    page.AddObject(shape(ShapeEllipse, corners(112, 112, 200, 160), 5, 11, 4));
-    page.AddObject(shape(ShapeRoundRect, corners(216, 112, 304, 160), 0, 13, 6));
-    page.AddObject(shape(ShapeLine, corners(16, 176, 304, 176), 4, 15, 0, 3));
-    page.AddObject(shape(ShapeLine, corners(304, 184, 16, 232), 2, 15, 0));
-    addText(page, QStringLiteral("Boiler"), QPoint(24, 56), 0, 15, 254);
-    addText(page, QStringLiteral("Pump 1"), QPoint(128, 120), 2, 0, 15);
-    addText(page, QStringLiteral("Line pressure"), QPoint(120, 200), 0, 1, 14);
-    // The tank picture at its own size.
-    svSTAGRAF tank;
-    tank.Left = 256;
-    tank.Top = 168;
-    tank.Right = 256 + 48;
-    tank.Bottom = 168 + 64;
-    tank.BMPFile = tank.Grafic = QStringLiteral("Tank.png");
-    auto picture = std::make_unique<CDrawBitmap>(page.editorDocument());
-    picture->setView(&page);
-    picture->m_recGraf = tank;
-    picture->LoadPicture(tank);
-    picture->m_bChanged = true;
-    page.AddObject(std::move(picture));
+    page.AddObject(pageShape(ShapeRectangle, corners(16, 40, 96, 96), 0, 12, 0));
+    page.AddObject(pageShape(ShapeRoundRect, corners(112, 40, 200, 96), 4, 14, 3, 2));
+    page.AddObject(pageShape(ShapeEllipse, corners(216, 40, 304, 96), 9, 254, 0, 2));
+    page.AddObject(pageShape(ShapeRectangle, corners(16, 112, 96, 160), 1, 10, 2));
+    page.AddObject(pageShape(ShapeEllipse, corners(112, 112, 200, 160), 5, 11, 4));
+    page.AddObject(pageShape(ShapeRoundRect, corners(216, 112, 304, 160), 0, 13, 6));
+    page.AddObject(pageShape(ShapeLine, corners(16, 176, 304, 176), 4, 15, 0, 3));
+    page.AddObject(pageShape(ShapeLine, corners(304, 184, 16, 232), 2, 15, 0));
+    addPageText(page, QStringLiteral("Boiler"), QPoint(24, 56), 0, 15, 254);
+    addPageText(page, QStringLiteral("Pump 1"), QPoint(128, 120), 2, 0, 15);
+    addPageText(page, QStringLiteral("Line pressure"), QPoint(120, 200), 0, 1, 14);
+    addPagePicture(page, QStringLiteral("Tank.png"), QRect(256, 168, 48, 64));
 }
 
 // The start page's dynamic fields: the readings as value fields, the level as a bar, the
@@ -188,23 +144,7 @@ bool addStartPageFields(CVisuDoc& doc, const DemoProjectIds& ids)
     DrawPage page(&editor);
     page.Open(5, ids.startPage);
     auto field = [&](int kind, QRect rect, char type, qint32 variable, qint32 list, int length, int fill, int line) {
-        auto made = std::make_unique<CDrawDynField>(&editor, rect, kind);
-        made->setView(&page);
-        made->LoadFromDatabase(0);
-        made->SetFillColorIndex(fill, false);
-        made->SetLineColorIndex(line, false);
-        made->InitForKind();
-        made->m_recField.MibType = quint8(type);
-        made->m_recField.MibID = variable;
-        made->m_recField.SymLstID = list;
-        if (CDrawDynField::IsValueKind(kind)) {
-            made->m_recField.Length = qint16(length);
-            made->LoadDefaultText();
-            made->FitWidthToText();
-        }
-        made->CreateSubObject();
-        made->UpdateTypeText();
-        page.AddObject(std::move(made));
+        addPageField(editor, page, {kind, rect, type, variable, list, length, fill, line});
     };
     field(ShapeSetValue, corners(24, 72, 24, 72), 'A', ids.temperature, 0, 5, 15, 0);
     field(ShapeActualValue, corners(120, 216, 120, 216), 'A', ids.pressure, 0, 6, 14, 1);
@@ -271,7 +211,7 @@ bool addProtocolObjects(CVisuDoc& doc, const DemoProjectIds& ids)
         return QPoint(border + column * cw, record.sectionArea(section).top() + line * lh);
     };
     auto text = [&](int section, const QString& words, int column, int line) {
-        addText(record, words, at(section, column, line), 0, 0, 254);
+        addPageText(record, words, at(section, column, line), 0, 0, 254);
         record.objects().last()->m_nParentId = record.sectionPage(section).CommonID;
     };
     text(DrawPrintRecord::Head, QStringLiteral("Boiler log"), 0, 0);
@@ -279,21 +219,7 @@ bool addProtocolObjects(CVisuDoc& doc, const DemoProjectIds& ids)
     text(DrawPrintRecord::Table, QStringLiteral("Started"), 0, 0);
     text(DrawPrintRecord::Feet, QStringLiteral("End of log"), 0, 0);
     const QPoint fieldAt = at(DrawPrintRecord::Table, 16, 0);
-    auto field = std::make_unique<CDrawDynField>(&editor, corners(fieldAt.x(), fieldAt.y(), fieldAt.x(), fieldAt.y()),
-                                                 ShapeActualValue);
-    field->setView(&record);
-    field->LoadFromDatabase(0);
-    field->SetFillColorIndex(254, false);
-    field->SetLineColorIndex(0, false);
-    field->InitForKind();
-    field->m_recField.MibType = quint8('A');
-    field->m_recField.MibID = ids.temperature;
-    field->m_recField.Length = 6;
-    field->LoadDefaultText();
-    field->FitWidthToText();
-    field->UpdateTypeText();
-    field->m_nParentId = record.sectionPage(DrawPrintRecord::Table).CommonID;
-    record.AddObject(std::move(field));
+    addLayoutReading(editor, record, fieldAt, ids.temperature, record.sectionPage(DrawPrintRecord::Table).CommonID);
     return record.StorePage() == 0;
 }
 
