@@ -62,9 +62,13 @@ function(vistrel_test_precompiled_headers name)
   endif()
 endfunction()
 
-# Called once every test folder is read: makes the test binaries. Each binary's tests are
-# discovered for CTest one by one, and the binary also runs whole once (label "whole"), so
-# that no test leaves a global behind that breaks another in the same process.
+# Called once every test folder is read: makes the test binaries. Each binary runs whole once
+# (label "whole"), so that no test leaves a global behind that breaks another in the same
+# process, and its tests are discovered for CTest one by one, under their own names and labels.
+# A test run does not run each test twice: tests/common/TestResult.cpp wraps the binary (as its
+# emulator, which the discovery puts in front of each test), and a single test answers the
+# result of the whole run that CTest ran before it; without one (ctest -R, or the whole run
+# crashed) it runs alone, as it does everywhere with VISTREL_TEST_ALONE=1.
 function(vistrel_finish_tests)
   get_property(binaries GLOBAL PROPERTY VISTREL_TEST_BINARIES)
   if(NOT binaries)
@@ -82,24 +86,31 @@ function(vistrel_finish_tests)
     add_executable(${binary} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
     target_compile_options(${binary} PRIVATE ${VISTREL_TEST_OPTIMIZE})
     add_dependencies(tests ${binary})
+    add_dependencies(${binary} test_result)
     target_link_libraries(${binary} PRIVATE ${parts} vistrel_test_common GTest::gtest GTest::gmock)
+    set_target_properties(${binary} PROPERTIES CROSSCOMPILING_EMULATOR $<TARGET_FILE:test_result>)
     gtest_discover_tests(${binary}
       TEST_LIST ${binary}_TESTS
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 60)
-    vistrel_label_tests(${binary}_TESTS "${labels}")
-    add_test(NAME ${binary}.whole COMMAND ${binary})
+    vistrel_label_tests(${binary}_TESTS "${labels}" ${binary}.whole)
+    add_test(NAME ${binary}.whole COMMAND test_result --whole $<TARGET_FILE:${binary}>)
     set_tests_properties(${binary}.whole PROPERTIES
-      LABELS "${labels};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      LABELS "${labels};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST 100)
   endforeach()
 endfunction()
 
 # The discovery flattens a list given in PROPERTIES ("serial;slow" would set a property
-# named slow), so the labels go on once the tests are known.
+# named slow), so the labels go on once the tests are known; so does the order (optional third
+# argument): each test after its binary's whole run, whose result it answers.
 function(vistrel_label_tests test_list labels)
+  set(order "")
+  if(ARGC GREATER 2)
+    set(order " DEPENDS ${ARGV2}")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${test_list}_labels.cmake)
   file(WRITE ${script}
-    "if(${test_list})\n  set_tests_properties(\${${test_list}} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    "if(${test_list})\n  set_tests_properties(\${${test_list}} PROPERTIES LABELS \"${labels}\"${order})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
