@@ -1,0 +1,58 @@
+# Qt's moc runs only for the targets that have something to run it on. CMAKE_AUTOMOC gives every
+# target an autogen step and a moc collection to compile, though most targets (nearly every test
+# library among them) declare no Qt object: a cold build paid for a few hundred steps that make
+# nothing. A target keeps AUTOMOC where one of its files, or the header of the same name beside a
+# source (the files AUTOMOC itself reads), declares one or includes a moc output.
+set(VISTREL_MOC_NEEDED
+  "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include [\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+
+function(vistrel_target_needs_moc target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<")
+      # A generated list: moc stays, as it cannot be read now.
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    if(path MATCHES "_autogen/")
+      continue()
+    endif()
+    set(files ${path})
+    if(path MATCHES "^(.*)\\.(cpp|cxx|cc)$")
+      foreach(suffix .h .hpp .hxx .hh _p.h)
+        list(APPEND files ${CMAKE_MATCH_1}${suffix})
+      endforeach()
+    elseif(NOT EXISTS ${path})
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    foreach(file IN LISTS files)
+      if(EXISTS ${file} AND NOT IS_DIRECTORY ${file})
+        file(STRINGS ${file} found REGEX "${VISTREL_MOC_NEEDED}" LIMIT_COUNT 1)
+        if(found)
+          set(${out} TRUE PARENT_SCOPE)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Switches AUTOMOC off for every target below the source folder that needs no moc.
+function(vistrel_automoc_where_needed)
+  vistrel_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    vistrel_target_needs_moc(${target} needed)
+    if(NOT needed)
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+endfunction()
