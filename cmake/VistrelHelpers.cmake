@@ -310,6 +310,8 @@ function(vistrel_test_merge_parts binary parts_var)
     endif()
     set(joined ${binary}_objects_${g})
     add_library(${joined} OBJECT ${paths_${g}})
+    # Tests stay out of "all", as their folders do.
+    set_target_properties(${joined} PROPERTIES EXCLUDE_FROM_ALL ON)
     foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES
         INTERFACE_LINK_LIBRARIES MANUALLY_ADDED_DEPENDENCIES)
       set(${property} "")
