@@ -8,6 +8,7 @@
 #include "DownloadSettingsModel.h"
 #include "InstallTransferCommands.h"
 #include "ModalDialogs.h"
+#include "ProgramGlobals.h"
 #include "ProjectDownload.h"
 #include "TestApplication.h"
 #include "TransferServices.h"
@@ -35,6 +36,8 @@ protected:
         SetModalRunner(nullptr);
         transferThreads() = TransferThreads();
         transferServices() = TransferServices();
+        // The download command takes the project's password-dialog flag into the global.
+        g_bDisplayPasswordDlg = 0;
         document.reset();
         DocumentFixture::TearDown();
     }
