@@ -98,7 +98,7 @@ function(vistrel_finish_tests)
     vistrel_label_tests(${binary}_TESTS "${labels}" ${binary}.whole)
     add_test(NAME ${binary}.whole COMMAND test_result --whole $<TARGET_FILE:${binary}>)
     set_tests_properties(${binary}.whole PROPERTIES
-      LABELS "${labels};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST 100)
+      LABELS "${labels};whole" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
 
