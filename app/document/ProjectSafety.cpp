@@ -56,7 +56,12 @@ int removeStaleIn(const QString& folder, const QString& fileName, bool withNewPr
         QRegularExpressionMatch match = copyName.match(name);
         if (!match.hasMatch() && withNewProjects)
             match = buildName.match(name);
-        if (!match.hasMatch() || !namesFile(match.captured(1), fileName))
+        if (!match.hasMatch())
+            continue;
+        // The copy of a file a New keeps aside (".<name>.old-<8 hex>") stands for that file.
+        static const QRegularExpression keptName(QStringLiteral("^\\.(.+)\\.old-[0-9a-f]{8}$"));
+        const QRegularExpressionMatch kept = keptName.match(match.captured(1));
+        if (!namesFile(kept.hasMatch() ? kept.captured(1) : match.captured(1), fileName))
             continue;
         // A journal goes with its copy; a copy someone still writes stays.
         const QString path = dir.filePath(name);

@@ -43,17 +43,6 @@ protected:
     }
 };
 
-QString commentOf(const QString& database)
-{
-    dao::Error error;
-    auto db = dao::Database::open(database, &error, dao::Database::Access::ReadOnly);
-    if (!db)
-        return QStringLiteral("<%1>").arg(error.message);
-    CDaoUserRecordset info(VCOMMON_Def, db.get());
-    svCommon common;
-    return info.Read(-2, &common) == 0 ? common.Comment : QStringLiteral("<unread>");
-}
-
 // Hidden files, and libzip's "<name>.zip.XXXXXX", below a folder.
 QStringList leftOversBelow(const QString& folder)
 {
@@ -215,7 +204,9 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         }
         while (clock.elapsed() < delay && child.state() != QProcess::NotRunning)
             child.waitForFinished(1);
-        ::kill(pid_t(child.processId()), SIGKILL);
+        // A child that ended has no id any more: kill(0) would hit this process's group.
+        if (const qint64 pid = child.processId(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
         child.waitForFinished();
         return QFileInfo::exists(markers + QStringLiteral("/done"));
     };
@@ -290,7 +281,7 @@ TEST_F(KillLoop, DISABLED_RandomKills)
     for (Operation& op : operations) {
         qint64 took = 0;
         run(op, path(QStringLiteral("calibrate")), -1, &took);
-        op.window = std::max<qint64>(took, 5) * 5 / 4;
+        op.window = std::max<qint64>(took, 5);
     }
     for (int i = 0; i < kills; ++i) {
         Operation& op = operations[i % std::size(operations)];

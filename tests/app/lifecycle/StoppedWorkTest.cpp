@@ -101,7 +101,8 @@ protected:
         safetychild::start(child, QStringLiteral("StoppedWorkChild.DISABLED_") + QLatin1String(childCase), env, false);
         ASSERT_TRUE(safetychild::waitForMarker(child, markers + QStringLiteral("/ready"), 120000))
             << child.readAll().toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
+        if (const qint64 pid = child.processId(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
         child.waitForFinished();
     }
     int errorBoxes() const
@@ -231,8 +232,9 @@ TEST_F(StoppedWork, ANewProjectStoppedHalfwayOffersThePreviousProjectBack)
         ASSERT_TRUE(doc->OnOpenDocument(plant)) << str(trace());
         EXPECT_EQ(promptsWith(textAfterInsert(TextBringBackPrevious)), 1) << str(trace());
         EXPECT_EQ(doc->projectInfo().Comment == QStringLiteral("saved before the new one"), c.previousBack);
-        if (c.previousBack)
+        if (c.previousBack) {
             EXPECT_EQ(fileBytes(ini), savedIni);
+        }
         prompts.clear();
         if (doc->IsModified())
             prompts.answer(Answer::No);
@@ -245,8 +247,9 @@ TEST_F(StoppedWork, ANewProjectStoppedHalfwayOffersThePreviousProjectBack)
         EXPECT_EQ(prompts.prompts().size(), 0) << str(trace());
         doc->CloseProject();
         doc.reset();
-        if (c.previousBack)
+        if (c.previousBack) {
             EXPECT_EQ(comment(plant), QStringLiteral("saved before the new one"));
+        }
     }
 }
 
@@ -388,10 +391,11 @@ TEST_F(StoppedWork, SaveAsAndArchiveImportRefuseAProjectAnotherProgramHolds)
     EXPECT_EQ(fileBytes(plant), held);
 
     prompts.clear();
-    EXPECT_EQ(unpackProjectArchive({archive}, {}, nullptr), UnpackStatus::Failed);
+    EXPECT_EQ(unpackProjectArchive({archive, QString(), false}, {}, nullptr), UnpackStatus::Failed);
     EXPECT_EQ(promptsWith(textAfterInsert(TextHeldElsewhere)), 1) << str(trace());
     EXPECT_EQ(fileBytes(plant), held);
-    ::kill(pid_t(holder.processId()), SIGKILL);
+    if (const qint64 pid = holder.processId(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
     holder.waitForFinished();
     doc->CloseProject();
 }
@@ -480,6 +484,7 @@ TEST_F(StoppedWork, TheNextOpenRemovesWhatStoppedProgramsLeftButNotWhatIsInWork)
         QStringLiteral("..Plant.mdb.new-0123abcd.new-89abcdef"),
         QStringLiteral("..Plant.mdb.new-0123abcd.new-89abcdef-journal"),
         QStringLiteral(".Plant.zip.0123456789ab.tmp"),
+        QStringLiteral("Plant/..Project.ini.old-0123abcd.0123456789ab.tmp"),
         QStringLiteral(".Plant.mdb.unpacking"),
         QStringLiteral("Plant/.Symbol_1.mdb.unpacking"),
         QStringLiteral("Plant/Grafic/.pump.bmp.unpacking"),
