@@ -137,8 +137,12 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
     const QString projectFolder = target + archive.completeBaseName() + u'/';
     const QString nestedArchive = nested ? QString() : findCaseBlind(projectFolder, NestedArchiveName);
     if (!nestedArchive.isEmpty()) {
-        restored = restoreLongNames(nestedArchive, target, result) + extracted - 1;
+        const int placed = restoreLongNames(nestedArchive, target, result);
         removeFile(nestedArchive);
+        // Its failure was said; the unpack failed with it.
+        if (placed < 0)
+            return UnpackStatus::Failed;
+        restored = placed + extracted - 1;
     }
     result->restored = restored;
     sinks.step(100, archive.fileName() + u' ' + loadText(TextUnpacked));
@@ -162,7 +166,8 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
 }
 
 // The nested archive unpacks into a working folder; each numbered file goes to the place
-// its list names, inside the base folder. Returns the number of files put in place.
+// its list names, inside the base folder. Returns the number of files put in place, -1
+// when the nested archive could not be unpacked (said).
 int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& baseFolder, ProjectUnpackResult* result)
 {
     CTempFolder work;
@@ -170,7 +175,10 @@ int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& base
         return 0;
     Unpacker inner{sinks, true};
     ProjectUnpackResult innerResult;
-    if (inner.run({nestedArchive, work.GetFolder(), true}, &innerResult) != UnpackStatus::Unpacked)
+    const UnpackStatus status = inner.run({nestedArchive, work.GetFolder(), true}, &innerResult);
+    if (status == UnpackStatus::Failed)
+        return -1;
+    if (status != UnpackStatus::Unpacked)
         return 0;
     result->refused += innerResult.refused;
     result->skipped += innerResult.skipped;
