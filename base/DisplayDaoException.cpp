@@ -21,6 +21,7 @@ constexpr unsigned kTextEngineIo = 53846;
 constexpr unsigned kTextEngineCantOpen = 53847;
 constexpr unsigned kTextEngineCorrupt = 53848;
 constexpr unsigned kTextEngineOther = 53849;
+constexpr unsigned kTextFileReplaced = 53884;
 
 QString numbered(unsigned id, const dao::Error& error)
 {
@@ -32,6 +33,9 @@ QString numbered(unsigned id, const dao::Error& error)
 // The engine's errors by their class; its own English text follows as the detail.
 unsigned engineTextId(int code)
 {
+    // Not write protection: another program put its own file in this one's place.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return kTextFileReplaced;
     switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

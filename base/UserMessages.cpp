@@ -1,5 +1,6 @@
 #include "UserMessages.h"
 
+#include "FileErrorText.h"
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "ProgramGlobals.h"
@@ -66,6 +67,8 @@ QString applicationTitle()
 }
 
 }  // namespace
+
+QString FileErrorText(int code) { return fileErrorText(code); }
 
 void setErrorHelp(std::function<void(long)> openHelp) { g_openHelp = std::move(openHelp); }
 

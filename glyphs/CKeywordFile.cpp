@@ -285,6 +285,43 @@ void clearFoundFlag(const sKeywordEntry& section)
 
 CKeywordFile::CKeywordFile() = default;
 
+int CKeywordFile::BeginIndexedRead(const QString& path, const QString& extName)
+{
+    EndIndexedRead();
+    QFile file(KeywordFileName(path, extName));
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadCannotOpen;
+    if (file.size() > MaxFileSize)
+        return ReadTooLarge;
+    m_indexedText = normalizeLineEnds(file.readAll());
+    KeywordTokenizer tokenizer(m_indexedText, m_maxValueLength);
+    for (KeywordLine l = tokenizer.next(); l.kind != KeywordLine::End; l = tokenizer.next()) {
+        // A read from the top stops here: nothing after it is ever read.
+        if (l.kind == KeywordLine::TooLong) {
+            m_stop = {l.start, l.line};
+            m_hasStop = true;
+            break;
+        }
+        if (l.kind == KeywordLine::Section) {
+            QByteArray name = l.section;
+            for (char& c : name)
+                c = upper(c);
+            if (!m_firstHeader.contains(name))
+                m_firstHeader.insert(name, {l.start, l.line});
+        }
+    }
+    m_indexed = true;
+    return ReadOk;
+}
+
+void CKeywordFile::EndIndexedRead()
+{
+    m_indexed = false;
+    m_indexedText.clear();
+    m_firstHeader.clear();
+    m_hasStop = false;
+}
+
 void CKeywordFile::closeKept()
 {
     m_keptOpen = false;
@@ -314,10 +351,30 @@ int CKeywordFile::ReadKeywordConfig(const QString& path, const QString& extName,
     qsizetype start = 0;
     int startLine = 1;
     QByteArray startSection;
-    if (!m_keptOpen) {
+    if (m_indexed && !m_keptOpen && table[0].state != KeywordState::KeepOpen) {
+        // The first header of the table's sections; none: where a read from the top stops.
+        ownText = m_indexedText;
+        bool found = false;
+        for (const sKeywordEntry* e = table; !isEnd(*e); ++e) {
+            if (e->kind != Section || e->state == KeywordState::Skip)
+                continue;
+            const auto it = m_firstHeader.constFind(upperName(e->key));
+            if (it != m_firstHeader.constEnd() && (!found || it->position < start)) {
+                start = it->position;
+                startLine = it->line;
+                found = true;
+            }
+        }
+        if (!found) {
+            start = m_hasStop ? m_stop.position : ownText.size();
+            startLine = m_hasStop ? m_stop.line : 1;
+        }
+    } else if (!m_keptOpen) {
         QFile file(KeywordFileName(path, extName));
         if (!file.open(QIODevice::ReadOnly))
             return finish(ReadCannotOpen, 1);
+        if (file.size() > MaxFileSize)
+            return finish(ReadTooLarge, 1);
         ownText = normalizeLineEnds(file.readAll());
         if (table[0].state == KeywordState::KeepOpen) {
             m_keptOpen = true;

@@ -26,6 +26,7 @@ const QString FontExtension = QStringLiteral("ZZZ");
 // Texts: progress while writing and reading a character, and the read failures.
 constexpr unsigned TextWritingChar = 61547;
 constexpr unsigned TextReadingChar = 61548;
+constexpr unsigned TextTooLarge = 53889;
 constexpr unsigned TextCannotOpen = 61600;
 constexpr unsigned TextBadHeader = 61601;
 
@@ -85,6 +86,15 @@ int CPanelFont::ReadPanelFont(const QString& path)
         {"SUBLENGTH", KeywordKind::Int, KeywordState::Read, &subLength, nullptr},
         {},
     };
+    // The file is read once; each of the 225 sections is then found without a scan from the top.
+    m_lastReadLine = 1;
+    m_lastReadResult = m_keywordFile.BeginIndexedRead(fileName, FontExtension);
+    if (m_lastReadResult != CKeywordFile::ReadOk)
+        return 0;
+    struct EndRead {
+        CKeywordFile& file;
+        ~EndRead() { file.EndIndexedRead(); }
+    } endRead{m_keywordFile};
     int line = 1;
     m_lastReadResult = m_keywordFile.ReadKeywordConfig(fileName, FontExtension, header, &line);
     m_lastReadLine = line;
@@ -257,5 +267,9 @@ QString CPanelFont::ReadErrorText() const
     const QString file = QDir::toNativeSeparators(KeywordFileName(m_path, FontExtension));
     if (m_lastReadResult == CKeywordFile::ReadCannotOpen)
         return formatMessage(loadText(TextCannotOpen), {file});
+    if (m_lastReadResult == CKeywordFile::ReadTooLarge)
+        return formatMessage(loadText(TextTooLarge),
+                             {file, long(QFileInfo(KeywordFileName(m_path, FontExtension)).size() >> 20),
+                              long(CKeywordFile::MaxFileSize >> 20)});
     return formatMessage(loadText(TextBadHeader), {file, m_lastReadLine, m_lastReadResult});
 }

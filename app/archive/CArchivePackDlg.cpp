@@ -144,6 +144,7 @@ ProjectPackJob CArchivePackDlg::job() const
     if (CDeviceDll* device = m_pDoc->currentDevice())
         job.deviceFolder = device->GetDeviceFolder();
     job.targetFolder = QDir::fromNativeSeparators(folder());
+    job.leaveOut = {m_pDoc->GetBackupPath(), m_pDoc->GetBackupIniPath()};
     return job;
 }
 

@@ -8,6 +8,7 @@
 #include "PathConfinement.h"
 #include "PathJoin.h"
 #include "PrivateProfile.h"
+#include "ProjectSafety.h"
 #include "TempFolder.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -126,6 +127,15 @@ void collect(const QString& folder, const QString& prefix, const std::function<b
     }
 }
 
+// What a stopped program left in a project folder: copies in the making, files an unpack
+// was writing, a replaced project's kept files.
+bool isLeftOver(const QString& fileName)
+{
+    static const QRegularExpression leftOver(
+        QStringLiteral("^\\..+(\\.[0-9a-f]{12}\\.tmp(-journal)?|\\.unpacking|\\.old-[0-9a-f]{8})$"));
+    return leftOver.match(fileName).hasMatch();
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -239,7 +249,15 @@ PackStatus packProjectArchive(const ProjectPackJob& job, const ArchiveSinks& sin
                     entries.append(entry);
         }
     } else {
-        collect(projectFolder, prefix, [](const QString&) { return true; }, &entries);
+        // The session's backups and what stopped programs left are no part of the project.
+        collect(projectFolder, prefix,
+                [&](const QString& relative) {
+                    return !isLeftOver(QFileInfo(relative).fileName()) &&
+                           std::none_of(job.leaveOut.begin(), job.leaveOut.end(), [&](const QString& file) {
+                               return !file.isEmpty() && QFileInfo(file) == QFileInfo(projectFolder + relative);
+                           });
+                },
+                &entries);
         // The upload password stays in the project folder; the archive's copy has none.
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (entries[i].stored.compare(prefix + QStringLiteral("Driver.cfg"), Qt::CaseInsensitive) != 0)
@@ -294,11 +312,20 @@ PackStatus packProjectArchive(const ProjectPackJob& job, const ArchiveSinks& sin
         kept.append({nestedPath, prefix + NestedArchiveName});
     }
 
-    // A second try, as a write can fail once on a busy disk; no partial archive stays.
+    // Written in the working folder and put in place in one step: a pack that stops
+    // leaves the previous archive whole and nothing beside it. A second try, as a write
+    // can fail once on a busy disk.
     QString error;
-    if (!writeArchive(archivePath, kept, sinks, &error) && !writeArchive(archivePath, kept, sinks, &error)) {
+    const QString written = work.GetFolder() + u'/' + QFileInfo(archivePath).fileName();
+    if (!writeArchive(written, kept, sinks, &error) && !writeArchive(written, kept, sinks, &error)) {
         sinks.report(formatMessage(loadText(TextNotWritten), {FormatArg(QDir::toNativeSeparators(archivePath)),
                                                               FormatArg(error)}),
+                     OutError);
+        return PackStatus::Failed;
+    }
+    if (const int code = ReplaceFileWith(written, archivePath)) {
+        sinks.report(formatMessage(loadText(TextNotWritten), {FormatArg(QDir::toNativeSeparators(archivePath)),
+                                                              FormatArg(qt_error_string(code))}),
                      OutError);
         return PackStatus::Failed;
     }

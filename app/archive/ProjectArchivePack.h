@@ -25,6 +25,7 @@ struct ProjectPackJob {
     QStringList pictures;     // picture names of the project, relative to the picture sub-folder
     QString deviceFolder;     // the device's sub-folder of the program folder (driver files)
     QString targetFolder;     // interactive: where the archive goes
+    QStringList leaveOut;     // files of the open session (its backups): never packed
 };
 
 struct ProjectPackResult {

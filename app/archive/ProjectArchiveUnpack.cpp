@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "PathConfinement.h"
+#include "ProjectSafety.h"
 #include "TempFolder.h"
 #include "UserMessages.h"
 #include "ZipReader.h"
@@ -25,9 +26,10 @@ constexpr unsigned TextOutside = 80802;
 constexpr unsigned TextSymlink = 80803;
 constexpr unsigned TextNotRead = 80805;
 constexpr unsigned TextNoFiles = 80806;
-constexpr unsigned TextEntryFailed = 80807;
 constexpr unsigned TextNotCopied = 80809;
 constexpr unsigned TextNoPlace = 80821;
+constexpr unsigned TextHeldElsewhere = 53840;
+constexpr unsigned TextStopped = 53888;
 
 QString message(unsigned id, std::initializer_list<FormatArg> args) { return formatMessage(loadText(id), args); }
 
@@ -98,6 +100,14 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
             sinks.report(message(TextNoFiles, {FormatArg(QDir::toNativeSeparators(job.archivePath))}), OutError);
         return UnpackStatus::Cancelled;
     }
+    // A project another program holds is never replaced under it: its edits would go nowhere.
+    if (!nested) {
+        const QString database = resolveCaseBlind(target, archive.completeBaseName() + QStringLiteral(".mdb"));
+        if (!database.isEmpty() && HeldByAnotherProgram(database)) {
+            DisplayUserMessage(TextHeldElsewhere, CaptionWarning, 0, QDir::toNativeSeparators(database));
+            return UnpackStatus::Failed;
+        }
+    }
     if (!job.noReplaceQuestion) {
         const auto first = std::find_if(wanted.begin(), wanted.end(), [](const ZipEntry& e) { return !e.isDirectory; });
         if (!TestFileReplace(paths[first - wanted.begin()]))
@@ -110,10 +120,13 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         const ZipEntry& entry = wanted[i];
         sinks.step(int(done * 100 / total), entry.name);
-        // A file stored where a folder of the same name came first, or the like.
+        // A full disk, or a file stored where a folder of the same name came first: one
+        // message, and the unpack stops there (every later entry would fail the same way).
         if (!zip.extract(entry, paths[i], &error, [&](quint64 bytes) { done += bytes; })) {
-            sinks.report(message(TextEntryFailed, {FormatArg(entry.name), FormatArg(error)}), OutError);
-            continue;
+            zip.close();
+            DisplayUserMessage(TextStopped, CaptionError, 0, QDir::toNativeSeparators(job.archivePath),
+                               QDir::toNativeSeparators(paths[i]), error);
+            return UnpackStatus::Failed;
         }
         if (!entry.isDirectory)
             ++extracted;
@@ -124,8 +137,12 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
     const QString projectFolder = target + archive.completeBaseName() + u'/';
     const QString nestedArchive = nested ? QString() : findCaseBlind(projectFolder, NestedArchiveName);
     if (!nestedArchive.isEmpty()) {
-        restored = restoreLongNames(nestedArchive, target, result) + extracted - 1;
+        const int placed = restoreLongNames(nestedArchive, target, result);
         removeFile(nestedArchive);
+        // Its failure was said; the unpack failed with it.
+        if (placed < 0)
+            return UnpackStatus::Failed;
+        restored = placed + extracted - 1;
     }
     result->restored = restored;
     sinks.step(100, archive.fileName() + u' ' + loadText(TextUnpacked));
@@ -139,14 +156,18 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
         else
             sinks.report(summary, OutNormal);
         const QString database = findCaseBlind(target, archive.completeBaseName() + QStringLiteral(".mdb"));
-        if (!database.isEmpty() && QFileInfo(database).isFile())
+        if (!database.isEmpty() && QFileInfo(database).isFile()) {
             result->databasePath = database;
+            // The unpacked project does not go back to what a stopped session left.
+            RemoveLeftBackups(database);
+        }
     }
     return UnpackStatus::Unpacked;
 }
 
 // The nested archive unpacks into a working folder; each numbered file goes to the place
-// its list names, inside the base folder. Returns the number of files put in place.
+// its list names, inside the base folder. Returns the number of files put in place, -1
+// when the nested archive could not be unpacked (said).
 int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& baseFolder, ProjectUnpackResult* result)
 {
     CTempFolder work;
@@ -154,7 +175,10 @@ int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& base
         return 0;
     Unpacker inner{sinks, true};
     ProjectUnpackResult innerResult;
-    if (inner.run({nestedArchive, work.GetFolder(), true}, &innerResult) != UnpackStatus::Unpacked)
+    const UnpackStatus status = inner.run({nestedArchive, work.GetFolder(), true}, &innerResult);
+    if (status == UnpackStatus::Failed)
+        return -1;
+    if (status != UnpackStatus::Unpacked)
         return 0;
     result->refused += innerResult.refused;
     result->skipped += innerResult.skipped;

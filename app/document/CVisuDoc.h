@@ -128,10 +128,16 @@ public:
     int CloseProject();
     int CloseByApplication();
     bool SaveModified() override;
-    // Backup copies of the database and Project.ini; RestoreBackup puts them back (false
-    // when there is no valid backup to restore).
+    // Backup copies of the database and Project.ini; RestoreBackup puts them back.
+    enum class Restore {
+        Done,
+        NoBackup,     // no valid backup (said): the changes stay
+        NotPossible,  // the copies could not be made (said): nothing changed, the project still open
+        Failed,       // failed after the database was let go (said): the backup must stay
+        Replaced,     // another program replaced the file (said): it is left as it is
+    };
     void MakeBackup(int flag = 0);
-    bool RestoreBackup();
+    Restore RestoreBackup();
     bool isBackupValid() const { return m_bBackupValid; }
     void TidyUpOlderProject();
     void RepairBarGraphFields();
@@ -445,7 +451,7 @@ private:
     bool bindOpenedDevice(bool converting, bool* chooseTarget);
     bool completeConversion();
     bool chooseTargetAgain();
-    void writeProjectIni();
+    bool writeProjectIni();
     int saveAs();
     bool createNewProject(const QString& path);
     void failOpen();

@@ -18,6 +18,8 @@
 #include "OutText.h"
 #include "ProgramGlobals.h"
 #include "ProjectNames.h"
+#include "ProjectSafety.h"
+#include "ReplacedProject.h"
 #include "TargetSystemChoice.h"
 #include "TempFolder.h"
 #include "TransferServices.h"
@@ -32,6 +34,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -64,21 +67,36 @@ bool renameFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// True when another program holds the database (it writes into it at this moment or
-// keeps it open for writing).
-bool heldByAnotherProgram(const QString& path)
+// Keeps the project at path whole under kept names before a new one takes its place: the
+// database as a second name of the same file (so the path never stands empty), a copy of
+// Project.ini (the new project writes into the same folder), the backups moved aside (they
+// are the previous project's). The database first: without it nothing counts as kept.
+// 0 done, else the errno value, with nothing kept.
+int keepPreviousProject(const QString& path, const QStringList& backups, ReplacedProject* kept)
 {
-    dao::Error error;
-    auto probe = dao::Database::open(path, &error);
-    if (probe && probe->hold(&error))
-        return false;
-    return error.kind == dao::ErrorKind::HeldElsewhere;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString tag = NewReplacementTag();
+    const QString keptDatabase = KeptName(path, tag);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(keptDatabase).constData()) != 0) {
+        if (const int code = ReplaceFileWith(path, keptDatabase))
+            return code;
+    }
+    kept->database = keptDatabase;
+    kept->kept.append({keptDatabase, path});
+    const QFileInfo info(path);
+    const QString ini = findCaseBlind(info.absolutePath() + u'/' + info.completeBaseName(), QStringLiteral("Project.ini"));
+    if (!ini.isEmpty()) {
+        if (const int code = ReplaceFileWith(ini, KeptName(ini, tag))) {
+            DropReplacedProject(*kept);
+            *kept = ReplacedProject();
+            return code;
+        }
+        kept->kept.append({KeptName(ini, tag), ini});
+    }
+    for (const QString& backup : backups) {
+        if (QFileInfo::exists(backup) && renameFile(backup, KeptName(backup, tag)))
+            kept->kept.append({KeptName(backup, tag), backup});
+    }
+    return 0;
 }
 
 }  // namespace
@@ -118,7 +136,7 @@ bool CVisuDoc::OnNewDocument()
 
     // An open project is never replaced, an existing one only when the engineer says so.
     if ((lifecycleShell().isProjectOpen && lifecycleShell().isProjectOpen(path, this))
-        || (QFileInfo::exists(path) && heldByAnotherProgram(path))) {
+        || (QFileInfo::exists(path) && HeldByAnotherProgram(path))) {
         DisplayUserMessage(TextProjectIsOpen, CaptionWarning, 0, QDir::toNativeSeparators(path));
         RestorePreviousActiveDocument(false);
         return false;
@@ -184,69 +202,54 @@ bool CVisuDoc::createNewProject(const QString& path)
         return false;
     }
 
-    // The complete database takes the target's place; an old project there is kept aside
-    // until the new one is loaded and saved, and comes back when any step fails.
+    // The complete database takes the target's place in one rename. The previous project
+    // stays whole under kept names until the new one is saved: a failure puts it back, and
+    // when the program stops before, the next open of the path offers it back.
     info.Close();
     CloseDatabase();
-    QString aside;
-    const QString oldFolder = QFileInfo(path).absolutePath() + u'/' + QFileInfo(path).completeBaseName() + u'/';
-    const QString oldIni = findCaseBlind(oldFolder, QStringLiteral("Project.ini"));
-    const QByteArray oldIniBytes = oldIni.isEmpty() ? QByteArray() : fileBytes(oldIni);
-    const bool folderExisted = QFileInfo(oldFolder).isDir();
-    // Backups the old project left are its own; only those this job makes go on failure.
-    const QString backupName = QFileInfo(path).absolutePath() + u'/' + g_strBackupPrefix + QFileInfo(path).fileName();
-    const QString backupIniName = oldFolder + g_strBackupPrefix + QStringLiteral("Project.ini");
-    const bool backupExisted = QFileInfo::exists(backupName);
-    const bool backupIniExisted = QFileInfo::exists(backupIniName);
-    // They step aside like the project itself and come back with it.
-    const QString backupAside = backupExisted ? besideTarget(backupName, "old") : QString();
-    const QString backupIniAside = backupIniExisted ? besideTarget(backupIniName, "old") : QString();
-    if ((backupExisted && !renameFile(backupName, backupAside)) ||
-        (backupIniExisted && !renameFile(backupIniName, backupIniAside))) {
-        DisplayFileError(backupExisted ? backupName : backupIniName, errno);
-        if (backupExisted)
-            renameFile(backupAside, backupName);
+    if (QFileInfo::exists(path) && HeldByAnotherProgram(path)) {
+        DisplayUserMessage(TextProjectIsOpen, CaptionWarning, 0, QDir::toNativeSeparators(path));
         removeDatabaseFile(building);
         m_bNewProject = false;
         return false;
     }
-    const auto putBack = [&] {
-        if (backupExisted)
-            renameFile(backupAside, backupName);
-        if (backupIniExisted)
-            renameFile(backupIniAside, backupIniName);
-        if (aside.isEmpty()) {
-            if (!folderExisted)
-                QDir(oldFolder).removeRecursively();
-            return;
-        }
-        renameFile(aside, path);
-        if (!oldIni.isEmpty()) {
-            QFile ini(oldIni);
-            if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                ini.write(oldIniBytes);
-        }
-    };
-    if (QFileInfo::exists(path)) {
-        aside = besideTarget(path, "old");
-        if (!renameFile(path, aside)) {
-            DisplayFileError(path, errno);
-            aside.clear();
+    const QString oldFolder = QFileInfo(path).absolutePath() + u'/' + QFileInfo(path).completeBaseName() + u'/';
+    const bool folderExisted = QFileInfo(oldFolder).isDir();
+    const QString backupName = QFileInfo(path).absolutePath() + u'/' + g_strBackupPrefix + QFileInfo(path).fileName();
+    const QString backupIniName = oldFolder + g_strBackupPrefix + QStringLiteral("Project.ini");
+    // A New stopped earlier kept the project saved before it: that one stays the previous
+    // project, what stands at the path now was never saved.
+    ReplacedProject previous = FindReplacedProject(path);
+    const bool keptBefore = previous.hasDatabase();
+    if (!keptBefore) {
+        DropReplacedProject(previous);
+        previous = ReplacedProject();
+        const int code = QFileInfo::exists(path) ? keepPreviousProject(path, {backupName, backupIniName}, &previous) : 0;
+        if (code != 0) {
+            DisplayFileError(path, code);
             removeDatabaseFile(building);
-            putBack();
             m_bNewProject = false;
             return false;
         }
+    } else {
+        for (const QString& unsaved : {backupName, backupIniName})
+            QFile::remove(unsaved);
     }
+    const auto putBack = [&] {
+        if (previous.hasDatabase()) {
+            BringBackReplacedProject(previous, path, {backupName, backupIniName});
+            return;
+        }
+        removeDatabaseFile(path);
+        QFile::remove(backupName);
+        QFile::remove(backupIniName);
+        if (!folderExisted)
+            QDir(oldFolder).removeRecursively();
+    };
     const auto fail = [&] {
         info.Close();
         CloseRecordsets();
         CloseDatabase();
-        removeDatabaseFile(path);
-        if (!m_strBackupPath.isEmpty())
-            QFile::remove(m_strBackupPath);
-        if (!m_strBackupIniPath.isEmpty())
-            QFile::remove(m_strBackupIniPath);
         putBack();
         m_bNewProject = false;
         m_bProjectLoaded = false;
@@ -256,7 +259,8 @@ bool CVisuDoc::createNewProject(const QString& path)
     if (!renameFile(building, path)) {
         DisplayFileError(path, errno);
         removeDatabaseFile(building);
-        putBack();
+        if (!keptBefore)
+            BringBackReplacedProject(previous, path, {});
         m_bNewProject = false;
         return false;
     }
@@ -298,12 +302,7 @@ bool CVisuDoc::createNewProject(const QString& path)
     if (m_codeGenerator)
         m_codeGenerator->ResetMemoryAreas(0);
     m_pSavedActiveDocument = nullptr;
-    if (!aside.isEmpty())
-        removeDatabaseFile(aside);
-    if (backupExisted)
-        QFile::remove(backupAside);
-    if (backupIniExisted)
-        QFile::remove(backupIniAside);
+    DropReplacedProject(previous);
 
     // The page library of the panel model, when it has one.
     if (lifecycleShell().hasTemplate && lifecycleShell().hasTemplate(this))

@@ -21,6 +21,7 @@
 #include "ProgramOptions.h"
 #include "ProjectConversion.h"
 #include "ProjectFileCheck.h"
+#include "ProjectRecovery.h"
 #include "ProjectSafety.h"
 #include "SubFolderNames.h"
 #include "TargetSystemChoice.h"
@@ -43,6 +44,9 @@ constexpr unsigned TextImportError = 8932;
 constexpr unsigned TextFontsInstalled = 8933;
 constexpr unsigned TextProjectUnreadable = 53812;
 constexpr unsigned TextNotWritable = 53842;
+constexpr unsigned TextTriggers = 53886;
+constexpr unsigned TextViewForTable = 53887;
+constexpr unsigned TextFileTooLarge = 53889;
 
 constexpr int GraphicPanel = 2;
 
@@ -127,17 +131,45 @@ bool CVisuDoc::openProject(const QString& path)
         ShowProjectOpenError(error, shown);
         return false;
     }
+    // What a stopped program left is settled first, while nobody else can take the file.
+    fixProjectPaths(path);
+    const ProjectFiles files{QFileInfo(path).absoluteFilePath(), m_strBackupPath, m_strBackupIniPath,
+                             m_strProjectFolder};
+    if (!SettleReplacedProject(db, files) || !SettleUnclosedSession(db, files))
+        return false;
+    // A Project.ini beyond any the program writes is refused before it is read.
+    const QString ini = findCaseBlind(m_strProjectFolder, QStringLiteral("Project.ini"));
+    if (!ini.isEmpty() && PrivateProfile::isTooLarge(ini)) {
+        DisplayUserMessage(TextFileTooLarge, CaptionError, 0, QDir::toNativeSeparators(ini),
+                           long(QFileInfo(ini).size() >> 20), long(PrivateProfile::MaxFileSize >> 20));
+        return false;
+    }
     // A damaged file is refused before anything is written into it or copied over its backup.
     QString damage;
     if (!CheckProjectFile(*db, &damage)) {
         DisplayUserMessage(TextProjectUnreadable, CaptionError, 0, shown, damage);
         return false;
     }
+    // SQL of a foreign hand: a view in place of a table is damage; triggers go only when
+    // the engineer agrees, and after the backup.
+    const ForeignSchema foreign = FindForeignSchema(*db);
+    if (!foreign.viewsForTables.isEmpty()) {
+        DisplayUserMessage(TextViewForTable, CaptionError, 0, shown, foreign.viewsForTables.first());
+        return false;
+    }
+    if (!foreign.triggers.isEmpty()
+        && DisplayUserMessage(TextTriggers, CaptionWarning, MessageBox::YesNo | MessageBox::IconQuestion, shown,
+                              long(foreign.triggers.size()))
+               != Answer::Yes)
+        return false;
     // Copies a killed save left beside the project go; then the project as it stands is
     // backed up before the open writes anything (table repairs, upgrades).
     RemoveStaleTemporaries(QFileInfo(path).absoluteFilePath());
-    fixProjectPaths(path);
     takeOpenBackup(*db);
+    if (!foreign.triggers.isEmpty() && !DropTriggers(*db, foreign.triggers, &error)) {
+        DisplayDaoException(error);
+        return false;
+    }
 
     CDaoUserRecordset& info = *m_sets[TabCommon];
     info.Init(VCOMMON_Def, db.get());

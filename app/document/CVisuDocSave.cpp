@@ -9,6 +9,7 @@
 #include "CaseBlindLookup.h"
 #include "CommandIds.h"
 #include "Database.h"
+#include "DatabaseFile.h"
 #include "DisplayDaoException.h"
 #include "DocumentShell.h"
 #include "FileFilter.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 // The program's version text (the About box's).
 int GetProgramVersion(QString* version);
 
@@ -39,6 +42,7 @@ constexpr unsigned TextSaveAs = 61444;
 constexpr unsigned TextProjectIsOpen = 53815;
 constexpr unsigned TextFolderNotCopied = 53816;
 constexpr unsigned TextIniNotWritten = 53817;
+constexpr unsigned TextHeldElsewhere = 53840;
 
 constexpr int TextPanel = 1;
 
@@ -72,6 +76,12 @@ int CVisuDoc::DoFileSave()
     if (lifecycleShell().closeEditorFrames)
         lifecycleShell().closeEditorFrames(this);
     appContext().activeDocument = this;
+    // Another program put its own file in this one's place: nothing written here reaches it.
+    if (m_pDatabase && dao::fileMoved(*m_pDatabase)) {
+        DisplayDaoException(dao::Error::engine(SQLITE_READONLY_DBMOVED, QStringLiteral("The database file was moved."),
+                                               m_strPathName));
+        return 0;
+    }
 
     CDaoUserRecordset* info = m_sets[TabCommon].get();
     if (info->IsOpen()) {
@@ -102,8 +112,8 @@ int CVisuDoc::DoFileSave()
     if (!m_strPathName.isEmpty())
         RemoveStaleTemporaries(m_strPathName);
     MakeBackup();
-    writeProjectIni();
-    return 1;
+    // A save whose Project.ini did not reach the disk did not happen.
+    return writeProjectIni() ? 1 : 0;
 }
 
 // The Save As part of a save: 1 copied, 0 cancelled or failed, -1 when the name chosen is
@@ -127,6 +137,11 @@ int CVisuDoc::saveAs()
         DisplayUserMessage(TextProjectIsOpen, CaptionWarning, 0, QDir::toNativeSeparators(target));
         return 0;
     }
+    // Nor the project of another program: its edits would go nowhere.
+    if (HeldByAnotherProgram(target)) {
+        DisplayUserMessage(TextHeldElsewhere, CaptionWarning, 0, QDir::toNativeSeparators(target));
+        return 0;
+    }
     if (!TestFileReplace(target))
         return 0;
     RemoveStaleTemporaries(target);
@@ -135,6 +150,8 @@ int CVisuDoc::saveAs()
         DisplayDaoException(error);
         return 0;
     }
+    // Backups a stopped session left of the replaced project are no saved state of this one.
+    RemoveLeftBackups(target);
 
     const QString sourceName = QFileInfo(m_strPathName).fileName();
     const QString targetName = QFileInfo(target).fileName();
@@ -159,11 +176,11 @@ int CVisuDoc::saveAs()
 }
 
 // The PLC defaults and the colour map in Project.ini; a key that cannot be written is
-// said in the output window.
-void CVisuDoc::writeProjectIni()
+// said in the output window. False then.
+bool CVisuDoc::writeProjectIni()
 {
     if (m_strProjectFolder.isEmpty())
-        return;
+        return true;
     const QString found = findCaseBlind(m_strProjectFolder, QStringLiteral("Project.ini"));
     const QString path = found.isEmpty() ? m_strProjectFolder + QStringLiteral("Project.ini") : found;
     PrivateProfile ini(path);
@@ -181,4 +198,5 @@ void CVisuDoc::writeProjectIni()
               && written;
     if (!written)
         outtext_outp(formatMessage(loadText(TextIniNotWritten), {FormatArg(QDir::toNativeSeparators(path))}), OutError);
+    return written;
 }

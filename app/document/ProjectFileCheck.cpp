@@ -1,6 +1,8 @@
 #include "ProjectFileCheck.h"
 
 #include "Database.h"
+#include "TableCodes.h"
+#include "Transaction.h"
 
 #include <QtEndian>
 
@@ -53,4 +55,44 @@ bool CheckProjectFile(dao::Database& db, QString* why)
         return false;
     }
     return true;
+}
+
+ForeignSchema FindForeignSchema(dao::Database& db)
+{
+    ForeignSchema found;
+    QStringList views;
+    dao::Error error;
+    if (dao::Statement* list = db.statement("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view')", &error)) {
+        dao::StatementScope scope(list);
+        while (list->step() == SQLITE_ROW) {
+            if (list->columnText(0) == QLatin1String("trigger"))
+                found.triggers << list->columnText(1);
+            else
+                views << list->columnText(1);
+        }
+    }
+    for (const TableDefinition* table : ProjectSchemaDefinitions()) {
+        if (views.contains(table->tableName(), Qt::CaseInsensitive))
+            found.viewsForTables << table->tableName();
+    }
+    return found;
+}
+
+bool DropTriggers(dao::Database& db, const QStringList& triggers, dao::Error* error)
+{
+    dao::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    for (const QString& trigger : triggers) {
+        // A name cannot be bound: it is quoted, its own quotes doubled.
+        const QByteArray sql = "DROP TRIGGER IF EXISTS \"" + QString(trigger).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+        if (!db.execute(sql, error))
+            return false;
+    }
+    if (transaction.commit())
+        return true;
+    *error = transaction.error();
+    return false;
 }

@@ -9,7 +9,9 @@
 #include "CNameList.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DatabaseFile.h"
 #include "DisplayDaoException.h"
+#include "FileErrorText.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "LifecycleShell.h"
@@ -37,6 +39,8 @@ constexpr unsigned TextNewProjectAbandoned = 51774;
 constexpr unsigned TextSaveChanges = 53818;
 constexpr unsigned TextNoValidBackup = 53819;
 constexpr unsigned TextBackupIniNotCopied = 53820;
+constexpr unsigned TextNotRestored = 53883;
+constexpr unsigned TextFileReplaced = 53885;
 constexpr unsigned TextDriverMessage = 5705;
 constexpr unsigned TextNoDriverPage = 5706;
 constexpr unsigned TextSystemMessageName = 51643;
@@ -88,32 +92,47 @@ void CVisuDoc::MakeBackup(int)
         DisplayInfoMessage(TextBackupIniNotCopied, CaptionWarning, QDir::toNativeSeparators(backupIni));
 }
 
-bool CVisuDoc::RestoreBackup()
+CVisuDoc::Restore CVisuDoc::RestoreBackup()
 {
     m_bProjectLoaded = false;
     if (m_strBackupPath.isEmpty() || m_strPathName.isEmpty())
-        return false;
+        return Restore::NoBackup;
     // Without a complete backup of the last save the changes stay in the project.
     if (!m_bBackupValid || !QFileInfo(m_strBackupPath).isFile()) {
         DisplayUserMessage(TextNoValidBackup, CaptionWarning, 0, QDir::toNativeSeparators(m_strPathName));
-        return false;
+        return Restore::NoBackup;
+    }
+    // A file another program put in this one's place is not this session's to reset.
+    if (m_pDatabase && dao::fileMoved(*m_pDatabase)) {
+        DisplayUserMessage(TextFileReplaced, CaptionWarning, 0, QDir::toNativeSeparators(m_strPathName));
+        return Restore::Replaced;
+    }
+    // The copies are made while the project is still open: a full disk fails here and
+    // nothing has changed.
+    const QString& backupIni = m_strBackupIniPath;
+    const bool withIni = !backupIni.isEmpty() && QFileInfo::exists(backupIni);
+    const QString found = withIni ? findCaseBlind(m_strProjectFolder, ProjectIni) : QString();
+    const QString ini = found.isEmpty() ? m_strProjectFolder + ProjectIni : found;
+    FileReplacement database, iniCopy;
+    int code = database.prepare(m_strBackupPath, m_strPathName);
+    if (code == 0 && withIni) {
+        makeWritable(ini);
+        code = iniCopy.prepare(backupIni, ini);
+    }
+    if (code != 0) {
+        DisplayUserMessage(TextNotRestored, CaptionError, 0, QDir::toNativeSeparators(m_strPathName),
+                           FileErrorText(code));
+        return Restore::NotPossible;
     }
     CloseDatabase();
-    if (const int code = ReplaceFileWith(m_strBackupPath, m_strPathName)) {
+    code = database.commit();
+    if (code == 0 && withIni)
+        code = iniCopy.commit();
+    if (code != 0) {
         DisplayFileError(m_strPathName, code);
-        return false;
+        return Restore::Failed;
     }
-    const QString& backupIni = m_strBackupIniPath;
-    if (backupIni.isEmpty() || !QFileInfo::exists(backupIni))
-        return true;
-    const QString found = findCaseBlind(m_strProjectFolder, ProjectIni);
-    const QString ini = found.isEmpty() ? m_strProjectFolder + ProjectIni : found;
-    makeWritable(ini);
-    if (const int code = ReplaceFileWith(backupIni, ini)) {
-        DisplayFileError(ini, code);
-        return false;
-    }
-    return true;
+    return Restore::Done;
 }
 
 // ---- Closing ---------------------------------------------------------------------------
@@ -158,6 +177,7 @@ int CVisuDoc::CloseProject()
         appContext().activeDocument = nullptr;
 
     const QString backupIni = m_strProjectFolder.isEmpty() ? QString() : m_strBackupIniPath;
+    bool keepBackup = false;
     if (IsModified()) {
         if (m_bNewProject) {
             // Nothing of a project that was never saved stays behind.
@@ -173,14 +193,24 @@ int CVisuDoc::CloseProject()
                 QDir().rmdir(m_strProjectFolder);
             }
         } else {
-            RestoreBackup();
+            const Restore restored = RestoreBackup();
+            // The saved state is only in the backup: it stays, and so does the project,
+            // until the disk takes the copy.
+            if (restored == Restore::NotPossible) {
+                m_bProjectLoaded = loaded;
+                if (!appContext().activeDocument)
+                    appContext().activeDocument = this;
+                return 0;
+            }
+            keepBackup = restored == Restore::Failed;
             m_strPathName.clear();
         }
     }
-    if (!m_strBackupPath.isEmpty())
+    // A backup that could not be put back stays: the next open offers it.
+    if (!keepBackup && !m_strBackupPath.isEmpty())
         QFile::remove(m_strBackupPath);
     m_bBackupValid = false;
-    if (!backupIni.isEmpty() && QFileInfo::exists(backupIni)) {
+    if (!keepBackup && !backupIni.isEmpty() && QFileInfo::exists(backupIni)) {
         makeWritable(backupIni);
         QFile::remove(backupIni);
     }

@@ -11,6 +11,7 @@
 #include "UserMessages.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,7 +44,9 @@ bool namesFile(const QString& copyOf, const QString& fileName)
 int removeStaleIn(const QString& folder, const QString& fileName, bool withNewProjects)
 {
     static const QRegularExpression copyName(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp(-journal)?$"));
-    static const QRegularExpression buildName(QStringLiteral("^\\.(.+)\\.new-[0-9a-f]{8}(-journal)?$"));
+    // A new project is built as ".<name>.new-<8 hex>", its tables first under one more such
+    // name: "..<name>.new-<8 hex>.new-<8 hex>".
+    static const QRegularExpression buildName(QStringLiteral("^\\.+(.+?)(?:\\.new-[0-9a-f]{8})+(-journal)?$"));
     const QDir dir(folder);
     if (!dir.exists())
         return 0;
@@ -53,7 +56,12 @@ int removeStaleIn(const QString& folder, const QString& fileName, bool withNewPr
         QRegularExpressionMatch match = copyName.match(name);
         if (!match.hasMatch() && withNewProjects)
             match = buildName.match(name);
-        if (!match.hasMatch() || !namesFile(match.captured(1), fileName))
+        if (!match.hasMatch())
+            continue;
+        // The copy of a file a New keeps aside (".<name>.old-<8 hex>") stands for that file.
+        static const QRegularExpression keptName(QStringLiteral("^\\.(.+)\\.old-[0-9a-f]{8}$"));
+        const QRegularExpressionMatch kept = keptName.match(match.captured(1));
+        if (!namesFile(kept.hasMatch() ? kept.captured(1) : match.captured(1), fileName))
             continue;
         // A journal goes with its copy; a copy someone still writes stays.
         const QString path = dir.filePath(name);
@@ -66,16 +74,61 @@ int removeStaleIn(const QString& folder, const QString& fileName, bool withNewPr
     return removed;
 }
 
+// Files an unpack was writing (".<name>.unpacking") below a folder; one being written
+// now is held by its writer.
+int removeStaleUnpacking(const QString& folder, bool below)
+{
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral(".*.unpacking")}, QDir::Files | QDir::Hidden | QDir::System,
+                    below ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!dao::fileHeld(path) && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
-int ReplaceFileWith(const QString& source, const QString& target)
+void RemoveLeftBackups(const QString& databasePath)
 {
+    const QFileInfo database(databasePath);
+    const QString backup = database.absolutePath() + u'/' + g_strBackupPrefix + database.fileName();
+    const QString backupIni =
+        database.absolutePath() + u'/' + database.completeBaseName() + u'/' + g_strBackupPrefix + ProjectIni;
+    for (const QString& file : {backup, backupIni}) {
+        if (QFileInfo::exists(file)) {
+            QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOwner);
+            QFile::remove(file);
+        }
+    }
+}
+
+bool HeldByAnotherProgram(const QString& databasePath)
+{
+    if (!QFileInfo::exists(databasePath))
+        return false;
+    dao::Error error;
+    auto probe = dao::Database::open(databasePath, &error);
+    if (probe && probe->hold(&error))
+        return false;
+    return error.kind == dao::ErrorKind::HeldElsewhere;
+}
+
+FileReplacement::FileReplacement() = default;
+FileReplacement::~FileReplacement() = default;
+
+int FileReplacement::prepare(const QString& source, const QString& target)
+{
+    m_copy.reset();
+    m_target = target;
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
         return QFileInfo::exists(source) ? EACCES : ENOENT;
-    dao::HeldTemporary copy(target);
-    if (!copy.isValid())
-        return copy.error();
+    auto copy = std::make_unique<dao::HeldTemporary>(target);
+    if (!copy->isValid())
+        return copy->error();
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 read = from.read(chunk.data(), chunk.size());
@@ -85,7 +138,7 @@ int ReplaceFileWith(const QString& source, const QString& target)
             break;
         const char* data = chunk.constData();
         for (qint64 left = read; left > 0;) {
-            const ssize_t written = ::write(copy.handle(), data, std::size_t(left));
+            const ssize_t written = ::write(copy->handle(), data, std::size_t(left));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -94,7 +147,27 @@ int ReplaceFileWith(const QString& source, const QString& target)
             left -= written;
         }
     }
-    return copy.renameOver(target);
+    // A disk that takes the bytes late says so here, while the target is still open.
+    if (::fsync(copy->handle()) != 0)
+        return errno;
+    m_copy = std::move(copy);
+    return 0;
+}
+
+int FileReplacement::commit()
+{
+    if (!m_copy)
+        return EINVAL;
+    const int code = m_copy->renameOver(m_target);
+    m_copy.reset();
+    return code;
+}
+
+int ReplaceFileWith(const QString& source, const QString& target)
+{
+    FileReplacement replacement;
+    const int code = replacement.prepare(source, target);
+    return code ? code : replacement.commit();
 }
 
 void ShowProjectOpenError(const dao::Error& error, const QString& shown)
@@ -123,8 +196,11 @@ int RemoveStaleTemporaries(const QString& databasePath)
     const QFileInfo database(databasePath);
     const QString fileName = database.fileName();
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString projectFolder = database.absolutePath() + u'/' + (dot < 0 ? fileName : fileName.left(dot));
-    return removeStaleIn(database.absolutePath(), fileName, true) + removeStaleIn(projectFolder, ProjectIni, false);
+    const QString name = dot < 0 ? fileName : fileName.left(dot);
+    const QString projectFolder = database.absolutePath() + u'/' + name;
+    return removeStaleIn(database.absolutePath(), fileName, true) + removeStaleIn(projectFolder, ProjectIni, false) +
+           removeStaleIn(database.absolutePath(), name + QStringLiteral(".zip"), false) +
+           removeStaleUnpacking(database.absolutePath(), false) + removeStaleUnpacking(projectFolder, true);
 }
 
 // ---- The document's side ---------------------------------------------------------------

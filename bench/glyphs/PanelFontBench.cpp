@@ -1,9 +1,13 @@
-// Reading and writing a full panel font: 224 characters of 40 x 40 pixels.
+// Reading and writing a full panel font: 224 characters of 40 x 40 pixels; reading fonts
+// of 1, 4 and 16 times a base size grows with the file.
 #include "CPanelFont.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,5 +55,40 @@ void BM_ReadFullFont(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFullFont)->Unit(benchmark::kMillisecond);
+
+// A full font whose sections carry comment lines, about 1 MB a step.
+void BM_ReadLargeFont(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.ZZZ"));
+    {
+        CPanelFont font;
+        fillFullFont(&font);
+        font.WritePanelFont(path);
+    }
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray full = file.readAll();
+    file.close();
+    const qint64 wanted = qint64(state.range(0)) << 20;
+    const QByteArray padding = "; " + QByteArray(70, 'c') + "\r\n";
+    const qint64 perSection = std::max<qint64>(0, (wanted - full.size()) / 225 / padding.size());
+    QByteArray padded;
+    for (const QByteArray& line : full.split('\n')) {
+        padded += line + '\n';
+        if (line.startsWith('['))
+            for (qint64 i = 0; i < perSection; ++i)
+                padded += padding;
+    }
+    file.open(QIODevice::WriteOnly);
+    file.write(padded);
+    file.close();
+    for (auto _ : state) {
+        CPanelFont font;
+        benchmark::DoNotOptimize(font.ReadPanelFont(path));
+    }
+    state.counters["MB"] = double(padded.size()) / (1 << 20);
+}
+BENCHMARK(BM_ReadLargeFont)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

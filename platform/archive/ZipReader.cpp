@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -105,10 +106,13 @@ bool ZipReader::extract(const ZipEntry& entry, const QString& targetPath, QStrin
     // No flush to disk per file: a project holds thousands of pictures.
     const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".unpacking");
     QFile out(partial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         zip_fclose(in);
         return fail(out.errorString());
     }
+    // Held while written: whoever finds it can tell a file in work from one a killed
+    // unpack left.
+    ::flock(out.handle(), LOCK_EX | LOCK_NB);
     const auto abandon = [&](const QString& text) {
         zip_fclose(in);
         out.close();
@@ -122,8 +126,11 @@ bool ZipReader::extract(const ZipEntry& entry, const QString& targetPath, QStrin
             return abandon(QString::fromLocal8Bit(zip_file_strerror(in)));
         if (got == 0)
             break;
-        if (out.write(buffer.data(), got) != got)
-            return abandon(out.errorString());
+        if (out.write(buffer.data(), got) != got) {
+            // The system's words (a full disk), not the stream's "Unknown error".
+            const int code = errno;
+            return abandon(code ? qt_error_string(code) : out.errorString());
+        }
         if (progress)
             progress(quint64(got));
     }

@@ -26,7 +26,48 @@ struct Line {
 
 struct Document {
     std::vector<Line> lines;
+    // Look-ups in constant time, as the single reads see the file: the first section of a
+    // name (its header and the line after its body) and the first key in it. Made when a
+    // file is parsed or stored; a copy being changed keeps the old one for the look-ups
+    // made before the change.
+    QHash<QString, std::pair<size_t, size_t>> sections;
+    QHash<QString, size_t> entries;
+    bool tooLarge = false;
 };
+
+QString entryKey(const QString& section, const QString& key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+
+void index(Document& doc)
+{
+    doc.sections.clear();
+    doc.entries.clear();
+    QString open;  // case-folded name of the section whose body is read; null outside a first one
+    QString current;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const Line& line = doc.lines[i];
+        if (line.isSection) {
+            if (!open.isNull())
+                doc.sections[open].second = i;
+            const QString name = line.section.toCaseFolded();
+            if (doc.sections.contains(name)) {
+                open = QString();
+                continue;
+            }
+            doc.sections.insert(name, {i, doc.lines.size()});
+            open = name;
+            current = line.section;
+            continue;
+        }
+        if (line.isEntry && !open.isNull()) {
+            const QString key = entryKey(current, line.key);
+            if (!doc.entries.contains(key))
+                doc.entries.insert(key, i);
+        }
+    }
+}
 
 struct CacheEntry {
     QDateTime modified;
@@ -103,6 +144,7 @@ std::shared_ptr<const Document> parse(const QByteArray& bytes, int codePage)
         doc->lines.push_back(parseLine(raw));
         start = end + 1;
     }
+    index(*doc);
     return doc;
 }
 
@@ -111,6 +153,13 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     const QFileInfo info(path);
     if (!info.exists())
         return std::make_shared<Document>();
+    // Read as empty, and never written over: a short file in place of a large one would
+    // lose what it held.
+    if (info.size() > PrivateProfile::MaxFileSize) {
+        auto refused = std::make_shared<Document>();
+        refused->tooLarge = true;
+        return refused;
+    }
     std::lock_guard lock(g_cacheMutex);
     auto it = g_cache.find(path);
     const QDateTime modified = info.lastModified();
@@ -128,6 +177,9 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
 
 bool store(const QString& path, int codePage, std::shared_ptr<Document> doc)
 {
+    if (doc->tooLarge)
+        return false;
+    index(*doc);
     QString text;
     for (const Line& line : doc->lines) {
         text += line.raw;
@@ -156,29 +208,20 @@ struct SectionRange {
 SectionRange findSection(const Document& doc, const QString& section)
 {
     SectionRange r;
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        if (!doc.lines[i].isSection)
-            continue;
-        if (r.header != std::string::npos) {
-            r.end = i;
-            return r;
-        }
-        if (sameName(doc.lines[i].section, section))
-            r.header = i;
+    const auto it = doc.sections.constFind(section.toCaseFolded());
+    if (it == doc.sections.constEnd()) {
+        r.end = doc.lines.size();
+        return r;
     }
-    r.end = doc.lines.size();
+    r.header = it->first;
+    r.end = it->second;
     return r;
 }
 
 const Line* findEntry(const Document& doc, const QString& section, const QString& key)
 {
-    const SectionRange r = findSection(doc, section);
-    if (r.header == std::string::npos)
-        return nullptr;
-    for (size_t i = r.header + 1; i < r.end; ++i)
-        if (doc.lines[i].isEntry && sameName(doc.lines[i].key, key))
-            return &doc.lines[i];
-    return nullptr;
+    const auto it = doc.entries.constFind(entryKey(section, key));
+    return it == doc.entries.constEnd() ? nullptr : &doc.lines[*it];
 }
 
 // Windows trims blanks around a value and drops one pair of enclosing quotes.
@@ -200,6 +243,12 @@ QString cut(const QString& value, int size)
 }  // namespace
 
 PrivateProfile::PrivateProfile(QString path, int codePage) : m_path(std::move(path)), m_codePage(codePage) {}
+
+bool PrivateProfile::isTooLarge(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.size() > MaxFileSize;
+}
 
 QString PrivateProfile::getString(const QString& section, const QString& key, const QString& defaultValue,
                                   int size) const
@@ -334,6 +383,8 @@ bool PrivateProfile::writeInt(const QString& section, const QString& key, int va
 bool PrivateProfile::deleteKey(const QString& section, const QString& key)
 {
     auto doc = std::make_shared<Document>(*load(m_path, m_codePage));
+    if (doc->tooLarge)
+        return false;
     const SectionRange r = findSection(*doc, section);
     if (r.header == std::string::npos)
         return true;
@@ -349,6 +400,8 @@ bool PrivateProfile::deleteKey(const QString& section, const QString& key)
 bool PrivateProfile::deleteSection(const QString& section)
 {
     auto doc = std::make_shared<Document>(*load(m_path, m_codePage));
+    if (doc->tooLarge)
+        return false;
     const SectionRange r = findSection(*doc, section);
     if (r.header == std::string::npos)
         return true;

@@ -3,6 +3,7 @@
 // keys, file order kept, CRLF line ends, values cut as Windows cuts them.
 // Parsed files are cached by path and modification time, so repeated reads cost one parse.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <cstddef>
@@ -12,6 +13,11 @@
 
 class PrivateProfile {
 public:
+    // A larger file is read as empty and never written: no profile of ours comes near it,
+    // and its parse would take seconds and hundreds of megabytes.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    static bool isTooLarge(const QString& path);
+
     // codePage: codepage::Utf8 for the program's own files (a file that is not valid
     // UTF-8 is read in code page 1252, as written by hand on Windows), a panel code page for
     // files that travel to the panel.

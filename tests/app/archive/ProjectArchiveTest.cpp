@@ -248,6 +248,28 @@ TEST_F(ProjectArchiveCores, AMissingFolderIsCreatedOnlyAfterYes)
     EXPECT_TRUE(QFileInfo::exists(job.targetFolder + QStringLiteral("/Proj.zip")));
 }
 
+TEST_F(ProjectArchiveCores, TheSessionsBackupsAndWhatStoppedProgramsLeftStayOut)
+{
+    put(project + QStringLiteral("Backup_Project.ini"), "[Project]\r\nName=Backup\r\n");
+    put(project + QStringLiteral("sub/.data.bin.unpacking"), "half");
+    put(project + QStringLiteral(".Project.ini.old-0123abcd"), "kept");
+    put(project + QStringLiteral(".Project.ini.0123456789ab.tmp"), "copy");
+    put(project + QStringLiteral(".hidden.cfg"), "the engineer's own");
+    job.leaveOut = {root + QStringLiteral("/work/Backup_Proj.mdb"), project + QStringLiteral("Backup_Project.ini")};
+    ProjectPackResult packed;
+    ASSERT_EQ(packProjectArchive(job, {}, &packed), PackStatus::Packed);
+    for (const QString& name : packed.storedNames) {
+        EXPECT_FALSE(name.contains(QStringLiteral("Backup_"))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QStringLiteral(".unpacking"))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QStringLiteral(".old-"))) << name.toStdString();
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+    }
+    EXPECT_TRUE(packed.storedNames.contains(QStringLiteral("Proj\\.hidden.cfg")));
+    EXPECT_TRUE(packed.storedNames.contains(QStringLiteral("Proj\\Project.ini")));
+    // The archive is put in place whole: nothing of its making stays beside it.
+    EXPECT_EQ(QDir(job.targetFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Proj.zip")});
+}
+
 TEST_F(ProjectArchiveCores, AFailedCreationLeavesNoArchiveAndSaysSo)
 {
     QFile::remove(job.databasePath);

@@ -84,6 +84,8 @@ TEST_F(LifecycleFixture, BarGraphsDrawnWithThePointerFunctionBecomePointerInstru
     EXPECT_EQ(field.Display, 3);
 
     // Opening runs it: a second pass finds nothing more to do.
+    prompts.answer(Answer::Yes);  // save the repairs
+    doc->CloseProject();
     doc.reset();
     auto again = open(plant);
     EXPECT_EQ(allRows<svPMIB>(again->GetRecordsetForType('p'), [](const svPMIB& r) { return r.CommonID; }).size(), 1);

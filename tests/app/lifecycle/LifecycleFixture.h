@@ -143,7 +143,12 @@ protected:
     {
         auto doc = newProject(name, model);
         doc->OnFileSave();
-        return doc->GetPathName();
+        const QString database = doc->GetPathName();
+        // Closed as the program closes it: a session that never closed leaves its backups,
+        // which the next open offers.
+        doc->SetModifiedFlag(false);
+        doc->CloseProject();
+        return database;
     }
     std::unique_ptr<CVisuDoc> open(const QString& database)
     {

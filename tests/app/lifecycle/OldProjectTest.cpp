@@ -167,6 +167,8 @@ TEST_F(OldProjectTest, AConvertedProjectOpensOnTheModelOfItsHeader)
     EXPECT_EQ(QRect(QPoint(window.Left, window.Top), QPoint(window.Right, window.Bottom)), doc->deviceWindowRect(1));
 
     // An unreadable header ends the open.
+    doc->SetModifiedFlag(false);
+    doc->CloseProject();
     doc.reset();
     g_bConvertProject = 1;
     g_strOldProjectName = QStringLiteral("Gone");

@@ -439,7 +439,9 @@ TEST_F(ProjectSafetyTest, CopiesOfAKilledSaveGoWhenTheProjectIsOpenedOrSaved)
             << saving.readAll().toStdString();
         while (temporariesIn(dir.path()).isEmpty() && saving.state() != QProcess::NotRunning)
             ;
-        ::kill(pid_t(saving.processId()), SIGKILL);
+        // A child that ended has no id any more: kill(0) would hit this process's group.
+        if (const qint64 pid = saving.processId(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
         saving.waitForFinished();
         left = temporariesIn(dir.path());
     }

@@ -98,14 +98,14 @@ TEST_F(LifecycleFixture, ATextPanelKeepsItsReferenceLanguageWhenSaved)
     EXPECT_EQ(info.FontID, 2);
 }
 
-TEST_F(LifecycleFixture, AProjectIniThatCannotBeWrittenIsReported)
+TEST_F(LifecycleFixture, AProjectIniThatCannotBeWrittenIsReportedAndFailsTheSave)
 {
     const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-60"));
     QFile::remove(folder() + QStringLiteral("Plant/Project.ini"));
     ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("Plant/Project.ini")));
     auto doc = open(plant);
     output.lines.clear();
-    EXPECT_EQ(doc->DoFileSave(), 1);
+    EXPECT_EQ(doc->DoFileSave(), 0);
     const QString reported = loadText(53817).section(QStringLiteral("%s"), 0, 0);
     EXPECT_EQ(std::count_if(output.lines.begin(), output.lines.end(),
                             [&](const QString& line) { return line.startsWith(reported); }),

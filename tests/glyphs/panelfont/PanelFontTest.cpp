@@ -318,4 +318,65 @@ TEST(PanelFontTemp, TemporaryFilesLiveInAFolderOfTheirOwn)
     EXPECT_FALSE(QFileInfo::exists(fnt));
 }
 
+TEST_F(PanelFont, SectionsOutOfOrderRepeatedOrBehindAnOverlongLineReadAsFromTheTop)
+{
+    // 0x42 before 0x41; 0x43 twice, its first section without a bitmap; 0x44 split around
+    // an overlong value, behind which a read from the top sees nothing.
+    const QByteArray text = header("x", 12) + fullCharacter(0x42, "b")
+                            + character(0x43, key("COMMENT", "c1") + key("HORPIXEL", "8") + key("HORBYTES", "1")
+                                                  + key("VERPIXEL", "8"))
+                            + fullCharacter(0x41, "a") + character(0x43, key("BITMAP", "0A,0B"))
+                            + character(0x44, key("COMMENT", "d") + key("HORPIXEL", "8"))
+                            + key("OVERLONG", QByteArray(4000, 'v')) + fullCharacter(0x44, "d2")
+                            + fullCharacter(0x45, "e");
+    const QString path = file(text);
+    CPanelFont font;
+    ASSERT_EQ(font.ReadPanelFont(path), 1);
+    // Each character as a read of its own section from the top of the file gives it.
+    for (int code = 0x41; code <= 0x46; ++code) {
+        QByteArray comment, bitmap;
+        std::int32_t horPixel = 0, horBytes = 0, verPixel = 0;
+        const QByteArray name = "ASC_" + QByteArray::number(code, 16).toUpper();
+        sKeywordEntry section[] = {
+            {name.constData(), KeywordKind::Section, KeywordState::Read, nullptr, nullptr},
+            {"COMMENT", KeywordKind::Buffer, KeywordState::Read, &comment, nullptr},
+            {"HORPIXEL", KeywordKind::Int, KeywordState::Read, &horPixel, nullptr},
+            {"HORBYTES", KeywordKind::Int, KeywordState::Read, &horBytes, nullptr},
+            {"VERPIXEL", KeywordKind::Int, KeywordState::Read, &verPixel, nullptr},
+            {"BITMAP", KeywordKind::Buffer, KeywordState::Read, &bitmap, nullptr},
+            {},
+        };
+        CKeywordFile fromTheTop;
+        const bool read = fromTheTop.ReadKeywordConfig(path, QStringLiteral("ZZZ"), section) == CKeywordFile::ReadOk;
+        const sPanelFontChar entry = font.GetPanelFontChar(code);
+        EXPECT_EQ(entry.comment, read ? comment : QByteArray()) << code;
+        EXPECT_EQ(entry.bitmap, read ? bitmap : QByteArray()) << code;
+        EXPECT_EQ(entry.horPixel, read ? horPixel : 6) << code;
+    }
+    // The cases the file was made for did occur.
+    EXPECT_EQ(font.GetPanelFontChar(0x42).comment, QByteArray("b"));
+    EXPECT_EQ(font.GetPanelFontChar(0x43).bitmap, QByteArray("0A,0B"));
+    EXPECT_TRUE(font.GetPanelFontChar(0x45).bitmap.isEmpty());
+}
+
+TEST_F(PanelFont, AFileBeyondTheLimitIsNotReadAndSaysSo)
+{
+    const QString path = file(header() + fullCharacter(0x41));
+    {
+        QFile grown(path);
+        ASSERT_TRUE(grown.open(QIODevice::Append));
+        ASSERT_TRUE(grown.resize(CKeywordFile::MaxFileSize + 1));
+    }
+    LanguagePack pack;
+    ASSERT_TRUE(pack.load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+    setCurrentLanguagePack(std::make_shared<LanguagePack>(pack));
+    CPanelFont font;
+    EXPECT_EQ(font.ReadPanelFont(path), 0);
+    EXPECT_EQ(font.lastReadResult(), CKeywordFile::ReadTooLarge);
+    EXPECT_TRUE(font.ReadErrorText().contains(QStringLiteral("16 MB"))) << font.ReadErrorText().toStdString();
+    setCurrentLanguagePack(nullptr);
+    CKeywordFile keywords;
+    EXPECT_EQ(keywords.BeginIndexedRead(path, QStringLiteral("ZZZ")), CKeywordFile::ReadTooLarge);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,44 @@ TEST_F(PrivateProfileTest, BatchWritesOnceKeepsPlacesAndRollsBackToAMark)
     ASSERT_TRUE(batch.commit());
     EXPECT_EQ(readRaw(), QByteArray("[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[D]\r\nv=5\r\n"));
     EXPECT_EQ(ini.getString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("10"));
+}
+
+TEST_F(PrivateProfileTest, RepeatedSectionsAndKeysReadTheFirstAlsoAfterWrites)
+{
+    writeRaw("[A]\r\nk=1\r\nk=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\nj=5\r\n");
+    PrivateProfile ini(path());
+    EXPECT_EQ(ini.getString("a", "K"), QStringLiteral("1"));
+    EXPECT_EQ(ini.getString("A", "j", "none"), QStringLiteral("none"));
+    EXPECT_EQ(ini.sectionKeys("A"), (QStringList{"k", "k"}));
+    // Each write is seen by the next read, in the first section of its name.
+    ASSERT_TRUE(ini.writeString("A", "j", "7"));
+    ASSERT_TRUE(ini.writeString("C", "n", "8"));
+    ASSERT_TRUE(ini.deleteKey("B", "k"));
+    EXPECT_EQ(ini.getString("A", "j"), QStringLiteral("7"));
+    EXPECT_EQ(ini.getString("C", "n"), QStringLiteral("8"));
+    EXPECT_FALSE(ini.hasKey("B", "k"));
+    EXPECT_EQ(ini.sectionKeys("A"), (QStringList{"k", "k", "j"}));
+    EXPECT_EQ(readRaw(), QByteArray("[A]\r\nk=1\r\nk=2\r\nj=7\r\n[B]\r\n[a]\r\nk=4\r\nj=5\r\n[C]\r\nn=8\r\n"));
+}
+
+TEST_F(PrivateProfileTest, AFileBeyondTheLimitIsReadAsEmptyAndNeverWritten)
+{
+    writeRaw("[A]\r\nk=1\r\n");
+    {
+        QFile grown(path());
+        ASSERT_TRUE(grown.open(QIODevice::Append));
+        ASSERT_TRUE(grown.resize(PrivateProfile::MaxFileSize + 1));
+    }
+    PrivateProfile::clearCache();
+    PrivateProfile ini(path());
+    EXPECT_TRUE(PrivateProfile::isTooLarge(path()));
+    EXPECT_EQ(ini.getString("A", "k", "none"), QStringLiteral("none"));
+    EXPECT_FALSE(ini.writeString("A", "k", "2"));
+    EXPECT_FALSE(ini.deleteSection("A"));
+    PrivateProfile::Batch batch(ini);
+    batch.writeString("A", "k", "3");
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(QFileInfo(path()).size(), PrivateProfile::MaxFileSize + 1);
 }
 
 }  // namespace
