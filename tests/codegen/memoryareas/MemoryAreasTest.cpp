@@ -144,7 +144,8 @@ TEST_F(MemoryAreas, ReadBackRefusesRecordsOfAnotherDevice)
         writeFile(bytes);
         EXPECT_EQ(generator.ReadMemoryAreas(), -1);
         EXPECT_EQ(area::name(doc.applications[1]), QStringLiteral("APPL"));
-        EXPECT_EQ(doc.applications[3].size, 0);
+        const int32_t endSize = doc.applications[3].size;
+        EXPECT_EQ(endSize, 0);
         const int32_t bankUsed = doc.banks[0].used;
         EXPECT_EQ(bankUsed, 0);
     }
