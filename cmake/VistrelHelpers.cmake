@@ -30,13 +30,23 @@ function(vistrel_test name)
   set_property(GLOBAL PROPERTY VISTREL_TEST_LABELS_${binary} "${labels}")
 endfunction()
 
-# Test assertions take their values by reference, packed record fields among them; and they
-# compare lists with Qt 6.4's QList::operator==, which hands memcmp a null pointer when one
-# list is empty. The alignment and non-null checks stay on for the program's code the tests
-# run, off for the tests' own.
+# A sanitizer build is asked for with -DVISTREL_SANITIZE=ON or by the ordinary flags
+# (-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined", any build type): the tests adapt to both.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" vistrel_build_type)
+set(vistrel_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${vistrel_build_type}} ${CMAKE_EXE_LINKER_FLAGS} \
+${CMAKE_EXE_LINKER_FLAGS_${vistrel_build_type}}")
+if(VISTREL_SANITIZE OR vistrel_flags MATCHES "-fsanitize=")
+  set(VISTREL_SANITIZED ON)
+else()
+  set(VISTREL_SANITIZED OFF)
+endif()
+
+# The tests compare lists with Qt 6.4's QList::operator==, which hands memcmp a null pointer
+# when one list is empty (a fault of that Qt header): the non-null check stays on for the
+# program's code the tests run, off for the tests' own.
 function(vistrel_test_sanitize_options name)
-  if(VISTREL_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=alignment,nonnull-attribute)
+  if(VISTREL_SANITIZED)
+    target_compile_options(${name} PRIVATE -fno-sanitize=nonnull-attribute)
   endif()
 endfunction()
 
@@ -44,7 +54,7 @@ endfunction()
 # plug-in hides its classes' type information, which UBSan's dynamic-type check needs in the
 # test, so that check could neither link nor compare the type across that boundary.
 function(vistrel_test_reaches_into_plugin)
-  if(VISTREL_SANITIZE)
+  if(VISTREL_SANITIZED)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
   endif()
 endfunction()

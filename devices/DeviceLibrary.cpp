@@ -114,6 +114,9 @@ DEVICE_EXPORT void SimulatorSetup(const char* panelFolder, int failCode, int fai
     PanelSimulator::instance().setup(panelFolder ? panelFolder : "", failCode, failAtCycle);
 }
 
+// Tests only: see PanelSimulator::hold.
+DEVICE_EXPORT void SimulatorHold(int afterChunks) { PanelSimulator::instance().hold(afterChunks); }
+
 DEVICE_EXPORT int ProjectDownloadIsPortAvail(int pcPort, int index)
 {
     const ModelSpec* m = model(index);

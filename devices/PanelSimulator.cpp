@@ -62,6 +62,12 @@ void PanelSimulator::setup(const std::string& panelFolder, int failCode, int fai
     m_failAtCycle = failAtCycle;
 }
 
+void PanelSimulator::hold(int afterChunks)
+{
+    std::lock_guard lock(m_mutex);
+    m_holdAfterChunks = afterChunks;
+}
+
 void PanelSimulator::setHost(DeviceHostLookupFn lookup)
 {
     std::lock_guard lock(m_mutex);
@@ -275,7 +281,15 @@ int PanelSimulator::cycle(int handle, int* total, char* statusText, int statusSi
             *total = int(std::min<int64_t>(t.total, INT32_MAX));
         if (m_failCode < 0 && t.cycles >= m_failAtCycle)
             return m_failCode;
+        if (m_holdAfterChunks >= 0 && t.chunks >= m_holdAfterChunks) {
+            // Held: the same position again, and no progress call, so that the worker
+            // waits between its cycles instead of spinning.
+            if (statusText && statusSize > 0)
+                std::snprintf(statusText, size_t(statusSize), "%s", t.status.c_str());
+            return int(std::min<int64_t>(t.position, INT32_MAX));
+        }
         std::string error;
+        ++t.chunks;
         if (t.current < t.files.size() && !copyChunk(t, &error)) {
             t.status = error;
             result = LineBroken;

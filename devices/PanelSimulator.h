@@ -18,6 +18,10 @@ public:
     static PanelSimulator& instance();
 
     void setup(const std::string& panelFolder, int failCode, int failAtCycle);
+    // Tests: every folder transfer stands still once it has sent this many chunks, answering
+    // its position without sending more, until the hold is lifted (a negative count). A test
+    // then knows a transfer is running, and cannot end before the test has acted on it.
+    void hold(int afterChunks);
     // The host's functions; "SimulatedPanelTcpPort" names the port of the TCP flavour.
     void setHost(DeviceHostLookupFn lookup);
     int tcpPort() const;
@@ -48,6 +52,7 @@ private:
         int64_t position = 0;
         int64_t total = 0;
         int cycles = 0;
+        int chunks = 0;
         bool download = true;
         void* progressWindow = nullptr;
         DeviceProgressFn progress = nullptr;
@@ -63,6 +68,7 @@ private:
     std::string m_panelFolder;
     int m_failCode = 0;
     int m_failAtCycle = 0;
+    int m_holdAfterChunks = -1;
     int m_nextHandle = 0;
     DeviceHostLookupFn m_host = nullptr;
     std::map<int, Transfer> m_transfers;

@@ -201,6 +201,9 @@ typedef void (*DevAttachHostFn)(DeviceHostLookupFn lookup);
 // Optional, our simulated panels only: where the panel's memory lies and an error to
 // answer (failCode < 0) at cycle failAtCycle of the next transfers.
 typedef void (*DevSimulatorSetupFn)(const char* panelFolder, int failCode, int failAtCycle);
+// Optional, tests only: folder transfers stand still after afterChunks chunks until the
+// hold is lifted with a negative count.
+typedef void (*DevSimulatorHoldFn)(int afterChunks);
 
 // Lists of strings cross the boundary as '\n'-separated text in a caller buffer.
 

@@ -103,6 +103,14 @@ Bytes PtyPeer::readUntilQuiet(std::chrono::milliseconds quiet, std::chrono::mill
     return result;
 }
 
+Bytes PtyPeer::readNext(std::chrono::milliseconds quiet, std::chrono::milliseconds first)
+{
+    pollfd pfd{m_master, POLLIN, 0};
+    if (::poll(&pfd, 1, static_cast<int>(first.count())) <= 0)
+        return {};
+    return readUntilQuiet(quiet);
+}
+
 std::string hex(const Bytes& bytes)
 {
     std::string text;

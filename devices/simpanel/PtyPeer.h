@@ -26,6 +26,9 @@ public:
     Bytes read(size_t n, std::chrono::milliseconds timeout = 5000ms);
     // Everything that arrives until nothing more comes for `quiet`.
     Bytes readUntilQuiet(std::chrono::milliseconds quiet = 150ms, std::chrono::milliseconds total = 10000ms);
+    // What the other side sends next, however late its thread comes to it: waits up to
+    // `first` for the first byte, then reads until nothing more comes for `quiet`.
+    Bytes readNext(std::chrono::milliseconds quiet = 150ms, std::chrono::milliseconds first = 60000ms);
     // The panel goes away.
     void hangUp();
     // The master side, for poll() and for the line settings the program set on the slave.

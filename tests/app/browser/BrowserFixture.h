@@ -21,18 +21,17 @@ inline QApplication& browserTestApp()
     return testApplication();
 }
 
-// The English texts the build made, once per test program.
+// The English texts the build made, read once per test program and installed for each test:
+// another test may have removed them since.
 inline void loadProgramTexts()
 {
-    static bool loaded = [] {
-        auto pack = std::make_shared<LanguagePack>();
-        if (!pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")))
-            return false;
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        return true;
+    static const std::shared_ptr<LanguagePack> pack = [] {
+        auto texts = std::make_shared<LanguagePack>();
+        return texts->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")) ? texts : nullptr;
     }();
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(pack);
+    setCurrentLanguagePack(pack);
+    g_InitGlobalStrings();
 }
 
 class BrowserFixture : public ::testing::Test {
@@ -47,6 +46,7 @@ protected:
         projectFolder = dir.path() + QStringLiteral("/Project/");
         QDir().mkpath(projectFolder);
     }
+    void TearDown() override { setCurrentLanguagePack(nullptr); }
 
     // Creates the table with its default row.
     void table(const TableDefinition& def)

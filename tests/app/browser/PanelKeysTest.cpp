@@ -6,6 +6,7 @@
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CDlgPanelKeys.h"
+#include "EventWait.h"
 #include "ModalDialogs.h"
 #include "QStringPrint.h"
 
@@ -89,7 +90,8 @@ TEST_F(PanelKeysTest, ButtonsSitOnTheKeysAndAKeyRowOpensAtOnce)
         const QRect expected = ScaleKeyRect(rect, dialog.pictureSize().scale);
         EXPECT_EQ(dialog.buttons().at(0)->geometry().topLeft(), expected.topLeft());
         dialog.show();
-        QTest::qWait(20);
+        // Closed at the start, the dialog goes once its show has returned.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isVisible() == (show != 0); }, EventWaitMs));
         EXPECT_EQ(opened, QList<qint32>{row}) << show;
         EXPECT_EQ(dialog.closedAtStart(), show == 0);
         EXPECT_EQ(dialog.isVisible(), show != 0);

@@ -5,6 +5,7 @@
 #include "CDAOStructSet.h"
 #include "CommandIds.h"
 #include "MissingService.h"
+#include "ProgramGlobals.h"
 #include "QStringPrint.h"
 #include "TransferServices.h"
 
@@ -69,6 +70,9 @@ protected:
     void TearDown() override
     {
         doc.reset();
+        // The download command takes the project's password-dialog flag into the global; left
+        // set, it made a later archive test wait on the new-password dialog.
+        g_bDisplayPasswordDlg = 0;
         DocumentFixture::TearDown();
     }
     int note(CVisuDoc* d, const char* entry, const QString* name, QList<int> values)

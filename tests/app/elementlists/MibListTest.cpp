@@ -168,8 +168,10 @@ TEST_F(MibLists, StoreAndFillRoundTripWithUseCounts)
     again.Init(doc.get());
     ASSERT_EQ(again.Fill(list), 0);
     ASSERT_EQ(again.GetCount(), 2);
-    EXPECT_EQ(again.GetRow(0)->MibID, ids.pressure);
-    EXPECT_EQ(again.GetRow(1)->MibID, ids.pumpOn);
+    const qint32 firstId = again.GetRow(0)->MibID;
+    EXPECT_EQ(firstId, ids.pressure);
+    const qint32 secondId = again.GetRow(1)->MibID;
+    EXPECT_EQ(secondId, ids.pumpOn);
     EXPECT_EQ(again.recordIds(), rows.recordIds());
 
     // Stored under a new parent every row is a new record and counted once more.

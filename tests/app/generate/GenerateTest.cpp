@@ -456,7 +456,8 @@ TEST_F(Generate, ALoadedProjectTakesItsAreasFromMemoryAreasSysAndLeavesTheFileAl
     const QString indexPath = inProject(*doc, QStringLiteral("MemoryAreas.sys"));
     const QByteArray index = readFile(indexPath);
     const sMemoryArea appl = generatorOf(*doc).document().applicationAreas()[1];
-    ASSERT_GT(appl.used, 0);
+    const int32_t applUsed = appl.used;
+    ASSERT_GT(applUsed, 0);
     doc.reset();
 
     doc = reopen();
@@ -464,7 +465,8 @@ TEST_F(Generate, ALoadedProjectTakesItsAreasFromMemoryAreasSysAndLeavesTheFileAl
     EXPECT_EQ(doc->generationState(), 2);
     EXPECT_TRUE(doc->driverFilesPrepared());
     DocumentGenerator& adapter = generatorOf(*doc).document();
-    EXPECT_EQ(adapter.applicationAreas()[1].used, appl.used);
+    const int32_t reopenedUsed = adapter.applicationAreas()[1].used;
+    EXPECT_EQ(reopenedUsed, applUsed);
     EXPECT_EQ(adapter.applicationAreas()[1].state, appl.state);
     EXPECT_EQ(adapter.bankAreas()[0].flags, area::CompressedCopy);
     EXPECT_EQ(adapter.areaTrailer()[1], 3);
@@ -482,7 +484,8 @@ TEST_F(Generate, ALoadedProjectTakesItsAreasFromMemoryAreasSysAndLeavesTheFileAl
     }
     doc = reopen();
     EXPECT_EQ(doc->generationState(), 0);
-    EXPECT_EQ(generatorOf(*doc).document().applicationAreas()[0].used, 0);
+    const int32_t foreignUsed = generatorOf(*doc).document().applicationAreas()[0].used;
+    EXPECT_EQ(foreignUsed, 0);
     EXPECT_EQ(readFile(indexPath), foreign);
 }
 
@@ -491,7 +494,8 @@ TEST_F(Generate, AnotherPanelModelBringsItsOwnAreaLists)
     auto doc = openDemo();
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     DocumentGenerator& adapter = generatorOf(*doc).document();
-    ASSERT_GT(adapter.applicationAreas()[1].used, 0);
+    const int32_t qp51Used = adapter.applicationAreas()[1].used;
+    ASSERT_GT(qp51Used, 0);
     const int qp51Size = adapter.applicationAreas()[1].size;
 
     doc->deviceList().BindAll();
@@ -499,8 +503,10 @@ TEST_F(Generate, AnotherPanelModelBringsItsOwnAreaLists)
     ASSERT_NE(doc->currentDevice(), nullptr);
     ASSERT_EQ(doc->currentDevice()->GetModelName(), "QP-53");
     const std::vector<sMemoryArea>& areas = adapter.applicationAreas();
-    EXPECT_EQ(areas[1].size, 2 * qp51Size);
-    EXPECT_EQ(areas[1].used, 0);
+    const int32_t qp53Size = areas[1].size;
+    const int32_t qp53Used = areas[1].used;
+    EXPECT_EQ(qp53Size, 2 * qp51Size);
+    EXPECT_EQ(qp53Used, 0);
     EXPECT_TRUE(adapter.areasAsDescribed());
 }
 

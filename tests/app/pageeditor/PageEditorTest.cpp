@@ -15,6 +15,7 @@
 #include "DrawPage.h"
 #include "ColorPrompt.h"
 #include "DocumentStyleLists.h"
+#include "EventWait.h"
 #include "ModalRunner.h"
 #include "PageEditorCommandIds.h"
 #include "StyleListSource.h"
@@ -29,6 +30,7 @@
 #include <QSpinBox>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -649,8 +651,10 @@ TEST_F(PageEditorUserTest, OpensFromTheListZoomsSplitsAndAsksOnClose)
     editor->close();
     EXPECT_EQ(frame->activeChildFrame(), editor);
     prompts.answer(Answer::No);
+    QPointer<CChildFrame> closing = editor;
     editor->close();
-    QTest::qWait(20);
+    // The window deletes itself once its close has returned.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, EventWaitMs));
     EXPECT_FALSE(doc->ActivateViewForPage(ids.startPage));
 }
 

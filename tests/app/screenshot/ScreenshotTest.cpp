@@ -6,6 +6,7 @@
 #include "CMainFrame.h"
 #include "CSplashWnd.h"
 #include "ColorTable.h"
+#include "EventWait.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
@@ -139,7 +140,7 @@ TEST_F(Screenshot, RunningProgramOnTheDisplay)
     QTest::qWait(3500);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(screen.save(VISTREL_SCREENSHOT_DIR "/program.png"));
-    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_TRUE(program.waitForFinished(EventWaitMs));
     EXPECT_EQ(program.exitCode(), 0);
     // The bundled demo stays as it was built.
     EXPECT_TRUE(QFileInfo(demo).isFile());

@@ -41,7 +41,7 @@ protected:
     {
         Bytes request;
         std::thread panelSide([&] {
-            request = peer.readUntilQuiet(150ms, 5000ms);
+            request = peer.readNext(150ms);
             peer.write(answer);
         });
         const int family = DetectPanelType(block, linvarPanelLine(), pacing);

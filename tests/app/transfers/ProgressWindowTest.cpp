@@ -2,6 +2,7 @@
 // end that waits while the window is being moved or has its window menu open.
 #include "CDownloadDlg.h"
 #include "CUploadDlg.h"
+#include "EventWait.h"
 #include "LanguagePack.h"
 #include "TestApplication.h"
 #include "TransferSession.h"
@@ -64,13 +65,27 @@ protected:
         session.reset();
         setCurrentLanguagePack(nullptr);
     }
-    // The cycle entry has seen the bit set (or clear).
-    bool cycleSees(int bit, bool set)
+    // The cycle entry has seen the bit the window has set. No events run meanwhile, so that
+    // nothing (the end of a move's settle time) clears it before a slow worker got to it.
+    bool cycleSeesSet(int bit)
+    {
+        if (!(window->windowStatus() & bit))
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EventWaitMs);
+        while (!(recorder->lastFlags.load() >= 0 && (recorder->lastFlags.load() & bit))) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // The cycle entry has seen the bit clear; events run, as what clears it is one.
+    bool cycleSeesClear(int bit)
     {
         return QTest::qWaitFor([&] {
             const int flags = recorder->lastFlags.load();
-            return flags >= 0 && ((flags & bit) != 0) == set;
-        }, 3000);
+            return flags >= 0 && !(flags & bit);
+        }, EventWaitMs);
     }
 
     FlagRecorder* recorder = nullptr;
@@ -81,12 +96,12 @@ protected:
 
 TEST_F(ProgressWindowBits, AMoveSetsBitOneUntilTheWindowRests)
 {
-    ASSERT_TRUE(cycleSees(TransferSession::MovingOrSizing, false));
+    ASSERT_TRUE(cycleSeesClear(TransferSession::MovingOrSizing));
     window->move(window->pos() + QPoint(40, 30));
     EXPECT_TRUE(window->windowStatus() & TransferSession::MovingOrSizing);
-    EXPECT_TRUE(cycleSees(TransferSession::MovingOrSizing, true));
+    EXPECT_TRUE(cycleSeesSet(TransferSession::MovingOrSizing));
     // No further move: the bit clears after the settle time.
-    EXPECT_TRUE(cycleSees(TransferSession::MovingOrSizing, false));
+    EXPECT_TRUE(cycleSeesClear(TransferSession::MovingOrSizing));
     EXPECT_FALSE(window->windowStatus() & TransferSession::MovingOrSizing);
 }
 
@@ -95,7 +110,7 @@ TEST_F(ProgressWindowBits, TheMenusMoveHoldsBitOneUntilAClickOrAKeyEndsIt)
     const QPoint start = window->pos();
     window->startMoveLoop();
     ASSERT_TRUE(window->inMoveLoop());
-    EXPECT_TRUE(cycleSees(TransferSession::MovingOrSizing, true));
+    EXPECT_TRUE(cycleSeesSet(TransferSession::MovingOrSizing));
     const QPoint grip = QCursor::pos() - start;
     const QPoint target(start.x() + 70, start.y() + 40);
     QMouseEvent drag(QEvent::MouseMove, QPointF(5, 5), QPointF(target + grip), Qt::NoButton, Qt::NoButton,
@@ -110,7 +125,7 @@ TEST_F(ProgressWindowBits, TheMenusMoveHoldsBitOneUntilAClickOrAKeyEndsIt)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->inMoveLoop());
     EXPECT_EQ(window->pos(), start);
-    EXPECT_TRUE(cycleSees(TransferSession::MovingOrSizing, false));
+    EXPECT_TRUE(cycleSeesClear(TransferSession::MovingOrSizing));
     EXPECT_TRUE(window->cancelButton()->isEnabled());
 
     // A click leaves it where it was taken.
@@ -128,8 +143,8 @@ TEST_F(ProgressWindowBits, TheOpenWindowMenuSetsBitTwoAndOffersWhatFitsTheState)
 {
     window->openWindowMenu(window->mapToGlobal(QPoint(5, 5)));
     QMenu* menu = window->windowMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
-    EXPECT_TRUE(cycleSees(TransferSession::SystemMenuOpen, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, EventWaitMs));
+    EXPECT_TRUE(cycleSeesSet(TransferSession::SystemMenuOpen));
     const QList<QAction*> entries = menu->actions();
     ASSERT_GE(entries.size(), 3);
     EXPECT_EQ(entries[0]->text(), "Restore");
@@ -137,29 +152,29 @@ TEST_F(ProgressWindowBits, TheOpenWindowMenuSetsBitTwoAndOffersWhatFitsTheState)
     EXPECT_TRUE(entries[1]->isEnabled());   // Move
     EXPECT_TRUE(entries[2]->isEnabled());   // Minimize
     menu->hide();
-    EXPECT_TRUE(cycleSees(TransferSession::SystemMenuOpen, false));
+    EXPECT_TRUE(cycleSeesClear(TransferSession::SystemMenuOpen));
 }
 
 TEST_F(ProgressWindowBits, TheEndWaitsWhileTheMenuIsOpenOrTheWindowMoves)
 {
     QMenu* menu = window->windowMenu();
     window->openWindowMenu(window->mapToGlobal(QPoint(5, 5)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, EventWaitMs));
     recorder->finishNow = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isDone(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isDone(); }, EventWaitMs));
     bool noticed = false;
     window->whenNoticed([&] { noticed = true; });
     QTest::qWait(50);
     EXPECT_FALSE(noticed);
     menu->hide();
     // Closing the menu is no move; the end goes on at once.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, EventWaitMs));
 
     noticed = false;
     window->move(window->pos() + QPoint(25, 25));
     window->whenNoticed([&] { noticed = true; });
     EXPECT_FALSE(noticed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, EventWaitMs));
 }
 
 // What runs at the end may delete the window; restoring it must not run that inside the
@@ -170,7 +185,7 @@ TEST_F(ProgressWindowBits, RestoringAFinishedWindowMayDeleteIt)
     if (!QTest::qWaitFor([&] { return window->isMinimized(); }, 1000))
         GTEST_SKIP() << "the platform does not minimise windows";
     recorder->finishNow = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isDone(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isDone(); }, EventWaitMs));
     bool noticed = false;
     window->whenNoticed([&] {
         noticed = true;
@@ -178,7 +193,7 @@ TEST_F(ProgressWindowBits, RestoringAFinishedWindowMayDeleteIt)
     });
     EXPECT_FALSE(noticed);
     window->showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticed; }, EventWaitMs));
     EXPECT_EQ(window, nullptr);
 }
 
@@ -187,7 +202,7 @@ TEST_F(ProgressWindowBits, OnlyTheDownloadWindowReportsBeingMinimised)
     window->showMinimized();
     if (!QTest::qWaitFor([&] { return window->isMinimized(); }, 1000))
         GTEST_SKIP() << "the platform does not minimise windows";
-    EXPECT_TRUE(cycleSees(TransferSession::Minimized, true));
+    EXPECT_TRUE(cycleSeesSet(TransferSession::Minimized));
 
     TransferSession uploadSession(TransferSession::Upload, std::make_unique<FlagRecorder>());
     sUploadParams params{};
@@ -195,7 +210,7 @@ TEST_F(ProgressWindowBits, OnlyTheDownloadWindowReportsBeingMinimised)
     CUploadDlg upload(nullptr, uploadSession, 1, params);
     upload.show();
     upload.showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return upload.isMinimized(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return upload.isMinimized(); }, EventWaitMs));
     EXPECT_FALSE(upload.windowStatus() & TransferSession::Minimized);
     window->showNormal();
 }

@@ -5,6 +5,7 @@
 #include "CDeviceDll.h"
 #include "CommandIds.h"
 #include "CUpdateDatabase.h"
+#include "EventWait.h"
 #include "MaintenanceServices.h"
 #include "CodeGeneratorServices.h"
 #include "ProjectCodeGenerator.h"
@@ -31,6 +32,8 @@
 
 #include <cstring>
 #include <thread>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -80,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        holdPanel(-1);
         if (device)
             device->SetupSimulator(QString(), 0, 0);
         mainFrameHooks() = MainFrameHooks();
@@ -89,11 +93,26 @@ protected:
         qputenv("XDG_DATA_HOME", m_oldData);
         DocumentFixture::TearDown();
     }
+    // The simulated panel stands still after that many chunks until released (-1): a
+    // download held after its first chunk is surely running, whatever the machine's load,
+    // and cannot end before the test has acted on it.
+    void holdPanel(int afterChunks)
+    {
+        if (!device)
+            return;
+        const QByteArray path = QStringLiteral(VISTREL_BIN_DIR "/%1").arg(device->GetFileName()).toUtf8();
+        void* library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_TRUE(library) << path.constData();
+        auto hold = reinterpret_cast<DevSimulatorHoldFn>(dlsym(library, "SimulatorHold"));
+        ASSERT_TRUE(hold);
+        hold(afterChunks);
+        dlclose(library);
+    }
     template <typename Thread>
     static bool waitFinished(Thread* thread)
     {
         QSignalSpy spy(thread, &Thread::finished);
-        return spy.wait(20000);
+        return spy.wait(EventWaitMs);
     }
     QString messageTexts() const
     {
@@ -139,8 +158,9 @@ TEST_F(TransferThreadRuns, ADownloadEndsWithItsMessageAndFreesItsSlot)
 
 TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
 {
-    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(3000000, 3));
+    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(100000, 3));
     std::strcpy(download.modelName, "QP-51");
+    holdPanel(1);
     CDownloadThread* first = CDownloadThread::Start(document.get(), download);
     CDownloadThread* second = CDownloadThread::Start(document.get(), download);
     // Each deletes itself once it has ended.
@@ -150,22 +170,24 @@ TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
     EXPECT_EQ(second->slotIndex(), 1);
     EXPECT_EQ(downloadSlots().size(), 2);
     QPointer<CDownloadDlg> window = second->window();
-    QTRY_VERIFY_WITH_TIMEOUT(!window || window->windowTitle() == window->caption(1), 10000);
-    if (window) {
-        EXPECT_EQ(window->caption(1), "Demo to COM1 (QP-51)");
-    }
-    ASSERT_TRUE(firstDone.count() || firstDone.wait(20000));
-    ASSERT_TRUE(secondDone.count() || secondDone.wait(20000));
+    ASSERT_TRUE(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), window->caption(1), EventWaitMs);
+    EXPECT_EQ(window->caption(1), "Demo to COM1 (QP-51)");
+    holdPanel(-1);
+    ASSERT_TRUE(firstDone.count() || firstDone.wait(EventWaitMs));
+    ASSERT_TRUE(secondDone.count() || secondDone.wait(EventWaitMs));
     EXPECT_TRUE(downloadSlots().isEmpty());
     EXPECT_EQ(messageCaptions(), (QStringList{"Warning 714", "Warning 714"}));
 }
 
 TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
 {
-    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(4000000, 3));
+    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(100000, 3));
+    holdPanel(1);
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
     ASSERT_TRUE(thread && thread->window());
     thread->window()->cancelButton()->click();
+    holdPanel(-1);
     EXPECT_FALSE(thread->window()->cancelButton()->isEnabled());
     ASSERT_TRUE(waitFinished(thread));
     EXPECT_EQ(messageCaptions(), QStringList{"Warning 715"});
@@ -175,9 +197,11 @@ TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
 
 TEST_F(TransferThreadRuns, ClosingTheProgramEndsTheDownloadWithoutItsResult)
 {
-    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(4000000, 3));
+    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(100000, 3));
+    holdPanel(1);
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
     g_bCloseAfterTransfer = 1;
+    holdPanel(-1);
     ASSERT_TRUE(waitFinished(thread));
     EXPECT_TRUE(messageCaptions().isEmpty());
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
@@ -194,7 +218,8 @@ TEST_F(TransferThreadRuns, TheMainWindowClosesAfterTheDownloadItsCloseEnded)
     ASSERT_TRUE(frame && frame->isVisible());
     bool closed = false;
     QObject::connect(frame, &CMainFrame::frameClosed, [&closed] { closed = true; });
-    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(4000000, 3));
+    writeBytes(document->GetProjectFolder() + "APPL.VDD", bytes(100000, 3));
+    holdPanel(1);
     CDownloadThread* thread = CDownloadThread::Start(document.get(), download);
     ASSERT_TRUE(thread && thread->window());
     EXPECT_EQ(thread->window()->parentWidget(), frame);
@@ -205,8 +230,9 @@ TEST_F(TransferThreadRuns, TheMainWindowClosesAfterTheDownloadItsCloseEnded)
     prompts.answer(Answer::Ok);
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(g_bCloseAfterTransfer.load(), 1);
+    holdPanel(-1);
     // The frame's own close question quits no event loop, so poll instead of spying.
-    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, EventWaitMs));
     EXPECT_EQ(messageCaptions(), (QStringList{"Warning 700", "Warning 700"}));
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
     EXPECT_FALSE(IsDownloadRunning(document->GetPathName()));

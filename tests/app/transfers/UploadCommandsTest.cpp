@@ -8,6 +8,7 @@
 #include "CUploadThread.h"
 #include "DetectPanelType.h"
 #include "DeviceFamilyNames.h"
+#include "EventWait.h"
 #include "InstallTransferCommands.h"
 #include "MainFrameHooks.h"
 #include "ProgramGlobals.h"
@@ -274,7 +275,7 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
     transfer.UploadPanel();
     ASSERT_TRUE(transfer.m_pUploadThread);
     QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.wait(EventWaitMs));
     const QString uploaded = g_sSaveOpenDir + QStringLiteral("Line4/Uploaded/");
     EXPECT_EQ(fileBytes(uploaded + "Line4.pin"), "proj.pin");
     EXPECT_EQ(fileBytes(uploaded + "Line4.dat"), "proj.dat");
@@ -301,12 +302,12 @@ TEST_F(UploadCommands, AWaitingPageReceivesTheItemItAskedFor)
         received = fileBytes(folder + "/PASSWORD.DAT");
     });
     EXPECT_EQ(sheetModels, QStringList{"QP-62"});
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, EventWaitMs);
     EXPECT_EQ(done[0].first, 0);
     EXPECT_EQ(received, "users");
     EXPECT_EQ(captions(), QStringList{"Warning 830"});
     // The page took it: nothing is left to store.
-    QTRY_COMPARE_WITH_TIMEOUT(g_nRunningUploads.load(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(g_nRunningUploads.load(), 0, EventWaitMs);
     EXPECT_FALSE(QFileInfo::exists(done[0].second));
 }
 

@@ -111,8 +111,10 @@ TEST(StructArray, UnsortedStoreAndSetSize)
     EXPECT_EQ(elements.GetSize(), 25);
     EXPECT_EQ(elements.GetStoredCount(), 1);
     EXPECT_EQ(elements.GetPos(), 0);
-    EXPECT_EQ(elements.GetAt(0)->TargetID, 42);
-    EXPECT_EQ(elements.GetAt(24)->TargetID, 0);
+    const qint32 firstTarget = elements.GetAt(0)->TargetID;
+    EXPECT_EQ(firstTarget, 42);
+    const qint32 lastTarget = elements.GetAt(24)->TargetID;
+    EXPECT_EQ(lastTarget, 0);
 
     CVUseCountArray array;
     array.SetSize(30);
@@ -167,7 +169,8 @@ TEST(StructArray, SerializeWritesCountEscapeAndRecords)
     CElementListArray back;
     ASSERT_TRUE(back.FromPayload(payload));
     ASSERT_EQ(back.GetSize(), 3);
-    EXPECT_EQ(back.GetAt(2)->TargetID, 102);
+    const qint32 thirdTarget = back.GetAt(2)->TargetID;
+    EXPECT_EQ(thirdTarget, 102);
 
     CElementListArray large;
     large.SetSize(70000);
@@ -177,7 +180,8 @@ TEST(StructArray, SerializeWritesCountEscapeAndRecords)
     EXPECT_EQ(big.left(6), QByteArray("\xFF\xFF\x70\x11\x01\x00", 6));
     ASSERT_TRUE(back.FromPayload(big));
     EXPECT_EQ(back.GetSize(), 70000);
-    EXPECT_EQ(back.GetAt(69999)->TargetID, 7);
+    const qint32 lastTarget = back.GetAt(69999)->TargetID;
+    EXPECT_EQ(lastTarget, 7);
 }
 
 TEST(StructArray, TruncatedOrOversizedPayloadIsRefused)
@@ -198,7 +202,8 @@ TEST(StructArray, TruncatedOrOversizedPayloadIsRefused)
         target.InsertAt(0, &kept);
         EXPECT_FALSE(target.FromPayload(bad)) << bad.size() << " bytes";
         ASSERT_EQ(target.GetSize(), 1) << "the array is unchanged";
-        EXPECT_EQ(target.GetAt(0)->TargetID, 5);
+        const qint32 keptTarget = target.GetAt(0)->TargetID;
+        EXPECT_EQ(keptTarget, 5);
     }
 }
 

@@ -93,7 +93,8 @@ TEST_F(AreaFiles, SpareCopyAreasOfTheKindGetPlaceholders)
     const QByteArray placeholder = doc.read("COP2.IMG");
     ASSERT_EQ(placeholder.size(), 34);
     const sMemoryArea record = area::read(reinterpret_cast<const uint8_t*>(placeholder.constData()));
-    EXPECT_EQ(record.used, 2);
+    const int32_t used = record.used;
+    EXPECT_EQ(used, 2);
     EXPECT_EQ(record.state, 3);
     EXPECT_EQ(placeholder.right(2), QByteArray(2, '\0'));
     EXPECT_EQ(doc.read("COP2.VDD"), placeholder);

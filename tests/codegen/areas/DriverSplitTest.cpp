@@ -45,7 +45,8 @@ TEST_F(DriverSplit, AreaNumberTellsHowManyParagraphsToSkip)
     const QByteArray copy = doc->read("DCPY.IMG");
     const sMemoryArea record = area::read(reinterpret_cast<const uint8_t*>(copy.constData()));
     EXPECT_EQ(record.flags, 0x21);
-    EXPECT_EQ(record.used, copy.size() - 32);
+    const int32_t used = record.used;
+    EXPECT_EQ(used, copy.size() - 32);
     const auto data = decodeCopy(copy);
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, bytesOf(drv.mid(32)));

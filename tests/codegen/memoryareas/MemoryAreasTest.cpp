@@ -82,7 +82,8 @@ TEST_F(MemoryAreas, ResetWithReadBackRestoresTheLastRunsState)
 {
     runState();
     EXPECT_EQ(generator.ResetMemoryAreas(0), 0);
-    EXPECT_EQ(doc.area("APPL").used, 1234);
+    const int32_t applUsed = doc.area("APPL").used;
+    EXPECT_EQ(applUsed, 1234);
     EXPECT_EQ(doc.area("COPY").flags, 2);
     // The trailer is written before it is cleared, and read back with the lists.
     EXPECT_EQ(doc.driverVersion, 0x020511u);
@@ -103,7 +104,8 @@ TEST_F(MemoryAreas, ReadBackTakesTheRunStateAndTheDriverVersion)
 {
     writeFile(golden());
     EXPECT_EQ(generator.ReadMemoryAreas(), 0);
-    EXPECT_EQ(doc.area("APPL").used, 1234);
+    const int32_t applUsed = doc.area("APPL").used;
+    EXPECT_EQ(applUsed, 1234);
     EXPECT_EQ(doc.area("APPL").state, 1);
     EXPECT_EQ(doc.area("DCPY").state, 3);
     EXPECT_EQ(doc.driverVersion, 0x020511u);
@@ -114,8 +116,10 @@ TEST_F(MemoryAreas, ReadBackOfAShortFileKeepsWhatWasRead)
 {
     writeFile(golden().left(32 * 2 + 10));
     EXPECT_EQ(generator.ReadMemoryAreas(), -1);
-    EXPECT_EQ(doc.area("APPL").used, 1234);  // the second record was whole
-    EXPECT_EQ(doc.area("APPX").used, 0);
+    const int32_t applUsed = doc.area("APPL").used;
+    EXPECT_EQ(applUsed, 1234);  // the second record was whole
+    const int32_t appxUsed = doc.area("APPX").used;
+    EXPECT_EQ(appxUsed, 0);
 }
 
 TEST_F(MemoryAreas, ReadBackRefusesRecordsOfAnotherDevice)
@@ -140,8 +144,10 @@ TEST_F(MemoryAreas, ReadBackRefusesRecordsOfAnotherDevice)
         writeFile(bytes);
         EXPECT_EQ(generator.ReadMemoryAreas(), -1);
         EXPECT_EQ(area::name(doc.applications[1]), QStringLiteral("APPL"));
-        EXPECT_EQ(doc.applications[3].size, 0);
-        EXPECT_EQ(doc.banks[0].used, 0);
+        const int32_t endSize = doc.applications[3].size;
+        EXPECT_EQ(endSize, 0);
+        const int32_t bankUsed = doc.banks[0].used;
+        EXPECT_EQ(bankUsed, 0);
     }
 }
 

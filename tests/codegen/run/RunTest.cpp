@@ -44,7 +44,8 @@ TEST_F(Run, EmptyProjectGivesAreaFilesWithRecordHeaderAndStamp)
     EXPECT_EQ(area::name(record), "APPL");
     EXPECT_EQ(record.number, 0x2000);
     // Header, the seven text index tables and the key scan codes.
-    EXPECT_EQ(record.used, 726 + 588);
+    const int32_t used = record.used;
+    EXPECT_EQ(used, 726 + 588);
     EXPECT_EQ(image.size(), 32 + record.used);
     EXPECT_EQ(image.mid(Header, 4), QByteArray("DATA"));
     EXPECT_EQ(doc->read("APPL.IMP"), image.mid(Header));
@@ -384,7 +385,8 @@ TEST_F(Run, CleanStepRemovesOldFilesAndState)
     for (const char* name : {"old.img", "OLD.IMP", "x.Vdd", "Project.zip", "Unit.ini", "MEMORYAREAS.SYS"})
         EXPECT_FALSE(doc->exists(name)) << name;
     EXPECT_TRUE(doc->exists("keep.txt"));
-    EXPECT_EQ(doc->area("APPX").used, 0);
+    const int32_t appxUsed = doc->area("APPX").used;
+    EXPECT_EQ(appxUsed, 0);
     EXPECT_EQ(doc->area("APPX").flags, 0);
     EXPECT_FALSE(doc->exists("APPX.IMG"));
     EXPECT_EQ(messages.messages.front().type, RecordedMessage::Clear);

@@ -44,7 +44,8 @@ TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
         ASSERT_TRUE(ReadTransferList(out.Serialize(), &source, &list));
         EXPECT_EQ(source, doc.GetDatabase()->path());
         ASSERT_GT(list.GetSize(), 1);
-        EXPECT_EQ(list.GetAt(0)->TargetType, 'X');
+        const qint32 type = list.GetAt(0)->TargetType;
+        EXPECT_EQ(type, 'X');
         EXPECT_EQ(list.GetAt(0)->Index, 1);
         // The start page is a member; its headline text travels as a reference.
         bool page = false, headline = false;

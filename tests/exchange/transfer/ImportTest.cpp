@@ -454,7 +454,8 @@ TEST_F(ImportTest, ACollectionOfAnotherProjectTravelsAndTheSourceIsLetGo)
     const svCOLLECTION copied = target->read<svCOLLECTION>('N', existing);
     ASSERT_GT(copied.MIBListID, 0);
     const svMibList copiedEntry = target->read<svMibList>(130, copied.MIBListID);
-    EXPECT_EQ(copiedEntry.MibID, target->named<svAMIB>('A', QStringLiteral("Reading")));
+    const qint32 copiedId = copiedEntry.MibID;
+    EXPECT_EQ(copiedId, target->named<svAMIB>('A', QStringLiteral("Reading")));
     // The import is gone: the source can be opened for writing again.
     dao::Error error;
     EXPECT_NE(dao::Database::open(dir.filePath(QStringLiteral("Source.mdb")), &error), nullptr)

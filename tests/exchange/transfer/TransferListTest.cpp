@@ -49,7 +49,8 @@ TEST(TransferListStream, LongPathsAndCountsUseTheirEscapes)
     QString path;
     ASSERT_TRUE(ReadTransferList(big, &path, &back));
     EXPECT_EQ(back.GetSize(), 0xFFFF);
-    EXPECT_EQ(back.GetAt(0xFFFE)->TargetID, 0xFFFF);
+    const qint32 lastTarget = back.GetAt(0xFFFE)->TargetID;
+    EXPECT_EQ(lastTarget, 0xFFFF);
 }
 
 TEST(TransferListStream, RecordsRoundTripLittleEndian)
@@ -70,7 +71,8 @@ TEST(TransferListStream, RecordsRoundTripLittleEndian)
     EXPECT_EQ(path, QStringLiteral("/p/A.mdb"));
     ASSERT_EQ(back.GetSize(), 2);
     EXPECT_EQ(std::memcmp(back.GetAt(0), list.GetAt(0), 20), 0);
-    EXPECT_EQ(back.GetAt(1)->TargetType, -126);
+    const qint32 secondType = back.GetAt(1)->TargetType;
+    EXPECT_EQ(secondType, -126);
 }
 
 TEST(TransferListStream, MalformedStreamsChangeNothing)
@@ -109,7 +111,8 @@ TEST(TransferListClipboard, PlacedAndReadBackUnderTheFormat)
     ASSERT_TRUE(ReadTransferListFromClipboard(kFormat, &path, &back));
     EXPECT_EQ(path, QStringLiteral("/p/B.mdb"));
     ASSERT_EQ(back.GetSize(), 1);
-    EXPECT_EQ(back.GetAt(0)->TargetType, 'X');
+    const qint32 type = back.GetAt(0)->TargetType;
+    EXPECT_EQ(type, 'X');
 
     // Other clipboard content: the list is left empty and the path as it was.
     QGuiApplication::clipboard()->setText(QStringLiteral("plain"));

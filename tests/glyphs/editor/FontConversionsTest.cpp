@@ -15,6 +15,7 @@
 #include "ControlIds.h"
 #include "ConvertTables.h"
 #include "EditorFixture.h"
+#include "EventWait.h"
 #include "FontResources.h"
 #include "FontRegistry.h"
 #include "GlyphEditorModel.h"
@@ -425,8 +426,7 @@ TEST_F(FontConversions, ConversionCellsKeepTableAInverse)
     page->openEditor(0x43);
     QTest::keyClicks(page->cellEditor(), QStringLiteral("7"));
     sheet->tabs()->setFocus();
-    QTest::qWait(300);
-    EXPECT_EQ(page->cellEditor(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cellEditor() == nullptr; }, EventWaitMs));
     EXPECT_EQ(g_ConvertTableB[0x43], 7);
     EXPECT_EQ(g_ConvertTableA[7], 0x43);
 

@@ -58,7 +58,8 @@ TEST_F(DeleteGroupTest, MembersGoWithoutBoxesAndTheRestLoseTheGroup)
     ASSERT_EQ(CollectGroupMembers(project.get(), g, 0, nullptr, &members), 0);
     ASSERT_EQ(members.GetSize(), 7);
     EXPECT_EQ(members.GetAt(0)->MibType, 'X');
-    EXPECT_EQ(members.GetAt(0)->MibID, g);
+    const qint32 groupId = members.GetAt(0)->MibID;
+    EXPECT_EQ(groupId, g);
     EXPECT_EQ(members.GetAt(1)->MibType, 'P');
     EXPECT_EQ(members.GetAt(1)->Index, 2);
 

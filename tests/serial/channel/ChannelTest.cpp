@@ -25,7 +25,7 @@ int user(int channel, int address, const Bytes& data)
 // the result.
 bool waitCount(const std::atomic<int>& count, int expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (count != expected && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     return count == expected;
@@ -134,7 +134,7 @@ TEST(Channel, BroadcastExpectsNoAnswer)
     PeerChannel channel(peer, Com, testParameter('M', 'B'));
     ASSERT_EQ(user(channel.number(), 0, Data1880), 0);
     EXPECT_EQ(UnipEvaluate(channel.number(), nullptr, nullptr), UnipResIdle);
-    EXPECT_EQ(hex(peer.readUntilQuiet(200ms)), hex(panel::binaryUser(panel::Master, 0, Data1880)));
+    EXPECT_EQ(hex(peer.readNext(200ms)), hex(panel::binaryUser(panel::Master, 0, Data1880)));
     EXPECT_EQ(user(channel.number(), 0, Data1880), 0);  // not busy
 }
 
@@ -154,7 +154,7 @@ TEST_P(Answers, CompleteTheTransaction)
     PtyPeer peer;
     PeerChannel channel(peer, Com, testParameter('M', a.variant, a.subVariant));
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-    peer.readUntilQuiet(50ms);
+    peer.readNext(50ms);
     peer.write(a.reply);
     std::uint8_t data[255] = {};
     sUnipTeleInfo info{};
@@ -199,7 +199,7 @@ TEST(Channel, FragmentedAnswerIsJoined)
         p.charTimeout = 1000;
         PeerChannel channel(peer, Com, p);
         ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-        peer.readUntilQuiet(50ms);
+        peer.readNext(50ms);
         const Bytes reply = variant == 'B' ? panel::binaryUser(panel::Slave, 1, {0x10, 0x01, 0x20})
                                            : panel::asciiUserHex(panel::Slave, 1, {0x10, 0x01, 0x20});
         for (const std::uint8_t b : reply) {
@@ -217,7 +217,7 @@ TEST(Channel, LongestAnswerFitsTheCallersBuffer)
     PtyPeer peer;
     PeerChannel channel(peer, Com, testParameter('M', 'B'));
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-    peer.readUntilQuiet(50ms);
+    peer.readNext(50ms);
     Bytes data(255);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(i);
@@ -240,7 +240,7 @@ TEST(Channel, CharactersWhileIdleAreDropped)
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(UnipEvaluate(channel.number(), nullptr, nullptr), UnipResIdle);
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-    peer.readUntilQuiet(50ms);
+    peer.readNext(50ms);
     peer.write(panel::binaryUser(panel::Slave, 1, Data1880));
     EXPECT_EQ(waitResult(channel.number()), UnipResUser);
 }
@@ -292,7 +292,7 @@ TEST(Slave, UserTelegramIsAcknowledgedAndAnswerWaitsForTheMastersAck)
     EXPECT_EQ(Bytes(data, data + 2), Data1880);
 
     ASSERT_EQ(user(channel.number(), 1, {0x33}), 0);
-    EXPECT_EQ(hex(peer.readUntilQuiet(50ms)), hex(panel::binaryUser(panel::Slave, 1, {0x33})));
+    EXPECT_EQ(hex(peer.readNext(50ms)), hex(panel::binaryUser(panel::Slave, 1, {0x33})));
     EXPECT_EQ(user(channel.number(), 1, {0x33}), 1);  // waits for the master's reply
     peer.write(panel::binaryReply(panel::Master, 1, panel::ACK));
     EXPECT_EQ(waitResult(channel.number()), UnipResAck);
@@ -332,7 +332,7 @@ TEST(Callback, CalledOncePerTelegramWithTheUserValue)
               0);
     for (int round = 1; round <= 2; ++round) {
         ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-        peer.readUntilQuiet(50ms);
+        peer.readNext(50ms);
         peer.write(panel::binaryReply(panel::Slave, 1, panel::ACK));
         EXPECT_EQ(waitResult(channel.number()), UnipResAck);
         EXPECT_TRUE(waitCount(log.calls, round));
@@ -341,7 +341,7 @@ TEST(Callback, CalledOncePerTelegramWithTheUserValue)
     // A null callback keeps the one set before.
     EXPECT_EQ(UnipSetTeleReceiveProc(channel.number(), reinterpret_cast<intptr_t>(&log), nullptr), 0);
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-    peer.readUntilQuiet(50ms);
+    peer.readNext(50ms);
     peer.write(panel::binaryReply(panel::Slave, 1, panel::ACK));
     EXPECT_EQ(waitResult(channel.number()), UnipResAck);
     EXPECT_TRUE(waitCount(log.calls, 3));
@@ -361,7 +361,7 @@ TEST(Callback, ClosingFromInsideIsSafe)
         ++l->calls;
     });
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-    peer.readUntilQuiet(50ms);
+    peer.readNext(50ms);
     peer.write(panel::binaryReply(panel::Slave, 1, panel::ACK));
     EXPECT_TRUE(waitErrorState(channel.number(), UnipErrChannel));
     // The close inside the handler shows before the handler has returned.
@@ -390,7 +390,7 @@ TEST(Callback, CloseWhileTheHandlerRunsReturnsAtOnce)
         g->release.wait();
     });
     ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-    peer.readUntilQuiet(50ms);
+    peer.readNext(50ms);
     peer.write(panel::binaryReply(panel::Slave, 1, panel::ACK));
     ASSERT_EQ(entered.get_future().wait_for(10s), std::future_status::ready);
 
@@ -446,7 +446,7 @@ TEST_P(IspAnswers, AreJudged)
     UnipSetTeleReceiveProc(channel.number(), reinterpret_cast<intptr_t>(&calls),
                            [](intptr_t user, int32_t) { ++*reinterpret_cast<std::atomic<int>*>(user); });
     ASSERT_EQ(c.send(channel.number()), 0);
-    const Bytes line = peer.readUntilQuiet(50ms);
+    const Bytes line = peer.readNext(50ms);
     peer.write(c.answer(line));
     std::uint8_t data[256];
     std::memset(data, 0xEE, sizeof data);

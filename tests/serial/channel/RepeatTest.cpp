@@ -175,7 +175,7 @@ TEST(Repeat, EvaluatedFailureIsNotRepeatedBehindTheCaller)
     p.teleTimeout = 1000;
     PeerChannel channel(peer, Com, p);
     ASSERT_EQ(ISPSendHex(channel.number(), 0, 0x0100, "0102"), 0);
-    const Bytes line = peer.readUntilQuiet(30ms);
+    const Bytes line = peer.readNext(30ms);
     Bytes answer = line;
     answer.insert(answer.end(), {'!', '\r', '\n'});
     peer.write(answer);
@@ -195,7 +195,7 @@ TEST(Repeat, GarbageNeverCrashesAndTheChannelRecovers)
             p.teleRepeat = 0;
             PeerChannel channel(peer, Com, p);
             ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-            peer.readUntilQuiet(20ms);
+            peer.readNext(20ms);
             Bytes noise(1 + random() % 700);
             for (auto& b : noise)
                 b = static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 8 : random());
@@ -218,7 +218,7 @@ TEST(Repeat, GarbageNeverCrashesAndTheChannelRecovers)
             const sUnipComParameter relaxed = testParameter('M', variant);
             ASSERT_EQ(UnipSetComParameter(channel.number(), &relaxed), 0);
             ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0) << variant << round;
-            peer.readUntilQuiet(20ms);
+            peer.readNext(20ms);
             peer.write(variant == 'B' ? panel::binaryUser(panel::Slave, 1, Data1880)
                                       : panel::asciiUserHex(panel::Slave, 1, Data1880));
             EXPECT_EQ(waitResult(channel.number()), UnipResUser) << variant << round;

@@ -143,7 +143,7 @@ TEST(Replies, MasterAcknowledgesAUserTelegram)
         PtyPeer peer;
         PeerChannel channel(peer, Com, testParameter('M', variant, 'T'));
         ASSERT_EQ(UnipSendShortPoll(channel.number(), 1), 0);
-        peer.readUntilQuiet(50ms);
+        peer.readNext(50ms);
         peer.write(variant == 'B' ? panel::binaryUser(panel::Slave, 1, Data1880)
                                   : panel::asciiUserHex(panel::Slave, 1, Data1880));
         const Bytes ack = variant == 'B' ? Bytes{0x02, 0x21, 0x06} : Bytes{0x02, 0x30, 0x31, 0x06, 0x03};

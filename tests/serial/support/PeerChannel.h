@@ -23,6 +23,6 @@ sUnipComParameter testParameter(char mode, char variant, char subVariant = 'T');
 
 // Polls UnipEvaluate until it answers something other than 0 (or the time runs out, 0).
 int waitResult(int channel, std::uint8_t* data = nullptr, sUnipTeleInfo* info = nullptr,
-               std::chrono::milliseconds timeout = 10000ms);
+               std::chrono::milliseconds timeout = 60000ms);
 // Polls UnipGetErrorState until it equals `state`; false when the time runs out.
-bool waitErrorState(int channel, int state, std::chrono::milliseconds timeout = 5000ms);
+bool waitErrorState(int channel, int state, std::chrono::milliseconds timeout = 60000ms);

@@ -210,7 +210,8 @@ TEST_F(RecipeRecords, VariablePageLockGapsWidthsAndSources)
     EXPECT_EQ(list.RemoveRows({0}), QList<qint32>{ids.temperature});
     const svMibList* gap = sheet.rows().GetRow(0);
     EXPECT_EQ(gap->MibType, ' ');
-    EXPECT_EQ(gap->MibID, 0);
+    const qint32 gapId = gap->MibID;
+    EXPECT_EQ(gapId, 0);
     EXPECT_EQ(gap->Index, 0);
     EXPECT_EQ(gap->State, 4);
     EXPECT_EQ(sheet.rows().GetRow(1)->Index, 4);
@@ -221,7 +222,8 @@ TEST_F(RecipeRecords, VariablePageLockGapsWidthsAndSources)
     EXPECT_EQ(sheet.GetLock(), 1);
     EXPECT_FALSE(list.AddVariables({ids.temperature}));
     EXPECT_TRUE(list.RemoveRows({1}).isEmpty());
-    EXPECT_EQ(sheet.rows().GetRow(1)->MibID, ids.pressure);
+    const qint32 secondId = sheet.rows().GetRow(1)->MibID;
+    EXPECT_EQ(secondId, ids.pressure);
 }
 
 TEST_F(RecipeRecords, SystemStringsAreNeverOffered)

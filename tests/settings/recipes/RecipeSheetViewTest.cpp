@@ -188,9 +188,11 @@ TEST_F(RecipeSheetView, TheListsEditTheSharedRowsByKeyPositionAndDrop)
     selectSource(page->source(), ids.temperature);
     page->AddSelected();
     ASSERT_EQ(page->list()->GetItemCount(), 4);
-    EXPECT_EQ(page->list()->GetRow(1)->MibID, ids.temperature);
+    const qint32 secondId = page->list()->GetRow(1)->MibID;
+    EXPECT_EQ(secondId, ids.temperature);
     EXPECT_EQ(page->list()->GetRow(1)->Index, 4);
-    EXPECT_EQ(page->list()->GetRow(2)->MibID, ids.pressure);
+    const qint32 thirdId = page->list()->GetRow(2)->MibID;
+    EXPECT_EQ(thirdId, ids.pressure);
     EXPECT_EQ(page->list()->GetRow(2)->Index, 8);
 
     // Rows dragged from another project name other objects: refused.

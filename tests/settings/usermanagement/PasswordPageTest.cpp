@@ -7,6 +7,7 @@
 #include "CPagePassword.h"
 #include "CSheetUserManagement.h"
 #include "DocumentFixture.h"
+#include "EventWait.h"
 #include "MessageFormat.h"
 #include "PasswordPageModel.h"
 #include "PrivateProfile.h"
@@ -256,7 +257,7 @@ TEST_F(PasswordPageTest, TheUploadGoesThroughTheTransferAndReplacesTheFile)
     page->startUpload();
     EXPECT_EQ(item, QStringLiteral("PASSWORD_DAT"));
     EXPECT_TRUE(disabledMeanwhile);
-    QTest::qWaitFor([&] { return !page->uploadRunning(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->uploadRunning(); }, EventWaitMs));
     EXPECT_TRUE(sheet.isEnabled());
     EXPECT_EQ(lastBox(), loadText(PasswordPageModel::TextUploadFailed));
     EXPECT_EQ(readFile(project), previous);
@@ -264,7 +265,7 @@ TEST_F(PasswordPageTest, TheUploadGoesThroughTheTransferAndReplacesTheFile)
     prompts.clear();
     status = 0;
     page->startUpload();
-    QTest::qWaitFor([&] { return !page->uploadRunning(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->uploadRunning(); }, EventWaitMs));
     EXPECT_TRUE(sheet.isEnabled());
     EXPECT_TRUE(prompts.prompts().isEmpty());
     EXPECT_EQ(readFile(project), readFile(received + QStringLiteral("password.dat")));

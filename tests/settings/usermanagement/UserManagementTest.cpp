@@ -7,6 +7,7 @@
 #include "CPageUserManagement.h"
 #include "CSheetUserManagement.h"
 #include "DocumentFixture.h"
+#include "EventWait.h"
 #include "ModalDialogs.h"
 #include "PrivateProfile.h"
 #include "QStringPrint.h"
@@ -261,7 +262,7 @@ TEST_F(UserManagementTest, OpenedOnAListRowTheSheetEditsThatUser)
         SetModalRunner([&](QDialog& dialog) {
             auto& sheet = static_cast<CSheetUserManagement&>(dialog);
             dialog.show();
-            QTest::qWaitFor([&] { return sheet.passwordPage()->model().editMode(); }, row >= 0 ? 3000 : 300);
+            QTest::qWaitFor([&] { return sheet.passwordPage()->model().editMode(); }, row >= 0 ? EventWaitMs : 300);
             seen.page = sheet.GetActiveIndex();
             seen.editing = sheet.passwordPage()->model().editMode();
             seen.name = sheet.passwordPage()->nameEdit()->text();

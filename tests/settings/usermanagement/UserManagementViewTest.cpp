@@ -4,6 +4,7 @@
 #include "CPagePassword.h"
 #include "CSheetUserManagement.h"
 #include "ControlIds.h"
+#include "EventWait.h"
 #include "ModalDialogs.h"
 #include "QStringPrint.h"
 #include "ViewFixture.h"
@@ -38,7 +39,7 @@ TEST_F(UserManagementFromTheBrowser, ADoubleClickedUserIsEditedAndStored)
         auto& sheet = static_cast<CSheetUserManagement&>(dialog);
         dialog.show();
         CPagePassword* page = sheet.passwordPage();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->model().editMode(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->model().editMode(); }, EventWaitMs));
         EXPECT_EQ(page->nameEdit()->text(), QStringLiteral("operator"));
         page->levelCombo()->setCurrentIndex(4);
         QTest::mouseClick(qobject_cast<QPushButton*>(GetDlgItem(page, CPagePassword::IdTakeOver)), Qt::LeftButton);

@@ -320,7 +320,8 @@ TEST(DeviceDll, OurLibrariesDescribeTheirModels)
     }
     const auto areas = graphic->CopyApplicationAreas();
     ASSERT_FALSE(areas.empty());
-    EXPECT_EQ(areas.back().size, 0);
+    const int32_t lastSize = areas.back().size;
+    EXPECT_EQ(lastSize, 0);
     EXPECT_NE(areas.data(), graphic->GetDescPtr168());  // a copy the generator may change
 
     EXPECT_GT(graphic->GetKeyCount(), 0);

@@ -2,6 +2,7 @@
 // run in-process on a free loopback port, and what either side does with bad frames.
 #include "CDeviceDll.h"
 #include "CDeviceDllList.h"
+#include "EventWait.h"
 #include "HostFunctions.h"
 #include "PanelFrames.h"
 #include "SimPanelServer.h"
@@ -277,13 +278,16 @@ TEST_F(TcpFlavour, TheLinkRefusesGarbageFromThePanel)
             uint8_t buffer[64];
             ::recv(s, buffer, sizeof buffer, 0);
             ::send(s, reply.data(), reply.size(), MSG_NOSIGNAL);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Closed only once the link has gone: closed earlier, with the link's data unread,
+            // the socket would reset the connection before the link read the reply.
+            while (::recv(s, buffer, sizeof buffer, 0) > 0) {
+            }
             ::close(s);
         }
     });
     for (size_t i = 0; i < std::size(replies); ++i) {
         auto link = TcpPanelLink::upload("127.0.0.1", port, target.path().toStdString(), "");
-        link->timeoutMs = 2000;
+        link->timeoutMs = EventWaitMs;
         int total = 0, sub = 0, result = 0;
         std::string status;
         for (int n = 0; n < 5 && result >= 0; ++n)

@@ -3,6 +3,7 @@
 #include "CHttpFetch.h"
 #include "CSheetUpdate.h"
 #include "Company.h"
+#include "EventWait.h"
 #include "LoopbackServer.h"
 #include "UpdateFixture.h"
 #include "UpdatePages.h"
@@ -123,7 +124,7 @@ TEST_F(Wizard, GivenPackageMovesOnToTheInstallationPage)
     CSheetUpdate sheet(path);
     sheet.show();
     EXPECT_EQ(sheet.activePage(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.activePage() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.activePage() == 4; }, EventWaitMs));
     ASSERT_EQ(sheet.page4()->list()->topLevelItemCount(), 1);
     EXPECT_EQ(sheet.page4()->list()->topLevelItem(0)->text(1), QStringLiteral("Tool"));
     EXPECT_TRUE(sheet.finishButton()->isVisible());
@@ -245,13 +246,13 @@ TEST_F(Wizard, ServerListAndEntriesAreFetchedFromTheServer)
     {
         SCOPED_TRACE("list missing");
         sheet.OnNext();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.activePage() == 1; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.activePage() == 1; }, EventWaitMs));
         EXPECT_TRUE(messages().last().startsWith(QLatin1String("T9160")) || messages().last().contains(QLatin1String("9160")));
         EXPECT_FALSE(sheet.backButton()->isEnabled());
     }
     listMissing = false;
     sheet.OnNext();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.activePage() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.activePage() == 4; }, EventWaitMs));
     ASSERT_EQ(sheet.page4()->list()->topLevelItemCount(), 1);
     ASSERT_TRUE(sheet.page4()->OnWizardFinish());
     EXPECT_EQ(read(install + QStringLiteral("tool.so")), "FROM SERVER");
