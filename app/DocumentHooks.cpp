@@ -15,6 +15,7 @@
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DeleteOrphanedRows.h"
 #include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
 #include "ExcelExportCommand.h"
@@ -208,6 +209,10 @@ void installDocumentHooks()
     maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);
+    };
+    maintenanceServices().DeleteOrphanedRows = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        DeleteOrphanedRows(maintenance);
     };
     maintenanceServices().DeleteNegativeIdRecords = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);

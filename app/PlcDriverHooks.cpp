@@ -2,9 +2,11 @@
 
 #include "AppContext.h"
 #include "CMainFrame.h"
+#include "CPlcDriverDll.h"
 #include "CPlcDriverList.h"
 #include "CVisuDoc.h"
 #include "LanguagePackList.h"
+#include "LifecycleShell.h"
 #include "MainFrameHooks.h"
 #include "PlcDriverHost.h"
 #include "PlcDriverInfo.h"
@@ -97,8 +99,29 @@ private:
 
 }  // namespace
 
+bool DescribePlcProtocol(qint32 protocolType, void** binding, qint32* pageIndex, QString* protocolName)
+{
+    if (!CPlcDriverList::IsProtocolAvailable(protocolType))
+        return false;
+    CPlcDriverDll* driver = CPlcDriverList::FindPlcDriver(protocolType);
+    if (!driver)
+        return false;
+    const int page = driver->GetPageIndex(protocolType);
+    QString name;
+    if (page < 0 || driver->GetProtocolName(page, &name) < 0)
+        return false;
+    if (binding)
+        *binding = driver;
+    if (pageIndex)
+        *pageIndex = page;
+    if (protocolName)
+        *protocolName = name;
+    return true;
+}
+
 void installPlcDriverHooks()
 {
+    lifecycleShell().describePlcProtocol = DescribePlcProtocol;
     static ApplicationPlcHost host;
     static ProgramInfoPlcRows infoRows;
     setPlcDriverHost(&host);

@@ -20,7 +20,8 @@ QString withSeparator(QString folder)
     return folder;
 }
 
-// An empty stored value counts as missing: the default is kept and written back.
+// An empty stored value counts as missing: the default is kept and written back. A size
+// of 0 reads the whole value.
 QString readOrSeed(PrivateProfile& ini, const QString& key, const QString& defaultValue, int size)
 {
     const QString value = ini.getString(ClipboardOptions, key, QString(), size);
@@ -78,7 +79,7 @@ void ReadStartupSettings(const QString& dataFolder)
     QDir().mkpath(builtInProjects);
 
     o.clipboardName = readOrSeed(ini, ClipboardName, DefaultClipboardName, ClipboardNameSize);
-    o.clipboardOptions = readOrSeed(ini, ClipboardOptionLetters, DefaultClipboardOptions, ClipboardOptionsSize);
+    o.clipboardOptions = readOrSeed(ini, ClipboardOptionLetters, DefaultClipboardOptions, 0);
 
     g_ZoomFaktor = ini.getInt(c_strEditOptions, c_strZoomFaktor, DefaultZoomFaktor);
     g_bGraficPreview = ini.getInt(c_strEditOptions, c_strGraficPreview, DefaultGraficPreview);

@@ -39,7 +39,7 @@ inline const QString ClipboardOptionLetters = QStringLiteral("Options");
 inline const QString DefaultClipboardName = QStringLiteral("Copy");
 inline const QString DefaultClipboardOptions = QStringLiteral("N0;O1;L0;P0;");
 inline constexpr int ClipboardNameSize = 50;     // at most 49 characters
-inline constexpr int ClipboardOptionsSize = 14;  // at most 13 characters
+// The options are read whole: the options page writes up to 16 characters.
 
 // Edit option defaults when the key is missing.
 inline constexpr int DefaultZoomFaktor = 2;

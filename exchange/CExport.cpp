@@ -124,12 +124,10 @@ void CExport::visitText(int codeByte, const QString& text) { visitPair(codeByte,
 
 void CExport::visitFunctions(const QString& parameters)
 {
-    // Pieces before a ';' are tokens; text after the last ';' is no token.
-    const QStringList pieces = parameters.split(QLatin1Char(';'));
-    for (int i = 0; i + 1 < pieces.size(); ++i) {
-        const QString& token = pieces.at(i);
-        if (!token.isEmpty())
-            visitPair(token.at(0).unicode() & 0xFF, numberAfterCode(token));
+    // Constants stay in the list as it has always carried them; a text names nothing.
+    for (const QStringView token : QStringView(parameters).split(u';', Qt::SkipEmptyParts)) {
+        if (token.front() != u'Q')
+            visitPair(token.front().unicode() & 0xFF, token.mid(1).toLong());
     }
 }
 

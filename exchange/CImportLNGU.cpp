@@ -105,6 +105,8 @@ int CImportLNGU::ImportLanguage(LanguageTextDocument* doc, int language)
         dao::Transaction tx(*project);
         if (!tx.isActive()) {
             DisplayDaoException(tx.error());
+            if (!existing)
+                removeLanguage(target);
             return -1;
         }
         if (existing && DeleteLanguageTexts(doc, target, true) != 0)
@@ -128,10 +130,19 @@ int CImportLNGU::ImportLanguage(LanguageTextDocument* doc, int language)
             result = 0;
     }
     if (result != 0) {
+        // A language made for this import and left without texts goes again.
+        if (!existing)
+            removeLanguage(target);
         doc->ReloadAfterRollback();
         DisplayUserMessage(TextNotImported, CaptionError, MessageBox::Ok, QDir::toNativeSeparators(m_path));
     }
     return result;
+}
+
+void CImportLNGU::removeLanguage(int language)
+{
+    if (CDaoUserRecordset* languages = m_doc->GetRecordsetForType('L'))
+        languages->Del(language, 0, true);
 }
 
 int CImportLNGU::importTexts(int slot, ProgressSink& progress)

@@ -35,6 +35,7 @@ public:
 
 private:
     bool openSource();
+    void removeLanguage(int language);
     int importTexts(int slot, ProgressSink& progress);
     int importPageTexts(int slot, ProgressSink& progress);
     void close();

@@ -6,6 +6,7 @@
 #include "CDAOConditionSet.h"
 #include "CDaoUserRecordset.h"
 #include "CaseBlindLookup.h"
+#include "FunctionParameterIds.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
@@ -82,19 +83,9 @@ qint32 CImport::remapText(int code, QString& text)
 
 QString CImport::rewriteFunctions(const QString& parameters)
 {
-    const QStringList pieces = parameters.split(QLatin1Char(';'));
-    QString out;
-    for (int i = 0; i + 1 < pieces.size(); ++i) {
-        const QString& token = pieces.at(i);
-        if (token.isEmpty() || token.at(0) == QLatin1Char('K')) {
-            out += token;
-        } else {
-            const int code = token.at(0).unicode() & 0xFF;
-            out += token.at(0) + QString::number(ImportObject(code, token.mid(1).toLong(), 0, 0));
-        }
-        out += QLatin1Char(';');
-    }
-    return out;
+    return RewriteParameterIds(parameters, [this](QChar letter, qint32 id) {
+        return ImportObject(letter.unicode() & 0xFF, id, 0, 0);
+    });
 }
 
 qint32 CImport::ImportObject(int code, long id, long newId, int axis)

@@ -4,6 +4,7 @@
 #include "ClipboardDocument.h"
 #include "Database.h"
 #include "FormatPrintField.h"
+#include "FunctionParameterIds.h"
 #include "ProjectSchema.h"
 #include "TableCodes.h"
 #include "Transaction.h"
@@ -36,14 +37,15 @@ qint32 CObjectCopier::newId()
 
 void CObjectCopier::addUse(int letter, qint32 id)
 {
-    if (id > 0 && m_doc->AddUse(letter, id) != 0)
-        m_failed = true;
+    // A reference to an object that is gone counts nothing; the copy goes on.
+    if (id > 0)
+        m_doc->AddUse(letter, id);
 }
 
 void CObjectCopier::countParameterUses(const QString& parameter)
 {
     for (const QStringView item : QStringView(parameter).split(u';', Qt::SkipEmptyParts)) {
-        if (item.isEmpty() || item[0] == u'K')
+        if (IsParameterValueLetter(item[0]))
             continue;
         qsizetype end = 1;
         while (end < item.size() && item[end].isDigit())

@@ -7,6 +7,7 @@
 #include "ClipRecordTables.h"
 #include "ClipboardDocument.h"
 #include "ClipboardTexts.h"
+#include "FunctionParameterIds.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
@@ -56,23 +57,10 @@ void CClipboardData::mapLetterText(QString& text, int kind)
 
 void CClipboardData::mapParameters(QString& parameters)
 {
-    QString out;
-    const QStringList tokens = parameters.split(u';');
-    // The text after the last ';' is no token.
-    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
-        const QString& token = tokens[i];
-        if (token.isEmpty())
-            continue;
-        if (token.front() == u'K') {
-            out += token + u';';
-            continue;
-        }
-        const QChar letter = token.front();
-        qint32 id = leadingNumber(QStringView(token).mid(1));
+    parameters = RewriteParameterIds(parameters, [this](QChar letter, qint32 id) {
         MapRememberedId(0, id, char(letter.toLatin1()));
-        out += QString(letter) + QString::number(id) + u';';
-    }
-    parameters = out;
+        return id;
+    });
 }
 
 bool CClipboardData::writeColour(svColor& row)

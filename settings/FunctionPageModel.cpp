@@ -8,6 +8,7 @@
 #include "LanguagePackList.h"
 #include "MessageFormat.h"
 #include "ProgramGlobals.h"
+#include "ScaleAmibModel.h"
 #include "UserPrompts.h"
 
 #include <QFileInfo>
@@ -66,6 +67,7 @@ CFunctionBuffer* FunctionPageModel::ensureBuffer()
 {
     if (!m_buffer && m_ownsBuffer && m_doc) {
         m_ownBuffer = std::make_unique<CFunctionBuffer>(m_doc);
+        m_ownBuffer->SetLeftOutNumbers(ScaleAmibModel::ScalingNumbers(m_doc));
         m_buffer = m_ownBuffer.get();
     }
     return m_buffer;

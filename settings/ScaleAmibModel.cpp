@@ -175,6 +175,18 @@ void ScaleAmibModel::Init(CVisuDoc* doc)
     }
 }
 
+std::vector<qint32> ScaleAmibModel::ScalingNumbers(CVisuDoc* doc)
+{
+    ScaleAmibModel model;
+    model.Init(doc);
+    std::vector<qint32> numbers;
+    for (const auto& family : model.m_numbers)
+        for (const qint32 n : family)
+            if (n != NoNumber)
+                numbers.push_back(n);
+    return numbers;
+}
+
 QString ScaleAmibModel::functionFile(int family, int variant) const
 {
     QString path;

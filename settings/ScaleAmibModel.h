@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 #include <functional>
 
 struct ScalingField {
@@ -56,6 +57,9 @@ public:
     // The definition parameter holding a field's value and its limits; 0 for none.
     static int RangeParameter(int family, int variant, int field);
     static QString FileName(int family, int variant);
+    // The function numbers of every family's scaling files found for the document: rows of
+    // these numbers belong to the scaling page, never to the function page.
+    static std::vector<qint32> ScalingNumbers(CVisuDoc* doc);
 
     // The window exists: Check and StoreScaling work only then.
     void setWindow(bool on) { m_window = on; }

@@ -231,7 +231,8 @@ int AmibSheetModel::DeleteObject()
     if (!scope.isActive())
         return 0;
     const qint32 id = m_basic.currentId;
-    if (m_basic.Delete() != 0 || ownedPages().Delete(id) != 0)
+    // The scaling row is the scaling page's own: the function page leaves it alone.
+    if (m_basic.Delete() != 0 || ownedPages().Delete(id) != 0 || m_scaling->DeleteScaling(m_scaling->LoadedRowId()) != 0)
         return 0;
     if (!scope.commit())
         return 0;

@@ -13,6 +13,7 @@
 #include "OutText.h"
 #include "PasteMemory.h"
 #include "PumpPendingMessages.h"
+#include "RecountUses.h"
 #include "UserMessages.h"
 
 #include <QApplication>
@@ -182,6 +183,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         }
         memory.commit();
     }
+    RecountUses(document);
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());
     return rc;
@@ -207,11 +209,14 @@ int DuplicateObject(CBaseListView& list, qint32 key, int type)
         DocumentOperation operation(clip, TextPasting, 1);
         if (!operation.started())
             return -1;
-        if (data.PasteIntoList(&clip) < 0)
+        if (data.PasteIntoList(&clip) < 0) {
+            RecountUses(document);
             return -1;
+        }
         data.RewriteRecords(name);
         copy = data.firstPastedId();
     }
+    RecountUses(document);
     document->ReloadNameLists();
     list.FillObjectList(type);
     const int row = list.objectModel()->rowOfKey(copy);

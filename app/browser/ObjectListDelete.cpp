@@ -12,6 +12,7 @@
 #include "ListNodes.h"
 #include "ObjectListCommands.h"
 #include "PrivateProfile.h"
+#include "RecountUses.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
@@ -86,6 +87,9 @@ int DeleteSelection(CBaseListView& list)
                 codec.InvalidatePasteMapping(node, *it, clip);
         }
     }
+    // What the deleted objects released is what the consistency update counted for them
+    // only when they were in use: the counts are taken as it counts them.
+    RecountUses(document);
     list.LoadMoreItems();
     return 0;
 }

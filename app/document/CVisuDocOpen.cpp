@@ -332,8 +332,8 @@ bool CVisuDoc::completeConversion()
         if (driver.CommonID > 0 && driver.ProtocolType != 0)
             rows.append(driver);
     }
-    if (!rows.isEmpty() && !lifecycleShell().describePlcProtocol)
-        reportMissingService("FindPlcDriver");
+    // The import record's one protocol type serves every driver; a type no plug-in serves
+    // leaves the rows as they were.
     for (svDRIVER& row : rows) {
         QString protocol;
         void* binding = nullptr;

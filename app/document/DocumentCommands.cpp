@@ -135,6 +135,7 @@ void CVisuDoc::OnTidyUp()
     callService(objectServices().DeleteUnused, "CDeleteUnused", this);
     WaitCursor wait;
     callService(settingsServices().RewriteLanguageRecords, "RewriteLanguageRecords", this);
+    callService(maintenanceServices().DeleteOrphanedRows, "CVisuDoc::OnTidyUp", this);
     callService(maintenanceServices().DeleteNegativeIdRecords, "CVisuDoc::OnTidyUp", this);
     callService(maintenanceServices().RebuildConditionTable, "CVisuDoc::OnTidyUp", this);
 }

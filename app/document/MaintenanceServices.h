@@ -10,6 +10,8 @@ struct MaintenanceServices {
     std::function<int(CVisuDoc*)> RunUpdateDatabase;
     // The colour table rebuilt from what the objects refer to.
     std::function<void(CVisuDoc*)> RebuildColorTable;
+    // Removes lines, pictures, fields, static texts and colours whose owner is gone.
+    std::function<void(CVisuDoc*)> DeleteOrphanedRows;
     // Removes every record whose owner or id is negative (detached rows).
     std::function<void(CVisuDoc*)> DeleteNegativeIdRecords;
     // The condition table rebuilt from what the objects refer to.

@@ -46,7 +46,7 @@ unsigned wordsOf(const QByteArray& name)
 {
     static const QHash<QByteArray, unsigned> texts = {
         {"CUpdateDatabase", 56110},     {"DeleteLanguageTexts", 56111},      {"CProjectProgressDlg", 56112},
-        {"CSheetProjektSummary", 56113}, {"FindPlcDriver", 56114},           {"ShowChoiceDialog", 56115},
+        {"CSheetProjektSummary", 56113}, {"ShowChoiceDialog", 56115},
         {"CMainFrame", 56116},           {"CVisuDoc::OnRebuildColors", 56117}, {"CVisuDoc::OnTidyUp", 56118},
         {"CProjectTransfer::UploadVisuProject", 80250},
         {"CDlgProjectStatistics", 56215}, {"CDlgPagePreview", 56216},        {"CArchivePackDlg", 56217},

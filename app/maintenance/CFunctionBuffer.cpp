@@ -79,6 +79,8 @@ int CFunctionBuffer::Load(long id)
         rc = set->Read(key, record.get());
         if (rc != 0)
             break;
+        if (std::find(m_leftOut.begin(), m_leftOut.end(), qint32(quint16(record->FktID))) != m_leftOut.end())
+            continue;
         if (record->Index == 0 && !m_function) {
             qsizetype blanks = 0;
             while (blanks < record->FktParameter.size() && record->FktParameter[blanks].isSpace())

@@ -68,6 +68,10 @@ public:
         if (entry)
             m_removed.push_back(std::move(entry));
     }
+    // Rows of these function numbers belong to another page of the object (the scaling of
+    // an analog variable): they are neither loaded, nor counted, nor written back.
+    void SetLeftOutNumbers(std::vector<qint32> numbers) { m_leftOut = std::move(numbers); }
+
     // Use-count changes registered and not applied yet.
     const UseCountChangeList& PendingChanges() const { return m_changes; }
 
@@ -86,4 +90,5 @@ private:
     int m_cleared = 0;
     Records m_removed;
     UseCountChangeList m_changes;
+    std::vector<qint32> m_leftOut;
 };

@@ -9,6 +9,7 @@
 #include "DocumentEditor.h"
 #include "FieldSheets.h"
 #include "PropertyEntries.h"
+#include "RecountUses.h"
 
 #include "CDlgBitmapChoice.h"
 #include <QCursor>
@@ -648,9 +649,14 @@ int CDrawView::StorePage()
 {
     if (*m_writeProtected)
         return -1;
+    const bool pasted = m_page->hasPastedRows();
     const int rc = m_page->StorePage();
     if (rc == 0)
         m_page->setModifiedFlag(false);
+    // Pasted objects were stored with the uses they brought: counted as the consistency
+    // update counts them.
+    if (rc == 0 && pasted)
+        RecountUses(m_document);
     return rc;
 }
 
@@ -676,7 +682,10 @@ bool CDrawView::QueryClose()
             stored.SoftKeyID = m_page->pageRecord().SoftKeyID;
             pages->Write(stored.CommonID, &stored);
         }
+        const bool pasted = m_page->hasPastedRows();
         m_page->DiscardChanges();
+        if (pasted)
+            RecountUses(m_document);
         return true;
     }
     StorePage();

@@ -11,6 +11,7 @@
 #include "CDrawDynField.h"
 #include "ClipboardFormats.h"
 #include "ClipboardPayload.h"
+#include "Database.h"
 #include "DocumentClipboard.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
@@ -222,6 +223,10 @@ void CDrawView::PasteObjects(const QMimeData* data, int confirm)
     PageObjectFactory factory(*m_page);
     PasteMemory memory(m_document->GetProjectFolder());
     bool pasted = false;
+    // The rows go in at once; a page closed unstored takes its own away again.
+    dao::Database* db = m_document->GetDatabase();
+    if (db)
+        db->startRecordingInserts();
     for (auto& object : objects) {
         if (m_nPasteConfirm == 0 && fromThisPage(*object))
             continue;
@@ -235,6 +240,8 @@ void CDrawView::PasteObjects(const QMimeData* data, int confirm)
         pasted = true;
     }
     memory.commit();
+    if (db)
+        m_page->notePastedRows(db->takeRecordedInserts());
     m_nPasteConfirm = 1;
     if (pasted)
         m_page->setModified();

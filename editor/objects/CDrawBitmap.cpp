@@ -17,6 +17,15 @@ CDrawBitmap::CDrawBitmap(EditorDocument* document, const QRect& position) : m_pD
     m_bFill = false;
 }
 
+std::function<void()> CDrawBitmap::KeepStoreState()
+{
+    return [this, base = CDrawRect::KeepStoreState(), graf = m_recGraf, changed = m_bChanged] {
+        base();
+        m_recGraf = graf;
+        m_bChanged = changed;
+    };
+}
+
 void CDrawBitmap::ResetIds()
 {
     m_recGraf.ParentID = m_recGraf.ID = 0;

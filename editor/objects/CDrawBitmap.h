@@ -18,6 +18,7 @@ public:
     }
 
     void ResetIds() override;
+    std::function<void()> KeepStoreState() override;
     int DeleteFromDatabase() override;
     // Writes the row only when it changed; tells the view that pictures were stored.
     int StoreToDatabase(long pageKey) override;

@@ -62,6 +62,7 @@ public:
     int StoreToDatabase(long pageKey) override;
     int DeleteFromDatabase() override;
     void ResetIds() override;
+    std::function<void()> KeepStoreState() override;
     // After the page loader: the rectangle from [Left], [Top] (and [Right], [Bottom] for
     // displays 8 to 12 and 16, else [Length] cells wide and one cell high).
     void SetRectFromRecord();

@@ -531,6 +531,50 @@ int CDrawDynField::DeleteFromDatabase()
     return 0;
 }
 
+std::function<void()> CDrawDynField::KeepStoreState()
+{
+    struct Kept {
+        svDDIB ddib;
+        svFIELD field;
+        svFUNCT funct;
+        svColor colours[3];
+        std::vector<svCondition> conditions, dropped;
+        std::vector<svColor> conditionColours;
+        QChar listType, objectType;
+        qint32 listId, objectId, oldMultiplex, givenBackList;
+        bool multiplexEdited, editMark, editMark2;
+        std::optional<CDrawTextList> textList;
+    };
+    auto kept = std::make_shared<Kept>(Kept{m_recDdib, m_recField, m_recFunct, {m_aColorSet[0], m_aColorSet[1], m_aColorSet[2]},
+                                            m_aCondition, m_aDropCondition, m_aConditionColor, m_chListType,
+                                            m_chObjType, m_nListId, m_nObjId, m_nOldMultiplexId, m_nGivenBackList,
+                                            m_bMultiplexEdited, m_bEditMark, m_bEditMark2, std::nullopt});
+    if (m_pTextList)
+        kept->textList.emplace(*m_pTextList);
+    return [this, base = CDrawText::KeepStoreState(), kept] {
+        base();
+        m_recDdib = kept->ddib;
+        m_recField = kept->field;
+        m_recFunct = kept->funct;
+        for (int i = 0; i < 3; ++i)
+            m_aColorSet[i] = kept->colours[i];
+        m_aCondition = kept->conditions;
+        m_aDropCondition = kept->dropped;
+        m_aConditionColor = kept->conditionColours;
+        m_chListType = kept->listType;
+        m_chObjType = kept->objectType;
+        m_nListId = kept->listId;
+        m_nObjId = kept->objectId;
+        m_nOldMultiplexId = kept->oldMultiplex;
+        m_nGivenBackList = kept->givenBackList;
+        m_bMultiplexEdited = kept->multiplexEdited;
+        m_bEditMark = kept->editMark;
+        m_bEditMark2 = kept->editMark2;
+        if (m_pTextList && kept->textList)
+            *m_pTextList = *kept->textList;
+    };
+}
+
 void CDrawDynField::ResetIds()
 {
     m_recDdib.ParentID = m_recDdib.ID = m_recDdib.MultiplexID = m_recDdib.DarkID = m_recDdib.FktID = 0;

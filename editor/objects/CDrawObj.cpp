@@ -264,6 +264,15 @@ void CDrawObj::ResetIds()
     m_nParentId = 0;
 }
 
+std::function<void()> CDrawObj::KeepStoreState()
+{
+    return [this, record = m_nRecordId, colour = m_nColorId, parent = m_nParentId] {
+        m_nRecordId = record;
+        m_nColorId = colour;
+        m_nParentId = parent;
+    };
+}
+
 void CDrawObj::Paint(QPainter&) {}
 
 void CDrawObj::PaintHandles(QPainter& painter, int state)

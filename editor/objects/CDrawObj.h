@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 // The shape codes; the drawing tools carry the same numbers.
@@ -109,6 +111,9 @@ public:
     virtual int DeleteFromDatabase() { return 1; }
     // The next store makes new rows (copies).
     virtual void ResetIds();
+    // What a store changes of the object itself (its row ids and the uses it counts as
+    // stored): the function returned puts them back, after a page store that rolled back.
+    virtual std::function<void()> KeepStoreState();
 
     // --- painting
     virtual void Paint(QPainter& painter);

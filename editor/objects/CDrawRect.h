@@ -29,6 +29,7 @@ public:
     // Marks the row deleted (its [ParentID] negated); the colour set stays for others.
     int DeleteFromDatabase() override;
     void ResetIds() override;
+    std::function<void()> KeepStoreState() override;
 
     svSTALINE m_recLine;
     svColor m_recColor;

@@ -90,6 +90,15 @@ int CDrawRect::DeleteFromDatabase()
     return lines->Del(m_recLine.ParentID, m_recLine.ID, false);
 }
 
+std::function<void()> CDrawRect::KeepStoreState()
+{
+    return [this, base = CDrawObj::KeepStoreState(), line = m_recLine, colour = m_recColor] {
+        base();
+        m_recLine = line;
+        m_recColor = colour;
+    };
+}
+
 void CDrawRect::ResetIds()
 {
     m_recLine.ParentID = m_recLine.ID = 0;

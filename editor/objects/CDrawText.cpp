@@ -475,6 +475,14 @@ void CDrawText::UpdateTypeText()
     m_strTypeText = loadText(51631) + QStringLiteral(",  ") + description + QStringLiteral(",  ");
 }
 
+std::function<void()> CDrawText::KeepStoreState()
+{
+    return [this, base = CDrawRect::KeepStoreState(), text = m_recText] {
+        base();
+        m_recText = text;
+    };
+}
+
 void CDrawText::ResetIds()
 {
     m_recText.ParentID = m_recText.ID = 0;

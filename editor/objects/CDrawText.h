@@ -65,6 +65,7 @@ public:
     int StoreToDatabase(long pageKey) override;
     int DeleteFromDatabase() override;
     void ResetIds() override;
+    std::function<void()> KeepStoreState() override;
 
     quint8 m_nCharSet = 0;
     bool m_bEditing = false;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -260,6 +261,29 @@ int DrawPage::StorePage()
 {
     if (!m_doc)
         return -1;
+    // A store that rolls back leaves the page and its objects with the ids and counted
+    // uses they had before it; otherwise the next store hands the rolled-back ids out again.
+    std::vector<std::function<void()>> restore;
+    for (const auto* list : {&m_objects, &m_hiddenFields, &m_deleted})
+        for (const auto& object : *list)
+            restore.push_back(object->KeepStoreState());
+    const svFTAST page = m_recPage;
+    const svIDTAB textKeys = m_recTextKey;
+    const qint32 textKey = m_nTextKey, pageId = m_nPageId;
+    const int rc = storePageRows();
+    if (rc != 0) {
+        for (const auto& back : restore)
+            back();
+        m_recPage = page;
+        m_recTextKey = textKeys;
+        m_nTextKey = textKey;
+        m_nPageId = pageId;
+    }
+    return rc;
+}
+
+int DrawPage::storePageRows()
+{
     std::optional<dao::Transaction> transaction;
     if (dao::Database* db = m_doc->database()) {
         transaction.emplace(*db);
@@ -305,7 +329,6 @@ int DrawPage::StorePage()
         if (const int rc = object->DeleteFromDatabase(); rc < 0)
             result = rc;
     }
-    m_deleted.clear();
     // Rows the loader skipped keep their group's key, so they stay reachable; a page
     // whose fields were not touched keeps its field key.
     if (m_bFieldsWritten)
@@ -335,6 +358,9 @@ int DrawPage::StorePage()
         return result;
     if (transaction && !transaction->commit())
         return -1;
+    // Removed objects leave only with a store that holds.
+    m_deleted.clear();
+    m_pastedRows.clear();
     m_bModified = false;
     m_doc->refreshLists();
     return 0;
@@ -371,7 +397,48 @@ void DrawPage::DiscardChanges()
         if (object->IsKindOf(CDrawObj::Kind::DynField))
             static_cast<CDrawDynField*>(object.get())->TakeBackListUse();
     m_deleted.clear();
+    removePastedRows();
     m_bModified = false;
+}
+
+void DrawPage::notePastedRows(std::vector<dao::Database::InsertedRow> rows)
+{
+    m_pastedRows.insert(m_pastedRows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
+void DrawPage::removePastedRows()
+{
+    // The page's own rows only: objects a paste brought from another project (variables,
+    // lists, pages) stay in the project like any object of its lists.
+    static const QStringList pageRows = {
+        QStringLiteral("VDDIB"),      QStringLiteral("VFIELD"),     QStringLiteral("VFUNCT"),
+        QStringLiteral("VCOLOR"),     QStringLiteral("VMULTIPLEX"), QStringLiteral("VMIBLIST"),
+        QStringLiteral("VCONDITION"), QStringLiteral("VSTALINE"),   QStringLiteral("VSTAGRAF"),
+        QStringLiteral("VSTAPAG"),
+    };
+    std::vector<dao::Database::InsertedRow> rows = std::exchange(m_pastedRows, {});
+    dao::Database* db = m_doc ? m_doc->database() : nullptr;
+    if (!db || rows.empty())
+        return;
+    dao::Transaction transaction(*db);
+    if (!transaction.isActive())
+        return;
+    for (const auto& row : rows) {
+        if (!pageRows.contains(row.table, Qt::CaseInsensitive))
+            continue;
+        dao::Error error;
+        auto remove = db->privateStatement("DELETE FROM " + dao::quoteIdentifier(row.table) + " WHERE rowid = ?", &error);
+        if (!remove)
+            return;
+        remove->bindInt(1, row.rowid);
+        remove->step();
+    }
+    transaction.commit();
+    for (EditorTable table : {EditorTable::Ddib, EditorTable::Field, EditorTable::Funct, EditorTable::StaLine,
+                              EditorTable::StaGraf, EditorTable::StaPag, EditorTable::Multiplex, EditorTable::MibList,
+                              EditorTable::Condition})
+        if (CDaoUserRecordset* set = m_doc->recordset(table))
+            set->Requery();
 }
 
 QList<CDrawObj*> DrawPage::objects() const

@@ -8,6 +8,7 @@
 //     page.Open(5, pageId);            // size, grid, objects
 //     page.Paint(painter, true);       // page colour, base page, objects, grid
 //     page.StorePage();                // one transaction
+#include "Database.h"
 #include "DrawObjectView.h"
 #include "ProjectSchema.h"
 
@@ -70,8 +71,13 @@ public:
     void AddObject(std::unique_ptr<CDrawObj> object);
     // Moves the object to the deleted list; its rows go when the page is stored.
     void RemoveObject(CDrawObj* object);
-    // The page is closed unstored: what removed fields gave back at once is taken again.
+    // The page is closed unstored: what removed fields gave back at once is taken again,
+    // and the rows that pastes wrote for the page's objects are removed.
     void DiscardChanges();
+    // Rows a paste into the page inserted at once; the store keeps them, a discard takes
+    // the page's own (fields, lines, pictures, texts and what they own) away again.
+    void notePastedRows(std::vector<dao::Database::InsertedRow> rows);
+    bool hasPastedRows() const { return !m_pastedRows.empty(); }
     QList<CDrawObj*> objects() const;
     // The base page's objects; null without a base page.
     const CDrawItemList* basePage() const { return m_basePage.get(); }
@@ -196,6 +202,9 @@ protected:
     CDrawObj* m_pEditingText = nullptr;
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
+    std::vector<dao::Database::InsertedRow> m_pastedRows;
+    void removePastedRows();
+    int storePageRows();
     std::unique_ptr<CDrawItemList> m_basePage;
     QList<int> m_toolCommands;
     quint16 m_toolSwitches = 0;

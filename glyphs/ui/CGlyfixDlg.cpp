@@ -12,7 +12,6 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -113,7 +112,10 @@ bool CGlyfixDlg::confirmClose()
 
 void CGlyfixDlg::reject()
 {
-    if (!m_convertPage->closeFocusedEditor())
+    if (m_convertPage->closeFocusedEditor())
+        return;
+    // Cancel and a stray Escape ask as closing does, or a font's edits would be lost.
+    if (confirmClose())
         QDialog::reject();
 }
 
@@ -123,13 +125,4 @@ void CGlyfixDlg::accept()
         return;
     if (confirmClose())
         QDialog::accept();
-}
-
-void CGlyfixDlg::closeEvent(QCloseEvent* event)
-{
-    if (!confirmClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }

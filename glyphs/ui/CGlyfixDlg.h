@@ -47,13 +47,11 @@ public:
     // The hidden gesture of the editor page.
     void addConversionTablePage();
 
-    // OK asks about a modified font first; Cancel closes without a question. Both only
-    // close the conversion table's cell editor while it has the focus.
+    // OK, Cancel, Escape and closing the window ask about a modified font first (closing
+    // goes through reject). Both only close the conversion table's cell editor while it
+    // has the focus.
     void accept() override;
     void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // False when the user wants the sheet to stay open.

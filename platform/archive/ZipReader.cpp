@@ -24,13 +24,14 @@ QString errorText(int code)
     return text;
 }
 
-bool isSymlinkEntry(zip_t* archive, zip_uint64_t index)
+// The Unix mode word the archive recorded for the entry; 0 when it recorded none.
+quint32 unixMode(zip_t* archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
-        return false;
-    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+        return 0;
+    return system == ZIP_OPSYS_UNIX ? quint32(attributes >> 16) : 0;
 }
 
 }  // namespace
@@ -67,7 +68,9 @@ bool ZipReader::open(const QString& path, QString* error)
         entry.name = QString::fromUtf8(stat.name);
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
         entry.isDirectory = entry.name.endsWith(u'/') || entry.name.endsWith(u'\\');
-        entry.isSymlink = isSymlinkEntry(m_zip, zip_uint64_t(i));
+        const quint32 mode = unixMode(m_zip, zip_uint64_t(i));
+        entry.isSymlink = (mode & S_IFMT) == S_IFLNK;
+        entry.mode = mode & 07777;
         m_entries.append(entry);
     }
     return true;
@@ -113,6 +116,13 @@ bool ZipReader::extract(const ZipEntry& entry, const QString& targetPath, QStrin
     // Held while written: whoever finds it can tell a file in work from one a killed
     // unpack left.
     ::flock(out.handle(), LOCK_EX | LOCK_NB);
+    // Narrowed before any byte is written: the owner keeps reading and writing it, the
+    // others get no more than the archive recorded, nobody executes it.
+    if (entry.mode != 0) {
+        struct stat made;
+        if (::fstat(out.handle(), &made) == 0)
+            ::fchmod(out.handle(), made.st_mode & (entry.mode | S_IRUSR | S_IWUSR) & 0666);
+    }
     const auto abandon = [&](const QString& text) {
         zip_fclose(in);
         out.close();

@@ -18,6 +18,7 @@ struct ZipEntry {
     quint64 size = 0;        // uncompressed
     bool isDirectory = false;
     bool isSymlink = false;  // a Unix symbolic link; never written as a file
+    quint32 mode = 0;        // Unix permission bits the archive recorded; 0 when none
 };
 
 // Bytes done of the whole job (0..100) and the name in work.
@@ -38,7 +39,9 @@ public:
     quint64 totalSize() const;
 
     // Writes the entry's data to targetPath (parent folders created), replacing a file
-    // there only once the whole entry has been read and checked. progress, when given,
+    // there only once the whole entry has been read and checked. The file is never wider
+    // than the mode the archive recorded (an owner-only file stays owner-only) and never
+    // executable. progress, when given,
     // gets the bytes of this entry as they are written.
     bool extract(const ZipEntry& entry, const QString& targetPath, QString* error,
                  const std::function<void(quint64 bytes)>& progress = {});

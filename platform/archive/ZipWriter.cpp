@@ -6,6 +6,10 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 struct ProgressState {
@@ -67,7 +71,11 @@ bool ZipWriter::close(const ArchiveProgress& progress, QString* error)
     if (!m_zip)
         return fail(QStringLiteral("no archive"));
     QList<QString> names;
+    bool ownerOnly = false;
     for (const Item& item : m_items) {
+        struct stat info;
+        if (::stat(QFile::encodeName(item.source).constData(), &info) == 0 && (info.st_mode & 0077) == 0)
+            ownerOnly = true;
         zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(item.source).constData(), 0, -1);
         if (!source)
             return fail(QString::fromLocal8Bit(zip_strerror(m_zip)));
@@ -88,6 +96,11 @@ bool ZipWriter::close(const ArchiveProgress& progress, QString* error)
         return fail(text);
     }
     m_zip = nullptr;
+    // An archive that holds an owner-only file (the password file) is owner-only too.
+    if (ownerOnly && ::chmod(QFile::encodeName(m_path).constData(), S_IRUSR | S_IWUSR) != 0) {
+        m_items.clear();
+        return fail(qt_error_string(errno));
+    }
     m_items.clear();
     if (progress)
         progress(100, QString());

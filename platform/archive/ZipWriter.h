@@ -2,7 +2,7 @@
 // Writing a PKZip archive: files added under stored names (written with '/', UTF-8,
 // flagged when not ASCII), deflated at level 6. libzip writes a temporary file beside
 // the archive and renames it only when everything was written, so a failed write
-// leaves no partial archive.
+// leaves no partial archive. An archive that holds an owner-only file is made owner-only.
 //
 //     ZipWriter zip;
 //     zip.create(path, &error);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace dao {
 
@@ -610,9 +611,23 @@ void Database::loseRows(QStringView table)
             w.journal->loseAll();
 }
 
-void Database::onRowChanged(void* self, int, const char*, const char* table, sqlite3_int64 rowid)
+void Database::startRecordingInserts()
+{
+    m_inserted.clear();
+    m_recordingInserts = true;
+}
+
+std::vector<Database::InsertedRow> Database::takeRecordedInserts()
+{
+    m_recordingInserts = false;
+    return std::exchange(m_inserted, {});
+}
+
+void Database::onRowChanged(void* self, int op, const char*, const char* table, sqlite3_int64 rowid)
 {
     auto* db = static_cast<Database*>(self);
+    if (db->m_recordingInserts && op == SQLITE_INSERT)
+        db->m_inserted.push_back({QString::fromUtf8(table), qint64(rowid)});
     for (WatchedTable& w : db->m_watched) {
         if (qstricmp(w.name.constData(), table) == 0) {
             w.journal->note(rowid);

@@ -142,6 +142,15 @@ public:
     // is journaled from the first call on; the journal lives as long as the database.
     const RowJournal& rowJournal(QStringView table);
 
+    // Rows inserted between start and take (table as the engine names it, rowid), so that
+    // what one operation added can be taken away again when the user discards it.
+    struct InsertedRow {
+        QString table;
+        qint64 rowid = 0;
+    };
+    void startRecordingInserts();
+    std::vector<InsertedRow> takeRecordedInserts();
+
 private:
     Database(sqlite3* db, const QString& path);
     static std::unique_ptr<Database> connect(const QString& path, bool create, Access access, Error* error);
@@ -165,6 +174,8 @@ private:
         std::unique_ptr<RowJournal> journal;
     };
     std::vector<WatchedTable> m_watched;
+    bool m_recordingInserts = false;
+    std::vector<InsertedRow> m_inserted;
 };
 
 }  // namespace dao

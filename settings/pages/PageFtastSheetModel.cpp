@@ -5,6 +5,7 @@
 #include "CObjectCopier.h"
 #include "CVisuDoc.h"
 #include "DocumentClipboard.h"
+#include "RecountUses.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
 #include "SheetStoreScope.h"
@@ -75,7 +76,8 @@ int PageFtastSheetModel::StoreAll(int* control)
     };
 
     qint32 key = m_page.currentId() > 0 ? m_page.currentId() : 0;
-    if (m_entryCommand == SheetCommand::CopyAs && !m_copied) {
+    const bool copiedNow = m_entryCommand == SheetCommand::CopyAs && !m_copied;
+    if (copiedNow) {
         ClipboardDocument& clip = m_clipboard ? *m_clipboard : *(m_clipboard = std::make_unique<DocumentClipboard>(*m_doc));
         CObjectCopier copier;
         copier.Init(&clip);
@@ -121,6 +123,9 @@ int PageFtastSheetModel::StoreAll(int* control)
         return fail();
     if (!scope.commit())
         return fail();
+    // A copy's uses are counted as the consistency update counts them.
+    if (copiedNow)
+        RecountUses(m_doc);
     m_doc->setCurrentCommand(SheetCommand::Properties);
     m_storedId = key;
     return 0;

@@ -6,6 +6,7 @@
 #include "ClipboardDocument.h"
 #include "DocumentClipboard.h"
 #include "LanguagePack.h"
+#include "RecountUses.h"
 #include "SheetProtocol.h"
 #include "SheetStoreScope.h"
 #include "UserMessages.h"
@@ -543,6 +544,9 @@ int PrintSheetModel::StoreAll(int* control)
     if (!scope.commit())
         return fail();
     m_copied = m_copied || copying;
+    // A copy's uses are counted as the consistency update counts them.
+    if (copying)
+        RecountUses(m_doc);
     m_command = SheetCommand::Properties;
     if (m_trigger)
         m_trigger->Stored(id);

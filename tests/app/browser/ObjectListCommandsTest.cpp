@@ -3,16 +3,20 @@
 #include "ObjectListClipboard.h"
 #include "ViewFixture.h"
 
+#include "CDaoUserRecordset.h"
 #include "ClipboardFormats.h"
+#include "Database.h"
 #include "CommandIds.h"
 #include "DocumentClipboard.h"
 #include "ProjectSchema.h"
+#include "RecountUses.h"
 #include "UserPrompts.h"
 
 #include <QClipboard>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSet>
 
 namespace {
 
@@ -92,6 +96,31 @@ TEST_F(ObjectListCommands, DuplicateMakesAUniqueCopyAndStartsTheRename)
     EXPECT_GE(rowNamed(QStringLiteral("Temperature_0")), 0);
 }
 
+TEST_F(ObjectListCommands, ADuplicatesFunctionKeepsItsTextsAndItsLastToken)
+{
+    svAMIB temperature;
+    ASSERT_EQ(doc->GetRecordsetForType('A')->Read(ids.temperature, &temperature), 0);
+    ASSERT_GT(temperature.FktID, 0);
+    CDaoUserRecordset* functions = doc->GetRecordsetForType(131);
+    svFUNCT function;
+    ASSERT_EQ(functions->Read(temperature.FktID, &function), 0);
+    const QString parameters = QStringLiteral("A%1;QPump on;K5;P%2").arg(ids.pressure).arg(ids.startPage);
+    function.FktParameter = parameters;
+    ASSERT_EQ(functions->Write(function.ID, &function), 0);
+
+    ASSERT_EQ(DuplicateObject(*list, ids.temperature, 23), 0);
+    const qint32 copy = list->itemObjectId(list->selectedRow());
+    ASSERT_GT(copy, 0);
+    ASSERT_NE(copy, ids.temperature);
+    svAMIB copied;
+    ASSERT_EQ(doc->GetRecordsetForType('A')->Read(copy, &copied), 0);
+    ASSERT_GT(copied.FktID, 0);
+    ASSERT_NE(copied.FktID, temperature.FktID);
+    svFUNCT copiedFunction;
+    ASSERT_EQ(functions->Read(copied.FktID, &copiedFunction), 0);
+    EXPECT_EQ(copiedFunction.FktParameter, parameters);
+}
+
 TEST_F(ObjectListCommands, CopyAndPasteWithinTheProjectDuplicatesOneObject)
 {
     showVariables();
@@ -169,6 +198,85 @@ TEST_F(ObjectListCommands, DeletingTheSelectionAsksOnceAndKeepsWhatIsInUse)
     EXPECT_LT(rowNamed(QStringLiteral("Temperature_0")), 0);
     EXPECT_LT(rowNamed(QStringLiteral("Pressure_0")), 0);
     EXPECT_GE(rowNamed(QStringLiteral("Pressure")), 0);
+}
+
+// Every stored use count of the project, one "table row count" line each.
+QStringList storedUseCounts(CVisuDoc& doc)
+{
+    dao::Error error;
+    QStringList tables;
+    auto names = doc.GetDatabase()->privateStatement(
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND EXISTS "
+        "(SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'UseCount') ORDER BY m.name",
+        &error);
+    while (names && names->step() == SQLITE_ROW)
+        tables << names->columnText(0);
+    QStringList out;
+    for (const QString& table : tables) {
+        auto rows = doc.GetDatabase()->privateStatement(
+            "SELECT rowid, UseCount FROM [" + table.toUtf8() + "] ORDER BY rowid", &error);
+        while (rows && rows->step() == SQLITE_ROW)
+            out << QStringLiteral("%1 %2 %3").arg(table).arg(rows->columnInt(0)).arg(rows->columnInt(1));
+    }
+    return out;
+}
+
+// The ids of a table's objects.
+QSet<qint32> objectIds(CVisuDoc& doc, const char* table)
+{
+    QSet<qint32> ids;
+    dao::Error error;
+    auto st = doc.GetDatabase()->privateStatement(QByteArray("SELECT CommonID FROM ") + table + " WHERE CommonID > 0", &error);
+    while (st && st->step() == SQLITE_ROW)
+        ids.insert(qint32(st->columnInt(0)));
+    return ids;
+}
+
+TEST_F(ObjectListCommands, DuplicateAndDeleteKeepEveryUseCountAsTheConsistencyUpdateCountsIt)
+{
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    // Counts as stored, then as the consistency update counts them: equal.
+    const auto expectCounted = [&](const char* step, int node) {
+        const QStringList stored = storedUseCounts(*doc);
+        ASSERT_EQ(RecountUses(doc.get()), 0);
+        EXPECT_EQ(stored, storedUseCounts(*doc)) << step << " " << node;
+    };
+    // (The demo's graphic panel takes no pasted collection: its duplicate makes nothing.)
+    struct Case {
+        int node;
+        const char* table;
+        qint32 id;
+    } cases[] = {{5, "VFTAST", ids.detailsPage}, {2, "VERRORMSG", ids.boilerAlarm}, {22, "VDMIB", ids.pumpOn}};
+    for (const Case& c : cases) {
+        selectNode(c.node);
+        for (int round = 0; round < 3; ++round) {
+            list->FillObjectList(c.node);
+            const QSet<qint32> before = objectIds(*doc, c.table);
+            ASSERT_EQ(DuplicateObject(*list, c.id, c.node), 0) << c.node;
+            const QSet<qint32> made = objectIds(*doc, c.table) - before;
+            ASSERT_EQ(made.size(), 1) << c.node;
+            const qint32 copy = *made.begin();
+            expectCounted("duplicate", c.node);
+
+            list->FillObjectList(c.node);
+            const int row = list->objectModel()->rowOfKey(copy);
+            ASSERT_GE(row, 0) << c.node;
+            list->clearSelection();
+            list->selectRow(row);
+            prompts.answer(Answer::Yes);
+            ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+            ASSERT_FALSE(objectIds(*doc, c.table).contains(copy)) << c.node;
+            expectCounted("delete", c.node);
+        }
+    }
+    // The variables the duplicated objects use are still refused.
+    showVariables();
+    prompts.clear();
+    selectNamed({"Temperature"});
+    prompts.answer(Answer::Yes);
+    list->runCommand(Cmd::EditDelete);
+    list->FillObjectList(23);
+    EXPECT_GE(rowNamed(QStringLiteral("Temperature")), 0);
 }
 
 TEST_F(ObjectListCommands, ACtrlDropOntoItsOwnListDuplicatesAPlainOneDoesNothing)

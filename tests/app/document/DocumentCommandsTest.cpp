@@ -163,19 +163,20 @@ TEST_F(DocumentCommandsTest, ImportAndExportForTheListNarrowTheMaskToItsKind)
     doc->setTreeView(nullptr);
 }
 
-TEST_F(DocumentCommandsTest, TidyUpRunsItsFourStepsInOrderAndTheColourRebuildItsOwn)
+TEST_F(DocumentCommandsTest, TidyUpRunsItsFiveStepsInOrderAndTheColourRebuildItsOwn)
 {
     auto doc = openDemo();
     QStringList steps;
     auto step = [&](const char* name) { return [&steps, name](CVisuDoc*) { steps << QLatin1String(name); }; };
     objectServices().DeleteUnused = step("unused");
     settingsServices().RewriteLanguageRecords = step("languages");
+    maintenanceServices().DeleteOrphanedRows = step("orphans");
     maintenanceServices().DeleteNegativeIdRecords = step("negative");
     maintenanceServices().RebuildConditionTable = step("conditions");
     maintenanceServices().RebuildColorTable = step("colours");
     EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("unused"), QStringLiteral("languages"), QStringLiteral("negative"),
-                                  QStringLiteral("conditions")}));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("unused"), QStringLiteral("languages"), QStringLiteral("orphans"),
+                                  QStringLiteral("negative"), QStringLiteral("conditions")}));
     steps.clear();
     EXPECT_TRUE(doc->runCommand(Cmd::RebuildColors));
     EXPECT_EQ(steps, QStringList{QStringLiteral("colours")});
@@ -185,7 +186,7 @@ TEST_F(DocumentCommandsTest, TidyUpRunsItsFourStepsInOrderAndTheColourRebuildIts
     steps.clear();
     output.lines.clear();
     EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
-    EXPECT_EQ(steps.size(), 3);
+    EXPECT_EQ(steps.size(), 4);
     EXPECT_EQ(linesWith(QStringLiteral("Rewriting the language records is not available")), 1);
 }
 

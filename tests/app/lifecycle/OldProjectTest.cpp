@@ -8,6 +8,9 @@
 #include "FrameFixtures.h"
 #include "NewProjekt.h"
 #include "OldProjectHeader.h"
+#include "PlcDriverHooks.h"
+#include "PlcDriverHost.h"
+#include "CPlcDriverList.h"
 
 #include <QtEndian>
 
@@ -175,6 +178,81 @@ TEST_F(OldProjectTest, AConvertedProjectOpensOnTheModelOfItsHeader)
     prompts.clear();
     EXPECT_FALSE(makeDocument()->OnOpenDocument(target));
     EXPECT_EQ(prompts.prompts().size(), 1);
+}
+
+// The plug-ins of the build's program folder.
+class BuildPlcHost final : public PlcDriverHost {
+public:
+    QString programFolder() const override { return QStringLiteral(VISTREL_BIN_DIR "/"); }
+    QString languageCode() const override { return QStringLiteral("GB"); }
+    bool startingUp() const override { return false; }
+    CVisuDoc* activeDocument() const override { return nullptr; }
+    dao::Database* database(CVisuDoc* document) const override { return document ? document->GetDatabase() : nullptr; }
+    CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
+};
+
+TEST_F(OldProjectTest, ConvertedDriversAreBoundToThePlugInOfTheOldProtocol)
+{
+    BuildPlcHost host;
+    setPlcDriverHost(&host);
+    struct HostBack {
+        ~HostBack() { setPlcDriverHost(nullptr); }
+    } hostBack;
+    lifecycleShell().describePlcProtocol = DescribePlcProtocol;
+    {
+        CPlcDriverList registry;
+        QList<const sPlcDriverEntry*> served;
+        for (int i = 0; i < CPlcDriverList::entryCount(); ++i)
+            if (CPlcDriverList::entry(i)->enabled)
+                served.append(CPlcDriverList::entry(i));
+        ASSERT_FALSE(served.isEmpty());
+        // One fixture per protocol of our plug-ins, and one of a type none serves.
+        QList<qint32> types;
+        for (const sPlcDriverEntry* e : served)
+            types.append(e->protocolType);
+        types.append(0x7ABC);
+        QDir().mkpath(path(QStringLiteral("old")));
+        write(QStringLiteral("old/APlant.DBF"), dbase({{"BEZEICHNUG", 20}}, {"QP-31"}));
+        for (const qint32 type : types) {
+            SCOPED_TRACE(type);
+            const QString target = path(QStringLiteral("Plant%1.mdb").arg(type));
+            std::unique_ptr<dao::Database> db;
+            ASSERT_EQ(NewProjekt(target, db), 1);
+            svDRIVER old;
+            old.Name = QStringLiteral("Old driver");
+            old.ProtocolName = QStringLiteral("Old protocol");
+            old.ProtocolType = 7;
+            old.CommonID = 900;
+            ASSERT_EQ(CDaoUserRecordset(VDRIVER_Def, db.get()).Write(900, &old), 0);
+            db.reset();
+
+            output.lines.clear();
+            g_bConvertProject = 1;
+            g_strOldProjectDir = path(QStringLiteral("old")) + u'/';
+            g_strOldProjectName = QStringLiteral("Plant");
+            auto doc = makeDocument();
+            doc->importRecord().protocolType = type;
+            ASSERT_TRUE(doc->OnOpenDocument(target));
+            svDRIVER row;
+            ASSERT_EQ(doc->recordset(TabDriver)->Read(900, &row), 0);
+            const sPlcDriverEntry* entry = nullptr;
+            for (const sPlcDriverEntry* e : served)
+                if (e->protocolType == type)
+                    entry = e;
+            if (entry) {
+                EXPECT_EQ(row.ProtocolType, type);
+                EXPECT_EQ(row.ProtocolName, entry->protocolName);
+                EXPECT_EQ(row.Name, entry->protocolName.left(31));
+                EXPECT_EQ(doc->importRecord().plcDriver, static_cast<void*>(entry->binding));
+            } else {
+                EXPECT_EQ(row.ProtocolType, 7);
+                EXPECT_EQ(row.ProtocolName, QStringLiteral("Old protocol"));
+                EXPECT_EQ(row.Name, QStringLiteral("Old driver"));
+            }
+            for (const QString& line : output.lines)
+                EXPECT_FALSE(line.contains(QStringLiteral("not available"))) << str(line);
+        }
+    }
 }
 
 class ConversionTargetTest : public LifecycleFixture {

@@ -6,6 +6,7 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
+#include "Database.h"
 #include "DocumentSideTables.h"
 #include "FieldDefaults.h"
 #include "FieldPreview.h"
@@ -232,6 +233,44 @@ TEST_F(PageFieldsTest, RemovedGraphicListGivesItsUseBackAtOnce)
         // No: the rows stay and so does the use; Yes: the field is gone with its use.
         EXPECT_EQ(lists->GetCounter(ids.valve), answer == Answer::No ? stored : stored - 1);
     }
+}
+
+// The rows a paste wrote at once leave with the page closed unstored; a stored page keeps them.
+TEST_F(PageFieldsTest, APasteClosedUnstoredLeavesNoRowsBehind)
+{
+    const auto rows = [&] {
+        QStringList counts;
+        for (const char* table : {"VDDIB", "VFIELD", "VFUNCT", "VCOLOR", "VSTALINE", "VMULTIPLEX"}) {
+            dao::Error error;
+            auto st = doc->GetDatabase()->privateStatement(QByteArray("SELECT COUNT(*) FROM ") + table, &error);
+            counts << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(st && st->step() == SQLITE_ROW ? st->columnInt(0) : -1);
+        }
+        return counts;
+    };
+    auto start = open(ids.startPage);
+    for (CDrawObj* object : start->objects())
+        if (object->IsKindOf(CDrawObj::Kind::DynField) || object->m_nShape == ShapeRectangle)
+            start->SelectObject(object, true);
+    std::unique_ptr<QMimeData> data(start->SelectionData());
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(start->QueryClose());
+    const QStringList before = rows();
+
+    auto details = open(ids.detailsPage);
+    const qsizetype objects = details->objects().size();
+    details->PasteObjects(data.get(), 1);
+    ASSERT_GT(details->objects().size(), objects);
+    EXPECT_NE(rows(), before);
+    prompts.answer(Answer::No);
+    EXPECT_TRUE(details->QueryClose());
+    EXPECT_EQ(rows(), before);
+
+    details = open(ids.detailsPage);
+    details->PasteObjects(data.get(), 1);
+    prompts.answer(Answer::Yes);
+    EXPECT_TRUE(details->QueryClose());
+    EXPECT_NE(rows(), before);
+    EXPECT_GT(open(ids.detailsPage)->objects().size(), objects);
 }
 
 // A pasted graphic-list field moves no use before its page is stored, so closing with

@@ -101,6 +101,8 @@ TEST_F(ProgramOptionsTest, StoredValuesAreReadAndChangesWrittenBack)
         f.writeString(ProjectPath, SaveOpenDir, elsewhere);
         f.writeString(ProjectPath, Grafics, "Bilder\\");
         f.writeString(ClipboardOptions, ClipboardName, QString(60, u'n'));
+        // The longest value the options page writes survives a start and an exit.
+        f.writeString(ClipboardOptions, ClipboardOptionLetters, "N2;O1;L2;P65535;");
     }
 
     ReadStartupSettings(m_data);
@@ -124,6 +126,8 @@ TEST_F(ProgramOptionsTest, StoredValuesAreReadAndChangesWrittenBack)
     EXPECT_EQ(ini().getInt(c_strEditOptions, c_strZoomFaktor, 0), 3);
     EXPECT_EQ(ini().getInt(Flags, Codeinfo, 0), 1);
     EXPECT_EQ(ini().getString(ProjectPath, Grafics), "Bilder\\");
+    EXPECT_EQ(o.clipboardOptions, "N2;O1;L2;P65535;");
+    EXPECT_EQ(ini().getString(ClipboardOptions, ClipboardOptionLetters), "N2;O1;L2;P65535;");
 }
 
 TEST_F(ProgramOptionsTest, StaleOrEmptyDialogFolderFallsBackToProjects)

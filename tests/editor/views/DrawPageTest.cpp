@@ -12,6 +12,7 @@
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -209,6 +210,50 @@ TEST_F(DrawPageTest, StoreWritesStateAndGroupKeysInOneGo)
     EXPECT_EQ(again.objects()[0]->m_rcPos, corners);
     EXPECT_EQ(again.ObjectAt(QPoint(8, 8)), again.objects()[0]);
     EXPECT_EQ(again.ObjectAt(QPoint(41, 41)), nullptr);
+}
+
+// The project's id counter lives in the database and rolls back with a failed store: the
+// objects stored before the failure must not keep the ids the next store hands out again.
+TEST_F(DrawPageTest, AStoreThatFailsOnItsLastObjectLeavesNoIdTwice)
+{
+    const qint32 id = addPage(0);
+    DrawPage page(this);
+    page.Open(5, id);
+    const auto addRect = [&](int i) {
+        QRect corners;
+        corners.setCoords(8 + 40 * i, 8, 40 + 40 * i, 40);
+        page.AddObject(std::make_unique<CDrawRect>(corners));
+    };
+    addRect(0);
+    ASSERT_EQ(page.StorePage(), 0);
+    const qint32 stored = static_cast<CDrawRect*>(page.objects()[0])->m_recLine.ID;
+    ASSERT_GT(stored, 0);
+    for (int i = 1; i <= 3; ++i)
+        addRect(i);
+    // The third new line is refused: everything the store wrote rolls back.
+    dao::Error error;
+    ASSERT_TRUE(db->execute("CREATE TRIGGER third BEFORE INSERT ON VSTALINE "
+                            "WHEN (SELECT COUNT(*) FROM VSTALINE WHERE ParentID > 0) >= 3 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                            &error));
+    const qint32 counter = lastId;
+    EXPECT_LT(page.StorePage(), 0);
+    const QList<CDrawObj*> objects = page.objects();
+    EXPECT_EQ(static_cast<CDrawRect*>(objects[0])->m_recLine.ID, stored);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(static_cast<CDrawRect*>(objects[i])->m_recLine.ID, 0) << i;
+        EXPECT_EQ(objects[i]->m_nRecordId, 0) << i;
+    }
+    ASSERT_TRUE(db->execute("DROP TRIGGER third", &error));
+    lastId = counter;  // as the rolled-back counter gives them again
+    ASSERT_EQ(page.StorePage(), 0);
+    QSet<qint32> rowIds;
+    for (CDrawObj* object : page.objects())
+        rowIds.insert(static_cast<CDrawRect*>(object)->m_recLine.ID);
+    EXPECT_EQ(rowIds.size(), 4);
+    DrawPage again(this);
+    again.Open(5, id);
+    EXPECT_EQ(again.objects().size(), 4);
 }
 
 TEST_F(DrawPageTest, ToolListFollowsTheDeviceLimits)

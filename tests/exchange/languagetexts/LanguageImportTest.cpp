@@ -186,5 +186,20 @@ TEST_F(ImportLanguageTest, AFailureHalfwayLeavesTheProjectUnchanged)
     EXPECT_EQ(project->dump(), before);
 }
 
+TEST_F(ImportLanguageTest, AFailedImportIntoANewLanguageTakesTheLanguageAway)
+{
+    exportThree();
+    const QString before = project->dump();
+    ASSERT_TRUE(project->execute("CREATE TRIGGER injected BEFORE INSERT ON VSTAPAG "
+                                 "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    project->newLanguage = 4;
+    EXPECT_EQ(import(-1), -1);
+    ASSERT_TRUE(project->execute("DROP TRIGGER injected"));
+    EXPECT_EQ(project->sheets, 1);
+    svLNGUDEFTAB left;
+    EXPECT_NE(project->GetRecordsetForType('L')->Read(4, &left), 0);
+    EXPECT_EQ(project->dump(), before);
+}
+
 }  // namespace
 }  // namespace languagetexts_test

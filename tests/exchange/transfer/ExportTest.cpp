@@ -160,7 +160,8 @@ TEST_F(ExportTest, ReferencesOfAVariableInOrder)
     m.MuxTabID = list;
     project->child(132, mux, m);
     svFUNCT f;
-    f.FktParameter = QStringLiteral("T5;K9;S6;trailing");
+    // A text names no object; the last token counts without its ';'.
+    f.FktParameter = QStringLiteral("T5;K9;Q12;S6");
     project->child(131, function, f);
     svAMIB a;
     a.MultiplexID = mux;

@@ -67,6 +67,39 @@ TEST_F(ImportTest, LimitsConstantsAndReferencesAreRewritten)
     EXPECT_EQ(sourceHash(), before);  // the source is only read
 }
 
+TEST_F(ImportTest, FunctionParametersKeepTextsConstantsAndTheirLastToken)
+{
+    const qint32 limit = variable(QStringLiteral("Limit"));
+    svFTAST help;
+    help.Name = QStringLiteral("Help");
+    const qint32 helpPage = source->add('P', help);
+    // A "Write text" function, a dynamic menu call and a recipe page type: one page each.
+    const QString given[] = {QStringLiteral("A%1;QPump on;").arg(limit), QStringLiteral("P%1").arg(helpPage),
+                             QStringLiteral("K5")};
+    std::vector<std::pair<int, qint32>> chosen;
+    for (int i = 0; i < 3; ++i) {
+        const qint32 function = source->GetNewMasterID();
+        svFUNCT f;
+        f.FktParameter = given[i];
+        source->child(131, function, f);
+        svFTAST page;
+        page.Name = QStringLiteral("Page%1").arg(i);
+        page.FktID = function;
+        chosen.push_back({'P', source->add('P', page)});
+    }
+    ASSERT_EQ(importChosen(chosen), 0);
+    const qint32 newLimit = target->named<svAMIB>('A', QStringLiteral("Limit"));
+    const qint32 newHelp = target->named<svFTAST>('P', QStringLiteral("Help"));
+    ASSERT_GT(newLimit, 0);
+    ASSERT_GT(newHelp, 0);
+    const QString expected[] = {QStringLiteral("A%1;QPump on;").arg(newLimit), QStringLiteral("P%1").arg(newHelp),
+                                QStringLiteral("K5")};
+    for (int i = 0; i < 3; ++i) {
+        const svFTAST page = target->read<svFTAST>('P', target->named<svFTAST>('P', QStringLiteral("Page%1").arg(i)));
+        EXPECT_EQ(target->read<svFUNCT>(131, page.FktID).FktParameter, expected[i]) << i;
+    }
+}
+
 TEST_F(ImportTest, IdenticalStateTextsShareOneRowAndReuseTheTargets)
 {
     auto text = [](const QString& english) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -155,9 +156,16 @@ TEST_F(FontSheet, ClosingAModifiedFontAsksFirst)
     {
         auto sheet = openSheet();
         editA(*sheet);
+        // A stray Escape asks as closing does; Cancel on the question keeps the edits.
+        prompts().answer(Answer::Cancel);
+        QTest::keyClick(sheet.get(), Qt::Key_Escape);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(shownMessages().size(), 3);
+        prompts().answer(Answer::No);
         sheet->reject();
-        EXPECT_FALSE(sheet->isVisible()) << "Cancel closes without a question";
-        EXPECT_EQ(shownMessages().size(), 2);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(shownMessages().size(), 4);
+        EXPECT_EQ(readBytes(path("small.ZZZ")), saved);
     }
     {
         auto sheet = openSheet();

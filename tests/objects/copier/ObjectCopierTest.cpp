@@ -218,6 +218,39 @@ TEST_F(ObjectCopierTest, PageCopyDuplicatesOwnedRowsInTraversalOrder)
                                          QStringLiteral("P91"), QStringLiteral("P91")}));
 }
 
+TEST_F(ObjectCopierTest, DanglingReferencesCountNothingAndTheCopyGoesOn)
+{
+    // A page function naming a deleted analog variable; a field showing a removed text list.
+    svFTAST source;
+    source.CommonID = 100;
+    source.Name = QStringLiteral("Orphans");
+    source.DDIBID = 100;
+    source.FktID = 300;
+    put(VFTAST_Def, 100, source);
+    function(300, QStringLiteral("A77;QPump on;"));
+    svDDIB ddib;
+    ddib.ParentID = 100;
+    ddib.ID = 200;
+    ddib.FieldID = 200;
+    put(VDDIB_Def, 0, ddib);
+    svFIELD field;
+    field.ParentID = 200;
+    field.MibType = 'A';
+    field.MibID = 78;
+    field.Display = 14;
+    field.SymLstID = 79;
+    put(VFIELD_Def, 200, field);
+
+    svFTAST copy = source;
+    const qint32 id = copier.CopyObject('P', &copy, 0);
+    ASSERT_EQ(id, 1000);
+    EXPECT_EQ(read<svFTAST>(VFTAST_Def, id).Name, QStringLiteral("Orphans"));
+    const auto fields = rows<svDDIB>(VDDIB_Def, id);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(read<svFIELD>(VFIELD_Def, fields[0].FieldID).SymLstID, 79);
+    EXPECT_EQ(rows<svFUNCT>(VFUNCT_Def, copy.FktID).at(0).FktParameter, QStringLiteral("A77;QPump on;"));
+}
+
 TEST_F(ObjectCopierTest, ZeroReferencesStayZeroAndSheetFlagsClearConditionsAndFunctions)
 {
     svFTAST source;

@@ -121,6 +121,56 @@ TEST_F(ZipArchiveLayer, SymbolicLinksAreRecognisedAndNeverWritten)
     EXPECT_FALSE(QFileInfo::exists(path("out/link")));
 }
 
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(ZipArchiveLayer, OwnerOnlyFilesStayOwnerOnlyThroughPackAndUnpack)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t normal = 0666 & ~mask;
+    writeBytes(path("src/PASSWORD.DAT"), "secret");
+    writeBytes(path("src/Demo.mdb"), "project");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("src/PASSWORD.DAT")).constData(), 0600), 0);
+    QString error;
+    for (const bool withSecret : {false, true}) {
+        ZipWriter writer;
+        const QString archive = path(withSecret ? "secret.zip" : "plain.zip");
+        ASSERT_TRUE(writer.create(archive, &error));
+        writer.addFile(path("src/Demo.mdb"), QStringLiteral("Demo.mdb"));
+        if (withSecret)
+            writer.addFile(path("src/PASSWORD.DAT"), QStringLiteral("PASSWORD.DAT"));
+        ASSERT_TRUE(writer.close({}, &error)) << error.toStdString();
+        EXPECT_EQ(modeOf(archive), withSecret ? mode_t(0600) : normal) << withSecret;
+    }
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(path("secret.zip"), &error));
+    for (const ZipEntry& e : reader.entries())
+        ASSERT_TRUE(reader.extract(e, path("out/") + e.name, &error)) << error.toStdString();
+    EXPECT_EQ(modeOf(path("out/PASSWORD.DAT")), mode_t(0600));
+    EXPECT_EQ(modeOf(path("out/Demo.mdb")), normal);
+
+    // Recorded modes narrow what is made, never widen it, and never make it executable.
+    rawArchive(path("modes.zip"), {{"wide", "a"}, {"group", "b"}, {"none", "c"}}, 0);
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path("modes.zip")).constData(), 0, &code);
+    ASSERT_TRUE(z);
+    const mode_t recorded[] = {0777, 0640, 0};
+    for (zip_uint64_t i = 0; i < 3; ++i)
+        zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | recorded[i]) << 16);
+    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_TRUE(reader.open(path("modes.zip"), &error));
+    const mode_t expected[] = {normal, mode_t(normal & 0640), normal};
+    for (int i = 0; i < 3; ++i) {
+        const ZipEntry& e = reader.entries()[i];
+        ASSERT_TRUE(reader.extract(e, path("modes/") + e.name, &error));
+        EXPECT_EQ(modeOf(path("modes/") + e.name), expected[i]) << e.name.toStdString();
+    }
+}
+
 TEST_F(ZipArchiveLayer, BrokenArchivesFailWithAReasonAndWriteNothing)
 {
     writeBytes(path("garbage.zip"), "this is no archive at all");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <zip.h>
 
 namespace {
@@ -94,6 +96,18 @@ TEST(WorkbookWrite, WriteThenReadGivesTheSameCells)
     EXPECT_TRUE(styles.contains("val=\"Arial\""));
     EXPECT_TRUE(styles.contains("<sz val=\"10\"/>"));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1) << "no leftovers";
+}
+
+TEST(WorkbookWrite, ANewWorkbookGetsTheUsersNormalMode)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.xlsx");
+    ASSERT_FALSE(writeWorkbook(path, sampleBook()));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST(WorkbookWrite, ReplacesAReadOnlyFile)

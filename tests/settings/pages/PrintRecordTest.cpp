@@ -4,6 +4,7 @@
 #include "CSheetPrint.h"
 #include "PropertyEntries.h"
 #include "PrintRecordModel.h"
+#include "RecountUses.h"
 #include "QStringPrint.h"
 #include "SheetFixture.h"
 #include "TestApplication.h"
@@ -222,6 +223,8 @@ TEST_F(PrintRecordTest, NoFreeNameRefusesTheStore)
 TEST_F(PrintRecordTest, CopyAsNewGivesFreeNamesAndNewIds)
 {
     const svPRINTRECORD source = readRecord(ids.protocol);
+    // Counted as the consistency update counts, as the copy leaves them.
+    ASSERT_EQ(RecountUses(doc.get()), 0);
     svDMIB pump;
     ASSERT_EQ(doc->recordset(TabDmib)->Read(ids.pumpOn, &pump), 0);
     const int pumpUses = pump.UseCount;

@@ -3,6 +3,7 @@
 #include "CCBObjektNameEdit.h"
 #include "CPageAMIB_Basis.h"
 #include "CPageFunction.h"
+#include "FunctionPageModel.h"
 #include "CPageScaleAmib.h"
 #include "CSheetAMIB.h"
 #include "ControlIds.h"
@@ -277,12 +278,18 @@ TEST_F(ScaleAmibTest, DemoUserScalesAVariableInItsSheet)
     ASSERT_TRUE(page);
     sheet->SetActivePage(page);
     EXPECT_EQ(page->picker(1)->currentText(), QStringLiteral("200"));
-    // Scaling off deletes the row.
+    // The scaling row is the scaling page's: the function page neither lists nor writes it.
+    for (CPageFunction* functions : sheet->findChildren<CPageFunction*>())
+        EXPECT_EQ(functions->model().count(), 0);
+    // Scaling off deletes the row, and a second Apply does not bring it back.
     sheet->SetActivePage(0);
     scaling = qobject_cast<QCheckBox*>(GetDlgItem(sheet->basicPage(), AmibBasisModel::IdScaling));
     scaling->click();
     EXPECT_FALSE(sheet->model().ScalingPresent());
     EXPECT_TRUE(sheet->ApplyNow());
     EXPECT_TRUE(rowsOf(ids.pressure).isEmpty());
+    EXPECT_TRUE(sheet->ApplyNow());
+    EXPECT_TRUE(rowsOf(ids.pressure).isEmpty());
+    EXPECT_EQ(readAnalog(ids.pressure).FktID, 0);
     sheet.reset();
 }
