@@ -323,6 +323,11 @@ TEST_F(Run, PreparationHooks)
     doc->applications = {sMemoryArea{}};
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(steps.back(), "released");
+
+    // A panel of 256 colours has its tables prepared for 255 of them.
+    use(QStringLiteral("dev___cgcolours.so"));
+    generator.AttachCodeGenerator(doc.get());
+    EXPECT_EQ(generator.targetColourCount(), 255);
 }
 
 TEST_F(Run, GenerateStopsWhenTheAreasCannotBeReset)
