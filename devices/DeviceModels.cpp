@@ -68,10 +68,10 @@ void fillAreas(DescriptionStorage& s, const ModelSpec& m)
         area(0, 0, 0, 0, ""),
     };
     s.bankAreas = {
-        area(0x3000, DriverAreaSize + DriverAreaSize / 4, 0x1, 0, "SYSTEM"),
         area(0x4000, (kib / 4) * 1024, 0x2, 0, "COPY"),
         area(0x8000, (kib / 4) * 1024, int32_t(0x40007FF0), 1, "BANK1"),
         area(0xC000, (kib / 4) * 1024, int32_t(0x40007FF0), 2, "BANK2"),
+        area(0x3000, DriverAreaSize + DriverAreaSize / 4, 0x1, 0, "SYSTEM"),
         area(0, 0, 0, 0, ""),
     };
 }
