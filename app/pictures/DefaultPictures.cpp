@@ -15,10 +15,10 @@
 namespace {
 
 // The panels' 16 standard colours.
-const QList<QRgb> Palette = {
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),   qRgb(128, 0, 0),   qRgb(128, 0, 128),
-    qRgb(128, 128, 0),   qRgb(192, 192, 192), qRgb(128, 128, 128), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+const QList<QRgb> Palette = {qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
+                             qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
+                             qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
+                             qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255)};
 
 const QColor Black(0, 0, 0), White(255, 255, 255), Face(192, 192, 192), Shadow(128, 128, 128), Red(255, 0, 0),
     Blue(0, 0, 128), Yellow(255, 255, 0);
@@ -34,7 +34,8 @@ QImage canvas(int width, int height, const QColor& fill)
 
 bool save(const QImage& image, const QString& path)
 {
-    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Palette, Qt::ThresholdDither | Qt::AvoidDither);
+    const QImage indexed =
+        image.convertToFormat(QImage::Format_Indexed8, Palette, Qt::ThresholdDither | Qt::AvoidDither);
     if (!indexed.save(path, "BMP")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -62,7 +63,10 @@ QImage button(bool pressed, const Drawing& symbol)
     return image;
 }
 
-void upArrow(QPainter& p, int s) { p.drawPolygon(QPolygon({QPoint(24 + s, 5 + s), QPoint(32 + s, 17 + s), QPoint(16 + s, 17 + s)})); }
+void upArrow(QPainter& p, int s)
+{
+    p.drawPolygon(QPolygon({QPoint(24 + s, 5 + s), QPoint(32 + s, 17 + s), QPoint(16 + s, 17 + s)}));
+}
 
 void downArrow(QPainter& p, int s)
 {
@@ -158,7 +162,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const auto& [name, symbol] : buttons)
         for (int pressed = 0; pressed < 2; ++pressed)
-            ok &= save(button(pressed != 0, symbol), folder.filePath(QStringLiteral("%1%2_48x24.bmp").arg(name).arg(pressed)));
+            ok &= save(button(pressed != 0, symbol),
+                       folder.filePath(QStringLiteral("%1%2_48x24.bmp").arg(name).arg(pressed)));
     ok &= save(messageSymbol(true, false), folder.filePath(QStringLiteral("FaultPage.bmp")));
     ok &= save(messageSymbol(true, true), folder.filePath(QStringLiteral("FaultHist.bmp")));
     ok &= save(messageSymbol(false, false), folder.filePath(QStringLiteral("OperPage.bmp")));
