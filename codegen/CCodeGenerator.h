@@ -42,8 +42,6 @@ struct GeneratorHooks {
     std::function<void()> endSymbolImport;
     // Numbers the pages without a menu key (projects with a protocol 1990 driver).
     std::function<void(CCodeGenerator&)> numberPagesWithoutMenuKey;
-    // Prepares the colour table for a palette of 16 or 255 colours.
-    std::function<void(CCodeGenerator&, int colours)> prepareColourTable;
     // Empties what the emitters keep between runs (name records, page area registry,
     // field-to-page map, position maps).
     std::function<void(CCodeGenerator&)> resetEmitters;
@@ -149,6 +147,10 @@ public:
     int& warningCount() { return m_warningCount; }
     int errorCode() const { return m_errorCode; }
     int addressMode() const { return m_addressMode; }
+    // The palette the colour tables are prepared for: 16 on a panel of at most 16
+    // colours, else 255 (a 256-colour panel keeps one entry for itself). Every emitter
+    // that writes colours prepares the project's colour array with it.
+    int targetColourCount() const;
     bool bankMode() const { return m_bankMode; }
     int lastBank() const { return m_lastBank; }
     // Offset of the last stored table in its area.

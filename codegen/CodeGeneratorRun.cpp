@@ -89,6 +89,8 @@ void CCodeGenerator::readCompressFunCon()
     m_compressFunCon = 0;
 }
 
+int CCodeGenerator::targetColourCount() const { return m_device && m_device->GetColorCount() <= 16 ? 16 : 255; }
+
 int CCodeGenerator::languageCodePage(int slot) const
 {
     if (slot >= 0 && slot < 4 && m_languageCodePages[size_t(slot)] != 0)
@@ -186,8 +188,6 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
 
     if (m_hooks.numberPagesWithoutMenuKey)
         m_hooks.numberPagesWithoutMenuKey(*this);
-    if (m_hooks.prepareColourTable)
-        m_hooks.prepareColourTable(*this, m_device && m_device->GetColorCount() <= 16 ? 16 : 255);
 
     // Bank totals and the per-bank usage table.
     m_graphicsTotal = 0;

@@ -113,7 +113,7 @@ int StoreVCONDITION(CCodeGenerator& generator, EmitterState& state)
     CDAOColorSet colourSet(document ? document->projectDatabase() : nullptr);
     CVColorArray* colours = colourSet.GetColorArray();
     if (colours)
-        colours->InitTarget(generator.device() && generator.device()->GetColorCount() <= 16 ? 16 : 255, 0);
+        colours->InitTarget(generator.targetColourCount(), 0);
 
     const bool compressed = generator.compressFunCon() != 0;
     std::vector<uint8_t> entries;

@@ -21,6 +21,7 @@ void EmitterState::reset()
     amibUpperKeys.clear();
     amibLowerKeys.clear();
     currentElementId = 0;
+    tableOpened = false;
     textRows.clear();
     fonts->fontSlots.clear();
     fonts->resolver.reset();

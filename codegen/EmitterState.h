@@ -45,6 +45,9 @@ struct EmitterState {
     std::vector<int32_t> amibUpperKeys;   // 'A' limits: the key to resolve at storing
     std::vector<int32_t> amibLowerKeys;
     int32_t currentElementId = 0;
+    // A table was opened in this run: every later open says in Codeinfo.txt which table
+    // follows it.
+    bool tableOpened = false;
     // The rows of each language text table (by table code), read by the first language's
     // pass for the languages after it: every language walks the same rows in one order.
     std::map<int, std::vector<svHEADLINE_TEXT>> textRows;

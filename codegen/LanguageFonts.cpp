@@ -2,6 +2,7 @@
 
 #include "CFontNameList.h"
 #include "CharSetCodePages.h"
+#include "FontFileFaceName.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,7 +42,10 @@ CDBCSFont::CDBCSFont(const QString& name, int width, int height, int hSpacing, i
     m_description = QStringLiteral("%1 %2x%3").arg(name).arg(width).arg(height);
     QString faceName;
     LanguageFontFace(name, &faceName, &m_charSet);
-    const std::optional<fonts::ResolvedFace> face = resolver.resolve(faceName, m_charSet);
+    std::optional<fonts::ResolvedFace> face = resolver.resolve(faceName, m_charSet);
+    // A project font's file carries a shortened face name; it is found by that.
+    if (!face && fonts::fontFileFaceName(faceName) != faceName)
+        face = resolver.resolve(fonts::fontFileFaceName(faceName), m_charSet);
     if (!face)
         return;
     m_face = *face;

@@ -50,7 +50,7 @@ CVColorArray* targetColours(CCodeGenerator& generator, CDAOColorSet& set)
 {
     CVColorArray* colours = set.GetColorArray();
     if (colours)
-        colours->InitTarget(generator.device() && generator.device()->GetColorCount() <= 16 ? 16 : 255, 0);
+        colours->InitTarget(generator.targetColourCount(), 0);
     return colours;
 }
 

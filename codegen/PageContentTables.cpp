@@ -83,7 +83,7 @@ public:
     {
         m_array = m_set.GetColorArray();
         if (m_array)
-            m_array->InitTarget(generator.device() && generator.device()->GetColorCount() <= 16 ? 16 : 255, 0);
+            m_array->InitTarget(generator.targetColourCount(), 0);
     }
     const svColor* first(int32_t id) { return m_array && id > 0 ? m_array->FindForTarget(id) : nullptr; }
     const svColor* next(int32_t id) { return m_array && id > 0 ? m_array->FindNextForTarget(id) : nullptr; }

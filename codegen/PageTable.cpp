@@ -269,7 +269,7 @@ int StoreVFTAST(CCodeGenerator& generator, EmitterState& state)
     CDAOColorSet colours(generator.document()->projectDatabase());
     CVColorArray* colourArray = colours.GetColorArray();
     if (colourArray)
-        colourArray->InitTarget(generator.device() && generator.device()->GetColorCount() <= 16 ? 16 : 255, 0);
+        colourArray->InitTarget(generator.targetColourCount(), 0);
     PageFieldReader fieldReader(generator, state);
     const bool checkFields = generator.fieldCheck().pictureEntryCount() > 0;
 

@@ -130,7 +130,7 @@ int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int
     CDAOColorSet colourSet(document ? document->projectDatabase() : nullptr);
     CVColorArray* colours = colourSet.GetColorArray();
     if (colours)
-        colours->InitTarget(generator.device() && generator.device()->GetColorCount() <= 16 ? 16 : 255, 0);
+        colours->InitTarget(generator.targetColourCount(), 0);
     const int codePage = generator.languageCodePage(slot);
 
     const size_t count = state.pageList.size();

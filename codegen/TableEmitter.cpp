@@ -34,6 +34,10 @@ int TableEmitter::open(const char* mapName)
     g_lpszCodeGeneratorElement.clear();
     m_rows = 0;
     m_map = nullptr;
+    if (m_state.tableOpened && log().isOpen())
+        log().printf("\tTestOpen: Name: %s; Type: %d; Elemente: %d; SSize: %d;\n",
+                     m_definition.tableName().toLatin1().constData(), 0, m_definition.fieldCount(),
+                     m_definition.recordSize());
     GeneratorDocument* document = m_generator.document();
     dao::Database* db = document ? document->projectDatabase() : nullptr;
     if (db) {
@@ -54,6 +58,7 @@ int TableEmitter::open(const char* mapName)
         m_set->Requery();
     else if (m_set->Open(QString(), 0) != 0)
         return -1;
+    m_state.tableOpened = true;
     g_lpszCodeGeneratorTabelle = m_definition.tableName();
     m_rows = m_set->GetRecordCount();
     if (m_rows < 0)

@@ -35,6 +35,8 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
     };
 
     GeneratorHooks& hooks = generator.hooks();
+    hooks.addPopupWindows = &AddPopupWindows;
+    hooks.numberPagesWithoutMenuKey = [state](CCodeGenerator& g) { NumberPagesWithoutMenuKey(g, *state); };
     hooks.findPosition = [state](const char* table, int32_t id) { return state->maps.find(table, id); };
     // Another hook may already be there (name records of other emitters): both run.
     hooks.resetEmitters = [state, earlier = hooks.resetEmitters](CCodeGenerator& g) {

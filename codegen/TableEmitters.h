@@ -12,6 +12,8 @@
 #include <vector>
 
 class CCodeGenerator;
+class CDeviceDll;
+class GeneratorDocument;
 class CDBCSFont;
 class CVColorArray;
 struct svSTAPAG;
@@ -29,6 +31,10 @@ int StoreVDMIB(CCodeGenerator& generator, EmitterState& state);
 int StoreVAMIB(CCodeGenerator& generator, EmitterState& state);
 int StoreVSMIB(CCodeGenerator& generator, EmitterState& state);
 int NumberVFTAST(CCodeGenerator& generator, EmitterState& state);
+// Before the tables: the popup windows 9 to 14 the project lacks and the device has, and
+// with a protocol-1990 driver menu keys for the plain pages without one (warning 2360).
+void AddPopupWindows(GeneratorDocument& document, CDeviceDll& device);
+void NumberPagesWithoutMenuKey(CCodeGenerator& generator, EmitterState& state);
 int StoreVFTAST(CCodeGenerator& generator, EmitterState& state);
 int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state);
 // The message tables: "errormsg" (with its position map), "statusmsg" and "systemmsg".

@@ -22,6 +22,8 @@ constexpr int DmibSize = 46;
 constexpr int AmibSize = 58;
 constexpr int SmibSize = 45;
 constexpr int SmibTextsMax = 0xFFFF;
+constexpr int StringSpaceMax = 0xFFFF;
+constexpr unsigned TableTooLarge = 53731;
 constexpr unsigned TextEmptyString = 51742;
 constexpr unsigned TextStringTextsFull = 53730;
 constexpr unsigned CaptionError = 51553;
@@ -277,6 +279,13 @@ int PrepareVSMIB(CCodeGenerator& generator, EmitterState& state)
     });
     if (rc < 0)
         return rc;
+    // The panel keeps each string's place and the strings' total in 16 bits: past that it
+    // would write over other strings, so the table is refused instead of wrapped.
+    if (total > StringSpaceMax) {
+        generator.messages().infoMessage(TableTooLarge, CaptionError, QStringLiteral("smib"), StringSpaceMax);
+        table.countError();
+        return 0;
+    }
     generator.header().setWord(RunHeader::StringObjectsLength, uint16_t(total));
     state.smib.prepared = true;
     return 0;

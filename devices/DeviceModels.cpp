@@ -50,15 +50,20 @@ sMemoryArea area(uint16_t number, int32_t size, int32_t attribute, int16_t bank,
     return a;
 }
 
+// Room for the panel's driver image; its compressed copy may grow by a little.
+constexpr int32_t DriverAreaSize = 64 * 1024;
+
 void fillAreas(DescriptionStorage& s, const ModelSpec& m)
 {
     const int32_t kib = m.memoryKiB > 0 ? m.memoryKiB : 256;
     // Driver image area, then one application area for the tables; the bank areas take
     // tables by memory group in bank mode and the compressed copies of the application areas.
     // The application area and its copy area share kind 2: an area of kind 0 gets no copy,
-    // and the copy is what carries the tables to the panel.
+    // and the copy is what carries the tables to the panel. The driver area's copy, of kind
+    // 1, is what carries the panel's system files; the driver area's bank value 1 becomes
+    // the copy's flags, so the panel unpacks it.
     s.applicationAreas = {
-        area(0x1000, 64 * 1024, 0x1, 0, "DRIVER"),
+        area(0x1000, DriverAreaSize, 0x1, 1, "DRIVER"),
         area(0x2000, (kib / 4) * 1024, 0x2, 0, "APPL"),
         area(0, 0, 0, 0, ""),
     };
@@ -66,6 +71,7 @@ void fillAreas(DescriptionStorage& s, const ModelSpec& m)
         area(0x4000, (kib / 4) * 1024, 0x2, 0, "COPY"),
         area(0x8000, (kib / 4) * 1024, int32_t(0x40007FF0), 1, "BANK1"),
         area(0xC000, (kib / 4) * 1024, int32_t(0x40007FF0), 2, "BANK2"),
+        area(0x3000, DriverAreaSize + DriverAreaSize / 4, 0x1, 0, "SYSTEM"),
         area(0, 0, 0, 0, ""),
     };
 }

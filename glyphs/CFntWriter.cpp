@@ -1,5 +1,7 @@
 #include "CFntWriter.h"
 
+#include "FontFileFaceName.h"
+
 #include "A2AOverrides.h"
 #include "CPanelFont.h"
 #include "CodePage.h"
@@ -197,7 +199,8 @@ int CFntWriter::BuildFntHeader(QByteArray* header)
 
 int CFntWriter::WriteWindowsFnt(const QString& folder, const QString& faceName, const QString& suffix)
 {
-    m_faceName = codepage::encode(faceName, WindowsCodePage).left(FaceNameMax);
+    // The generator finds a project font by this same rule (fontFileFaceName).
+    m_faceName = codepage::encode(fonts::fontFileFaceName(faceName), WindowsCodePage).left(FaceNameMax);
     m_outputPath = folder + faceName + suffix;
 
     QByteArray header;

@@ -1,4 +1,5 @@
 #pragma once
+#include "FontFileFaceName.h"
 // Builds a Windows bitmap font file (".fnt", format version 3.0) from a panel font, so that
 // the workstation shows the font as the panel does. Windows codes are mapped to panel
 // characters through table B and the font's ".A2A" overrides; codes without a usable
@@ -16,7 +17,7 @@ class CFntWriter {
 public:
     static constexpr int HeaderSize = 148;     // bytes written
     static constexpr int HeaderBuffer = 149;
-    static constexpr int FaceNameMax = 13;
+    static constexpr int FaceNameMax = fonts::FontFileFaceNameMax;
 
     // Results of BuildFntHeader.
     static constexpr int NoGlyph = -1;

@@ -72,7 +72,8 @@ DownloadSettingsModel::Prepared DownloadSettingsModel::prepare()
         *m_markers.reloadRequested = 0;
         LoadPortSettings(panelPort);
         g_DownloadLine = line;
-        g_DownloadLineLoaded = line;
+        // The port's fixed values, not the user's: only a change of those is news later.
+        g_DownloadLineLoaded = fixedValues(panelPort, nullptr);
     } else {
         line = g_DownloadLine;
     }

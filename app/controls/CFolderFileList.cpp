@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "CDeviceDll.h"
+#include "CodeGeneratorServices.h"
 #include "CVisuDoc.h"
 #include "UserMessages.h"
 
@@ -41,6 +42,11 @@ void CFolderFileList::SetFolder(CVisuDoc* document)
     SetFolders(appContext().programFolder, document ? document->GetProjectFolder() : QString(), deviceFolder);
     if (device)
         m_systemFile = device->GetSystemFileName();
+    DocumentCodeGenerator* generator = document ? document->codeGenerator() : nullptr;
+    m_storeDate = generator ? std::function<void(quint32)>([generator](quint32 date) {
+        generator->SetDriverVersion(date);
+    })
+                            : nullptr;
 }
 
 void CFolderFileList::SetFolders(const QString& programFolder, const QString& projectFolder,
@@ -118,6 +124,8 @@ QString CFolderFileList::FindNewest(const QString& pattern)
         if (m_dates[i] > m_dates[best])
             best = i;
     m_newestDate = m_dates[best];
+    if (m_storeDate)
+        m_storeDate(m_newestDate);
     const QString path = m_names[best];
     const qsizetype from = m_deviceFolder.isEmpty() ? -1 : path.lastIndexOf(withSlash(m_deviceFolder));
     m_strFound = from >= 0 ? path.mid(from) : QFileInfo(path).fileName();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CVisuDoc;
 
 class CFolderFileList {
@@ -17,6 +19,8 @@ public:
     // What an empty pattern searches: the system file and the number whose tenfold ends
     // the dated names.
     void SetSystemFile(const QString& systemFileName, int value);
+    // Where FindNewest keeps the date of the file it chose; SetFolder binds the document's.
+    void SetDateStore(std::function<void(quint32 date)> store) { m_storeDate = std::move(store); }
 
     // Files matching the pattern (wildcards ? and *, letter case ignored); tells the user
     // (51562) when there is none. The number of files found.
@@ -46,4 +50,5 @@ private:
     quint32 m_newestDate = 0;
     QStringList m_names;
     QList<quint32> m_dates;
+    std::function<void(quint32)> m_storeDate;
 };

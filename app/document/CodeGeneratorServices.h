@@ -2,6 +2,7 @@
 // What the document asks of the code generator. A document owns one generator object,
 // made when a project with a current device is loaded.
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     // Copies the driver image into the driver areas; 0 done.
     virtual int SplitImageIntoAreaFiles(const QString& imageFile) = 0;
     virtual int WriteMemoryAreas() = 0;
+    // The version (packed date) of the driver image the download preparation chose: kept as
+    // the document's driver version and in bytes 7 to 9 of the area trailer.
+    virtual void SetDriverVersion(quint32 version) = 0;
     virtual void StoreVDRIVER2(DriverLineTable* lines) = 0;
 };
 

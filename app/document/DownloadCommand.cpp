@@ -180,6 +180,7 @@ int PrepareDriverFiles(CVisuDoc& document)
     if (DocumentCodeGenerator* generator = document.codeGenerator()) {
         job.splitImage = [generator](const QString& image) { return generator->SplitImageIntoAreaFiles(image); };
         job.writeMemoryAreas = [generator] { return generator->WriteMemoryAreas(); };
+        job.storeDriverVersion = [generator](quint32 date) { generator->SetDriverVersion(date); };
     }
     return prepareDriverFiles(job);
 }

@@ -77,6 +77,7 @@ int prepareDriverFiles(const DriverFileJob& job)
     for (int i = 1; i <= 4; ++i) {
         fileLists[std::size_t(i - 1)].SetFolders(job.programFolder, job.projectFolder, job.deviceFolder);
         fileLists[std::size_t(i - 1)].SetSystemFile(job.systemFileName, 0);
+        fileLists[std::size_t(i - 1)].SetDateStore(job.storeDriverVersion);
         writeLine(i, QString());
         if (i >= 2 && !job.systemFileName.isEmpty())
             removeProjectFile(job.projectFolder, job.systemFileName + QString::number(i - 1));

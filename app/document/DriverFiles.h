@@ -25,6 +25,9 @@ struct DriverFileJob {
     std::function<int(int* code, QString* fixedFile)> chooseDriverFile;
     std::function<int(const QString& imageFile)> splitImage;
     std::function<int()> writeMemoryAreas;
+    // Keeps the date of each newest file chosen in the document: the last one, the driver
+    // image's, is the project's driver version.
+    std::function<void(quint32 date)> storeDriverVersion;
 };
 
 // 0 when the files are ready, -1 on failure.

@@ -68,6 +68,15 @@ int ProjectCodeGenerator::WriteMemoryAreas()
     return m_generator.WriteMemoryAreas();
 }
 
+void ProjectCodeGenerator::SetDriverVersion(quint32 version)
+{
+    AreaTrailer& trailer = m_document.areaTrailer();
+    trailer[7] = uint8_t(version >> 16);
+    trailer[8] = uint8_t(version >> 8);
+    trailer[9] = uint8_t(version);
+    m_document.setDriverVersion(version);
+}
+
 void ProjectCodeGenerator::StoreVDRIVER2(DriverLineTable* lines)
 {
     if (!lines)

@@ -30,6 +30,7 @@ public:
     int RunCodeGenerator() override;
     int SplitImageIntoAreaFiles(const QString& imageFile) override;
     int WriteMemoryAreas() override;
+    void SetDriverVersion(quint32 version) override;
     // The driver lines of the last run, as its driver-line step left them in the trailer.
     void StoreVDRIVER2(DriverLineTable* lines) override;
 

@@ -48,6 +48,7 @@ public:
     int SplitImageIntoAreaFiles(const QString&) override { return 0; }
     int WriteMemoryAreas() override { return 0; }
     void StoreVDRIVER2(DriverLineTable*) override {}
+    void SetDriverVersion(quint32) override {}
 
 private:
     QList<int> m_answers;

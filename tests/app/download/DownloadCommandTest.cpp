@@ -262,9 +262,9 @@ TEST_F(DownloadCommand, DriverFilesOncePerGeneration)
               QStringLiteral("mine"))
         << "a second download of the same generation leaves Driver.cfg alone";
 
-    // A failing preparation downloads nothing.
+    // A failing preparation downloads nothing: no image of line 1's protocol anywhere.
     document->setDriverFilesPrepared(false);
-    QFile::remove(project + QStringLiteral("VISU/VISU_26_02_01_0000.SYS"));
+    document->driverLines() = DriverLineTable{1, {50, 0, 0, 0}, 50};
     OnDownload(*document);
     EXPECT_EQ(downloads, 2);
     EXPECT_FALSE(document->driverFilesPrepared());

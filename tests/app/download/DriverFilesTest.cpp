@@ -108,6 +108,22 @@ TEST_F(DriverFiles, ChosenDriverBarcodeAndDownloadLines)
     EXPECT_EQ(lines.codes[0], 50) << "the line takes the chosen code";
 }
 
+// The newest image's date becomes the project's driver version, the one the panel's own
+// is compared with before a download.
+TEST_F(DriverFiles, TheChosenImagesDateIsKeptAsDriverVersion)
+{
+    std::vector<quint32> stored;
+    job.storeDriverVersion = [&stored](quint32 date) { stored.push_back(date); };
+    dated(QStringLiteral("VISU_25_12_01_0000.BIN"));
+    dated(QStringLiteral("VISU_26_02_05_0000.BIN"));
+    dated(QStringLiteral("VISU_26_01_30_0000.BIN"));
+    setLines(1, {0, 0, 0, 0});
+    ASSERT_EQ(prepareDriverFiles(job), 0);
+    EXPECT_EQ(splitImages, QStringList{QStringLiteral("VISU_26_02_05_0000.BIN")});
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back(), 0x1A0205u);
+}
+
 TEST_F(DriverFiles, FixedWordsAndLinesWithoutDriverFile)
 {
     dated(QStringLiteral("VISU_25_12_01_0000.BIN"));

@@ -571,6 +571,33 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A project of an earlier version has no popup window rows but its own: the demo's popup
+// page moved to window 12 still shows every field, the run adding the window.
+TEST_F(EndToEndRun, ThePopupPageInAWindowTheProjectLacksKeepsItsFields)
+{
+    int fieldsInWindow9 = 0;
+    {
+        auto doc = openWholeDemo();
+        generate(*doc);
+        fieldsInWindow9 = tables(*doc).count(RunHeader::slotOf("field"));
+    }
+    ASSERT_GT(fieldsInWindow9, 0);
+    ASSERT_NO_FATAL_FAILURE(buildWholeDemo([](dao::Database& db) {
+        CDaoUserRecordset pages(VFTAST_Def, &db);
+        svFTAST page;
+        ASSERT_EQ(pages.Find(QStringLiteral("[Name]"), QStringLiteral("PumpPopup"), &page, true), 0);
+        page.Flags = (page.Flags & ~0xF0) | 0x10;  // window 12
+        ASSERT_EQ(pages.Write(page.CommonID, &page), 0);
+    }));
+    auto doc = reopen();
+    generate(*doc);
+    // Its texts stay too (no 7211); the panel's window 12 is smaller than the demo's own
+    // window 9, so shapes at its edge may still be reported (51741).
+    for (const QString& line : output.lines)
+        EXPECT_FALSE(line.contains(QLatin1String("7211"))) << str(line);
+    EXPECT_EQ(tables(*doc).count(RunHeader::slotOf("field")), fieldsInWindow9);
+}
+
 TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
 {
     // The demo's "IBM437" and "Courier New (Cyrillic)" fonts (8 x 8) drawn from the test

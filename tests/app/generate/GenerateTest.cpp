@@ -215,7 +215,7 @@ TEST_F(Generate, TheDemoProjectGetsItsAreaFilesAndIsSaved)
     EXPECT_FALSE(QFileInfo::exists(inProject(*doc, QStringLiteral("MemoryAreas.sys"))));
     ASSERT_EQ(doc->codeGenerator()->WriteMemoryAreas(), 0);
     const QByteArray index = readFile(inProject(*doc, QStringLiteral("MemoryAreas.sys")));
-    ASSERT_EQ(index.size(), 3 * 32 + 4 * 32 + 33);
+    ASSERT_EQ(index.size(), 3 * 32 + 5 * 32 + 33);
     EXPECT_EQ(area::name(recordOf(index)), "DRIVER");
     EXPECT_EQ(index.mid(32, 32), image.left(32));
     const QByteArray trailer = index.right(33);
@@ -298,11 +298,12 @@ TEST_F(Generate, TheDemoGetsItsConditionKeyWindowTrendAndCurveTables)
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
     // The start page's hide and colour conditions, each with its end entry; the reading
     // multiplexed over the readings list; the details page's fast key; windows 1 to 4 (2
-    // and 3 empty); the boiler trend with its line and bar curves, each on a curve of its own.
+    // and 3 empty) and the panel's popup windows 9 to 13 the run added, so up to 13; the
+    // boiler trend with its line and bar curves, each on a curve of its own.
     EXPECT_EQ(word(header, 394), 4);  // extattribute
     EXPECT_EQ(word(header, 382), 1);  // multiplex
     EXPECT_EQ(word(header, 410), 1);  // keytab
-    EXPECT_EQ(word(header, RunHeader::WindowDefCount), 4);
+    EXPECT_EQ(word(header, RunHeader::WindowDefCount), 13);
     EXPECT_EQ(word(header, 372), 1);  // hmib
     EXPECT_EQ(word(header, 374), 2);  // hcurve
     EXPECT_EQ(word(header, 376), 2);  // curve

@@ -42,4 +42,19 @@ TEST(BuiltPacks, EnglishAndGermanHoldTheSameTextsAndAreUsable)
     EXPECT_EQ(english, german);
 }
 
+// What the code generator reports in the output window: its switchable checks, the menu
+// keys it gives and the tables it refuses.
+TEST(BuiltPacks, GeneratorMessagesHaveEnglishAndGermanTexts)
+{
+    const QString bin = QStringLiteral(VISTREL_BIN_DIR);
+    for (const char* name : {"LNGGB.lng", "LNGD.lng"}) {
+        SCOPED_TRACE(name);
+        LanguagePack pack;
+        ASSERT_TRUE(pack.load(bin + "/" + name));
+        for (unsigned id : {51734u, 51735u, 51583u, 51741u, 51743u, 51611u, 51733u, 41860u, 7211u, 51740u, 2360u,
+                            53731u, 51726u})
+            EXPECT_FALSE(pack.text(id).isEmpty()) << id;
+    }
+}
+
 }  // namespace

@@ -310,6 +310,26 @@ TEST_F(LanguageFonts, AWindowsBitmapFontOfTheRegistryDrawsItsGlyphsByByteCode)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bitmap.glyph(1)), 8).toHex(), "ff00ff00ff00ff00");
 }
 
+// A project font of a long title is offered as "i_" + title, while its file's face name
+// keeps 13 characters: the language's font is found all the same.
+TEST_F(LanguageFonts, AProjectFontOfALongTitleIsFoundByItsFilesFaceName)
+{
+    TestFntSpec spec;
+    spec.face = "i_ProcessPlan";
+    spec.glyphs = {{"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"}};
+    const QString path = doc->path(QStringLiteral("i_ProcessPlant.fnt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(makeTestFnt(spec));
+    file.close();
+    ASSERT_EQ(g_AddFontResource(path), 1);
+    fonts::FontResolver resolver(g_FontResources());
+    const CDBCSFont font(QStringLiteral("i_ProcessPlant"), 8, 8, 0, 0, false, resolver);
+    g_RemoveFontResource(path);
+    EXPECT_FALSE(font.failed());
+    EXPECT_TRUE(font.isRaster());
+}
+
 TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesZero)
 {
     EXPECT_EQ(MulDiv(8, 3, 16), 2);    // 1.5

@@ -304,9 +304,7 @@ TEST_F(Run, MemoryShareLine)
 
 TEST_F(Run, PreparationHooks)
 {
-    int colours = 0;
     std::vector<std::string> steps;
-    generator.hooks().prepareColourTable = [&](CCodeGenerator&, int n) { colours = n; };
     generator.hooks().beginSymbolImport = [&](GeneratorDocument&) { steps.push_back("import"); };
     generator.hooks().endSymbolImport = [&] { steps.push_back("released"); };
     generator.hooks().numberPagesWithoutMenuKey = [&](CCodeGenerator&) { steps.push_back("pages"); };
@@ -316,7 +314,7 @@ TEST_F(Run, PreparationHooks)
     doc->info.modeId = 42;
     doc->info.anker12Id = 0x12345;
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(colours, 16);  // the fixture panel shows 16 colours
+    EXPECT_EQ(generator.targetColourCount(), 16);  // the fixture panel shows 16 colours
     EXPECT_EQ(steps, (std::vector<std::string>{"import", "pages", "released"}));
     EXPECT_EQ(word(header(), RunHeader::AmibMode), 7);
     EXPECT_EQ(word(header(), RunHeader::Anker12Value), 0x2345);
@@ -326,6 +324,11 @@ TEST_F(Run, PreparationHooks)
     doc->applications = {sMemoryArea{}};
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(steps.back(), "released");
+
+    // A panel of 256 colours has its tables prepared for 255 of them.
+    use(QStringLiteral("dev___cgcolours.so"));
+    generator.AttachCodeGenerator(doc.get());
+    EXPECT_EQ(generator.targetColourCount(), 255);
 }
 
 TEST_F(Run, GenerateStopsWhenTheAreasCannotBeReset)

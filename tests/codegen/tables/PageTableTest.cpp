@@ -210,4 +210,118 @@ TEST_F(PageTable, ProjectWithoutPagesOrErrorPage)
     EXPECT_EQ(tables().count(FtastSlot), 1);
 }
 
+// A protocol-1990 driver makes the run give the plain pages without a menu key the free
+// numbers; other drivers, and drivers nobody uses, leave them alone.
+TEST_F(PageTable, PagesWithoutMenuKeyNumberedForProtocol1990)
+{
+    struct Case {
+        const char* what;
+        qint16 protocol;
+        const char* comment;
+        qint16 useCount;
+        bool numbers;
+    };
+    const Case cases[] = {
+        {"server connection", 1990, "", 1, true},
+        {"TCP download naming 1990", 1100, "via 1990 gateway", 1, true},
+        {"download line naming 1990", 100, "1990", 1, true},
+        {"TCP download without 1990", 100, "plain", 1, false},
+        {"unused server connection", 1990, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        use(QStringLiteral("dev___cgmode2.so"));
+        state = InstallTableEmitters(generator);
+        svDRIVER driver;
+        driver.CommonID = 500;
+        driver.Name = QStringLiteral("Line");
+        driver.ProtocolType = c.protocol;
+        driver.Comment = QString::fromLatin1(c.comment);
+        driver.UseCount = c.useCount;
+        doc->add('V', driver);
+        doc->add('P', page(1, "One", 0x01));
+        doc->add('P', page(2, "Free A"));
+        doc->add('P', page(3, "Three", 0x03));
+        doc->add('P', page(4, "Free B"));
+        doc->add('P', page(5, "Start"));
+        doc->add('P', page(6, "Error"));
+        doc->add('P', page(7, "Help", 0, 64));
+        doc->info.startPageId = 5;
+        doc->info.errorPageId = 6;
+        messages.messages.clear();
+        run();
+        std::map<int32_t, qint16> keys;
+        svFTAST row;
+        for (int rc = doc->set('P')->Read(-2, &row); rc == 0; rc = doc->set('P')->Read(-3, &row))
+            keys[row.CommonID] = row.MenuKey;
+        const auto numbered = messages.withId(2360);
+        if (!c.numbers) {
+            EXPECT_EQ(keys[2], 0);
+            EXPECT_TRUE(numbered.empty());
+            continue;
+        }
+        EXPECT_EQ(keys[2], 0x02);
+        EXPECT_EQ(keys[4], 0x04);
+        EXPECT_EQ(keys[5], 0) << "the start page keeps no key";
+        EXPECT_EQ(keys[6], 0) << "the error page keeps no key";
+        EXPECT_EQ(keys[7], 0) << "only plain pages are numbered";
+        ASSERT_EQ(numbered.size(), 2u);
+        EXPECT_EQ(numbered[0].inserts, (QStringList{QStringLiteral("Free A"), QStringLiteral("02")}));
+        EXPECT_EQ(numbered[0].caption, 51554u);
+        EXPECT_EQ(menuKeys()[2], 0x02) << "the page table takes the new key";
+    }
+}
+
+// Popup windows 9 to 14 that the project lacks and the panel has are added before the
+// tables; a window the project has stays as it is.
+TEST_F(PageTable, MissingPopupWindowsAddedFromThePanel)
+{
+    use(QStringLiteral("dev___cgvisu.so"));
+    state = InstallTableEmitters(generator);
+    svWINDOW own;
+    own.CommonID = 11;
+    own.Name = QStringLiteral("Mine");
+    own.Right = 99;
+    doc->add('W', own);
+    doc->add('P', page(1, "Error"));
+    doc->info.errorPageId = 1;
+    run();
+    std::map<int32_t, svWINDOW> windows;
+    svWINDOW row;
+    doc->set('W')->Requery();
+    for (int rc = doc->set('W')->Read(-2, &row); rc == 0; rc = doc->set('W')->Read(-3, &row))
+        windows[row.CommonID] = row;
+    const char* names[] = {"Popupfenster", "Dialogfenster", "Mine", "Tastatur", "Datenträger"};
+    for (int id = 9; id <= 13; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(windows.count(id), 1u);
+        EXPECT_EQ(windows[id].Name, QString::fromUtf8(names[id - 9]));
+    }
+    EXPECT_EQ(windows[11].Right, 99);
+    // The panel's rectangle, its corner as the alternative place too.
+    EXPECT_EQ(windows[12].Comment, QStringLiteral("Tastatur"));
+    EXPECT_GT(windows[12].Right, windows[12].Left);
+    EXPECT_GT(windows[12].Left, 0);
+    EXPECT_EQ(windows[12].AltLeft, windows[12].Left);
+    EXPECT_EQ(windows[12].AltTop, windows[12].Top);
+    EXPECT_EQ(windows.count(14), 0u) << "the panel has no window 14";
+}
+
+// Codeinfo.txt names every table opened after the first with its field count and size.
+TEST_F(PageTable, CodeinfoNamesEachTableOpenedAfterTheFirst)
+{
+    doc->codeInfo = true;
+    doc->add('P', page(1, "Error"));
+    doc->info.errorPageId = 1;
+    EXPECT_EQ(run(), 0);
+    const QString log = QString::fromLatin1(doc->read(QStringLiteral("Codeinfo.txt")));
+    const QString line = QStringLiteral("\tTestOpen: Name: VFTAST; Type: 0; Elemente: %1; SSize: %2;\n")
+                             .arg(VFTAST_Def.fieldCount())
+                             .arg(VFTAST_Def.recordSize());
+    // The page numbering opens the run's first table and writes no line; the page table's
+    // open, late in the run, does.
+    EXPECT_EQ(log.count(line), 1);
+    EXPECT_GT(log.count(QStringLiteral("\tTestOpen: Name: ")), 10);
+}
+
 }  // namespace

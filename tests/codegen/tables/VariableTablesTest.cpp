@@ -164,6 +164,21 @@ TEST_F(VariableTables, StringTextsPast64KBAreRefusedNotWrapped)
     EXPECT_TRUE(t.smibTexts().isEmpty());
 }
 
+// The strings' places and their total are 16-bit words on the panel: a project whose
+// strings need more room gets an error naming the table and the limit, and no table.
+TEST_F(VariableTables, StringSpacePast16BitsIsAnErrorNotAWrap)
+{
+    for (int32_t id = 1; id <= 260; ++id)
+        doc->add('S', text(id, QStringLiteral("S%1").arg(id), 255, QString()));
+    EXPECT_GE(run(), 1);
+    const auto refused = messages.withId(53731);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].inserts, (QStringList{QStringLiteral("smib"), QStringLiteral("65535")}));
+    const TableReader t = tables();
+    EXPECT_EQ(t.count(SmibSlot), 0);
+    EXPECT_EQ(t.word(RunHeader::StringObjectsLength), 0);
+}
+
 TEST_F(VariableTables, TablesWithOnlyTheirDefaultRowWriteNothing)
 {
     doc->set('D');

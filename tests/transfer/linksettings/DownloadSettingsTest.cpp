@@ -215,6 +215,38 @@ TEST_F(DownloadSettings, ReloadDecision)
     EXPECT_EQ(m.line.baud, 9600);
 }
 
+// A user's own line value beside the driver's fixed one is the user's choice, not a change
+// of the driver: generating and downloading again brings no warning and keeps the value.
+TEST_F(DownloadSettings, OwnValueBesideTheDriversIsNoReason)
+{
+    driver = PortDriverFacts{7, QStringLiteral("K19200"), QStringLiteral("K8"), QStringLiteral("K1"),
+                             QStringLiteral("K0"), QStringLiteral("K1")};
+    {
+        auto m = model();  // the project was just opened
+        ASSERT_EQ(m.prepare(), DownloadSettingsModel::ShowSheet);
+        m.line.baud = 9600;
+        m.SavePortSettings();
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        generated = 1;
+        downloaded = 1;
+        auto m = model();
+        ASSERT_EQ(m.prepare(), DownloadSettingsModel::ShowSheet);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(m.openConnectPage());
+        EXPECT_EQ(m.line.baud, 9600);
+    }
+    // The driver's own value changing still warns.
+    driver->baudrate = QStringLiteral("K38400");
+    generated = 1;
+    downloaded = 1;
+    auto m = model();
+    ASSERT_EQ(m.prepare(), DownloadSettingsModel::ShowSheet);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, 727);
+}
+
 TEST_F(DownloadSettings, PcPortAvailability)
 {
     {
