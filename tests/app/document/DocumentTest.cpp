@@ -11,8 +11,11 @@
 #include "Database.h"
 #include "DocumentViews.h"
 #include "NewProjekt.h"
+#include "SchemaPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QFileInfo>
 
 namespace {
@@ -98,6 +101,20 @@ TEST_F(DocumentFixture, TheDemoProjectOpensOnItsPanelModel)
     // The objects the builder wrote are found by name.
     EXPECT_EQ(doc->GetNameListForType('A')->FindInList(QStringLiteral("Pressure")), ids.pressure);
     EXPECT_EQ(doc->GetNameListForType('P')->FindInList(QStringLiteral("Start")), ids.startPage);
+}
+
+TEST_F(DocumentFixture, TheDemoBuildsOnABasePageOfTheBasePageKindWithFourFontSlots)
+{
+    auto doc = openDemo();
+    svFTAST base, start;
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.basePage, &base), 0);
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &start), 0);
+    // The base-page picker lists only kind 0x40; the pages built on Frame must find it there.
+    EXPECT_EQ(base.State, 0x40);
+    EXPECT_EQ(start.BPageID, ids.basePage);
+    EXPECT_EQ(start.State, 0);
+    // The language pages enable as many fonts as the panel has character-set slots.
+    EXPECT_EQ(doc->currentDevice()->GetDescInt720(), 4);
 }
 
 TEST_F(DocumentFixture, AFileThatIsNoProjectIsRefusedWithItsPathAndLeftAlone)
