@@ -92,6 +92,8 @@ int CVisuDoc::DoFileSave()
 
     if (m_bSaveAs) {
         const int copied = saveAs();
+        if (copied > 0)
+            refreshProjectInfo();
         if (copied >= 0)
             return copied;
     }
@@ -103,6 +105,8 @@ int CVisuDoc::DoFileSave()
         RemoveStaleTemporaries(m_strPathName);
     MakeBackup();
     writeProjectIni();
+    // The project information shows the stamp of this save.
+    refreshProjectInfo();
     return 1;
 }
 

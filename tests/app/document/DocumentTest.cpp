@@ -1,5 +1,6 @@
 // Binding a project, master ids, views and paths of the document.
 #include "DocumentFixture.h"
+#include "../FrameFixtures.h"
 
 #include "CDAOColorSet.h"
 #include "Company.h"
@@ -245,7 +246,15 @@ TEST_F(DocumentFixture, ViewsAreRefreshedOnlyWithADatabase)
     EXPECT_EQ(tree.database, doc->GetDatabase());
     doc->RefreshViews();
     EXPECT_EQ(list.calls, QStringList{QStringLiteral("open")});
+    // The tree is refilled later, by the event loop, never in the call.
+    EXPECT_TRUE(tree.calls.isEmpty());
+    testApp();  // the refill waits for the event loop
+    doc->RefreshViews();
+    QSignalSpy refill(&doc->treeRefillTimer(), &QTimer::timeout);
+    ASSERT_TRUE(refill.wait(10000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("fill")});
+    doc->setTreeView(nullptr);
 }
 
 TEST_F(DocumentFixture, TheListIsRefreshedByItsLoadingMode)
@@ -292,6 +301,22 @@ TEST_F(DocumentFixture, TheProjectSummaryShowsTheProjectInformationAgain)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(list.calls, QStringList{QStringLiteral("info 0")});
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("first")});
+}
+
+TEST_F(DocumentFixture, ASaveShowsTheProjectInformationAgainWhereTheListShowsIt)
+{
+    RecordingList list;
+    auto doc = openDemo();
+    doc->setListView(&list);
+    // A list of objects stays as it is.
+    list.type = 65;
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_TRUE(list.calls.isEmpty());
+    // The project information shows the date and version the save stamped.
+    list.type = 0;
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_EQ(list.calls, QStringList{QStringLiteral("info 0")});
+    doc->setListView(nullptr);
 }
 
 TEST_F(DocumentFixture, NameListsAreReadAgainWhileTheProjectIsLoaded)
