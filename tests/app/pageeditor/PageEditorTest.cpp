@@ -126,7 +126,7 @@ TEST_F(PageEditorTest, StoreKeepsSkippedRowsAndOtherLanguagesTexts)
     const svFTAST row = pageRow(ids.basePage);
     EXPECT_EQ(row.StalineID, ids.basePage);
     EXPECT_EQ(row.StapagID, ids.basePage);
-    EXPECT_EQ(row.State, 0);
+    EXPECT_EQ(row.State, 0x40);  // still a base page
     ASSERT_EQ(idtab->Read(ids.basePage, &keys), 0);
     EXPECT_EQ(keys.ID_00, 0);
     EXPECT_EQ(keys.ID_01, 4711);
