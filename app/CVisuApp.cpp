@@ -13,6 +13,7 @@
 #include "GlobalStrings.h"
 #include "HelpIds.h"
 #include "HelpIndex.h"
+#include "HostFunctions.h"
 #include "InstallFolder.h"
 #include "NameFieldScope.h"
 #include "ProgramGlobals.h"
@@ -66,6 +67,8 @@ CVisuApp::CVisuApp(const StartupFolders& folders) : m_folders(folders)
     app.activeDocument = nullptr;
     app.languageSwitch = false;
     registerCommands();
+    // Libraries in the program's process look the open projects up by name.
+    registerHostFunction("g_GetDocument", reinterpret_cast<void*>(&g_GetDocument));
 }
 
 CVisuApp::~CVisuApp()

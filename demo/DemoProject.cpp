@@ -103,11 +103,12 @@ bool addValvePictures(const QString& projectFolder)
            && tankPicture().save(folder + QStringLiteral("/Tank.png"));
 }
 
-bool addPageObjects(CVisuDoc& doc, qint32 pageId, void (*fill)(DrawPage&))
+// kind: the page list the page belongs to (5 pages, 6 base pages); storing keeps its [State].
+bool addPageObjects(CVisuDoc& doc, qint32 pageId, void (*fill)(DrawPage&), int kind = 5)
 {
     DocumentEditor editor(&doc);
     DrawPage page(&editor);
-    page.Open(5, pageId);
+    page.Open(kind, pageId);
     fill(page);
     return page.StorePage() == 0;
 }
@@ -532,13 +533,15 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     if (collection.MIBListID <= 0 || orphanList <= 0 || !(ids.readings = addObject(doc, 'N', collection)))
         return false;
 
-    // The base page: its [Flags] bit 0 gives the pages built on it a window frame.
+    // The base page: kind 0x40, the only kind the base-page picker lists; its [Flags] bit 0
+    // gives the pages built on it a window frame.
     svFTAST base;
     base.Group1 = group.Name;
     base.Name = QStringLiteral("Frame");
     base.Comment = QStringLiteral("Window frame and title of the demo pages");
+    base.State = 0x40;
     base.Flags = 1;
-    if (!(ids.basePage = addObject(doc, 'P', base)) || !addPageObjects(doc, ids.basePage, fillBasePage))
+    if (!(ids.basePage = addObject(doc, 'P', base)) || !addPageObjects(doc, ids.basePage, fillBasePage, 6))
         return false;
 
     svFTAST page;

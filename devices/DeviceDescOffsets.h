@@ -48,7 +48,7 @@ enum Offset : int {
     DisplayRect = 688,
     Pages704 = 704,
     Int712 = 712,
-    LanguageKind = 720,
+    FontSlots = 720,  // character-set slots of a language, 0..4
     LanguageCount = 724,
     ErrorMessages = 728,
     ErrorBitsMin = 732,

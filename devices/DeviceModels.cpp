@@ -158,7 +158,8 @@ sDeviceDesc* buildDescription(const LibrarySpec& library, int model)
     putRect(d, DisplayRect, 0, 0, w, h);
     putInt(d, Pages704, text ? 1 : 0);
     putInt(d, Int712, 1);
-    putInt(d, LanguageKind, text ? 1 : 2);
+    // A text panel shows one character set; the graphic panels and panel PCs all four.
+    putInt(d, FontSlots, text ? 1 : 4);
     putInt(d, LanguageCount, m.languages);
     putInt(d, ErrorMessages, 512);
     putInt(d, ErrorBitsMin, 16);

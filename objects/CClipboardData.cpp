@@ -64,7 +64,8 @@ CClipboardData::CClipboardData(ClipboardDocument& document, const ClipDrawObject
     }
     if (object.shape != DrawShape::DynamicField)
         m_draw.defFunctionIndex = 0;
-    outtext_clip(formatMessage(loadText(TextObjectCopied), {QStringLiteral(" ") + object.typeText}), OutNormal);
+    // The text has its blank before the insert already.
+    outtext_clip(formatMessage(loadText(TextObjectCopied), {object.typeText}), OutNormal);
 }
 
 CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocument* document, char origin,

@@ -7,6 +7,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
+#include "ProjectSchema.h"
 #include "Statement.h"
 #include "Transaction.h"
 #include "UserMessages.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr unsigned TextUsed = 51552;
 constexpr unsigned TextConfirm = 51535;
 constexpr unsigned TextOpenInView = 61456;
+constexpr unsigned TextOpenInViewLine = 62854;
 constexpr unsigned TextRemovalFailed = 62851;
 constexpr int IDOK = 1;
 
@@ -219,11 +221,26 @@ bool CDelete::CanDelete(int useCount, const QString& name)
     return true;
 }
 
-bool CDelete::IsOpenInView(long id)
+bool CDelete::IsOpenInView(int code, long id)
 {
     if (!m_doc->ActivateViewForPage(qint32(id)))
         return false;
-    DisplayUserMessage(TextOpenInView, CaptionWarning, 0);
+    if (!m_inGroup) {
+        DisplayUserMessage(TextOpenInView, CaptionWarning, 0);
+        return true;
+    }
+    // The user asked for the whole group: one line per member left, no box.
+    QString name = QString::number(id);
+    if (CDaoUserRecordset* rows = set(code); rows && code == 'P') {
+        svFTAST page;
+        if (rows->Read(id, &page) == 0)
+            name = page.Name;
+    } else if (rows && code == 'Z') {
+        svPRINTRECORD record;
+        if (rows->Read(id, &record) == 0)
+            name = record.Name;
+    }
+    outtext(formatMessage(loadText(TextOpenInViewLine), {name}), 2, 2);
     return true;
 }
 

@@ -64,7 +64,9 @@ private:
 
     // Use check and question; true when the deletion may go on.
     bool CanDelete(int useCount, const QString& name);
-    bool IsOpenInView(long id);
+    // A page or print record (code 'P' or 'Z') open in an editor is not deleted: a box,
+    // or within a group deletion a line naming it.
+    bool IsOpenInView(int code, long id);
     void failureLine(int code, long id);
     void release(int type, long id);
     CDaoUserRecordset* set(int code) const;

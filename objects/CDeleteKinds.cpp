@@ -34,7 +34,7 @@ int readObject(CDaoUserRecordset* set, long id, Row& row)
 
 int CDelete::DeletePage(long id)
 {
-    if (IsOpenInView(id))
+    if (IsOpenInView('P', id))
         return 0;
     svFTAST page;
     if (readObject(set('P'), id, page) != 0)
@@ -277,7 +277,7 @@ int CDelete::DeleteKeyAssignment(long id)
 
 int CDelete::DeletePrintRecord(long id)
 {
-    if (IsOpenInView(id))
+    if (IsOpenInView('Z', id))
         return 0;
     svPRINTRECORD record;
     if (readObject(set('Z'), id, record) != 0)

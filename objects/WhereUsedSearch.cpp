@@ -83,6 +83,9 @@ void WhereUsedCaptions::LoadAll()
     m_starts.clear();
     for (const unsigned id : CaptionTexts)
         LoadCaptionList(id);
+    m_phaseCaptions = m_captions;
+    if (const QString users = item(10008, 2); !users.isEmpty())
+        m_phaseCaptions.removeAt(m_starts.value(10008) + 2);
 }
 
 QString WhereUsedCaptions::item(unsigned textId, int offset) const
@@ -128,19 +131,19 @@ bool WhereUsedSearch::matches(const QString& text) const
 
 QString WhereUsedSearch::currentCaption() const
 {
-    const QStringList& all = m_captions.captions();
+    const QStringList& all = m_captions.phaseCaptions();
     return m_counter >= 1 && m_counter <= all.size() ? all.at(m_counter - 1) : QString();
 }
 
 QString WhereUsedSearch::previousCaption() const
 {
-    const QStringList& all = m_captions.captions();
+    const QStringList& all = m_captions.phaseCaptions();
     return m_counter >= 2 && m_counter - 1 <= all.size() ? all.at(m_counter - 2) : QString();
 }
 
 void WhereUsedSearch::nextPhase(bool first)
 {
-    const QStringList& all = m_captions.captions();
+    const QStringList& all = m_captions.phaseCaptions();
     if (first)
         m_counter = 0;
     if (m_counter < all.size()) {

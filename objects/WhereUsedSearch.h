@@ -49,11 +49,16 @@ public:
     void LoadCaptionList(unsigned textId);
     void LoadAll();
     const QStringList& captions() const { return m_captions; }
+    // The captions the phases take one by one: the items less the tree's users-and-passwords
+    // node, which no phase searches, so that the function keys, the dialog pages and the
+    // two condition phases show their own.
+    const QStringList& phaseCaptions() const { return m_phaseCaptions; }
     // An item counted from the first item of a text; empty when there is none.
     QString item(unsigned textId, int offset) const;
 
 private:
     QStringList m_captions;
+    QStringList m_phaseCaptions;
     QHash<unsigned, int> m_starts;
 };
 

@@ -120,6 +120,8 @@ public:
     int WritePanelText(int font, const QString& text, int size, bool frame);
     // mode 0 page picture, > 0 text bitmap of that point size with `lines` lines.
     int EmbedBitmap(const QImage& image, int mode, int lines, bool frame);
+    // The height a picture's line takes beyond the picture: its frame, descent and spacing.
+    int PictureLineReserve() const;
     void WriteDibAsRtfPicture(const QImage& image, int scale, bool frame);
     int WritePagePictureBlock(const svFTAST& page);
     int WritePrintRecordPicture(const svPRINTRECORD& record);

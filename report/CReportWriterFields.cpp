@@ -56,11 +56,10 @@ QString languageText(const svHEADLINE_TEXT& row, int language)
 
 QString CReportWriter::GetFieldKindText(int kind)
 {
-    static const unsigned texts[] = {51533, 51413, 51414, 51415, 51533, 51533, 51836,
-                                     51841, 51837, 51838, 51839, 26,    51894, 8782};
-    if (kind > 13)
-        return loadText(unsigned(kind));
-    return kind >= 0 ? loadText(texts[kind]) : QString();
+    // Kinds 8 and 16 show a graphic list, 15 a text list like 7.
+    static const unsigned texts[] = {51533, 51413, 51414, 51415, 51533, 51533, 51836, 51841, 51840,
+                                     51838, 51839, 26,    51894, 8782,  0,     51841, 51840};
+    return kind >= 0 && kind < int(std::size(texts)) && texts[kind] ? loadText(texts[kind]) : QString();
 }
 
 int CReportWriter::writeFieldBlock(const svFIELD& field, const svDDIB& item, const QString& heading, bool* started)

@@ -88,13 +88,16 @@ int CReportWriter::EmbedBitmap(const QImage& image, int mode, int lines, bool fr
     double d = report_picture::scale(mode, w, h, lines);
     int shownWidth = report_picture::shownLength(w, d);
     int shownHeight = report_picture::shownLength(h, d);
-    const int limit = m_nHeight - m_nSmallLine / 2;
-    if (shownHeight > limit) {
-        d = (m_nHeight * 100.0 - (m_nSmallLine / 2) * 100.0) / (h * 15.0);
+    // A word processor sets the picture on a line of its own with its frame: that line
+    // must fit the page, or the picture moves on and leaves a page empty. One rule for
+    // both: scaled down to fit an empty page, moved on when it does not fit the rest.
+    const int room = m_nHeight - PictureLineReserve();
+    if (shownHeight > room) {
+        d = room * 100.0 / (h * 15.0);
         shownWidth = report_picture::shownLength(w, d);
-        shownHeight = limit;
+        shownHeight = report_picture::shownLength(h, d);
     }
-    if (m_nHeight - m_nPosY - m_nSmallLine < shownHeight)
+    if (m_nHeight - m_nPosY - PictureLineReserve() < shownHeight)
         NewPage();
     if (m_nError)
         return m_nError;
@@ -117,6 +120,8 @@ int CReportWriter::EmbedBitmap(const QImage& image, int mode, int lines, bool fr
     m_nPosY += shownHeight;
     return 0;
 }
+
+int CReportWriter::PictureLineReserve() const { return 4 * m_nSmallLine; }
 
 void CReportWriter::WriteDibAsRtfPicture(const QImage& image, int scale, bool frame)
 {

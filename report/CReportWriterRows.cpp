@@ -161,11 +161,15 @@ QString CReportWriter::NoneIfEmpty(const QString& text) const
 
 QString CReportWriter::GetStationText(int stationId)
 {
-    if (stationId <= 0)
+    // A station that is gone, or says nothing, is no address: never a bare "; ".
+    const QVariant driver =
+        stationId > 0 ? report_db::valueById(m_db, VPC_Def, QStringLiteral("[DriverInfo]"), stationId) : QVariant();
+    const QString pc = driver.isValid()
+                           ? report_db::valueById(m_db, VPC_Def, QStringLiteral("[PcInfo]"), stationId).toString()
+                           : QString();
+    if (driver.toString().isEmpty() && pc.isEmpty())
         return loadText(ReportText::None);
-    const QString driver = report_db::valueById(m_db, VPC_Def, QStringLiteral("[DriverInfo]"), stationId).toString();
-    const QString pc = report_db::valueById(m_db, VPC_Def, QStringLiteral("[PcInfo]"), stationId).toString();
-    return driver + QStringLiteral("; ") + pc;
+    return driver.toString() + QStringLiteral("; ") + pc;
 }
 
 QString CReportWriter::FormatBitAddress(int stationId, int bit)

@@ -1,4 +1,5 @@
 #include "ListSort.h"
+#include "ItemHelpers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -219,8 +220,7 @@ std::vector<int> SortedOrder(const ColumnSortValues& values, bool descending)
     }
     if (values.kind == SortText || (values.kind > 0 && values.kind < SortDouble)) {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = CompareSortValues(values, std::size_t(a), std::size_t(b));
-            return descending ? c > 0 : c < 0;
+            return CompareListColumnItems(values, std::size_t(a), std::size_t(b), descending) < 0;
         });
     }
     return order;

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "FieldValueText.h"
 #include "TableDefinition.h"
+#include "ItemHelpers.h"
 #include "TypeAhead.h"
 
 #include <QHash>
@@ -538,7 +539,7 @@ int ObjectListModel::findTyped(const QString& typed, bool restart, int fromRow)
             return -1;
         m_sortValues = std::move(values);
     }
-    return FindTypedRow(*m_sortValues, m_descending, typed, restart, fromRow);
+    return ListCtrlTypeAheadSelect(*m_sortValues, m_descending, typed, restart, fromRow);
 }
 
 // --- refresh ----------------------------------------------------------------------------

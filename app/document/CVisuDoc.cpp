@@ -31,7 +31,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 #include <limits>
 
@@ -116,6 +115,13 @@ CVisuDoc::CVisuDoc(const QString& deviceFolder)
     m_defaultCharSet = makeCharSet();
     m_defaultCharSet->CreateCharSetFont(QStringLiteral("Courier"), 4, 6);
     registerDocumentCommands();
+    m_treeRefill = std::make_unique<QTimer>();
+    m_treeRefill->setSingleShot(true);
+    m_treeRefill->setInterval(200);
+    QObject::connect(m_treeRefill.get(), &QTimer::timeout, [this] {
+        if (m_pDatabase && m_pTreeView)
+            m_pTreeView->FillTree(this);
+    });
     m_fontsChanged = QObject::connect(&FontRegistry::instance(), &FontRegistry::fontsChanged,
                                       [this] { reloadCharSetFonts(); });
 }
@@ -387,16 +393,21 @@ qint32 CVisuDoc::GetNewMasterID()
     return id;
 }
 
+bool CVisuDoc::refreshProjectInfo()
+{
+    if (!m_pDatabase || !m_pListView || m_pListView->objectType() != 0)
+        return false;
+    const bool browser = documentShell().activeViewIsBrowser && documentShell().activeViewIsBrowser();
+    m_pListView->ShowProjectInfo(browser);
+    return true;
+}
+
 void CVisuDoc::OnProjectSummary()
 {
     callService(settingsServices().ShowProjectSummary, "CSheetProjektSummary", false, this);
     SetModifiedFlag(true);
-    if (m_pDatabase && m_pListView && m_pListView->objectType() == 0) {
-        const bool browser = documentShell().activeViewIsBrowser && documentShell().activeViewIsBrowser();
-        m_pListView->ShowProjectInfo(browser);
-        if (m_pTreeView)
-            m_pTreeView->SelectFirstItem();
-    }
+    if (refreshProjectInfo() && m_pTreeView)
+        m_pTreeView->SelectFirstItem();
 }
 
 // ---- Views ---------------------------------------------------------------------------
@@ -429,11 +440,8 @@ void CVisuDoc::RefreshViews()
         return;
     if (m_pListView)
         m_pListView->OpenListStructTable();
-    if (m_pTreeView) {
-        // The list settles before the tree is filled anew.
-        QThread::msleep(200);
-        m_pTreeView->FillTree(this);
-    }
+    if (m_pTreeView)
+        m_treeRefill->start();
 }
 
 void CVisuDoc::RefreshListView()

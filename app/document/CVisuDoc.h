@@ -27,6 +27,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -197,7 +198,11 @@ public:
     void setTreeView(ProjectTreeView* view);
     ProjectListView* listView() const { return m_pListView; }
     ProjectTreeView* treeView() const { return m_pTreeView; }
+    // Reopens the list's layout now and refills the tree 200 ms later, once the list has
+    // settled; requests within those 200 ms give one refill.
     void RefreshViews();
+    // The single-shot timer of that refill (its timeout is the refill).
+    const QTimer& treeRefillTimer() const { return *m_treeRefill; }
     void RefreshListView() override;
 
     // ---- Current object and command (set by callers before an editor opens)
@@ -453,6 +458,8 @@ private:
     bool chooseTargetAgain();
     bool writeProjectIni();
     int saveAs();
+    // The list shows the project information again when it shows it; false when it does not.
+    bool refreshProjectInfo();
     bool createNewProject(const QString& path);
     void failOpen();
     bool openProject(const QString& path);
@@ -485,6 +492,7 @@ private:
     std::unique_ptr<dao::Database> m_pDatabase;
     ProjectTreeView* m_pTreeView = nullptr;
     ProjectListView* m_pListView = nullptr;
+    std::unique_ptr<QTimer> m_treeRefill;
     quint8 m_nPortCode = 0;
     // 7. Language state
     qint16 m_nCurrentLanguage = 1;

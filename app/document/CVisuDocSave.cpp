@@ -102,6 +102,8 @@ int CVisuDoc::DoFileSave()
 
     if (m_bSaveAs) {
         const int copied = saveAs();
+        if (copied > 0)
+            refreshProjectInfo();
         if (copied >= 0)
             return copied;
     }
@@ -113,7 +115,11 @@ int CVisuDoc::DoFileSave()
         RemoveStaleTemporaries(m_strPathName);
     MakeBackup();
     // A save whose Project.ini did not reach the disk did not happen.
-    return writeProjectIni() ? 1 : 0;
+    if (!writeProjectIni())
+        return 0;
+    // The project information shows the stamp of this save.
+    refreshProjectInfo();
+    return 1;
 }
 
 // The Save As part of a save: 1 copied, 0 cancelled or failed, -1 when the name chosen is

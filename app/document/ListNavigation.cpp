@@ -8,6 +8,7 @@
 #include "DocumentViews.h"
 #include "EditorView.h"
 #include "Filter.h"
+#include "SchemaMessages.h"
 #include "MissingService.h"
 
 namespace {
@@ -144,17 +145,30 @@ bool CVisuDoc::ActivateViewForPage(qint32 pageId)
 
 int CVisuDoc::HasObjectsOfKind(int objectType) const
 {
-    CDaoUserRecordset* set = nullptr;
     int state = 0;
     switch (objectType) {
-    case 5: set = m_sets[TabFtast].get(), state = 0; break;
-    case 6: set = m_sets[TabFtast].get(), state = 64; break;
-    case 8: set = m_sets[TabFtast].get(), state = 32; break;
-    case 9: set = m_sets[TabFtast].get(), state = 96; break;
-    case 10: set = m_sets[TabPrintRecord].get(), state = 16; break;
-    case 11: set = m_sets[TabPrintRecord].get(), state = 1; break;
+    case 5: state = 0; break;
+    case 6: state = 64; break;
+    case 8: state = 32; break;
+    case 9: state = 96; break;
+    case 10:
+    case 11: {
+        // Print records are told apart by bit 0 of [State] alone, as their lists show them.
+        CDaoUserRecordset* set = m_sets[TabPrintRecord].get();
+        if (!set || !m_pDatabase)
+            return 0;
+        const int bit = objectType == 11 ? 1 : 0;
+        svPRINTRECORD row;
+        for (int rc = set->Find(dao::Filter::where(u"[CommonID]", dao::Compare::Greater, 0), &row); rc == 0;
+             rc = set->FindNext(&row)) {
+            if ((row.State & 1) == bit)
+                return 1;
+        }
+        return 0;
+    }
     default: return 0;
     }
+    CDaoUserRecordset* set = m_sets[TabFtast].get();
     if (!set || !m_pDatabase)
         return 0;
     const dao::Filter filter = dao::Filter::equals(u"[State]", state)

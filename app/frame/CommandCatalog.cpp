@@ -124,6 +124,8 @@ const QList<CommandInfo>& catalog()
         {Cmd::GridSettings, 32833, "#?"},
         {Cmd::ColorPick, 52969, "Pk"},
         {Cmd::PageColor, 80600, "Bg"},
+        {Cmd::Colors16, 80605, "16"},
+        {Cmd::PageToolTips, 80606, "?"},
         {Cmd::GraphicPreview, 80601, "Pv"},
         {Cmd::FilePrint, 80602, "Pr", "document-print", QKeySequence::Print},
         {Cmd::FilePrintPreview, 80603, "PP", "document-print-preview"},
@@ -312,7 +314,7 @@ MainMenus BuildMainMenu(QMenuBar* bar)
     m.view = bar->addMenu(QString());
     addCommands(m.view, {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::NavigatorToolBar, Cmd::ColorBar, 0,
                          Cmd::OutputWindow, 0, Cmd::Grid, Cmd::GridSettings, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::ZoomOne, 0,
-                         Cmd::PageColor, Cmd::GraphicPreview});
+                         Cmd::PageColor, Cmd::Colors16, Cmd::PageToolTips, Cmd::GraphicPreview});
 
     m.project = bar->addMenu(QString());
     addCommands(m.project, {Cmd::ProjectSummary, Cmd::ProjectOptions, 0, Cmd::Generate, Cmd::Download, 0,

@@ -12,6 +12,7 @@
 #include "RecountUses.h"
 
 #include "CDlgBitmapChoice.h"
+#include "CDlgColor16Modal.h"
 #include <QCursor>
 
 #include "CCharSet.h"
@@ -32,6 +33,7 @@
 #include "DocumentShell.h"
 #include "DrawPage.h"
 #include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "PageTools.h"
 #include "ModalRunner.h"
 #include "ProgramGlobals.h"
@@ -194,6 +196,7 @@ void CDrawView::wirePage()
     m_page->toolTipsOn = ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::PcToolTip,
                                                  SettingsKeys::DefaultPcToolTip) != 0;
     m_page->onModified = repaint;
+    m_page->onStatus = [](const QString& text) { SetMainPaneText(0, text); };
     m_page->onEditLineFill = [panes = m_panes.get()](int shape, int* fill, int* style, int* width) {
         return CPageLineFill::Run(shape, fill, style, width, panes->isEmpty() ? nullptr : panes->first());
     };
@@ -268,6 +271,9 @@ void CDrawView::registerCommands()
         onCommand(command, [this] { StorePage(); },
                   [this](CommandUpdate& ui) { ui.Enable(m_page->isModified() && !*m_writeProtected); });
     onCommand(Cmd::PageColor, [this] { PageColor(); });
+    onCommand(Cmd::Colors16, [this] { ShowColors16(); });
+    onCommand(Cmd::PageToolTips, [this] { ToggleToolTips(); },
+              [this](CommandUpdate& ui) { ui.SetCheck(m_page->toolTipsOn); });
     // Printing and the graphic preview are not offered by the page editor.
     const auto never = [](CommandUpdate& ui) { ui.Enable(false); };
     for (int command : {Cmd::GraphicPreview, Cmd::FilePrint, Cmd::FilePrintPreview})
@@ -415,6 +421,8 @@ bool CDrawView::mouseOnPage(QMouseEvent* event)
         break;
     }
     case QEvent::MouseMove:
+        SetMainPaneText(1, QString::number(p.x()));
+        SetMainPaneText(2, QString::number(p.y()));
         if (editing && editing->TextMouseMove(flags, p))
             break;
         if (!m_bCaptured) {
@@ -568,6 +576,24 @@ void CDrawView::PageColor()
         return;
     m_page->setPageColor(color);
     m_page->setModified();
+}
+
+void CDrawView::ToggleToolTips()
+{
+    m_page->toolTipsOn = !m_page->toolTipsOn;
+    if (!m_page->toolTipsOn)
+        QToolTip::hideText();
+    // The base page's tips are not switched here; their setting is written back as it stands.
+    const int baseTips =
+        ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::PcToolTipBk, SettingsKeys::DefaultPcToolTipBk);
+    ProgramSettings::writeInt(SettingsKeys::Flags, SettingsKeys::PcToolTip, m_page->toolTipsOn ? 1 : 0);
+    ProgramSettings::writeInt(SettingsKeys::Flags, SettingsKeys::PcToolTipBk, baseTips);
+}
+
+void CDrawView::ShowColors16()
+{
+    CDlgColor16Modal dialog(this);
+    runModal(dialog);
 }
 
 void CDrawView::resizeEvent(QResizeEvent* event)

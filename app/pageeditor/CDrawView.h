@@ -63,6 +63,10 @@ public:
     void GridSettings();
     // 32782: the page's colour for this editor only (not stored with the page).
     void PageColor();
+    // 34173: the page's tool tips on or off, kept in the program settings for the next page.
+    void ToggleToolTips();
+    // 32831: the 16 project colours to look at; the choice is not used.
+    void ShowColors16();
     // Page units to pixels: zoom x floor(size x dpi / 100) / size, the smaller of both axes.
     double scale() const;
     QPoint pageToDevice(QPoint pagePoint) const;

@@ -239,6 +239,8 @@ void CDrawView::selectPress(QPoint page, Qt::KeyboardModifiers keys)
         m_band->setGeometry(QRect(m_ptDownDevice, QSize()));
         m_band->show();
     }
+    if (m_selection.size() > 1)
+        m_page->showStatus(QStringLiteral("0, 0;"));
     m_dragRects.clear();
     for (CDrawObj* object : m_selection)
         m_dragRects.append(object->m_rcPos);
@@ -587,8 +589,13 @@ void CDrawView::toolMove(QPoint page, QPoint device, bool captured)
         const QList<QRect> moved = MoveRects(m_dragRects, offset, extent);
         for (qsizetype i = 0; i < m_selection.size() && i < moved.size(); ++i)
             m_selection.at(i)->SetPosition(moved.at(i));
+        if (m_selection.size() == 1)
+            first->ShowStatus();
+        else
+            m_page->showStatus(QStringLiteral("%1, %2;").arg(offset.x()).arg(offset.y()));
     } else if (g_nDragMode == DragMode::Size && g_nDragHandle != 0) {
         first->DragHandle(g_nDragHandle, page.x(), page.y());
+        first->ShowStatus();
         m_ptDownPage = page;
         if (CDrawDynField* field = fieldOf(first); field && g_nCurrentTool == Tool::Select) {
             field->m_bEditMark2 = true;
@@ -604,6 +611,7 @@ void CDrawView::hover(QPoint page)
     Qt::CursorShape shape = HoverCursorOfTool(g_nCurrentTool);
     if (g_nCurrentTool == Tool::Select && !m_selection.isEmpty()) {
         CDrawObj* first = m_selection.first();
+        first->ShowStatus();
         // Hovering grabs nothing: a field keeps the handle of its last press.
         CDrawDynField* field = fieldOf(first);
         const int grabbed = field ? field->m_nGrabbedHandle : 0;

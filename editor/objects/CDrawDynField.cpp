@@ -201,18 +201,18 @@ void CDrawDynField::BuildText(int length)
         return;
     }
     const QChar mark = markOf(type);
-    const char variable = m_chShownType ? m_chShownType : char(m_recField.MibType);
-    if (variable == 'D' || variable == 'S' || m_nShape == ShapeStateText) {
-        QString content = m_strDefault;
-        if (!content.isEmpty() && isMark(content.front()))
-            content.remove(0, 1);
-        // A default that is only its mark shows blanks.
-        if (m_strDefault.size() < 2)
-            content.clear();
-        content.truncate(length);
-        if (m_nShape != ShapeStateText && content.size() < length)
-            content += QString(length - content.size(), QLatin1Char(' '));
-        m_strText = mark + content;
+    if (marksInLength() || m_nShape == ShapeStateText) {
+        // The default carries its own mark and counts it in the length; a default that is
+        // only its mark shows blanks.
+        QString text = m_strDefault.size() < 2 ? QString(mark) : m_strDefault;
+        text.truncate(length);
+        if (m_nShape != ShapeStateText && text.size() < length)
+            text += QString(length - text.size(), QLatin1Char(' '));
+        // A text without a mark gets one in front, so the mark never hides a character.
+        if (text.isEmpty() || !isMark(text.front()))
+            text.prepend(QLatin1Char(' '));
+        text[0] = mark;
+        m_strText = text;
         return;
     }
     QString text(length + 1, QLatin1Char('0'));
@@ -222,6 +222,12 @@ void CDrawDynField::BuildText(int length)
     if (m_nDecimals > 0 && length >= m_nDecimals + 2)
         text[length - m_nDecimals - 1] = QLatin1Char('.');
     m_strText = text;
+}
+
+bool CDrawDynField::marksInLength() const
+{
+    const char variable = m_chShownType ? m_chShownType : char(m_recField.MibType);
+    return (variable == 'D' || variable == 'S') && m_nShape != ShapeStateText;
 }
 
 void CDrawDynField::FitWidthToText()
@@ -389,7 +395,7 @@ void CDrawDynField::SpreadLengthTo(const QList<CDrawObj*>& objects) const
         QRect placed = normalisedRect(other->m_rcPos);
         placed.setRight(placed.left() + width);
         other->m_rcPos = placed;
-        other->BuildText(std::max(1, width / cell - 1));
+        other->BuildText(std::max(1, width / cell - (other->marksInLength() ? 0 : 1)));
         other->ShowStatus();
     }
 }
@@ -520,7 +526,7 @@ void CDrawDynField::SnapValueField()
             n.setRight(n.left() + width);
         n.setBottom(n.top() + cellHeight());
         m_rcPos = n;
-        BuildText(n1);
+        BuildText(marksInLength() ? n1 + 1 : n1);
         return;
     }
     const int width = std::max(int(m_strText.size()) * cell, (n.right() - n.left()));

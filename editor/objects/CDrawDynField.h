@@ -48,6 +48,9 @@ public:
     // --- text
     // The shown text for a length (the field's [Length] follows it).
     void BuildText(int length);
+    // Digital and string texts count their mark in the length; numbers and state texts
+    // put it in front of it.
+    bool marksInLength() const;
     // The bound object's default text (state text, ">0", ">*..." or decimals), then the
     // text for [Length].
     void LoadDefaultText();

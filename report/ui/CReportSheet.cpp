@@ -4,6 +4,7 @@
 #include "LanguagePack.h"
 #include "ModalDialogs.h"
 #include "ReportSettings.h"
+#include "ReportTexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,7 +36,7 @@ QWidget* withId(QWidget* widget, int id)
 
 CReportSheet::CReportSheet(QWidget* parent, ReportSettings& settings) : QDialog(parent), m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("Projektreport"));
+    setWindowTitle(loadText(ReportText::SheetCaption));
     ReportOptions& o = settings.options();
     m_tabs = new QTabWidget(this);
     m_pages.resize(6);

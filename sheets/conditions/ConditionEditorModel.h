@@ -60,7 +60,7 @@ public:
     };
     static constexpr unsigned TextNewLine = 51503, TextFieldValue = 51504, TextNoOperator = 51505,
                               TextNoJoin = 51506, TextDelete = 51535, TextConstantLength = 51637,
-                              TextNotNumber = 51638, TextUnaccepted = 68, CaptionUnaccepted = 81;
+                              TextNotNumber = 55728, TextUnaccepted = 68, CaptionUnaccepted = 81;
     // The operator and join texts of the page's lists.
     static constexpr unsigned TextOperators = 55700;  // 55700 + index, 0..7
     static constexpr unsigned TextJoins = 55708;      // 55708 "&&", 55709 "||", 55710 none

@@ -23,7 +23,7 @@ namespace stationpcs {
 
 namespace {
 
-constexpr unsigned TextUpdatePcs = 51729;
+constexpr unsigned TextUpdatePcs = 82410;
 constexpr unsigned TextCopySuffix = 7;
 constexpr int StyleCreated = 3;
 constexpr int NameWidth = 31;

@@ -121,8 +121,8 @@ TEST_F(ConditionPageTest, CheckRefusesWithTheRuleMessage)
         unsigned message;
         int control;
     } cases[] = {
-        {0, 0, 2, "1", 51505, 0},      {3, 2, 2, "1", 51506, 0},       {3, 0, 2, "1.2.3", 51638, 1006},
-        {3, 0, 2, "1.", 51638, 1006},  {3, 0, 2, "1-2", 51638, 1006},  {3, 0, 2, "", 51637, 1006},
+        {0, 0, 2, "1", 51505, 0},      {3, 2, 2, "1", 51506, 0},       {3, 0, 2, "1.2.3", 55728, 1006},
+        {3, 0, 2, "1.", 55728, 1006},  {3, 0, 2, "1-2", 55728, 1006},  {3, 0, 2, "", 51637, 1006},
         {3, 0, 2, "-1.5", 0, 0},
     };
     ConditionEditorModel e(doc.get(), hideOptions());
@@ -148,7 +148,8 @@ TEST_F(ConditionPageTest, CheckRefusesWithTheRuleMessage)
     // A refused accept shows its error box and keeps the list.
     newCondition(e, 3, QStringLiteral("1.2.3"));
     EXPECT_FALSE(e.AcceptCondition());
-    EXPECT_TRUE(lastCaption().contains(QStringLiteral("51638")));
+    EXPECT_TRUE(lastCaption().contains(QStringLiteral("55728")));
+    EXPECT_EQ(prompts.prompts().last().text, QStringLiteral("The constant must be a number."));
     EXPECT_TRUE(e.conditions.empty());
 }
 
@@ -294,7 +295,7 @@ TEST_F(ConditionPageTest, ColourPageHandsConditionsAndColoursToTheField)
     // The number rule follows the field's variable type.
     e.edit.text1 = QStringLiteral("abc");
     EXPECT_EQ(e.CheckCondition(&failure), 0);
-    EXPECT_EQ(failure.message, 51638u);
+    EXPECT_EQ(failure.message, 55728u);
     field.type = 'S';
     EXPECT_EQ(e.CheckCondition(nullptr), 1);
 

@@ -5,6 +5,9 @@
 #include "TargetSystemChoice.h"
 #include "ViewFixture.h"
 
+#include "TreeNodeIcons.h"
+#include <QTreeWidgetItemIterator>
+
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -44,6 +47,31 @@ TEST_F(BrowserViewsTest, TreeShowsTheKindsOfTheProjectsPanelAndTheListFollowsIt)
     EXPECT_EQ(list->objectType(), 25);
     EXPECT_EQ(tree->currentNodeType(), 25);
     EXPECT_EQ(listColumn(0), QStringList({"BatchName"}));
+}
+
+TEST_F(BrowserViewsTest, EveryNodeHasItsPictureAndGroupsShowWhetherTheyAreOpen)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        EXPECT_FALSE((*it)->icon(0).isNull()) << str((*it)->text(0));
+    // The same picture whatever the node's label; kinds of one family share theirs.
+    EXPECT_EQ(TreeNodeIconName(23, false), TreeNodeIconName(23, true));
+    EXPECT_NE(TreeNodeIconName(22, false), TreeNodeIconName(23, false));
+    EXPECT_EQ(TreeNodeIconName(15, false), TreeNodeIconName(16, false));
+    EXPECT_EQ(TreeNodeIconName(31, false), TreeNodeIconName(37, false));
+
+    QTreeWidgetItem* settings = tree->itemOfNode(52);
+    ASSERT_NE(settings, nullptr);
+    settings->setExpanded(false);
+    const qint64 closed = settings->icon(0).cacheKey();
+    settings->setExpanded(true);
+    EXPECT_NE(settings->icon(0).cacheKey(), closed);
+    EXPECT_EQ(TreeNodeIconName(52, true), QStringLiteral("folder-open"));
+    EXPECT_EQ(TreeNodeIconName(52, false), QStringLiteral("folder"));
+    // A node of one kind keeps its picture when opened.
+    QTreeWidgetItem* analog = tree->itemOfNode(23);
+    const qint64 before = analog->icon(0).cacheKey();
+    CBaseTreeView::showOpenState(analog, true);
+    EXPECT_EQ(analog->icon(0).cacheKey(), before);
 }
 
 // As a user's mouse does it: a press, then the double click on the group's row.

@@ -105,15 +105,15 @@ TEST_F(ObjectListMenus, VpcListGraysNew)
 TEST_F(ObjectListMenus, StartPageFromThePageMenuIsStored)
 {
     show(5);
-    selectRows({ids.basePage});
+    selectRows({ids.detailsPage});
     trigger = 1086;
     openMenu();
     ASSERT_TRUE(items.value(1086).enabled);
-    EXPECT_EQ(doc->projectInfo().StartPageID, ids.basePage);
+    EXPECT_EQ(doc->projectInfo().StartPageID, ids.detailsPage);
     CDaoUserRecordset info(VCOMMON_Def, doc->GetDatabase());
     svCommon common;
     ASSERT_EQ(info.Read(-2, &common), 0);
-    EXPECT_EQ(common.StartPageID, ids.basePage);
+    EXPECT_EQ(common.StartPageID, ids.detailsPage);
     EXPECT_TRUE(doc->IsModified());
 }
 

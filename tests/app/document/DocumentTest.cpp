@@ -1,5 +1,6 @@
 // Binding a project, master ids, views and paths of the document.
 #include "DocumentFixture.h"
+#include "../FrameFixtures.h"
 
 #include "CDAOColorSet.h"
 #include "Company.h"
@@ -11,8 +12,11 @@
 #include "Database.h"
 #include "DocumentViews.h"
 #include "NewProjekt.h"
+#include "SchemaPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QFileInfo>
 
 namespace {
@@ -98,6 +102,20 @@ TEST_F(DocumentFixture, TheDemoProjectOpensOnItsPanelModel)
     // The objects the builder wrote are found by name.
     EXPECT_EQ(doc->GetNameListForType('A')->FindInList(QStringLiteral("Pressure")), ids.pressure);
     EXPECT_EQ(doc->GetNameListForType('P')->FindInList(QStringLiteral("Start")), ids.startPage);
+}
+
+TEST_F(DocumentFixture, TheDemoBuildsOnABasePageOfTheBasePageKindWithFourFontSlots)
+{
+    auto doc = openDemo();
+    svFTAST base, start;
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.basePage, &base), 0);
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &start), 0);
+    // The base-page picker lists only kind 0x40; the pages built on Frame must find it there.
+    EXPECT_EQ(base.State, 0x40);
+    EXPECT_EQ(start.BPageID, ids.basePage);
+    EXPECT_EQ(start.State, 0);
+    // The language pages enable as many fonts as the panel has character-set slots.
+    EXPECT_EQ(doc->currentDevice()->GetDescInt720(), 4);
 }
 
 TEST_F(DocumentFixture, AFileThatIsNoProjectIsRefusedWithItsPathAndLeftAlone)
@@ -228,7 +246,15 @@ TEST_F(DocumentFixture, ViewsAreRefreshedOnlyWithADatabase)
     EXPECT_EQ(tree.database, doc->GetDatabase());
     doc->RefreshViews();
     EXPECT_EQ(list.calls, QStringList{QStringLiteral("open")});
+    // The tree is refilled later, by the event loop, never in the call.
+    EXPECT_TRUE(tree.calls.isEmpty());
+    testApp();  // the refill waits for the event loop
+    doc->RefreshViews();
+    QSignalSpy refill(&doc->treeRefillTimer(), &QTimer::timeout);
+    ASSERT_TRUE(refill.wait(10000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("fill")});
+    doc->setTreeView(nullptr);
 }
 
 TEST_F(DocumentFixture, TheListIsRefreshedByItsLoadingMode)
@@ -275,6 +301,22 @@ TEST_F(DocumentFixture, TheProjectSummaryShowsTheProjectInformationAgain)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(list.calls, QStringList{QStringLiteral("info 0")});
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("first")});
+}
+
+TEST_F(DocumentFixture, ASaveShowsTheProjectInformationAgainWhereTheListShowsIt)
+{
+    RecordingList list;
+    auto doc = openDemo();
+    doc->setListView(&list);
+    // A list of objects stays as it is.
+    list.type = 65;
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_TRUE(list.calls.isEmpty());
+    // The project information shows the date and version the save stamped.
+    list.type = 0;
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_EQ(list.calls, QStringList{QStringLiteral("info 0")});
+    doc->setListView(nullptr);
 }
 
 TEST_F(DocumentFixture, NameListsAreReadAgainWhileTheProjectIsLoaded)

@@ -219,6 +219,21 @@ TEST_F(ListNavigationTest, KindsPresentAreOnlyPageAndPrintKinds)
     detached.State = 96;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Write(0, &detached), 0);
     EXPECT_EQ(doc->HasObjectsOfKind(9), 0);
+    // Its base page Frame is of kind 0x40.
+    EXPECT_EQ(doc->HasObjectsOfKind(6), 1);
+}
+
+TEST_F(ListNavigationTest, PrintRecordKindsAreToldApartByBitZeroAsTheirListsShowThem)
+{
+    // The demo's Protocol_Boiler is a print record with [State] 64: bit 0 clear.
+    EXPECT_EQ(doc->HasObjectsOfKind(10), 1);
+    EXPECT_EQ(doc->HasObjectsOfKind(11), 0);
+    svPRINTRECORD log;
+    log.CommonID = doc->GetNewMasterID();
+    log.Name = QStringLiteral("Log");
+    log.State = 0x41;
+    ASSERT_EQ(doc->recordset(TabPrintRecord)->Write(0, &log), 0);
+    EXPECT_EQ(doc->HasObjectsOfKind(11), 1);
 }
 
 TEST_F(ListNavigationTest, ThePreviewToggledTwiceIsClosedWithTheFlagCleared)

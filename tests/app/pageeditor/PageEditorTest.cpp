@@ -20,11 +20,15 @@
 #include "PageEditorCommandIds.h"
 #include "StyleListSource.h"
 #include "WriteProtection.h"
+#include "MainStatusBar.h"
+#include "ProgramSettings.h"
 #include "PageTools.h"
 #include "ProgramGlobals.h"
 #include "ProjectSchema.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QDir>
 #include <QSpinBox>
@@ -124,7 +128,7 @@ TEST_F(PageEditorTest, StoreKeepsSkippedRowsAndOtherLanguagesTexts)
     const svFTAST row = pageRow(ids.basePage);
     EXPECT_EQ(row.StalineID, ids.basePage);
     EXPECT_EQ(row.StapagID, ids.basePage);
-    EXPECT_EQ(row.State, 0);
+    EXPECT_EQ(row.State, 0x40);  // still a base page
     ASSERT_EQ(idtab->Read(ids.basePage, &keys), 0);
     EXPECT_EQ(keys.ID_00, 0);
     EXPECT_EQ(keys.ID_01, 4711);
@@ -413,6 +417,88 @@ TEST_F(PageToolsTest, DrawClickMoveAndResizeWithTheMouse)
     EXPECT_EQ(normal(rect).left(), before.left());
     EXPECT_EQ(normal(rect).right(), before.right() + 8);
     EXPECT_EQ(normal(rect).bottom(), before.bottom());
+}
+
+TEST_F(PageToolsTest, TheStatusBarShowsPositionsAndSizesWhileDrawingMovingAndSizing)
+{
+    QStatusBar bar;
+    for (int pane : {1, 2}) {
+        auto* label = new QLabel(&bar);
+        label->setObjectName(QStringLiteral("Pane%1").arg(pane));
+        bar.addPermanentWidget(label);
+    }
+    g_pwndStatusBar = &bar;
+    auto panes = [&bar] {
+        return QStringList{bar.currentMessage(), bar.findChild<QLabel*>(QStringLiteral("Pane1"))->text(),
+                           bar.findChild<QLabel*>(QStringLiteral("Pane2"))->text()};
+    };
+    QWidget* port = view->viewport();
+
+    // Drawing: the rectangle as it grows on the grid, the pointer in page units.
+    view->runCommand(32772);
+    QTest::mousePress(port, Qt::LeftButton, {}, at(17, 17));
+    QTest::mouseMove(port, at(60, 45));
+    EXPECT_TRUE(panes()[0].startsWith(QStringLiteral("16, 16;  40 x 24;  "))) << str(panes()[0]);
+    EXPECT_EQ(panes().mid(1), (QStringList{QStringLiteral("60"), QStringLiteral("45")}));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(60, 45));
+    ASSERT_EQ(view->objects().size(), 1);
+
+    // Moving one object: its new place; sizing by a handle: its new size.
+    QTest::mousePress(port, Qt::LeftButton, {}, at(30, 30));
+    QTest::mouseMove(port, at(46, 30));
+    EXPECT_TRUE(panes()[0].startsWith(QStringLiteral("32, 16;  40 x 24;  "))) << str(panes()[0]);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(46, 30));
+    QTest::mousePress(port, Qt::LeftButton, {}, at(72, 40));
+    QTest::mouseMove(port, at(88, 40));
+    EXPECT_TRUE(panes()[0].startsWith(QStringLiteral("32, 16;  56 x 24;  "))) << str(panes()[0]);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(88, 40));
+
+    // Several objects: the press shows "0, 0;", the move its offset.
+    view->runCommand(32772);
+    drag({160, 16}, {200, 40});
+    view->SelectAll();
+    QTest::mousePress(port, Qt::LeftButton, {}, at(170, 20));
+    EXPECT_EQ(panes()[0], QStringLiteral("0, 0;"));
+    QTest::mouseMove(port, at(186, 28));
+    EXPECT_EQ(panes()[0], QStringLiteral("16, 8;"));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(186, 28));
+
+    // At another zoom the pointer is still given in page units.
+    view->ZoomIn();
+    QTest::mouseMove(port, at(123, 77));
+    EXPECT_EQ(panes().mid(1), (QStringList{QStringLiteral("123"), QStringLiteral("77")}));
+    g_pwndStatusBar = nullptr;
+}
+
+TEST_F(PageToolsTest, ToolTipsToggleIntoTheSettingsAndTheColourPickerOnlyShows)
+{
+    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("PcToolTipBk"), 0);
+    CommandUpdate ui;
+    ASSERT_TRUE(view->updateCommand(Cmd::PageToolTips, ui));
+    ASSERT_TRUE(ui.checked.has_value());
+    const bool on = *ui.checked;
+    EXPECT_EQ(on, view->page().toolTipsOn);
+    for (bool expected : {!on, on}) {
+        view->runCommand(Cmd::PageToolTips);
+        EXPECT_EQ(view->page().toolTipsOn, expected);
+        EXPECT_EQ(ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("PcToolTip"), -1), expected ? 1 : 0);
+        // The base page's setting is written back as it stands.
+        EXPECT_EQ(ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("PcToolTipBk"), -1), 0);
+        CommandUpdate again;
+        view->updateCommand(Cmd::PageToolTips, again);
+        EXPECT_EQ(again.checked, std::optional<bool>(expected));
+    }
+
+    // The 16-colour picker is shown and changes nothing.
+    int shown = 0;
+    setModalRunner([&shown](QDialog& dialog) {
+        shown += dialog.inherits("CDlgColor16Modal");
+        return int(QDialog::Accepted);
+    });
+    view->runCommand(Cmd::Colors16);
+    setModalRunner(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(view->page().isModified());
 }
 
 TEST_F(PageToolsTest, GroupMovesStopTogetherAtTheEdge)

@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 #include "CSplashWnd.h"
 #include "CVisuApp.h"
+#include "HostFunctions.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
 #include "PackFixture.h"
@@ -131,6 +132,11 @@ TEST_F(InitInstance, OpenDocumentsAreFoundByPathInAnyCase)
     EXPECT_EQ(g_GetDocument(QString()), &first);
     EXPECT_EQ(g_GetDocument("/P/SECOND.MDB"), &second);
     EXPECT_EQ(g_GetDocument("/p/Third.mdb"), nullptr);
+    // Plug-ins and device libraries find the same function by its name.
+    using Lookup = FrameDocument* (*)(const QString&);
+    auto byName = reinterpret_cast<Lookup>(hostFunction("g_GetDocument"));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName(QStringLiteral("/p/first.MDB")), &first);
     frame->DestroyFramesOf(&first);
     frame->DestroyFramesOf(&second);
 }

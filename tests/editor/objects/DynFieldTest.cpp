@@ -291,14 +291,20 @@ TEST_F(DynFieldTest, TextsFollowTheVariable)
         EXPECT_EQ(made->m_recField.Length, 5);
     }
 
-    // Digital: ">0" until the variable has a state text.
+    // Digital and string texts count their mark in the length: padded or cut to it.
     auto plain = field(ShapeSetValue, 'D', addDigital(QString()));
     plain->BuildText(5);
-    EXPECT_EQ(plain->m_strText, QStringLiteral(">0    "));
+    EXPECT_EQ(plain->m_strText, QStringLiteral(">0   "));
+    plain->m_strDefault = QStringLiteral(">");
+    plain->BuildText(3);
+    EXPECT_EQ(plain->m_strText, QStringLiteral(">  "));
     auto named = field(ShapeSetValue, 'D', addDigital(QStringLiteral("Off")));
     named->m_recField.Length = 5;
     named->LoadDefaultText();
-    EXPECT_EQ(named->m_strText, QStringLiteral(">Off  "));
+    EXPECT_EQ(named->m_strText, QStringLiteral(">Off "));
+    named->BuildText(2);
+    EXPECT_EQ(named->m_strText, QStringLiteral(">O"));
+    // A state text is not padded; its mark goes in front of a text without one.
     auto state = field(ShapeStateText, 'D', addDigital(QString()));
     state->m_recField.Length = 40;
     state->LoadDefaultText();
@@ -308,9 +314,9 @@ TEST_F(DynFieldTest, TextsFollowTheVariable)
     auto text = field(ShapeSetValue, 'S', addString(QStringLiteral("ab"), 6));
     text->m_recField.Length = 6;
     text->LoadDefaultText();
-    EXPECT_EQ(text->m_strText, QStringLiteral(">*ab***"));
+    EXPECT_EQ(text->m_strText, QStringLiteral(">*ab**"));
     text->BuildText(3);
-    EXPECT_EQ(text->m_strText, QStringLiteral(">*ab"));
+    EXPECT_EQ(text->m_strText, QStringLiteral(">*a"));
 }
 
 TEST_F(DynFieldTest, EqualColourSetsShareOneGroup)
@@ -613,7 +619,7 @@ TEST_F(DynFieldTest, MultiplexedFieldShowsTheFirstElementOfItsCollection)
         multiplexed->m_recDdib.MultiplexID = row.ParentID;
         multiplexed->m_recField.Length = 6;
         multiplexed->LoadDefaultText();
-        EXPECT_EQ(multiplexed->m_strText, QStringLiteral(">*ab***")) << int(m.state);
+        EXPECT_EQ(multiplexed->m_strText, QStringLiteral(">*ab**")) << int(m.state);
     }
     // While the properties edit the multiplex, the page's choice in [MibID] counts.
     auto editing = field(ShapeSetValue, 'A', second);

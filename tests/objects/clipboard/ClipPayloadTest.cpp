@@ -125,7 +125,7 @@ TEST_F(ClipPayload, PageEditorFormCarriesTheFieldTextByShape)
         ClipboardObjects objects;
         objects.push_back(std::make_unique<CClipboardData>(doc, drawObject(c.shape)));
         ASSERT_EQ(output.lines.size(), 1u);
-        EXPECT_EQ(output.lines[0].text, QStringLiteral("Copied to the clipboard:  Type"));
+        EXPECT_EQ(output.lines[0].text, QStringLiteral("Copied to the clipboard: Type"));
         EXPECT_EQ(output.lines[0].tab, 1);
         const quint32 elements = quint32(objects[0]->elements().size());
         const QByteArray bytes = WriteClipboardObjects(objects);

@@ -100,6 +100,23 @@ TEST_F(DeleteGroupTest, AGroupInUseAsksItsOwnQuestionFromThenOn)
     EXPECT_EQ(lastPromptText(), pack->text(57860));
 }
 
+TEST_F(DeleteGroupTest, APageOpenInAnEditorStaysWithALineInsteadOfABox)
+{
+    const qint32 g = group(QStringLiteral("Line 3"));
+    svFTAST page;
+    page.Name = QStringLiteral("Filler");
+    page.Group1 = QStringLiteral("Line 3");
+    const qint32 open = add('P', page);
+    openPages.push_back(std::make_unique<OpenPageView>(doc.get(), open));
+    CDelete deleter(project.get());
+    prompts.answer(1);
+    EXPECT_EQ(deleter.DeleteByTable('X', g, true), 1);
+    // The group's one confirmation, no box for the open page.
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(output.count(QStringLiteral("\"Filler\" is open in an editor and was not deleted.")), 1);
+    EXPECT_EQ(set('P')->Read(open, nullptr), 0);
+}
+
 TEST_F(DeleteGroupTest, QuietDeleterListsEveryRefusedMember)
 {
     const qint32 g = group(QStringLiteral("Plant B"));

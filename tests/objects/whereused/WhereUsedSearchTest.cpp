@@ -130,6 +130,14 @@ TEST_F(WhereUsedSearchTest, CaptionsCoverEveryPhaseAndTheNamedItems)
     EXPECT_EQ(captions.item(10001, 1), QStringLiteral("Error messages"));
     EXPECT_EQ(captions.item(10004, 4), QStringLiteral("String variables"));
     EXPECT_EQ(captions.item(10002, 1), QString());  // past its own text
+    // Every phase shows the caption of what it searches, the last ones included.
+    const WhereUsedLines lines = run(23, Analog);
+    ASSERT_EQ(lines.statuses.size(), 57);
+    const std::pair<int, const char*> phases[] = {{30, "Drivers"},    {51, "Target system"},
+                                                  {52, "Panel keys"}, {55, "Dialog pages"},
+                                                  {56, "Conditions with a variable"}, {57, "Conditions"}};
+    for (const auto& [phase, caption] : phases)
+        EXPECT_EQ(lines.statuses[phase - 1], QStringLiteral("Searching: ") + QLatin1String(caption)) << phase;
 }
 
 TEST_F(WhereUsedSearchTest, FunctionParametersAreMatchedTokenByToken)

@@ -15,9 +15,13 @@
 #include "ReportTestApp.h"
 #include "QtReportPrinter.h"
 #include "ReportSettings.h"
+#include "ReportTexts.h"
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSet>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -48,6 +52,36 @@ public:
 private:
     DocumentReport m_report;
     QString m_pdf;
+};
+
+// The demo document whose print records render as one picture much taller than a page.
+class TallPictureDocument final : public ReportDocument {
+public:
+    explicit TallPictureDocument(CVisuDoc& doc) : m_report(doc) {}
+    QString projectFolder() const override { return m_report.projectFolder(); }
+    QString projectName() const override { return m_report.projectName(); }
+    dao::Database* projectDatabase() override { return m_report.projectDatabase(); }
+    ReportDevice device() const override { return m_report.device(); }
+    int currentLanguage() const override { return m_report.currentLanguage(); }
+    int save() override { return 0; }
+    int runConsistencyUpdate() override { return 0; }
+    std::unique_ptr<ReportPrinter> defaultPrinter() override { return nullptr; }
+    std::unique_ptr<ReportProgress> openProgress(int*) override { return nullptr; }
+    QSize panelPageSize() const override { return m_report.panelPageSize(); }
+    QImage renderPage(qint32 id) override { return m_report.renderPage(id); }
+    QImage renderPrintRecord(qint32) override
+    {
+        QImage tall(640, 2400, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        QPainter painter(&tall);
+        painter.drawRect(tall.rect().adjusted(0, 0, -1, -1));
+        return tall;
+    }
+    QString functionFolder() const override { return m_report.functionFolder(); }
+    QString programFolder() const override { return m_report.programFolder(); }
+
+private:
+    DocumentReport m_report;
 };
 
 class ReportDemo : public ::testing::Test {
@@ -97,6 +131,46 @@ protected:
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
+    // The PDF LibreOffice makes of an RTF report.
+    QString convertedByLibreOffice(const QString& rtf)
+    {
+        run(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+             QStringLiteral("--outdir"), dir.path(), rtf});
+        return dir.filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf"));
+    }
+    // Each contents entry's page number against the page on which LibreOffice shows that
+    // heading first; also the writer's page count against the PDF's.
+    void expectContentsOnTheirPages(const QString& pdf, const CReportWriter& writer, int minimum)
+    {
+        const QStringList pages = pdfText(pdf).split(u'\f');
+        ASSERT_GT(pages.size(), 2);
+        static const QRegularExpression entry(QStringLiteral("^\\s*(\\S.*\\S)\\s{2,}(\\d+)\\s*$"));
+        int checked = 0;
+        for (const QString& line : pages[1].split(u'\n')) {
+            const QRegularExpressionMatch m = entry.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString heading = m.captured(1);
+            int shown = -1;
+            for (int page = 2; page < pages.size() && shown < 0; ++page) {
+                for (const QString& text : pages[page].split(u'\n')) {
+                    // A section that opens with its own table shows its heading there.
+                    if (text.trimmed() == heading + loadText(ReportText::TableSuffix)) {
+                        shown = page + 1;
+                        break;
+                    }
+                }
+            }
+            if (shown < 0)
+                continue;
+            EXPECT_EQ(m.captured(2).toInt(), shown) << str(heading);
+            ++checked;
+        }
+        EXPECT_GE(checked, minimum);
+        EXPECT_EQ(pdfPages(pdf), writer.PageCount());
+    }
     // Title, contents with page numbers, and the objects the tables list.
     static void expectReportTexts(const QString& text)
     {
@@ -139,6 +213,40 @@ TEST_F(ReportDemo, LibreOfficeReadsTheRtfReport)
     const QStringList images =
         run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size() - 2, pictures) << images.join(u'\n').toStdString();
+}
+
+TEST_F(ReportDemo, TheContentsGiveThePagesLibreOfficeShows)
+{
+    DocumentReport report(*doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Demo"), QStringLiteral("Footer"));
+    CReportWriter writer(report, &options, true);
+    ASSERT_EQ(writer.Run(), 0);
+    expectContentsOnTheirPages(convertedByLibreOffice(writer.ReportPath()), writer, 4);
+}
+
+TEST_F(ReportDemo, APictureTallerThanAPageIsScaledToOnePage)
+{
+    TallPictureDocument report(*doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Demo"), QStringLiteral("Footer"));
+    options.general.printRecords = 1;
+    CReportWriter writer(report, &options, true);
+    ASSERT_EQ(writer.Run(), 0);
+    const QString pdf = convertedByLibreOffice(writer.ReportPath());
+    expectContentsOnTheirPages(pdf, writer, 1);
+    // No page is left without a picture and with no text but its header and footer.
+    QSet<int> withPictures;
+    for (const QString& line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n')) {
+        bool number = false;
+        const int page = line.simplified().section(u' ', 0, 0).toInt(&number);
+        if (number)
+            withPictures.insert(page);
+    }
+    EXPECT_FALSE(withPictures.isEmpty());
+    const QStringList pages = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    for (int page = 0; page < pages.size(); ++page) {
+        const QStringList lines = pages[page].split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.size() > 2 || withPictures.contains(page + 1)) << "page " << page + 1;
+    }
 }
 
 // Every switch on: one heading per listed object, the where-used counts and the character

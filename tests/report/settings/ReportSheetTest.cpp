@@ -30,7 +30,8 @@ TEST_F(ReportSheetPages, PagesStandInTabOrder)
     ReportOptions options;
     ReportSettings settings(doc.folder, doc.name, fullDevice(), &options);
     CReportSheet sheet(nullptr, settings);
-    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Projektreport"));
+    // The caption speaks the language of the program.
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project report"));
     QStringList titles;
     for (int i = 0; i < sheet.tabs()->count(); ++i)
         titles << sheet.tabs()->tabText(i);

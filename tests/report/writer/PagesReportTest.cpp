@@ -256,8 +256,19 @@ TEST_F(PagesReport, TallPicturesAreFittedToThePage)
     QImage image(320, 4000, QImage::Format_RGB32);
     image.fill(Qt::white);
     writer->m_nPosY = 0;
+    const int page = writer->m_nPage;
     ASSERT_EQ(writer->EmbedBitmap(image, 0, 0, false), 0);
-    EXPECT_EQ(writer->m_nPosY, writer->m_nHeight - writer->m_nSmallLine / 2);
+    // On the page it starts, with room for the picture's own line and frame below it.
+    const int room = writer->m_nHeight - writer->PictureLineReserve();
+    EXPECT_LE(writer->m_nPosY, room);
+    EXPECT_GE(writer->m_nPosY, room - 15);
+    EXPECT_GT(writer->PictureLineReserve(), writer->m_nSmallLine);
+    EXPECT_EQ(writer->m_nPage, page);
+    // Under a heading the same picture goes to the next page, counted there.
+    writer->m_nPosY = 3 * writer->m_nSmallLine;
+    writer->m_bFreshPage = 0;
+    ASSERT_EQ(writer->EmbedBitmap(image, 0, 0, false), 0);
+    EXPECT_EQ(writer->m_nPage, page + 1);
 }
 
 TEST_F(PagesReport, PanelTextsAreCutIntoLinesOfThePanelWidth)

@@ -75,7 +75,22 @@ TEST_F(ReportRows, BitAddressesAndStations)
     EXPECT_EQ(writer->FormatBitAddress(0, -1), QStringLiteral("<none>"));
     EXPECT_EQ(writer->FormatBitAddress(pcId, 3), QStringLiteral("(Station array: S7; DB10.DBW4)  Bit 3"));
     EXPECT_EQ(writer->GetStationText(0), QStringLiteral("<none>"));
-    EXPECT_EQ(writer->GetStationText(4711), QStringLiteral("; ")) << "an id without a row";
+    // A station that is gone gives no address, never the bare separator.
+    EXPECT_EQ(writer->GetStationText(4711), QStringLiteral("<none>"));
+}
+
+TEST_F(ReportRows, EveryDisplayKindNamesWhatTheFieldShows)
+{
+    ReportOptions options;
+    auto writer = fileWriter(&options);
+    const struct {
+        int kind;
+        const char* text;
+    } cases[] = {{7, "Text list"},  {15, "Text list"},    {8, "Graphic list"}, {16, "Graphic list"},
+                 {9, "Bar graph"},  {10, "Trend"},        {13, "Dynamic menu"}, {14, ""},
+                 {17, ""},          {-1, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(writer->GetFieldKindText(c.kind), QString::fromUtf8(c.text)) << c.kind;
 }
 
 TEST_F(ReportRows, ListsAndUniqueLists)

@@ -40,7 +40,8 @@ TEST_F(ReportRun, AllSwitchesOffGivesTheFrameOnly)
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250")) << str(rtf.left(40));
     EXPECT_TRUE(rtf.contains("\\b\\qc\\ul\\f1\\fs44 Vistrel project report"));
     EXPECT_TRUE(rtf.contains("Plant \\{North\\}")) << "the customer on the title page";
-    EXPECT_TRUE(rtf.contains("Description")) << "the contents heading";
+    EXPECT_TRUE(rtf.contains("Contents")) << "the contents heading";
+    EXPECT_FALSE(rtf.contains("Description"));
     EXPECT_FALSE(rtf.contains("\\fs26\\b0\\ul0 ")) << "no contents entry";
     EXPECT_FALSE(rtf.contains("Test"));
     EXPECT_TRUE(rtf.endsWith("}"));

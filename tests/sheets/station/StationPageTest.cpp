@@ -42,6 +42,11 @@ TEST_F(StationPageTest, UncountedStationLoadsWithoutItsMark)
     prompts.answer(Answer::No);
     ASSERT_EQ(m.StoreStation(-1), 0);
     EXPECT_EQ(station(id).StationNo, 7);
+    // The question after storing is the station's own.
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_EQ(prompts.prompts().last().text, QStringLiteral("Bring the addresses of the station's PLC connections up to date?"));
+    EXPECT_TRUE(prompts.prompts().last().caption.startsWith(QStringLiteral("PLC connections of the station")))
+        << prompts.prompts().last().caption.toStdString();
 }
 
 TEST_F(StationPageTest, EthernetEncodings)
