@@ -21,6 +21,7 @@ constexpr unsigned TextNoAnswer = 732;
 constexpr unsigned TextUnusable = 826;
 constexpr unsigned TextNoPort = 825;
 constexpr unsigned TextNotSent = 15562;
+constexpr unsigned TextUnknownModel = 81307;
 constexpr int Attempts = 10;
 
 class LinvarLine final : public PanelLine {
@@ -131,9 +132,13 @@ int DetectPanelType(const sUploadParams& params, PanelLine& line, const Detectio
         return 0;
     }
     const int length = qBound(0, int(info.length), int(sizeof buffer));
-    const int family = PanelFamilyOfAnswer(QByteArray(reinterpret_cast<const char*>(buffer), qMax(length, 16)),
-                                           g_astrDevTEXT, g_astrDevGRAPHICS);
+    const QByteArray answer(reinterpret_cast<const char*>(buffer), qMax(length, 16));
+    const int family = PanelFamilyOfAnswer(answer, g_astrDevTEXT, g_astrDevGRAPHICS);
     line.close(channel);
+    // An answer naming no model of ours would otherwise end the command without a word.
+    if (family == 0)
+        DisplayUserMessage(TextUnknownModel, CaptionError, MessageBox::IconError,
+                           QString::fromLatin1(answer.mid(5, 11)).trimmed());
     return family;
 }
 
