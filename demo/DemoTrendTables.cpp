@@ -92,7 +92,7 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
 
-    // A reading multiplexed over the collection's list, indexed by the pressure.
+    // A reading multiplexed over the collection, indexed by the pressure.
     svCOLLECTION readings;
     if (doc.recordset(TabCollection)->Read(ids.readings, &readings) != 0 || readings.MIBListID <= 0)
         return false;
@@ -101,12 +101,14 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
     multiplex.ParentID = doc.GetNewMasterID();
     multiplex.MibType = 'A';
     multiplex.MibID = ids.pressure;
-    multiplex.State = 0;
+    // [State] 1: the list is the named collection's, which the multiplex uses as a whole.
+    multiplex.State = 1;
     multiplex.MuxCount = 2;
-    multiplex.MuxTabID = readings.MIBListID;
+    multiplex.MuxTabID = readings.CommonID;
     if (multiplex.ParentID <= 0 || doc.recordset(TabMultiplex)->Write(0, &multiplex) != 0)
         return false;
     doc.GetStructSetForType('A')->IncCounter(ids.pressure);
+    doc.GetStructSetForType('N')->IncCounter(readings.CommonID);
     svFIELD reading;
     reading.MibType = 'A';
     reading.Type = 'I';
