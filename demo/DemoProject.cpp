@@ -878,43 +878,13 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
         }
     }
 
-    struct DemoField {
-        qint32 variable;
-        quint8 kind;
-        quint8 display;
-        qint32 list;
-        qint16 top;
-        qint16 length;
-        const char* comment;
-    };
-    const DemoField fields[] = {{ids.pumpOn, 'D', 0, 0, 40, 0, "Pump state"},
-                                {ids.pressure, 'A', 7, ids.modes, 60, 1, "Operating mode"}};
-    for (const DemoField& wanted : fields) {
-        svFIELD field;
-        field.ParentID = doc.GetNewMasterID();
-        field.MibID = wanted.variable;
-        field.MibType = wanted.kind;
-        field.Type = 'I';
-        field.Display = wanted.display;
-        field.SymLstID = wanted.list;
-        field.Length = wanted.length;
-        field.Left = 16;
-        field.Top = wanted.top;
-        field.Right = 96;
-        field.Bottom = qint16(wanted.top + 8);
-        svDDIB item;
-        item.ParentID = ids.detailsPage;
-        item.FieldID = field.ParentID;
-        item.Comment = QString::fromLatin1(wanted.comment);
-        if (field.ParentID <= 0 || doc.recordset(TabField)->Write(field.ParentID, &field) != 0 ||
-            doc.recordset(TabDdib)->Write(0, &item) != 0)
-            return false;
-        // The field uses its variable and its list, as the field sheet counts them.
-        doc.GetStructSetForType(wanted.kind)->IncCounter(wanted.variable);
-        if (wanted.list > 0)
-            doc.GetStructSetForType('T')->IncCounter(wanted.list);
-    }
-    return true;
+    // The pump's state and the operating mode, placed as the page editor places them.
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.detailsPage);
+    addPageField(editor, page, {ShapeActualValue, corners(16, 40, 16, 40), 'D', ids.pumpOn, 0, 1, 15, 0});
+    addPageField(editor, page, {ShapeTextList, corners(16, 60, 72, 76), 'A', ids.pressure, ids.modes, 0, 15, 0});
+    return page.StorePage() == 0;
 }
 
 // A trend of the boiler curve: a line and a bar curve of it (the curve counted twice), a

@@ -3,25 +3,12 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
+#include "DemoPageObjects.h"
+#include "DocumentEditor.h"
+#include "DrawPage.h"
 #include "CVisuDoc.h"
 #include "ProjectSchema.h"
 
-namespace {
-
-// A field of the details page, written as its rows.
-bool addDetailsField(CVisuDoc& doc, const DemoProjectIds& ids, svFIELD field, qint32 multiplex, const char* comment)
-{
-    field.ParentID = doc.GetNewMasterID();
-    svDDIB item;
-    item.ParentID = ids.detailsPage;
-    item.FieldID = field.ParentID;
-    item.MultiplexID = multiplex;
-    item.Comment = QString::fromLatin1(comment);
-    return field.ParentID > 0 && doc.recordset(TabField)->Write(field.ParentID, &field) == 0 &&
-           doc.recordset(TabDdib)->Write(0, &item) == 0;
-}
-
-}  // namespace
 
 bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
 {
@@ -60,19 +47,6 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
     trend.ValueNumber = 30;
     if (doc.recordset(TabHmib)->Write(ids.trend, &trend) != 0)
         return false;
-    svFIELD trendField;
-    trendField.MibType = 'A';
-    trendField.Type = CDrawDynField::TypeOfKind(ShapeTrend);
-    trendField.Display = quint8(CDrawDynField::DisplayOfKind(ShapeTrend));
-    trendField.SymLstID = ids.trend;
-    trendField.Left = 8;
-    trendField.Top = 80;
-    trendField.Right = 312;
-    trendField.Bottom = 200;
-    if (!addDetailsField(doc, ids, trendField, 0, "Boiler history"))
-        return false;
-    doc.GetStructSetForType('H')->IncCounter(ids.trend);
-
     // A fast key that opens the details page.
     svFASTKEY key;
     doc.recordset(TabFastKey)->Read(0, &key);
@@ -109,14 +83,13 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
         return false;
     doc.GetStructSetForType('A')->IncCounter(ids.pressure);
     doc.GetStructSetForType('N')->IncCounter(readings.CommonID);
-    svFIELD reading;
-    reading.MibType = 'A';
-    reading.Type = 'I';
-    reading.Display = 0;
-    reading.Length = 6;
-    reading.Left = 120;
-    reading.Top = 40;
-    reading.Right = 200;
-    reading.Bottom = 48;
-    return addDetailsField(doc, ids, reading, multiplex.ParentID, "Reading chosen by the pressure");
+    // The trend and the reading on the details page, placed as the page editor places them.
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.detailsPage);
+    addPageField(editor, page, {ShapeTrend, corners(8, 80, 312, 200), 'A', 0, ids.trend, 0, 15, 0});
+    PageField reading{ShapeActualValue, corners(120, 40, 120, 40), 'A', 0, 0, 6, 15, 0};
+    reading.multiplex = multiplex.ParentID;
+    addPageField(editor, page, reading);
+    return page.StorePage() == 0;
 }

@@ -14,6 +14,8 @@
 #include "SheetProtocol.h"
 #include "WhereUsedSearch.h"
 
+#include <QSet>
+
 namespace {
 
 class WholeDemoTest : public MaintenanceFixture {
@@ -111,6 +113,34 @@ TEST_F(WholeDemoTest, LanguagesShareTheirFontsAndAStoreOfOneChangesNoOther)
         EXPECT_EQ(after[i].Font4, before[i].Font4);
         EXPECT_EQ(after[i].Width1, before[i].Width1);
         EXPECT_EQ(after[i].Height1, before[i].Height1);
+    }
+}
+
+// The pages built on the frame keep their fields below its title bar, which ends at 28,
+// each element under an id of its own, as the page editor tells them apart (elements
+// written without one were all drawn at the page's corner, over the title).
+TEST_F(WholeDemoTest, FieldsOfFramedPagesLieBelowTheTitleBar)
+{
+    for (const qint32 pageId : {ids.startPage, ids.detailsPage}) {
+        svFTAST page;
+        ASSERT_EQ(doc->recordset(TabFtast)->Read(pageId, &page), 0);
+        ASSERT_EQ(page.BPageID, ids.basePage);
+        CDaoUserRecordset* elements = doc->recordset(TabDdib);
+        std::vector<svDDIB> rows;
+        svDDIB element;
+        for (int rc = elements->Read(page.DDIBID, &element); rc == 0; rc = elements->Read(-1, &element))
+            rows.push_back(element);
+        ASSERT_FALSE(rows.empty()) << str(page.Name);
+        QSet<qint32> elementIds;
+        for (const svDDIB& row : rows) {
+            EXPECT_GT(row.ID, 0) << str(page.Name);
+            EXPECT_FALSE(elementIds.contains(row.ID)) << str(page.Name) << " element " << row.ID;
+            elementIds.insert(row.ID);
+            svFIELD field;
+            ASSERT_EQ(doc->recordset(TabField)->Read(row.FieldID, &field), 0) << str(page.Name);
+            EXPECT_GT(field.Top, 28) << str(page.Name) << " field " << row.FieldID;
+            EXPECT_GE(field.Bottom, field.Top) << str(page.Name) << " field " << row.FieldID;
+        }
     }
 }
 
