@@ -5,11 +5,13 @@
 #include "CMainFrame.h"
 #include "DeviceFamilyNames.h"
 #include "LanguagePack.h"
+#include "ProgramSettings.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <cstring>
@@ -27,7 +29,12 @@ constexpr int Attempts = 10;
 class LinvarLine final : public PanelLine {
 public:
     void defaults(sUnipComParameter* p) override { UnipDefaultComParameter(p); }
-    int open(int com) override { return UnipOpenCom(com); }
+    int open(int com) override
+    {
+        // The COM numbers map to devices in the settings, as for a download.
+        UnipReadComDevices(QFile::encodeName(ProgramSettings::file()).constData());
+        return UnipOpenCom(com);
+    }
     int setParameter(int ch, const sUnipComParameter& p) override { return UnipSetComParameter(ch, &p); }
     int sendUser(int ch, int address, const uint8_t* data, int length) override
     {

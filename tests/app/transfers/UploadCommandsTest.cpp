@@ -303,12 +303,15 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverAComPortComesBackAndIsStored)
     SerialPanel::Options options;
     options.folder = memory.toStdString();
     ASSERT_TRUE(simulated.start(options));
+    // COM5 mapped to the panel's device in the settings, as the README tells the user.
     constexpr int Com = 5;
-    ASSERT_EQ(UnipSetComDevice(Com, simulated.devicePath().c_str()), 0);
+    ProgramSettings::writeString(QStringLiteral("ComPorts"), QStringLiteral("COM5"),
+                                 QString::fromStdString(simulated.devicePath()));
     projectTransferSteps().runUploadSheet = [](CDeviceDllList&, sUploadParams* params) {
+        // The upload sheet's defaults.
         params->pcPort = Com;
-        params->pcBaud = 19200;
-        std::memcpy(params->lineFrame, "8E1", 4);
+        params->pcBaud = 57600;
+        std::memcpy(params->lineFrame, "8N1", 4);
         params->stationNo = 1;
         return int(QDialog::Accepted);
     };
