@@ -5,6 +5,7 @@
 #include "DocumentClipboard.h"
 #include "MenuKeyNumber.h"
 #include "CPageFtast.h"
+#include "CPageFunction.h"
 #include "CSheetFtast.h"
 #include "ControlIds.h"
 #include "PageFtastSheetModel.h"
@@ -295,6 +296,13 @@ TEST_F(PagePropertiesTest, CopyAsNewKeepsSoftKeysConditionsAndFunctions)
 // does, and showing it finds every file.
 TEST_F(PagePropertiesTest, FunctionTabOfTheStartPageFindsItsFiles)
 {
+    // The program's function page view, put back as it was afterwards.
+    const SheetPageFactories saved = sheetPageFactories();
+    installFunctionPage();
+    struct Back {
+        SheetPageFactories factories;
+        ~Back() { sheetPageFactories() = factories; }
+    } back{saved};
     prompts.clear();
     doc->setCurrentCommand(SheetCommand::Properties);
     doc->setCurrentObjectId(ids.startPage);
