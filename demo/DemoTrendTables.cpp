@@ -3,12 +3,11 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
+#include "CVisuDoc.h"
 #include "DemoPageObjects.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
-#include "CVisuDoc.h"
 #include "ProjectSchema.h"
-
 
 bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
 {
