@@ -34,6 +34,7 @@ struct PageField {
     int line = 0;
     int display = -1;  // the display code, else the one the kind gives
     qint32 multiplex = 0;  // a stored multiplex that picks the variable shown
+    const char* comment = nullptr;  // the page element's comment
 };
 void addPageField(DocumentEditor& editor, DrawPage& page, const PageField& field);
 

@@ -882,8 +882,12 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
     DocumentEditor editor(&doc);
     DrawPage page(&editor);
     page.Open(5, ids.detailsPage);
-    addPageField(editor, page, {ShapeActualValue, corners(16, 40, 16, 40), 'D', ids.pumpOn, 0, 1, 15, 0});
-    addPageField(editor, page, {ShapeTextList, corners(16, 60, 72, 76), 'A', ids.pressure, ids.modes, 0, 15, 0});
+    PageField pump{ShapeActualValue, corners(16, 40, 16, 40), 'D', ids.pumpOn, 0, 1, 15, 0};
+    pump.comment = "Pump state";
+    PageField mode{ShapeTextList, corners(16, 60, 72, 76), 'A', ids.pressure, ids.modes, 0, 15, 0};
+    mode.comment = "Operating mode";
+    addPageField(editor, page, pump);
+    addPageField(editor, page, mode);
     return page.StorePage() == 0;
 }
 

@@ -86,9 +86,12 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
     DocumentEditor editor(&doc);
     DrawPage page(&editor);
     page.Open(5, ids.detailsPage);
-    addPageField(editor, page, {ShapeTrend, corners(8, 80, 312, 200), 'A', 0, ids.trend, 0, 15, 0});
+    PageField history{ShapeTrend, corners(8, 80, 312, 200), 'A', 0, ids.trend, 0, 15, 0};
+    history.comment = "Boiler history";
+    addPageField(editor, page, history);
     PageField reading{ShapeActualValue, corners(120, 40, 120, 40), 'A', 0, 0, 6, 15, 0};
     reading.multiplex = multiplex.ParentID;
+    reading.comment = "Reading chosen by the pressure";
     addPageField(editor, page, reading);
     return page.StorePage() == 0;
 }
