@@ -8,6 +8,7 @@
 #include "CommandRegistry.h"
 #include "ColorTable.h"
 #include "Company.h"
+#include "FaceSubstitutes.h"
 #include "FileTree.h"
 #include "FrameDocument.h"
 #include "GlobalStrings.h"
@@ -102,6 +103,7 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     // Packages install into the data folder, with the program folder's layout.
     setInstallationFolder(m_folders.data);
     InstallProgramFonts(m_fonts, app.programFolder);
+    InstallFaceSubstitutes(app.programFolder);
     SetHelpLocations(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
     g_SetNameFieldScope(nullptr);
     m_messageFilter = std::make_unique<MessageFilter>(this);
@@ -172,6 +174,7 @@ int CVisuApp::ExitInstance()
     if (!m_bInitialized)
         return 0;
     UninstallProgramFonts(m_fonts);
+    g_SetFaceSubstitutes({});
     ExitProgram();
     m_recentFiles.WriteList();
     // Data this program put on the clipboard cannot outlive it.

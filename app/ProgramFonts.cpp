@@ -1,7 +1,9 @@
 #include "ProgramFonts.h"
 
 #include "CaseBlindLookup.h"
+#include "FaceSubstitutes.h"
 #include "FontResources.h"
+#include "FontSubstitutes.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "SubFolderNames.h"
@@ -81,4 +83,15 @@ void UninstallProgramFonts(ProgramFontLists& lists)
     for (const QString& path : std::as_const(lists.installed))
         RemoveProgramFont(path);
     lists.installed.clear();
+}
+
+void InstallFaceSubstitutes(const QString& programFolder)
+{
+    fonts::FontSubstitutes table;
+    table.readFile(QDir(programFolder).filePath(QString::fromLatin1(fonts::FontSubstitutes::FileName)));
+    table.readFile(ProgramSettings::file());
+    g_SetFaceSubstitutes([table](const QString& face) {
+        const auto found = table.find(face);
+        return found ? FaceSubstitute{found->family, found->codePage} : FaceSubstitute{};
+    });
 }

@@ -24,5 +24,8 @@ bool RemoveProgramFont(const QString& path);
 
 // At start-up: read, scan the program folder's fonts folder, merge and add, write back.
 void InstallProgramFonts(ProgramFontLists& lists, const QString& programFolder);
+// The screen's substitutes for faces not installed here (the table the code generator uses:
+// built-in entries, the program folder's fontsubst.ini, then the program settings).
+void InstallFaceSubstitutes(const QString& programFolder);
 // At exit: every listed file leaves the font table; the list is emptied.
 void UninstallProgramFonts(ProgramFontLists& lists);

@@ -2,6 +2,7 @@
 
 #include "BitmapFaces.h"
 #include "CodePage.h"
+#include "FaceSubstitutes.h"
 #include "GlobalStrings.h"
 #include "PanelFontPainter.h"
 
@@ -86,7 +87,21 @@ int CCharSet::CreateCharSetFont(const QString& faceName, int cellWidth, int cell
         m_strDescription.clear();
         return 0;
     }
-    bool found = useFace(faceName) || useFace(QStringLiteral("IBM437")) || useFace(QStringLiteral("Courier New"));
+    // A face not installed here is drawn in the program's substitute, in the code page the
+    // substitute names ("IBM437" shows the 437 layout).
+    bool found = useFace(faceName);
+    int codePage = 1252;
+    if (!found) {
+        const FaceSubstitute substitute = g_FaceSubstitute(faceName);
+        if (!substitute.family.isEmpty() && useFace(substitute.family)) {
+            found = true;
+            if (substitute.codePage != 0)
+                codePage = substitute.codePage;
+        }
+    }
+    if (codePage != m_nCodePage)
+        setCodePage(codePage);
+    found = found || useFace(QStringLiteral("IBM437")) || useFace(QStringLiteral("Courier New"));
     if (!found) {
         const QStringList faces = g_BitmapFaceNames();
         if (const sLogFont* first = m_pFontList->FindFont(nullptr)) {

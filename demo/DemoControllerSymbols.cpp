@@ -33,6 +33,8 @@ bool AddDemoControllerSymbols(const QString& databasePath, QString* error)
     driver.ProtocolName = QStringLiteral("Symbolic TCP");
     driver.StationID = driver.CommonID;
     driver.StationCount = 1;
+    // Its port uses it.
+    driver.UseCount = 1;
     svPORT port;
     ports.Read(0, &port);
     port.CommonID = common.MasterID++;

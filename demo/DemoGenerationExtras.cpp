@@ -11,6 +11,7 @@
 #include "DrawPage.h"
 #include "DrawPrintRecord.h"
 #include "Filter.h"
+#include "LanguageDefModel.h"
 #include "ListOption.h"
 #include "ProjectSchema.h"
 
@@ -25,15 +26,18 @@ constexpr int RussianSlot = RussianLanguage - 1;
 constexpr int PopupWindow = 9;
 
 // What the pages' texts read in Russian; a text without an entry is copied as it stands.
+// Transliterated: on a graphic panel every language shares fonts 1 to 3, and texts go out
+// in the code page of font 1, so the demo's Latin panel font carries Russian in Latin
+// letters (German keeps its umlauts).
 const QHash<QString, QString>& russianPageTexts()
 {
     static const QHash<QString, QString> texts = {
-        {QStringLiteral("Demo plant"), QStringLiteral("Демо-установка")},
-        {QStringLiteral("Boiler"), QStringLiteral("Котёл")},
-        {QStringLiteral("Pump 1"), QStringLiteral("Насос 1")},
-        {QStringLiteral("Line pressure"), QStringLiteral("Давление в линии")},
-        {QStringLiteral("Pump"), QStringLiteral("Насос")},
-        {QStringLiteral("Pressure"), QStringLiteral("Давление")},
+        {QStringLiteral("Demo plant"), QStringLiteral("Demo-ustanovka")},
+        {QStringLiteral("Boiler"), QStringLiteral("Kotyol")},
+        {QStringLiteral("Pump 1"), QStringLiteral("Nasos 1")},
+        {QStringLiteral("Line pressure"), QStringLiteral("Davlenie v linii")},
+        {QStringLiteral("Pump"), QStringLiteral("Nasos")},
+        {QStringLiteral("Pressure"), QStringLiteral("Davlenie")},
     };
     return texts;
 }
@@ -44,20 +48,22 @@ bool findByName(CVisuDoc& doc, int code, const char* name, Row* row)
     return doc.GetRecordsetForType(code)->Find(dao::Filter::equals(u"[Name]", QString::fromLatin1(name)), row) == 0;
 }
 
-// The Russian language: the German one's font cells in "Courier New (Cyrillic)".
+// The Russian language: a copy of the first language, whose fonts 1 to 3 (the demo's
+// panel font first) every language of a graphic panel shares, stored the way the
+// language sheet stores them.
 bool addRussianLanguage(CVisuDoc& doc)
 {
     CDaoUserRecordset* languages = doc.GetRecordsetForType('L');
     svLNGUDEFTAB russian;
-    if (languages->Read(2, &russian) != 0)
+    if (languages->Read(1, &russian) != 0)
         return false;
     russian.CommonID = RussianLanguage;
     russian.Name = QStringLiteral("Russian");
-    russian.Comment = QStringLiteral("Texts in Cyrillic");
+    russian.Comment = QStringLiteral("Texts in Latin letters");
+    russian.State = 0;
     russian.PromID = RussianLanguage;
-    const QString face = QStringLiteral("Courier New (Cyrillic)");
-    russian.Font1 = russian.Font2 = russian.Font3 = russian.Font4 = face;
-    return languages->Write(russian.CommonID, &russian) == 0;
+    return languages->Write(russian.CommonID, &russian) == 0 &&
+           LanguageDefModel::CopyGraphicFonts(&doc, 1) == 0;
 }
 
 // A text row of a list in English, German and Russian, counted once by its entry.
@@ -81,7 +87,7 @@ bool translateModes(CVisuDoc& doc)
     svTMIB modes;
     if (!findByName(doc, 'T', "Modes", &modes))
         return false;
-    const QString russian[] = {QStringLiteral("Ручной"), QStringLiteral("Автомат"), QStringLiteral("Сервис")};
+    const QString russian[] = {QStringLiteral("Ruchnoy"), QStringLiteral("Avtomat"), QStringLiteral("Servis")};
     std::vector<svTMIBTAB> entries;
     CDaoUserRecordset* set = doc.GetRecordsetForType(142);
     svTMIBTAB entry;
@@ -112,7 +118,7 @@ qint32 addPumpStates(CVisuDoc& doc, const QString& group)
     if (list.CommonID <= 0 || doc.GetRecordsetForType('T')->Write(list.CommonID, &list) != 0)
         return 0;
     const char* const words[][2] = {{"Stopped", "Gestoppt"}, {"Running", "Läuft"}};
-    const QString russian[] = {QStringLiteral("Стоп"), QStringLiteral("Работа")};
+    const QString russian[] = {QStringLiteral("Stop"), QStringLiteral("Rabota")};
     for (int i = 0; i < 2; ++i) {
         svTMIBTAB entry;
         entry.ParentID = list.CommonID;
@@ -218,6 +224,8 @@ qint32 addPopupPage(CVisuDoc& doc, const QString& group)
     page.Name = QStringLiteral("PumpPopup");
     page.Comment = QStringLiteral("Pump details in a pop-up window");
     page.State = 1;
+    // A dialog page is in use as a page of its own.
+    page.UseCount = 1;
     page.Flags = 0;
     page.CommonID = doc.GetNewMasterID();
     if (page.CommonID <= 0 || doc.recordset(TabFtast)->Write(page.CommonID, &page) != 0)

@@ -39,6 +39,8 @@ bool AddDemoNetPlugins(const QString& databasePath, QString* error)
     driver.Comment = QStringLiteral("Line controller over Ethernet");
     driver.Group1 = serial.Group1;
     driver.CycleTime = 5;
+    // Its port uses it.
+    driver.UseCount = 1;
     driver.ProtocolType = 1007;
     driver.ProtocolName = QStringLiteral("Default");
     driver.Baudrate = packedAddress(192, 168, 0, 10);

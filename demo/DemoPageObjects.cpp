@@ -63,6 +63,9 @@ void addPageField(DocumentEditor& editor, DrawPage& page, const PageField& field
     made->m_recField.MibType = quint8(field.type);
     made->m_recField.MibID = field.variable;
     made->m_recField.SymLstID = field.list;
+    made->m_recDdib.MultiplexID = field.multiplex;
+    if (field.comment)
+        made->m_recDdib.Comment = QString::fromLatin1(field.comment);
     if (CDrawDynField::IsValueKind(field.kind)) {
         made->m_recField.Length = qint16(field.length);
         made->LoadDefaultText();

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -32,6 +33,8 @@ struct PageField {
     int fill = 15;
     int line = 0;
     int display = -1;  // the display code, else the one the kind gives
+    qint32 multiplex = 0;  // a stored multiplex that picks the variable shown
+    const char* comment = nullptr;  // the page element's comment
 };
 void addPageField(DocumentEditor& editor, DrawPage& page, const PageField& field);
 

@@ -7,6 +7,7 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
+#include "CFunctionBuffer.h"
 #include "CVisuDoc.h"
 #include "ColorTable.h"
 #include "Company.h"
@@ -469,38 +470,64 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         return false;
 
     // The start page's function: its calls name the variables, so the generated tables
-    // hold them. Written out of [Index] order, as an edit can leave them.
+    // hold them, and each names the function file of the program folder it comes from.
+    // Stored as the function page stores them, which counts each variable it names.
     const qint32 function = doc.GetNewMasterID();
-    svFUNCT call;
-    call.ParentID = function;
-    call.State = 0x40;
-    call.Index = 1;
-    call.FktID = 2;
-    call.Description = QStringLiteral("Show the pressure");
-    call.FktParameter = QStringLiteral("A%1;K2.5;").arg(ids.pressure);
-    if (function <= 0 || doc.GetRecordsetForType(131)->Write(0, &call) != 0)
+    if (function <= 0)
         return false;
-    call.Index = 0;
-    call.FktID = 1;
-    call.Description = QStringLiteral("Show the boiler");
-    call.FktParameter = QStringLiteral("A%1;D%2;S%3;").arg(ids.temperature).arg(ids.pumpOn).arg(ids.batchName);
-    if (doc.GetRecordsetForType(131)->Write(0, &call) != 0)
-        return false;
+    struct PageCall {
+        const char* file;
+        qint16 number;
+        qint32 events;
+        const char* description;
+        QString parameters;
+    };
+    constexpr qint32 OnKeyPressed = 0x40, OnPageOpen = 0x400;
+    const PageCall calls[] = {
+        {"CopyValue.fct", 0x2003, OnKeyPressed, "Show the boiler", QStringLiteral("A%1;K1;").arg(ids.temperature)},
+        {"CopyValue.fct", 0x2003, OnKeyPressed, "Show the pressure", QStringLiteral("A%1;K2.5;").arg(ids.pressure)},
+        {"SetBit.fct", 0x2002, OnPageOpen, "Start the pump", QStringLiteral("D%1;K1;").arg(ids.pumpOn)},
+        {"WriteText.fct", 0x2004, OnKeyPressed, "Name the batch", QStringLiteral("S%1;QBoiler;").arg(ids.batchName)},
+    };
+    {
+        CFunctionBuffer buffer(&doc);
+        qint16 index = 0;
+        for (const PageCall& c : calls) {
+            auto call = std::make_unique<svFUNCT>();
+            call->Index = index++;
+            call->FktFile = QString::fromLatin1(c.file);
+            call->FktID = c.number;
+            call->State = c.events;
+            call->Description = QString::fromLatin1(c.description);
+            call->FktParameter = c.parameters;
+            if (call->Index == 0) {
+                buffer.CreateEmpty();
+                *buffer.Function() = *call;
+            } else {
+                buffer.InsertEntry(std::move(call));
+            }
+        }
+        if (buffer.Save(function) != 0)
+            return false;
+    }
 
     // The temperature's own function, which its sheet's function page shows: a new value
     // is copied, doubled, into the pressure. An analog variable keeps its functions
     // under its own id.
-    svFUNCT copy;
-    copy.ParentID = ids.temperature;
-    copy.Index = 1;
-    copy.FktFile = QStringLiteral("CopyValue.fct");
-    copy.FktID = 0x2003;
-    copy.State = 0x2;
-    copy.Description = QStringLiteral("Copy value");
-    copy.Comment = QStringLiteral("Copies the value of an analog variable, multiplied by a factor 0 to 10, into a second one. ");
-    copy.FktParameter = QStringLiteral("A%1;K2;").arg(ids.pressure);
-    if (doc.GetRecordsetForType(131)->Write(0, &copy) != 0)
-        return false;
+    {
+        auto copy = std::make_unique<svFUNCT>();
+        copy->Index = 1;
+        copy->FktFile = QStringLiteral("CopyValue.fct");
+        copy->FktID = 0x2003;
+        copy->State = 0x2;
+        copy->Description = QStringLiteral("Copy value");
+        copy->Comment = QStringLiteral("Copies the value of an analog variable, multiplied by a factor 0 to 10, into a second one. ");
+        copy->FktParameter = QStringLiteral("A%1;K2;").arg(ids.pressure);
+        CFunctionBuffer buffer(&doc);
+        buffer.InsertEntry(std::move(copy));
+        if (buffer.Save(ids.temperature) != 0)
+            return false;
+    }
     {
         svAMIB temperature;
         CDaoUserRecordset* set = doc.GetRecordsetForType('A');
@@ -516,7 +543,11 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     svCOLLECTION collection;
     collection.Name = QStringLiteral("Readings");
     collection.Comment = QStringLiteral("Boiler readings");
-    collection.MIBListID = doc.GetNewMasterID();
+    // A named collection's elements hang on its own id.
+    collection.CommonID = doc.GetNewMasterID();
+    collection.MIBListID = collection.CommonID;
+    collection.DefaultID = ids.temperature;
+    collection.DefaultType = 'A';
     const qint32 orphanList = doc.GetNewMasterID();
     qint16 index = 0;
     for (const qint32 reading : {ids.temperature, ids.pressure, qint32(0)}) {
@@ -530,8 +561,10 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
         if (reading)
             doc.GetStructSetForType('A')->IncCounter(reading);
     }
-    if (collection.MIBListID <= 0 || orphanList <= 0 || !(ids.readings = addObject(doc, 'N', collection)))
+    if (collection.CommonID <= 0 || orphanList <= 0 ||
+        doc.GetRecordsetForType('N')->Write(collection.CommonID, &collection) != 0)
         return false;
+    ids.readings = collection.CommonID;
 
     // The base page: kind 0x40, the only kind the base-page picker lists; its [Flags] bit 0
     // gives the pages built on it a window frame.
@@ -625,8 +658,9 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     protocol.Group1 = group.Name;
     protocol.ProtoTrgID = ids.pumpOn;
     protocol.State = 0x40;
-    // A record with trigger counts itself, as the consistency update counts it.
-    protocol.UseCount = 1;
+    // Nothing prints it by name, so it starts unused, as the print-record sheet stores a
+    // new one.
+    protocol.UseCount = 0;
     const char* parts[] = {"_Head", "__Tab", "_Feet"};
     const qint16 partLines[] = {4, 0, 2};
     qint32* partIds[] = {&protocol.HeadPageID, &protocol.TabPageID, &protocol.FeetPageID};
@@ -843,42 +877,21 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
             key.FktID = doc.GetNewMasterID();
             if (key.FktID <= 0 || keys->Write(key.CommonID, &key) != 0 || !addFunction(key.FktID, ids.detailsPage))
                 return false;
+            doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
         }
     }
 
-    struct DemoField {
-        qint32 variable;
-        quint8 kind;
-        quint8 display;
-        qint32 list;
-        qint16 top;
-        qint16 length;
-        const char* comment;
-    };
-    const DemoField fields[] = {{ids.pumpOn, 'D', 0, 0, 40, 0, "Pump state"},
-                                {ids.pressure, 'A', 7, ids.modes, 60, 1, "Operating mode"}};
-    for (const DemoField& wanted : fields) {
-        svFIELD field;
-        field.ParentID = doc.GetNewMasterID();
-        field.MibID = wanted.variable;
-        field.MibType = wanted.kind;
-        field.Type = 'I';
-        field.Display = wanted.display;
-        field.SymLstID = wanted.list;
-        field.Length = wanted.length;
-        field.Left = 16;
-        field.Top = wanted.top;
-        field.Right = 96;
-        field.Bottom = qint16(wanted.top + 8);
-        svDDIB item;
-        item.ParentID = ids.detailsPage;
-        item.FieldID = field.ParentID;
-        item.Comment = QString::fromLatin1(wanted.comment);
-        if (field.ParentID <= 0 || doc.recordset(TabField)->Write(field.ParentID, &field) != 0 ||
-            doc.recordset(TabDdib)->Write(0, &item) != 0)
-            return false;
-    }
-    return true;
+    // The pump's state and the operating mode, placed as the page editor places them.
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.detailsPage);
+    PageField pump{ShapeActualValue, corners(16, 40, 16, 40), 'D', ids.pumpOn, 0, 1, 15, 0};
+    pump.comment = "Pump state";
+    PageField mode{ShapeTextList, corners(16, 60, 72, 76), 'A', ids.pressure, ids.modes, 0, 15, 0};
+    mode.comment = "Operating mode";
+    addPageField(editor, page, pump);
+    addPageField(editor, page, mode);
+    return page.StorePage() == 0;
 }
 
 // A trend of the boiler curve: a line and a bar curve of it (the curve counted twice), a

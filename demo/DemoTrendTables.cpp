@@ -4,24 +4,10 @@
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
 #include "CVisuDoc.h"
+#include "DemoPageObjects.h"
+#include "DocumentEditor.h"
+#include "DrawPage.h"
 #include "ProjectSchema.h"
-
-namespace {
-
-// A field of the details page, written as its rows.
-bool addDetailsField(CVisuDoc& doc, const DemoProjectIds& ids, svFIELD field, qint32 multiplex, const char* comment)
-{
-    field.ParentID = doc.GetNewMasterID();
-    svDDIB item;
-    item.ParentID = ids.detailsPage;
-    item.FieldID = field.ParentID;
-    item.MultiplexID = multiplex;
-    item.Comment = QString::fromLatin1(comment);
-    return field.ParentID > 0 && doc.recordset(TabField)->Write(field.ParentID, &field) == 0 &&
-           doc.recordset(TabDdib)->Write(0, &item) == 0;
-}
-
-}  // namespace
 
 bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
 {
@@ -60,19 +46,6 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
     trend.ValueNumber = 30;
     if (doc.recordset(TabHmib)->Write(ids.trend, &trend) != 0)
         return false;
-    svFIELD trendField;
-    trendField.MibType = 'A';
-    trendField.Type = CDrawDynField::TypeOfKind(ShapeTrend);
-    trendField.Display = quint8(CDrawDynField::DisplayOfKind(ShapeTrend));
-    trendField.SymLstID = ids.trend;
-    trendField.Left = 8;
-    trendField.Top = 80;
-    trendField.Right = 312;
-    trendField.Bottom = 200;
-    if (!addDetailsField(doc, ids, trendField, 0, "Boiler history"))
-        return false;
-    doc.GetStructSetForType('H')->IncCounter(ids.trend);
-
     // A fast key that opens the details page.
     svFASTKEY key;
     doc.recordset(TabFastKey)->Read(0, &key);
@@ -92,7 +65,7 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
         return false;
     doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
 
-    // A reading multiplexed over the collection's list, indexed by the pressure.
+    // A reading multiplexed over the collection, indexed by the pressure.
     svCOLLECTION readings;
     if (doc.recordset(TabCollection)->Read(ids.readings, &readings) != 0 || readings.MIBListID <= 0)
         return false;
@@ -101,20 +74,24 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
     multiplex.ParentID = doc.GetNewMasterID();
     multiplex.MibType = 'A';
     multiplex.MibID = ids.pressure;
-    multiplex.State = 0;
+    // [State] 1: the list is the named collection's, which the multiplex uses as a whole.
+    multiplex.State = 1;
     multiplex.MuxCount = 2;
-    multiplex.MuxTabID = readings.MIBListID;
+    multiplex.MuxTabID = readings.CommonID;
     if (multiplex.ParentID <= 0 || doc.recordset(TabMultiplex)->Write(0, &multiplex) != 0)
         return false;
     doc.GetStructSetForType('A')->IncCounter(ids.pressure);
-    svFIELD reading;
-    reading.MibType = 'A';
-    reading.Type = 'I';
-    reading.Display = 0;
-    reading.Length = 6;
-    reading.Left = 120;
-    reading.Top = 40;
-    reading.Right = 200;
-    reading.Bottom = 48;
-    return addDetailsField(doc, ids, reading, multiplex.ParentID, "Reading chosen by the pressure");
+    doc.GetStructSetForType('N')->IncCounter(readings.CommonID);
+    // The trend and the reading on the details page, placed as the page editor places them.
+    DocumentEditor editor(&doc);
+    DrawPage page(&editor);
+    page.Open(5, ids.detailsPage);
+    PageField history{ShapeTrend, corners(8, 80, 312, 200), 'A', 0, ids.trend, 0, 15, 0};
+    history.comment = "Boiler history";
+    addPageField(editor, page, history);
+    PageField reading{ShapeActualValue, corners(120, 40, 120, 40), 'A', 0, 0, 6, 15, 0};
+    reading.multiplex = multiplex.ParentID;
+    reading.comment = "Reading chosen by the pressure";
+    addPageField(editor, page, reading);
+    return page.StorePage() == 0;
 }

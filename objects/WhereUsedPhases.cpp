@@ -57,6 +57,16 @@ void WhereUsedSearch::SearchMultiplex()
         m_sets->query<svDMIB>(VDMIB_Def, owner, [&](const svDMIB& r) { add(loadText(51835), r.Name); });
         m_sets->query<svSMIB>(VSMIB_Def, owner, [&](const svSMIB& r) { add(loadText(51836), r.Name); });
         m_sets->query<svCURVE>(VCURVE_Def, owner, [&](const svCURVE& r) { add(QStringLiteral("Curve"), r.Name); });
+        // A field's multiplex hangs on its page element; the use counts as any other.
+        m_sets->query<svDDIB>(VDDIB_Def, positive(u"[ParentID]") && Filter::equals(u"[MultiplexID]", mux.ParentID),
+                              [&](const svDDIB& element) {
+                                  svFTAST page;
+                                  if (!readPage(element.ParentID, &page))
+                                      return;
+                                  QString kind;
+                                  GetPageKindName(&kind, page);
+                                  add(kind, page.Name);
+                              });
     }
 }
 
@@ -237,9 +247,15 @@ void WhereUsedSearch::SearchAddressUsers(int phase)
                     add(2, 51807);
             });
         } else if (isVariable()) {
-            m_sets->query<svCURVE>(VCURVE_Def, positive(u"[CommonID]") && Filter::equals(u"[MibID1]", m_id),
+            // Both variables of a curve are uses: the delete check counts the second as well.
+            m_sets->query<svCURVE>(VCURVE_Def,
+                                   positive(u"[CommonID]") &&
+                                       (Filter::equals(u"[MibID1]", m_id) || Filter::equals(u"[MibID2]", m_id)),
                                    [&](const svCURVE& curve) {
-                                       addResult(formatMessage(loadText(WhereUsedText::CurveVariable), {curve.Name}));
+                                       if (curve.MibID1 == m_id)
+                                           addResult(formatMessage(loadText(WhereUsedText::CurveVariable), {curve.Name}));
+                                       if (curve.MibID2 == m_id)
+                                           addResult(formatMessage(loadText(WhereUsedText::CurveVariable), {curve.Name}));
                                    });
         }
         return;

@@ -4,6 +4,7 @@
 #include "CTextList.h"
 #include "CVisuDoc.h"
 #include "DataExchange.h"
+#include "FaceSubstitutes.h"
 #include "FontRegistry.h"
 #include "LanguagePack.h"
 #include "ProjectSchema.h"
@@ -44,14 +45,20 @@ bool hasControlCharacter(const QString& text)
     return false;
 }
 
-// Whether a face can be shown as asked: the program's and project's registered fonts
-// first, then what Qt knows.
-bool faceAvailable(const QString& face)
+bool installed(const QString& face)
 {
-    if (g_IsFontRegistered(face))
-        return true;
-    const QStringList families = QFontDatabase::families();
-    return families.contains(face, Qt::CaseInsensitive);
+    return g_IsFontRegistered(face) || QFontDatabase::families().contains(face, Qt::CaseInsensitive);
+}
+
+// The family that shows a face: the program's and project's registered fonts first, then
+// what Qt knows, then the program's substitute for a panel font name ("IBM437"). Empty
+// when none of them has it.
+QString shownFamily(const QString& face)
+{
+    if (installed(face))
+        return face;
+    const FaceSubstitute substitute = g_FaceSubstitute(face);
+    return !substitute.family.isEmpty() && installed(substitute.family) ? substitute.family : QString();
 }
 
 }  // namespace
@@ -95,14 +102,15 @@ void CCBObjektText::applyLanguageFont()
     svLNGUDEFTAB row;
     if (set.Read(m_nLanguage, &row) != 0 || row.Font1.isEmpty())
         return;
-    QFont font(row.Font1);
+    const QString shown = shownFamily(row.Font1);
+    QFont font(shown.isEmpty() ? row.Font1 : shown);
     // 16 high; Qt has no cell width to ask for, the face keeps its own proportions.
     font.setPixelSize(16);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     setFont(font);
     lineEdit()->setFont(font);
-    if (faceAvailable(row.Font1))
+    if (!shown.isEmpty())
         return;
     const QString obtained = QFontInfo(lineEdit()->font()).family();
     if (obtained.compare(row.Font1, Qt::CaseInsensitive) != 0)

@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "Company.h"
 #include "DocumentSave.h"
+#include "FontSubstitutes.h"
 #include "LongestListText.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
@@ -19,7 +20,6 @@ namespace {
 
 // Texts of a language without a usable first font: Windows Latin-1.
 constexpr int PanelCodePage = 1252;
-constexpr const char* FontSubstituteFile = "fontsubst.ini";
 
 }  // namespace
 
@@ -118,7 +118,7 @@ int DocumentGenerator::panelCodePage() const { return PanelCodePage; }
 
 QStringList DocumentGenerator::fontSubstituteFiles() const
 {
-    return {QDir(appContext().programFolder).filePath(QString::fromLatin1(FontSubstituteFile)), ProgramSettings::file()};
+    return {QDir(appContext().programFolder).filePath(QString::fromLatin1(fonts::FontSubstitutes::FileName)), ProgramSettings::file()};
 }
 
 dao::Database* DocumentGenerator::projectDatabase() { return m_document.GetDatabase(); }

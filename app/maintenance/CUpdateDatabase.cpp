@@ -174,9 +174,11 @@ int CUpdateDatabase::Run(MaintenanceDocument* doc)
     go = go && stage([this] { return CountPages(); });
     go = go && stage([this] { return CountDisplayItems(); });
     go = go && stage([this] { return CountRecipes(); });
-    go = go && stage([this] { return CountObjects(); });
+    // The project record is a root: what it names is in use before the objects are walked,
+    // so that their own references count too (the recipe list's texts).
     if (go)
         CountProjectInfo();
+    go = go && stage([this] { return CountObjects(); });
     go = go && stage([this] { return CountCollections(); });
     go = go && stage([this] { return CountConditions(); });
     go = go && stage([this] { return m_info ? CountMibList(m_info->Anker02ID) : 0; });

@@ -4,9 +4,12 @@
 #include "CUpdateDatabase.h"
 
 #include "CDaoUserRecordset.h"
+#include "Database.h"
 #include "FunctionParameterText.h"
 #include "GlobalStrings.h"
 #include "ProjectSchema.h"
+
+#include <memory>
 
 namespace {
 
@@ -460,10 +463,22 @@ int CUpdateDatabase::CountDisplayItems()
 int CUpdateDatabase::CountRecipes()
 {
     g_lpszCodeGeneratorElement.clear();
+    // A graphic panel's recipe owns its four recipe pages (their row in VRECTEMP), which
+    // the recipe store writes with one use each.
+    dao::Database* db = m_doc->GetProjectDatabase();
+    std::unique_ptr<CDaoUserRecordset> pages;
+    if (db && db->tableExists(VRECTEMP_Def.tableName()))
+        pages = std::make_unique<CDaoUserRecordset>(VRECTEMP_Def, db);
     return forRecords<svRECIPE>('R', [&](const svRECIPE& recipe) {
         count('U', recipe.DemandBitPCID);
         count('D', recipe.AcknowledgeID);
         count('S', recipe.RecipeNameID);
+        svRECTEMP own;
+        // Row 1 holds the system pages, which their recipe pages count as base pages.
+        if (pages && recipe.CommonID > 1 && pages->Read(recipe.CommonID, &own) == 0) {
+            for (long page : {own.Page_0, own.Page_1, own.Page_2, own.Page_3})
+                count('P', page);
+        }
         if (const int sub = CountFunction(recipe.FktID))
             return sub;
         return CountMibList(recipe.MIBListID);
@@ -496,6 +511,9 @@ int CUpdateDatabase::CountObjects()
     if (rc != 0)
         return rc;
     rc = forObjects<svHMIB>('H', false, [&](const svHMIB& trend) {
+        // A time slice read from a variable is a use of it, as the trend sheet counts it.
+        if (trend.TimeSliceType == 'A')
+            count('A', trend.TimeSlice.mid(1).toLong());
         for (long scale : {trend.X_ScalID, trend.Y1_ScalID, trend.Y2_ScalID})
             if (const int sub = CountScale(scale))
                 return sub;

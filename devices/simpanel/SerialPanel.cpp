@@ -190,7 +190,8 @@ void SerialPanel::reply(int address, bool ascii, std::uint8_t control)
 void SerialPanel::answerUser(int address, bool ascii, const Bytes& data)
 {
     if (isDetectionRequest(data)) {
-        std::string text(20, '-');
+        // The model name stands in blanks, as a panel pads its name field.
+        std::string text(20, ' ');
         const size_t at = m_options.family == 1 ? 5 : 6;
         text.replace(at, std::min(m_options.modelName.size(), text.size() - at), m_options.modelName);
         const Bytes answer(text.begin(), text.end());

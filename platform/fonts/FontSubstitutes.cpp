@@ -18,7 +18,14 @@ FontSubstitutes::FontSubstitutes()
         {"MS Serif", "DejaVu Serif", 0},         {"Small Fonts", "DejaVu Sans", 0},
         {"System", "DejaVu Sans", 0},            {"Courier", "DejaVu Sans Mono", 0},
         {"Fixedsys", "DejaVu Sans Mono", 0},     {"Terminal", "DejaVu Sans Mono", 0},
-        {"Lucida Console", "DejaVu Sans Mono", 0}, {"IBM437", "DejaVu Sans Mono", 0},
+        {"Lucida Console", "DejaVu Sans Mono", 0},
+        // The fonts a new project names: the code page 437 font keeps its layout; the
+        // graphic panels' default panel font and the text panels' font sets are drawn in a
+        // fixed-width face.
+        {"IBM437", "DejaVu Sans Mono", 437},       {"FON6X12", "DejaVu Sans Mono", 0},
+        {"QPT_DE", "DejaVu Sans Mono", 0},       {"QPT_EN", "DejaVu Sans Mono", 0},
+        {"QPT_FR", "DejaVu Sans Mono", 0},       {"QPT_RU", "DejaVu Sans Mono", 0},
+        {"QPT_NS", "DejaVu Sans Mono", 0},       {"QPT_EU", "DejaVu Sans Mono", 0},
     };
     for (const auto& d : defaults)
         set(QString::fromLatin1(d.face), {QString::fromLatin1(d.family), d.codePage});

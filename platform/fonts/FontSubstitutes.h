@@ -26,6 +26,8 @@ public:
     std::optional<Substitute> find(const QString& face) const;
 
     static constexpr const char* Section = "FontSubstitutes";
+    // The program folder's file of entries.
+    static constexpr const char* FileName = "fontsubst.ini";
 
 private:
     QHash<QString, Substitute> m_entries;  // by lower-case face

@@ -269,7 +269,7 @@ void CPageLnguDef::showCatalogCell(int index)
     const QString font = box->currentText();
     const bool none = isNone(font);
     // A kept font the catalogue lacks keeps its cell as well.
-    if (box->currentIndex() >= 0) {
+    if (box->currentIndex() >= 0 && (none || m_catalog->GetCatalogFontNames().contains(font))) {
         widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
         heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
     }
@@ -304,12 +304,19 @@ void CPageLnguDef::ToControls()
         QComboBox* font = combo(IdFont + i);
         const QString chosen = fontOf(row, i);
         if (m_model.kind() == LanguageDefModel::Kind::Generic) {
-            // A face that is not installed shows no entry; the store keeps it.
-            static_cast<CStringListCombo*>(font)->Fill(fontChoices(i > 0),
-                                                       isNone(chosen) && i > 0 ? g_strNoneElement : chosen);
+            // A face that is not installed is shown as stored, so that OK keeps it.
+            QStringList choices = fontChoices(i > 0);
+            if (!isNone(chosen) && !choices.contains(chosen, Qt::CaseInsensitive))
+                choices.append(chosen);
+            static_cast<CStringListCombo*>(font)->Fill(choices, isNone(chosen) && i > 0 ? g_strNoneElement : chosen);
         } else {
-            // A font the catalogue lacks shows no entry, and the store keeps its name.
-            font->setCurrentIndex(isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString));
+            // A font the catalogue lacks is shown as stored, with its stored cell.
+            int at = isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString);
+            if (at < 0 && !isNone(chosen)) {
+                font->addItem(chosen);
+                at = font->count() - 1;
+            }
+            font->setCurrentIndex(at);
         }
         if (m_model.kind() == LanguageDefModel::Kind::Generic) {
             const QSize size = isNone(chosen) ? QSize(0, 0) : measureFont(chosen);

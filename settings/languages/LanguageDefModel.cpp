@@ -159,24 +159,85 @@ void LanguageDefModel::MakeCopy()
     modified = true;
 }
 
+namespace {
+
+struct FontCell {
+    QString font;
+    qint16 width = 0, height = 0;
+    bool operator==(const FontCell&) const = default;
+};
+
+FontCell cellOf(const svLNGUDEFTAB& row, int i)
+{
+    switch (i) {
+    case 0: return {row.Font1, row.Width1, row.Height1};
+    case 1: return {row.Font2, row.Width2, row.Height2};
+    default: return {row.Font3, row.Width3, row.Height3};
+    }
+}
+
+void setCell(svLNGUDEFTAB& row, int i, const FontCell& cell)
+{
+    switch (i) {
+    case 0: row.Font1 = cell.font, row.Width1 = cell.width, row.Height1 = cell.height; break;
+    case 1: row.Font2 = cell.font, row.Width2 = cell.width, row.Height2 = cell.height; break;
+    default: row.Font3 = cell.font, row.Width3 = cell.width, row.Height3 = cell.height; break;
+    }
+}
+
+QString describe(const FontCell& cell)
+{
+    return QStringLiteral("%1 %2x%3").arg(cell.font.isEmpty() ? loadText(langdef::TextNone) : cell.font)
+        .arg(cell.width).arg(cell.height);
+}
+
+}  // namespace
+
+QStringList LanguageDefModel::SharedFontChanges(CVisuDoc* doc, Kind kind, const svLNGUDEFTAB& edited,
+                                                std::vector<svLNGUDEFTAB>* changedRows)
+{
+    QStringList lines;
+    CDaoUserRecordset* set = languageTable(doc);
+    if (!set)
+        return lines;
+    // A graphic panel shares fonts 1 to 3 with their cells; the others the cell of font 1.
+    const int shared = kind == Kind::Graphic ? 3 : 1;
+    svLNGUDEFTAB other;
+    set->Requery();
+    for (int rc = set->Read(-2, &other); rc == 0; rc = set->Read(-3, &other)) {
+        if (other.CommonID <= 0 || other.CommonID == edited.CommonID)
+            continue;
+        svLNGUDEFTAB changed = other;
+        for (int i = 0; i < shared; ++i) {
+            FontCell wanted = cellOf(edited, i);
+            const FontCell before = cellOf(other, i);
+            if (kind != Kind::Graphic)
+                wanted.font = before.font;
+            if (wanted == before)
+                continue;
+            lines << loadText(langdef::TextFontChange).arg(other.Name).arg(i + 1).arg(describe(before),
+                                                                                    describe(wanted));
+            setCell(changed, i, wanted);
+        }
+        if (changedRows && !(cellOf(changed, 0) == cellOf(other, 0) && cellOf(changed, 1) == cellOf(other, 1) &&
+                             cellOf(changed, 2) == cellOf(other, 2)))
+            changedRows->push_back(changed);
+    }
+    return lines;
+}
+
 int LanguageDefModel::propagateCell()
 {
     CDaoUserRecordset* set = languageTable(m_doc);
     std::vector<svLNGUDEFTAB> others;
-    svLNGUDEFTAB other;
-    set->Requery();
-    for (int rc = set->Read(-2, &other); rc == 0; rc = set->Read(-3, &other)) {
-        if (other.CommonID > 0 && other.CommonID != row.CommonID &&
-            (other.Width1 != row.Width1 || other.Height1 != row.Height1))
-            others.push_back(other);
-    }
+    const QStringList changes = SharedFontChanges(m_doc, m_kind, row, &others);
     if (others.empty())
         return 0;
-    userPrompts().messageBox(loadText(langdef::TextWarningCaption), loadText(langdef::TextCellChanged),
-                             MessageBox::Ok);
+    // Named one by one, so that a change to another language is never a surprise.
+    const unsigned rule = m_kind == Kind::Graphic ? langdef::TextGraphicFontsChanged : langdef::TextCellChanged;
+    userPrompts().messageBox(loadText(langdef::TextWarningCaption),
+                             loadText(rule) + QStringLiteral("\n\n") + changes.join(u'\n'), MessageBox::Ok);
     for (svLNGUDEFTAB& changed : others) {
-        changed.Width1 = row.Width1;
-        changed.Height1 = row.Height1;
         if (set->Write(changed.CommonID, &changed) != 0)
             return -1;
     }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class CVisuDoc;
 
@@ -20,6 +21,8 @@ inline constexpr int MaxLanguages = 32;
 inline constexpr unsigned TextCaption = 82100;     // sheet caption
 inline constexpr unsigned TextCellChanged = 82101; // the font-1 cell of all languages changes
 inline constexpr unsigned TextHeightBelowWidth = 82102;
+inline constexpr unsigned TextGraphicFontsChanged = 82106; // fonts 1 to 3 of all languages change
+inline constexpr unsigned TextFontChange = 82107;          // "<language>, font n: <old> becomes <new>"
 inline constexpr unsigned TextWideFont = 82103;
 inline constexpr unsigned TextHighFont = 82104;
 inline constexpr unsigned TextDefaultName = 41875;
@@ -82,6 +85,10 @@ public:
     // After OK on the graphic-panel sheet: fonts 1 to 3 with their cells of language number
     // go into every language. 0, or -1 (nothing changed).
     static int CopyGraphicFonts(CVisuDoc* doc, qint32 number);
+    // What storing edited changes in the other languages (one line per font, for the
+    // message before the store), and those rows as they become.
+    static QStringList SharedFontChanges(CVisuDoc* doc, Kind kind, const svLNGUDEFTAB& edited,
+                                         std::vector<svLNGUDEFTAB>* changedRows = nullptr);
 
     // The device's message languages, its number of font slots and of PROM languages.
     QList<DeviceLanguage> deviceLanguages() const;

@@ -54,7 +54,7 @@ int CSheetFtast::Init(CVisuDoc* doc, int languageIndex)
         if (m_model.hasFunctionPage() && sheetPageFactories().makeFunctionPageView)
             m_functions = sheetPageFactories().makeFunctionPageView(*functions, doc, this);
         if (m_functions)
-            AddPage(m_functions, loadText(FunctionPageModel::TextCaption));
+            AddPage(m_functions, m_functions->windowTitle());
         m_model.functionsModified = [this, functions] {
             auto* model = dynamic_cast<FunctionPageModel*>(functions);
             return (model && model->modified()) || (m_functions && m_functions->IsModified());

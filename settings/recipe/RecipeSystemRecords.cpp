@@ -1,6 +1,7 @@
 #include "RecipeSystemRecords.h"
 
 #include "CCharSet.h"
+#include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CNameList.h"
@@ -342,6 +343,9 @@ qint32 RecipeSystemRecords::CreateRecipePage(qint32 systemPage, int type, const 
     row.State1 = 0;
     if (pages->Write(page.CommonID, &page) != 0 || m_doc->recordset(TabFunct)->Write(0, &row) != 0)
         return 0;
+    // Built on its system page, as any page counts a use of its base page.
+    if (CDAOStructSet* counters = m_doc->GetStructSetForType('P'); counters && systemPage > 0)
+        counters->IncCounter(systemPage);
     return page.CommonID;
 }
 
@@ -397,6 +401,9 @@ int RecipeSystemRecords::DeleteRecipePages(qint32 recipeId)
             continue;
         if (m_doc->recordset(TabFunct)->Del(page.FktID, 0, false) < 0 || pages->Del(id, 0, false) < 0)
             return 0;
+        // The system page loses the use its recipe page gave it.
+        if (CDAOStructSet* counters = m_doc->GetStructSetForType('P'); counters && page.BPageID > 0)
+            counters->DecCounter(page.BPageID);
     }
     if (temps->Del(recipeId, 0, false) < 0)
         return 0;

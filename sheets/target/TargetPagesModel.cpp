@@ -241,8 +241,44 @@ bool TargetDriverModel::FillLists()
     }
     if (protocolSelected < 0 && !protocols.isEmpty())
         protocolSelected = 0;
+    preselectValidPair();
     ProposeName();
     return protocolSelected >= 0;
+}
+
+bool TargetDriverModel::runsOnPort(int protocol, int portIndex) const
+{
+    qint32 value = ports[portIndex].data;
+    return ask(protocols[protocol].data, CodeRunsOnPort, &value) != 0;
+}
+
+void TargetDriverModel::preselectValidPair()
+{
+    if (portSelected < 0 || protocolSelected < 0 || runsOnPort(protocolSelected, portSelected))
+        return;
+    // The port is kept when a protocol runs on it; else the protocol, when a port fits it;
+    // else the first pair that fits. A pair that the exchange would refuse is never offered.
+    for (int p = 0; p < protocols.size(); ++p) {
+        if (runsOnPort(p, portSelected)) {
+            protocolSelected = p;
+            return;
+        }
+    }
+    for (int q = 0; q < ports.size(); ++q) {
+        if (runsOnPort(protocolSelected, q)) {
+            portSelected = q;
+            return;
+        }
+    }
+    for (int p = 0; p < protocols.size(); ++p) {
+        for (int q = 0; q < ports.size(); ++q) {
+            if (runsOnPort(p, q)) {
+                protocolSelected = p;
+                portSelected = q;
+                return;
+            }
+        }
+    }
 }
 
 void TargetDriverModel::ProposeName()

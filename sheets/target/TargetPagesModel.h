@@ -90,6 +90,9 @@ public:
 
 private:
     int ask(int protocol, int code, void* data) const;
+    bool runsOnPort(int protocol, int portIndex) const;
+    // Moves the selection to a port and protocol that run together, when such a pair exists.
+    void preselectValidPair();
 
     CVisuDoc* m_doc = nullptr;
     int m_countedType = 0;

@@ -144,6 +144,8 @@ TEST_F(CollectionPageTest, UnnamedListThenNamedCollectionUnderAnOwner)
 
 TEST_F(CollectionPageTest, CancelTakesTheEditsUsesBack)
 {
+    // The demo's details page already uses the collection once.
+    const int readingsUses = counter('N', ids.readings);
     auto page = embedded(owner);
     page->AddElements(variables.mid(0, 2));
     ASSERT_EQ(page->Store(owner), 0);
@@ -151,12 +153,12 @@ TEST_F(CollectionPageTest, CancelTakesTheEditsUsesBack)
     page->AddElements({variables[3]});
     page->RemoveElements({0});
     page->Reload(ids.readings);
-    EXPECT_EQ(counter('N', ids.readings), 1);
+    EXPECT_EQ(counter('N', ids.readings), readingsUses + 1);
     page->Cancel();
     EXPECT_EQ(counter('A', variables[0]), 1);
     EXPECT_EQ(counter('A', variables[1]), 1);
     EXPECT_EQ(counter('A', variables[3]), 0);
-    EXPECT_EQ(counter('N', ids.readings), 0);
+    EXPECT_EQ(counter('N', ids.readings), readingsUses);
     EXPECT_EQ(page->elements().GetCount(), 2);
 }
 

@@ -5,11 +5,13 @@
 #include "CMainFrame.h"
 #include "DeviceFamilyNames.h"
 #include "LanguagePack.h"
+#include "ProgramSettings.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <cstring>
@@ -21,12 +23,18 @@ constexpr unsigned TextNoAnswer = 732;
 constexpr unsigned TextUnusable = 826;
 constexpr unsigned TextNoPort = 825;
 constexpr unsigned TextNotSent = 15562;
+constexpr unsigned TextUnknownModel = 81307;
 constexpr int Attempts = 10;
 
 class LinvarLine final : public PanelLine {
 public:
     void defaults(sUnipComParameter* p) override { UnipDefaultComParameter(p); }
-    int open(int com) override { return UnipOpenCom(com); }
+    int open(int com) override
+    {
+        // The COM numbers map to devices in the settings, as for a download.
+        UnipReadComDevices(QFile::encodeName(ProgramSettings::file()).constData());
+        return UnipOpenCom(com);
+    }
     int setParameter(int ch, const sUnipComParameter& p) override { return UnipSetComParameter(ch, &p); }
     int sendUser(int ch, int address, const uint8_t* data, int length) override
     {
@@ -131,9 +139,13 @@ int DetectPanelType(const sUploadParams& params, PanelLine& line, const Detectio
         return 0;
     }
     const int length = qBound(0, int(info.length), int(sizeof buffer));
-    const int family = PanelFamilyOfAnswer(QByteArray(reinterpret_cast<const char*>(buffer), qMax(length, 16)),
-                                           g_astrDevTEXT, g_astrDevGRAPHICS);
+    const QByteArray answer(reinterpret_cast<const char*>(buffer), qMax(length, 16));
+    const int family = PanelFamilyOfAnswer(answer, g_astrDevTEXT, g_astrDevGRAPHICS);
     line.close(channel);
+    // An answer naming no model of ours would otherwise end the command without a word.
+    if (family == 0)
+        DisplayUserMessage(TextUnknownModel, CaptionError, MessageBox::IconError,
+                           QString::fromLatin1(answer.mid(5, 11)).trimmed());
     return family;
 }
 

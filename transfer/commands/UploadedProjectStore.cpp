@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr unsigned TextProjectFilter = 6;
 constexpr unsigned TextArchiveFilter = 10;
 constexpr unsigned TextDiscarded = 841;
 constexpr unsigned TextReadOnly = 844;
@@ -40,15 +39,6 @@ QString startFolder()
 
 // The first entry of a numbered filter list, as the file dialog takes it.
 QString firstFilter(unsigned textId) { return QtFilterFromList(loadText(textId)).section(QStringLiteral(";;"), 0, 0); }
-
-QString defaultProjectName(const QString& folder)
-{
-    for (int k = 1;; ++k) {
-        const QString name = QStringLiteral("%1%2.mdb").arg(g_strDefProjekt).arg(k);
-        if (!QFileInfo::exists(folder + name))
-            return name;
-    }
-}
 
 void openProject(const QString& path)
 {
@@ -122,17 +112,17 @@ int OnStoreUploadedProject(int number, int second)
     const QString upload = uploadFolderPath(number);
     if (!QFileInfo(upload).isDir())
         return 0;
-    const QString folder = startFolder();
-    const QString chosen = userPrompts().saveFileName(loadText(TextStoreTitle), folder + defaultProjectName(folder),
-                                                      firstFilter(TextProjectFilter));
-    if (chosen.isEmpty()) {
+    // The upload is a panel's files, not a project file: the user names the folder they
+    // go to (its sub-folder "Uploaded"), and the folder's name becomes their title.
+    QString chosen = userPrompts().folderName(loadText(TextStoreTitle), startFolder());
+    while (chosen.size() > 1 && chosen.endsWith(u'/'))
+        chosen.chop(1);
+    const QString title = QFileInfo(chosen).fileName();
+    if (chosen.isEmpty() || title.isEmpty()) {
         discard(upload);
         return 0;
     }
-    const QFileInfo chosenInfo(chosen);
-    const QString title = chosenInfo.completeBaseName();
-    const QString project = chosenInfo.absolutePath() + u'/' + title;
-    const QString uploaded = project + QStringLiteral("/Uploaded/");
+    const QString uploaded = chosen + QStringLiteral("/Uploaded/");
     QDir().mkpath(uploaded);
 
     bool all = false;

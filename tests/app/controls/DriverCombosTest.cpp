@@ -7,6 +7,8 @@
 #include "ControlIds.h"
 #include "DataExchange.h"
 #include "DocumentFixture.h"
+#include "FaceSubstitutes.h"
+#include "ProgramFonts.h"
 #include "HostFunctions.h"
 #include "UserMessages.h"
 #include "TestApplication.h"
@@ -279,6 +281,22 @@ TEST_F(DriverCombos, MissingFaceOnlyIsReported)
         const bool shown = !prompts.prompts().isEmpty() && prompts.prompts().back().text.startsWith(missingStart);
         EXPECT_EQ(shown, reported) << face;
         EXPECT_EQ(combo->font().family(), QString::fromUtf8(face));
+        delete combo;
+    }
+
+    // The fonts a new project names are drawn in the program's substitute, without a word.
+    InstallFaceSubstitutes(QStringLiteral(VISTREL_BIN_DIR));
+    struct Back {
+        ~Back() { g_SetFaceSubstitutes({}); }
+    } back;
+    for (const char* face : {"IBM437", "FON6X12", "QPT_DE", "QPT_RU"}) {
+        row.Font1 = QString::fromUtf8(face);
+        ASSERT_EQ(languages.Write(row.CommonID, &row), 0);
+        prompts.clear();
+        auto* combo = new RecordingTextCombo(page);
+        combo->Init(doc.get(), 0, QString());
+        EXPECT_TRUE(prompts.prompts().isEmpty()) << face;
+        EXPECT_EQ(combo->font().family(), QStringLiteral("DejaVu Sans Mono")) << face;
         delete combo;
     }
 }

@@ -228,7 +228,7 @@ protected:
         EXPECT_TRUE(t.at(dword(t.header(), RunHeader::WindowDefAddress), int16_t(t.word(RunHeader::WindowDefBank)),
                          windows * stored.at(QStringLiteral("windowdef")).elementSize));
 
-        // English, German and the Cyrillic Russian.
+        // English, German and Russian.
         const int languages = t.word(RunHeader::LanguageCount);
         EXPECT_EQ(languages, 3);
         auto expectRecord = [&](const QByteArray& record, bool pageTexts) {
@@ -462,8 +462,8 @@ TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
     expectReferencesInsideTheirTables(*doc);
     expectEveryVddDecodes(first);
     {
-        // The Russian page texts go out in the Cyrillic code page, the English ones in the
-        // panel's.
+        // The Russian page texts go out in their own slot, in the code page of the font
+        // every language of the graphic panel shares: nothing becomes "?".
         const TableReader t = tables(*doc);
         auto pageTexts = [&](int slot) {
             const auto record = t.at(dword(t.header(), RunHeader::PageTexteAddress) + 20 * slot, -1, 20);
@@ -471,7 +471,7 @@ TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
             return table ? *table : QByteArray();
         };
         EXPECT_TRUE(pageTexts(0).contains("Pump 1"));
-        EXPECT_TRUE(pageTexts(2).contains(codepage::encode(QStringLiteral("Насос 1"), 1251)));
+        EXPECT_TRUE(pageTexts(2).contains("Nasos 1"));
         EXPECT_FALSE(pageTexts(2).contains("Pump 1"));
     }
 

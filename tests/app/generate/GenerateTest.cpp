@@ -268,12 +268,12 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     const QByteArray header = readFile(inProject(*doc, QStringLiteral("APPL.IMG"))).mid(32, RunHeader::Size);
     // Slot counts: the base page, the start page, the details page, the print record's
-    // three pages and the recipe's eight pages; the two calls of the start page's function,
+    // three pages and the recipe's eight pages; the four calls of the start page's function,
     // the temperature's one, the dynamic menu entry's, the page-type calls of the recipe's
     // pages, the details page's soft-key call and the fast key's call that opens it; the
     // variables they name.
     EXPECT_EQ(word(header, 350), 14);  // ftast
-    EXPECT_EQ(word(header, 396), 19);  // funct
+    EXPECT_EQ(word(header, 396), 21);  // funct
     EXPECT_EQ(word(header, 356), 2);  // dmib
     EXPECT_EQ(word(header, 358), 2);  // amib
     EXPECT_EQ(word(header, 360), 1);  // smib

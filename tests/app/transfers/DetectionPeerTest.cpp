@@ -73,4 +73,15 @@ TEST_F(DetectionOverPty, AnAckAloneEndsWithNoAnswer)
     EXPECT_EQ(prompts.prompts()[0].caption, "Error 732");
 }
 
+// An answer naming no model of ours says so, with the name the panel gave.
+TEST_F(DetectionOverPty, AnUnknownModelIsNamed)
+{
+    const std::string data = "------XY-99     ----";
+    EXPECT_EQ(detectAnswering(panel::ascii(panel::Slave, panel::hexPair(7) + "7F" + panel::hexPair(int(data.size())) + data)),
+              0);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].caption, "Error 81307");
+    EXPECT_TRUE(prompts.prompts()[0].text.contains("XY-99")) << str(prompts.prompts()[0].text);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "InstallTransferCommands.h"
 #include "MainFrameHooks.h"
 #include "ProgramGlobals.h"
+#include "SerialPanel.h"
 #include "SimPanelServer.h"
 #include "SimulatedPanelPort.h"
 #include "UploadedProjectStore.h"
@@ -268,7 +269,7 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
     uploadStoreSteps().openProject = [&opened](const QString& path) { opened.append(path); };
     const QString saved = g_sSaveOpenDir;
     g_sSaveOpenDir = dir.filePath(QStringLiteral("projects/"));
-    prompts.answerText(g_sSaveOpenDir + QStringLiteral("Line4.mdb"));
+    prompts.answerText(g_sSaveOpenDir + QStringLiteral("Line4"));
 
     CProjectTransfer transfer;
     transfer.m_nExpectedFamily = 2;
@@ -284,6 +285,58 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
     uploadStoreSteps() = UploadStoreSteps();
     g_sSaveOpenDir = saved;
     server.stop();
+}
+
+// The simulated panel on a pseudo-terminal answers the family question as a QP-51 does, and
+// the upload over the COM port ends with the files in the folder the user names.
+TEST_F(UploadCommands, AGraphicPanelUploadOverAComPortComesBackAndIsStored)
+{
+    // The graphic panel's library reads the panel's memory where a panel started without a
+    // folder keeps it.
+    const QString memory = dir.filePath(QStringLiteral("data/vistrel/panel"));
+    ASSERT_TRUE(QDir().mkpath(memory));
+    for (const char* name : {"proj.pin", "proj.dat"}) {
+        QFile file(QDir(memory).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    SerialPanel simulated;
+    SerialPanel::Options options;
+    options.folder = memory.toStdString();
+    ASSERT_TRUE(simulated.start(options));
+    // COM5 mapped to the panel's device in the settings, as the README tells the user.
+    constexpr int Com = 5;
+    ProgramSettings::writeString(QStringLiteral("ComPorts"), QStringLiteral("COM5"),
+                                 QString::fromStdString(simulated.devicePath()));
+    projectTransferSteps().runUploadSheet = [](CDeviceDllList&, sUploadParams* params) {
+        // The upload sheet's defaults.
+        params->pcPort = Com;
+        params->pcBaud = 57600;
+        std::memcpy(params->lineFrame, "8N1", 4);
+        params->stationNo = 1;
+        return int(QDialog::Accepted);
+    };
+    QStringList opened;
+    uploadStoreSteps().openProject = [&opened](const QString& path) { opened.append(path); };
+    const QString saved = g_sSaveOpenDir;
+    g_sSaveOpenDir = dir.filePath(QStringLiteral("projects/"));
+    prompts.answerText(g_sSaveOpenDir + QStringLiteral("Line5"));
+
+    CProjectTransfer transfer;
+    transfer.m_nExpectedFamily = 2;
+    transfer.UploadPanel();
+    UnipSetComDevice(Com, nullptr);
+    ASSERT_TRUE(transfer.m_pUploadThread) << str(captions().join(u','));
+    QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
+    ASSERT_TRUE(finished.wait(20000));
+    const QString uploaded = g_sSaveOpenDir + QStringLiteral("Line5/Uploaded/");
+    EXPECT_EQ(fileBytes(uploaded + "Line5.pin"), "proj.pin");
+    EXPECT_EQ(fileBytes(uploaded + "Line5.dat"), "proj.dat");
+    EXPECT_EQ(opened, QStringList{uploaded + "Line5.pin"});
+    EXPECT_EQ(captions(), (QStringList{"Warning 830", loadText(8720)}));
+    uploadStoreSteps() = UploadStoreSteps();
+    g_sSaveOpenDir = saved;
+    simulated.stop();
 }
 
 TEST_F(UploadCommands, AWaitingPageReceivesTheItemItAskedFor)

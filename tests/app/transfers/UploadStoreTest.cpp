@@ -101,7 +101,7 @@ protected:
 TEST_F(UploadStore, ProjectFilesTakeTheChosenTitleAndTheProjectOpens)
 {
     const QString folder = upload(0, {{"proj.pin", "pin"}, {"proj.dat", "dat"}, {"Fonts.txt", "f"}});
-    prompts.answerText(projects() + QStringLiteral("Line4.mdb"));
+    prompts.answerText(projects() + QStringLiteral("Line4"));
     EXPECT_EQ(OnStoreUploadedProject(0, 0), 0);
     const QString uploaded = projects() + QStringLiteral("Line4/Uploaded/");
     EXPECT_EQ(read(uploaded + "Line4.dat"), "dat");
@@ -109,9 +109,11 @@ TEST_F(UploadStore, ProjectFilesTakeTheChosenTitleAndTheProjectOpens)
     EXPECT_EQ(read(uploaded + "Fonts.txt"), "f");
     EXPECT_EQ(opened, QStringList{uploaded + "Line4.pin"});
     EXPECT_FALSE(QFileInfo::exists(folder));
+    // A folder is asked for, starting where projects are saved: no project file is named.
     ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].kind, QStringLiteral("folder"));
     EXPECT_EQ(prompts.prompts()[0].caption, loadText(8720));
-    EXPECT_EQ(prompts.prompts()[0].text, projects() + g_strDefProjekt + "1.mdb");
+    EXPECT_EQ(prompts.prompts()[0].text, projects());
 }
 
 TEST_F(UploadStore, OverwriteAllCopiesTheRestUnaskedAndSkipKeepsTheOldFile)
@@ -120,7 +122,7 @@ TEST_F(UploadStore, OverwriteAllCopiesTheRestUnaskedAndSkipKeepsTheOldFile)
     for (const char* name : {"a.dat", "b.dat", "c.dat"})
         write(uploaded + name, "old");
     upload(1, {{"a.dat", "new"}, {"b.dat", "new"}, {"c.dat", "new"}});
-    prompts.answerText(projects() + QStringLiteral("Line4.mdb"));
+    prompts.answerText(projects() + QStringLiteral("Line4"));
     overwriteAnswers = {2};
     OnStoreUploadedProject(1, 0);
     EXPECT_EQ(asked, QStringList{uploaded + "a.dat"});
@@ -128,7 +130,7 @@ TEST_F(UploadStore, OverwriteAllCopiesTheRestUnaskedAndSkipKeepsTheOldFile)
         EXPECT_EQ(read(uploaded + name), "new") << name;
 
     const QString folder = upload(2, {{"a.dat", "newer"}, {"b.dat", "newer"}});
-    prompts.answerText(projects() + QStringLiteral("Line4.mdb"));
+    prompts.answerText(projects() + QStringLiteral("Line4"));
     asked.clear();
     overwriteAnswers = {3, 1};
     OnStoreUploadedProject(2, 0);
@@ -148,10 +150,10 @@ TEST_F(UploadStore, AReadOnlyTargetIsNamedAndTheUploadStays)
     if (QFileInfo(uploaded + "Line4.dat").isWritable())
         GTEST_SKIP() << "no way to make a file read-only for this user";
     const QString folder = upload(3, {{"proj.dat", "new"}, {"x.txt", "x"}});
-    prompts.answerText(projects() + QStringLiteral("Line4.mdb"));
+    prompts.answerText(projects() + QStringLiteral("Line4"));
     overwriteAnswers = {1};
     OnStoreUploadedProject(3, 0);
-    EXPECT_EQ(captions(), (QStringList{"save", "Error 844", "Warning 81305"}));
+    EXPECT_EQ(captions(), (QStringList{"folder", "Error 844", "Warning 81305"}));
     EXPECT_TRUE(prompts.prompts()[1].text.contains(uploaded + "Line4.dat"));
     EXPECT_TRUE(prompts.prompts()[2].text.contains(folder));
     EXPECT_EQ(read(folder + "/proj.dat"), "new");
@@ -165,10 +167,10 @@ TEST_F(UploadStore, AFailingCopyKeepsTheFileAndNamesTheFolder)
     const QString uploaded = projects() + QStringLiteral("Line4/Uploaded/");
     ASSERT_TRUE(QDir().mkpath(uploaded + "Line4.dat"));  // a folder in the file's place
     const QString folder = upload(4, {{"proj.dat", "new"}});
-    prompts.answerText(projects() + QStringLiteral("Line4.mdb"));
+    prompts.answerText(projects() + QStringLiteral("Line4"));
     overwriteAnswers = {1};
     OnStoreUploadedProject(4, 0);
-    EXPECT_EQ(captions(), (QStringList{"save", "Error 81306", "Warning 81305"}));
+    EXPECT_EQ(captions(), (QStringList{"folder", "Error 81306", "Warning 81305"}));
     EXPECT_EQ(read(folder + "/proj.dat"), "new");
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -177,7 +179,7 @@ TEST_F(UploadStore, ACancelledSaveDiscardsTheUpload)
 {
     const QString folder = upload(5, {{"proj.dat", "new"}});
     OnStoreUploadedProject(5, 0);
-    EXPECT_EQ(captions(), (QStringList{"save", "Error 841"}));
+    EXPECT_EQ(captions(), (QStringList{"folder", "Error 841"}));
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(opened.isEmpty());
 }

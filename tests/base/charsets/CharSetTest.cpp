@@ -1,4 +1,5 @@
 #include "CCharSet.h"
+#include "FaceSubstitutes.h"
 #include "GlobalStrings.h"
 #include "TestBitmapFace.h"
 
@@ -43,6 +44,30 @@ TEST_F(CharSetWithTestFace, BitmapFaceGivesDescriptionCellAndWidths)
     CCharSet wide;
     ASSERT_NE(wide.CreateCharSetFont(QStringLiteral("IBM437"), 16, 16), 0);
     EXPECT_EQ(wide.charWidth('A'), 16);
+}
+
+// A face that is not installed is drawn in the program's substitute, in the code page the
+// substitute names: the code page 437 font shows the 437 layout, not Windows-1252's.
+TEST(CharSetSubstitutes, ASubstitutedFaceTakesTheSubstitutesCodePage)
+{
+    ASSERT_TRUE(charSetGuiReady());
+    g_SetFaceSubstitutes([](const QString& face) {
+        return face == QStringLiteral("IBM437") ? FaceSubstitute{QStringLiteral("DejaVu Sans Mono"), 437}
+                                                : FaceSubstitute{};
+    });
+    struct Back {
+        ~Back() { g_SetFaceSubstitutes({}); }
+    } back;
+    CCharSet set;
+    ASSERT_NE(set.CreateCharSetFont(QStringLiteral("IBM437"), 8, 16), 0);
+    EXPECT_EQ(set.codePage(), 437);
+    EXPECT_EQ(set.charOf(0x80), QChar(0x00C7));  // Ç, where Windows-1252 has the euro sign
+    EXPECT_EQ(set.charOf(0xDB), QChar(0x2588));  // the full block
+    EXPECT_EQ(set.codeOf(QChar(0x00C7)), 0x80);
+    // The same set made again for an installed face goes back to Windows-1252.
+    ASSERT_NE(set.CreateCharSetFont(QStringLiteral("DejaVu Sans Mono"), 8, 16), 0);
+    EXPECT_EQ(set.codePage(), 1252);
+    EXPECT_EQ(set.charOf(0x80), QChar(0x20AC));
 }
 
 TEST_F(CharSetWithTestFace, NoFaceGivesNoFontAndKeepsTheCell)

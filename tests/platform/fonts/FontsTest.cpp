@@ -39,7 +39,9 @@ TEST(FontResolver, InstalledFamiliesThenSubstitutesAndTheSettingsWin)
     const Case cases[] = {
         {"Courier New", 204, "Liberation Mono", 0},
         {"dejavu sans mono", 0, "DejaVu Sans Mono", 0},  // installed, case-blind
-        {"IBM437", 0, "DejaVu Sans Mono", 0},            // the default font of new projects
+        {"IBM437", 0, "DejaVu Sans Mono", 437},          // the default font of new projects, in its layout
+        {"FON6X12", 0, "DejaVu Sans Mono", 0},           // a new graphic panel's panel font
+        {"QPT_RU", 0, "DejaVu Sans Mono", 0},            // a text panel's font set
         {"MS Sans Serif", 0, "DejaVu Sans", 0},
         {"No Such Face", 0, nullptr, 0},
         {"", 0, nullptr, 0},

@@ -21,7 +21,14 @@ protected:
         EXPECT_EQ(model->Read(command == SheetCommand::New ? 0 : id), 0);
         return model;
     }
-    QString cellText() const { return loadText(langdef::TextCellChanged); }
+    // Messages that begin with the cell rule (the changed languages follow it).
+    int cellMessages() const
+    {
+        int count = 0;
+        for (const auto& p : prompts.prompts())
+            count += p.text.startsWith(loadText(langdef::TextCellChanged)) ? 1 : 0;
+        return count;
+    }
 };
 
 TEST_F(LanguageDefModelTest, ThirtyTwoLanguagesRefuseNewOnes)
@@ -57,19 +64,26 @@ TEST_F(LanguageDefModelTest, ThirtyFirstLanguageTakesTheFreeNumberAndSlot)
 TEST_F(LanguageDefModelTest, FontOneCellGoesToEveryLanguageAfterOneMessage)
 {
     addLanguages(3, 4);
+    const svLNGUDEFTAB fourth = language(4);
     auto model = open(Kind::Generic, SheetCommand::Properties, 1);
     model->row.Width1 = 16;
     model->row.Height1 = 24;
     model->modified = true;
     ASSERT_EQ(model->Store(), 1);
-    EXPECT_EQ(promptsWith(cellText()), 1);
+    ASSERT_EQ(cellMessages(), 1);
+    // Each language that changes is named with its font and both cells.
+    const QString line = QStringLiteral("L4, font 1: %1 %2x%3 becomes %1 16x24")
+                             .arg(fourth.Font1)
+                             .arg(fourth.Width1)
+                             .arg(fourth.Height1);
+    EXPECT_TRUE(prompts.prompts().back().text.contains(line)) << str(prompts.prompts().back().text);
     for (int number : {2, 3, 4}) {
         EXPECT_EQ(language(number).Width1, 16) << number;
         EXPECT_EQ(language(number).Height1, 24) << number;
     }
     prompts.clear();
     ASSERT_EQ(model->Store(), 1);
-    EXPECT_EQ(promptsWith(cellText()), 0);
+    EXPECT_EQ(cellMessages(), 0);
 }
 
 TEST_F(LanguageDefModelTest, FailedPropagationKeepsEveryLanguage)
@@ -142,6 +156,50 @@ TEST_F(LanguageDefModelTest, GraphicFontsOneToThreeGoToAllLanguages)
     }
     EXPECT_EQ(language(3).Font4, QStringLiteral("OWN4"));
     EXPECT_NE(language(1).Font4, QStringLiteral("MINE"));
+}
+
+// On a graphic panel the store changes fonts 1 to 3 of every other language at once, and
+// the one message before it names each font that changes; a second store asks nothing.
+TEST_F(LanguageDefModelTest, GraphicStoreNamesEachFontItChangesElsewhere)
+{
+    addLanguages(3, 3);
+    svLNGUDEFTAB third = language(3);
+    third.Font2 = QStringLiteral("OLD2");
+    third.Width2 = 6;
+    third.Height2 = 12;
+    third.Font4 = QStringLiteral("OWN4");
+    ASSERT_EQ(languages().Write(3, &third), 0);
+    const svLNGUDEFTAB second = language(2);
+
+    auto model = open(Kind::Graphic, SheetCommand::Properties, 1);
+    model->row.Font1 = QStringLiteral("NEW1");
+    model->row.Width1 = 8;
+    model->row.Height1 = 16;
+    model->modified = true;
+    ASSERT_EQ(model->Store(), 1);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    const QString text = prompts.prompts()[0].text;
+    EXPECT_TRUE(text.startsWith(loadText(langdef::TextGraphicFontsChanged))) << str(text);
+    const QString font2 = QStringLiteral("%1 %2x%3").arg(model->row.Font2).arg(model->row.Width2).arg(model->row.Height2);
+    const QStringList expected{
+        QStringLiteral("%1, font 1: %2 %3x%4 becomes NEW1 8x16").arg(second.Name, second.Font1).arg(second.Width1).arg(second.Height1),
+        QStringLiteral("%1, font 1: %2 %3x%4 becomes NEW1 8x16").arg(third.Name, third.Font1).arg(third.Width1).arg(third.Height1),
+        QStringLiteral("%1, font 2: OLD2 6x12 becomes %2").arg(third.Name, font2),
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(text.contains(line)) << str(line) << "\n in " << str(text);
+    EXPECT_FALSE(text.contains(second.Name + QStringLiteral(", font 2")));
+    for (int number : {2, 3}) {
+        EXPECT_EQ(language(number).Font1, QStringLiteral("NEW1")) << number;
+        EXPECT_EQ(language(number).Font2, model->row.Font2) << number;
+        EXPECT_EQ(language(number).Height1, 16) << number;
+    }
+    EXPECT_EQ(language(3).Font4, QStringLiteral("OWN4"));
+
+    prompts.clear();
+    model->modified = true;
+    ASSERT_EQ(model->Store(), 1);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 
 TEST_F(LanguageDefModelTest, SystemLanguagesRewriteOnlyAnExistingSystemFile)

@@ -85,7 +85,8 @@ TEST_F(LanguageSheetView, GenericPageSizeListsKeepAFaceThatIsNotInstalled)
     CSheetLnguDef sheet(doc.get(), Kind::Generic);
     ASSERT_EQ(sheet.Load(), 0);
     CPageLnguDef* page = sheet.page();
-    EXPECT_EQ(page->combo(1592)->currentIndex(), -1);
+    // Shown as stored, so that OK keeps it.
+    EXPECT_EQ(page->combo(1592)->currentText(), QStringLiteral("NoSuchFace"));
     EXPECT_EQ(page->combo(1593)->itemText(0), g_strNoneElement);
     auto* width = qobject_cast<CNumberCombo*>(page->combo(1596));
     auto* height = qobject_cast<CNumberCombo*>(page->combo(1600));
@@ -105,7 +106,8 @@ TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacks)
     CSheetLnguDef sheet(doc.get(), Kind::Graphic);
     ASSERT_EQ(sheet.Load(), 0);
     CPageLnguDef* page = sheet.page();
-    EXPECT_EQ(page->combo(1592)->currentIndex(), -1);
+    EXPECT_EQ(page->combo(1592)->currentText(), QStringLiteral("Missing"));
+    EXPECT_EQ(page->edit(1596)->text(), QStringLiteral("8"));
     EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("16"));
     ASSERT_TRUE(page->FromControls());
     EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("Missing"));
@@ -130,6 +132,23 @@ TEST_F(LanguageSheetView, GraphicPageListsTheDemosOwnFontWithItsCell)
     EXPECT_GE(page->combo(1593)->findText(QStringLiteral("i_DEMO8X16")), 0);
     EXPECT_EQ(page->edit(1596)->text(), QStringLiteral("8"));
     EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("16"));
+}
+
+// A new graphic language names the program's own panel font, which the catalogue lists
+// with its cell, so the wizard's and the sheet's combos are never empty.
+TEST_F(LanguageSheetView, NewGraphicLanguageShowsTheProgramsPanelFont)
+{
+    command(SheetCommand::New, 0);
+    CSheetLnguDef sheet(doc.get(), Kind::Graphic);
+    ASSERT_EQ(sheet.Load(), 0);
+    CPageLnguDef* page = sheet.page();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(page->combo(1592 + i)->currentText(), QStringLiteral("FON6X12"));
+        EXPECT_EQ(page->edit(1596 + i)->text(), QStringLiteral("6"));
+        EXPECT_EQ(page->edit(1600 + i)->text(), QStringLiteral("12"));
+    }
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << str(prompts.prompts().value(0).text);
 }
 
 TEST_F(LanguageSheetView, LanguageSetObjectStoresAndClosesAtOnce)

@@ -5,6 +5,7 @@
 #include "DocumentClipboard.h"
 #include "MenuKeyNumber.h"
 #include "CPageFtast.h"
+#include "CPageFunction.h"
 #include "CSheetFtast.h"
 #include "ControlIds.h"
 #include "PageFtastSheetModel.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 
 namespace {
 
@@ -288,6 +290,36 @@ TEST_F(PagePropertiesTest, CopyAsNewKeepsSoftKeysConditionsAndFunctions)
     ASSERT_EQ(sheet->StoreAll(), 0);
     EXPECT_EQ(sheet->storedId(), copy);
     EXPECT_EQ(countRows("VFTAST"), pages);
+}
+
+// The start page's functions name their files: the tab reads "Functions" as a variable's
+// does, and showing it finds every file.
+TEST_F(PagePropertiesTest, FunctionTabOfTheStartPageFindsItsFiles)
+{
+    // The program's function page view, put back as it was afterwards.
+    const SheetPageFactories saved = sheetPageFactories();
+    installFunctionPage();
+    struct Back {
+        SheetPageFactories factories;
+        ~Back() { sheetPageFactories() = factories; }
+    } back{saved};
+    prompts.clear();
+    doc->setCurrentCommand(SheetCommand::Properties);
+    doc->setCurrentObjectId(ids.startPage);
+    doc->setCurrentObjectType(5);
+    CSheetFtast sheet(doc.get());
+    ASSERT_EQ(sheet.Init(doc.get(), 0), 0);
+    sheet.show();
+    QApplication::processEvents();
+    int functions = -1;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (sheet.tabBar()->tabText(i) == loadText(57100))
+            functions = i;
+    ASSERT_GE(functions, 0);
+    ASSERT_TRUE(sheet.SetActivePage(functions));
+    QApplication::processEvents();
+    EXPECT_FALSE(prompted(51562));
+    EXPECT_TRUE(prompts.prompts().isEmpty());
 }
 
 TEST_F(PagePropertiesTest, UserChangesKeyHeadlineAndTypeInTheSheet)

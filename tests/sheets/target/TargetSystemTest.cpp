@@ -440,6 +440,51 @@ TEST_F(TargetSystemTest, DriverPageProtocolsPortsAndStationKind)
     EXPECT_EQ(stored.PortID, port.CommonID);
 }
 
+// The preselection never offers a pair the exchange refuses: the port stays when a
+// protocol runs on it, else the protocol stays and the port moves.
+TEST_F(TargetSystemTest, DriverPagePreselectsAPairThatRunsTogether)
+{
+    TargetDriverModel probe;
+    probe.Setup(doc.get());
+    probe.pluginAnswer = [](int, int, void*) { return 1; };
+    ASSERT_TRUE(probe.FillLists());
+    ASSERT_GE(probe.protocols.size(), 2);
+    ASSERT_GE(probe.ports.size(), 2);
+    const int first = probe.protocols[0].data, lastPort = probe.ports.last().data;
+
+    struct Case {
+        const char* name;
+        std::function<bool(int protocol, int port)> runs;
+        int protocol, port;  // expected selections
+    };
+    const Case cases[] = {
+        {"first pair runs", [](int, int) { return true; }, 0, 0},
+        {"another protocol on the port", [&](int protocol, int) { return protocol != first; }, 1, 0},
+        {"the protocol on another port", [&](int protocol, int port) { return protocol == first && port == lastPort; },
+         0, int(probe.ports.size()) - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TargetDriverModel model;
+        model.Setup(doc.get());
+        model.pluginAnswer = [&](int protocol, int, void* data) {
+            return data && c.runs(protocol, *static_cast<qint32*>(data)) ? 1 : 0;
+        };
+        ASSERT_TRUE(model.FillLists());
+        EXPECT_EQ(model.protocolSelected, c.protocol);
+        EXPECT_EQ(model.portSelected, c.port);
+        EXPECT_EQ(model.Exchange(), 0);
+        EXPECT_EQ(promptsWith(loadText(targetsys::TextProtocolPort).left(12)), 0);
+    }
+
+    // The program's own plug-ins: what the wizard shows first is accepted.
+    TargetDriverModel real;
+    real.Setup(doc.get());
+    ASSERT_TRUE(real.FillLists());
+    EXPECT_EQ(real.Exchange(), 0) << str(real.protocols[real.protocolSelected].text) << " on "
+                                  << str(real.ports[real.portSelected].text);
+}
+
 TEST_F(TargetSystemTest, NoProtocolOfferedCancelsTheWizard)
 {
     appContext().activeDocument = nullptr;
