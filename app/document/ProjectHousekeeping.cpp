@@ -39,7 +39,7 @@ constexpr unsigned TextNoValidBackup = 53819;
 constexpr unsigned TextBackupIniNotCopied = 53820;
 constexpr unsigned TextDriverMessage = 5705;
 constexpr unsigned TextNoDriverPage = 5706;
-constexpr unsigned TextSystemMessageName = 51643;
+constexpr unsigned TextSystemMessageName = 41878;
 
 constexpr int CommandRebuildColors = 33126;
 constexpr int CommandTidyUp = 33127;
