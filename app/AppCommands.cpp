@@ -7,6 +7,7 @@
 #include "CMainFrame.h"
 #include "CVisuApp.h"
 #include "CommandIds.h"
+#include "FolderLauncher.h"
 #include "FrameDocument.h"
 #include "LanguageLibrary.h"
 #include "LanguagePack.h"
@@ -18,17 +19,14 @@
 #include "ProgramSettings.h"
 #include "SettingsKeys.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QPrintDialog>
-#include <QUrl>
 
 using namespace SettingsKeys;
 
 namespace {
 
-constexpr unsigned TextNoLauncher = 56104;
-
+constexpr unsigned TextListRead = 56709;
 
 // Named by the text of the command that runs.
 void notAvailable() { reportMissingService("This command"); }
@@ -101,9 +99,11 @@ void CVisuApp::registerCommands()
         },
         [](CommandUpdate& ui) { ui.Enable(appContext().activeDocument != nullptr); });
     onCommand(Cmd::RefreshList, [] {
-        if (FrameDocument* document = appContext().activeDocument)
+        if (FrameDocument* document = appContext().activeDocument) {
             document->RefreshListView();
-    });
+            outtext_outp(loadText(TextListRead), OutNormal);
+        }
+    }, [](CommandUpdate& ui) { ui.Enable(appContext().activeDocument != nullptr); });
     onCommand(
         Cmd::KeepListSort,
         [] {
@@ -113,11 +113,7 @@ void CVisuApp::registerCommands()
         },
         [](CommandUpdate& ui) { ui.SetCheck(programOptions().keepListSort != 0); });
     onCommand(Cmd::ProgramFolder, [] {
-        // Handed to the desktop as a location, never through a shell.
-        const QString folder = appContext().programFolder;
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-            outtext_outp(formatMessage(loadText(TextNoLauncher), {FormatArg(QDir::toNativeSeparators(folder))}),
-                         OutWarning);
+        openFolderInFileManager(appContext().programFolder);
     });
     onCommand(Cmd::ProgramOptions, [&hooks] { runHook(hooks.programOptions); });
     onCommand(Cmd::TransparentColor, [&hooks] { runHook(hooks.transparentColor); });

@@ -28,6 +28,7 @@
 #include "TransferState.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
+#include "WindowList.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
     registerCommands();
     m_menus = BuildMainMenu(menuBar());
+    connect(m_menus.window, &QMenu::aboutToShow, this, [this] { FillWindowList(m_menus.window, m_mdiArea); });
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, [] { theCommandRegistry().updateAll(); });
     ApplyCommandTexts();
@@ -226,8 +228,9 @@ void CMainFrame::createColorBar()
 
 void CMainFrame::updateTitle()
 {
+    refreshProjectTitles();
     // The product's name, followed by the active window's title as the frame adds it.
-    QString title = g_strProductName.trimmed().isEmpty() ? QCoreApplication::applicationName() : g_strProductName;
+    QString title = applicationTitle();
     if (CChildFrame* frame = activeChildFrame(); frame && !frame->windowTitle().isEmpty())
         title += QStringLiteral(" - [%1]").arg(frame->windowTitle());
     setWindowTitle(title);

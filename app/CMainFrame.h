@@ -140,6 +140,8 @@ private:
     bool confirmCloseWhileTransfers();
     void updateCommandsSoon();
     void updateTitle();
+    void refreshProjectTitles();
+    void saveProjectPlacement(CChildFrame* frame);
 
     CDockWin* m_wndDockWin = nullptr;
     QPointer<QWidget> m_infoDialog;

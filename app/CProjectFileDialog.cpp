@@ -50,6 +50,7 @@ CProjectFileDialog::CProjectFileDialog(const QString& folder, QWidget* parent, P
     connect(this, &QFileDialog::currentChanged, this, &CProjectFileDialog::OnFileNameChange);
     // The list's columns and the preview beside them show whole.
     resize(QtUserPrompts::fileDialogSize().expandedTo(QSize(1040, 560)));
+    QtUserPrompts::showWholeColumns(*this);
 }
 
 void CProjectFileDialog::OnFileNameChange(const QString& path)

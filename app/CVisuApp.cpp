@@ -138,8 +138,8 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
 
     openFromCommandLine();
 
-    if (programOptions().useHtmlHelp == 1)
-        UpdateHelpIndex(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
+    // Both help modes show our HTML pages here (there is no WinHelp), so both need the index.
+    UpdateHelpIndex(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
     return true;
 }
 

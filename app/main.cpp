@@ -33,6 +33,7 @@
 #include "SymbolUpdateCommand.h"
 #include "CSymbolImport.h"
 #include "CRecipeStructExport.h"
+#include "Company.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -41,7 +42,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vistrel"));
+    // A window or box without a caption of its own shows the product's name, never the
+    // program file's.
+    QString product = QStringLiteral("vistrel");
+    g_GetProductName(&product);
+    QApplication::setApplicationName(product);
     InstallProgramLook();
     // The program ends when its main window closed, not when the splash picture did.
     QApplication::setQuitOnLastWindowClosed(false);

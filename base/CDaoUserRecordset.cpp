@@ -41,7 +41,7 @@ CDaoUserRecordset::NameUniquifier& nameUniquifier()
 
 void recordMessage(unsigned textId)
 {
-    userPrompts().messageBox(QCoreApplication::applicationName(), loadText(textId), MessageBox::Ok);
+    userPrompts().messageBox(applicationTitle(), loadText(textId), MessageBox::Ok);
 }
 
 // Reads a leading signed decimal number as atoi does; false when there is none.

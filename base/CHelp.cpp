@@ -1,5 +1,6 @@
 #include "CHelp.h"
 
+#include "UserMessages.h"
 #include "CHelpWindow.h"
 #include "HelpIds.h"
 #include "LanguageLibrary.h"
@@ -61,7 +62,7 @@ void reportMissingId(unsigned long id, bool pageVariant)
     } else {
         text = QStringLiteral("Zur ID %1 wurde in der Hilfe kein Eintrag gefunden.\nMeldung weiter anzeigen?").arg(id);
     }
-    const int answer = userPrompts().messageBox(g_strApplName, text, MessageBox::YesNo | MessageBox::IconQuestion);
+    const int answer = userPrompts().messageBox(applicationTitle(), text, MessageBox::YesNo | MessageBox::IconQuestion);
     if (answer == Answer::No)
         ProgramSettings::writeString(SettingsKeys::Flags, QStringLiteral("DebugHtmlHelpId"), QStringLiteral("0"));
 }

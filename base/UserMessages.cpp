@@ -60,13 +60,12 @@ QString fileErrorText(int code)
     return found ? text + u'\n' + systemText(code) : systemText(code);
 }
 
-// Error boxes carry the product's name, as every window of the program.
+}  // namespace
+
 QString applicationTitle()
 {
     return g_strProductName.trimmed().isEmpty() ? QCoreApplication::applicationName() : g_strProductName;
 }
-
-}  // namespace
 
 QString FileErrorText(int code) { return fileErrorText(code); }
 
@@ -102,7 +101,7 @@ void FormatUserMessage(unsigned textId, unsigned captionId, QString* caption, QS
     const QString body = loadText(textId, &found);
     const QString suffix = found ? QStringLiteral(" %1").arg(textId) : QString();
     QString title = captionId ? loadText(captionId) : QString();
-    if (captionId == CaptionError || captionId == CaptionWarning)
+    if (captionId == CaptionError || captionId == CaptionWarning || captionId == CaptionSuccess)
         title += suffix;
     if (caption)
         *caption = title;

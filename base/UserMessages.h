@@ -12,6 +12,12 @@
 
 inline constexpr unsigned CaptionError = 51553;
 inline constexpr unsigned CaptionWarning = 51554;
+// A finished job's good news ("Done"): a success is no warning, whatever the old boxes said.
+inline constexpr unsigned CaptionSuccess = 51555;
+
+// The product's name as the branding library gives it, for captions of boxes that have no
+// numbered caption of their own; every window of the program carries it.
+QString applicationTitle();
 
 // Shows the box through the injected UserPrompts; returns the pressed button.
 // boxType 0 means exclamation icon with an OK button. The message is cut to 1023 characters.

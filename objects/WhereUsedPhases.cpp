@@ -36,7 +36,7 @@ void WhereUsedSearch::SearchFunctionParameters()
             if (matches(parameters.mid(from, end - from))) {
                 QString owner;
                 if (DescribeFunctionOwner(row.ParentID, position, &owner))
-                    addResult(quoted(row.Description) + owner);
+                    addResult(quoted(row.Description) + u' ' + owner);
             }
             from = end + 1;
         }

@@ -1,5 +1,6 @@
 #include "CPageFunction.h"
 
+#include "UserMessages.h"
 #include "CCBObjektName.h"
 #include "CCBObjektNameEdit.h"
 #include "CDlgFunctionEvents.h"
@@ -338,7 +339,7 @@ bool CPageFunction::OnSelectParameter(int row)
         if (CCBObjektNameEdit* picker = m_pickers.value(p->letter)) {
             picker->ReInit(p->valueText, p->id);
             if (!p->valueText.isEmpty() && picker->GetID() <= 0) {
-                userPrompts().messageBox(g_strApplName,
+                userPrompts().messageBox(applicationTitle(),
                                          formatMessage(loadText(FunctionPageModel::TextUnknownObject), {p->valueText}),
                                          MessageBox::IconWarning);
                 m_model.SetParameterObject(row, 0, QString());
@@ -513,7 +514,7 @@ void CPageFunction::OnEvents()
     const svFUNCT& row = m_model.row(m_model.selected());
     const QString path = m_model.SelectedFunctionPath();
     const auto warn = [](unsigned id, const QString& insert) {
-        userPrompts().messageBox(g_strApplName, formatMessage(loadText(id), {insert}), MessageBox::IconWarning);
+        userPrompts().messageBox(applicationTitle(), formatMessage(loadText(id), {insert}), MessageBox::IconWarning);
     };
     if (path.isEmpty())
         return warn(FunctionPageModel::TextFileMissing, row.FktFile);

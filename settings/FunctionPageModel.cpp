@@ -1,5 +1,6 @@
 #include "FunctionPageModel.h"
 
+#include "UserMessages.h"
 #include "CDeviceDll.h"
 #include "CFunctionBuffer.h"
 #include "CNameList.h"
@@ -20,7 +21,7 @@ constexpr int MaxFileNameLength = 32;
 
 void simpleMessage(const QString& text)
 {
-    userPrompts().messageBox(g_strApplName, text, MessageBox::IconWarning);
+    userPrompts().messageBox(applicationTitle(), text, MessageBox::IconWarning);
 }
 
 QString text(unsigned id, std::initializer_list<FormatArg> args = {})

@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "BrowserServices.h"
+#include "LanguageEvents.h"
 #include "MissingService.h"
 #include "CBaseTreeView.h"
 #include "CChildFrame.h"
@@ -45,6 +46,7 @@ namespace {
 constexpr unsigned kProjectInfoTitles = 51209;
 constexpr unsigned kPasswordTitles[4] = {20012, 20013, 20014, 20015};
 constexpr int kSlowClickTimeout = 1500;
+constexpr int PanelKeysNode = 55;
 
 // The comma-terminated titles of a caption list.
 QList<QString> tokens(const QString& list)
@@ -66,6 +68,15 @@ CBaseListView::CBaseListView(CVisuDoc* document, QWidget* parent)
     setModel(m_objects);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CBaseListView::onHeaderClicked);
     connect(m_objects, &ObjectListModel::rowsAppended, this, &CBaseListView::onRowsAppended);
+    // Column titles and group entries follow a language switch at once.
+    connect(&LanguageEvents::instance(), &LanguageEvents::languageChanged, this, [this] {
+        if (!m_document || !m_db)
+            return;
+        if (m_nNodeType == 0)
+            ShowProjectInfo(false);
+        else
+            FillObjectList(m_nNodeType);
+    });
     connect(m_objects, &ObjectListModel::readFailed, this, [this] { DisplayDaoException(m_objects->lastError()); });
 
     m_refreshTimer->setInterval(kRefreshTick);
@@ -282,7 +293,11 @@ void CBaseListView::RebuildListStructTable()
     const int node = m_nNodeType;
     emptyList();
     m_layouts.drop();
-    FillObjectList(node);
+    // The project's own properties are no object list: they come back as they were.
+    if (node == 0)
+        ShowProjectInfo(false);
+    else
+        FillObjectList(node);
 }
 
 // --- refresh, sorting and typing ---------------------------------------------------------
@@ -482,6 +497,12 @@ void CBaseListView::OpenItem(int row)
     const qint32 key = spec.stationList ? m_objects->idAt(row) : m_objects->keyAt(row);
     m_document->setCurrentObjectType(qint16(m_nNodeType));
     m_document->setListObject(row, key);
+    // A key row opens the panel front at that key's assignment, as Properties does.
+    if (m_nNodeType == PanelKeysNode) {
+        m_document->setCurrentObjectId(key);
+        callService(browserServices().ShowPanelKeys, "CDlgPanelKeys", m_document);
+        return;
+    }
     // A print record opens in its layout (an open one comes to the front), as pages do.
     if (m_nNodeType == 10 || m_nNodeType == 11) {
         m_document->setCurrentObjectId(key);

@@ -1,4 +1,5 @@
 #include "CBaseTreeView.h"
+
 #include "ItemHelpers.h"
 
 #include "AppContext.h"
@@ -8,6 +9,7 @@
 #include "CMainFrame.h"
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
+#include "LanguageEvents.h"
 #include "CommandIds.h"
 #include "CommandRegistry.h"
 #include "Database.h"
@@ -90,6 +92,20 @@ CBaseTreeView::CBaseTreeView(CVisuDoc* document, QWidget* parent) : QTreeWidget(
     registerCommands();
     if (m_document)
         m_document->setTreeView(this);
+    // The node names follow a language switch at once, not at the next project.
+    connect(&LanguageEvents::instance(), &LanguageEvents::languageChanged, this, &CBaseTreeView::retranslateNodes);
+}
+
+void CBaseTreeView::retranslateNodes()
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const int nodeType = nodeTypeOf(*it);
+        if (nodeType == 0)
+            continue;  // the project's file name
+        const QString label = TreeNodeLabelText(nodeType);
+        if (!label.isEmpty())
+            (*it)->setText(0, label);
+    }
 }
 
 CBaseTreeView::~CBaseTreeView()

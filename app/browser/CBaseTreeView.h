@@ -28,6 +28,8 @@ public:
     // ProjectTreeView
     void setDatabase(dao::Database* db) override;
     void FillTree(CVisuDoc* document) override;
+    // Every node named again from the language pack in use.
+    void retranslateNodes();
     int SelectFirstItem() override;
 
     // Makes the item of a node type current without filling the object list again.

@@ -2,6 +2,7 @@
 
 #include "CDeviceDll.h"
 #include "CHelp.h"
+#include "TreeNodes.h"
 #include "CVisuApp.h"
 #include "CMainFrame.h"
 #include "CVisuDoc.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr unsigned TextNoDevice = 81116;
 constexpr unsigned TextNoKeyChosen = 81115;
 constexpr unsigned TextAssignCaption = 81117;
+constexpr int PanelKeysNode = 55;
 constexpr const char* KeyIndexProperty = "keyIndex";
 
 QPixmap devicePicture(CDeviceDll* device, const QString& name)
@@ -69,6 +71,11 @@ CDlgPanelKeys::CDlgPanelKeys(CVisuDoc* doc, qint32 keyRowId, QWidget* parent, QS
 {
     setObjectName(QStringLiteral("CDlgPanelKeys"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    // Named as the tree node that opens it, with the panel model whose front it shows.
+    QString title = TreeNodeLabelText(PanelKeysNode);
+    if (CDeviceDll* device = m_keys.device())
+        title += QStringLiteral(" - ") + device->GetModelName();
+    setWindowTitle(title);
     connect(this, &CDlgPanelKeys::BitArrayPcCreated, this, &CDlgPanelKeys::OnBitArrayPcCreated);
     build(screen);
 }

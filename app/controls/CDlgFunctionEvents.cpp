@@ -1,5 +1,6 @@
 #include "CDlgFunctionEvents.h"
 
+#include "UserMessages.h"
 #include "AppContext.h"
 #include "CDeviceDll.h"
 #include "CVisuDoc.h"
@@ -111,7 +112,7 @@ void CDlgFunctionEvents::OnInitDialog()
             break;
         const int event = FindFunctionEvent(name);
         if (event < 0) {
-            userPrompts().messageBox(g_strApplName, formatMessage(loadText(TextUnknownEvent), {name}),
+            userPrompts().messageBox(applicationTitle(), formatMessage(loadText(TextUnknownEvent), {name}),
                                      MessageBox::Ok | MessageBox::IconWarning);
             continue;
         }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr unsigned TextCaption = 65203;
+constexpr unsigned TextCaption = 56723;
 constexpr unsigned TextKeepVisible = 65204;
 constexpr unsigned TextStyle = 65205;
 constexpr unsigned TextOk = 738;

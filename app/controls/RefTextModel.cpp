@@ -31,7 +31,7 @@ QString braced(const QString& name) { return Open + name + Close; }
 
 void plainBox(unsigned textId, const FormatArg& insert = {})
 {
-    userPrompts().messageBox(g_strApplName, formatMessage(loadText(textId), {insert}),
+    userPrompts().messageBox(applicationTitle(), formatMessage(loadText(textId), {insert}),
                              MessageBox::Ok | MessageBox::IconWarning);
 }
 

@@ -1,5 +1,6 @@
 #include "CCrossRefDlg.h"
 
+#include "UserMessages.h"
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CMainFrame.h"
@@ -90,7 +91,7 @@ WhereUsedProject projectOf(CVisuDoc* doc)
 
 int ask(unsigned textId, unsigned extra)
 {
-    const QString caption = g_strProductName.trimmed().isEmpty() ? QCoreApplication::applicationName() : g_strProductName;
+    const QString caption = applicationTitle();
     return userPrompts().messageBox(caption, loadText(textId), MessageBox::YesNo | MessageBox::IconQuestion | extra);
 }
 

@@ -21,20 +21,23 @@
 #include "MaintenanceServices.h"
 #include "MessageFormat.h"
 #include "MissingService.h"
+#include "FolderLauncher.h"
 #include "ObjectServices.h"
 #include "OutText.h"
+#include "ProjectRowCount.h"
 #include "SettingsServices.h"
 #include "ToolbarSets.h"
 #include "TransferServices.h"
 #include "WaitCursor.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QUrl>
-
 namespace {
 
-constexpr unsigned TextNoLauncher = 56104;
+constexpr unsigned TextTidiedUp = 56700;
+constexpr unsigned TextAlreadyTidy = 56701;
+constexpr unsigned TextColoursRemoved = 56702;
+constexpr unsigned TextColoursKept = 56703;
+constexpr unsigned TextDefaultColumns = 56704;
+constexpr unsigned TextNoObjectList = 56705;
 
 }  // namespace
 
@@ -132,18 +135,32 @@ void CVisuDoc::OnTidyUp()
 {
     // Unreferenced lists are detached first, so that the removal of detached rows takes
     // them as well; the conditions are rebuilt from what is left.
+    const long before = projectRows(GetDatabase());
     callService(objectServices().DeleteUnused, "CDeleteUnused", this);
     WaitCursor wait;
     callService(settingsServices().RewriteLanguageRecords, "RewriteLanguageRecords", this);
     callService(maintenanceServices().DeleteOrphanedRows, "CVisuDoc::OnTidyUp", this);
     callService(maintenanceServices().DeleteNegativeIdRecords, "CVisuDoc::OnTidyUp", this);
     callService(maintenanceServices().RebuildConditionTable, "CVisuDoc::OnTidyUp", this);
+    // The steps report only what went wrong; the user learns here what the command did.
+    const long removed = before - projectRows(GetDatabase());
+    if (removed > 0)
+        outtext_outp(formatMessage(loadText(TextTidiedUp), {removed}), OutNormal);
+    else
+        outtext_outp(loadText(TextAlreadyTidy), OutNormal);
 }
 
 void CVisuDoc::OnRebuildColors()
 {
     WaitCursor wait;
+    const QString table = QStringLiteral("VCOLOR");
+    const long before = projectTableRows(GetDatabase(), table);
     callService(maintenanceServices().RebuildColorTable, "CVisuDoc::OnRebuildColors", this);
+    const long after = projectTableRows(GetDatabase(), table);
+    if (before > after)
+        outtext_outp(formatMessage(loadText(TextColoursRemoved), {before - after, after}), OutNormal);
+    else
+        outtext_outp(formatMessage(loadText(TextColoursKept), {after}), OutNormal);
 }
 
 void CVisuDoc::OnProjectOptions()
@@ -171,8 +188,12 @@ void CVisuDoc::OnProjectStatistics()
 
 void CVisuDoc::OnRebuildListStruct()
 {
-    if (m_pListView)
-        m_pListView->RebuildListStructTable();
+    if (!m_pListView) {
+        outtext_outp(loadText(TextNoObjectList), OutNormal);
+        return;
+    }
+    m_pListView->RebuildListStructTable();
+    outtext_outp(loadText(TextDefaultColumns), OutNormal);
 }
 
 namespace {
@@ -200,13 +221,8 @@ void CVisuDoc::OnExportExcelForList() { exchangeForList(*this, exchangeServices(
 
 void CVisuDoc::OnExploreProject()
 {
-    // Handed to the desktop as a location, never through a shell: a folder name is no command.
-    QString folder = m_strProjectFolder;
-    if (folder.isEmpty())
-        return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        outtext_outp(formatMessage(loadText(TextNoLauncher), {FormatArg(QDir::toNativeSeparators(folder))}),
-                     OutWarning);
+    if (!m_strProjectFolder.isEmpty())
+        openFolderInFileManager(m_strProjectFolder);
 }
 
 void CVisuDoc::OnPackProject()

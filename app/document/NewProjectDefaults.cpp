@@ -8,6 +8,7 @@
 #include "CaseBlindLookup.h"
 #include "DefaultRecords.h"
 #include "LanguageLibrary.h"
+#include "LanguagePack.h"
 #include "PrivateProfile.h"
 
 #include <QList>
@@ -72,6 +73,9 @@ struct LineDef {
     qint16 left, top, right, bottom;
 };
 
+// The popup page is named in the language the project is made in, not in German always.
+constexpr unsigned TextPopupPageName = 56724;
+
 struct PageDef {
     sFtastDef page;
     bool alarmPage;  // the error page of VISU and panel-PC projects
@@ -80,6 +84,7 @@ struct PageDef {
     std::span<const sDDIBDef> displays;
     std::span<const sFunctDef> functions;  // one per display with a function
     std::span<const FieldDef> fields;      // one per display
+    unsigned nameText = 0;                 // the page's name in the user's language, when set
 };
 
 constexpr sStaGrafDef PopupPictures[] = {
@@ -123,7 +128,7 @@ constexpr FieldDef AlarmFields[] = {{'I', 8, true, 0, 0, 32, 24}};
 const PageDef Pages[] = {
     {{.Name = "Popupfenster", .Comment = " ", .Group1 = " ", .DDIBID = ThePage, .StagrafID = ThePage,
       .StalineID = ThePage, .State = 1},
-     false, PopupPictures, PopupLines, PopupDisplays, PopupFunctions, PopupFields},
+     false, PopupPictures, PopupLines, PopupDisplays, PopupFunctions, PopupFields, TextPopupPageName},
     {{.Name = "AlarmPage", .Comment = " ", .Group1 = " ", .DDIBID = ThePage, .StagrafID = 0, .StalineID = ThePage,
       .State = 0},
      true, {}, AlarmLines, AlarmDisplays, {}, AlarmFields},
@@ -237,6 +242,8 @@ private:
             return;
         svFTAST page;
         FtastDef2Ftast(def.page, page);
+        if (def.nameText)
+            page.Name = loadText(def.nameText);
         page.CommonID = pageId;
         page.StapagID = 0;
         for (qint32* link : {&page.DDIBID, &page.StagrafID, &page.StalineID})

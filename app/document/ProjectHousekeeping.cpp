@@ -43,7 +43,7 @@ constexpr unsigned TextNotRestored = 53883;
 constexpr unsigned TextFileReplaced = 53885;
 constexpr unsigned TextDriverMessage = 5705;
 constexpr unsigned TextNoDriverPage = 5706;
-constexpr unsigned TextSystemMessageName = 51643;
+constexpr unsigned TextSystemMessageName = 41878;
 
 constexpr int CommandRebuildColors = 33126;
 constexpr int CommandTidyUp = 33127;

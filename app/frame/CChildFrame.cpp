@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 
@@ -275,8 +276,29 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         close = closeBrowser();
     }
     m_bClosing = false;
-    if (close)
-        event->accept();
+    if (!close)
+        return;
+    // A maximised window hands its state on, as MDI programs do: closing a page editor
+    // leaves the project window maximised. The area picks the next window once this one
+    // has gone.
+    if (isMaximized()) {
+        if (QMdiArea* area = mdiArea()) {
+            QTimer::singleShot(0, area, [area] {
+                // The closed window is still listed until it is deleted, but hidden.
+                QMdiSubWindow* next = nullptr;
+                const QList<QMdiSubWindow*> open = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+                for (auto it = open.rbegin(); it != open.rend() && !next; ++it)
+                    if (!(*it)->isHidden())
+                        next = *it;
+                if (!next)
+                    return;
+                if (!next->isMaximized())
+                    next->showMaximized();
+                area->setActiveSubWindow(next);
+            });
+        }
+    }
+    event->accept();
 }
 
 bool CChildFrame::closeEditor()

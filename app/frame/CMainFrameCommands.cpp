@@ -26,6 +26,7 @@
 #include "ToolbarSets.h"
 #include "TransferState.h"
 #include "UserMessages.h"
+#include "WindowList.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ namespace {
 
 constexpr unsigned TextCommandFailed = 61705;
 const QString DrawViewPlacement = QStringLiteral("DrawView");
+const QString ProjectViewPlacement = QStringLiteral("ProjectView");
 
 void commandFailed() { DisplayUserMessage(TextCommandFailed, CaptionError); }
 
@@ -246,9 +248,43 @@ CChildFrame* CMainFrame::OpenDocumentFrame(FrameDocument* document)
     CChildFrame* frame = CChildFrame::Create(this, document);
     if (!frame)
         return nullptr;
-    frame->show();
+    // A project window opens as the last one closed: maximised, or at its size.
+    WindowPlacement placement;
+    if (LoadWindowPlacement(&placement, ProjectViewPlacement)) {
+        if (placement.normal.isValid() && !placement.normal.isEmpty())
+            frame->setGeometry(placement.normal);
+    }
+    if (placement.showCmd == WindowPlacement::ShowMaximized)
+        frame->showMaximized();
+    else
+        frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     return frame;
+}
+
+void CMainFrame::saveProjectPlacement(CChildFrame* frame)
+{
+    WindowPlacement placement = placementOf(frame);
+    // A maximised child has no normal rectangle of its own: the one last kept stays.
+    WindowPlacement kept;
+    if (frame->isMaximized())
+        placement.normal = LoadWindowPlacement(&kept, ProjectViewPlacement) ? kept.normal : QRect();
+    placement.flags = frame->isMaximized() ? WindowPlacement::RestoreToMaximized : 0;
+    SaveWindowPlacement(placement, ProjectViewPlacement);
+}
+
+void CMainFrame::refreshProjectTitles()
+{
+    QList<CChildFrame*> projects;
+    QStringList paths;
+    for (CChildFrame* frame : childFrames()) {
+        if (frame->isEditor() || !frame->document())
+            continue;
+        projects.append(frame);
+        paths.append(frame->document()->GetPathName());
+    }
+    for (qsizetype i = 0; i < projects.size(); ++i)
+        projects.at(i)->setWindowTitle(ProjectWindowTitle(paths.at(i), paths));
 }
 
 void CMainFrame::DestroyFramesOf(FrameDocument* document)
@@ -256,6 +292,8 @@ void CMainFrame::DestroyFramesOf(FrameDocument* document)
     for (CChildFrame* frame : childFrames()) {
         if (frame->document() != document)
             continue;
+        if (!frame->isEditor())
+            saveProjectPlacement(frame);
         if (frame->isClosing()) {
             // Asked from the frame's own close handling: it goes once that returned.
             m_mdiArea->removeSubWindow(frame);
@@ -266,6 +304,7 @@ void CMainFrame::DestroyFramesOf(FrameDocument* document)
     }
     if (appContext().activeDocument == document)
         appContext().activeDocument = nullptr;
+    refreshProjectTitles();
     // The style bar lets go of the closing document's lists.
     if (m_wndComboBar && m_wndComboBar->document() == document)
         m_wndComboBar->AttachDocument(nullptr);

@@ -43,6 +43,8 @@ public:
     SymbolUpdate(CVisuDoc& doc, const MaintenanceProgress& progress) : m_doc(doc), m_progress(progress) {}
 
     void run();
+    int databases() const { return m_databases; }
+    int connections() const { return m_connections; }
 
 private:
     struct Target {
@@ -73,6 +75,8 @@ private:
     // Made at the first write-back: setting up the PLC connection page costs more than using it.
     std::function<QString(const svPC&)> m_pcText;
     bool m_pcTextMade = false;
+    int m_databases = 0;
+    int m_connections = 0;
 };
 
 void SymbolUpdate::run()
@@ -84,9 +88,11 @@ void SymbolUpdate::run()
     for (const char* column : {"StationID", "Symbol_Base", "Symbol_Offs", "Symbol_Trig_Bit"})
         m_db->createIndex(u"VPC", QString::fromLatin1(column), &error);
     const QList<Target> targets = collect();
-    for (qsizetype i = 0; i < targets.size(); ++i)
+    for (qsizetype i = 0; i < targets.size(); ++i) {
         if (!updateDatabase(targets.at(i), int(i + 1), int(targets.size())))
             break;
+        ++m_databases;
+    }
 }
 
 QList<SymbolUpdate::Target> SymbolUpdate::collect()
@@ -329,7 +335,8 @@ void SymbolUpdate::writeBack(svPC& pc)
     if (m_pcText)
         pc.PcInfo = m_pcText(pc);
     if (CDaoUserRecordset* pcs = m_doc.recordset(TabPc))
-        pcs->Write(pc.CommonID, &pc);
+        if (pcs->Write(pc.CommonID, &pc) == 0)
+            ++m_connections;
 }
 
 }  // namespace
@@ -338,5 +345,8 @@ CUpdateSymbol::CUpdateSymbol(CVisuDoc* document, const MaintenanceProgress& prog
 {
     if (!document)
         return;
-    SymbolUpdate(*document, progress).run();
+    SymbolUpdate update(*document, progress);
+    update.run();
+    m_databases = update.databases();
+    m_connections = update.connections();
 }

@@ -11,4 +11,12 @@ class CUpdateSymbol {
 public:
     // Runs the whole update.
     explicit CUpdateSymbol(CVisuDoc* document, const MaintenanceProgress& progress = {});
+
+    // What it did: symbol databases read and PLC connections written.
+    int databases() const { return m_databases; }
+    int connections() const { return m_connections; }
+
+private:
+    int m_databases = 0;
+    int m_connections = 0;
 };

@@ -19,6 +19,8 @@ public:
 
     // The whole re-import; messages go to the output window's third tab.
     void ImportRstFiles();
+    // The symbol files read by the last import.
+    int filesRead() const { return int(m_files.size()); }
 
     // The symbols of one station as loaded and changed (public for the tests' fixtures).
     struct Symbols {

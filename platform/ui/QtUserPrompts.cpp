@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <utility>
 #include <vector>
@@ -88,7 +90,11 @@ private:
 
 QWidget* QtUserPrompts::parent() const
 {
-    return m_parent ? m_parent.data() : QApplication::activeWindow();
+    if (m_parent)
+        return m_parent.data();
+    if (auto* owner = qobject_cast<QWidget*>(promptOwner()))
+        return owner;
+    return QApplication::activeWindow();
 }
 
 int QtUserPrompts::messageBox(const QString& caption, const QString& text, unsigned type)
@@ -148,7 +154,20 @@ std::unique_ptr<QFileDialog> QtUserPrompts::makeFileDialog(QWidget* parent, File
         dialog->selectFile(given.fileName());
     }
     dialog->resize(fileDialogSize());
+    showWholeColumns(*dialog);
     return dialog;
+}
+
+void QtUserPrompts::showWholeColumns(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 QSize QtUserPrompts::fileDialogSize() { return g_fileDialogSize.isValid() ? g_fileDialogSize : defaultFileDialogSize(); }

@@ -29,6 +29,8 @@ public:
                                                        const QString& path, const QString& filter,
                                                        bool askOverwrite = true);
     static QSize defaultFileDialogSize() { return {900, 560}; }
+    // The detail list shows its size, type and date whole; the name takes the rest.
+    static void showWholeColumns(QFileDialog& dialog);
     // The size file dialogs open at; every file dialog keeps the size it closed with.
     static QSize fileDialogSize();
     static void rememberFileDialogSize(const QSize& size);

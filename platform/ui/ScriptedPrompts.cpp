@@ -21,7 +21,7 @@ QString ScriptedPrompts::nextText(bool* had)
 
 int ScriptedPrompts::messageBox(const QString& caption, const QString& text, unsigned type)
 {
-    m_prompts.push_back({QStringLiteral("message"), caption, text, type});
+    m_prompts.push_back({QStringLiteral("message"), caption, text, type, promptOwner()});
     const unsigned buttons = type & MessageBox::ButtonMask;
     const int fallback = (buttons == MessageBox::YesNo || buttons == MessageBox::YesNoCancel) ? Answer::Yes
                          : buttons == MessageBox::RetryCancel                                ? Answer::Cancel

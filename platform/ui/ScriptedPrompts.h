@@ -15,6 +15,7 @@ public:
         QString caption;
         QString text;
         unsigned type = 0;
+        const QObject* owner = nullptr;  // the PromptOwner's window a box opened over
     };
 
     ScriptedPrompts() { setUserPrompts(this); }

@@ -1,5 +1,7 @@
 #include "UserPrompts.h"
 
+#include <QPointer>
+
 namespace {
 
 class SilentPrompts final : public UserPrompts {
@@ -35,8 +37,18 @@ public:
 
 SilentPrompts g_silent;
 UserPrompts* g_prompts = nullptr;
+QPointer<QObject> g_owner;
 
 }  // namespace
 
 UserPrompts& userPrompts() { return g_prompts ? *g_prompts : g_silent; }
 void setUserPrompts(UserPrompts* prompts) { g_prompts = prompts; }
+
+PromptOwner::PromptOwner(QObject* window) : m_outer(g_owner)
+{
+    g_owner = window;
+}
+
+PromptOwner::~PromptOwner() { g_owner = m_outer; }
+
+QObject* promptOwner() { return g_owner; }

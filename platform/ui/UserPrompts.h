@@ -1,6 +1,7 @@
 #pragma once
 // Every question the program asks the user goes through this interface, so that
 // core code never opens a modal loop itself and tests script the answers.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,22 @@ public:
         return -1;
     }
 };
+
+// While one lives, boxes open over this window (a widget) rather than over the active
+// one: a window that stays on top, such as a transfer's progress window, would otherwise
+// cover the box that tells its result.
+class PromptOwner {
+public:
+    explicit PromptOwner(QObject* window);
+    ~PromptOwner();
+    PromptOwner(const PromptOwner&) = delete;
+    PromptOwner& operator=(const PromptOwner&) = delete;
+
+private:
+    QObject* m_outer;
+};
+// The window of the innermost living PromptOwner; null without one or once it is gone.
+QObject* promptOwner();
 
 // The prompts in use: the Qt dialogs in the program, a scripted double in tests.
 // Never null: without an installed one, a silent default answers every question with

@@ -131,7 +131,7 @@ void ImportSystemMessageTexts(CVisuDoc* doc, int language, const QStringList& de
             break;
         qint32 id = exists ? found->id : 0;
         if (!exists) {
-            const QString name = QStringLiteral("%1_%2").arg(loadText(MessageText::SystemCaption)).arg(value.number);
+            const QString name = QStringLiteral("%1_%2").arg(loadText(MessageText::SystemDefaultName)).arg(value.number);
             page.record.Name = set->GetDefName(0xFFFF, name.left(31)).left(31);
             id = doc->GetNewMasterID();
             if (id <= 0)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,6 +30,7 @@ QLabel* label(QWidget* parent, unsigned text, int id = 0)
 }
 
 constexpr unsigned TextFlag = 80000, TextForce = 80001, TextPageType = 80002, TextType0 = 80003;
+constexpr unsigned TextTypeHint = 56721;
 
 }  // namespace
 
@@ -51,7 +53,9 @@ CPageFtast::CPageFtast(PageFtastModel& model, QWidget* parent)
     m_level = withId(new QComboBox(this), M::IdLevel);
     m_force = withId(new QCheckBox(loadText(TextForce), this), M::IdForceBkTexts);
     auto* types = new QGroupBox(loadText(TextPageType), this);
-    auto* typeRow = new QHBoxLayout(types);
+    auto* typeBox = new QVBoxLayout(types);
+    auto* typeRow = new QHBoxLayout;
+    typeBox->addLayout(typeRow);
     for (int t = 0; t < 7; ++t) {
         m_types[t] = withId(new QRadioButton(loadText(TextType0 + unsigned(t)), types), M::TypeButtons[t]);
         typeRow->addWidget(m_types[t]);
@@ -60,6 +64,11 @@ CPageFtast::CPageFtast(PageFtastModel& model, QWidget* parent)
                 changed();
         });
     }
+    typeRow->addStretch();
+    // The panel, not the program, gives the types their meaning: say so instead of guessing.
+    auto* typeHint = new QLabel(loadText(TextTypeHint), types);
+    typeHint->setWordWrap(true);
+    typeBox->addWidget(typeHint);
 
     int row = 0;
     grid->addWidget(label(this, SheetText::Name), row, 0);

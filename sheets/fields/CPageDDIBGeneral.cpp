@@ -98,7 +98,8 @@ CPageDDIBGeneral::CPageDDIBGeneral(DdibGeneralModel& model, CVisuDoc* doc, QWidg
     }
     m_analogVisu = withId(new QCheckBox(loadText(TextVisuAnalog), this), 1714);
     m_stringVisu = withId(new QComboBox(this), 1867);
-    grid->addWidget(new QLabel(loadText(TextRepresentation), this), ++row, 0);
+    m_representationLabel = new QLabel(loadText(TextRepresentation), this);
+    grid->addWidget(m_representationLabel, ++row, 0);
     grid->addWidget(m_analogVisu, row, 1);
     grid->addWidget(m_stringVisu, row, 2);
     grid->setRowStretch(++row, 1);
@@ -174,6 +175,8 @@ void CPageDDIBGeneral::ShowControls()
     m_analogVisu->setVisible(representation == 1);
     m_analogVisu->setChecked(m.representation == 2);
     m_stringVisu->setVisible(representation == 2);
+    // The label goes with its control: no "Representation" over an empty place.
+    m_representationLabel->setVisible(representation == 1 || representation == 2);
     if (representation == 2) {
         m_stringVisu->clear();
         for (auto [text, value] : {std::pair{20007u, 0}, std::pair{20008u, 1}, std::pair{20010u, 3}})

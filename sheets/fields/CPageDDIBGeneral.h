@@ -43,6 +43,7 @@ public:
     QCheckBox* specialBox(int group) const { return m_special[group]; }
     QCheckBox* representationBox() const { return m_analogVisu; }
     QComboBox* stringRepresentation() const { return m_stringVisu; }
+    QLabel* representationLabel() const { return m_representationLabel; }
     CFieldDispTypeCombo* displayCombo() const { return m_display; }
     QPushButton* openVariableButton() const { return m_openVariable; }
     QPushButton* openListButton() const { return m_openList; }
@@ -82,5 +83,6 @@ private:
     QCheckBox* m_special[3];
     QCheckBox* m_analogVisu;
     QComboBox* m_stringVisu;
+    QLabel* m_representationLabel;
     bool m_filling = false;
 };

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 
 #include <climits>
+#include <utility>
 
 using C = CurveSheetModel;
 
@@ -49,9 +50,12 @@ CPageCurve::CPageCurve(CurveSheetModel& sheet, QWidget* parent) : ObjectPage(Tem
             grid->addWidget(extra, row, 2);
         ++row;
     };
-    add(sheetLabel(this, SheetText::Name), m_name);
-    add(sheetLabel(this, SheetText::Group), m_group);
-    add(sheetLabel(this, SheetText::Comment), m_comment);
+    // Name, group and comment take the whole width, as on the other sheets.
+    for (auto [text, field] : {std::pair<unsigned, QWidget*>{SheetText::Name, m_name}, {SheetText::Group, m_group},
+                               {SheetText::Comment, m_comment}}) {
+        grid->addWidget(sheetLabel(this, text), row, 0);
+        grid->addWidget(field, row++, 1, 1, 2);
+    }
     grid->addWidget(m_firstOnly, row, 1);
     grid->addWidget(m_two, row++, 2);
     add(sheetLabel(this, InstrumentText::FirstVariable), m_first, m_firstButton);

@@ -28,6 +28,8 @@ public:
     CCBObjektNameEdit* firstPicker() const { return m_first; }
     CCBObjektNameEdit* secondPicker() const { return m_second; }
     QLineEdit* bufferEdit() const { return m_buffer; }
+    QLineEdit* commentEdit() const { return m_comment; }
+    QPushButton* secondButton() const { return m_secondButton; }
     QRadioButton* twoVariablesRadio() const { return m_two; }
     QRadioButton* firstOnlyRadio() const { return m_firstOnly; }
     QCheckBox* triggerOption() const { return m_option; }

@@ -9,6 +9,7 @@
 #include "TransferSession.h"
 #include "TransferState.h"
 #include "UserMessages.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -99,7 +100,10 @@ void CDownloadThread::exitOnGui(std::function<void()> done)
             if (outcome.caption && outcome.message) {
                 if (m_window)
                     m_window->cancelButton()->setEnabled(false);
-                DisplayUserMessage(outcome.message, outcome.caption, 0, result);
+                // Over the progress window, which stays on top and would hide the box.
+                const PromptOwner owner(m_window);
+                DisplayUserMessage(outcome.message, outcome.caption,
+                                   outcome.caption == CaptionSuccess ? MessageBox::IconInformation : 0, result);
             }
         }
         delete m_window;

@@ -148,6 +148,7 @@ void CUploadThread::exitOnGui(std::function<void()> done)
         if (outcome.caption && outcome.message) {
             if (m_window)
                 m_window->cancelButton()->setEnabled(false);
+            const PromptOwner owner(m_window);
             DisplayUserMessage(outcome.message, outcome.caption, MessageBox::IconInformation, m_session->result());
         }
         delete m_window;

@@ -40,8 +40,10 @@ TABULA_EXPORT int AttachHost(HostLookupFn lookup)
 
 TABULA_EXPORT void GetDllVersion(QString*, QString* version)
 {
+    // The profiles decide what the plug-in speaks, so it has no fixed version: said in the
+    // user's language, not always in German.
     if (version)
-        *version = QStringLiteral("variabel");
+        *version = g_LanguageCode.startsWith(u'D') ? QStringLiteral("variabel") : QStringLiteral("variable");
 }
 
 TABULA_EXPORT void* SetLanguage(const QString* languageModuleName)

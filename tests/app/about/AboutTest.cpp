@@ -1,4 +1,6 @@
 #include "CAboutDlg.h"
+#include "Company.h"
+#include "UserMessages.h"
 #include "CDlgProgramInfo.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
@@ -41,10 +43,17 @@ protected:
         pack->setText(8962, "Device library");
         pack->setText(51792, "Type");
         setCurrentLanguagePack(pack);
-        g_strProductName = "Vistrel";
-        g_strCompanyName = "Corvane Works";
+        m_names = {g_strProductName, g_strCompanyName};
+        // The names the user sees come from the branding library, as at start-up.
+        g_GetProductName(&g_strProductName);
+        g_GetCompanyName(&g_strCompanyName);
     }
-    void TearDown() override { setCurrentLanguagePack(nullptr); }
+    void TearDown() override
+    {
+        g_strProductName = m_names.first;
+        g_strCompanyName = m_names.second;
+        setCurrentLanguagePack(nullptr);
+    }
 
     QStringList rowsOf(CDlgProgramInfo& dialog, int column) const
     {
@@ -57,14 +66,17 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QPair<QString, QString> m_names;
 };
 
 TEST_F(About, NamesProductMakerAndVersions)
 {
     CAboutDlg about;
-    EXPECT_EQ(about.windowTitle(), "About Vistrel");
-    EXPECT_EQ(about.control(1561)->text(), "Corvane Works");
-    EXPECT_EQ(about.control(1562)->text(), "Vistrel");
+    EXPECT_EQ(about.windowTitle(), "About XVL Text");
+    EXPECT_EQ(about.control(1561)->text(), "KELMAR");
+    EXPECT_EQ(about.control(1562)->text(), "XVL Text");
+    // Boxes without a caption of their own carry the same name, never the program file's.
+    EXPECT_EQ(applicationTitle(), "XVL Text");
     EXPECT_TRUE(about.control(1024)->text().startsWith("SQLite 3."));
     QString version;
     EXPECT_EQ(GetProgramVersion(&version), 1);

@@ -4,6 +4,7 @@
 #include "ObjectListContextMenu.h"
 #include "ViewFixture.h"
 
+#include "BrowserServices.h"
 #include "CDaoUserRecordset.h"
 #include "ObjectServices.h"
 #include "ProjectSchema.h"
@@ -192,3 +193,27 @@ TEST_F(ObjectListMenus, GroupListOpensTheChosenKind)
 }
 
 }  // namespace
+
+TEST_F(ObjectListMenus, PanelKeyRowsOpenTheirAssignmentByDoubleClickAndFromTheirMenu)
+{
+    QList<qint32> opened;
+    struct Restore {
+        std::function<void(CVisuDoc*)> saved = browserServices().ShowPanelKeys;
+        ~Restore() { browserServices().ShowPanelKeys = saved; }
+    } restore;
+    browserServices().ShowPanelKeys = [&opened](CVisuDoc* document) { opened << document->currentObjectId(); };
+    show(55);
+    ASSERT_GT(list->objectModel()->rowCount(), 0);
+    const qint32 first = list->objectModel()->keyAt(0);
+    ASSERT_GT(first, 0);
+    list->OpenItem(0);
+    EXPECT_EQ(opened, QList<qint32>{first});
+    list->clearSelection();
+    selectRows({first});
+    trigger = 32785;
+    openMenu();
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(items.value(32785).enabled);
+    EXPECT_FALSE(items.contains(32898));  // one row per key code: no new key
+    EXPECT_EQ(opened, (QList<qint32>{first, first}));
+}

@@ -45,6 +45,8 @@ TEST_F(PanelKeysTest, ModifierDoubleClicksOpenTheShiftedRow)
         return 1;
     };
     CDlgPanelKeys dialog(doc.get(), 0, nullptr, QSize(1000, 800));
+    // The window is named as the tree node that opens it, with the panel model.
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Panel keys - ") + doc->currentDevice()->GetModelName());
     ASSERT_GT(dialog.keys().items().size(), 1u);
     // Make key 0 a plain function key 0xC3 and key 1 the Shift code 0xB5 with marker -1.
     auto& items = dialog.keys().items();

@@ -4,6 +4,7 @@
 #include "CDlgColor16Modal.h"
 #include "CDlgColorPalette.h"
 #include "CDlgTransparentColor.h"
+#include "LanguagePack.h"
 #include "CStaticColor.h"
 #include "ControlsFixture.h"
 #include "SettingsKeys.h"
@@ -201,6 +202,13 @@ TEST_F(ColourControlsTest, TransparentColourDialogReadsAndWritesTheSetting)
     EXPECT_FALSE(plain.findChild<QWidget*>(QStringLiteral("ctl2848"))->isVisibleTo(&plain));
     plain.accept();
     EXPECT_EQ(ProgramSettings::getInt(SettingsKeys::Flags, SettingsKeys::TranparentBMP, -1), 2);
+
+    // Titled as the menu command that opens it.
+    auto pack = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+    setCurrentLanguagePack(pack);
+    EXPECT_EQ(CDlgTransparentColor().windowTitle(), loadText(52937).remove(u'&').remove(QStringLiteral("...")));
+    setCurrentLanguagePack(nullptr);
 }
 
 }  // namespace

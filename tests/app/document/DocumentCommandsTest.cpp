@@ -7,19 +7,22 @@
 #include "CommandIds.h"
 #include "DocumentCommandRules.h"
 #include "DocumentReport.h"
+#include "Database.h"
 #include "DocumentViews.h"
 #include "ExchangeServices.h"
+#include "FolderLauncher.h"
 #include "GenerateCommand.h"
 #include "MaintenanceServices.h"
 #include "ObjectServices.h"
+#include "ProjectRowCount.h"
 #include "SettingsServices.h"
 #include "TransferState.h"
 #include "ViewDoubles.h"
 
-#include <QDesktopServices>
+#include <QPointer>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 
 namespace {
 
@@ -182,6 +185,35 @@ TEST_F(DocumentCommandsTest, TidyUpRunsItsFiveStepsInOrderAndTheColourRebuildIts
     EXPECT_TRUE(doc->runCommand(Cmd::RebuildColors));
     EXPECT_EQ(steps, QStringList{QStringLiteral("colours")});
 
+    // Each command says what it did, or that there was nothing to do.
+    const auto dropRows = [&](const char* sql) {
+        return [&steps, &doc, sql](CVisuDoc*) {
+            dao::Error error;
+            ASSERT_TRUE(doc->GetDatabase()->execute(sql, &error));
+            steps << QStringLiteral("dropped");
+        };
+    };
+    output.lines.clear();
+    EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
+    EXPECT_EQ(linesWith(QStringLiteral("Tidy up project: nothing to remove, the project is tidy.")), 1);
+    maintenanceServices().DeleteNegativeIdRecords = dropRows("DELETE FROM \"VCOLOR\" WHERE rowid IN "
+                                                             "(SELECT rowid FROM \"VCOLOR\" ORDER BY rowid DESC LIMIT 2)");
+    EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
+    EXPECT_EQ(linesWith(QStringLiteral("Tidy up project: records removed: 2.")), 1);
+    const long colours = projectTableRows(doc->GetDatabase(), u"VCOLOR");
+    ASSERT_GT(colours, 1);
+    EXPECT_TRUE(doc->runCommand(Cmd::RebuildColors));
+    EXPECT_EQ(linesWith(QStringLiteral("Rebuild colour table: every colour entry is in use (entries: %1), nothing removed.")
+                            .arg(colours)),
+              1);
+    maintenanceServices().RebuildColorTable = dropRows("DELETE FROM \"VCOLOR\" WHERE rowid = "
+                                                       "(SELECT MAX(rowid) FROM \"VCOLOR\")");
+    EXPECT_TRUE(doc->runCommand(Cmd::RebuildColors));
+    EXPECT_EQ(linesWith(QStringLiteral("Rebuild colour table: unused or duplicate colour entries removed: 1, entries kept: %1.")
+                            .arg(colours - 1)),
+              1);
+    maintenanceServices().DeleteNegativeIdRecords = step("negative");
+
     // A step that is missing says so and the others still run.
     settingsServices().RewriteLanguageRecords = nullptr;
     steps.clear();
@@ -214,9 +246,13 @@ TEST_F(DocumentCommandsTest, CommandsWhosePartIsMissingSayWhichOne)
     }
     EXPECT_FALSE(doc->isPagePreviewOpen());
     // The list's layouts need no other part.
+    output.lines.clear();
     EXPECT_TRUE(doc->runCommand(Cmd::RebuildListStruct));
     EXPECT_EQ(list.rebuilds, 1);
+    EXPECT_EQ(linesWith(QStringLiteral("the object lists show their default columns again")), 1);
     doc->setListView(nullptr);
+    EXPECT_TRUE(doc->runCommand(Cmd::RebuildListStruct));
+    EXPECT_EQ(linesWith(QStringLiteral("Default list columns: no object list is open.")), 1);
 }
 
 TEST_F(DocumentCommandsTest, TheNavigatorBarCommandIsCheckedWhileTheBarShows)
@@ -233,32 +269,47 @@ TEST_F(DocumentCommandsTest, TheNavigatorBarCommandIsCheckedWhileTheBarShows)
     EXPECT_EQ(stateOf(*doc, Cmd::NavigatorToolBar).checked, std::optional<bool>(false));
 }
 
-// Hands every file URL to the test instead of the desktop.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
-TEST_F(DocumentCommandsTest, TheProjectFolderGoesToTheDesktopAsAFileUrlNeverThroughAShell)
+// The folder commands hand the folder to a launcher of the test's choosing and report
+// how it ended: "ls" stands for a file manager (it succeeds only when the folder arrives
+// as one argument), "false" for xdg-open without a file manager.
+TEST_F(DocumentCommandsTest, OpenProjectFolderSaysWhatItOpenedAndWhenNoFileManagerCouldShowIt)
 {
     openDemo().reset();
     // A project whose name would run a command if the folder went through a shell.
     const QString name = QStringLiteral("a\"; touch x; \"");
     const QString path = dir.filePath(name + QStringLiteral(".mdb"));
     ASSERT_TRUE(QFile::copy(demoPath(), path));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(name));
     auto doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
     ASSERT_TRUE(doc->OpenDatabase(path));
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    const bool ran = doc->runCommand(Cmd::ExploreProject);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_TRUE(ran);
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_TRUE(recorder.urls.first().isLocalFile());
-    EXPECT_EQ(QDir::cleanPath(recorder.urls.first().toLocalFile()), QDir::cleanPath(dir.filePath(name)));
+    const QString shown = QDir::toNativeSeparators(doc->GetProjectFolder());
+    ASSERT_TRUE(shown.contains(name));
+    struct Case {
+        const char* launcher;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"ls", QString()},
+        {"false", shown + QStringLiteral(" could not be opened in the file manager: 1")},
+        {"/nonexistent/file-manager", QStringLiteral("No program could be found to open ") + shown},
+    };
+    const QString launcher = fileManagerLauncher();
+    for (const Case& c : cases) {
+        fileManagerLauncher() = QString::fromLatin1(c.launcher);
+        output.lines.clear();
+        EXPECT_TRUE(doc->runCommand(Cmd::ExploreProject));
+        const QPointer<QProcess> process = lastFolderLaunch();
+        ASSERT_TRUE(process) << c.launcher;
+        process->waitForFinished(120000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(linesWith(QStringLiteral("Opening ") + shown + QStringLiteral(" in the file manager.")), 1)
+            << c.launcher;
+        const int failures = linesWith(QStringLiteral("could not be opened")) + linesWith(QStringLiteral("No program"));
+        EXPECT_EQ(failures, c.failure.isEmpty() ? 0 : 1) << c.launcher;
+        if (!c.failure.isEmpty())
+            EXPECT_EQ(linesWith(c.failure), 1) << c.launcher;
+    }
+    fileManagerLauncher() = launcher;
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
 }
@@ -297,4 +348,3 @@ TEST_F(DocumentCommandsTest, GenerateRunsAgainInBankModeOnceAndThenGivesUp)
 
 }  // namespace
 
-#include "DocumentCommandsTest.moc"

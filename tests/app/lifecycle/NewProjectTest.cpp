@@ -111,7 +111,7 @@ TEST_F(LifecycleFixture, ANewProjectOfEachFamilyHoldsExactlyTheDefaults)
 
         // Pages.
         const auto pages = objects<svFTAST>(*doc, TabFtast);
-        QStringList expectedPages{QStringLiteral("Popupfenster")};
+        QStringList expectedPages{QStringLiteral("PopupWindow")};  // named in the user's language
         if (c.alarmPage)
             expectedPages << QStringLiteral("AlarmPage");
         ASSERT_EQ(namesOf(pages), expectedPages);

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "CChildFrame.h"
 #include "CDrawSplitterWnd.h"
+#include "CommandCatalog.h"
 #include "CMainFrame.h"
 #include "CommandRegistry.h"
 #include "FrameFixtures.h"
@@ -9,11 +10,15 @@
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
+#include "WindowList.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -246,3 +251,88 @@ TEST_F(SplitterTest, AllPanesShareTheObjectsAndKeepThemWhenPanesGo)
 }
 
 }  // namespace
+
+TEST(ProjectWindowTitles, TheFolderShowsOnlyWhileAnotherProjectHasTheSameFileName)
+{
+    const QString a = QStringLiteral("/plant/a/Demo.mdb"), b = QStringLiteral("/plant/b/demo.mdb"),
+                  other = QStringLiteral("/plant/a/Line.mdb");
+    EXPECT_EQ(ProjectWindowTitle(a, {a, other}), "Demo.mdb");
+    EXPECT_EQ(ProjectWindowTitle(a, {a, b, other}), "Demo.mdb - /plant/a");
+    EXPECT_EQ(ProjectWindowTitle(b, {a, b, other}), "demo.mdb - /plant/b");
+    EXPECT_EQ(ProjectWindowTitle(other, {a, b, other}), "Line.mdb");
+}
+
+TEST_F(ChildFrames, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneToTheFront)
+{
+    CChildFrame* browser = m_frame->OpenDocumentFrame(m_document.get());
+    CChildFrame* editor = openEditor(4);
+    editor->setWindowTitle(QStringLiteral("Start & stop"));
+    QMenu* menu = m_frame->menus().window;
+    const auto entries = [menu] {
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (action->property("windowListEntry").toBool() && !action->isSeparator())
+                texts << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        return texts;
+    };
+    emit menu->aboutToShow();
+    EXPECT_EQ(entries(), (QStringList{"&1 Plant.mdb", "&2 Start && stop *"}));
+    // Shown again, the list is made afresh, not appended.
+    emit menu->aboutToShow();
+    EXPECT_EQ(entries().size(), 2);
+    for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String("&1 Plant.mdb"))
+            action->trigger();
+    EXPECT_EQ(m_frame->mdiArea()->activeSubWindow(), browser);
+
+    // A second project of the same file name: both windows say which folder they show.
+    QTemporaryDir other;
+    FakeDocument second(m_frame.get(), other.filePath("Plant.mdb"));
+    CChildFrame* secondWindow = m_frame->OpenDocumentFrame(&second);
+    EXPECT_EQ(browser->windowTitle(), "Plant.mdb - " + QDir::toNativeSeparators(m_dir.path()));
+    EXPECT_EQ(secondWindow->windowTitle(), "Plant.mdb - " + QDir::toNativeSeparators(other.path()));
+    second.runCommand(57602);
+    EXPECT_EQ(browser->windowTitle(), "Plant.mdb");
+    emit menu->aboutToShow();
+    EXPECT_EQ(entries().size(), 2);
+}
+
+TEST_F(ChildFrames, MaximisedStaysMaximisedAcrossWindowsAndTheNextProjectWindow)
+{
+    CChildFrame* browser = m_frame->OpenDocumentFrame(m_document.get());
+    browser->showMaximized();
+    CChildFrame* editor = openEditor(4);
+    EXPECT_TRUE(editor->isMaximized());
+    // Closing the page editor leaves the project window maximised.
+    ASSERT_TRUE(editor->close());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_frame->childFrames().size(), 1);
+    EXPECT_TRUE(browser->isMaximized());
+
+    // The next project window opens as the last one closed: maximised ...
+    m_document->runCommand(57602);
+    FakeDocument next(m_frame.get(), m_dir.filePath("Line.mdb"));
+    CChildFrame* again = m_frame->OpenDocumentFrame(&next);
+    EXPECT_TRUE(again->isMaximized());
+    // ... or at the size it had.
+    again->showNormal();
+    again->setGeometry(QRect(10, 20, 500, 300));
+    next.runCommand(57602);
+    CChildFrame* normal = m_frame->OpenDocumentFrame(m_document.get());
+    EXPECT_FALSE(normal->isMaximized());
+    EXPECT_EQ(normal->geometry(), QRect(10, 20, 500, 300));
+    m_document->runCommand(57602);
+}
+
+TEST(DrawMenu, EveryObjectKindIsNamedOnceInTheMenu)
+{
+    QSet<unsigned> texts;
+    for (int command : {32771, 32772, 32773, 32774, 32815, 32816, 32817, 32818, 32819, 32820, 32825, 32914, 32915,
+                        33143, 33148, 34167, 51716}) {
+        const unsigned text = CommandTextId(command);
+        EXPECT_NE(text, 0u) << command;
+        EXPECT_FALSE(texts.contains(text)) << command << " shares its name with another kind";
+        texts.insert(text);
+    }
+}

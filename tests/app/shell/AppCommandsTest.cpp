@@ -2,6 +2,7 @@
 #include "ApplicationHooks.h"
 #include "CVisuApp.h"
 #include "CommandRegistry.h"
+#include "FolderLauncher.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
 #include "OutText.h"
@@ -11,24 +12,14 @@
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-// Receives the locations handed to the desktop instead of a file manager.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class AppCommands : public ::testing::Test {
 protected:
@@ -82,21 +73,10 @@ TEST_F(AppCommands, KeepListSortIsToggledAndKept)
     EXPECT_EQ(ProgramSettings::getString("SortItem", "KeepListSort"), "0");
 }
 
-TEST_F(AppCommands, TheProgramFolderIsHandedToTheDesktopAsALocation)
-{
-    // A folder name a shell would read as two commands stays one location.
-    appContext().programFolder = m_dir.filePath("prog & calc; rm -rf x/");
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
-    theCommandRegistry().execute(34185);
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_TRUE(catcher.urls[0].isLocalFile());
-    EXPECT_EQ(catcher.urls[0].toLocalFile(), appContext().programFolder);
-}
-
-// Without a launcher (no desktop here) the user is told, rather than nothing happening.
-TEST_F(AppCommands, AProgramFolderNoLauncherOpensIsReported)
+// The program folder goes to the file manager whole, never through a shell, and the
+// Output window tells what happened: "ls" stands for a file manager (it succeeds only when
+// the folder arrives as one argument), a launcher that is not there for a desktop without one.
+TEST_F(AppCommands, OpenProgramFolderSaysWhatItOpenedOrWhyItCouldNot)
 {
     class Lines final : public OutputHost {
     public:
@@ -114,12 +94,38 @@ TEST_F(AppCommands, AProgramFolderNoLauncherOpensIsReported)
     } output;
     auto pack = std::make_shared<LanguagePack>();
     pack->setText(56104, "No program could be found to open %s.");
+    pack->setText(56706, "Opening %s in the file manager.");
+    pack->setText(56707, "%s could not be opened in the file manager: %s");
+    pack->setText(56708, "The folder %s does not exist.");
     setCurrentLanguagePack(pack);
     setOutputHost(&output);
-    appContext().programFolder = m_dir.filePath("program/");
-    theCommandRegistry().execute(34185);
+    const QString folder = m_dir.filePath("prog & calc; rm -rf x");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString launcher = fileManagerLauncher();
+    struct Case {
+        const char* launcher;
+        QString folder;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"ls", folder, {"Opening " + folder + " in the file manager."}},
+        {"/nonexistent/file-manager", folder,
+         {"Opening " + folder + " in the file manager.", "No program could be found to open " + folder + "."}},
+        {"ls", m_dir.filePath("gone"), {"The folder " + m_dir.filePath("gone") + " does not exist."}},
+    };
+    for (const Case& c : cases) {
+        fileManagerLauncher() = QString::fromLatin1(c.launcher);
+        appContext().programFolder = c.folder;
+        output.lines.clear();
+        theCommandRegistry().execute(34185);
+        if (QProcess* process = lastFolderLaunch())
+            process->waitForFinished(120000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(output.lines, c.lines) << c.launcher;
+    }
+    fileManagerLauncher() = launcher;
     setOutputHost(nullptr);
-    EXPECT_EQ(output.lines, QStringList({"No program could be found to open " + m_dir.filePath("program/") + "."}));
+    EXPECT_TRUE(QDir(folder).exists());
 }
 
 TEST_F(AppCommands, RecentEntriesOpenThroughTheOpenRoutine)
@@ -136,4 +142,3 @@ TEST_F(AppCommands, RecentEntriesOpenThroughTheOpenRoutine)
 
 }  // namespace
 
-#include "AppCommandsTest.moc"

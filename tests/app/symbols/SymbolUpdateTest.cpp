@@ -8,6 +8,7 @@
 #include "Statement.h"
 #include "SymbolDatabase.h"
 #include "SymbolFiles.h"
+#include "SymbolUpdateCommand.h"
 #include "TransferServices.h"
 
 #include <QFile>
@@ -302,6 +303,15 @@ TEST_F(SymbolUpdateTest, ConnectionsAndMessagesFollowTheirSymbolsOnceAndOnlyOnTh
     CUpdateSymbol second(doc.get(), recorder);
     EXPECT_EQ(doc->GetDatabase()->changeCount(u"VPC"), pcChanges);
     EXPECT_EQ(doc->GetDatabase()->changeCount(u"VERRORMSG"), messageChanges);
+    // What each run did, as the command reports it.
+    EXPECT_EQ(first.databases(), 1);
+    EXPECT_EQ(first.connections(), 13);
+    EXPECT_EQ(second.connections(), 0);
+    RunSymbolUpdate(doc.get());
+    EXPECT_EQ(output.lines.filter(QStringLiteral("Update symbol databases: symbol files (*.rst) read: 0, symbol "
+                                                 "databases applied: 1, PLC connections changed: 0."))
+                  .size(),
+              1);
 }
 
 }  // namespace

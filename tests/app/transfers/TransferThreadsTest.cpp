@@ -146,8 +146,12 @@ TEST_F(TransferThreadRuns, ADownloadEndsWithItsMessageAndFreesItsSlot)
     EXPECT_EQ(thread->window()->windowTitle(), "Download of Demo");
     EXPECT_TRUE(IsDownloadRunning(document->GetPathName()));
     EXPECT_EQ(g_nRunningDownloads.load(), 1);
+    const QObject* progressWindow = thread->window();
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Done 714"});
+    // Good news with the information icon, over the progress window that stays on top.
+    EXPECT_EQ(prompts.prompts().back().type & MessageBox::IconMask, MessageBox::IconInformation);
+    EXPECT_EQ(prompts.prompts().back().owner, progressWindow);
     EXPECT_FALSE(IsDownloadRunning(document->GetPathName()));
     EXPECT_TRUE(downloadSlots().isEmpty());
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
@@ -177,7 +181,7 @@ TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
     ASSERT_TRUE(firstDone.count() || firstDone.wait(EventWaitMs));
     ASSERT_TRUE(secondDone.count() || secondDone.wait(EventWaitMs));
     EXPECT_TRUE(downloadSlots().isEmpty());
-    EXPECT_EQ(messageCaptions(), (QStringList{"Warning 714", "Warning 714"}));
+    EXPECT_EQ(messageCaptions(), (QStringList{"Done 714", "Done 714"}));
 }
 
 TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
@@ -268,7 +272,7 @@ TEST_F(TransferThreadRuns, AnUploadHandsItsFolderToTheStoreStepAndWaits)
     EXPECT_EQ(thread->uploadName(), uploadFolderName(0));
     EXPECT_TRUE(IsUploadRunning(uploadFolderName(0)));
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Warning 830"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Done 830"});
     EXPECT_EQ(told, (QList<QPair<int, int>>{{0, 0}}));
     EXPECT_EQ(stored, (QStringList{"APPL.VDD", "PROJ.DAT"}));
     EXPECT_FALSE(IsUploadRunning(uploadFolderName(0)));
@@ -329,7 +333,7 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
     QDir().mkpath(VISTREL_SCREENSHOT_DIR);
     thread->window()->grab().save(VISTREL_SCREENSHOT_DIR "/download-progress.png");
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Warning 714"}) << messageTexts().toStdString();
+    EXPECT_EQ(messageCaptions(), QStringList{"Done 714"}) << messageTexts().toStdString();
     EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
     for (const QString& name : generated)
         EXPECT_EQ(fileBytes(memory.filePath(name)), fileBytes(project + name)) << str(name);

@@ -76,7 +76,7 @@ TEST_F(DeleteGroupTest, MembersGoWithoutBoxesAndTheRestLoseTheGroup)
     EXPECT_EQ(groupOf('A', stranger), QStringLiteral("O'Neil 500"));
     EXPECT_EQ(rows("VGROUP", "CommonID", g), 0);
     // The refused member is named in the output window though the deleter is interactive.
-    EXPECT_EQ(output.count(QStringLiteral("\"StillUsed\" is still used 1 times")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("\"StillUsed\" still has a use count of 1")), 1);
 
     // The next single delete is interactive again.
     EXPECT_FALSE(deleter.IsInteractive());
@@ -128,8 +128,8 @@ TEST_F(DeleteGroupTest, QuietDeleterListsEveryRefusedMember)
     CDelete deleter;
     deleter.Begin(project.get(), true, true, false);
     EXPECT_EQ(deleter.DeleteByType(57, g, false), 1);
-    EXPECT_EQ(output.count(QStringLiteral("\"UsedOne\" is still used 2 times")), 1);
-    EXPECT_EQ(output.count(QStringLiteral("\"UsedTwo\" is still used 3 times")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("\"UsedOne\" still has a use count of 2")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("\"UsedTwo\" still has a use count of 3")), 1);
     EXPECT_EQ(deleter.DeleteByType(57, nameless, false), 1);
     EXPECT_EQ(set('A')->Read(loose, nullptr), 0);
     EXPECT_EQ(deleter.DeleteByType(57, 999999, false), -1);

@@ -176,7 +176,7 @@ TEST_F(DeleteKindsTest, UsedObjectsAreRefusedWithTheirNameAndCount)
         EXPECT_EQ(deleter.DeleteByTable(code, id, true), 0);
         EXPECT_EQ(set(code)->Read(id, nullptr), 0);
         ASSERT_EQ(output.lines.size(), before + 1);
-        EXPECT_TRUE(output.lines.last().contains(QStringLiteral("\"Used_%1\" is still used 2 times").arg(code)));
+        EXPECT_TRUE(output.lines.last().contains(QStringLiteral("\"Used_%1\" still has a use count of 2").arg(code)));
         EXPECT_FALSE(output.lines.last().contains(QLatin1Char('\n')));
     }
     EXPECT_TRUE(prompts.prompts().isEmpty());
@@ -185,7 +185,7 @@ TEST_F(DeleteKindsTest, UsedObjectsAreRefusedWithTheirNameAndCount)
     CDelete interactive(project.get());
     EXPECT_EQ(interactive.DeleteByTable('A', used('A'), true), 0);
     ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_TRUE(lastPromptText().contains(QStringLiteral("used 2 times and cannot be deleted.\nRemove")));
+    EXPECT_TRUE(lastPromptText().contains(QStringLiteral("has a use count of 2 and cannot be deleted.\nRemove")));
 }
 
 TEST_F(DeleteKindsTest, AsksOnceThenDeletesSilently)
@@ -216,7 +216,7 @@ TEST_F(DeleteKindsTest, StartPageAndOpenPagesAreRefused)
     deleter.Begin(project.get(), false, true, false);
     ASSERT_EQ(useCount('P', ids.startPage), 0);
     EXPECT_EQ(deleter.DeleteByTable('P', ids.startPage, false), 0);
-    EXPECT_EQ(output.count(QStringLiteral("is still used 1 times")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("still has a use count of 1")), 1);
 
     const qint32 open = page(0);
     openPages.push_back(std::make_unique<OpenPageView>(doc.get(), open));
@@ -345,7 +345,7 @@ TEST_F(DeleteKindsTest, PrintRecordTakesItsPagesThatNobodyElseUses)
     EXPECT_EQ(rows("VFTAST", "CommonID", feet), 0);
     EXPECT_EQ(rows("VFTAST", "CommonID", table), 1);  // still used elsewhere
     EXPECT_EQ(useCount('P', table), 1);
-    EXPECT_EQ(output.count(QStringLiteral("\"Table\" is still used 1 times")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("\"Table\" still has a use count of 1")), 1);
     EXPECT_EQ(useCount('A', pageNumber), 0);
 }
 

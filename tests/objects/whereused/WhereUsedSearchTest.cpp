@@ -153,7 +153,7 @@ TEST_F(WhereUsedSearchTest, FunctionParametersAreMatchedTokenByToken)
 
     const WhereUsedLines lines = run(23, Analog);
     ASSERT_EQ(lines.lines.size(), 3) << lines.dump().toStdString();
-    EXPECT_TRUE(lines.lines[0].startsWith(QStringLiteral("1. Functions: \"Open\"Parameter 2 of the function of Error messages \"(unknown)\"")))
+    EXPECT_TRUE(lines.lines[0].startsWith(QStringLiteral("1. Functions: \"Open\" Parameter 2 of the function of Error messages \"(unknown)\"")))
         << lines.lines[0].toStdString();
     EXPECT_TRUE(lines.lines[1].contains(QStringLiteral("Parameter 3 of the function of Error messages \"(unknown)\"")));
     EXPECT_TRUE(lines.lines[2].contains(QStringLiteral("Entry 1 of Project settings\\Target system\\User management")));

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -207,4 +210,52 @@ TEST_F(QtPrompts, SaveDialogAsksBeforeReplacingOnlyWhenTheCallerDoesNot)
         EXPECT_EQ(questionShown, askOverwrite);
         EXPECT_EQ(shownSize, askOverwrite ? QSize(1000, 640) : expectedSize);
     }
+}
+
+TEST_F(QtPrompts, ABoxOpensOverThePromptOwnerEvenWhenAnotherWindowIsActive)
+{
+    QWidget active;
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    active.show();
+    onTop.show();
+    QApplication::setActiveWindow(&active);
+    QWidget* parentOfBox = nullptr;
+    const auto openBox = [&] {
+        whenModal([&parentOfBox](QWidget* w) {
+            parentOfBox = w->parentWidget();
+            w->close();
+        });
+        m_prompts.messageBox(QStringLiteral("Done"), QStringLiteral("Downloaded."), MessageBox::IconInformation);
+    };
+    {
+        const PromptOwner owner(&onTop);
+        openBox();
+        EXPECT_EQ(parentOfBox, &onTop);
+    }
+    // Once the owner's scope ends, the active window is the parent again.
+    EXPECT_EQ(promptOwner(), nullptr);
+    openBox();
+    EXPECT_NE(parentOfBox, &onTop);
+}
+
+TEST_F(QtPrompts, TheFileListShowsItsColumnsWhole)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("A project with a rather long file name of its own.mdb")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto dialog = QtUserPrompts::makeFileDialog(nullptr, QtUserPrompts::FileDialogKind::Open, QStringLiteral("Open"),
+                                                folder.path(), QStringLiteral("Projects (*.mdb)"));
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    QApplication::processEvents();
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(list);
+    QHeaderView* header = list->header();
+    ASSERT_GE(header->count(), 4);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title)) << column;
+    }
+    EXPECT_LE(header->length(), list->viewport()->width() + 1) << "no column pushed out of sight";
 }

@@ -57,7 +57,7 @@ TEST_F(DefaultSystemMessagesTest, EmptyLanguageIsFilledWithoutAQuestion)
     EXPECT_EQ(questions(), 0);
     EXPECT_EQ(messages(), before + 1);
     const Seen created = byNumber(1, 3);
-    EXPECT_EQ(created.name, loadText(MessageText::SystemCaption) + QStringLiteral("_1"));
+    EXPECT_EQ(created.name, loadText(MessageText::SystemDefaultName) + QStringLiteral("_1"));
     EXPECT_EQ(created.text, QStringLiteral("Battery low"));
     EXPECT_EQ(created.prio, 1);
     EXPECT_EQ(created.colour, 4);
@@ -69,7 +69,7 @@ TEST_F(DefaultSystemMessagesTest, EmptyLanguageIsFilledWithoutAQuestion)
     SystemMessagePageModel page;
     page.Setup(doc.get());
     ImportSystemMessageTexts(doc.get(), 3, {QStringLiteral("2,Second,1,4")});
-    EXPECT_EQ(byNumber(2, 3).name, loadText(MessageText::SystemCaption) + QStringLiteral("_2"));
+    EXPECT_EQ(byNumber(2, 3).name, loadText(MessageText::SystemDefaultName) + QStringLiteral("_2"));
 }
 
 TEST_F(DefaultSystemMessagesTest, AnswersToTheOverwriteQuestion)

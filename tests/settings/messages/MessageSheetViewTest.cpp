@@ -154,6 +154,7 @@ TEST_F(MessageSheetViewTest, SystemMessageNumberLockAndStore)
     SetModalRunner([&](QDialog& dialog) {
         auto& sheet = static_cast<CSheetSystemMSG&>(dialog);
         sheet.show();
+        EXPECT_TRUE(sheet.windowTitle().startsWith(QStringLiteral("System message"))) << sheet.windowTitle().toStdString();
         CPageSystemMessage* page = sheet.messagePage();
         EXPECT_TRUE(page->numberEdit()->isEnabled());
         EXPECT_EQ(page->textEdit()->text(), QStringLiteral("Recipe transfer finished"));

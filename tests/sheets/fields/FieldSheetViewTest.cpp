@@ -25,7 +25,9 @@
 #include "TypedCombos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -197,6 +199,10 @@ TEST_F(FieldSheetView, AUserSetsUpAValueFieldAndATextListField)
         sheet.show();
         QApplication::processEvents();
         CPageDDIBGeneral* general = sheet.generalPage();
+        // "Representation" shows only over a control of its own.
+        EXPECT_EQ(general->representationLabel()->isVisibleTo(general),
+                  general->representationBox()->isVisibleTo(general)
+                      || general->stringRepresentation()->isVisibleTo(general));
         general->variablePicker()->setEditText(QStringLiteral("Pressure"));
         general->lengthEdit()->setValue(7);
         general->model().fg[0] = 12;  // as the colour picker leaves it

@@ -158,6 +158,8 @@ TEST_F(InstrumentViewTest, NewCurveOfTwoVariables)
         sheet.show();
         CPageCurve* page = sheet.page();
         EXPECT_TRUE(page->triggerOption()->isVisibleTo(page));
+        // The comment is as wide as the rows below it, not one narrow column.
+        EXPECT_GE(page->commentEdit()->width(), page->secondPicker()->width() + page->secondButton()->width());
         page->nameCombo()->setEditText(QStringLiteral("Pressures"));
         page->firstPicker()->setEditText(QStringLiteral("Temperature"));
         page->twoVariablesRadio()->click();

@@ -145,7 +145,7 @@ TEST_F(TrendObjectTest, DeleteOfATrendInUseIsRefusedAndKeepsEveryRow)
     EXPECT_EQ(trend->DeleteTrend(), 0);
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_TRUE(prompts.prompts()[0].text.contains("BoilerHistory"));
-    EXPECT_TRUE(prompts.prompts()[0].text.contains("2 times"));
+    EXPECT_TRUE(prompts.prompts()[0].text.contains("use count of 2"));
     EXPECT_EQ(rowsOf("VHCURVE", "ParentID", ids.trend), 2);
     EXPECT_EQ(rowsOf("VSCAL", "ParentID", ids.trend), 3);
 }

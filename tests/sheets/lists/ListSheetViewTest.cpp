@@ -101,6 +101,7 @@ TEST_F(ListSheetView, ATextListOfThreeRangesInTwoLanguages)
     }
     ASSERT_EQ(sheet.model().rows().GetCount(), 4);
     EXPECT_EQ(page->rowList()->cellText(0, 1), loadText(TmibSheetModel::TextDefault));
+    EXPECT_FALSE(page->rowList()->isColumnHidden(2)) << "ranges show first and last";
 
     // The German texts, in the second language.
     QComboBox* language = page->editLanguage();
@@ -273,6 +274,10 @@ TEST_F(ListSheetView, TheNameComboPicksCopiesAndChecksNamesOfItsOwnKind)
     CSheetTMIB sheet(doc.get(), nullptr);
     ASSERT_EQ(sheet.Read(ids.modes), 0);
     sheet.show();
+    // On the demo's graphic panel an entry's position is its value: one column shows it.
+    CFieldListCtrl* rows = sheet.general()->rowList();
+    EXPECT_TRUE(rows->isColumnHidden(2));
+    EXPECT_EQ(rows->QTableView::model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Position"));
     CCBObjektName* name = sheet.general()->nameCombo();
     name->GetList();
     EXPECT_GE(name->FindStringExact(-1, QStringLiteral("Modes")), 0);

@@ -121,7 +121,7 @@ TEST_F(PcSheetTest, DeletingAUsedPcReportsItsUses)
         EXPECT_EQ(sheet.DeletePc(true), 0);
     }
     ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral(" 2 "))) << str(prompts.prompts()[0].text);
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("use count of 2"))) << str(prompts.prompts()[0].text);
     {
         PcSheetModel sheet(doc.get());
         EXPECT_EQ(sheet.DeletePc(false), 0);

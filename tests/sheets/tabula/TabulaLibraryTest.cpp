@@ -64,8 +64,13 @@ TEST(TabulaLibraryTest, SkeletonTablesInListOrder)
     EXPECT_EQ(tabula.fn<PlcSetLanguageFn>("SetLanguage")(&language), tabula.module->handle());
     QString description = QStringLiteral("kept"), version;
     tabula.fn<PlcGetDllVersionFn>("GetDllVersion")(&description, &version);
-    EXPECT_EQ(version, QStringLiteral("variabel"));
+    EXPECT_EQ(version, QStringLiteral("variable"));
     EXPECT_EQ(description, QStringLiteral("kept"));
+    const QString german = QStringLiteral("PLCD___Tabula.so");
+    tabula.fn<PlcSetLanguageFn>("SetLanguage")(&german);
+    tabula.fn<PlcGetDllVersionFn>("GetDllVersion")(&description, &version);
+    EXPECT_EQ(version, QStringLiteral("variabel"));
+    tabula.fn<PlcSetLanguageFn>("SetLanguage")(&language);
 
     // No page: the page index of the record's protocol, and the record untouched.
     svDRIVER driver;
