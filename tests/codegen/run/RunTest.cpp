@@ -151,11 +151,22 @@ TEST_F(Run, OverflowAsksForBankModeAndTheRerunPlacesTablesInBanks)
     int calls = 0;
     generator.emitters().set("StoreVWINDOW", [&](CCodeGenerator&) { return ++calls, 0; });
 
+    int later = 0;
+    generator.emitters().set("StoreVSMIB", [&](CCodeGenerator& g) {
+        ++later;
+        return storing("smib", 1500, group::Variables)(g);
+    });
+
     EXPECT_EQ(run(), -2);
     EXPECT_TRUE(doc->bank);
     EXPECT_EQ(messages.withId(51736).size(), 1u);
     EXPECT_EQ(messages.withId(51736)[0].caption, 51553u);
     EXPECT_EQ(doc->saves, 0);
+    // The pass that is thrown away ends at the overflow and tells no result of its own:
+    // the user sees one summary, the rerun's.
+    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(messages.withId(51737).empty());
+    EXPECT_TRUE(messages.withId(51622).empty());
 
     messages.messages.clear();
     EXPECT_EQ(GenerateProject(generator, *doc), 0);
@@ -172,6 +183,8 @@ TEST_F(Run, OverflowAsksForBankModeAndTheRerunPlacesTablesInBanks)
     ASSERT_TRUE(tabl);
     EXPECT_EQ(tabl->size(), 4500u);
     EXPECT_EQ(messages.withId(51736).size(), 0u);
+    EXPECT_EQ(messages.withId(51622).size(), 1u);
+    EXPECT_EQ(later, 1);
     EXPECT_EQ(doc->saves, 1);
 }
 
