@@ -189,8 +189,16 @@ int CClipRecordCodec::InvalidatePasteMappings(int kind, const std::vector<qint32
     // One read and one write of the file, however many objects went.
     PrivateProfile profile(ini);
     PrivateProfile::Batch batch(profile);
-    for (const QString& key : profile.sectionKeys(section)) {
-        const QString value = profile.getString(section, key);
+    // The section's lines in one pass; a key written twice counts once, as a read of it does.
+    QSet<QString> seen;
+    for (const QString& line : profile.sectionLines(section)) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = line.left(equals);
+        const QString folded = key.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        const QString value = line.mid(equals + 1);
         const qsizetype bar = value.indexOf(u'|');
         bool ok = false;
         const qint32 mapped = (bar < 0 ? value : value.left(bar)).toInt(&ok);

@@ -258,12 +258,16 @@ void BM_DeleteVariables(benchmark::State& state)
             state.SkipWithError("the paste did not add every variable");
             return;
         }
-        // The pasted rows, wherever the list's order put them.
+        // The pasted rows, wherever the list's order put them, in runs as a user selects them.
         QItemSelection pasted;
         QAbstractItemModel* model = target.list->model();
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (!own.contains(target.list->itemObjectId(row)))
-                pasted.select(model->index(row, 0), model->index(row, 0));
+            if (own.contains(target.list->itemObjectId(row)))
+                continue;
+            const int first = row;
+            while (row + 1 < model->rowCount() && !own.contains(target.list->itemObjectId(row + 1)))
+                ++row;
+            pasted.select(model->index(first, 0), model->index(row, 0));
         }
         target.list->selectionModel()->select(pasted,
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
