@@ -1,7 +1,9 @@
 #include "GenerateProject.h"
 #include "GeneratorFixture.h"
 #include "LanguagePack.h"
+#include "OutText.h"
 #include "PrivateProfile.h"
+#include "UserMessages.h"
 
 #include <QFileInfo>
 
@@ -270,6 +272,43 @@ TEST_F(Run, CountedErrorsMakeThePositiveAnswer)
     EXPECT_EQ(messages.messages.back().type, RecordedMessage::Line);
     EXPECT_EQ(messages.messages.back().text, "Done. Warnings: 2 Errors: 3");
     setCurrentLanguagePack(nullptr);
+}
+
+TEST_F(Run, AFaultReportedForEveryObjectIsWrittenABoundedNumberOfTimes)
+{
+    struct Lines final : OutputHost {
+        QStringList lines;
+        int addMessage(int, const QString& text, QRgb, bool, bool, bool, bool, bool) override
+        {
+            lines.append(text);
+            return 1;
+        }
+        int clearEdit(int) override { return 1; }
+        void showOutputWindow() override {}
+        void pumpMessages() override {}
+        QString activeProjectFolder() const override { return {}; }
+        bool activeDocumentGenerating() const override { return true; }
+    } output;
+    auto pack = std::make_shared<LanguagePack>();
+    pack->setText(51613, QStringLiteral("Missing %s"));
+    pack->setText(84118, QStringLiteral("and %d more"));
+    setCurrentLanguagePack(pack);
+    setOutputHost(&output);
+    const int reported = CCodeGenerator::MaxLinesPerMessage + 150;
+    generator.emitters().set("StoreVFTAST", [reported](CCodeGenerator& g) {
+        for (int i = 0; i < reported; ++i)
+            DisplayInfoMessage(51613, CaptionError, QString::number(i));
+        g.errorCount() += reported;
+        return 0;
+    });
+    EXPECT_EQ(run(), reported);
+    // After the run every line is written again.
+    DisplayInfoMessage(51613, CaptionError, QStringLiteral("later"));
+    setOutputHost(nullptr);
+    setCurrentLanguagePack(nullptr);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("Missing")).size(), CCodeGenerator::MaxLinesPerMessage + 1);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("and 150 more")).size(), 1);
+    EXPECT_TRUE(output.lines.last().endsWith(QStringLiteral("Missing later")));
 }
 
 TEST_F(Run, WarningsAloneAreDroppedWhenShowWarningIsOff)
