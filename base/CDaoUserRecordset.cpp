@@ -5,6 +5,7 @@
 #include "DisplayDaoException.h"
 #include "LanguagePack.h"
 #include "Statement.h"
+#include "TableNameIndex.h"
 #include "Transaction.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -1137,13 +1138,25 @@ bool CDaoUserRecordset::idCeilingValid() const
 void CDaoUserRecordset::noteInsert(qint64 rowid)
 {
     const bool ceilingInStep = idCeilingValid();
+    const quint64 before = m_counter ? m_counter->changes : 0;
     placeKey(rowid);
     noteWrite(true);
+    if (tracksNames()) {
+        const bool owned = m_values[std::size_t(ownerField())].n.i > 0;
+        TableNameIndex::followWrite(m_db, m_tableName, m_counter, before,
+                                    owned ? &m_values[std::size_t(m_nameField)].text : nullptr);
+    }
     // Our own new row only raises the highest id; any other write makes it unknown again.
     if (ceilingInStep && m_autoIndex >= 0) {
         m_idCeiling = std::max<qint64>(m_idCeiling, m_values[std::size_t(m_autoIndex)].n.i);
         m_idCeilingChanges = m_counter->changes;
     }
+}
+
+bool CDaoUserRecordset::tracksNames() const
+{
+    return m_counter && m_nameField >= 0 && ownerField() >= 0
+           && std::find(m_bound.begin(), m_bound.end(), m_nameField) != m_bound.end();
 }
 
 int CDaoUserRecordset::keyField() const
@@ -1219,6 +1232,11 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
         editRow = m_keys[std::size_t(m_pos)];
     else if (m_autoIndex >= 0 ? GetAutoIDElement() != 0 : !refreshKeyset())
         return -1;
+    // A row found by its key was just read into the slots: its name and owner as they were,
+    // so that an edit that keeps them leaves the table's name index current.
+    const bool readBack = !adding && (key > 0 || key == -1) && tracksNames();
+    const QString oldName = readBack ? m_values[std::size_t(m_nameField)].text : QString();
+    const bool wasOwned = readBack && m_values[std::size_t(ownerField())].n.i > 0;
 
     m_adding = adding;
     const int copied = record ? GetData(record) : GetData();
@@ -1231,9 +1249,13 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
             return -1;
         noteInsert(rowid);
     } else {
+        const quint64 before = m_counter ? m_counter->changes : 0;
         if (updateRow(editRow) != 0)
             return -1;
         noteWrite(false);
+        if (readBack && wasOwned == (m_values[std::size_t(ownerField())].n.i > 0)
+            && (!wasOwned || oldName == m_values[std::size_t(m_nameField)].text))
+            TableNameIndex::followWrite(m_db, m_tableName, m_counter, before, nullptr);
     }
     markModified();
     return 0;
@@ -1343,8 +1365,13 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
             removed.push_back(st->columnInt(0));
         if (rc != SQLITE_DONE)
             return failDbRc(rc);
-        if (removed.empty())
+        // Nothing changed: ended, not rolled back. A rollback would make every cache of
+        // the database read again (and, in a transaction that changed the schema, the
+        // engine its schema), which a paste of many objects pays once per object.
+        if (removed.empty()) {
+            tx.commit();
             return 1;
+        }
     } else {
         // Every matching row must belong to this owner before any of them changes.
         dao::Statement* check =
@@ -1364,8 +1391,10 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
             if (rc != SQLITE_DONE)
                 return failDbRc(rc);
         }
-        if (found == 0)
+        if (found == 0) {
+            tx.commit();
             return 1;
+        }
         if (foreign)
             return -5;
         dao::Statement* detach =

@@ -235,6 +235,9 @@ private:
     void noteInsert(qint64 rowid);
     int setKeySearch(int field, qint64 value);
     int keyField() const;
+    // Writes through this set can keep the table's name index current: the table has a
+    // counter, an owner and a name field that the set writes.
+    bool tracksNames() const;
     int ownerField() const;
     QString daoDefaultExpression(int field) const;
     dao::ColumnDef columnDef(int field, bool withDefault) const;

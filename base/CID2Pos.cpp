@@ -420,6 +420,12 @@ void CID2Pos::report(long id, unsigned messageId, long n1, long n2)
         ++*m_errorCounter;
     if (!m_report && messageId != kTextTooMany && messageId != kTextPosition)
         return;
+    // Past the run's bound for this message no line is written: its name is not looked up.
+    const unsigned shownId = messageId == kTextLimit ? kTextInsertOnly : messageId;
+    if (InfoLineLimit::full(shownId)) {
+        InfoLineLimit::skip(shownId);
+        return;
+    }
     const QString table = m_set ? m_set->GetTBName() : QString();
     switch (messageId) {
     case kTextMissing: {

@@ -52,6 +52,25 @@ QHash<Key, std::shared_ptr<TableNameIndex>>& registry()
 
 void TableNameIndex::clearAll() { registry().clear(); }
 
+void TableNameIndex::followWrite(const dao::Database* db, const QString& table, const dao::TableCounter* counter,
+                                 quint64 before, const QString* added)
+{
+    auto& indexes = registry();
+    if (indexes.isEmpty())
+        return;
+    const auto it = indexes.constFind(Key{db, table.toUpper()});
+    if (it == indexes.constEnd())
+        return;
+    TableNameIndex* index = it.value().get();
+    if (!index->m_valid || index->m_counter != counter || index->m_stamp != before || index->m_dbAlive.expired())
+        return;
+    if (added)
+        index->add(*added);
+    // Names only come in: what the memo knows to be taken stays taken.
+    index->m_askedStemValid = false;
+    index->m_stamp = counter->changes;
+}
+
 TableNameIndex* TableNameIndex::of(CDaoUserRecordset& set)
 {
     const TableDefinition* def = set.GetDefinition();

@@ -26,6 +26,12 @@ public:
     static TableNameIndex* of(CDaoUserRecordset& set);
     // Drops every index (tests; a closed database's indexes also go on their own).
     static void clearAll();
+    // A write of a record set whose effect on the names is known (the counter stood at
+    // before): an index that was current then stays current, taking in the added name
+    // (null: the write changed no owned name). Adding or editing many rows thus never
+    // reads the whole name column again.
+    static void followWrite(const dao::Database* db, const QString& table, const dao::TableCounter* counter,
+                            quint64 before, const QString* added);
 
     bool hasExact(const QString& name) const;
     bool hasCaseBlind(const QString& name) const;

@@ -21,6 +21,7 @@ constexpr unsigned TextFile = 51231;
 constexpr unsigned TextSystemMessage = 51233;
 constexpr unsigned TextReplaceFile = 57645;
 constexpr unsigned TextCannotWrite = 5646;
+constexpr unsigned TextMoreLines = 84118;
 constexpr qsizetype MaxMessage = 1023;
 
 std::function<void(long)> g_openHelp;
@@ -95,6 +96,64 @@ bool FirstErrorOnly::admit()
     return shown == 0;
 }
 
+namespace {
+InfoLineLimit* g_lineLimit = nullptr;
+}  // namespace
+
+InfoLineLimit::InfoLineLimit(int perKind) : m_outer(g_lineLimit), m_perKind(perKind) { g_lineLimit = this; }
+
+InfoLineLimit::~InfoLineLimit() { g_lineLimit = m_outer; }
+
+InfoLineLimit::Count& InfoLineLimit::count(unsigned textId)
+{
+    for (Count& c : m_counts)
+        if (c.textId == textId)
+            return c;
+    m_counts.push_back({textId, 0, 0, 0});
+    return m_counts.back();
+}
+
+bool InfoLineLimit::full(unsigned textId)
+{
+    if (!g_lineLimit)
+        return false;
+    for (const Count& c : g_lineLimit->m_counts)
+        if (c.textId == textId)
+            return c.written >= g_lineLimit->m_perKind;
+    return g_lineLimit->m_perKind <= 0;
+}
+
+bool InfoLineLimit::skip(unsigned textId)
+{
+    if (!g_lineLimit)
+        return false;
+    Count& c = g_lineLimit->count(textId);
+    if (c.written >= g_lineLimit->m_perKind) {
+        ++c.skipped;
+        return true;
+    }
+    ++c.written;
+    return false;
+}
+
+void InfoLineLimit::finish()
+{
+    // The lines go out past this limit (and any outer one).
+    InfoLineLimit* active = g_lineLimit;
+    g_lineLimit = nullptr;
+    for (const Count& c : m_counts) {
+        if (c.skipped == 0)
+            continue;
+        QString caption;
+        FormatUserMessage(c.textId, c.caption, &caption, nullptr);
+        const QString more = formatMessage(loadText(TextMoreLines), {c.skipped});
+        const int kind = c.caption == CaptionError ? OutError : c.caption == CaptionWarning ? OutWarning : OutNormal;
+        outtext(caption + u' ' + more, kind, 2);
+    }
+    m_counts.clear();
+    g_lineLimit = active;
+}
+
 void FormatUserMessage(unsigned textId, unsigned captionId, QString* caption, QString* text)
 {
     bool found = false;
@@ -121,6 +180,11 @@ int DisplayUserMessage(unsigned textId, unsigned captionId, unsigned boxType, co
 void DisplayInfoMessage(unsigned textId, unsigned captionId, const FormatArg& insert1, const FormatArg& insert2,
                         const FormatArg& insert3)
 {
+    if (g_lineLimit) {
+        g_lineLimit->count(textId).caption = captionId;
+        if (InfoLineLimit::skip(textId))
+            return;
+    }
     QString caption, format;
     FormatUserMessage(textId, captionId, &caption, &format);
     QString line = caption + u' ' + formatMessage(format, {insert1, insert2, insert3});

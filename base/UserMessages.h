@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 #include "MessageFormat.h"
 
@@ -53,6 +54,38 @@ public:
 private:
     FirstErrorOnly* m_outer;
     int m_errors = 0;
+};
+
+// While one lives, DisplayInfoMessage writes at most perKind lines of each text id; the
+// lines beyond are only counted, and finish() writes one line per such text saying how
+// many more there were. A run that reports the same fault for every object of a large
+// project stays readable and does not spend its time writing lines.
+class InfoLineLimit {
+public:
+    explicit InfoLineLimit(int perKind);
+    ~InfoLineLimit();
+    InfoLineLimit(const InfoLineLimit&) = delete;
+    InfoLineLimit& operator=(const InfoLineLimit&) = delete;
+    // "… and N more" for each text that went over, in the order the texts first came.
+    void finish();
+    // True when a line of this text would not be written now (nothing counted): callers
+    // whose inserts cost a query ask first and then call skip().
+    static bool full(unsigned textId);
+    // Counts a line of this text: true when it is not to be written.
+    static bool skip(unsigned textId);
+
+private:
+    struct Count {
+        unsigned textId;
+        unsigned caption;
+        int written;
+        int skipped;
+    };
+    Count& count(unsigned textId);
+    InfoLineLimit* m_outer;
+    int m_perKind;
+    std::vector<Count> m_counts;
+    friend void DisplayInfoMessage(unsigned, unsigned, const FormatArg&, const FormatArg&, const FormatArg&);
 };
 
 // Asks before an existing file is overwritten: 1 go on, 0 stop.

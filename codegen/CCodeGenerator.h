@@ -26,6 +26,7 @@ class CDeviceDll;
 class GeneratorClock;
 class GeneratorDocument;
 class GeneratorMessages;
+class InfoLineLimit;
 
 // The image file of the area being filled.
 struct AreaImage {
@@ -81,6 +82,8 @@ public:
     static constexpr int CopyBufferSize = 393216;
     static constexpr int PictureEntrySize = 6;
     static constexpr int MaxPictureEntries = 1000;
+    // Output lines a run writes of one message; the rest are counted in one line.
+    static constexpr int MaxLinesPerMessage = 100;
     static constexpr int CheckMessageCount = 10;
     static constexpr int PieceSize = 65536;
     static constexpr int GraficModePieceSize = 0xFE00;
@@ -222,6 +225,8 @@ private:
     bool m_fileFailed = false;
     int m_errorCount = 0;
     int m_warningCount = 0;
+    // The run's bound on output lines of one message, while the run lasts.
+    InfoLineLimit* m_lineLimit = nullptr;
     std::array<unsigned, CheckMessageCount> m_checkMessages{};
     int m_compressFunCon = 0;
 

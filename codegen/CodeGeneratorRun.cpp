@@ -11,6 +11,7 @@
 #include "LanguagePack.h"
 #include "PrivateProfile.h"
 #include "RunStamp.h"
+#include "UserMessages.h"
 #include "UserPrompts.h"
 
 #include <QDir>
@@ -177,6 +178,14 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
                 hooks.endSymbolImport();
         }
     } symbolImportEnd{m_hooks};
+    // A project far over the panel's limits reports the same fault for thousands of
+    // objects: a bounded number of lines each, and how many more at the end.
+    InfoLineLimit lineLimit(MaxLinesPerMessage);
+    m_lineLimit = &lineLimit;
+    struct LineLimitEnd {
+        InfoLineLimit*& limit;
+        ~LineLimitEnd() { limit = nullptr; }
+    } lineLimitEnd{m_lineLimit};
 
     m_bankMode = document->bankMode();
     m_fieldCheck.ClearPictureEntries();
@@ -231,8 +240,15 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
     // A run cut short never counts as done, even when the step that ended it (a table
     // that could not be read, say) left the error code alone.
     int result = runEmitters();
-    if (result == 0)
+    if (result == 0 && m_errorCode != -2)
         result = storeOwnTables();
+    if (m_errorCode == -2) {
+        // The tables do not fit outside bank mode and the run starts again in it: this pass
+        // reports nothing more, the next one tells the result.
+        FinishCodeGeneration(1);
+        closeLogs();
+        return -2;
+    }
     if (result != 0) {
         if (m_errorCode == 0)
             m_errorCode = result;
@@ -256,6 +272,9 @@ int CCodeGenerator::runEmitters()
             m_hooks.emitterDone();
         if (m_fileFailed)
             return -1;
+        // The rest would only fill a pass that is thrown away.
+        if (m_errorCode == -2)
+            return -2;
         if (result < 0 && entry.negativeEndsRun)
             return result;
     }
@@ -457,6 +476,8 @@ int CCodeGenerator::FinishCodeGeneration(int mode)
     if (mode & 1)
         return m_errorCode;
 
+    if (m_lineLimit)
+        m_lineLimit->finish();
     m_messages.beep();
     m_messages.textLine(51622, 0, (long long)m_applicationBytes, (long long)m_bankBytes);
 

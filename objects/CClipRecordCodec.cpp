@@ -10,6 +10,8 @@
 #include "PrivateProfile.h"
 #include "ProjectSchema.h"
 
+#include <QSet>
+
 namespace {
 
 unsigned kindTextId(int kind)
@@ -169,19 +171,39 @@ void CClipRecordCodec::FormatReferenceError(QString& line, const QString& object
 
 int CClipRecordCodec::InvalidatePasteMapping(int kind, qint32 id, ClipboardDocument& document) const
 {
+    return InvalidatePasteMappings(kind, {id}, document);
+}
+
+int CClipRecordCodec::InvalidatePasteMappings(int kind, const std::vector<qint32>& ids,
+                                              ClipboardDocument& document) const
+{
+    if (ids.empty())
+        return 0;
     const QString ini = findCaseBlind(document.projectFolder(), QStringLiteral("Project.ini"));
     if (ini.isEmpty())
         return 0;
     QString table;
     GetSectionTableName(kind, table);
     const QString section = QStringLiteral("Clipboard_") + table;
+    QSet<qint32> open(ids.begin(), ids.end());
+    // One read and one write of the file, however many objects went.
     PrivateProfile profile(ini);
-    for (const QString& key : profile.sectionKeys(section)) {
-        const QString value = profile.getString(section, key);
+    PrivateProfile::Batch batch(profile);
+    // The section's lines in one pass; a key written twice counts once, as a read of it does.
+    QSet<QString> seen;
+    for (const QString& line : profile.sectionLines(section)) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = line.left(equals);
+        const QString folded = key.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        const QString value = line.mid(equals + 1);
         const qsizetype bar = value.indexOf(u'|');
         bool ok = false;
         const qint32 mapped = (bar < 0 ? value : value.left(bar)).toInt(&ok);
-        if (!ok || mapped != id)
+        // Only the first key that maps to an id changes.
+        if (!ok || !open.remove(mapped))
             continue;
         QString second;
         QString rest;
@@ -194,8 +216,10 @@ int CClipRecordCodec::InvalidatePasteMapping(int kind, qint32 id, ClipboardDocum
                 rest = value.mid(bar + 1);
             }
         }
-        profile.writeString(section, key, QStringLiteral("-1|%1|%2").arg(second, rest));
-        break;
+        batch.writeString(section, key, QStringLiteral("-1|%1|%2").arg(second, rest));
+        if (open.isEmpty())
+            break;
     }
+    batch.commit();
     return 0;
 }

@@ -4,6 +4,8 @@
 // broken reference, and keeping the paste memory in step with deletions.
 #include <QString>
 
+#include <vector>
+
 class ClipboardDocument;
 
 class CClipRecordCodec {
@@ -23,4 +25,6 @@ public:
     // After the object list deleted an object: the first paste-memory key of its kind
     // that maps to the id becomes "-1|<second part>|<rest>". 0.
     int InvalidatePasteMapping(int kind, qint32 id, ClipboardDocument& document) const;
+    // The same for several deleted objects of one kind, the file read and written once.
+    int InvalidatePasteMappings(int kind, const std::vector<qint32>& ids, ClipboardDocument& document) const;
 };

@@ -6,6 +6,8 @@
 #include "ClipboardPayload.h"
 #include "CommandCatalog.h"
 #include "CommandIds.h"
+#include "Database.h"
+#include "DisplayDaoException.h"
 #include "DocumentClipboard.h"
 #include "LanguagePack.h"
 #include "ListNodes.h"
@@ -14,6 +16,7 @@
 #include "PasteMemory.h"
 #include "PumpPendingMessages.h"
 #include "RecountUses.h"
+#include "Transaction.h"
 #include "UserMessages.h"
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -172,6 +176,15 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         DocumentOperation operation(clip, TextPasting, int(objects.size()));
         if (!operation.started())
             return -1;
+        // The objects go in one transaction: one write to disk instead of one per object.
+        // Each object keeps its own savepoint, so one that fails is taken back alone and
+        // the paste stops there, as before. The list is filled once at the end.
+        dao::Database* db = document->GetDatabase();
+        std::optional<dao::Transaction> batch;
+        if (objects.size() > 1 && db)
+            batch.emplace(*db);
+        const bool refreshing = document->listRefreshEnabled();
+        document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
         for (auto& object : objects) {
             object->setPasteMemory(&memory);
@@ -181,7 +194,15 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             }
             operation.step();
         }
-        memory.commit();
+        document->setListRefreshEnabled(refreshing);
+        // A batch that cannot be stored takes every object back: the paste memory must
+        // not remember any of them then.
+        if (batch && batch->isActive() && !batch->commit()) {
+            DisplayDaoException(batch->error());
+            rc = -1;
+        } else {
+            memory.commit();
+        }
     }
     RecountUses(document);
     document->ReloadNameLists();

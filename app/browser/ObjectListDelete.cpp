@@ -7,18 +7,23 @@
 #include "CVisuDoc.h"
 #include "CaseBlindLookup.h"
 #include "CommandIds.h"
+#include "Database.h"
+#include "DisplayDaoException.h"
 #include "DocumentClipboard.h"
 #include "DocumentObjectDelete.h"
 #include "ListNodes.h"
 #include "ObjectListCommands.h"
 #include "PrivateProfile.h"
 #include "RecountUses.h"
+#include "Transaction.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -75,18 +80,32 @@ int DeleteSelection(CBaseListView& list)
         keys.push_back(list.itemObjectId(row));
     DocumentObjectDelete project(document);
     DocumentClipboard clip(*document);
-    CClipRecordCodec codec;
+    std::vector<qint32> deleted;
     {
-        CDelete deleter;
-        deleter.Begin(&project, true, false, !several);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-            document->setCurrentObjectType(qint16(node));
-            if (node == DigitalNode)
-                releaseStartNumber(*document, *it);
-            if (deleter.DeleteByType(node, *it, false) == 1)
-                codec.InvalidatePasteMapping(node, *it, clip);
+        // The objects go in one transaction: one write to disk instead of one per object.
+        // Each object still has its own savepoint, so a refused or failed one is undone
+        // alone and the others go.
+        std::optional<dao::Transaction> batch;
+        if (several && document->GetDatabase())
+            batch.emplace(*document->GetDatabase());
+        {
+            CDelete deleter;
+            deleter.Begin(&project, true, false, !several);
+            for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+                document->setCurrentObjectType(qint16(node));
+                if (node == DigitalNode)
+                    releaseStartNumber(*document, *it);
+                if (deleter.DeleteByType(node, *it, false) == 1)
+                    deleted.push_back(*it);
+            }
+        }
+        // A commit that fails takes every object of the batch back.
+        if (batch && batch->isActive() && !batch->commit()) {
+            DisplayDaoException(batch->error());
+            deleted.clear();
         }
     }
+    CClipRecordCodec().InvalidatePasteMappings(node, deleted, clip);
     // What the deleted objects released is what the consistency update counted for them
     // only when they were in use: the counts are taken as it counts them.
     RecountUses(document);

@@ -24,6 +24,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -467,6 +468,8 @@ private:
     void takeOpenBackup(dao::Database& db);
     void undoFailedOpen();
     void releaseSetsOn(dao::Database* db);
+    // The bar graphs the repair may change, in one pass; false when the pass could not run.
+    bool barGraphsToRepair(QSet<qint32>* ids);
 
     // 1. Names and paths
     QString m_strPathName;

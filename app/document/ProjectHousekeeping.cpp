@@ -20,6 +20,7 @@
 #include "OutText.h"
 #include "ProjectSafety.h"
 #include "SettingsServices.h"
+#include "Statement.h"
 #include "TransferState.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
@@ -252,6 +253,32 @@ void CVisuDoc::TidyUpOlderProject()
     }
 }
 
+bool CVisuDoc::barGraphsToRepair(QSet<qint32>* ids)
+{
+    dao::Database* db = GetDatabase();
+    if (!db)
+        return false;
+    // A superset of what the repair below changes: any function row of the display
+    // counts here, the repair then reads the first one as before.
+    dao::Error error;
+    dao::Statement* st = db->statement(
+        "SELECT DISTINCT f.[SymLstID] FROM [VFIELD] f "
+        "JOIN [VDDIB] d ON d.[ID] = f.[ParentID] AND d.[ParentID] > 0 AND d.[FktID] > 0 "
+        "JOIN [VFUNCT] fn ON fn.[ParentID] = d.[FktID] "
+        "WHERE f.[SymLstID] > 0 AND f.[ParentID] > 0 AND f.[Display] <> ? AND fn.[FktID] = ? "
+        "AND f.[SymLstID] IN (SELECT [CommonID] FROM [VBMIB])",
+        &error);
+    if (!st)
+        return false;
+    dao::StatementScope scope(st);
+    st->bindInt(1, PointerDisplay);
+    st->bindInt(2, PointerInstrumentFunction);
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW)
+        ids->insert(qint32(st->columnInt(0)));
+    return rc == SQLITE_DONE;
+}
+
 void CVisuDoc::RepairBarGraphFields()
 {
     CDaoUserRecordset* bars = m_sets[TabBmib].get();
@@ -262,10 +289,17 @@ void CVisuDoc::RepairBarGraphFields()
     if (!bars->IsInit())
         return;
 
+    // Opening runs this on every project, and nearly every project needs nothing: one
+    // indexed pass names the bar graphs that may need the repair, and only those are
+    // looked at field by field. When the pass cannot run, every bar graph is.
+    QSet<qint32> candidates;
+    const bool narrowed = barGraphsToRepair(&candidates);
+    if (narrowed && candidates.isEmpty())
+        return;
     QList<svBMIB> barGraphs;
     svBMIB bar;
     for (int rc = bars->Read(-2, &bar); rc == 0; rc = bars->Read(-3, &bar)) {
-        if (bar.CommonID > 0)
+        if (bar.CommonID > 0 && (!narrowed || candidates.contains(bar.CommonID)))
             barGraphs.append(bar);
     }
     for (const svBMIB& graph : std::as_const(barGraphs)) {

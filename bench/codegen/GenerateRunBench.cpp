@@ -6,12 +6,15 @@
 // benchmark names and answer 0 without an error, else the benchmark fails. Each emitter step
 // is timed by a wrapper around its registered entry; the compressor's share is the time the
 // run's coder takes to encode the bytes of the area images the run compressed, as often and
-// in the pieces it does (timed apart, after each run). The reports of the last run go to
-// stderr, so a run with warnings is seen.
+// in the pieces it does (timed apart, after each run). Beside each run its floor, timed apart:
+// every row of the project read and the area images compressed by zlib at level 6 ("floor
+// ms", "ratio" the run over it; targets 3x on a repeat run, 5x on a first run that restarts
+// in bank mode). The reports of the last run go to stderr, so a run with warnings is seen.
 #include "CCodeGenerator.h"
 #include "AreaRecord.h"
 #include "CLZHuf.h"
 #include "CVisuDoc.h"
+#include "Database.h"
 #include "DocumentGenerator.h"
 #include "GeneratorBenchProject.h"
 #include "GeneratorClock.h"
@@ -25,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 
@@ -212,6 +216,33 @@ Compression compressAreas(CCodeGenerator& generator, GeneratorDocument& document
     return c;
 }
 
+// The floor of a run: every row of every table of the project read once, and the area
+// images the run wrote compressed as gzip -6 does (zlib, level 6).
+double floorSeconds(CVisuDoc& doc, const QString& folder)
+{
+    const auto start = Clock::now();
+    dao::Database* db = doc.GetDatabase();
+    dao::Error error;
+    long long cells = 0;
+    for (const QString& table : db->tableNames(&error)) {
+        auto st = db->privateStatement("SELECT * FROM " + dao::quoteIdentifier(table), &error);
+        if (!st)
+            continue;
+        const int columns = sqlite3_column_count(st->handle());
+        while (st->step() == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c)
+                cells += sqlite3_column_bytes(st->handle(), c) >= 0;
+    }
+    long long packed = 0;
+    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.IMP")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            packed += qCompress(file.readAll(), 6).size();
+    }
+    benchmark::DoNotOptimize(cells + packed);
+    return since(start);
+}
+
 long long bytesOf(const QString& folder, const QString& pattern)
 {
     long long total = 0;
@@ -248,6 +279,7 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
     const int pieceSize = document.graficMode() != 0 ? CCodeGenerator::GraficModePieceSize : CCodeGenerator::PieceSize;
 
     double compressor = 0;
+    double floor = 0;
     double runs = 0;
     int restarts = 0;
     int result = 0;
@@ -302,8 +334,11 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
         restarts += pass - 1;
         last = compressAreas(generator, document, pieceSize);
         compressor += last.seconds;
+        floor += floorSeconds(*large.doc, folder);
     }
     const double n = double(state.iterations());
+    state.counters["floor ms"] = floor * 1000.0 / n;
+    state.counters["ratio"] = floor > 0 ? runs / floor : 0;
     if (!overflowAt.isEmpty())
         fprintf(stderr, "restarted in bank mode at the table %s\n", qPrintable(overflowAt));
     state.counters["run errors"] = result;

@@ -152,6 +152,9 @@ private:
             pc.CommonID = newId();
             pc.Adr_Offs = i;
             pc.Name = QStringLiteral("PC_%1").arg(i);
+            // The address text the driver's page writes when a connection is stored, which
+            // lists and the report show for the connection.
+            pc.PcInfo = QStringLiteral("D%1; %2 Bits").arg(i).arg(pc.Length);
             if (!put('U', pc))
                 return false;
             m_pcs.push_back(pc.CommonID);

@@ -1,32 +1,39 @@
 // Opening, saving (with its backup) and closing a large project: 20,000 analog, 10,000
 // digital and 2,000 string variables, 1,500 pages of 40 fields, 3,000 text-list entries
-// in 4 languages. Targets: open under 1 s, save under 1 s.
+// in 4 languages. Targets: open under 1 s, save under 1 s. The open also runs on the
+// project grown 4 and 9 times (about 46 and 103 MB), each beside its floor in the same
+// round: a copy of the file through SQLite's backup ("floor_ms", "ratio" ours over it);
+// target linear, and within 2x of the floor at 100 MB.
 #include "AppContext.h"
 #include "CVisuDoc.h"
+#include "Database.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "GeneratedProject.h"
 #include "ProgramSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
 
 const QString BinDir = QStringLiteral(VISTREL_BIN_DIR);
 
-// Built once per run; every benchmark opens the same file.
+// Built once per run and scale; every benchmark opens the same file.
 struct LargeProjectFile {
     QTemporaryDir dir;
     QString path;
     GeneratedProjectCounts counts;
 
-    LargeProjectFile()
+    explicit LargeProjectFile(int scale = 1)
     {
         ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
         ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
@@ -38,42 +45,76 @@ struct LargeProjectFile {
         appContext().starting = false;
         appContext().programFolder = BinDir + u'/';
         path = dir.filePath(QStringLiteral("Large.mdb"));
+        GeneratedProjectSize size;
+        for (int* n : {&size.analog, &size.digital, &size.strings, &size.pages, &size.textListEntries,
+                       &size.functionGroups, &size.graphicLists, &size.barGraphs, &size.errorMessages,
+                       &size.statusMessages, &size.collections})
+            *n *= scale;
         QString error;
-        if (!BuildGeneratedProject(path, BinDir, GeneratedProjectSize(), &error, &counts)) {
+        if (!BuildGeneratedProject(path, BinDir, size, &error, &counts)) {
             std::fprintf(stderr, "lifecycle_bench: %s\n", qPrintable(error));
             std::abort();
         }
     }
 };
 
-LargeProjectFile& largeProject()
+LargeProjectFile& largeProject(int scale = 1)
 {
-    static LargeProjectFile file;
-    return file;
+    static std::map<int, std::unique_ptr<LargeProjectFile>> files;
+    auto& file = files[scale];
+    if (!file)
+        file = std::make_unique<LargeProjectFile>(scale);
+    return *file;
 }
 
-void describe(benchmark::State& state)
+void describe(benchmark::State& state, int scale = 1)
 {
-    const LargeProjectFile& file = largeProject();
+    const LargeProjectFile& file = largeProject(scale);
     state.counters["MiB"] = double(QFileInfo(file.path).size()) / (1024.0 * 1024.0);
     state.counters["fields"] = file.counts.fields;
     state.counters["variables"] = file.counts.variables;
 }
 
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 void BM_OpenLargeProject(benchmark::State& state)
 {
-    const QString path = largeProject().path;
+    const int scale = int(state.range(0));
+    const LargeProjectFile& file = largeProject(scale);
+    const QString copy = file.dir.filePath(QStringLiteral("Copy.mdb"));
+    double ours = 0;
+    double floor = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         auto doc = std::make_unique<CVisuDoc>(BinDir);
-        if (!doc->OnOpenDocument(path))
+        if (!doc->OnOpenDocument(file.path))
             state.SkipWithError("the project does not open");
+        ours += since(start);
         state.PauseTiming();
         doc.reset();
+        const auto floorStart = Clock::now();
+        dao::Error error;
+        auto db = dao::Database::open(file.path, &error, dao::Database::Access::ReadOnly);
+        if (!db || !db->backupTo(copy, &error))
+            state.SkipWithError("the floor's copy failed");
+        db.reset();
+        floor += since(floorStart);
+        QFile::remove(copy);
         state.ResumeTiming();
     }
-    describe(state);
+    describe(state, scale);
+    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenLargeProject)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 void BM_SaveLargeProject(benchmark::State& state)
 {

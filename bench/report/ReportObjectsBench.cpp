@@ -12,7 +12,6 @@
 #include "ReportSettings.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -61,19 +60,8 @@ VariablesProject& variablesProject()
     return project;
 }
 
-void ensureApp()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "report_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 void BM_ReportVariablesWhereUsed(benchmark::State& state)
 {
-    ensureApp();
     DocumentReport report(*variablesProject().doc);
     ReportOptions options;
     ReportOptionsVariables& v = options.variables;
@@ -102,7 +90,6 @@ BENCHMARK(BM_ReportVariablesWhereUsed)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_ReportEverySwitchOn(benchmark::State& state)
 {
-    ensureApp();
     DocumentReport report(*variablesProject().doc);
     ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Objects"), QString());
     for (int32_t* on :

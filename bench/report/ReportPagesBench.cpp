@@ -10,7 +10,6 @@
 #include "Transaction.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -116,12 +115,6 @@ struct PagesProject {
 
 void BM_ReportPagesSection(benchmark::State& state)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "report_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
     static PagesProject project;
     ReportOptions options;
     options.pages.picture = options.pages.fields = options.pages.callers = options.pages.functions = 1;

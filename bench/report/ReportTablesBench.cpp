@@ -10,8 +10,8 @@
 #include "ProgramSettings.h"
 #include "ReportSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,12 +57,6 @@ LargeProject& largeProject()
 
 void BM_ReportVariableTables(benchmark::State& state)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "report_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
     DocumentReport report(*largeProject().doc);
     ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Large"), QString());
     qint64 size = 0;
@@ -89,6 +83,12 @@ void BM_ReportVariableTables(benchmark::State& state)
         size = QFileInfo(writer.m_file.fileName()).size();
     }
     state.counters["rtf_bytes"] = double(size);
+    // Every variable of the project is on a PLC connection: its column is filled in each row.
+    QFile written(largeProject().dir.filePath(QStringLiteral("tables.rtf")));
+    const qsizetype connections = written.open(QIODevice::ReadOnly) ? written.readAll().count(" Bits\\tab ") : 0;
+    state.counters["connection_cells"] = double(connections);
+    if (connections == 0)
+        state.SkipWithError("the PLC-connection column is empty");
 }
 BENCHMARK(BM_ReportVariableTables)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -12,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,10 +149,25 @@ std::shared_ptr<const Document> parse(const QByteArray& bytes, int codePage)
     return doc;
 }
 
+// The file's modification time in UTC and its size; false when it does not exist. Read
+// with stat: QFileInfo's local time reads the time zone file on every call, and the
+// settings are read for every object of a paste.
+bool fileStamp(const QString& path, QDateTime* modified, qint64* size)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
+                                               Qt::UTC);
+    *size = qint64(st.st_size);
+    return true;
+}
+
 std::shared_ptr<const Document> load(const QString& path, int codePage)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    QDateTime modified;
+    qint64 size = 0;
+    if (!fileStamp(path, &modified, &size))
         return std::make_shared<Document>();
     // Read as empty, and never written over: a short file in place of a large one would
     // lose what it held.
@@ -162,8 +178,7 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     }
     std::lock_guard lock(g_cacheMutex);
     auto it = g_cache.find(path);
-    const QDateTime modified = info.lastModified();
-    if (it != g_cache.end() && it->second.modified == modified && it->second.size == info.size()
+    if (it != g_cache.end() && it->second.modified == modified && it->second.size == size
         && it->second.codePage == codePage && settled(it->second))
         return it->second.doc;
     const QDateTime readAt = QDateTime::currentDateTimeUtc();
@@ -171,7 +186,7 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     if (!file.open(QIODevice::ReadOnly))
         return std::make_shared<Document>();
     auto doc = parse(file.readAll(), codePage);
-    g_cache[path] = CacheEntry{modified, info.size(), codePage, doc, readAt};
+    g_cache[path] = CacheEntry{modified, size, codePage, doc, readAt};
     return doc;
 }
 
@@ -192,10 +207,11 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc)
     const QByteArray bytes = codepage::encode(text, codePage);
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
-    const QFileInfo info(path);
+    QDateTime modified;
+    qint64 size = 0;
+    fileStamp(path, &modified, &size);
     std::lock_guard lock(g_cacheMutex);
-    g_cache[path] = CacheEntry{info.lastModified(), info.size(), codePage, std::move(doc),
-                               QDateTime::currentDateTimeUtc()};
+    g_cache[path] = CacheEntry{modified, size, codePage, std::move(doc), QDateTime::currentDateTimeUtc()};
     return true;
 }
 

@@ -430,11 +430,11 @@ protected:
         if (restarted) {
             while (from < output.lines.size() && !output.lines[from].contains(QLatin1String("generated again in bank mode")))
                 ++from;
-            // The restarted run's own summary (an error: the restart) ends its lines.
-            while (from < output.lines.size() && !output.lines[from].contains(QLatin1String("Warnings:")))
-                ++from;
             ASSERT_LT(from, output.lines.size());
             ++from;
+            // The pass that was thrown away tells no result of its own: the user sees one.
+            for (qsizetype i = 0; i < from; ++i)
+                EXPECT_FALSE(output.lines[i].contains(QLatin1String("Warnings:"))) << qPrintable(output.lines[i]);
         }
         auto count = [&](const char* text) {
             int n = 0;

@@ -40,8 +40,8 @@ TEST_F(LifecycleFixture, BarGraphsDrawnWithThePointerFunctionBecomePointerInstru
         qint32 bar;
         qint32 display;
     };
-    // A bar graph shown by a field whose display function is functionId.
-    const auto barWithFunction = [&](const QString& name, qint16 functionId) {
+    // A bar graph shown by a field whose display has these function rows, in order.
+    const auto barWithFunction = [&](const QString& name, std::initializer_list<qint16> functionIds) {
         svBMIB bar;
         bar.CommonID = doc->GetNewMasterID();
         bar.Name = name;
@@ -53,11 +53,13 @@ TEST_F(LifecycleFixture, BarGraphsDrawnWithThePointerFunctionBecomePointerInstru
         display.ID = doc->GetNewMasterID();
         display.FktID = doc->GetNewMasterID();
         EXPECT_EQ(doc->recordset(TabDdib)->Write(0, &display), 0);
-        svFUNCT function;
-        function.ParentID = display.FktID;
-        function.FktID = functionId;
-        function.FktParameter = QStringLiteral("A42;K0;K100;");
-        EXPECT_EQ(doc->recordset(TabFunct)->Write(0, &function), 0);
+        for (const qint16 functionId : functionIds) {
+            svFUNCT function;
+            function.ParentID = display.FktID;
+            function.FktID = functionId;
+            function.FktParameter = QStringLiteral("A42;K0;K100;");
+            EXPECT_EQ(doc->recordset(TabFunct)->Write(0, &function), 0);
+        }
         svFIELD field;
         field.ParentID = display.ID;
         field.SymLstID = bar.CommonID;
@@ -65,8 +67,10 @@ TEST_F(LifecycleFixture, BarGraphsDrawnWithThePointerFunctionBecomePointerInstru
         EXPECT_EQ(doc->recordset(TabField)->Write(0, &field), 0);
         return Made{bar.CommonID, display.ID};
     };
-    const Made pointer = barWithFunction(QStringLiteral("Needle"), 8457);
-    const Made plain = barWithFunction(QStringLiteral("Bar"), 100);
+    const Made pointer = barWithFunction(QStringLiteral("Needle"), {8457});
+    const Made plain = barWithFunction(QStringLiteral("Bar"), {100});
+    // Only the display's first function decides.
+    const Made later = barWithFunction(QStringLiteral("Later"), {100, 8457});
 
     doc->RepairBarGraphFields();
     svPMIB made;
@@ -82,6 +86,7 @@ TEST_F(LifecycleFixture, BarGraphsDrawnWithThePointerFunctionBecomePointerInstru
     EXPECT_NE(doc->GetRecordsetForType('p')->Read(plain.bar, &made), 0);
     ASSERT_EQ(doc->recordset(TabField)->Read(plain.display, &field), 0);
     EXPECT_EQ(field.Display, 3);
+    EXPECT_NE(doc->GetRecordsetForType('p')->Read(later.bar, &made), 0);
 
     // Opening runs it: a second pass finds nothing more to do.
     prompts.answer(Answer::Yes);  // save the repairs

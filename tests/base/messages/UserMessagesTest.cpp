@@ -59,6 +59,7 @@ protected:
         pack->setText(57645, QStringLiteral("%s exists. Replace?"));
         pack->setText(5646, QStringLiteral("%s cannot be written"));
         pack->setText(100, QStringLiteral("%s has %d of %s"));
+        pack->setText(84118, QStringLiteral("... and %d more lines of this message."));
         setCurrentLanguagePack(pack);
         setOutputHost(&m_host);
     }
@@ -144,6 +145,40 @@ TEST_F(UserMessages, InfoMessageIsOneLineInOutputTabColouredByCaption)
     EXPECT_EQ(m_host.lines[2].text, QStringLiteral("Message Table PAGES not found"));
     EXPECT_EQ(m_host.lines[2].colour, qRgb(0, 0, 0));
     EXPECT_TRUE(m_prompts.prompts().isEmpty());
+}
+
+TEST_F(UserMessages, ABoundedRunWritesSoManyLinesOfEachMessageAndCountsTheRest)
+{
+    {
+        InfoLineLimit limit(2);
+        for (int i = 0; i < 5; ++i)
+            DisplayInfoMessage(32794, 51553, QString::number(i));
+        DisplayInfoMessage(32793, 51554, "NAME", "ANALOG");
+        EXPECT_TRUE(InfoLineLimit::full(32794));
+        EXPECT_FALSE(InfoLineLimit::full(32793));
+        // A caller that only asks counts the line with skip().
+        EXPECT_TRUE(InfoLineLimit::skip(32794));
+        {
+            InfoLineLimit inner(1);  // the innermost limit counts
+            DisplayInfoMessage(32793, 51554, "A", "B");
+            DisplayInfoMessage(32793, 51554, "C", "D");
+            inner.finish();
+        }
+        limit.finish();
+    }
+    DisplayInfoMessage(32794, 51553, "after");
+    QStringList texts;
+    for (const Line& line : m_host.lines)
+        texts << line.text;
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Error 32794 Table 0 not found"),
+                                  QStringLiteral("Error 32794 Table 1 not found"),
+                                  QStringLiteral("Warning 32793 Field NAME of table ANALOG"),
+                                  QStringLiteral("Warning 32793 Field A of table B"),
+                                  QStringLiteral("Warning 32793 ... and 1 more lines of this message."),
+                                  QStringLiteral("Error 32794 ... and 4 more lines of this message."),
+                                  QStringLiteral("Error 32794 Table after not found")}));
+    EXPECT_EQ(m_host.lines[5].colour, qRgb(255, 0, 0));
+    EXPECT_FALSE(InfoLineLimit::full(32794));
 }
 
 TEST_F(UserMessages, SystemAndFileErrorsShowTheSystemText)

@@ -140,6 +140,43 @@ TEST_F(NameUnique, ReadsTheTableAgainOnlyAfterAChange)
     EXPECT_EQ(TableNameIndex::of(set)->reads(), reads + 1);
 }
 
+TEST_F(NameUnique, RowsAddedThroughAnySetJoinTheIndexWithoutARead)
+{
+    CDaoUserRecordset set(VAMIB_Def, db.get());
+    addVariables(set, {{1, "PC_1"}});
+    QString name = QStringLiteral("PC_1");
+    MakeNameUnique(set, name);
+    TableNameIndex* index = TableNameIndex::of(set);
+    ASSERT_NE(index, nullptr);
+    const int reads = index->reads();
+
+    // Each new name is taken at once: a paste of many objects counts past them.
+    CDaoUserRecordset other(VAMIB_Def, db.get());
+    for (int i = 2; i <= 4; ++i) {
+        name = QStringLiteral("PC_1");
+        MakeNameUnique(other, name);
+        EXPECT_EQ(name, QStringLiteral("PC_%1").arg(i));
+        addVariables(i % 2 ? set : other, {{i, qPrintable(name)}});
+    }
+    // A row without an owner (the default row, a detached one) is no clash.
+    addVariables(set, {{-9, "Detached"}});
+    // Nor does an edit that keeps the name (a use count, say) need a read.
+    svAMIB edited;
+    ASSERT_EQ(other.Read(3, &edited), 0);
+    edited.UseCount = 7;
+    ASSERT_EQ(other.Write(3, &edited), 0);
+    EXPECT_EQ(TableNameIndex::of(set)->reads(), reads);
+    EXPECT_FALSE(TableNameIndex::of(set)->hasCaseBlind(QStringLiteral("detached")));
+
+    // A write the index cannot follow still makes it read the table again.
+    dao::Error error;
+    ASSERT_TRUE(db->execute("UPDATE [VAMIB] SET [Name] = 'Moved' WHERE [CommonID] = 4", &error));
+    name = QStringLiteral("PC_3");
+    MakeNameUnique(set, name);
+    EXPECT_EQ(name, QStringLiteral("PC_4"));
+    EXPECT_EQ(TableNameIndex::of(set)->reads(), reads + 1);
+}
+
 // The table index compares counted names by stem and number: it must answer as a plain
 // case-blind comparison of texts does.
 TEST_F(NameUnique, TableIndexAnswersAsTheTextComparison)

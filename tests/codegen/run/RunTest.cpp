@@ -1,7 +1,9 @@
 #include "GenerateProject.h"
 #include "GeneratorFixture.h"
 #include "LanguagePack.h"
+#include "OutText.h"
 #include "PrivateProfile.h"
+#include "UserMessages.h"
 
 #include <QFileInfo>
 
@@ -152,11 +154,22 @@ TEST_F(Run, OverflowAsksForBankModeAndTheRerunPlacesTablesInBanks)
     int calls = 0;
     generator.emitters().set("StoreVWINDOW", [&](CCodeGenerator&) { return ++calls, 0; });
 
+    int later = 0;
+    generator.emitters().set("StoreVSMIB", [&](CCodeGenerator& g) {
+        ++later;
+        return storing("smib", 1500, group::Variables)(g);
+    });
+
     EXPECT_EQ(run(), -2);
     EXPECT_TRUE(doc->bank);
     EXPECT_EQ(messages.withId(51736).size(), 1u);
     EXPECT_EQ(messages.withId(51736)[0].caption, 51553u);
     EXPECT_EQ(doc->saves, 0);
+    // The pass that is thrown away ends at the overflow and tells no result of its own:
+    // the user sees one summary, the rerun's.
+    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(messages.withId(51737).empty());
+    EXPECT_TRUE(messages.withId(51622).empty());
 
     messages.messages.clear();
     EXPECT_EQ(GenerateProject(generator, *doc), 0);
@@ -173,6 +186,8 @@ TEST_F(Run, OverflowAsksForBankModeAndTheRerunPlacesTablesInBanks)
     ASSERT_TRUE(tabl);
     EXPECT_EQ(tabl->size(), 4500u);
     EXPECT_EQ(messages.withId(51736).size(), 0u);
+    EXPECT_EQ(messages.withId(51622).size(), 1u);
+    EXPECT_EQ(later, 1);
     EXPECT_EQ(doc->saves, 1);
 }
 
@@ -258,6 +273,43 @@ TEST_F(Run, CountedErrorsMakeThePositiveAnswer)
     EXPECT_EQ(messages.messages.back().type, RecordedMessage::Line);
     EXPECT_EQ(messages.messages.back().text, "Done. Warnings: 2 Errors: 3");
     setCurrentLanguagePack(nullptr);
+}
+
+TEST_F(Run, AFaultReportedForEveryObjectIsWrittenABoundedNumberOfTimes)
+{
+    struct Lines final : OutputHost {
+        QStringList lines;
+        int addMessage(int, const QString& text, QRgb, bool, bool, bool, bool, bool) override
+        {
+            lines.append(text);
+            return 1;
+        }
+        int clearEdit(int) override { return 1; }
+        void showOutputWindow() override {}
+        void pumpMessages() override {}
+        QString activeProjectFolder() const override { return {}; }
+        bool activeDocumentGenerating() const override { return true; }
+    } output;
+    auto pack = std::make_shared<LanguagePack>();
+    pack->setText(51613, QStringLiteral("Missing %s"));
+    pack->setText(84118, QStringLiteral("and %d more"));
+    setCurrentLanguagePack(pack);
+    setOutputHost(&output);
+    const int reported = CCodeGenerator::MaxLinesPerMessage + 150;
+    generator.emitters().set("StoreVFTAST", [reported](CCodeGenerator& g) {
+        for (int i = 0; i < reported; ++i)
+            DisplayInfoMessage(51613, CaptionError, QString::number(i));
+        g.errorCount() += reported;
+        return 0;
+    });
+    EXPECT_EQ(run(), reported);
+    // After the run every line is written again.
+    DisplayInfoMessage(51613, CaptionError, QStringLiteral("later"));
+    setOutputHost(nullptr);
+    setCurrentLanguagePack(nullptr);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("Missing")).size(), CCodeGenerator::MaxLinesPerMessage + 1);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("and 150 more")).size(), 1);
+    EXPECT_TRUE(output.lines.last().endsWith(QStringLiteral("Missing later")));
 }
 
 TEST_F(Run, WarningsAloneAreDroppedWhenShowWarningIsOff)

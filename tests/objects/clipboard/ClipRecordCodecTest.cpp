@@ -143,6 +143,18 @@ TEST_F(ClipPasteMemory, OnlyTheFirstMatchingKeyIsInvalidated)
     EXPECT_EQ(again.getString(QStringLiteral("Clipboard_VAMIB"), QStringLiteral("ID_9")), QStringLiteral("-1||/p/B"));
 }
 
+TEST_F(ClipPasteMemory, SeveralDeletedObjectsEachInvalidateTheirFirstKey)
+{
+    writeIni("[Clipboard_VAMIB]\r\nID_3=20|/p/C\r\nID_5=17|/p/A\r\nID_9=17|/p/B\r\nID_7=21|/p/E\r\n");
+    EXPECT_EQ(codec.InvalidatePasteMappings(23, {17, 21, 99}, doc), 0);
+    PrivateProfile profile(ini());
+    const QString section = QStringLiteral("Clipboard_VAMIB");
+    EXPECT_EQ(profile.getString(section, QStringLiteral("ID_3")), QStringLiteral("20|/p/C"));
+    EXPECT_EQ(profile.getString(section, QStringLiteral("ID_5")), QStringLiteral("-1||/p/A"));
+    EXPECT_EQ(profile.getString(section, QStringLiteral("ID_9")), QStringLiteral("17|/p/B"));
+    EXPECT_EQ(profile.getString(section, QStringLiteral("ID_7")), QStringLiteral("-1||/p/E"));
+}
+
 TEST_F(ClipPasteMemory, ThreePartValuesKeepTheirSecondPart)
 {
     writeIni("[Clipboard_VFTAST]\r\nID_1=8|x|y|z\r\n");

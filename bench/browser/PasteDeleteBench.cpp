@@ -1,0 +1,311 @@
+// The object list's paste and delete commands on analog variables of the large project:
+// 2,500, 5,000 and 10,000 of them copied from the large project's list, pasted into a small
+// project's list, and deleted there again (selected, the question answered yes). Beside
+// each, its floor in the same round: the same rows written by one SQL insert from the large
+// project, and taken out by one SQL delete. "floor_ms" is the floor's time, "ratio" ours
+// over it. Targets: 10,000 pasted under 2 s, deleted under 1 s, both growing linearly.
+#include "AppContext.h"
+#include "CBaseListView.h"
+#include "CVisuDoc.h"
+#include "Database.h"
+#include "GeneratedProject.h"
+#include "GlobalStrings.h"
+#include "LanguagePack.h"
+#include "ObjectListClipboard.h"
+#include "ObjectListDelete.h"
+#include "ObjectListModel.h"
+#include "ProgramSettings.h"
+#include "ProjectCopy.h"
+#include "ScriptedPrompts.h"
+#include "Statement.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QSet>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString BinDir = QStringLiteral(VISTREL_BIN_DIR);
+constexpr int AnalogNode = 23;
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The large project (the source) and a small one (the target), built once per run.
+struct Projects {
+    QTemporaryDir dir;
+    QString large;
+    QString small;
+
+    Projects()
+    {
+        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+        auto pack = std::make_shared<LanguagePack>();
+        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
+            std::abort();
+        setCurrentLanguagePack(pack);
+        g_InitGlobalStrings();
+        appContext().starting = false;
+        appContext().programFolder = BinDir + u'/';
+        large = dir.filePath(QStringLiteral("Large.mdb"));
+        small = dir.filePath(QStringLiteral("Small.mdb"));
+        GeneratedProjectSize few;
+        few.analog = 20;
+        few.digital = 20;
+        few.strings = 10;
+        few.pages = 10;
+        few.fieldsPerPage = 5;
+        few.textListEntries = 20;
+        few.functionGroups = 10;
+        few.connections = 5;
+        few.graphicLists = 5;
+        few.barGraphs = 5;
+        few.errorMessages = 10;
+        few.statusMessages = 5;
+        few.functionKeys = 5;
+        few.collections = 2;
+        QString error;
+        if (!BuildGeneratedProject(large, BinDir, GeneratedProjectSize(), &error)
+            || !BuildGeneratedProject(small, BinDir, few, &error)) {
+            std::fprintf(stderr, "browser_paste_delete_bench: %s\n", qPrintable(error));
+            std::abort();
+        }
+    }
+};
+
+Projects& projects()
+{
+    static Projects made;
+    return made;
+}
+
+void selectFirstRows(CBaseListView& list, int rows)
+{
+    QAbstractItemModel* model = list.model();
+    const QItemSelection range(model->index(0, 0), model->index(rows - 1, 0));
+    list.selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The first n variables of the large project's list, copied as the list's copy command does.
+std::unique_ptr<QMimeData> copiedVariables(int n)
+{
+    auto source = std::make_unique<CVisuDoc>(BinDir);
+    if (!source->OpenDatabase(projects().large))
+        return nullptr;
+    CBaseListView list(source.get(), nullptr);
+    list.FillObjectList(AnalogNode);
+    if (list.model()->rowCount() < n)
+        return nullptr;
+    selectFirstRows(list, n);
+    int rc = 0;
+    return std::unique_ptr<QMimeData>(SelectionData(list, &rc));
+}
+
+// The small project opened with its list of analog variables shown and active.
+struct Target {
+    QTemporaryDir dir;
+    std::unique_ptr<CVisuDoc> doc;
+    std::unique_ptr<CBaseListView> list;
+
+    bool open()
+    {
+        doc = OpenProjectCopy(projects().small, dir, BinDir);
+        if (!doc)
+            return false;
+        appContext().activeDocument = doc.get();
+        list = std::make_unique<CBaseListView>(doc.get(), nullptr);
+        list->FillObjectList(AnalogNode);
+        return true;
+    }
+    ~Target()
+    {
+        list.reset();
+        appContext().activeDocument = nullptr;
+        doc.reset();
+    }
+};
+
+// The floor's database: a copy of the small project with the large one attached.
+struct FloorDatabase {
+    QTemporaryDir dir;
+    std::unique_ptr<dao::Database> db;
+
+    bool open()
+    {
+        const QString path = dir.filePath(QStringLiteral("Floor.mdb"));
+        QFile::copy(projects().small, path);
+        dao::Error error;
+        db = dao::Database::open(path, &error);
+        if (!db)
+            return false;
+        dao::Statement* attach = db->statement("ATTACH DATABASE ? AS [source]", &error);
+        if (!attach)
+            return false;
+        dao::StatementScope scope(attach);
+        attach->bindText(1, projects().large);
+        return attach->step() == SQLITE_DONE;
+    }
+    bool run(const QByteArray& sql, int n)
+    {
+        dao::Error error;
+        if (!db->begin(&error))
+            return false;
+        dao::Statement* st = db->statement(sql, &error);
+        bool ok = st != nullptr;
+        if (ok) {
+            dao::StatementScope scope(st);
+            st->bindInt(1, n);
+            ok = st->step() == SQLITE_DONE;
+        }
+        return db->commit(&error) && ok;
+    }
+    // The rows of the paste: the first n variables of the large project, one insert.
+    bool insert(int n)
+    {
+        return run("INSERT INTO [VAMIB] SELECT * FROM [source].[VAMIB] WHERE [CommonID] > 0 "
+                   "ORDER BY rowid LIMIT ?",
+                   n);
+    }
+    // The same rows out again, one delete.
+    bool remove(int n)
+    {
+        return run("DELETE FROM [VAMIB] WHERE rowid IN (SELECT rowid FROM [VAMIB] ORDER BY rowid DESC LIMIT ?)", n);
+    }
+};
+
+void BM_PasteVariables(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    auto copied = copiedVariables(n);
+    if (!copied) {
+        state.SkipWithError("the variables were not copied");
+        return;
+    }
+    double ours = 0;
+    double floor = 0;
+    int pasted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptedPrompts prompts;
+        Target target;
+        FloorDatabase floorDb;
+        if (!target.open() || !floorDb.open()) {
+            state.SkipWithError("the small project does not open");
+            return;
+        }
+        const int before = target.list->model()->rowCount();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const int rc = PasteObjects(*target.list, copied.get());
+        ours += since(start);
+        state.PauseTiming();
+        pasted = target.list->model()->rowCount() - before;
+        if (rc != 0 || pasted != n)
+            state.SkipWithError("the paste did not add every variable");
+        const auto floorStart = Clock::now();
+        if (!floorDb.insert(n))
+            state.SkipWithError("the floor's insert failed");
+        floor += since(floorStart);
+        state.ResumeTiming();
+    }
+    state.counters["variables"] = n;
+    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_PasteVariables)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
+
+void BM_DeleteVariables(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    auto copied = copiedVariables(n);
+    if (!copied) {
+        state.SkipWithError("the variables were not copied");
+        return;
+    }
+    double ours = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptedPrompts prompts;
+        Target target;
+        FloorDatabase floorDb;
+        if (!target.open() || !floorDb.open() || !floorDb.insert(n)) {
+            state.SkipWithError("the small project does not open");
+            return;
+        }
+        const int before = target.list->model()->rowCount();
+        QSet<qint32> own;
+        for (int row = 0; row < before; ++row)
+            own.insert(target.list->itemObjectId(row));
+        if (PasteObjects(*target.list, copied.get()) != 0 || target.list->model()->rowCount() != before + n) {
+            state.SkipWithError("the paste did not add every variable");
+            return;
+        }
+        // The pasted rows, wherever the list's order put them, in runs as a user selects them.
+        QItemSelection pasted;
+        QAbstractItemModel* model = target.list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (own.contains(target.list->itemObjectId(row)))
+                continue;
+            const int first = row;
+            while (row + 1 < model->rowCount() && !own.contains(target.list->itemObjectId(row + 1)))
+                ++row;
+            pasted.select(model->index(first, 0), model->index(row, 0));
+        }
+        target.list->selectionModel()->select(pasted,
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        prompts.answer(Answer::Yes);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        DeleteSelection(*target.list);
+        ours += since(start);
+        state.PauseTiming();
+        if (target.list->model()->rowCount() != before)
+            state.SkipWithError("the delete did not take every pasted variable");
+        const auto floorStart = Clock::now();
+        if (!floorDb.remove(n))
+            state.SkipWithError("the floor's delete failed");
+        floor += since(floorStart);
+        state.ResumeTiming();
+    }
+    state.counters["variables"] = n;
+    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeleteVariables)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
