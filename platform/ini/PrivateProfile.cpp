@@ -171,7 +171,7 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
         return std::make_shared<Document>();
     // Read as empty, and never written over: a short file in place of a large one would
     // lose what it held.
-    if (info.size() > PrivateProfile::MaxFileSize) {
+    if (size > PrivateProfile::MaxFileSize) {
         auto refused = std::make_shared<Document>();
         refused->tooLarge = true;
         return refused;
@@ -262,8 +262,9 @@ PrivateProfile::PrivateProfile(QString path, int codePage) : m_path(std::move(pa
 
 bool PrivateProfile::isTooLarge(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.size() > MaxFileSize;
+    QDateTime modified;
+    qint64 size = 0;
+    return fileStamp(path, &modified, &size) && size > MaxFileSize;
 }
 
 QString PrivateProfile::getString(const QString& section, const QString& key, const QString& defaultValue,
