@@ -1,4 +1,5 @@
 // Binding a project, master ids, views and paths of the document.
+#include "EventWait.h"
 #include "DocumentFixture.h"
 #include "../FrameFixtures.h"
 
@@ -251,7 +252,7 @@ TEST_F(DocumentFixture, ViewsAreRefreshedOnlyWithADatabase)
     testApp();  // the refill waits for the event loop
     doc->RefreshViews();
     QSignalSpy refill(&doc->treeRefillTimer(), &QTimer::timeout);
-    ASSERT_TRUE(refill.wait(10000));
+    ASSERT_TRUE(refill.wait(EventWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("fill")});
     doc->setTreeView(nullptr);

@@ -1,6 +1,7 @@
 // New projects as File › New makes them: each family generates without a picture warning,
 // and a VISU project finds its driver image, keeps its version and reaches the simulated
 // panel over COM1 with and without the panel's system files.
+#include "EventWait.h"
 #include "DocumentFixture.h"
 
 #include "CDeviceDll.h"
@@ -129,7 +130,7 @@ protected:
         CDownloadThread* thread = CDownloadThread::Start(document.get(), params);
         ASSERT_TRUE(thread && thread->window());
         QSignalSpy spy(thread, &CDownloadThread::finished);
-        ASSERT_TRUE(spy.wait(30000));
+        ASSERT_TRUE(spy.wait(EventWaitMs));
     }
     QStringList panelFiles(const QTemporaryDir& memory)
     {
@@ -215,7 +216,7 @@ TEST_F(NewProjectDownload, AVisuProjectGoesToThePanelOverEthernet)
     CDownloadThread* thread = CDownloadThread::Start(document.get(), params);
     ASSERT_TRUE(thread && thread->window());
     QSignalSpy spy(thread, &CDownloadThread::finished);
-    ASSERT_TRUE(spy.wait(30000));
+    ASSERT_TRUE(spy.wait(EventWaitMs));
     server.stop();
     EXPECT_EQ(QDir(memory.path()).entryList({QStringLiteral("*.VDD")}, QDir::Files, QDir::Name), generated);
     for (const QString& name : generated)

@@ -1,6 +1,7 @@
 // The generated demo through the download thread and its progress window over COM1: the
 // device library hands the download to the program's serial session, which talks to our
 // simulated panel on a pseudo-terminal that the settings file maps to COM1.
+#include "EventWait.h"
 #include "DocumentFixture.h"
 
 #include "CDeviceDll.h"
@@ -97,7 +98,7 @@ TEST_F(SerialDownloadWindow, TheGeneratedDemoReachesThePanelOverCom1)
     CDownloadThread* thread = CDownloadThread::Start(document.get(), params);
     ASSERT_TRUE(thread && thread->window());
     QSignalSpy spy(thread, &CDownloadThread::finished);
-    ASSERT_TRUE(spy.wait(30000));
+    ASSERT_TRUE(spy.wait(EventWaitMs));
     QStringList captions;
     for (const auto& prompt : prompts.prompts())
         captions.append(prompt.caption);

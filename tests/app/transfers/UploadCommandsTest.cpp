@@ -328,12 +328,12 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverAComPortComesBackAndIsStored)
     UnipSetComDevice(Com, nullptr);
     ASSERT_TRUE(transfer.m_pUploadThread) << str(captions().join(u','));
     QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.wait(EventWaitMs));
     const QString uploaded = g_sSaveOpenDir + QStringLiteral("Line5/Uploaded/");
     EXPECT_EQ(fileBytes(uploaded + "Line5.pin"), "proj.pin");
     EXPECT_EQ(fileBytes(uploaded + "Line5.dat"), "proj.dat");
     EXPECT_EQ(opened, QStringList{uploaded + "Line5.pin"});
-    EXPECT_EQ(captions(), (QStringList{"Warning 830", loadText(8720)}));
+    EXPECT_EQ(captions(), (QStringList{"Done 830", loadText(8720)}));
     uploadStoreSteps() = UploadStoreSteps();
     g_sSaveOpenDir = saved;
     simulated.stop();

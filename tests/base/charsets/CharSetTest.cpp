@@ -47,19 +47,20 @@ TEST_F(CharSetWithTestFace, BitmapFaceGivesDescriptionCellAndWidths)
 }
 
 // A face that is not installed is drawn in the program's substitute, in the code page the
-// substitute names: the code page 437 font shows the 437 layout, not Windows-1252's.
+// substitute names: the code page 437 font shows the 437 layout, not Windows-1252's. (A face
+// name no other test installs: an application font stays for the whole process.)
 TEST(CharSetSubstitutes, ASubstitutedFaceTakesTheSubstitutesCodePage)
 {
     ASSERT_TRUE(charSetGuiReady());
     g_SetFaceSubstitutes([](const QString& face) {
-        return face == QStringLiteral("IBM437") ? FaceSubstitute{QStringLiteral("DejaVu Sans Mono"), 437}
+        return face == QStringLiteral("PANEL437") ? FaceSubstitute{QStringLiteral("DejaVu Sans Mono"), 437}
                                                 : FaceSubstitute{};
     });
     struct Back {
         ~Back() { g_SetFaceSubstitutes({}); }
     } back;
     CCharSet set;
-    ASSERT_NE(set.CreateCharSetFont(QStringLiteral("IBM437"), 8, 16), 0);
+    ASSERT_NE(set.CreateCharSetFont(QStringLiteral("PANEL437"), 8, 16), 0);
     EXPECT_EQ(set.codePage(), 437);
     EXPECT_EQ(set.charOf(0x80), QChar(0x00C7));  // Ç, where Windows-1252 has the euro sign
     EXPECT_EQ(set.charOf(0xDB), QChar(0x2588));  // the full block
