@@ -60,7 +60,20 @@ private:
 
 class DocumentCommandsTest : public DocumentFixture {
 protected:
+    // Each test starts from empty registries as well as leaving them so: a test of the same
+    // binary that installs the program's services (the real Excel export opens its wizard)
+    // must not decide what a command here finds.
+    void SetUp() override
+    {
+        resetServices();
+        DocumentFixture::SetUp();
+    }
     void TearDown() override
+    {
+        resetServices();
+        DocumentFixture::TearDown();
+    }
+    static void resetServices()
     {
         exchangeServices() = ExchangeServices();
         maintenanceServices() = MaintenanceServices();
@@ -68,7 +81,6 @@ protected:
         objectServices() = ObjectServices();
         codeGeneratorServices() = CodeGeneratorServices();
         projectReportCommand() = [](CVisuDoc& document) { return OnProjectReport(document); };
-        DocumentFixture::TearDown();
     }
     static CommandUpdate stateOf(CVisuDoc& doc, int id)
     {
@@ -306,8 +318,9 @@ TEST_F(DocumentCommandsTest, OpenProjectFolderSaysWhatItOpenedAndWhenNoFileManag
             << c.launcher;
         const int failures = linesWith(QStringLiteral("could not be opened")) + linesWith(QStringLiteral("No program"));
         EXPECT_EQ(failures, c.failure.isEmpty() ? 0 : 1) << c.launcher;
-        if (!c.failure.isEmpty())
+        if (!c.failure.isEmpty()) {
             EXPECT_EQ(linesWith(c.failure), 1) << c.launcher;
+        }
     }
     fileManagerLauncher() = launcher;
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
