@@ -92,8 +92,9 @@ TEST_F(ZipArchiveLayer, FilesRoundTripUnderTheirStoredNames)
         EXPECT_EQ(fileBytes(target), files[i].second);
     }
     // Other tools read what we write.
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
         EXPECT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), path("out.zip")}), 0);
+    }
 }
 
 TEST_F(ZipArchiveLayer, NamesAreReadAsUtf8OrCp437WithEitherSeparator)
