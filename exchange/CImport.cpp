@@ -5,6 +5,7 @@
 #include "TransferList.h"
 
 #include "CDaoUserRecordset.h"
+#include "CaseBlindCollation.h"
 #include "Database.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
@@ -13,6 +14,8 @@
 #include "TableCodes.h"
 #include "Transaction.h"
 #include "UserMessages.h"
+
+#include <QSet>
 
 #include <vector>
 
@@ -188,6 +191,29 @@ int CImport::BuildTextMap()
     return rc < 0 ? -1 : 0;
 }
 
+// Every object is checked for a same-named one in the target, whose tables grow while the
+// import writes: without an index each check reads the whole table. The index uses the
+// collation the record layer compares names with. Made before any statement runs, as it
+// changes the schema.
+void CImport::indexTargetNames()
+{
+    dao::Database* target = m_doc ? m_doc->GetProjectDatabase() : nullptr;
+    if (m_targetNamesIndexed || !target)
+        return;
+    m_targetNamesIndexed = true;
+    QSet<QString> tables;
+    for (int i = 0; i < m_list->GetSize(); ++i) {
+        const int code = entry(i)->TargetType;
+        if (!isObjectLetter(code) && code != 'Z' && code != 'p' && code != 146)
+            continue;
+        // Opening makes a missing table, as the first check of a name would.
+        if (CDaoUserRecordset* set = targetSet(code); set && set->OpenTest() == 0)
+            tables.insert(set->GetTBName());
+    }
+    for (const QString& table : tables)
+        target->createIndex(table, u"Name", nullptr, dao::kCaseBlindCollation);
+}
+
 QString CImport::GetKindName(int code, long id)
 {
     if (code == ' ' || code == 'K')
@@ -271,6 +297,8 @@ int CImport::inTransaction(int (CImport::*run)())
         return -1;
     m_error = 0;
     m_failedObject.clear();
+    if (m_nameCheckMode != 0)
+        indexTargetNames();
     int imported = 0;
     {
         dao::Transaction tx(*target);
@@ -320,6 +348,8 @@ int CImport::ClassifyElements()
     m_second.SetSize(0, -1);
     m_dependencyClashes.SetSize(0, -1);
     m_stationsPresent = false;
+    if (!m_sameDatabase)
+        indexTargetNames();
     int classified = 0;
     for (int i = 0; i < m_list->GetSize(); ++i) {
         const svElementList e = *entry(i);

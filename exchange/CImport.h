@@ -72,6 +72,7 @@ private:
     svElementList* entry(int index) { return static_cast<svElementList*>(m_list->GetAt(index)); }
     void indexList();
     int BuildTextMap();
+    void indexTargetNames();
     // Runs fn inside one transaction on the target; rolls all back on a failure.
     int inTransaction(int (CImport::*run)());
     int importAllEntries();
@@ -91,6 +92,7 @@ private:
     QString m_sourceFolder;
     bool m_sameDatabase = false;
     bool m_stationsPresent = false;
+    bool m_targetNamesIndexed = false;
     long m_foundId = 0;
     bool m_copyPrefix = false;
     QString m_prefix = QStringLiteral("I_");
