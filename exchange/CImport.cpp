@@ -15,8 +15,6 @@
 #include "Transaction.h"
 #include "UserMessages.h"
 
-#include <QSet>
-
 #include <vector>
 
 using transfer::isObjectLetter;
@@ -193,25 +191,17 @@ int CImport::BuildTextMap()
 
 // Every object is checked for a same-named one in the target, whose tables grow while the
 // import writes: without an index each check reads the whole table. The index uses the
-// collation the record layer compares names with. Made before any statement runs, as it
-// changes the schema.
-void CImport::indexTargetNames()
+// collation the record layer compares names with; it is made once per table, when the
+// table is first checked (inside the import's transaction, a rollback takes it along
+// with the table it may have made).
+void CImport::indexTargetNames(CDaoUserRecordset* target)
 {
-    dao::Database* target = m_doc ? m_doc->GetProjectDatabase() : nullptr;
-    if (m_targetNamesIndexed || !target)
+    dao::Database* db = m_doc ? m_doc->GetProjectDatabase() : nullptr;
+    const QString table = target->GetTBName();
+    if (!db || m_namesIndexed.contains(table) || target->OpenTest() != 0)
         return;
-    m_targetNamesIndexed = true;
-    QSet<QString> tables;
-    for (int i = 0; i < m_list->GetSize(); ++i) {
-        const int code = entry(i)->TargetType;
-        if (!isObjectLetter(code) && code != 'Z' && code != 'p' && code != 146)
-            continue;
-        // Opening makes a missing table, as the first check of a name would.
-        if (CDaoUserRecordset* set = targetSet(code); set && set->OpenTest() == 0)
-            tables.insert(set->GetTBName());
-    }
-    for (const QString& table : tables)
-        target->createIndex(table, u"Name", nullptr, dao::kCaseBlindCollation);
+    m_namesIndexed.insert(table);
+    db->createIndex(table, u"Name", nullptr, dao::kCaseBlindCollation);
 }
 
 QString CImport::GetKindName(int code, long id)
@@ -242,6 +232,7 @@ int CImport::CheckNameCollision(int code, long id, bool ask)
     const QString name = GetKindName(code, id);
     if (!target || name.isEmpty())
         return -1;
+    indexTargetNames(target);
     const qint32 found = withNamedRow(
         code,
         [&](auto row) -> qint32 {
@@ -297,8 +288,6 @@ int CImport::inTransaction(int (CImport::*run)())
         return -1;
     m_error = 0;
     m_failedObject.clear();
-    if (m_nameCheckMode != 0)
-        indexTargetNames();
     int imported = 0;
     {
         dao::Transaction tx(*target);
@@ -348,8 +337,6 @@ int CImport::ClassifyElements()
     m_second.SetSize(0, -1);
     m_dependencyClashes.SetSize(0, -1);
     m_stationsPresent = false;
-    if (!m_sameDatabase)
-        indexTargetNames();
     int classified = 0;
     for (int i = 0; i < m_list->GetSize(); ++i) {
         const svElementList e = *entry(i);
