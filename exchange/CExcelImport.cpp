@@ -458,6 +458,9 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
     dao::Database* db = m_doc->GetProjectDatabase();
     if (!db)
         return -1;
+    // The checking pass opened the tables the rows go to, making those a new project
+    // lacked: only now can they have their indexes.
+    ensureIndexes(db);
     {
         // What was stored before a cancel stays: the transaction is committed either way.
         dao::Transaction tx(*db);

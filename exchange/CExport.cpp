@@ -7,6 +7,7 @@
 #include "TableCodes.h"
 #include "TransferList.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -83,12 +84,20 @@ bool CExport::FindElement(int code, long id)
 
 int CExport::FindSelectionIndex(int code, long id) const
 {
-    for (int i = 0; i < m_selection.GetSize(); ++i) {
-        const svMibList* s = m_selection.GetAt(i);
-        if (s->MibType == quint8(code) && s->MibID == id)
-            return s->Index;
+    auto key = [](quint8 type, qint32 i) { return (quint64(type) << 32) | quint32(i); };
+    if (m_selectedIndexed > m_selection.GetSize()) {
+        m_selected.clear();
+        m_selectedIndexed = 0;
     }
-    return 0;
+    for (; m_selectedIndexed < m_selection.GetSize(); ++m_selectedIndexed) {
+        const svMibList* s = m_selection.GetAt(m_selectedIndexed);
+        const quint64 k = key(s->MibType, s->MibID);
+        if (!m_selected.contains(k))  // the first member of an object is the one that counts
+            m_selected.insert(k, s->Index);
+    }
+    if (id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+        return 0;
+    return m_selected.value(key(quint8(code), qint32(id)), 0);
 }
 
 void CExport::ExportObject(int code, long id, int index)
@@ -378,6 +387,8 @@ int CExport::ExportElementList(long groupId)
 {
     if (m_doc)
         m_doc->CollectGroupMembers(groupId, &m_selection);
+    m_selected.clear();
+    m_selectedIndexed = 0;
     const std::unique_ptr<ProgressSink> progress = startProgress(TextExporting, m_selection.GetSize());
     for (int i = 0; i < m_selection.GetSize(); ++i) {
         progress->StepIt();

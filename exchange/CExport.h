@@ -61,4 +61,7 @@ private:
     // (code, id) -> first entry of the list in use, kept as entries are appended.
     QHash<quint64, int> m_listed;
     int m_indexed = 0;
+    // (type, id) -> index of the first selected member, kept as the selection is read.
+    mutable QHash<quint64, int> m_selected;
+    mutable int m_selectedIndexed = 0;
 };

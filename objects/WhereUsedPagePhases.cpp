@@ -8,6 +8,9 @@
 #include "WhereUsedSets.h"
 #include "WhereUsedTexts.h"
 
+#include "Database.h"
+#include "Statement.h"
+
 using dao::Compare;
 using dao::Filter;
 
@@ -37,15 +40,17 @@ void WhereUsedSearch::SearchPages(int phase, quint8 state)
 
 void WhereUsedSearch::SearchFieldsOnPages(quint8 state)
 {
+    if (!m_fieldUses)
+        collectFieldUses();
+    if (m_fieldUses->isEmpty())
+        return;
     const std::vector<svFTAST> pages = m_sets->rows<svFTAST>(
         VFTAST_Def, Filter::where(u"[CommonID]", Compare::Greater, 0) && Filter::equals(u"[State]", state));
     for (const svFTAST& page : pages) {
-        const std::vector<svDDIB> elements =
-            m_sets->rows<svDDIB>(VDDIB_Def, Filter::equals(u"[ParentID]", page.CommonID));
-        for (const svDDIB& element : elements) {
-            svFIELD field;
-            if (!readField(element, &field) || field.MibID != m_id)
-                continue;
+        const auto uses = m_fieldUses->constFind(page.CommonID);
+        if (uses == m_fieldUses->constEnd())
+            continue;
+        for (svFIELD field : *uses) {
             QString type;
             GetFieldTypeName(&type, fieldKindCode(field));
             QString pageName = page.Name;
@@ -57,6 +62,61 @@ void WhereUsedSearch::SearchFieldsOnPages(quint8 state)
             addResult(formatMessage(loadText(WhereUsedText::FieldOnPage), {label, pageName, where}));
         }
     }
+}
+
+// An element shows the variable when the first field row of its key names it. Reading the
+// field of every element on every page costs a keyed read per element; instead the
+// elements whose key has any field row naming the variable are found in one statement,
+// and only their fields are read.
+void WhereUsedSearch::collectFieldUses()
+{
+    m_fieldUses.emplace();
+    std::vector<svDDIB> elements;
+    if (!candidateElements(&elements)) {
+        // Tables the statement cannot read (one missing, an older column set): every element.
+        elements = m_sets->rows<svDDIB>(VDDIB_Def, Filter::where(u"[ParentID]", Compare::Greater, 0));
+    }
+    QHash<qint32, std::optional<svFIELD>> fields;
+    for (const svDDIB& element : elements) {
+        const qint32 key = element.FieldID != 0 ? element.FieldID : element.ID;
+        auto field = fields.find(key);
+        if (field == fields.end()) {
+            svFIELD row;
+            const bool shows = readField(element, &row) && row.MibID == m_id;
+            field = fields.insert(key, shows ? std::optional<svFIELD>(row) : std::nullopt);
+        }
+        if (*field)
+            (*m_fieldUses)[element.ParentID].push_back(**field);
+    }
+}
+
+bool WhereUsedSearch::candidateElements(std::vector<svDDIB>* elements)
+{
+    if (!m_project.db)
+        return false;
+    dao::Error error;
+    dao::Statement* st = m_project.db->statement(
+        "SELECT [ParentID], [FieldID], [ID] FROM [VDDIB] WHERE [ParentID] > 0 AND "
+        "(CASE WHEN [FieldID] <> 0 THEN [FieldID] ELSE [ID] END) IN "
+        "(SELECT [ParentID] FROM [VFIELD] WHERE [MibID] = ?) ORDER BY rowid",
+        &error);
+    if (!st)
+        return false;
+    dao::StatementScope scope(st);
+    st->bindInt(1, m_id);
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        svDDIB element;
+        element.ParentID = qint32(st->columnInt(0));
+        element.FieldID = qint32(st->columnInt(1));
+        element.ID = qint32(st->columnInt(2));
+        elements->push_back(element);
+    }
+    if (rc != SQLITE_DONE) {
+        elements->clear();
+        return false;
+    }
+    return true;
 }
 
 void WhereUsedSearch::SearchSymbolListFields(quint8 state)

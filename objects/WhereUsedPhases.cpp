@@ -443,11 +443,13 @@ void WhereUsedSearch::SearchConditions(bool withVariable)
         const svCondition& row = rows[i];
         number = i == 0 || row.ParentID != previous ? 1 : number + 1;
         previous = row.ParentID;
-        const QString numberText = formatMessage(loadText(WhereUsedText::ConditionNumber), {number});
+        // Only a row that names the object needs its number as text.
+        QString numberText;
         bool listed = false;
         auto users = [&](const QString& operand) {
             if (!listed) {
                 ListConditionUsers(&kinds, &descriptions, row.ParentID);
+                numberText = formatMessage(loadText(WhereUsedText::ConditionNumber), {number});
                 listed = true;
             }
             for (qsizetype u = 0; u < kinds.size(); ++u)

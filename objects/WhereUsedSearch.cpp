@@ -169,6 +169,7 @@ int WhereUsedSearch::RunSearch(Sink* sink)
     m_sink = sink;
     m_results = 0;
     m_recipeStructure = false;
+    m_fieldUses.reset();
     for (int phase = 1; phase <= 57; ++phase) {
         nextPhase(phase == 1);
         switch (phase) {
@@ -198,6 +199,7 @@ int WhereUsedSearch::RunSearch(Sink* sink)
         }
     }
     m_sink = nullptr;
+    m_fieldUses.reset();
     return m_results;
 }
 

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDaoUserRecordset;
@@ -120,6 +121,8 @@ private:
     void SearchMessages(bool error);
     void SearchPages(int phase, quint8 state);
     void SearchFieldsOnPages(quint8 state);
+    void collectFieldUses();
+    bool candidateElements(std::vector<svDDIB>* elements);
     void SearchSymbolListFields(quint8 state);
     void SearchPrintRecordPageNumbers(int bit);
     void SearchPrintRecordFields();
@@ -146,4 +149,7 @@ private:
     int m_counter = 0;
     QString m_status;
     std::unique_ptr<SetPool> m_sets;
+    // The fields showing the variable, by the page that holds them, in table order; read
+    // once per run for all page kinds.
+    std::optional<QHash<qint32, std::vector<svFIELD>>> m_fieldUses;
 };

@@ -1,5 +1,7 @@
 // Record layer throughput on a 10-field table of 100,000 rows: inserting in one
-// transaction, reading every row by id, and walking all rows.
+// transaction, reading every row by id, and walking all rows. The floors beside them do
+// the same reads with bare SQLite statements into the same rows (targets: keyed read
+// >= 500k rows/s, scan >= 2M rows/s; the ratio to the floor holds on a loaded machine).
 #include "CDaoUserRecordset.h"
 #include "Database.h"
 #include "TableDefinition.h"
@@ -7,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -141,5 +144,68 @@ void BM_ScanAll(benchmark::State& state)
     state.SetItemsProcessed(rowsRead);
 }
 BENCHMARK(BM_ScanAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floors: one prepared statement, each column read straight into the row.
+void readColumns(sqlite3_stmt* st, svBench& r)
+{
+    r.ID = sqlite3_column_int(st, 0);
+    r.ParentID = sqlite3_column_int(st, 1);
+    r.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_bytes(st, 2));
+    r.Value = sqlite3_column_int(st, 3);
+    r.Kind = quint8(sqlite3_column_int(st, 4));
+    r.Level = qint16(sqlite3_column_int(st, 5));
+    r.Scale = float(sqlite3_column_double(st, 6));
+    r.Flag = sqlite3_column_int(st, 7);
+    r.Comment =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 8)), sqlite3_column_bytes(st, 8));
+    r.Extra = sqlite3_column_int(st, 9);
+}
+
+constexpr char Columns[] = "[ID], [ParentID], [Name], [Value], [Kind], [Level], [Scale], [Flag], [Comment], [Extra]";
+
+sqlite3_stmt* prepare(const QByteArray& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v3(filledDatabase().handle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                       nullptr);
+    return st;
+}
+
+void BM_FloorReadEachById(benchmark::State& state)
+{
+    sqlite3_stmt* st = prepare(QByteArray("SELECT ") + Columns + " FROM VBENCH WHERE [ID] = ?");
+    svBench r;
+    for (auto _ : state) {
+        for (int id = 1; id <= kRows; ++id) {
+            sqlite3_bind_int(st, 1, id);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                state.SkipWithError("read failed");
+            readColumns(st, r);
+            sqlite3_reset(st);
+        }
+        benchmark::DoNotOptimize(r.Value);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_FloorReadEachById)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FloorScanAll(benchmark::State& state)
+{
+    sqlite3_stmt* st = prepare(QByteArray("SELECT ") + Columns + " FROM VBENCH ORDER BY rowid");
+    svBench r;
+    qint64 rowsRead = 0;
+    for (auto _ : state) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            readColumns(st, r);
+            ++rowsRead;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(r.Value);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(rowsRead);
+}
+BENCHMARK(BM_FloorScanAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,15 @@
 // The Excel import of a big plant: 10,000 digital, 5,000 analog and 2,000 error message
 // rows re-imported into the project they came from, answering "overwrite all" (both
 // passes); and the duplicate check of 10,000 rows.
+//
+// The import of 50,000 new variables (25,000 digital, 25,000 analog) into a new project,
+// from reading the workbook to the last row written, beside its floor: LibreOffice
+// converting every sheet of the same workbook to CSV (target: the import takes no longer).
 #include "ExcelImportFixture.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -93,5 +101,95 @@ void BM_DuplicateCheck10000(benchmark::State& state)
         benchmark::DoNotOptimize(in.FindDuplicates(ImportKind::Dmib, 0));
 }
 BENCHMARK(BM_DuplicateCheck10000)->Unit(benchmark::kMillisecond);
+
+constexpr int NewDigital = 25000;
+constexpr int NewAnalog = 25000;
+
+struct NewVariables : XlsImportFixture {
+    void TestBody() override {}
+    QString book;
+    int projects = 0;
+
+    NewVariables()
+    {
+        SetUp();
+        QList<QStringList> d, a;
+        for (int i = 0; i < NewDigital; ++i)
+            d.append(dmibRow(QStringLiteral("Dig_%1").arg(i), QStringLiteral("Area%1").arg(i % 50),
+                             i % 2 ? QStringLiteral("off") : QString(), i % 2 ? QStringLiteral("on") : QString(),
+                             QString::number(i)));
+        for (int i = 0; i < NewAnalog; ++i)
+            a.append(amibRow(QStringLiteral("Ana_%1").arg(i), QStringLiteral("100"), QStringLiteral("0"),
+                             QStringLiteral("Integer"), QString::number(i)));
+        book = writeBook({exchangeSheet(ExchangeSheet::DMIB, d), exchangeSheet(ExchangeSheet::AMIB, a)},
+                         QStringLiteral("new.xlsx"));
+    }
+    ~NewVariables() override { TearDown(); }
+    // A new project as the program makes it: most tables are made when first written.
+    void newProject()
+    {
+        project.reset();
+        project = std::make_unique<XlsProject>(dir.filePath(QStringLiteral("New%1.mdb").arg(projects++)));
+        project->addDefaultStation(4096, 64);
+    }
+    using XlsImportFixture::dir;
+    using XlsImportFixture::output;
+    using XlsImportFixture::project;
+    using XlsImportFixture::questions;
+};
+
+NewVariables& newVariables()
+{
+    static NewVariables n;
+    return n;
+}
+
+void BM_ImportFiftyThousandNewVariables(benchmark::State& state)
+{
+    NewVariables& n = newVariables();
+    for (auto _ : state) {
+        state.PauseTiming();
+        n.newProject();
+        n.output.lines.clear();
+        state.ResumeTiming();
+        CExcelImport in(n.project.get(), &n.questions, n.book, true);
+        if (!in.Scan() || in.RunWizard(nullptr) != 1)
+            state.SkipWithError("the import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * (NewDigital + NewAnalog));
+}
+BENCHMARK(BM_ImportFiftyThousandNewVariables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// LibreOffice with a profile of its own, made before the timing starts.
+bool convertToCsv(const QString& soffice, const QString& profile, const QString& book, const QString& outDir)
+{
+    QProcess process;
+    process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
+                            "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
+                            "--outdir", outDir, book});
+    return process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void BM_FloorLibreOfficeToCsv(benchmark::State& state)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        state.SkipWithError("LibreOffice is not installed");
+        return;
+    }
+    NewVariables& n = newVariables();
+    const QString profile = n.dir.filePath(QStringLiteral("profile"));
+    const QString outDir = n.dir.filePath(QStringLiteral("csv"));
+    if (!convertToCsv(soffice, profile, n.book, outDir)) {
+        state.SkipWithError("LibreOffice did not convert the book");
+        return;
+    }
+    for (auto _ : state) {
+        if (!convertToCsv(soffice, profile, n.book, outDir))
+            state.SkipWithError("LibreOffice did not convert the book");
+    }
+    state.SetItemsProcessed(state.iterations() * (NewDigital + NewAnalog));
+}
+BENCHMARK(BM_FloorLibreOfficeToCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,12 @@
 // Where-used of one analog variable in a project of 300 pages with 80 dynamic fields each,
-// 10,000 variables, 5,000 function rows and 5,000 condition rows; Arg(2) doubles every
-// table to show the growth. The rows are written straight into a new project database.
+// 10,000 variables, 5,000 function rows and 5,000 condition rows; Arg(2) and Arg(4) double
+// and quadruple every table (Arg(4): 96,000 fields on 1,200 pages) to show the growth. The
+// rows are written straight into a new project database.
+//
+// The floor beside it finds the same uses with three bare SQLite statements: the fields
+// naming the variable joined to their pages, the function rows naming it, the condition
+// rows naming it. The search is timed from its start to its last line; the dialog's start
+// timer before it is not part of the work.
 #include "CDaoUserRecordset.h"
 #include "Database.h"
 #include "LanguagePack.h"
@@ -11,6 +17,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -140,6 +147,63 @@ void BM_WhereUsedAnalogVariable(benchmark::State& state)
     }
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_WhereUsedAnalogVariable)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WhereUsedAnalogVariable)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Rows of one bare statement with its integer and text parameters bound; texts are read
+// as the program would hold them.
+int floorRows(sqlite3* db, const char* sql, qint32 id, const QByteArray& reference)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return -1;
+    for (int p = 1; p <= sqlite3_bind_parameter_count(st); ++p) {
+        if (QByteArray(sqlite3_bind_parameter_name(st, p)) == "?1")
+            sqlite3_bind_int(st, p, id);
+        else
+            sqlite3_bind_text(st, p, reference.constData(), int(reference.size()), SQLITE_STATIC);
+    }
+    int rows = 0;
+    QString text;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+void BM_WhereUsedFloor(benchmark::State& state)
+{
+    Project& p = projectOf(int(state.range(0)));
+    if (!p.ok) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    const qint32 id = VariableBase + 77;
+    const QByteArray reference = "A" + QByteArray::number(id);
+    sqlite3* db = p.db->handle();
+    int uses = 0;
+    for (auto _ : state) {
+        uses = floorRows(db,
+                         "SELECT p.[Name], f.[Left], f.[Right], f.[Top], f.[Bottom] FROM [VFTAST] p "
+                         "JOIN [VDDIB] e ON e.[ParentID] = p.[CommonID] "
+                         "JOIN [VFIELD] f ON f.[ParentID] = CASE WHEN e.[FieldID] <> 0 THEN e.[FieldID] ELSE e.[ID] END "
+                         "WHERE p.[CommonID] > 0 AND f.[MibID] = ?1",
+                         id, reference) +
+               floorRows(db,
+                         "SELECT [ParentID], [Description] FROM [VFUNCT] WHERE [ParentID] > 0 AND "
+                         "instr(';' || [FktParameter], ';' || ?2 || ';') > 0",
+                         id, reference) +
+               floorRows(db,
+                         "SELECT [ParentID], [MibID], [Mib1], [Mib2] FROM [VCONDITION] WHERE [ParentID] > 0 AND "
+                         "([MibID] = ?1 OR [Mib1] = ?2 OR [Mib2] = ?2)",
+                         id, reference);
+        benchmark::DoNotOptimize(uses);
+    }
+    state.counters["uses"] = uses;
+}
+BENCHMARK(BM_WhereUsedFloor)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -100,6 +100,11 @@ std::unique_ptr<Database> Database::create(const QString& path, Error* error)
 
 std::unique_ptr<Database> Database::connect(const QString& path, bool create, Access access, Error* error)
 {
+    // No one reads the engine's memory statistics; keeping them takes a global lock on
+    // every allocation, which a read of many rows pays per row. Only possible before the
+    // engine starts; later it stays as it is.
+    static const bool tuned = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    Q_UNUSED(tuned);
     sqlite3* handle = nullptr;
     const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;

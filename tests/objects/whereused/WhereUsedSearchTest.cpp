@@ -282,6 +282,56 @@ TEST_F(WhereUsedSearchTest, PrintRecordPageWithoutHeadKeepsItsNameAndSixColumns)
         << lines.lines[2].toStdString();
 }
 
+TEST_F(WhereUsedSearchTest, FieldsFollowThePagesAndTheirElementsAndOnlyAKeysFirstFieldCounts)
+{
+    auto page = [&](qint32 id, const QString& name, quint8 state) {
+        svFTAST row;
+        row.CommonID = id;
+        row.Name = name;
+        row.State = state;
+        put(VFTAST_Def, id, row);
+    };
+    auto element = [&](qint32 pageId, qint32 fieldId, qint32 id = 0) {
+        svDDIB row;
+        row.ParentID = pageId;
+        row.FieldID = fieldId;
+        row.ID = id;
+        put(VDDIB_Def, 0, row);
+    };
+    auto field = [&](qint32 key, qint32 mib, qint16 left) {
+        svFIELD row;
+        row.ParentID = key;
+        row.MibID = mib;
+        row.Left = left;
+        row.Right = qint16(left + 1);
+        put(VFIELD_Def, 0, row);
+    };
+    // Gamma's element is written first, Alpha's page first: pages give the order.
+    element(50, 34);
+    page(30, QStringLiteral("Alpha"), 0);
+    page(40, QStringLiteral("Beta"), 64);
+    page(50, QStringLiteral("Gamma"), 0);
+    element(30, 31);
+    element(30, 32);     // its first field shows another variable, the second ours: not a use
+    element(30, 0, 33);  // no field key: the element's own id is the key
+    element(40, 31);     // the same field on a page of another kind
+    field(31, Analog, 1);
+    field(32, Analog + 1, 2);
+    field(32, Analog, 2);
+    field(33, Analog, 3);
+    field(34, Analog, 4);
+
+    const WhereUsedLines lines = run(23, Analog);
+    const std::pair<const char*, const char*> expected[] = {
+        {"\"Alpha\"", "x = 1-2"}, {"\"Alpha\"", "x = 3-4"}, {"\"Gamma\"", "x = 4-5"}, {"\"Beta\"", "x = 1-2"}};
+    ASSERT_EQ(lines.lines.size(), std::size(expected)) << lines.dump().toStdString();
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_TRUE(lines.lines[int(i)].contains(QLatin1String(expected[i].first)) &&
+                    lines.lines[int(i)].contains(QLatin1String(expected[i].second)))
+            << lines.lines[int(i)].toStdString();
+    }
+}
+
 TEST_F(WhereUsedSearchTest, ConditionsListTheirUsersPerOperandAndNumberPerCall)
 {
     svFTAST hidden;
