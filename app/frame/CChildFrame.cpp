@@ -11,6 +11,7 @@
 #include "EditorView.h"
 #include "FrameDocument.h"
 #include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "ProgramLook.h"
 #include "ToolbarSets.h"
 #include "TransferState.h"
@@ -151,8 +152,12 @@ EditorView* CChildFrame::activeEditorView() const
 
 void CChildFrame::OnActivated(bool active)
 {
-    if (!active)
+    if (!active) {
+        // The page editor's object status is about its page only.
+        if (isEditor())
+            ShowMainIdlePrompt();
         return;
+    }
     m_pMainFrame->SetViewType(m_nViewType);
     if (EditorView* view = isEditor() ? activeEditorView() : nullptr) {
         // The tools the panel model allows on this page, and the style bar on its document.
@@ -272,6 +277,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         close = false;
     } else if (isEditor()) {
         close = closeEditor();
+        if (close)
+            ShowMainIdlePrompt();
     } else {
         close = closeBrowser();
     }
