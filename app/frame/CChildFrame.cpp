@@ -150,12 +150,19 @@ EditorView* CChildFrame::activeEditorView() const
 
 // --- activation and menus -------------------------------------------------------------
 
+// The page editor's object status and pointer position are about its page only.
+void CChildFrame::clearEditorStatus()
+{
+    ShowMainIdlePrompt();
+    SetMainPaneText(1, QString());
+    SetMainPaneText(2, QString());
+}
+
 void CChildFrame::OnActivated(bool active)
 {
     if (!active) {
-        // The page editor's object status is about its page only.
         if (isEditor())
-            ShowMainIdlePrompt();
+            clearEditorStatus();
         return;
     }
     m_pMainFrame->SetViewType(m_nViewType);
@@ -278,7 +285,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     } else if (isEditor()) {
         close = closeEditor();
         if (close)
-            ShowMainIdlePrompt();
+            clearEditorStatus();
     } else {
         close = closeBrowser();
     }

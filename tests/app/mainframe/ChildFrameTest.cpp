@@ -227,8 +227,11 @@ TEST_F(ChildFrames, TheEditorsStatusGivesWayToTheIdlePrompt)
     CChildFrame* editor = openEditor(4);
     const QString status = QStringLiteral("16, 8;  40 x 24;");
     SetMainPaneText(0, status);
+    SetMainPaneText(1, QStringLiteral("312"));
+    SetMainPaneText(2, QStringLiteral("56"));
     m_frame->mdiArea()->setActiveSubWindow(browser);
     EXPECT_EQ(str(MainPaneText(0)), "Ready");
+    EXPECT_EQ(MainPaneText(1) + MainPaneText(2), QString());
 
     m_frame->mdiArea()->setActiveSubWindow(editor);
     SetMainPaneText(0, status);
