@@ -52,6 +52,11 @@ constexpr unsigned TextIdlePrompt = 57345;
 constexpr unsigned PaneWidthTexts[] = {33131, 33133, 32937};
 constexpr unsigned TextTransfersRunning = 700;
 constexpr unsigned TextLanguageBarTitle = 51245;
+// Titles of the bars and of the output window's tabs, in the language of the program.
+constexpr unsigned TextEditorTitle = 84200, TextAttributeTitle = 84201, TextAlignTitle = 84202,
+                   TextToolsTitle = 84203, TextNavigatorsTitle = 84204, TextOutputTitle = 84205,
+                   TextClipboardTitle = 84206;
+constexpr unsigned OutputTabTitles[] = {TextEditorTitle, TextClipboardTitle, TextOutputTitle};
 
 const QString ToolbarStateName = QStringLiteral("Toolbar");
 const QString ToolbarStateKey = QStringLiteral("State");
@@ -64,21 +69,14 @@ CMainFrame* g_routeOwner = nullptr;
 QString barTitle(int id)
 {
     switch (id) {
-    case ToolbarId::Editor:
-        return QStringLiteral("Editor");
-    case ToolbarId::Combo:
-        return QStringLiteral("Text Attribute");
-    case ToolbarId::Position:
-        return QStringLiteral("Ausrichten");
-    case ToolbarId::Language:
-        return loadText(TextLanguageBarTitle);
+    case ToolbarId::Editor: return loadText(TextEditorTitle);
+    case ToolbarId::Combo: return loadText(TextAttributeTitle);
+    case ToolbarId::Position: return loadText(TextAlignTitle);
+    case ToolbarId::Language: return loadText(TextLanguageBarTitle);
     case ToolbarId::PrintTools:
-    case ToolbarId::DrawTools:
-        return QStringLiteral("Werkzeuge");
-    case ToolbarId::Navigator:
-        return QStringLiteral("Navigators");
-    default:
-        return QString();
+    case ToolbarId::DrawTools: return loadText(TextToolsTitle);
+    case ToolbarId::Navigator: return loadText(TextNavigatorsTitle);
+    default: return QString();
     }
 }
 
@@ -182,7 +180,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createOutputWindow()
 {
-    m_wndDockWin = new CDockWin(QStringLiteral("Output"), this);
+    m_wndDockWin = new CDockWin(loadText(TextOutputTitle), this);
     m_wndDockWin->setObjectName(OutputBarName);
     m_wndDockWin->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_wndDockWin->toggleViewAction()->setVisible(false);
@@ -190,9 +188,8 @@ void CMainFrame::createOutputWindow()
     m_wndDockWin->SetImageList({s->standardIcon(QStyle::SP_FileDialogDetailedView),
                                 s->standardIcon(QStyle::SP_DialogSaveButton),
                                 s->standardIcon(QStyle::SP_MessageBoxInformation)});
-    m_wndDockWin->AddView(0, QStringLiteral("Editor"));
-    m_wndDockWin->AddView(1, QStringLiteral("Clipboard"));
-    m_wndDockWin->AddView(2, QStringLiteral("Output"));
+    for (int tab = 0; tab < 3; ++tab)
+        m_wndDockWin->AddView(tab, loadText(OutputTabTitles[tab]));
     addDockWidget(Qt::BottomDockWidgetArea, m_wndDockWin);
     loadDockState(m_wndDockWin, OutputBarName, Qt::BottomDockWidgetArea);
 }
@@ -251,8 +248,13 @@ void CMainFrame::retranslate()
     RetranslateMainMenu(m_menus);
     if (m_wndColorBar)
         m_wndColorBar->retranslate();
-    if (CViewToolBar* bar = toolBar(ToolbarId::Language))
-        bar->setWindowTitle(loadText(TextLanguageBarTitle));
+    for (CViewToolBar* bar : std::as_const(m_toolBars))
+        bar->setWindowTitle(barTitle(bar->barId()));
+    if (m_wndDockWin) {
+        m_wndDockWin->setWindowTitle(loadText(TextOutputTitle));
+        for (int tab = 0; tab < m_wndDockWin->tabWidget()->count() && tab < 3; ++tab)
+            m_wndDockWin->tabWidget()->setTabText(tab, loadText(OutputTabTitles[tab]));
+    }
 }
 
 // --- view types ------------------------------------------------------------------

@@ -34,7 +34,6 @@ constexpr unsigned TextListNotOpened = 51211;
 constexpr unsigned TextNoOtherObject = 51212;
 constexpr unsigned TextChangesLost = 51214;
 constexpr unsigned TextNoneEntry = 51532;
-constexpr unsigned TextIdlePrompt = 57345;
 
 // Texts of the items of menu 407.
 struct MenuItem {
@@ -95,8 +94,16 @@ CCBObjektName::CCBObjektName(QWidget* parent) : QComboBox(parent)
 
 CCBObjektName::~CCBObjektName()
 {
-    if (g_pwndStatusBar)
-        g_pwndStatusBar->showMessage(loadText(TextIdlePrompt));
+    // A combo of a page never shown (a trend preview builds its multiplex pages while the
+    // editor paints) leaves the page editor's object status alone.
+    if (m_bShown)
+        ShowMainIdlePrompt();
+}
+
+void CCBObjektName::showEvent(QShowEvent* event)
+{
+    m_bShown = true;
+    QComboBox::showEvent(event);
 }
 
 CCBObjektNameOwner* CCBObjektName::owner() const

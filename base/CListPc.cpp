@@ -32,7 +32,8 @@ int CListPc::GetList()
         return -1;
     }
     m_state = 0;
-    if (m_set->GetRecordCount() <= 1)
+    // The filter leaves out the default row, so one row is already a connection to list.
+    if (m_set->GetRecordCount() < 1)
         return 0;
     clearEntries();
     appendEntry(0, QString());

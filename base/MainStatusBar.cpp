@@ -1,10 +1,14 @@
 #include "MainStatusBar.h"
 
+#include "LanguagePack.h"
+
 #include <QLabel>
 
 QPointer<QStatusBar> g_pwndStatusBar;
 
 namespace {
+
+constexpr unsigned TextIdlePrompt = 57345;
 
 QLabel* paneLabel(int pane)
 {
@@ -21,6 +25,11 @@ void SetMainPaneText(int pane, const QString& text)
         g_pwndStatusBar->showMessage(text);
     else if (QLabel* label = paneLabel(pane))
         label->setText(text);
+}
+
+void ShowMainIdlePrompt()
+{
+    SetMainPaneText(0, loadText(TextIdlePrompt));
 }
 
 QString MainPaneText(int pane)

@@ -1,8 +1,10 @@
 #pragma once
-// The softkey page (dialog 704): comment, picture fields and the access level of one
-// softkey record, over SoftkeySheetModel.
+// The softkey page (dialog 704): comment, access level and picture of one softkey record,
+// over SoftkeySheetModel. The picture is shown, not edited: 1569 shows it as the project's
+// picture folders hold it, 330 names it.
 #include "ObjectSheet.h"
 
+class CBitmapStatic;
 class QComboBox;
 class QLineEdit;
 class SoftkeySheetModel;
@@ -16,6 +18,8 @@ public:
 
     QLineEdit* commentEdit() const { return m_comment; }
     QComboBox* levelCombo() const { return m_level; }
+    CBitmapStatic* picture() const { return m_picture; }
+    CBitmapStatic* pictureName() const { return m_pictureName; }
     bool OnKillActive() override;
     bool OnApply() override;
 
@@ -23,4 +27,6 @@ private:
     SoftkeySheetModel& m_sheet;
     QLineEdit* m_comment = nullptr;
     QComboBox* m_level = nullptr;
+    CBitmapStatic* m_picture = nullptr;
+    CBitmapStatic* m_pictureName = nullptr;
 };

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr int kOpenPageFunction = 0x2101;
-constexpr unsigned kPageCaption = 51815;
+// The kind's name ("Page"), not the default name of a new page.
+constexpr unsigned kPageCaption = 51842;
 constexpr unsigned kStartNumberCaption = 8964;
 
 qint32 number(const QString& text) { return text.toInt(); }

@@ -2,14 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include <QTableWidget>
 #include <QTreeWidget>
-
-void AssignTreeItemRef(TreeItemRef& target, const TreeItemRef& source)
-{
-    if (&target != &source)
-        target = source;
-}
 
 TreeItemRef TreeCtrlInsertItem(const TreeItemRef& parent, const QString& text, int image, QTreeWidgetItem* insertAfter)
 {
@@ -33,22 +26,6 @@ int TreeCtrlGetItemImage(const TreeItemRef& ref)
     if (!ref.tree || !ref.item)
         return 0;
     return ref.item->data(0, TreeImageRole).toInt();
-}
-
-void ListCtrlSetOrInsertItem(QTableWidget* list, int row, int column, const QString& text, int image)
-{
-    if (!list || row < 0 || column < 0)
-        return;
-    if (column == 0) {
-        row = std::min(row, list->rowCount());
-        list->insertRow(row);
-    } else if (row >= list->rowCount() || column >= list->columnCount()) {
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    if (image != -1)
-        item->setData(Qt::UserRole, image);
-    list->setItem(row, column, item);
 }
 
 void ListCtrlSelectItem(QAbstractItemView* list, int row)

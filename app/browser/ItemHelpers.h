@@ -1,18 +1,17 @@
 #pragma once
 // Small helpers around the browser's tree and list controls: a tree item reference with
-// insert and image query (the image index is the node type), a cell setter, selecting one
-// row, and the column comparison and type-ahead search under the names the sheets use.
+// insert and image query (the image index is the node type), selecting one row, and the
+// column comparison and type-ahead search under the names the sheets use.
 #include "ListSort.h"
 #include "TypeAhead.h"
 
 #include <QString>
 
 class QAbstractItemView;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// An item of a tree control and the control; null item: the top level.
+// An item of a tree control and the control; null item: the top level. Copies copy both.
 struct TreeItemRef {
     QTreeWidgetItem* item = nullptr;
     QTreeWidget* tree = nullptr;
@@ -22,7 +21,6 @@ struct TreeItemRef {
 inline constexpr int TreeImageRole = 0x0100 + 1;   // Qt::UserRole + 1: the node type
 inline constexpr int TreeSelectedImageRole = 0x0100 + 2;
 
-void AssignTreeItemRef(TreeItemRef& target, const TreeItemRef& source);
 // Inserts under the reference's item after insertAfter (null: last); image -1 sets the
 // text only, any other index both images.
 TreeItemRef TreeCtrlInsertItem(const TreeItemRef& parent, const QString& text, int image,
@@ -30,8 +28,6 @@ TreeItemRef TreeCtrlInsertItem(const TreeItemRef& parent, const QString& text, i
 // The item's image index; 0 without a control or item.
 int TreeCtrlGetItemImage(const TreeItemRef& ref);
 
-// Column 0 inserts a new row at row, any other column sets that cell's text; image -1: none.
-void ListCtrlSetOrInsertItem(QTableWidget* list, int row, int column, const QString& text, int image);
 // Makes row the only selected and the focused row; a row outside the list changes nothing.
 void ListCtrlSelectItem(QAbstractItemView* list, int row);
 

@@ -11,6 +11,7 @@
 #include "EditorView.h"
 #include "FrameDocument.h"
 #include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "ProgramLook.h"
 #include "ToolbarSets.h"
 #include "TransferState.h"
@@ -149,10 +150,21 @@ EditorView* CChildFrame::activeEditorView() const
 
 // --- activation and menus -------------------------------------------------------------
 
+// The page editor's object status and pointer position are about its page only.
+void CChildFrame::clearEditorStatus()
+{
+    ShowMainIdlePrompt();
+    SetMainPaneText(1, QString());
+    SetMainPaneText(2, QString());
+}
+
 void CChildFrame::OnActivated(bool active)
 {
-    if (!active)
+    if (!active) {
+        if (isEditor())
+            clearEditorStatus();
         return;
+    }
     m_pMainFrame->SetViewType(m_nViewType);
     if (EditorView* view = isEditor() ? activeEditorView() : nullptr) {
         // The tools the panel model allows on this page, and the style bar on its document.
@@ -272,6 +284,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         close = false;
     } else if (isEditor()) {
         close = closeEditor();
+        if (close)
+            clearEditorStatus();
     } else {
         close = closeBrowser();
     }

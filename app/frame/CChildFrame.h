@@ -53,6 +53,7 @@ private:
     void RebuildEditorMenu();
     void RebuildSectionMenu();
     bool closeEditor();
+    void clearEditorStatus();
     bool closeBrowser();
 
     short m_nViewType;

@@ -225,8 +225,7 @@ void CPagePc::ShowPc()
     fillDrivers();
     m_driver->setCurrentIndex(m_model.driverIndex());
     m_comment->setText(m_model.record.Comment);
-    CVisuDoc* doc = m_model.document();
-    CNameList* list = doc ? doc->nameList(TabPc) : nullptr;
+    CNameList* list = m_model.pcNames();
     if (m_name->fillState() == 0 && list)
         m_name->Init(list, m_model.nameText(), IdName, m_model.editedId() == 0 ? NameOptionsNew : NameOptions);
     else

@@ -93,6 +93,8 @@ int PcPageModel::Setup(CVisuDoc* doc, SheetInterface* sheet, int mode, int apply
     m_command = doc ? doc->currentCommand() : 0;
     m_mode = mode;
     m_noList = mode == ModeOwnSheet;
+    if (!m_noList && doc)
+        m_pcList.Init(doc->GetDatabase(), mode);
     m_applyPending = m_appliesSheet = applyPending != 0;
     m_prefixText = namePrefixText;
     m_stationSheetMode = stationSheetMode;
@@ -112,6 +114,13 @@ int PcPageModel::Setup(CVisuDoc* doc, SheetInterface* sheet, int mode, int apply
     FillDriverList();
     m_state = SetUp;
     return 0;
+}
+
+CNameList* PcPageModel::pcNames()
+{
+    if (m_noList)
+        return m_doc ? m_doc->nameList(TabPc) : nullptr;
+    return m_pcList.GetState() == -2 ? nullptr : &m_pcList;
 }
 
 int PcPageModel::FillDriverList()

@@ -4,6 +4,7 @@
 // plug-in. The plug-in's PLC-variable page stands in the sheet for the host page and
 // reaches this model through the g_Pc* callbacks (PcCallbacks), which find it by the host
 // page handle the plug-in was given. CPagePc shows it; every embedding sheet drives it.
+#include "CListPc.h"
 #include "PcRecords.h"
 #include "SchemaStations.h"
 #include "SheetPages.h"
@@ -113,6 +114,9 @@ public:
     CVisuDoc* document() const { return m_doc; }
     SheetInterface* sheet() const { return m_sheet; }
     int mode() const { return m_mode; }
+    // The names the name combo offers: the PCs of the page's kind; in the PC's own sheet,
+    // which has no list of its own, every PC of the project.
+    CNameList* pcNames();
     int arrayKind() const { return m_arrayKind; }
     int state() const { return m_state; }
     int command() const { return m_command; }
@@ -187,6 +191,7 @@ private:
     QWidget* m_pageInSheet = nullptr;
     CPlcDriverDll* m_binding = nullptr;
     QList<DriverEntry> m_drivers;
+    CListPc m_pcList;
     sVpcTemp m_context;
     QString m_symbolBackup[8];
     QString m_nameText;

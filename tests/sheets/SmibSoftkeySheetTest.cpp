@@ -1,16 +1,21 @@
 // The string variable sheet's length rules and the softkey sheet on the demo project.
 #include "SheetFixture.h"
 
+#include "CBitmapStatic.h"
 #include "CDeviceDll.h"
+#include "CPageSoftkey.h"
 #include "CSheetSMIB.h"
 #include "CSheetSoftkey.h"
 #include "CVisuDoc.h"
 #include "ModalDialogs.h"
+#include "QStringPrint.h"
 #include "ViewFixture.h"
 #include "ObjectServices.h"
 #include "SmibSheetModel.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -198,6 +203,42 @@ TEST_F(SmibSoftkeyTest, SoftkeyCancelAndApply)
     EXPECT_FALSE(functionPage);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(calls.stores, 1);
+}
+
+TEST_F(SmibSoftkeyTest, TheSoftkeyPageShowsThePictureItNames)
+{
+    const QString folder = QDir(doc->GetProjectFolder()).filePath(QStringLiteral("Grafic"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage key(24, 16, QImage::Format_RGB32);
+    key.fill(Qt::red);
+    ASSERT_TRUE(key.save(folder + QStringLiteral("/Key.png")));
+    QImage wide(640, 120, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(folder + QStringLiteral("/Wide.png")));
+
+    struct Case {
+        const char* name;
+        QSize shown;
+    };
+    // Found case-blind in the picture folder; a large one scaled to fit; a missing one named only.
+    for (const Case& c : {Case{"key.PNG", {24, 16}}, Case{"Wide.png", {160, 30}}, Case{"Gone.png", {0, 0}}}) {
+        svSOFTKEY record = addSoftkey(0);
+        record.Grafic = QString::fromLatin1(c.name);
+        QSize shown;
+        QString named;
+        SetModalRunner([&](QDialog& dialog) {
+            auto* page = dialog.findChild<CPageSoftkey*>();
+            if (page) {
+                shown = page->picture()->bitmap().size();
+                named = page->pictureName()->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        doc->setCurrentCommand(SheetCommand::Edit);
+        OnPropertySoftkey(doc.get(), &record);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(str(named), c.name);
+    }
 }
 
 TEST_F(SmibSoftkeyTest, SoftkeyDeleteRemovesFunctionsThenRecord)

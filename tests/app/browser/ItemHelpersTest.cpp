@@ -102,29 +102,14 @@ TEST(ItemHelpersTest, TreeReferencesInsertWithOrWithoutImage)
 
     EXPECT_EQ(TreeCtrlGetItemImage(TreeItemRef()), 0);
     EXPECT_FALSE(TreeCtrlInsertItem(TreeItemRef(), QStringLiteral("x"), 1).item);
-    TreeItemRef copy;
-    AssignTreeItemRef(copy, seven);
-    EXPECT_EQ(copy.item, seven.item);
-    AssignTreeItemRef(copy, copy);
-    EXPECT_EQ(copy.tree, &tree);
 }
 
-TEST(ItemHelpersTest, ListCellsAndSelectingOneRow)
+TEST(ItemHelpersTest, SelectingOneRow)
 {
     testApplication();
-    QTableWidget list(0, 2);
+    QTableWidget list(2, 2);
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListCtrlSetOrInsertItem(&list, 0, 0, QStringLiteral("B"), -1);
-    ListCtrlSetOrInsertItem(&list, 0, 0, QStringLiteral("A"), 4);   // inserted before
-    ListCtrlSetOrInsertItem(&list, 1, 1, QStringLiteral("b1"), -1);
-    ListCtrlSetOrInsertItem(&list, 5, 1, QStringLiteral("none"), -1);
-    ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.item(0, 0)->text(), QStringLiteral("A"));
-    EXPECT_EQ(list.item(0, 0)->data(Qt::UserRole).toInt(), 4);
-    EXPECT_EQ(list.item(1, 0)->text(), QStringLiteral("B"));
-    EXPECT_EQ(list.item(1, 1)->text(), QStringLiteral("b1"));
-
     list.selectAll();
     ListCtrlSelectItem(&list, 1);
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);

@@ -164,8 +164,8 @@ TEST_F(ObjectListModelTest, DigitalVariablesSplitByWhetherTheirFunctionOpensAPag
     ObjectListModel model;
     ASSERT_EQ(fill(model, 20), ObjectListModel::Complete);
     EXPECT_EQ(column(model, 0), QStringList({"OpensPage"}));
-    // The extra column shows the page the function opens.
-    EXPECT_EQ(headers(model).last(), loadText(51815));
+    // The extra column shows the page the function opens, under the kind's name.
+    EXPECT_EQ(headers(model).last(), QStringLiteral("Page"));
     EXPECT_EQ(model.cellText(0, model.columnCount() - 1), QStringLiteral("Motors"));
 
     ASSERT_EQ(fill(model, 22), ObjectListModel::Complete);

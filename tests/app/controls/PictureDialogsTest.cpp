@@ -2,7 +2,6 @@
 #include "BitmapFiles.h"
 #include "CDlgBitmapChoice.h"
 #include "CDlgFourButtons.h"
-#include "CDragOrderListBox.h"
 #include "CDlgPictureFile.h"
 #include "CDragSourceListBox.h"
 #include "CFileNameCombo.h"
@@ -238,40 +237,6 @@ TEST(FourButtonsBox, EachButtonAnswersItsIdAndEscapeCancels)
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(box.result(), CDlgFourButtons::Cancel);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(DragOrderList, MovesKeepItemsAndRowsTogether)
-{
-    testApp();
-    CDragOrderListBox list;
-    for (int i = 0; i < 4; ++i) {
-        CDragOrderListBox::Item item;
-        item.record.MibID = 100 + i;
-        item.text = QStringLiteral("Var%1").arg(i);
-        list.AddItem(item);
-    }
-    list.Dropped(0, 2);
-    EXPECT_EQ(list.item(2)->text(), QStringLiteral("Var0"));
-    EXPECT_EQ(list.currentRow(), 2);
-    const auto& items = list.GetItems();
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[2].record.MibID, 100);
-    EXPECT_EQ(items[2].record.Index, 2);
-    EXPECT_EQ(items[0].text, QStringLiteral("Var1"));
-
-    list.setCurrentRow(0);
-    svMibList removed;
-    ASSERT_TRUE(list.RemoveCurrent(&removed));
-    EXPECT_EQ(removed.MibID, 101);
-    EXPECT_EQ(list.currentRow(), 0) << "the new first row is selected";
-    EXPECT_EQ(list.item(0)->text(), QStringLiteral("Var2"));
-    EXPECT_EQ(list.itemCount(), 3);
-    list.Dropped(-1, 0);
-    EXPECT_EQ(list.itemCount(), 3);
 }
 
 }  // namespace

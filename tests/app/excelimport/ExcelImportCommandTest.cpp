@@ -194,7 +194,7 @@ TEST_F(XlsCommand, APlugInWorkbookImportsWithoutPagesAndHalfPlugInsAreLeftOut)
     });
     doc->SetModifiedFlag(false);
     OnImportPlugin(doc.get(), ExchangeAnalog);  // the workbook holds digital variables only
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("TavrexWIN Tabelle"), QStringLiteral("Fixture tags")}));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("TavrexWIN workbook"), QStringLiteral("Fixture tags")}));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_GT(QFileInfo(ioDyn).size(), 3);
     // (The full one links Qt, whose unique symbols keep it mapped after its close.)

@@ -6,6 +6,7 @@
 #include "CommandRegistry.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
@@ -38,6 +39,7 @@ protected:
         pack->setText(51554, "Warning");
         pack->setText(51750, "Character set");
         pack->setText(2005, "Empty the clipboard?");
+        pack->setText(57345, "Ready");
         setCurrentLanguagePack(pack);
         appContext() = AppContext();
         appContext().starting = false;
@@ -215,6 +217,33 @@ TEST_F(ChildFrames, ActivationTellsTheMainWindowItsViewType)
     EXPECT_EQ(m_frame->currentViewType(), 8);
     EXPECT_EQ(appContext().activeDocument, m_document.get());
     Q_UNUSED(editor);
+}
+
+// The editor's object status ("16, 8;  40 x 24;") says nothing once another window is
+// active or the editor has gone.
+TEST_F(ChildFrames, TheEditorsStatusGivesWayToTheIdlePrompt)
+{
+    CChildFrame* browser = m_frame->OpenDocumentFrame(m_document.get());
+    CChildFrame* editor = openEditor(4);
+    const QString status = QStringLiteral("16, 8;  40 x 24;");
+    SetMainPaneText(0, status);
+    SetMainPaneText(1, QStringLiteral("312"));
+    SetMainPaneText(2, QStringLiteral("56"));
+    m_frame->mdiArea()->setActiveSubWindow(browser);
+    EXPECT_EQ(str(MainPaneText(0)), "Ready");
+    EXPECT_EQ(MainPaneText(1) + MainPaneText(2), QString());
+
+    m_frame->mdiArea()->setActiveSubWindow(editor);
+    SetMainPaneText(0, status);
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(str(MainPaneText(0)), "Ready");
+
+    // A browser losing the activation leaves the text alone.
+    CChildFrame* second = openEditor(4);
+    m_frame->mdiArea()->setActiveSubWindow(browser);
+    SetMainPaneText(0, status);
+    m_frame->mdiArea()->setActiveSubWindow(second);
+    EXPECT_EQ(MainPaneText(0), status);
 }
 
 class SplitterTest : public ChildFrames {};

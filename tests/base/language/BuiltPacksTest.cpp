@@ -42,6 +42,25 @@ TEST(BuiltPacks, EnglishAndGermanHoldTheSameTextsAndAreUsable)
     EXPECT_EQ(english, german);
 }
 
+// The English pack speaks English: no German letters anywhere, and where both packs hold the
+// same text, none of the German words that once stood there untranslated.
+TEST(BuiltPacks, TheEnglishPackHoldsNoGerman)
+{
+    const QString bin = QStringLiteral(VISTREL_BIN_DIR);
+    LanguagePack english, german;
+    ASSERT_TRUE(english.load(bin + "/LNGGB.lng"));
+    ASSERT_TRUE(german.load(bin + "/LNGD.lng"));
+    static const QRegularExpression germanLetters(QStringLiteral("[äöüÄÖÜß]"));
+    static const QRegularExpression germanWords(
+        QStringLiteral("\\b(Tabelle|Keine?|Beschreibung|Zeichen|nicht|fehlerhaft|Projekt\\w*|Seite|Datei|Fehler|und|ist)\\b"));
+    for (unsigned id : textIds(bin + "/LNGGB.lng")) {
+        const QString text = english.text(id);
+        EXPECT_FALSE(text.contains(germanLetters)) << id << " " << text.toStdString();
+        if (text == german.text(id))
+            EXPECT_FALSE(text.contains(germanWords)) << id << " " << text.toStdString();
+    }
+}
+
 // What the code generator reports in the output window: its switchable checks, the menu
 // keys it gives and the tables it refuses.
 TEST(BuiltPacks, GeneratorMessagesHaveEnglishAndGermanTexts)

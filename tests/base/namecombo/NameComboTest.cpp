@@ -1,6 +1,8 @@
 #include "CDlgRename.h"
 #include "CommandRegistry.h"
 #include "ControlIds.h"
+#include "LanguagePack.h"
+#include "MainStatusBar.h"
 #include "ModalDialogs.h"
 #include "NameComboFixture.h"
 #include "NameFieldScope.h"
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -55,6 +58,27 @@ TEST_F(NameComboSelection, InitShowsTheObjectAndFillsLazily)
     combo->Init(nullptr, 0L, 1001, 0);
     EXPECT_TRUE(combo->m_wOptions & OBJNAME_NO_CLICK);
     EXPECT_TRUE(combo->m_wOptions & OBJNAME_NO_MENU);
+}
+
+// Going away, a combo that was on screen gives the status bar back its idle prompt; one of a
+// page never shown leaves what another window wrote there.
+TEST_F(NameComboSelection, OnlyAComboThatWasShownResetsTheStatusBar)
+{
+    QStatusBar bar;
+    g_pwndStatusBar = &bar;
+    const QString status = QStringLiteral("16, 8;  40 x 24;");
+    bar.showMessage(status);
+    delete new CCBObjektName(&page);
+    EXPECT_EQ(bar.currentMessage(), status);
+
+    page.show();
+    auto* shown = new CCBObjektName(&page);
+    shown->show();
+    delete shown;
+    EXPECT_EQ(bar.currentMessage(), loadText(57345));
+    EXPECT_NE(bar.currentMessage(), status);
+    page.hide();
+    g_pwndStatusBar = nullptr;
 }
 
 TEST_F(NameComboSelection, PickingTellsThePage)

@@ -178,6 +178,17 @@ TEST_F(NameLists, ConnectionListHoldsOneConnectionType)
     EXPECT_EQ(list.FindInList(QStringLiteral("PLC south")), 0);
     ASSERT_NE(list.Find(3L), nullptr);
     EXPECT_EQ(*list.Find(3L), QStringLiteral("PLC north"));
+
+    // The only connection of its type is listed too; a type without any lists none.
+    CListPc single;
+    single.Init(db.get(), 2);
+    ASSERT_EQ(single.GetList(), 0);
+    ASSERT_EQ(single.GetCount(), 2);
+    EXPECT_EQ(single.FindInList(QStringLiteral("PLC south")), 4);
+    CListPc none;
+    none.Init(db.get(), 4);
+    ASSERT_EQ(none.GetList(), 0);
+    EXPECT_EQ(none.FindInList(QStringLiteral("PLC north")), 0);
 }
 
 }  // namespace

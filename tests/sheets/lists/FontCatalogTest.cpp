@@ -168,7 +168,7 @@ TEST_F(FontCatalogFiles, CommentsOfAFontThroughTheLibrary)
     SemigraficFontData font;
     ASSERT_TRUE(LoadSemigraficFont(SemigraficFontPath(QStringLiteral("Test8x16 8x16"), QString(), program.path()), &font));
     ASSERT_EQ(font.comments.size(), 224);
-    EXPECT_EQ(font.comments[65 - 32], QStringLiteral("Keine Beschreibung"));
+    EXPECT_EQ(font.comments[65 - 32], QStringLiteral("No description"));
     EXPECT_EQ(font.comments[66 - 32], QStringLiteral("B"));
     EXPECT_EQ(std::tuple(font.horBytes, font.horPixel, font.verPixel), std::tuple(1, 8, 16));
     EXPECT_FALSE(font.glyphs[66 - 32].isEmpty());

@@ -169,6 +169,48 @@ TEST_F(PcSheetTest, SheetEditsAndStoresAPc)
     EXPECT_EQ(str(pc(id).DriverInfo), "DriverA");
 }
 
+// A variable's connection tab offers only the connections of its kind; the connection's own
+// sheet, which picks among all of them, offers every one.
+TEST_F(PcSheetTest, TheNameComboOffersTheConnectionsOfThePagesKind)
+{
+    installPlcConnectionPage();
+    addPc(QStringLiteral("Analog_PC"), 0, 0, 2);
+    addPc(QStringLiteral("Digital_PC"), 0, 0, 1);
+    auto names = [](CCBObjektName* combo) {
+        combo->GetList();
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i)
+            listed.append(combo->itemText(i));
+        return listed;
+    };
+    doc->setCurrentObjectId(ids.temperature);
+    doc->setCurrentCommand(32937);
+    {
+        CSheetAMIB sheet(doc.get(), nullptr);
+        CPagePc* page = nullptr;
+        int tab = 0;
+        for (; tab < sheet.GetPageCount() && !page; ++tab)
+            page = qobject_cast<CPagePc*>(sheet.GetPage(tab));
+        ASSERT_TRUE(page);
+        sheet.show();
+        ASSERT_TRUE(sheet.SetActivePage(tab - 1));
+        QApplication::processEvents();
+        const QStringList listed = names(page->nameCombo());
+        EXPECT_TRUE(listed.contains(QStringLiteral("Analog_PC"))) << str(listed.join(u','));
+        EXPECT_TRUE(listed.contains(QStringLiteral("PC_Boiler")));
+        EXPECT_FALSE(listed.contains(QStringLiteral("Digital_PC")));
+        sheet.reject();
+    }
+    doc->setCurrentObjectId(ids.boilerPc);
+    CSheetPC own(0, doc.get(), true);
+    own.show();
+    QApplication::processEvents();
+    const QStringList all = names(own.page()->nameCombo());
+    EXPECT_TRUE(all.contains(QStringLiteral("Analog_PC")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Digital_PC")));
+    own.reject();
+}
+
 TEST_F(PcSheetTest, InstalledPageServesTheVariableSheetsAndTheEntry)
 {
     installPlcConnectionPage();

@@ -62,7 +62,7 @@ TEST_F(TargetPcTest, ProposalsAndTheFaultArray)
     supports = false;
     model.LoadDefaults();
     for (const QString& text : model.texts)
-        EXPECT_EQ(text, QStringLiteral("Nicht unterstützt"));
+        EXPECT_EQ(text, QStringLiteral("Not supported"));
     const QString texts[5] = {QStringLiteral("bad"), {}, {}, {}, {}};
     const int lengths[5] = {};
     EXPECT_EQ(model.Check(texts, lengths), 0) << "nothing is checked";
@@ -78,7 +78,7 @@ TEST_F(TargetPcTest, ChecksShowTheLiteralTextsAndThePair)
     texts[0] = QStringLiteral("Q1");
     EXPECT_EQ(model.Check(texts, lengths), 1816);
     ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_EQ(prompts.prompts()[0].text, QStringLiteral("Die Adreßdefinition ist fehlerhaft!"));
+    EXPECT_EQ(prompts.prompts()[0].text, QStringLiteral("The address definition is invalid!"));
     texts[0] = QStringLiteral("D200");
     texts[3] = QStringLiteral("D310");  // inside the fault array
     prompts.clear();
