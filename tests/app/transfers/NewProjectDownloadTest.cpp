@@ -13,6 +13,7 @@
 #include "CommandIds.h"
 #include "DownloadCommand.h"
 #include "Linvar.h"
+#include "GenerateCommand.h"
 #include "MainFrameHooks.h"
 #include "MaintenanceServices.h"
 #include "ProjectCodeGenerator.h"
@@ -163,7 +164,8 @@ TEST_F(NewProjectDownload, EveryFamilyGeneratesWithoutAPictureWarning)
         SCOPED_TRACE(model);
         newProject(QString::fromLatin1(model));
         output.lines.clear();
-        document->runCommand(Cmd::Generate);
+        // Also a text or graphic panel's, which has no error page to choose: it can go to the panel.
+        EXPECT_EQ(OnGenerateCode(*document), 0) << str(output.lines.join(u'\n'));
         EXPECT_EQ(linesWith(missingPicture), 0) << str(output.lines.join(u'\n'));
     }
 }
