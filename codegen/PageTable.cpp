@@ -25,6 +25,7 @@ constexpr unsigned TextNoPages = 51727;
 constexpr unsigned TextNoErrorPage = 5656;
 constexpr unsigned TextTableTooLarge = 53731;
 constexpr unsigned CaptionError = 51553;
+constexpr unsigned CaptionWarning = 51554;
 constexpr int KeyboardPageKind = 5;
 constexpr int FieldTable = 144;
 constexpr int FieldPositionTable = 141;
@@ -243,8 +244,16 @@ int NumberVFTAST(CCodeGenerator& generator, EmitterState& state)
         return rc;
     map.AssignPosition();
     if (!errorPageSeen) {
-        generator.messages().infoMessage(TextNoErrorPage, CaptionError);
-        table.countError();
+        // Only panels of type 3 and 4 let the user choose an error page; on text and graphic
+        // panels the missing page is reported but must not keep every new project from the panel.
+        const int deviceType = generator.device() ? generator.device()->GetDeviceType() : 0;
+        if (deviceType == 1 || deviceType == 2) {
+            generator.messages().infoMessage(TextNoErrorPage, CaptionWarning);
+            ++generator.warningCount();
+        } else {
+            generator.messages().infoMessage(TextNoErrorPage, CaptionError);
+            table.countError();
+        }
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,19 @@ constexpr int WindowTable = 188;
 constexpr int WindowCount = 16;
 constexpr int StatusTextSize = 512;
 constexpr int ListTextSize = 64 * 1024;
+
+// The cycle entries change the status text only when a new step begins: the buffer carries
+// the window's current text in, or a step's text would vanish on the next call.
+void seedStatus(char (&buffer)[StatusTextSize], const QString* current)
+{
+    if (!current)
+        return;
+    const QByteArray text = current->toUtf8();
+    qsizetype length = std::min<qsizetype>(text.size(), StatusTextSize - 1);
+    while (length > 0 && length < text.size() && (quint8(text[length]) & 0xC0) == 0x80)
+        --length;  // not inside a character
+    std::memcpy(buffer, text.constData(), size_t(length));
+}
 
 QStringList splitLines(const char* text)
 {
@@ -164,6 +178,7 @@ int CDeviceDll::DownloadCycle(int handle, int* total, QString* statusText, int* 
     if (!m_initialised || !fn)
         return -104;
     char status[StatusTextSize] = {};
+    seedStatus(status, statusText);
     const int result = fn(handle, total, status, StatusTextSize, subPosition, windowFlags, m_model);
     if (statusText)
         *statusText = QString::fromUtf8(status);
@@ -213,6 +228,7 @@ int CDeviceDll::UploadCycle(int handle, int* total, QString* statusText, int* su
     if (!m_initialised || !fn)
         return -104;
     char status[StatusTextSize] = {};
+    seedStatus(status, statusText);
     const int result = fn(handle, total, status, StatusTextSize, subPosition, windowFlags, m_model);
     if (statusText)
         *statusText = QString::fromUtf8(status);

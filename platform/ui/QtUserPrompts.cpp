@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -100,7 +101,8 @@ QWidget* QtUserPrompts::parent() const
 int QtUserPrompts::messageBox(const QString& caption, const QString& text, unsigned type)
 {
     const Buttons buttons = buttonsOf(type);
-    QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, parent());
+    const QPointer<QWidget> owner = parent();
+    QMessageBox box(iconOf(type), caption, text, QMessageBox::NoButton, owner);
     for (const auto& [button, answer] : buttons)
         box.addButton(button);
     const size_t defaultIndex = (type & MessageBox::DefaultButton3) ? 2 : (type & MessageBox::DefaultButton2) ? 1 : 0;
@@ -110,6 +112,10 @@ int QtUserPrompts::messageBox(const QString& caption, const QString& text, unsig
         ArrowWhileAsking arrow;
         box.exec();
     }
+    // The window that was asked over is active again, as Windows makes a box's owner; no one
+    // else does so without a window manager, and a transfer's next question waits for it.
+    if (owner && owner->isVisible() && !owner->isMinimized())
+        owner->activateWindow();
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const auto& [button, answer] : buttons)
         if (button == pressed)

@@ -297,5 +297,10 @@ void CTransferProgressDlg::showEvent(QShowEvent* event)
     if (m_slotIndex > 0)
         move(m_restingPos);
     m_restingPos = pos();
+    // A new progress window is the active one, as it would be on Windows: a question of the
+    // transfer waits while its window is inactive, and without a window manager showing a
+    // window leaves the focus where it was.
+    raise();
+    activateWindow();
     updateWindowFlags();
 }

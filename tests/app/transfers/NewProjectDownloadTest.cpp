@@ -6,15 +6,18 @@
 
 #include "CDeviceDll.h"
 #include "CDeviceDllList.h"
+#include "CDownloadDlg.h"
 #include "CDownloadThread.h"
 #include "CUpdateDatabase.h"
 #include "CodeGeneratorServices.h"
 #include "CommandIds.h"
 #include "DownloadCommand.h"
 #include "Linvar.h"
+#include "GenerateCommand.h"
 #include "MainFrameHooks.h"
 #include "MaintenanceServices.h"
 #include "ProjectCodeGenerator.h"
+#include "QtUserPrompts.h"
 #include "SerialDownloadExports.h"
 #include "SerialDownloadHost.h"
 #include "SerialPanel.h"
@@ -25,7 +28,11 @@
 #include "TransferState.h"
 #include "UserPrompts.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cstring>
 
@@ -102,12 +109,13 @@ protected:
         names.sort();
         return names;
     }
-    void startPanel(QTemporaryDir& memory)
+    // The panel of the project's type unless another is given.
+    void startPanel(QTemporaryDir& memory, int panelType = -1)
     {
         panel.stop();
         SerialPanel::Options options;
         options.folder = memory.path().toStdString();
-        options.panelType = document->currentDevice()->GetDescInt12();
+        options.panelType = panelType >= 0 ? panelType : document->currentDevice()->GetDescInt12();
         std::string error;
         ASSERT_TRUE(panel.start(options, &error)) << error;
         ProgramSettings::writeString("ComPorts", "COM1", QString::fromStdString(panel.devicePath()));
@@ -130,7 +138,11 @@ protected:
         CDownloadThread* thread = CDownloadThread::Start(document.get(), params);
         ASSERT_TRUE(thread && thread->window());
         QSignalSpy spy(thread, &CDownloadThread::finished);
-        ASSERT_TRUE(spy.wait(EventWaitMs));
+        if (!spy.wait(EventWaitMs)) {
+            thread->window()->cancelButton()->click();  // a hung session ends before the fixture goes
+            spy.wait(EventWaitMs);
+            FAIL() << "the download did not end";
+        }
     }
     QStringList panelFiles(const QTemporaryDir& memory)
     {
@@ -152,7 +164,8 @@ TEST_F(NewProjectDownload, EveryFamilyGeneratesWithoutAPictureWarning)
         SCOPED_TRACE(model);
         newProject(QString::fromLatin1(model));
         output.lines.clear();
-        document->runCommand(Cmd::Generate);
+        // Also a text or graphic panel's, which has no error page to choose: it can go to the panel.
+        EXPECT_EQ(OnGenerateCode(*document), 0) << str(output.lines.join(u'\n'));
         EXPECT_EQ(linesWith(missingPicture), 0) << str(output.lines.join(u'\n'));
     }
 }
@@ -188,6 +201,52 @@ TEST_F(NewProjectDownload, AVisuProjectGoesToThePanelWithAndWithoutItsSystemFile
         for (const QString& name : panelFiles(memory))
             EXPECT_EQ(contentOf(memory.filePath(name)), contentOf(document->GetProjectFolder() + name)) << str(name);
     }
+}
+
+// The program's own message boxes: another panel type, then another driver version. The
+// session asks only while its progress window is active, so the new window and the window
+// a box leaves must be active without a window manager's help (run it on xcb under
+// xvfb-run too, where no one else activates them).
+TEST_F(NewProjectDownload, TheProgramsOwnBoxesAskEveryQuestionOfTheDownload)
+{
+    newProject(QStringLiteral("QP-60"));
+    ASSERT_TRUE(document->runCommand(Cmd::Generate));
+    ASSERT_EQ(PrepareDriverFiles(*document), 0);
+    QTemporaryDir memory;
+    startPanel(memory, 0x51);
+    QtUserPrompts boxes;
+    setUserPrompts(&boxes);
+    QStringList asked;
+    QTimer answering;
+    answering.setInterval(20);
+    QStringList told;
+    QStringList progressShown;  // the progress window's status line at each question
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+            asked.append(box->text());
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<CDownloadDlg*>(window); progress && progress->isVisible())
+                    progressShown.append(progress->statusText());
+            yes->click();
+        } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            told.append(box->text());
+            ok->click();
+        }
+    });
+    answering.start();
+    downloadOverCom1();
+    answering.stop();
+    setUserPrompts(&prompts);
+    ASSERT_EQ(asked.size(), 2) << str(asked.join(u'\n'));
+    EXPECT_EQ(asked[0], loadText(82206));
+    EXPECT_EQ(told, QStringList{loadText(714)});
+    // The step's text stays while the step runs, though the session names it only once.
+    EXPECT_EQ(progressShown, QStringList(2, loadText(82200)));
+    EXPECT_EQ(panel.downloadsCompleted(), 1);
+    EXPECT_EQ(panelFiles(memory), sentAreas(true));
 }
 
 TEST_F(NewProjectDownload, AVisuProjectGoesToThePanelOverEthernet)

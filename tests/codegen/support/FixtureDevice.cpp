@@ -1,5 +1,5 @@
 // A panel model for the generator tests, shaped by compile definitions: FIX_ADDRESS_MODE,
-// FIX_MEMORY_SIZE, FIX_KEYBOARD_PAGES, FIX_MAX_CURVE_BUFFER. Its two area lists are the fixture lists of GeneratorFixture.h.
+// FIX_MEMORY_SIZE, FIX_KEYBOARD_PAGES, FIX_MAX_CURVE_BUFFER, FIX_FAMILY. Its two area lists are the fixture lists of GeneratorFixture.h.
 #include "DeviceDescOffsets.h"
 #include "device_api.h"
 
@@ -51,7 +51,11 @@ EXPORT const sDeviceDesc* Init(int model)
     if (model != 0)
         return nullptr;
     put(DeviceDesc::Valid, 1);
+#ifdef FIX_FAMILY
+    put(DeviceDesc::Family, FIX_FAMILY);
+#else
     put(DeviceDesc::Family, 2);
+#endif
     put(DeviceDesc::ModelCount, 1);
 #ifdef FIX_COLOR_COUNT
     put(DeviceDesc::ColorCount, FIX_COLOR_COUNT);

@@ -201,13 +201,20 @@ TEST_F(PageTable, ProjectWithoutPagesOrErrorPage)
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(messages.withId(51727).size(), 1u);
 
-    use(QStringLiteral("dev___cgmode2.so"));
-    state = InstallTableEmitters(generator);
-    doc->add('P', page(1, "Only"));
-    messages.messages.clear();
-    EXPECT_EQ(run(), 1);
-    EXPECT_EQ(messages.withId(5656).size(), 1u);
-    EXPECT_EQ(tables().count(FtastSlot), 1);
+    // Panels that let the user choose an error page count its absence as an error; text and
+    // graphic panels, which do not, only warn, so that a new project still goes to the panel.
+    struct Case { const char* device; int result; int warnings; };
+    for (const Case& c : {Case{"dev___cgfamily3.so", 1, 0}, Case{"dev___cgmode2.so", 0, 1}}) {
+        SCOPED_TRACE(c.device);
+        use(QString::fromLatin1(c.device));
+        state = InstallTableEmitters(generator);
+        doc->add('P', page(1, "Only"));
+        messages.messages.clear();
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(messages.withId(5656).size(), 1u);
+        EXPECT_EQ(generator.warningCount(), c.warnings);
+        EXPECT_EQ(tables().count(FtastSlot), 1);
+    }
 }
 
 // A protocol-1990 driver makes the run give the plain pages without a menu key the free
