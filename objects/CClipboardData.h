@@ -41,6 +41,15 @@ struct ClipPasteOptions {
     int p = 0;
 };
 
+// A row of an object or text table that a paste wrote: its table and id, whether it
+// replaced a row of that id that was there, and that row's use count.
+struct PastedRow {
+    const TableDefinition* table = nullptr;
+    qint32 id = 0;
+    bool replaced = false;
+    qint16 oldUseCount = 0;
+};
+
 class CClipboardData {
 public:
     // Empty, for reading.
@@ -149,6 +158,9 @@ public:
         m_options = options;
         m_nameAffix = affix;
     }
+    // The rows of object and text tables the last paste wrote, in order (an id may come
+    // more than once); empty after a paste that was taken back.
+    const std::vector<PastedRow>& pastedRows() const { return m_pastedRows; }
     qint16 firstPastedKind() const { return m_firstKind; }
     qint32 firstPastedId() const { return m_firstId; }
     int newIds() const { return m_newIds; }
@@ -217,6 +229,7 @@ private:
     std::vector<svCondition> m_conditions;
     std::vector<svFTAST> m_pages;
     std::vector<svDDIB> m_dynamicFields;
+    std::vector<PastedRow> m_pastedRows;
     std::unique_ptr<svDRIVER> m_defaultDriver;
     qint32 m_defaultStation = 0;
     PasteMemory* m_sharedMemory = nullptr;
