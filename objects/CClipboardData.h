@@ -50,6 +50,17 @@ struct PastedRow {
     qint16 oldUseCount = 0;
 };
 
+// What every object of one paste reads alike: the paste options of the program settings
+// and the target's default driver and station (a paste writes neither). The first object
+// reads them, the others take them from here.
+struct PasteSettings {
+    bool known = false;
+    ClipPasteOptions options;
+    QString affix;
+    svDRIVER driver;
+    qint32 station = 0;
+};
+
 class CClipboardData {
 public:
     // Empty, for reading.
@@ -151,6 +162,8 @@ public:
     // Shares one paste memory (one read and one write of Project.ini) among the objects of
     // one paste; without it each object reads and writes the file once.
     void setPasteMemory(PasteMemory* memory) { m_sharedMemory = memory; }
+    // Shares the settings every object of one paste reads alike (PasteSettings).
+    void setPasteSettings(PasteSettings* settings) { m_sharedSettings = settings; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -233,6 +246,7 @@ private:
     std::unique_ptr<svDRIVER> m_defaultDriver;
     qint32 m_defaultStation = 0;
     PasteMemory* m_sharedMemory = nullptr;
+    PasteSettings* m_sharedSettings = nullptr;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

@@ -128,7 +128,13 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
     m_firstKind = 0;
     m_firstId = 0;
     m_writeFailed = false;
-    readPasteOptions();
+    const bool known = m_sharedSettings && m_sharedSettings->known;
+    if (known) {
+        m_options = m_sharedSettings->options;
+        m_nameAffix = m_sharedSettings->affix;
+    } else {
+        readPasteOptions();
+    }
     PrepareTargetFlags();
     if (!document || !document->database()) {
         m_elements.clear();
@@ -139,7 +145,14 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
         m_elements.clear();
         return -1;
     }
-    FindDefaultDriver();
+    if (known) {
+        m_defaultDriver = std::make_unique<svDRIVER>(m_sharedSettings->driver);
+        m_defaultStation = m_sharedSettings->station;
+    } else {
+        FindDefaultDriver();
+        if (m_sharedSettings)
+            *m_sharedSettings = {true, m_options, m_nameAffix, *m_defaultDriver, m_defaultStation};
+    }
     if (beforeInsert)
         beforeInsert();
 

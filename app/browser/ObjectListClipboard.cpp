@@ -187,8 +187,10 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
+        PasteSettings settings;
         for (auto& object : objects) {
             object->setPasteMemory(&memory);
+            object->setPasteSettings(&settings);
             if (object->PasteIntoList(&clip) < 0) {
                 rc = -1;
                 break;
