@@ -73,7 +73,9 @@ int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& 
     for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
         const int code = UseDeltas::codeOf(it.key());
         const qint32 id = UseDeltas::idOf(it.key());
-        if (!countedCode(definitionOf(code)))
+        // Uses that cancel out change nothing, as the consistency update leaves a count
+        // alone when its tally did not move.
+        if ((*it == 0 && !bases.contains(it.key())) || !countedCode(definitionOf(code)))
             continue;
         CDAOStructSet* set = doc->GetStructSetForType(code);
         // A use of an object that is not there counts nowhere.
