@@ -41,6 +41,26 @@ struct ClipPasteOptions {
     int p = 0;
 };
 
+// A row of an object or text table that a paste wrote: its table and id, whether it
+// replaced a row of that id that was there, and that row's use count.
+struct PastedRow {
+    const TableDefinition* table = nullptr;
+    qint32 id = 0;
+    bool replaced = false;
+    qint16 oldUseCount = 0;
+};
+
+// What every object of one paste reads alike: the paste options of the program settings
+// and the target's default driver and station (a paste writes neither). The first object
+// reads them, the others take them from here.
+struct PasteSettings {
+    bool known = false;
+    ClipPasteOptions options;
+    QString affix;
+    svDRIVER driver;
+    qint32 station = 0;
+};
+
 class CClipboardData {
 public:
     // Empty, for reading.
@@ -142,6 +162,8 @@ public:
     // Shares one paste memory (one read and one write of Project.ini) among the objects of
     // one paste; without it each object reads and writes the file once.
     void setPasteMemory(PasteMemory* memory) { m_sharedMemory = memory; }
+    // Shares the settings every object of one paste reads alike (PasteSettings).
+    void setPasteSettings(PasteSettings* settings) { m_sharedSettings = settings; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -149,6 +171,9 @@ public:
         m_options = options;
         m_nameAffix = affix;
     }
+    // The rows of object and text tables the last paste wrote, in order (an id may come
+    // more than once); empty after a paste that was taken back.
+    const std::vector<PastedRow>& pastedRows() const { return m_pastedRows; }
     qint16 firstPastedKind() const { return m_firstKind; }
     qint32 firstPastedId() const { return m_firstId; }
     int newIds() const { return m_newIds; }
@@ -217,9 +242,11 @@ private:
     std::vector<svCondition> m_conditions;
     std::vector<svFTAST> m_pages;
     std::vector<svDDIB> m_dynamicFields;
+    std::vector<PastedRow> m_pastedRows;
     std::unique_ptr<svDRIVER> m_defaultDriver;
     qint32 m_defaultStation = 0;
     PasteMemory* m_sharedMemory = nullptr;
+    PasteSettings* m_sharedSettings = nullptr;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

@@ -145,6 +145,7 @@ int CDelete::guarded(int code, long id)
     if (!db)
         return -1;
     const std::size_t mark = m_staged.size();
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db->handle());
     dao::Transaction tx(*db);
     int rc = kFailed;
     if (tx.isActive()) {
@@ -155,7 +156,12 @@ int CDelete::guarded(int code, long id)
             rc = kFailed;
     }
     if (rc != 1) {
-        tx.rollback();
+        // A refusal wrote nothing: ending its savepoint keeps every cache of the database,
+        // which a rollback would make read again (once per refused object of a selection).
+        if (rc == 0 && tx.isActive() && sqlite3_total_changes64(db->handle()) == changesBefore)
+            tx.commit();
+        else
+            tx.rollback();
         m_staged.resize(mark);
     } else if (m_depth == 0) {
         for (const auto& [type, object] : m_staged) {

@@ -123,11 +123,18 @@ int CClipboardData::PasteIntoList(ClipboardDocument* document)
 int CClipboardData::pasteRecords(ClipboardDocument* document, const std::function<void()>& beforeInsert)
 {
     Reset();
+    m_pastedRows.clear();
     m_document = document;
     m_firstKind = 0;
     m_firstId = 0;
     m_writeFailed = false;
-    readPasteOptions();
+    const bool known = m_sharedSettings && m_sharedSettings->known;
+    if (known) {
+        m_options = m_sharedSettings->options;
+        m_nameAffix = m_sharedSettings->affix;
+    } else {
+        readPasteOptions();
+    }
     PrepareTargetFlags();
     if (!document || !document->database()) {
         m_elements.clear();
@@ -138,7 +145,14 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
         m_elements.clear();
         return -1;
     }
-    FindDefaultDriver();
+    if (known) {
+        m_defaultDriver = std::make_unique<svDRIVER>(m_sharedSettings->driver);
+        m_defaultStation = m_sharedSettings->station;
+    } else {
+        FindDefaultDriver();
+        if (m_sharedSettings)
+            *m_sharedSettings = {true, m_options, m_nameAffix, *m_defaultDriver, m_defaultStation};
+    }
     if (beforeInsert)
         beforeInsert();
 
@@ -159,6 +173,7 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
     if (m_writeFailed || !tx.commit()) {
         tx.rollback();
         m_memory->rollback(mark);
+        m_pastedRows.clear();
         m_firstKind = 0;
         m_firstId = 0;
         rc = -1;
@@ -350,6 +365,8 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         if constexpr (std::is_same_v<Row, svCOLLECTION>)
             MapRememberedId(0, row.DefaultID, char(row.DefaultType));
     };
+    bool replaced = false;
+    qint16 oldUseCount = 0;
     // 0 none, 1 exists; -1 failure.
     auto takeExisting = [&]() -> int {
         Row existing;
@@ -360,8 +377,10 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             row.UseCount = qint16(index == 0 ? 0 : 1);
         if (rc != 0)
             return 0;
+        replaced = true;
         row.Name = existing.Name;
         if constexpr (counted) {
+            oldUseCount = existing.UseCount;
             row.UseCount = std::is_same_v<Row, svAMIB> ? existing.UseCount : qint16(existing.UseCount + 1);
         }
         return 1;
@@ -375,6 +394,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return failed(kind, row.Name);
         if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
             // Only a reference target: the page that is there is used once more.
+            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount});
             existing.UseCount = qint16(existing.UseCount + 1);
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
@@ -408,6 +428,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     }
     if (set->Write(row.CommonID, &row) != 0)
         return failed(kind, row.Name);
+    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount});
     ReportPasted(row.Name, qint16(kind));
     if constexpr (std::is_same_v<Row, svFTAST>)
         m_pages.push_back(row);
@@ -450,6 +471,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     }
     if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
         return failed(27, row.Name);
+    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount});
     ReportPasted(row.Name, 27);
     return true;
 }
@@ -508,6 +530,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
     }
     if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
         return failed(55, found.Name);
+    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0});
     ReportPasted(row.Name, 55);
     return true;
 }

@@ -98,7 +98,12 @@ bool CClipboardData::pasteDependent(const sClipElement& element, bool& stop)
     };
     auto byOwner = [&](const TableDefinition& def, auto& row) {
         CDaoUserRecordset* set = m_document->tableSet(def);
-        return (set && set->Write(row.ParentID, &row) == 0) ? true : failed(code, QString());
+        if (!set || set->Write(row.ParentID, &row) != 0)
+            return failed(code, QString());
+        // Texts are counted rows of their own.
+        if constexpr (requires { row.UseCount; })
+            m_pastedRows.push_back({&def, row.ParentID, false, 0});
+        return true;
     };
     auto letterId = [&](qint32& id, quint8 letter) { MapRememberedId(0, id, char(letter)); };
     auto malformed = [&] { return failed(code, QString()); };

@@ -172,6 +172,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         return DuplicateObject(list, objects.front()->objectId(), objects.front()->objectType());
     }
     int rc = 0;
+    std::vector<PastedRow> pasted;
     {
         DocumentOperation operation(clip, TextPasting, int(objects.size()));
         if (!operation.started())
@@ -186,12 +187,15 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
+        PasteSettings settings;
         for (auto& object : objects) {
             object->setPasteMemory(&memory);
+            object->setPasteSettings(&settings);
             if (object->PasteIntoList(&clip) < 0) {
                 rc = -1;
                 break;
             }
+            pasted.insert(pasted.end(), object->pastedRows().begin(), object->pastedRows().end());
             operation.step();
         }
         document->setListRefreshEnabled(refreshing);
@@ -200,11 +204,12 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         if (batch && batch->isActive() && !batch->commit()) {
             DisplayDaoException(batch->error());
             rc = -1;
+            pasted.clear();
         } else {
             memory.commit();
         }
     }
-    RecountUses(document);
+    RecountPasted(document, pasted);
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());
     return rc;
@@ -230,14 +235,13 @@ int DuplicateObject(CBaseListView& list, qint32 key, int type)
         DocumentOperation operation(clip, TextPasting, 1);
         if (!operation.started())
             return -1;
-        if (data.PasteIntoList(&clip) < 0) {
-            RecountUses(document);
+        // A paste that fails is taken back whole: nothing to count.
+        if (data.PasteIntoList(&clip) < 0)
             return -1;
-        }
         data.RewriteRecords(name);
         copy = data.firstPastedId();
     }
-    RecountUses(document);
+    RecountPasted(document, data.pastedRows());
     document->ReloadNameLists();
     list.FillObjectList(type);
     const int row = list.objectModel()->rowOfKey(copy);

@@ -78,7 +78,10 @@ int DeleteSelection(CBaseListView& list)
     std::vector<qint32> keys;
     for (const int row : rows)
         keys.push_back(list.itemObjectId(row));
-    DocumentObjectDelete project(document);
+    // The counts are taken as the consistency update counts them once the objects are gone:
+    // what each of them uses is counted now, and the delete moves no count itself.
+    DeleteRecount recount(document, node, keys);
+    DocumentObjectDelete project(document, false);
     DocumentClipboard clip(*document);
     std::vector<qint32> deleted;
     {
@@ -106,9 +109,7 @@ int DeleteSelection(CBaseListView& list)
         }
     }
     CClipRecordCodec().InvalidatePasteMappings(node, deleted, clip);
-    // What the deleted objects released is what the consistency update counted for them
-    // only when they were in use: the counts are taken as it counts them.
-    RecountUses(document);
+    recount.Finish(deleted);
     list.LoadMoreItems();
     return 0;
 }

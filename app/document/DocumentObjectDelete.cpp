@@ -52,8 +52,20 @@ svCommon* DocumentObjectDelete::GetProjectInfo()
     return m_doc && m_doc->GetDatabase() ? &m_doc->projectInfo() : nullptr;
 }
 
+namespace {
+
+class NoReleases final : public ObjectUseCounts {
+public:
+    int RemoveUse(qint16, long) override { return 0; }
+    int Commit() override { return 0; }
+};
+
+}  // namespace
+
 std::unique_ptr<ObjectUseCounts> DocumentObjectDelete::NewUseCounts()
 {
+    if (!m_releases)
+        return std::make_unique<NoReleases>();
     return std::make_unique<DocumentUseCounts>(m_doc);
 }
 

@@ -10,7 +10,8 @@ class CVisuDoc;
 
 class DocumentObjectDelete final : public ObjectDeleteDocument {
 public:
-    explicit DocumentObjectDelete(CVisuDoc* doc) : m_doc(doc) {}
+    // Without releases the deletions move no use count: the caller recounts them.
+    explicit DocumentObjectDelete(CVisuDoc* doc, bool releases = true) : m_doc(doc), m_releases(releases) {}
 
     dao::Database* GetProjectDatabase() override;
     CDaoUserRecordset* GetRecordsetForType(int code) override;
@@ -28,6 +29,7 @@ public:
 
 private:
     CVisuDoc* m_doc;
+    bool m_releases;
 };
 
 // Fills the object services of the document (the tidy-up's removal of unused lists).

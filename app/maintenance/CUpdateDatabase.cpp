@@ -306,6 +306,15 @@ QList<QPair<qint32, qint64>> CUpdateDatabase::UseMapEntries(int code)
 
 int CUpdateDatabase::count(int code, long id)
 {
+    if (m_deltas) {
+        // Counting one object alone: whether the target is there shows when the counts
+        // are written; a function, list or multiplex that is not there has no rows to walk.
+        if (id <= 0)
+            return -1;
+        if (code != 130 && code != 131 && code != 132 && code != 136)
+            m_deltas->add(code, id, 1);
+        return 0;
+    }
     UseCountMap* map = mapFor(code);
     return map ? map->IncValue1(id, 1) : -1;
 }

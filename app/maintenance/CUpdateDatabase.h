@@ -13,6 +13,7 @@
 // corrects silently. A database error always answers -1.
 #include "DocumentMaintenance.h"
 #include "UseCountMap.h"
+#include "UseDeltas.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,11 @@
 #include <array>
 
 class CDaoUserRecordset;
+struct svAMIB;
 struct svCommon;
+struct svCURVE;
+struct svDMIB;
+struct svSMIB;
 
 class CUpdateDatabase {
 public:
@@ -52,6 +57,12 @@ public:
     QList<QPair<qint32, qint64>> UseMapEntries(int code);
     void SetReportSwitch(int on) { m_report = on; }
 
+    // The uses one object of table code makes, added to into, without counting the rest
+    // of the project (Begin first). Only variables, curves and collections count alone:
+    // whatever uses them, their references count. 0 counted; 1 the object's uses depend
+    // on the rest of the project (another kind, or a scale); negative a database error.
+    int CountUsesOf(int code, long id, UseDeltas& into);
+
 private:
     // Table slots of the maps; the last two are filled while counting.
     static constexpr int kSlots = 27;
@@ -79,6 +90,10 @@ private:
     int CountRecipes();
     int CountObjects();
     int CountCollections();
+    int CountCurve(const svCURVE& curve);
+    int CountStringVariable(const svSMIB& variable);
+    int CountAnalogVariable(const svAMIB& variable);
+    int CountDigitalVariable(const svDMIB& variable);
     int CountConditions();
     int CountScale(long id);
     int CountMultiplex(long id);
@@ -130,6 +145,10 @@ private:
     CDaoUserRecordset* m_current = nullptr;
     long m_recordCount = 0;
     QString m_failedTable;
+    // Counting single objects (CountUsesOf): where their uses go, and whether they could
+    // be counted alone.
+    UseDeltas* m_deltas = nullptr;
+    bool m_alone = true;
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
 };

@@ -109,6 +109,11 @@ int CUpdateDatabase::readRecord(int code, long id, Row* row)
 
 int CUpdateDatabase::CountScale(long id)
 {
+    // Whether this use is the first depends on the whole project.
+    if (m_deltas) {
+        m_alone = false;
+        return 0;
+    }
     UseCountMap& scales = *mapFor(135);
     // A scale passes its references on at its first use only.
     if (scales.IncValue1(id, 1) != 0 || scales.Get1() > 1)
@@ -526,12 +531,7 @@ int CUpdateDatabase::CountObjects()
     });
     if (rc != 0)
         return rc;
-    rc = forObjects<svCURVE>('C', false, [&](const svCURVE& curve) {
-        count('A', curve.MibID1);
-        count('A', curve.MibID2);
-        count('U', curve.PV1ID);
-        return 0;
-    });
+    rc = forObjects<svCURVE>('C', false, [&](const svCURVE& curve) { return CountCurve(curve); });
     if (rc != 0)
         return rc;
     rc = forObjects<svBMIB>('B', true, [&](const svBMIB& bar) { return CountScale(bar.ScalID); });
@@ -548,38 +548,55 @@ int CUpdateDatabase::CountObjects()
     });
     if (rc != 0)
         return rc;
-    rc = forObjects<svSMIB>('S', false, [&](const svSMIB& variable) {
-        count('U', variable.PVID);
-        if (const int sub = CountMultiplex(variable.MultiplexID))
-            return sub;
-        return CountFunction(variable.FktID);
-    });
+    rc = forObjects<svSMIB>('S', false, [&](const svSMIB& variable) { return CountStringVariable(variable); });
     if (rc != 0)
         return rc;
-    rc = forObjects<svAMIB>('A', false, [&](const svAMIB& variable) {
-        count('U', variable.PVID);
-        if (const int sub = CountMultiplex(variable.MultiplexID))
-            return sub;
-        if (const int sub = CountFunction(variable.FktID))
-            return sub;
-        if (variable.OplType == 'A')
-            count('A', operandId(variable.Oplaus));
-        if (variable.UplType == 'A')
-            count('A', operandId(variable.Uplaus));
-        return 0;
-    });
+    rc = forObjects<svAMIB>('A', false, [&](const svAMIB& variable) { return CountAnalogVariable(variable); });
     if (rc != 0)
         return rc;
-    return forObjects<svDMIB>('D', false, [&](const svDMIB& variable) {
-        count('U', variable.PVID);
-        if (const int sub = CountMultiplex(variable.MultiplexID))
-            return sub;
-        if (const int sub = CountFunction(variable.FktID))
-            return sub;
-        count('d', variable.Text_0ID);
-        count('d', variable.Text_1ID);
-        return 0;
-    });
+    return forObjects<svDMIB>('D', false, [&](const svDMIB& variable) { return CountDigitalVariable(variable); });
+}
+
+int CUpdateDatabase::CountCurve(const svCURVE& curve)
+{
+    count('A', curve.MibID1);
+    count('A', curve.MibID2);
+    count('U', curve.PV1ID);
+    return 0;
+}
+
+int CUpdateDatabase::CountStringVariable(const svSMIB& variable)
+{
+    count('U', variable.PVID);
+    if (const int sub = CountMultiplex(variable.MultiplexID))
+        return sub;
+    return CountFunction(variable.FktID);
+}
+
+int CUpdateDatabase::CountAnalogVariable(const svAMIB& variable)
+{
+    count('U', variable.PVID);
+    if (const int sub = CountMultiplex(variable.MultiplexID))
+        return sub;
+    if (const int sub = CountFunction(variable.FktID))
+        return sub;
+    if (variable.OplType == 'A')
+        count('A', operandId(variable.Oplaus));
+    if (variable.UplType == 'A')
+        count('A', operandId(variable.Uplaus));
+    return 0;
+}
+
+int CUpdateDatabase::CountDigitalVariable(const svDMIB& variable)
+{
+    count('U', variable.PVID);
+    if (const int sub = CountMultiplex(variable.MultiplexID))
+        return sub;
+    if (const int sub = CountFunction(variable.FktID))
+        return sub;
+    count('d', variable.Text_0ID);
+    count('d', variable.Text_1ID);
+    return 0;
 }
 
 // The fixed references of the project-info record: one use each.
@@ -605,6 +622,34 @@ int CUpdateDatabase::CountCollections()
 {
     return forObjects<svCOLLECTION>('N', false,
                                     [&](const svCOLLECTION& collection) { return CountMibList(collection.MIBListID); });
+}
+
+// ---------------------------------------------------------------------------------------
+// The uses of single objects, for a recount of what an edit touched.
+
+int CUpdateDatabase::CountUsesOf(int code, long id, UseDeltas& into)
+{
+    if (!m_doc)
+        return -1;
+    m_deltas = &into;
+    m_alone = true;
+    const auto one = [&](auto row, auto walk) {
+        const int read = readRecord(code, id, &row);
+        return read != 0 ? (read < 0 ? read : 0) : walk(row);
+    };
+    int rc;
+    switch (code) {
+    case 'A': rc = one(svAMIB{}, [&](const svAMIB& r) { return CountAnalogVariable(r); }); break;
+    case 'D': rc = one(svDMIB{}, [&](const svDMIB& r) { return CountDigitalVariable(r); }); break;
+    case 'S': rc = one(svSMIB{}, [&](const svSMIB& r) { return CountStringVariable(r); }); break;
+    case 'C': rc = one(svCURVE{}, [&](const svCURVE& r) { return CountCurve(r); }); break;
+    case 'N': rc = one(svCOLLECTION{}, [&](const svCOLLECTION& r) { return CountMibList(r.MIBListID); }); break;
+    default: rc = 1; break;
+    }
+    m_deltas = nullptr;
+    if (rc == 0 && !m_alone)
+        rc = 1;
+    return rc < 0 ? rc : m_result < 0 ? m_result : rc;
 }
 
 int CUpdateDatabase::CountConditions()

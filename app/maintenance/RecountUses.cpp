@@ -1,6 +1,117 @@
 #include "RecountUses.h"
 
+#include "CClipboardData.h"
+#include "CDAOStructSet.h"
 #include "CUpdateDatabase.h"
+#include "CVisuDoc.h"
+#include "Database.h"
+#include "ProjectSchema.h"
+#include "TableCodes.h"
+#include "Transaction.h"
+#include "UseDeltas.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTopCount = 32767;
+
+// Kinds whose uses count whatever uses them: the consistency update walks every one.
+bool walkedAlone(int code) { return code == 'A' || code == 'D' || code == 'S' || code == 'C' || code == 'N'; }
+
+// Kinds that pass uses on only while they are used; one that nothing uses passes none on.
+bool passesOnWhenUsed(int code) { return code == 'T' || code == 'B' || code == 'p'; }
+
+// The kinds a paste or delete may touch and still be counted alone: besides the above,
+// objects and texts that use nothing themselves.
+bool countableAlone(int code)
+{
+    return walkedAlone(code) || passesOnWhenUsed(code) || code == 'U' || code == 'G' || code == 'd' || code == 't';
+}
+
+const TableDefinition* definitionOf(int code) { return code == 'N' ? &VCOLLECTION_Def : TableDefinitionOfCode(code); }
+
+// The table code of a counted table; 0 for any other table.
+int countedCode(const TableDefinition* table)
+{
+    static const int codes[] = {'h', 'e', 's', 'o', 'd', 't', 'P', 'D', 'A', 'S', 'T',
+                                'G', 'B', 'H', 'C', 'U', 'V', 'Z', 'N', 'p'};
+    for (const int code : codes)
+        if (table && definitionOf(code) == table)
+            return code;
+    return 0;
+}
+
+int codeOfNode(int node)
+{
+    switch (node) {
+    case 13: case 14: return 'T';
+    case 15: case 16: return 'G';
+    case 17: return 'B';
+    case 18: return 'p';
+    case 20: case 22: return 'D';
+    case 23: return 'A';
+    case 24: return 'C';
+    case 25: return 'S';
+    case 26: return 'N';
+    default: return 0;
+    }
+}
+
+// Moves the counts by the uses: each from its base (the count as it stood before the edit;
+// by default the stored one), as the consistency update stores them. 0 done, 1 a count
+// stood at its top and cannot be moved down (the whole project must be counted), -1 a
+// database error.
+int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& bases)
+{
+    struct Change {
+        CDAOStructSet* set;
+        qint32 id;
+        int by;
+    };
+    std::vector<Change> changes;
+    for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
+        const int code = UseDeltas::codeOf(it.key());
+        const qint32 id = UseDeltas::idOf(it.key());
+        // Uses that cancel out change nothing, as the consistency update leaves a count
+        // alone when its tally did not move.
+        if ((*it == 0 && !bases.contains(it.key())) || !countedCode(definitionOf(code)))
+            continue;
+        CDAOStructSet* set = doc->GetStructSetForType(code);
+        // A use of an object that is not there counts nowhere.
+        const int stored = set ? set->GetCounter(id) : -1;
+        if (stored < 0)
+            continue;
+        const int base = bases.value(it.key(), stored);
+        int to;
+        svFTAST page;
+        if (code == 'P' && doc->GetRecordsetForType('P')->Read(id, &page) == 0 && page.State == 1) {
+            to = 1;  // as the consistency update stores such a page, however used
+        } else {
+            if (base >= kTopCount && *it < 0)
+                return 1;
+            to = int(std::clamp<qint64>(base + *it, 0, kTopCount));
+        }
+        if (to != stored)
+            changes.push_back({set, id, to - stored});
+    }
+    if (changes.empty())
+        return 0;
+    dao::Database* db = doc->GetDatabase();
+    if (!db)
+        return -1;
+    dao::Transaction tx(*db);
+    if (!tx.isActive())
+        return -1;
+    for (const Change& c : changes)
+        if (c.set->MoveCounter(c.id, c.by) < 0)
+            return -1;
+    return tx.commit() ? 0 : -1;
+}
+
+int wholeOr(CVisuDoc* doc, int rc) { return rc == 1 ? RecountUses(doc) : rc; }
+
+}  // namespace
 
 int RecountUses(CVisuDoc* doc)
 {
@@ -9,4 +120,92 @@ int RecountUses(CVisuDoc* doc)
     CUpdateDatabase update;
     update.SetReportSwitch(0);  // silent: the user asked for a copy, not a report
     return update.Run(doc) < 0 ? -1 : 0;
+}
+
+int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
+{
+    if (!doc)
+        return -1;
+    if (rows.empty())
+        return 0;
+    // Every row the paste wrote starts from what stood there before it: nothing for a new
+    // row. An id written twice (pasted, and again as another's reference) keeps its first.
+    QHash<quint64, int> bases;
+    std::vector<quint64> walked;
+    for (const PastedRow& row : rows) {
+        const int code = countedCode(row.table);
+        if (!countableAlone(code))
+            return RecountUses(doc);
+        const quint64 key = UseDeltas::key(code, row.id);
+        if (bases.contains(key))
+            continue;
+        // What a replaced object used, or passed on while used, is not known any more.
+        if (row.replaced && (walkedAlone(code) || (passesOnWhenUsed(code) && row.oldUseCount > 0)))
+            return RecountUses(doc);
+        bases.insert(key, row.replaced ? row.oldUseCount : 0);
+        if (walkedAlone(code))
+            walked.push_back(key);
+    }
+    CUpdateDatabase update;
+    update.SetReportSwitch(0);
+    update.Begin(doc);
+    UseDeltas uses;
+    for (const quint64 key : walked) {
+        const int rc = update.CountUsesOf(UseDeltas::codeOf(key), UseDeltas::idOf(key), uses);
+        if (rc != 0)
+            return rc < 0 ? -1 : RecountUses(doc);
+    }
+    // The pasted rows themselves get the uses the paste gave them, none when it gave none.
+    for (auto it = bases.cbegin(); it != bases.cend(); ++it)
+        uses.add(UseDeltas::codeOf(it.key()), UseDeltas::idOf(it.key()), 0);
+    return wholeOr(doc, moveCounts(doc, uses, bases));
+}
+
+DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>& ids) : m_doc(doc)
+{
+    const int code = codeOfNode(node);
+    if (!doc || !countableAlone(code)) {
+        m_whole = true;
+        return;
+    }
+    // A list, bar graph or pointer instrument can only go while nothing uses it: then it
+    // passes nothing on, and the others use nothing.
+    if (!walkedAlone(code))
+        return;
+    CUpdateDatabase update;
+    update.SetReportSwitch(0);
+    update.Begin(doc);
+    for (const qint32 id : ids) {
+        UseDeltas uses;
+        if (update.CountUsesOf(code, id, uses) != 0) {
+            m_whole = true;
+            return;
+        }
+        auto& list = m_uses[id];
+        for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
+            list.emplace_back(it.key(), *it);
+            m_before.insert(it.key(), -1);
+        }
+    }
+    for (auto it = m_before.begin(); it != m_before.end(); ++it) {
+        CDAOStructSet* set = doc->GetStructSetForType(UseDeltas::codeOf(it.key()));
+        *it = set ? set->GetCounter(UseDeltas::idOf(it.key())) : -1;
+    }
+}
+
+DeleteRecount::~DeleteRecount() = default;
+
+int DeleteRecount::Finish(const std::vector<qint32>& deleted)
+{
+    if (m_whole)
+        return RecountUses(m_doc);
+    UseDeltas released;
+    for (const qint32 id : deleted)
+        for (const auto& [key, n] : m_uses.value(id))
+            released.add(UseDeltas::codeOf(key), UseDeltas::idOf(key), -n);
+    QHash<quint64, int> bases;
+    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it)
+        if (*it >= 0)
+            bases.insert(it.key(), *it);
+    return wholeOr(m_doc, moveCounts(m_doc, released, bases));
 }

@@ -3,7 +3,8 @@
 // project's list, and deleted there again (selected, the question answered yes). Beside
 // each, its floor in the same round: the same rows written by one SQL insert from the large
 // project, and taken out by one SQL delete. "floor_ms" is the floor's time, "ratio" ours
-// over it. Targets: 10,000 pasted under 2 s, deleted under 1 s, both growing linearly.
+// over it. The delete is repeated on what is left (variables that other pasted ones used
+// are refused at first); "rounds" counts the deletes, all of them timed. Targets: 10,000 pasted under 2 s, deleted under 1 s, both growing linearly.
 #include "AppContext.h"
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
@@ -210,11 +211,16 @@ void BM_PasteVariables(benchmark::State& state)
         ours += since(start);
         state.PauseTiming();
         pasted = target.list->model()->rowCount() - before;
-        if (rc != 0 || pasted != n)
+        // A skipped run must not resume its timing.
+        if (rc != 0 || pasted != n) {
             state.SkipWithError("the paste did not add every variable");
+            break;
+        }
         const auto floorStart = Clock::now();
-        if (!floorDb.insert(n))
+        if (!floorDb.insert(n)) {
             state.SkipWithError("the floor's insert failed");
+            break;
+        }
         floor += since(floorStart);
         state.ResumeTiming();
     }
@@ -241,6 +247,7 @@ void BM_DeleteVariables(benchmark::State& state)
     }
     double ours = 0;
     double floor = 0;
+    int rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ScriptedPrompts prompts;
@@ -259,32 +266,51 @@ void BM_DeleteVariables(benchmark::State& state)
             return;
         }
         // The pasted rows, wherever the list's order put them, in runs as a user selects them.
-        QItemSelection pasted;
-        QAbstractItemModel* model = target.list->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (own.contains(target.list->itemObjectId(row)))
-                continue;
-            const int first = row;
-            while (row + 1 < model->rowCount() && !own.contains(target.list->itemObjectId(row + 1)))
-                ++row;
-            pasted.select(model->index(first, 0), model->index(row, 0));
+        const auto selectPasted = [&] {
+            QItemSelection pasted;
+            QAbstractItemModel* model = target.list->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (own.contains(target.list->itemObjectId(row)))
+                    continue;
+                const int first = row;
+                while (row + 1 < model->rowCount() && !own.contains(target.list->itemObjectId(row + 1)))
+                    ++row;
+                pasted.select(model->index(first, 0), model->index(row, 0));
+            }
+            target.list->selectionModel()->select(pasted,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        // A variable that another selected one uses is refused while that one is there: the
+        // user deletes what is left again, until every pasted variable is gone.
+        selectPasted();
+        for (int left = n; left > 0;) {
+            prompts.answer(Answer::Yes);
+            state.ResumeTiming();
+            const auto start = Clock::now();
+            DeleteSelection(*target.list);
+            ours += since(start);
+            state.PauseTiming();
+            ++rounds;
+            const int now = target.list->model()->rowCount() - before;
+            if (now == left)
+                break;
+            left = now;
+            selectPasted();
         }
-        target.list->selectionModel()->select(pasted,
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        prompts.answer(Answer::Yes);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        DeleteSelection(*target.list);
-        ours += since(start);
-        state.PauseTiming();
-        if (target.list->model()->rowCount() != before)
-            state.SkipWithError("the delete did not take every pasted variable");
+        if (target.list->model()->rowCount() != before) {
+            const QByteArray left = QByteArray::number(target.list->model()->rowCount() - before);
+            state.SkipWithError(("the delete left " + left + " pasted variables").constData());
+            break;
+        }
         const auto floorStart = Clock::now();
-        if (!floorDb.remove(n))
+        if (!floorDb.remove(n)) {
             state.SkipWithError("the floor's delete failed");
+            break;
+        }
         floor += since(floorStart);
         state.ResumeTiming();
     }
+    state.counters["rounds"] = rounds;
     state.counters["variables"] = n;
     state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;

@@ -279,6 +279,72 @@ TEST_F(ObjectListCommands, DuplicateAndDeleteKeepEveryUseCountAsTheConsistencyUp
     EXPECT_GE(rowNamed(QStringLiteral("Temperature")), 0);
 }
 
+TEST_F(ObjectListCommands, PasteAndDeleteInAnotherProjectKeepEveryUseCountAsTheConsistencyUpdateCountsIt)
+{
+    QTemporaryDir other;
+    const QString path = other.filePath(QStringLiteral("Demo.mdb"));
+    QString error;
+    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
+    CVisuDoc target(QStringLiteral(VISTREL_BIN_DIR));
+    ASSERT_TRUE(target.OpenDatabase(path));
+    ASSERT_EQ(RecountUses(&target), 0);
+    CBaseListView targetList(&target);
+    const auto expectCounted = [&](const char* step) {
+        const QStringList stored = storedUseCounts(target);
+        ASSERT_EQ(RecountUses(&target), 0);
+        EXPECT_EQ(stored, storedUseCounts(target)) << step;
+    };
+    const auto paste = [&](int node, std::initializer_list<const char*> names) {
+        selectNode(node);
+        list->FillObjectList(node);
+        selectNamed(names);
+        ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+        targetList.FillObjectList(node);
+        // (Unscripted, the question before overwriting a copy the paste finds is answered Ok.)
+        ASSERT_TRUE(targetList.runCommand(Cmd::EditPaste));
+        prompts.clear();
+    };
+    const auto remove = [&](int node, const QString& name) {
+        targetList.FillObjectList(node);
+        QStringList names;
+        for (int r = 0; r < targetList.model()->rowCount(); ++r)
+            names << targetList.model()->index(r, 0).data().toString();
+        const int row = int(names.indexOf(name));
+        ASSERT_GE(row, 0) << qPrintable(name) << " in " << qPrintable(names.join(u','));
+        targetList.clearSelection();
+        targetList.selectRow(row);
+        prompts.answer(Answer::Yes);
+        ASSERT_TRUE(targetList.runCommand(Cmd::EditDelete));
+        prompts.clear();
+    };
+    const auto variableNamed = [&](const QString& name) {
+        svAMIB row;
+        return target.GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), name, &row, true) == 0 ? row
+                                                                                                         : svAMIB();
+    };
+
+    // Objects that use each other: Temperature's function writes into Pressure.
+    paste(23, {"Temperature", "Pressure"});
+    expectCounted("paste");
+    ASSERT_GE(variableNamed(QStringLiteral("Pressure_0")).UseCount, 1);
+    // The same objects pasted again over their first copies.
+    paste(23, {"Temperature", "Pressure"});
+    expectCounted("paste again");
+    // Digital variables sharing their state texts.
+    paste(22, {"PumpOn", "MixerOn"});
+    expectCounted("paste digital");
+    // Deleted objects that used others: a text stays with the variable still showing it,
+    // and Pressure's copy loses the use by Temperature's.
+    remove(22, QStringLiteral("MixerOn_0"));
+    expectCounted("delete digital");
+    const int pressureUses = variableNamed(QStringLiteral("Pressure_0")).UseCount;
+    ASSERT_EQ(variableNamed(QStringLiteral("Temperature_0")).UseCount, 0);
+    remove(23, QStringLiteral("Temperature_0"));
+    EXPECT_EQ(variableNamed(QStringLiteral("Temperature_0")).CommonID, 0);
+    expectCounted("delete analog");
+    EXPECT_EQ(variableNamed(QStringLiteral("Pressure_0")).UseCount, pressureUses - 1);
+}
+
 TEST_F(ObjectListCommands, ACtrlDropOntoItsOwnListDuplicatesAPlainOneDoesNothing)
 {
     showVariables();
