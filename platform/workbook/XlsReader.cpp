@@ -223,6 +223,10 @@ WorkbookError readXlsWorkbook(const QString& path, Workbook* book)
     }
     if (child == 0) {
         ::close(fds[0]);
+        // A crash in the library ends the child by its signal, which the parent reports: a
+        // handler the program inherited (a sanitizer's) would word it as a fault of its own.
+        for (int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            ::signal(fatal, SIG_DFL);
         PipeWriter out(fds[1]);
         readInChild(localPath.constData(), out);
         out.flush();

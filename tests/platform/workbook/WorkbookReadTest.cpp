@@ -194,7 +194,11 @@ TEST(WorkbookRead, BrokenInputsAreRefusedWithAReason)
         EXPECT_TRUE(workbookErrorTextId(error.kind) != 0);
     }
 
+    // The library's crash is told as such, in a sanitizer build too.
     Workbook book;
+    EXPECT_TRUE(readWorkbook(c_Data + "damaged.xls", &book).detail.contains(QStringLiteral("(signal ")))
+        << "the reading child ends by its signal";
+
     EXPECT_EQ(readWorkbook(dir.filePath("missing.xlsx"), &book).kind, WorkbookErrorKind::NotFound);
     EXPECT_EQ(readWorkbook(dir.path(), &book).kind, WorkbookErrorKind::ReadFailed);
 }

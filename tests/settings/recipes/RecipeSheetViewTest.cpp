@@ -114,7 +114,7 @@ TEST_F(RecipeSheetView, LockedVariablesStayLockedAndEditsApply)
     QList<std::tuple<int, qint32, int>> rows;
     svMibList row;
     for (int rc = doc->recordset(TabMibList)->Read(ids.recipe, &row); rc == 0; rc = doc->recordset(TabMibList)->Read(-1, &row))
-        rows.append({row.MibType, row.MibID, row.Index});
+        rows.append({int(row.MibType), qint32(row.MibID), int(row.Index)});
     using R = std::tuple<int, qint32, int>;
     svSMIB batch;
     ASSERT_EQ(doc->recordset(TabSmib)->Read(ids.batchName, &batch), 0);

@@ -72,7 +72,7 @@ TEST_F(TextListModel, ATextPanelKeepsItsNumberInAHiddenEntry)
     EXPECT_FALSE(list->listOptionShown());
     ASSERT_EQ(list->SaveRow(-1, QStringLiteral("Off"), 0, 0), 0);
     ASSERT_EQ(list->SaveRow(-1, QStringLiteral("On"), 7, 9), 0);
-    EXPECT_EQ(rows.GetRow(1)->First, 1) << "text panels number entries by position";
+    EXPECT_EQ(int(rows.GetRow(1)->First), 1) << "text panels number entries by position";
     list->numberField = 250;
     ASSERT_EQ(list->StoreAll(), 0);
     const qint32 id = list->resultId();
@@ -202,11 +202,11 @@ TEST_F(TextListModel, SemigraphicCharactersTakeTheNextPositions)
     ASSERT_EQ(rows.GetCount(), 6);
     for (int i = 3; i < 6; ++i) {
         EXPECT_EQ(rows.GetRow(i)->State, FieldEntryState::Character);
-        EXPECT_EQ(rows.GetRow(i)->First, i);
-        EXPECT_EQ(rows.GetRow(i)->Last, i);
+        EXPECT_EQ(int(rows.GetRow(i)->First), i);
+        EXPECT_EQ(int(rows.GetRow(i)->Last), i);
     }
     EXPECT_EQ(object->RemoveRow(0), 0) << "a semigraphic object has no default entry";
-    EXPECT_EQ(rows.GetRow(0)->First, 0);
+    EXPECT_EQ(int(rows.GetRow(0)->First), 0);
     ASSERT_EQ(object->StoreAll(), 0);
     EXPECT_EQ(readList(ids.arrows).Number, 5);
     FieldListRows stored;

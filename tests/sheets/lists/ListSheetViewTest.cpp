@@ -131,8 +131,8 @@ TEST_F(ListSheetView, ATextListOfThreeRangesInTwoLanguages)
     } expected[] = {{-32768, -32768, "Other", "Sonst"}, {0, 9, "Low", "Niedrig"}, {10, 19, "Mid", "Mittel"},
                     {20, 39, "High", "Hoch"}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(stored.GetRow(i)->First, expected[i].first) << i;
-        EXPECT_EQ(stored.GetRow(i)->Last, expected[i].last) << i;
+        EXPECT_EQ(int(stored.GetRow(i)->First), expected[i].first) << i;
+        EXPECT_EQ(int(stored.GetRow(i)->Last), expected[i].last) << i;
         EXPECT_EQ(stored.GetText(i, 1), QString::fromLatin1(expected[i].english));
         EXPECT_EQ(stored.GetText(i, 2), QString::fromLatin1(expected[i].german));
     }
@@ -216,7 +216,7 @@ TEST_F(ListSheetView, ASemigraphicObjectFromThePanelFont)
     ASSERT_EQ(stored.GetCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(stored.GetRow(i)->State, FieldEntryState::Character);
-        EXPECT_EQ(stored.GetRow(i)->First, i);
+        EXPECT_EQ(int(stored.GetRow(i)->First), i);
         EXPECT_EQ(stored.GetText(i, 1), QString(QChar('A' + i)));
     }
 }
