@@ -8,6 +8,12 @@
 
 PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {}
 
+PropertyPage::~PropertyPage()
+{
+    if (m_sheet)
+        m_sheet->takePage(this);
+}
+
 void PropertyPage::SetModified(bool modified)
 {
     m_modified = modified;
@@ -38,6 +44,13 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent) : QDialog(
     connect(m_tabs, &QTabBar::currentChanged, this, &PropertySheet::onTabClicked);
 }
 
+PropertySheet::~PropertySheet()
+{
+    // The pages still held go with the dialog's children, after this sheet's lists.
+    for (PropertyPage* page : std::as_const(m_pages))
+        page->m_sheet = nullptr;
+}
+
 void PropertySheet::AddPage(PropertyPage* page, const QString& title)
 {
     if (!page || m_pages.contains(page))
@@ -56,6 +69,15 @@ void PropertySheet::AddPage(PropertyPage* page, const QString& title)
 
 void PropertySheet::RemovePage(PropertyPage* page)
 {
+    if (!m_pages.contains(page))
+        return;
+    takePage(page);
+    page->setParent(nullptr);
+    page->hide();
+}
+
+void PropertySheet::takePage(PropertyPage* page)
+{
     const int index = int(m_pages.indexOf(page));
     if (index < 0)
         return;
@@ -64,8 +86,7 @@ void PropertySheet::RemovePage(PropertyPage* page)
     m_pages.removeAt(index);
     m_tabs->removeTab(index);
     m_stack->removeWidget(page);
-    page->setParent(nullptr);
-    page->hide();
+    page->m_sheet = nullptr;
     m_switching = false;
     if (wasActive && !m_pages.isEmpty())
         showPage(qMin(index, int(m_pages.size()) - 1));
