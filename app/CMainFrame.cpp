@@ -61,22 +61,41 @@ const QString ColorBarName = QStringLiteral("Colors");
 
 CMainFrame* g_routeOwner = nullptr;
 
+// A title in the pack's words; the English name when the pack has none.
+QString titleText(unsigned id, const char* english)
+{
+    bool found = false;
+    const QString text = loadText(id, &found);
+    return found && !text.isEmpty() ? text : QString::fromLatin1(english);
+}
+
+// The output window's title and its tabs by view id.
+QString outputWindowTitle() { return titleText(84710, "Output"); }
+QString outputViewTitle(int view)
+{
+    switch (view) {
+    case 0: return titleText(84711, "Editor");
+    case 1: return titleText(84712, "Clipboard");
+    default: return titleText(84713, "Output");
+    }
+}
+
 QString barTitle(int id)
 {
     switch (id) {
     case ToolbarId::Editor:
-        return QStringLiteral("Editor");
+        return titleText(84714, "Editor");
     case ToolbarId::Combo:
-        return QStringLiteral("Text Attribute");
+        return titleText(84715, "Text Attribute");
     case ToolbarId::Position:
-        return QStringLiteral("Ausrichten");
+        return titleText(84716, "Align");
     case ToolbarId::Language:
         return loadText(TextLanguageBarTitle);
     case ToolbarId::PrintTools:
     case ToolbarId::DrawTools:
-        return QStringLiteral("Werkzeuge");
+        return titleText(84717, "Tools");
     case ToolbarId::Navigator:
-        return QStringLiteral("Navigators");
+        return titleText(84718, "Navigators");
     default:
         return QString();
     }
@@ -182,7 +201,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createOutputWindow()
 {
-    m_wndDockWin = new CDockWin(QStringLiteral("Output"), this);
+    m_wndDockWin = new CDockWin(outputWindowTitle(), this);
     m_wndDockWin->setObjectName(OutputBarName);
     m_wndDockWin->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_wndDockWin->toggleViewAction()->setVisible(false);
@@ -190,9 +209,8 @@ void CMainFrame::createOutputWindow()
     m_wndDockWin->SetImageList({s->standardIcon(QStyle::SP_FileDialogDetailedView),
                                 s->standardIcon(QStyle::SP_DialogSaveButton),
                                 s->standardIcon(QStyle::SP_MessageBoxInformation)});
-    m_wndDockWin->AddView(0, QStringLiteral("Editor"));
-    m_wndDockWin->AddView(1, QStringLiteral("Clipboard"));
-    m_wndDockWin->AddView(2, QStringLiteral("Output"));
+    for (int view = 0; view < 3; ++view)
+        m_wndDockWin->AddView(view, outputViewTitle(view));
     addDockWidget(Qt::BottomDockWidgetArea, m_wndDockWin);
     loadDockState(m_wndDockWin, OutputBarName, Qt::BottomDockWidgetArea);
 }
@@ -251,8 +269,11 @@ void CMainFrame::retranslate()
     RetranslateMainMenu(m_menus);
     if (m_wndColorBar)
         m_wndColorBar->retranslate();
-    if (CViewToolBar* bar = toolBar(ToolbarId::Language))
-        bar->setWindowTitle(loadText(TextLanguageBarTitle));
+    for (CViewToolBar* bar : m_toolBars)
+        bar->setWindowTitle(barTitle(bar->barId()));
+    m_wndDockWin->setWindowTitle(outputWindowTitle());
+    for (int view = 0; view < m_wndDockWin->viewCount(); ++view)
+        m_wndDockWin->SetViewTitle(view, outputViewTitle(view));
 }
 
 // --- view types ------------------------------------------------------------------

@@ -54,6 +54,8 @@ private:
     void RebuildSectionMenu();
     bool closeEditor();
     bool closeBrowser();
+    // After a language switch: the character-set menu and Qt's own window menu.
+    void retranslate();
 
     short m_nViewType;
     CDrawSplitterWnd* m_wndSplitter = nullptr;
