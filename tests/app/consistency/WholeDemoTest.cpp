@@ -10,6 +10,7 @@
 #include "GlobalStrings.h"
 #include "LanguageDefModel.h"
 #include "MaintenanceFixture.h"
+#include "PanelKeys.h"
 #include "ProjectSchema.h"
 #include "SheetProtocol.h"
 #include "WhereUsedSearch.h"
@@ -114,6 +115,31 @@ TEST_F(WholeDemoTest, LanguagesShareTheirFontsAndAStoreOfOneChangesNoOther)
         EXPECT_EQ(after[i].Width1, before[i].Width1);
         EXPECT_EQ(after[i].Height1, before[i].Height1);
     }
+}
+
+// Every row of the panel-key table sits on a key of the panel, which the Panel keys window
+// shows it on, and the demo's key opens the details page.
+TEST_F(WholeDemoTest, PanelKeyRowsSitOnKeysOfThePanel)
+{
+    PanelKeys keys(doc.get());
+    keys.LoadKeys(1.0f);
+    ASSERT_FALSE(keys.items().empty());
+    CDaoUserRecordset* set = doc->recordset(TabFastKey);
+    set->Requery();
+    svFASTKEY row;
+    int rows = 0;
+    for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row)) {
+        if (row.CommonID <= 0)
+            continue;
+        ++rows;
+        EXPECT_GE(keys.itemOfRow(row.CommonID), 0) << str(row.Name) << " key code " << int(row.Key);
+        svFUNCT call;
+        ASSERT_EQ(doc->recordset(TabFunct)->Read(row.FktID, &call), 0) << str(row.Name);
+        EXPECT_EQ(call.FktFile, QStringLiteral("ChangePage.fct"));
+        EXPECT_EQ(call.FktParameter, QStringLiteral("P%1;").arg(ids.detailsPage));
+        EXPECT_FALSE(row.FuncDesc.isEmpty());
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 // The pages built on the frame keep their fields below its title bar, which ends at 28,
