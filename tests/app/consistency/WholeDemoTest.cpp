@@ -108,6 +108,15 @@ TEST_F(WholeDemoTest, LanguagesShareTheirFontsAndAStoreOfOneChangesNoOther)
     EXPECT_TRUE(prompts.prompts().isEmpty());
     const std::vector<svLNGUDEFTAB> after = languages();
     ASSERT_EQ(after.size(), before.size());
+    // The edited language keeps everything but its comment, its current-language mark too.
+    svLNGUDEFTAB edited = after[0];
+    ASSERT_EQ(edited.CommonID, 1);
+    EXPECT_EQ(edited.Comment, QStringLiteral("Edited"));
+    edited.Comment = before[0].Comment;
+    EXPECT_EQ(edited.State, before[0].State);
+    EXPECT_EQ(QList<QString>({edited.Name, edited.Font1, edited.Font2, edited.Font3, edited.Font4}),
+              QList<QString>({before[0].Name, before[0].Font1, before[0].Font2, before[0].Font3, before[0].Font4}));
+    EXPECT_EQ(edited.PromID, before[0].PromID);
     for (std::size_t i = 1; i < after.size(); ++i) {
         SCOPED_TRACE(str(after[i].Name));
         EXPECT_EQ(after[i].Font1, before[i].Font1);
