@@ -1,5 +1,6 @@
 #include "PropertySheet.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -244,9 +245,10 @@ void PropertySheet::SetWizardMode()
         return;
     m_wizard = true;
     m_tabs->hide();
-    m_back = m_buttons->addButton(tr("< Back"), QDialogButtonBox::ActionRole);
-    m_next = m_buttons->addButton(tr("Next >"), QDialogButtonBox::ActionRole);
-    m_finish = m_buttons->addButton(tr("Finish"), QDialogButtonBox::ActionRole);
+    // Qt's own wizard words, in the translation the language pack installed.
+    m_back = m_buttons->addButton(QCoreApplication::translate("QWizard", "< &Back"), QDialogButtonBox::ActionRole);
+    m_next = m_buttons->addButton(QCoreApplication::translate("QWizard", "&Next >"), QDialogButtonBox::ActionRole);
+    m_finish = m_buttons->addButton(QCoreApplication::translate("QWizard", "&Finish"), QDialogButtonBox::ActionRole);
     // The button box lays its buttons out again on every addition: hide after.
     m_ok->setDefault(false);
     m_ok->setAutoDefault(false);

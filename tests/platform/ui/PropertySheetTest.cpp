@@ -1,5 +1,6 @@
 // Pages that their sheet's owner deletes: the tabs follow, and no page that is gone is
 // ever shown again (Qt warns "not contained in stack" when one is).
+#include "LanguagePack.h"
 #include "PropertySheet.h"
 #include "QStringPrint.h"
 
@@ -93,6 +94,25 @@ TEST_F(PropertySheetPages, TheSheetTakesItsRemainingPagesAlong)
     EXPECT_FALSE(m_sheet->applyButton()->isEnabled());
     EXPECT_EQ(m_sheet->GetActivePage(), m_pages[1]);
     m_sheet.reset();  // pages 0 and 1 go with it
+}
+
+// A wizard's buttons speak the program's language, as Qt's own wizard does.
+TEST_F(PropertySheetPages, WizardButtonsFollowTheLanguagePack)
+{
+    auto german = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(german->load(QStringLiteral(VISTREL_BIN_DIR "/LNGD.lng")));
+    setCurrentLanguagePack(german);
+    PropertySheet wizard(QStringLiteral("Wizard"));
+    wizard.SetWizardMode();
+    const QStringList shown = {wizard.backButton()->text(), wizard.nextButton()->text(),
+                               wizard.finishButton()->text()};
+    setCurrentLanguagePack(nullptr);
+    PropertySheet english(QStringLiteral("Wizard"));
+    english.SetWizardMode();
+    EXPECT_EQ(english.nextButton()->text().remove(u'&'), QStringLiteral("Next >"));
+    EXPECT_EQ(QString(shown.at(1)).remove(u'&'), QStringLiteral("Weiter >"));
+    EXPECT_NE(shown.at(0), english.backButton()->text());
+    EXPECT_NE(shown.at(2), english.finishButton()->text());
 }
 
 }  // namespace
