@@ -52,11 +52,6 @@ constexpr unsigned TextIdlePrompt = 57345;
 constexpr unsigned PaneWidthTexts[] = {33131, 33133, 32937};
 constexpr unsigned TextTransfersRunning = 700;
 constexpr unsigned TextLanguageBarTitle = 51245;
-// Titles of the bars and of the output window's tabs, in the language of the program.
-constexpr unsigned TextEditorTitle = 84200, TextAttributeTitle = 84201, TextAlignTitle = 84202,
-                   TextToolsTitle = 84203, TextNavigatorsTitle = 84204, TextOutputTitle = 84205,
-                   TextClipboardTitle = 84206;
-constexpr unsigned OutputTabTitles[] = {TextEditorTitle, TextClipboardTitle, TextOutputTitle};
 
 const QString ToolbarStateName = QStringLiteral("Toolbar");
 const QString ToolbarStateKey = QStringLiteral("State");
@@ -66,17 +61,43 @@ const QString ColorBarName = QStringLiteral("Colors");
 
 CMainFrame* g_routeOwner = nullptr;
 
+// A title in the pack's words; the English name when the pack has none.
+QString titleText(unsigned id, const char* english)
+{
+    bool found = false;
+    const QString text = loadText(id, &found);
+    return found && !text.isEmpty() ? text : QString::fromLatin1(english);
+}
+
+// The output window's title and its tabs by view id.
+QString outputWindowTitle() { return titleText(84710, "Output"); }
+QString outputViewTitle(int view)
+{
+    switch (view) {
+    case 0: return titleText(84711, "Editor");
+    case 1: return titleText(84712, "Clipboard");
+    default: return titleText(84713, "Output");
+    }
+}
+
 QString barTitle(int id)
 {
     switch (id) {
-    case ToolbarId::Editor: return loadText(TextEditorTitle);
-    case ToolbarId::Combo: return loadText(TextAttributeTitle);
-    case ToolbarId::Position: return loadText(TextAlignTitle);
-    case ToolbarId::Language: return loadText(TextLanguageBarTitle);
+    case ToolbarId::Editor:
+        return titleText(84714, "Editor");
+    case ToolbarId::Combo:
+        return titleText(84715, "Text Attribute");
+    case ToolbarId::Position:
+        return titleText(84716, "Align");
+    case ToolbarId::Language:
+        return loadText(TextLanguageBarTitle);
     case ToolbarId::PrintTools:
-    case ToolbarId::DrawTools: return loadText(TextToolsTitle);
-    case ToolbarId::Navigator: return loadText(TextNavigatorsTitle);
-    default: return QString();
+    case ToolbarId::DrawTools:
+        return titleText(84717, "Tools");
+    case ToolbarId::Navigator:
+        return titleText(84718, "Navigators");
+    default:
+        return QString();
     }
 }
 
@@ -180,7 +201,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createOutputWindow()
 {
-    m_wndDockWin = new CDockWin(loadText(TextOutputTitle), this);
+    m_wndDockWin = new CDockWin(outputWindowTitle(), this);
     m_wndDockWin->setObjectName(OutputBarName);
     m_wndDockWin->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_wndDockWin->toggleViewAction()->setVisible(false);
@@ -188,8 +209,8 @@ void CMainFrame::createOutputWindow()
     m_wndDockWin->SetImageList({s->standardIcon(QStyle::SP_FileDialogDetailedView),
                                 s->standardIcon(QStyle::SP_DialogSaveButton),
                                 s->standardIcon(QStyle::SP_MessageBoxInformation)});
-    for (int tab = 0; tab < 3; ++tab)
-        m_wndDockWin->AddView(tab, loadText(OutputTabTitles[tab]));
+    for (int view = 0; view < 3; ++view)
+        m_wndDockWin->AddView(view, outputViewTitle(view));
     addDockWidget(Qt::BottomDockWidgetArea, m_wndDockWin);
     loadDockState(m_wndDockWin, OutputBarName, Qt::BottomDockWidgetArea);
 }
@@ -248,13 +269,11 @@ void CMainFrame::retranslate()
     RetranslateMainMenu(m_menus);
     if (m_wndColorBar)
         m_wndColorBar->retranslate();
-    for (CViewToolBar* bar : std::as_const(m_toolBars))
+    for (CViewToolBar* bar : m_toolBars)
         bar->setWindowTitle(barTitle(bar->barId()));
-    if (m_wndDockWin) {
-        m_wndDockWin->setWindowTitle(loadText(TextOutputTitle));
-        for (int tab = 0; tab < m_wndDockWin->tabWidget()->count() && tab < 3; ++tab)
-            m_wndDockWin->tabWidget()->setTabText(tab, loadText(OutputTabTitles[tab]));
-    }
+    m_wndDockWin->setWindowTitle(outputWindowTitle());
+    for (int view = 0; view < m_wndDockWin->viewCount(); ++view)
+        m_wndDockWin->SetViewTitle(view, outputViewTitle(view));
 }
 
 // --- view types ------------------------------------------------------------------

@@ -23,7 +23,8 @@ CDockWin::CDockWin(const QString& title, QWidget* parent) : QDockWidget(title, p
 int CDockWin::AddView(int id, const QString& title)
 {
     auto* view = new COutputEdit(m_tabs);
-    view->setObjectName(title);
+    // Named by its id: the title changes with the language.
+    view->setObjectName(QStringLiteral("OutputView%1").arg(id));
     m_views.append({id, false, view, false});
     // Added first, so that the selection change of the first tab finds its entry.
     const QIcon icon = m_imageListSet ? m_images.value(id) : QIcon();
@@ -32,6 +33,17 @@ int CDockWin::AddView(int id, const QString& title)
     if (m_views.size() == 1)
         ShowItem(id);
     return 1;
+}
+
+int CDockWin::SetViewTitle(int id, const QString& title)
+{
+    for (const Entry& e : m_views) {
+        if (e.id == id) {
+            m_tabs->setTabText(m_tabs->indexOf(e.view), title);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 COutputEdit* CDockWin::view(int tab) const

@@ -22,6 +22,8 @@ public:
                    int toFront);
     // 1 cleared, 0 for a tab outside the views.
     int ClearEdit(int tab);
+    // A view's tab takes another title (after a language switch); 0 when there is no view id.
+    int SetViewTitle(int id, const QString& title);
     // Tab images by view id; returns the images set before.
     QList<QIcon> SetImageList(const QList<QIcon>& images);
 

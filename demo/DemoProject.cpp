@@ -828,15 +828,6 @@ bool addReportObjects(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
 // operating modes as a text list).
 bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
 {
-    auto addFunction = [&doc](qint32 owner, qint32 target) {
-        svFUNCT call;
-        call.ParentID = owner;
-        call.FktFile = QStringLiteral("ChangePage.fct");
-        call.FktID = 1573;
-        call.Description = QStringLiteral("Change page");
-        call.FktParameter = QStringLiteral("P%1;").arg(target);
-        return doc.recordset(TabFunct)->Write(0, &call) == 0;
-    };
     svFTAST details;
     doc.recordset(TabFtast)->Read(0, &details);
     details.BPageID = ids.basePage;
@@ -867,19 +858,6 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
     if (back.FktID <= 0 || doc.recordset(TabSoftkey)->Write(0, &back) != 0 ||
         doc.recordset(TabFunct)->Write(0, &previous) != 0)
         return false;
-
-    CDaoUserRecordset* keys = doc.recordset(TabFastKey);
-    svFASTKEY key;
-    if (keys->Read(-2, &key) == 0) {
-        while (key.CommonID <= 0 && keys->Read(-3, &key) == 0) {
-        }
-        if (key.CommonID > 0) {
-            key.FktID = doc.GetNewMasterID();
-            if (key.FktID <= 0 || keys->Write(key.CommonID, &key) != 0 || !addFunction(key.FktID, ids.detailsPage))
-                return false;
-            doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
-        }
-    }
 
     // The pump's state and the operating mode, placed as the page editor places them.
     DocumentEditor editor(&doc);

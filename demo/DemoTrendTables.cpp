@@ -5,6 +5,7 @@
 #include "CDrawDynField.h"
 #include "CVisuDoc.h"
 #include "DemoPageObjects.h"
+#include "DemoPanelKey.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
 #include "ProjectSchema.h"
@@ -46,24 +47,9 @@ bool addTrendTables(CVisuDoc& doc, const DemoProjectIds& ids)
     trend.ValueNumber = 30;
     if (doc.recordset(TabHmib)->Write(ids.trend, &trend) != 0)
         return false;
-    // A fast key that opens the details page.
-    svFASTKEY key;
-    doc.recordset(TabFastKey)->Read(0, &key);
-    key.CommonID = doc.GetNewMasterID();
-    key.Name = QStringLiteral("KeyDetails");
-    key.Comment = QStringLiteral("Opens the details page");
-    key.FktID = doc.GetNewMasterID();
-    key.Key = 1;
-    svFUNCT call;
-    call.ParentID = key.FktID;
-    call.FktFile = QStringLiteral("ChangePage.fct");
-    call.FktID = 1573;
-    call.Description = QStringLiteral("Change page");
-    call.FktParameter = QStringLiteral("P%1;").arg(ids.detailsPage);
-    if (key.CommonID <= 0 || key.FktID <= 0 || doc.recordset(TabFastKey)->Write(key.CommonID, &key) != 0 ||
-        doc.recordset(TabFunct)->Write(0, &call) != 0)
+    // A panel key that opens the details page.
+    if (!addDetailsPanelKey(doc, ids.detailsPage))
         return false;
-    doc.GetStructSetForType('P')->IncCounter(ids.detailsPage);
 
     // A reading multiplexed over the collection, indexed by the pressure.
     svCOLLECTION readings;

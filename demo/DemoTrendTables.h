@@ -1,7 +1,7 @@
 #pragma once
 // The details page shows the boiler trend and a multiplexed reading: the trend's two
 // curves record one curve object each, and the reading picks its value from the
-// collection's list by the pressure; a fast key opens the page.
+// collection's list by the pressure; a panel key opens the page.
 #include "DemoProject.h"
 
 class CVisuDoc;

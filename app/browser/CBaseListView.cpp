@@ -44,9 +44,18 @@
 namespace {
 
 constexpr unsigned kProjectInfoTitles = 51209;
+constexpr unsigned kPropertyTitle = 51243, kValueTitle = 51244;
 constexpr unsigned kPasswordTitles[4] = {20012, 20013, 20014, 20015};
 constexpr int kSlowClickTimeout = 1500;
 constexpr int PanelKeysNode = 55;
+
+// The shared strings load again only once the language dialog's choice is confirmed; the
+// headers follow the language in use at once, as the rows do.
+QString headerTitle(unsigned id, const QString& shared)
+{
+    const QString text = loadText(id);
+    return text.isEmpty() ? shared : text;
+}
 
 // The comma-terminated titles of a caption list.
 QList<QString> tokens(const QString& list)
@@ -261,7 +270,8 @@ void CBaseListView::ShowProjectInfo(bool setType)
     const QList<QString> titles = tokens(loadText(kProjectInfoTitles));
     for (int i = 0; i < titles.size(); ++i)
         rows.push_back({titles.at(i), i < values.size() ? values.at(i) : QString()});
-    m_static->reset({g_strBaseLV_Eigenschaft, g_strBaseLV_Wert}, rows);
+    m_static->reset({headerTitle(kPropertyTitle, g_strBaseLV_Eigenschaft), headerTitle(kValueTitle, g_strBaseLV_Wert)},
+                    rows);
     setColumnWidth(0, 150);
     setColumnWidth(1, 500);
     if (setType)

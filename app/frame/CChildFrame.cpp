@@ -10,6 +10,7 @@
 #include "CommandRegistry.h"
 #include "EditorView.h"
 #include "FrameDocument.h"
+#include "LanguageEvents.h"
 #include "LanguagePack.h"
 #include "MainStatusBar.h"
 #include "ProgramLook.h"
@@ -76,6 +77,27 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame, FrameDocument* document, short v
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProductIcon());
     setObjectName(isEditor() ? QStringLiteral("EditorFrame") : QStringLiteral("BrowserFrame"));
+    connect(&LanguageEvents::instance(), &LanguageEvents::languageChanged, this, &CChildFrame::retranslate);
+}
+
+void CChildFrame::retranslate()
+{
+    if (m_charSetMenu)
+        m_charSetMenu->setTitle(loadText(TextCharSetMenu));
+    // Qt makes the window menu once, in its translation of that moment; its entries, in the
+    // order Qt makes them, take the new translation's words.
+    static const char* const entries[] = {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "Stay on &Top",
+                                          "&Close"};
+    QList<QAction*> actions;
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                actions.append(action);
+    }
+    if (actions.size() != int(std::size(entries)))
+        return;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        actions[i]->setText(QMdiSubWindow::tr(entries[i]));
 }
 
 CChildFrame::~CChildFrame() { delete m_charSetMenu.data(); }

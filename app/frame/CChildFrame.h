@@ -55,6 +55,8 @@ private:
     bool closeEditor();
     void clearEditorStatus();
     bool closeBrowser();
+    // After a language switch: the character-set menu and Qt's own window menu.
+    void retranslate();
 
     short m_nViewType;
     CDrawSplitterWnd* m_wndSplitter = nullptr;

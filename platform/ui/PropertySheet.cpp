@@ -1,5 +1,6 @@
 #include "PropertySheet.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -7,6 +8,12 @@
 #include <QVBoxLayout>
 
 PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {}
+
+PropertyPage::~PropertyPage()
+{
+    if (m_sheet)
+        m_sheet->takePage(this);
+}
 
 void PropertyPage::SetModified(bool modified)
 {
@@ -38,6 +45,13 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent) : QDialog(
     connect(m_tabs, &QTabBar::currentChanged, this, &PropertySheet::onTabClicked);
 }
 
+PropertySheet::~PropertySheet()
+{
+    // The pages still held go with the dialog's children, after this sheet's lists.
+    for (PropertyPage* page : std::as_const(m_pages))
+        page->m_sheet = nullptr;
+}
+
 void PropertySheet::AddPage(PropertyPage* page, const QString& title)
 {
     if (!page || m_pages.contains(page))
@@ -56,6 +70,15 @@ void PropertySheet::AddPage(PropertyPage* page, const QString& title)
 
 void PropertySheet::RemovePage(PropertyPage* page)
 {
+    if (!m_pages.contains(page))
+        return;
+    takePage(page);
+    page->setParent(nullptr);
+    page->hide();
+}
+
+void PropertySheet::takePage(PropertyPage* page)
+{
     const int index = int(m_pages.indexOf(page));
     if (index < 0)
         return;
@@ -64,8 +87,7 @@ void PropertySheet::RemovePage(PropertyPage* page)
     m_pages.removeAt(index);
     m_tabs->removeTab(index);
     m_stack->removeWidget(page);
-    page->setParent(nullptr);
-    page->hide();
+    page->m_sheet = nullptr;
     m_switching = false;
     if (wasActive && !m_pages.isEmpty())
         showPage(qMin(index, int(m_pages.size()) - 1));
@@ -223,9 +245,10 @@ void PropertySheet::SetWizardMode()
         return;
     m_wizard = true;
     m_tabs->hide();
-    m_back = m_buttons->addButton(tr("< Back"), QDialogButtonBox::ActionRole);
-    m_next = m_buttons->addButton(tr("Next >"), QDialogButtonBox::ActionRole);
-    m_finish = m_buttons->addButton(tr("Finish"), QDialogButtonBox::ActionRole);
+    // Qt's own wizard words, in the translation the language pack installed.
+    m_back = m_buttons->addButton(QCoreApplication::translate("QWizard", "< &Back"), QDialogButtonBox::ActionRole);
+    m_next = m_buttons->addButton(QCoreApplication::translate("QWizard", "&Next >"), QDialogButtonBox::ActionRole);
+    m_finish = m_buttons->addButton(QCoreApplication::translate("QWizard", "&Finish"), QDialogButtonBox::ActionRole);
     // The button box lays its buttons out again on every addition: hide after.
     m_ok->setDefault(false);
     m_ok->setAutoDefault(false);

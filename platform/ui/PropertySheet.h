@@ -22,6 +22,8 @@ class PropertyPage : public QWidget {
     Q_OBJECT
 public:
     explicit PropertyPage(QWidget* parent = nullptr);
+    // A page deleted by its owner leaves its sheet's tabs.
+    ~PropertyPage() override;
 
     // Called when the page becomes the active one; false keeps the old one.
     virtual bool OnSetActive() { return true; }
@@ -51,9 +53,10 @@ class PropertySheet : public QDialog {
     Q_OBJECT
 public:
     explicit PropertySheet(const QString& caption, QWidget* parent = nullptr);
+    ~PropertySheet() override;
 
     void AddPage(PropertyPage* page, const QString& title);
-    // Takes the page out of the tab bar; the page itself stays alive.
+    // Takes the page out of the tab bar; the page itself stays alive and belongs to no sheet.
     void RemovePage(PropertyPage* page);
     // Puts page at the tab of old, which leaves the sheet alive; no exchange runs. When old
     // was active the new page is shown and told so; otherwise the active page stays.
@@ -109,6 +112,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class PropertyPage;
+    // Takes the page out of tabs and stack; when it was active a neighbour is shown.
+    void takePage(PropertyPage* page);
     void showPage(int index);
     void onTabClicked(int index);
     void updateWizardButtons();

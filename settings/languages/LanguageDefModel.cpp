@@ -247,6 +247,7 @@ int LanguageDefModel::propagateCell()
 int LanguageDefModel::storeRow()
 {
     CDaoUserRecordset* set = languageTable(m_doc);
+    const qint32 before = currentId;
     qint32 number = currentId;
     if (number == 0) {
         number = FreeNumber();
@@ -260,7 +261,9 @@ int LanguageDefModel::storeRow()
     }
     row.CommonID = number;
     m_doc->setCurrentObjectId(number);
-    if (m_kind == Kind::Graphic)
+    // A graphic panel's language stored by the wizard becomes the current one; a new one is
+    // not; an edited one keeps its mark, or the project would be left without a current language.
+    if (m_kind == Kind::Graphic && (m_mode == 1 || before == 0))
         row.State = m_mode == 1 ? 1 : 0;
     if (set->Write(number, &row) != 0)
         return -1;

@@ -2,6 +2,8 @@
 #include "CDlgInPlaceName.h"
 #include "CListViewEx.h"
 #include "FittedText.h"
+#include "LanguageEvents.h"
+#include "TreeNodes.h"
 #include "TargetSystemChoice.h"
 #include "ViewFixture.h"
 
@@ -47,6 +49,32 @@ TEST_F(BrowserViewsTest, TreeShowsTheKindsOfTheProjectsPanelAndTheListFollowsIt)
     EXPECT_EQ(list->objectType(), 25);
     EXPECT_EQ(tree->currentNodeType(), 25);
     EXPECT_EQ(listColumn(0), QStringList({"BatchName"}));
+}
+
+// A language picked in the language dialog shows at once in the tree and in every header of
+// the list, the project information's included, before its choice is confirmed.
+TEST_F(BrowserViewsTest, TreeAndListHeadersFollowALanguageSwitchAtOnce)
+{
+    auto headers = [this] {
+        QStringList titles;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            titles << list->model()->headerData(c, Qt::Horizontal).toString();
+        return titles;
+    };
+    auto german = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(german->load(QStringLiteral(VISTREL_BIN_DIR "/LNGD.lng")));
+    ASSERT_EQ(list->listMode(), CBaseListView::PropertyMode);
+    const QStringList english = headers();
+
+    setCurrentLanguagePack(german);
+    LanguageEvents::instance().notifyLanguageChanged();
+    EXPECT_EQ(headers(), QStringList({german->text(51243), german->text(51244)}));
+    EXPECT_NE(headers(), english);
+    EXPECT_EQ(tree->itemOfNode(23)->text(0), TreeNodeLabelText(23));
+    EXPECT_NE(tree->itemOfNode(23)->text(0), QStringLiteral("Analog variables"));
+
+    selectNode(23);
+    EXPECT_TRUE(headers().contains(QStringLiteral("Kommentar"))) << str(headers().join(u','));
 }
 
 TEST_F(BrowserViewsTest, EveryNodeHasItsPictureAndGroupsShowWhetherTheyAreOpen)

@@ -10,6 +10,7 @@
 #include "GlobalStrings.h"
 #include "LanguageDefModel.h"
 #include "MaintenanceFixture.h"
+#include "PanelKeys.h"
 #include "ProjectSchema.h"
 #include "SheetProtocol.h"
 #include "WhereUsedSearch.h"
@@ -107,6 +108,15 @@ TEST_F(WholeDemoTest, LanguagesShareTheirFontsAndAStoreOfOneChangesNoOther)
     EXPECT_TRUE(prompts.prompts().isEmpty());
     const std::vector<svLNGUDEFTAB> after = languages();
     ASSERT_EQ(after.size(), before.size());
+    // The edited language keeps everything but its comment, its current-language mark too.
+    svLNGUDEFTAB edited = after[0];
+    ASSERT_EQ(edited.CommonID, 1);
+    EXPECT_EQ(edited.Comment, QStringLiteral("Edited"));
+    edited.Comment = before[0].Comment;
+    EXPECT_EQ(edited.State, before[0].State);
+    EXPECT_EQ(QList<QString>({edited.Name, edited.Font1, edited.Font2, edited.Font3, edited.Font4}),
+              QList<QString>({before[0].Name, before[0].Font1, before[0].Font2, before[0].Font3, before[0].Font4}));
+    EXPECT_EQ(edited.PromID, before[0].PromID);
     for (std::size_t i = 1; i < after.size(); ++i) {
         SCOPED_TRACE(str(after[i].Name));
         EXPECT_EQ(after[i].Font1, before[i].Font1);
@@ -114,6 +124,31 @@ TEST_F(WholeDemoTest, LanguagesShareTheirFontsAndAStoreOfOneChangesNoOther)
         EXPECT_EQ(after[i].Width1, before[i].Width1);
         EXPECT_EQ(after[i].Height1, before[i].Height1);
     }
+}
+
+// Every row of the panel-key table sits on a key of the panel, which the Panel keys window
+// shows it on, and the demo's key opens the details page.
+TEST_F(WholeDemoTest, PanelKeyRowsSitOnKeysOfThePanel)
+{
+    PanelKeys keys(doc.get());
+    keys.LoadKeys(1.0f);
+    ASSERT_FALSE(keys.items().empty());
+    CDaoUserRecordset* set = doc->recordset(TabFastKey);
+    set->Requery();
+    svFASTKEY row;
+    int rows = 0;
+    for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row)) {
+        if (row.CommonID <= 0)
+            continue;
+        ++rows;
+        EXPECT_GE(keys.itemOfRow(row.CommonID), 0) << str(row.Name) << " key code " << int(row.Key);
+        svFUNCT call;
+        ASSERT_EQ(doc->recordset(TabFunct)->Read(row.FktID, &call), 0) << str(row.Name);
+        EXPECT_EQ(call.FktFile, QStringLiteral("ChangePage.fct"));
+        EXPECT_EQ(call.FktParameter, QStringLiteral("P%1;").arg(ids.detailsPage));
+        EXPECT_FALSE(row.FuncDesc.isEmpty());
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 // The pages built on the frame keep their fields below its title bar, which ends at 28,

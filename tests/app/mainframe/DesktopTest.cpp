@@ -8,17 +8,23 @@
 #include "CommandCatalog.h"
 #include "CommandRegistry.h"
 #include "FrameFixtures.h"
+#include "LanguageLibrary.h"
 #include "LanguagePack.h"
+#include "LanguagePackList.h"
 #include "MissingService.h"
 #include "ProgramLook.h"
 #include "ProgramSettings.h"
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
+#include "SwitchLanguageDll.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -26,6 +32,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -42,14 +49,23 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ProgramSettings::setFile(m_dir.filePath("vistrel.ini"));
         ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/") + GetParam()));
-        setCurrentLanguagePack(pack);
+        usePack(GetParam());
         appContext() = AppContext();
         appContext().starting = false;
         childViewFactory().editorView = [](FrameDocument* document, int, QWidget* parent) {
             return new FakeEditorView(document, parent);
         };
+        openFrame();
+    }
+    void usePack(const char* fileName)
+    {
+        auto pack = std::make_shared<LanguagePack>();
+        ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/") + fileName));
+        setCurrentLanguagePack(pack);
+    }
+    // The frame with a project's browser and a page editor open.
+    void openFrame()
+    {
         m_frame = std::make_unique<CMainFrame>();
         m_frame->resize(1000, 700);
         m_frame->show();
@@ -61,12 +77,53 @@ protected:
         ASSERT_NE(m_editor, nullptr);
         theCommandRegistry().updateAll();
     }
+    void closeFrame()
+    {
+        m_frame.reset();
+        m_document.reset();
+    }
     void TearDown() override
     {
         childViewFactory() = ChildViewFactory();
-        m_frame.reset();
-        m_document.reset();
+        closeFrame();
         setCurrentLanguagePack(nullptr);
+    }
+    // Every text of the frame a user reads, each after the names of the widgets it sits in.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        auto add = [&texts](const QObject* owner, const QString& what, const QString& text) {
+            if (QString(text).remove(u'|').isEmpty())
+                return;
+            QStringList path;
+            for (const QObject* o = owner; o; o = o->parent())
+                path.prepend(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                       : o->objectName());
+            texts << path.join(u'/') + u' ' + what + QStringLiteral(": ") + text;
+        };
+        QList<QWidget*> widgets = m_frame->findChildren<QWidget*>();
+        widgets.prepend(m_frame.get());
+        for (const QWidget* w : widgets) {
+            add(w, QStringLiteral("title"), w->windowTitle());
+            add(w, QStringLiteral("tip"), w->toolTip());
+            if (auto* label = qobject_cast<const QLabel*>(w))
+                add(w, QStringLiteral("label"), label->text());
+            if (auto* button = qobject_cast<const QAbstractButton*>(w))
+                add(w, QStringLiteral("button"), button->text());
+            if (auto* menu = qobject_cast<const QMenu*>(w))
+                add(w, QStringLiteral("menu"), menu->title());
+            if (auto* tabs = qobject_cast<const QTabBar*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    add(w, QStringLiteral("tab %1").arg(i), tabs->tabText(i) + u'|' + tabs->tabToolTip(i));
+            if (auto* bar = qobject_cast<const QStatusBar*>(w))
+                add(w, QStringLiteral("message"), bar->currentMessage());
+            for (const QAction* a : w->actions())
+                add(a, QStringLiteral("action"),
+                    QStringList({a->text(), a->iconText(), a->toolTip(), a->statusTip(), a->whatsThis()}).join(u'|'));
+        }
+        texts.sort();
+        texts.removeDuplicates();
+        return texts;
     }
     // The actions a user reaches: menus (with their sub-menus) and toolbars.
     QList<QAction*> shownActions() const
@@ -206,6 +263,41 @@ TEST_P(DesktopFrame, IconsComeFromTheThemeAndTheProduct)
     ASSERT_FALSE(product.isNull());
     EXPECT_EQ(m_browser->windowIcon().pixmap(32).toImage(), product);
     EXPECT_EQ(m_frame->windowIcon().pixmap(32).toImage(), product);
+}
+
+// After a switch to the pack at run time, the frame reads as one started in it: menus,
+// bars, the output window's tabs, the status bar and the windows' titles.
+TEST_P(DesktopFrame, ASwitchedFrameReadsAsOneStartedInThatLanguage)
+{
+    const QStringList started = shownTexts();
+    closeFrame();
+    const char* other = std::string_view(GetParam()) == "LNGD.lng" ? "LNGGB.lng" : "LNGD.lng";
+    usePack(other);
+    openFrame();
+    ASSERT_NE(shownTexts(), started);
+
+    // The switch finds the pack in the program folder, as the language dialog's does.
+    struct ProgramFolder {
+        QString folder = theLanguageDllList().folder();
+        QString library = languageLibraryName();
+        ProgramFolder() { theLanguageDllList().setFolder(QStringLiteral(VISTREL_BIN_DIR)); }
+        ~ProgramFolder()
+        {
+            theLanguageDllList().setFolder(folder);
+            setLanguageLibraryName(library);
+        }
+    } programFolder;
+    ASSERT_EQ(SwitchLanguageDll(nullptr, QString::fromLatin1(GetParam())), 1);
+    const QStringList switched = shownTexts();
+    QStringList stale, missing;
+    for (const QString& text : switched)
+        if (!started.contains(text))
+            stale << text;
+    for (const QString& text : started)
+        if (!switched.contains(text))
+            missing << text;
+    EXPECT_TRUE(stale.isEmpty()) << str(stale.join(u'\n'));
+    EXPECT_TRUE(missing.isEmpty()) << str(missing.join(u'\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedPacks, DesktopFrame, ::testing::Values("LNGGB.lng", "LNGD.lng"),

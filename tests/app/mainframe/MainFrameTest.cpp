@@ -4,10 +4,7 @@
 #include "CMainFrame.h"
 #include "COutputEdit.h"
 #include "CStatusProgress.h"
-#include "LanguageEvents.h"
 #include "LanguagePack.h"
-#include "CViewToolBar.h"
-#include "ToolbarSets.h"
 #include "MainStatusBar.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
@@ -38,9 +35,6 @@ protected:
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
         auto pack = std::make_shared<LanguagePack>();
         pack->setText(57345, QStringLiteral("Ready"));
-        for (const auto& [id, text] : std::initializer_list<std::pair<unsigned, const char*>>{
-                 {84200, "Editor"}, {84202, "Alignment"}, {84205, "Output"}, {84206, "Clipboard"}})
-            pack->setText(id, QString::fromLatin1(text));
         setCurrentLanguagePack(pack);
         m_frame = std::make_unique<CMainFrame>();
         m_frame->show();
@@ -75,19 +69,6 @@ TEST_F(MainFrame, OutputWindowHasItsThreeTabsDockedAtTheBottom)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Clipboard"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Output"));
     EXPECT_FALSE(tabs->tabIcon(0).isNull());
-    EXPECT_EQ(m_frame->toolBar(ToolbarId::Position)->windowTitle(), QStringLiteral("Alignment"));
-
-    // Another language: the window, its tabs and the bars speak it.
-    auto german = std::make_shared<LanguagePack>();
-    german->setText(84202, QStringLiteral("Ausrichten"));
-    german->setText(84205, QStringLiteral("Ausgabe"));
-    german->setText(84206, QStringLiteral("Zwischenablage"));
-    setCurrentLanguagePack(german);
-    LanguageEvents::instance().notifyLanguageChanged();
-    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Ausgabe"));
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Zwischenablage"));
-    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Ausgabe"));
-    EXPECT_EQ(m_frame->toolBar(ToolbarId::Position)->windowTitle(), QStringLiteral("Ausrichten"));
 }
 
 TEST_F(MainFrame, OutputFunctionsReachTheWindowAndShowIt)

@@ -249,7 +249,7 @@ TEST_F(TargetSystemTest, ANewModelKeepsSharedKeysAndAddsFunctions)
         return k.CommonID;
     };
     for (const svFASTKEY& k : keys())
-        set->Del(k.ID, 0, true);
+        set->Del(k.CommonID, 0, true);
     const qint32 lacking = addKey(0x05, QStringLiteral("Lacking"));
     const qint32 shared = addKey(0x70, QStringLiteral("Shared"));
     // Another graphic model with keys.
