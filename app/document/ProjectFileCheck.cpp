@@ -56,15 +56,6 @@ bool quickCheck(dao::Database& db, QString* why)
 
 }  // namespace
 
-bool CheckProjectFile(dao::Database& db, QString* why)
-{
-    if (isCutShort(db)) {
-        *why = QLatin1String(CutShort);
-        return false;
-    }
-    return quickCheck(db, why);
-}
-
 ProjectFileCheck::ProjectFileCheck(dao::Database& db) : m_db(db)
 {
     if (isCutShort(db)) {

@@ -13,12 +13,10 @@ class Database;
 struct Error;
 }
 
-// True when the file is whole; else false with the reason (English, from the engine) in *why.
-bool CheckProjectFile(dao::Database& db, QString* why);
-
-// The same check, read on another thread through a connection of its own while the open
-// goes on with what only reads (the backup's copy); wait() gives its answer. The database
-// must stay held and unwritten until then.
+// The check, read on another thread through a connection of its own while the open goes on
+// with what only reads (the backup's copy). wait() answers true when the file is whole, else
+// false with the reason (English, from the engine). The database must stay held and
+// unwritten until then.
 class ProjectFileCheck {
 public:
     explicit ProjectFileCheck(dao::Database& db);
