@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -465,7 +466,9 @@ private:
     void failOpen();
     bool openProject(const QString& path);
     void fixProjectPaths(const QString& databasePath);
-    void takeOpenBackup(dao::Database& db);
+    // False when the damage check (asked before the copy replaces the backup) found the
+    // file damaged and said so.
+    bool takeOpenBackup(dao::Database& db, const std::function<bool()>& damaged);
     void undoFailedOpen();
     void releaseSetsOn(dao::Database* db);
     // The bar graphs the repair may change, in one pass; false when the pass could not run.

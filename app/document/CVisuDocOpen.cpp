@@ -145,14 +145,20 @@ bool CVisuDoc::openProject(const QString& path)
         return false;
     }
     // A damaged file is refused before anything is written into it or copied over its backup.
-    QString damage;
-    if (!CheckProjectFile(*db, &damage)) {
+    // The check reads on its own thread while the backup is copied.
+    ProjectFileCheck check(*db);
+    const auto damaged = [&check, &shown] {
+        QString damage;
+        if (check.wait(&damage))
+            return false;
         DisplayUserMessage(TextProjectUnreadable, CaptionError, 0, shown, damage);
-        return false;
-    }
+        return true;
+    };
     // SQL of a foreign hand: a view in place of a table is damage; triggers go only when
-    // the engineer agrees, and after the backup.
+    // the engineer agrees, and after the backup. Damage is told first.
     const ForeignSchema foreign = FindForeignSchema(*db);
+    if ((!foreign.viewsForTables.isEmpty() || !foreign.triggers.isEmpty()) && damaged())
+        return false;
     if (!foreign.viewsForTables.isEmpty()) {
         DisplayUserMessage(TextViewForTable, CaptionError, 0, shown, foreign.viewsForTables.first());
         return false;
@@ -165,7 +171,8 @@ bool CVisuDoc::openProject(const QString& path)
     // Copies a killed save left beside the project go; then the project as it stands is
     // backed up before the open writes anything (table repairs, upgrades).
     RemoveStaleTemporaries(QFileInfo(path).absoluteFilePath());
-    takeOpenBackup(*db);
+    if (!takeOpenBackup(*db, damaged))
+        return false;
     if (!foreign.triggers.isEmpty() && !DropTriggers(*db, foreign.triggers, &error)) {
         DisplayDaoException(error);
         return false;

@@ -29,14 +29,11 @@ bool isCutShort(dao::Database& db)
     return quint64(fileSize) < pageSize * pages;
 }
 
-}  // namespace
+const char* const CutShort = "The file is shorter than its contents: it was cut off.";
 
-bool CheckProjectFile(dao::Database& db, QString* why)
+// The engine's check of every page; true when it answers "ok".
+bool quickCheck(dao::Database& db, QString* why)
 {
-    if (isCutShort(db)) {
-        *why = QStringLiteral("The file is shorter than its contents: it was cut off.");
-        return false;
-    }
     dao::Error error;
     dao::Statement* check = db.statement("PRAGMA quick_check(1)", &error);
     if (!check) {
@@ -55,6 +52,45 @@ bool CheckProjectFile(dao::Database& db, QString* why)
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+ProjectFileCheck::ProjectFileCheck(dao::Database& db) : m_db(db)
+{
+    if (isCutShort(db)) {
+        m_answer = Answer{false, true, QLatin1String(CutShort)};
+        return;
+    }
+    m_running = std::async(std::launch::async, [path = db.path()] {
+        Answer answer;
+        dao::Error error;
+        std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
+        if (!reader)
+            return answer;
+        answer.checked = true;
+        // Pages read through a map are not copied once more; the file is held, so it does not
+        // shrink under the map.
+        reader->execute("PRAGMA mmap_size = 2147483648", &error);
+        answer.whole = quickCheck(*reader, &answer.why);
+        return answer;
+    });
+}
+
+ProjectFileCheck::~ProjectFileCheck()
+{
+    if (m_running.valid())
+        m_running.wait();
+}
+
+bool ProjectFileCheck::wait(QString* why)
+{
+    if (!m_answer)
+        m_answer = m_running.get();
+    if (!m_answer->checked)
+        m_answer = Answer{quickCheck(m_db, &m_answer->why), true, m_answer->why};
+    *why = m_answer->why;
+    return m_answer->whole;
 }
 
 ForeignSchema FindForeignSchema(dao::Database& db)

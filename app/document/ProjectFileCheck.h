@@ -5,13 +5,36 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+#include <optional>
+
 namespace dao {
 class Database;
 struct Error;
 }
 
-// True when the file is whole; else false with the reason (English, from the engine) in *why.
-bool CheckProjectFile(dao::Database& db, QString* why);
+// The check, read on another thread through a connection of its own while the open goes on
+// with what only reads (the backup's copy). wait() answers true when the file is whole, else
+// false with the reason (English, from the engine). The database must stay held and
+// unwritten until then.
+class ProjectFileCheck {
+public:
+    explicit ProjectFileCheck(dao::Database& db);
+    ~ProjectFileCheck();
+    ProjectFileCheck(const ProjectFileCheck&) = delete;
+    ProjectFileCheck& operator=(const ProjectFileCheck&) = delete;
+    bool wait(QString* why);
+
+private:
+    struct Answer {
+        bool whole = false;
+        bool checked = false;  // false: no second connection; the check runs in wait()
+        QString why;
+    };
+    dao::Database& m_db;
+    std::future<Answer> m_running;
+    std::optional<Answer> m_answer;
+};
 
 // SQL of a foreign hand in a project: triggers (our schema defines none; they change or
 // delete rows unseen) and views standing where the schema has a table. Other views are

@@ -220,27 +220,33 @@ void CVisuDoc::fixProjectPaths(const QString& databasePath)
     m_openTrail.pathsFixed = true;
 }
 
-void CVisuDoc::takeOpenBackup(dao::Database& db)
+bool CVisuDoc::takeOpenBackup(dao::Database& db, const std::function<bool()>& damaged)
 {
     m_bBackupValid = false;
     m_openTrail.folderCreated = !QFileInfo(m_strProjectFolder).isDir();
     const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
     m_openTrail.iniExisted = !ini.isEmpty();
     m_openTrail.database = QFileInfo(db.path()).absoluteFilePath();
-    // The file's own bytes: a failed open puts back exactly what was there.
+    // The file's own bytes: a failed open puts back exactly what was there. A damaged
+    // file never replaces the last backup.
     dao::Error error;
-    if (!db.copyFileTo(m_strBackupPath, &error)) {
+    bool isDamaged = false;
+    if (!db.copyFileTo(m_strBackupPath, &error, [&] { return !(isDamaged = damaged()); })) {
+        if (isDamaged)
+            return false;
         DisplayDaoException(error);
-        return;
+        // Without a backup the open goes on, once the file is known whole.
+        return !damaged();
     }
     m_bBackupValid = true;
     m_openTrail.backupTaken = true;
     if (ini.isEmpty())
-        return;
+        return true;
     QFile::setPermissions(m_strBackupIniPath, QFile::permissions(m_strBackupIniPath) | QFile::WriteOwner);
     QFile::remove(m_strBackupIniPath);
     if (!QFile::copy(ini, m_strBackupIniPath))
         DisplayInfoMessage(TextBackupIniNotCopied, CaptionWarning, QDir::toNativeSeparators(m_strBackupIniPath));
+    return true;
 }
 
 void CVisuDoc::undoFailedOpen()

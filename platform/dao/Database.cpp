@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -84,6 +85,27 @@ std::unique_ptr<Database> Database::open(const QString& path, Error* error, Acce
         break;
     }
     return connect(path, false, access, &e);
+}
+
+std::unique_ptr<Database> Database::openUnlockedReader(const QString& path, Error* error)
+{
+    Error local;
+    Error& e = error ? *error : local;
+    e.clear();
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro&nolock=1";
+    sqlite3* handle = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        e = Error::engine(rc, engineMessage(handle, rc), path);
+        sqlite3_close_v2(handle);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    std::unique_ptr<Database> db(new Database(handle, path));
+    if (!db->setup(true, &e))
+        return nullptr;
+    return db;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, Error* error)
@@ -518,7 +540,7 @@ bool Database::fileHead(int length, QByteArray* head, qint64* size)
     return head->isEmpty() || file->pMethods->xRead(file, head->data(), int(head->size()), 0) == SQLITE_OK;
 }
 
-bool Database::copyFileTo(const QString& target, Error* error)
+bool Database::copyFileTo(const QString& target, Error* error, const std::function<bool()>& beforeReplacing)
 {
     Error local;
     Error& e = error ? *error : local;
@@ -570,6 +592,8 @@ bool Database::copyFileTo(const QString& target, Error* error)
             e = Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)), m_path);
         return false;
     }
+    if (beforeReplacing && !beforeReplacing())
+        return false;
     if (const int code = copy.renameOver(target)) {
         e = Error::engine(code == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(code)),
                           target);

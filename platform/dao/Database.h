@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     enum class Access { ReadWrite, ReadOnly };
     // An existing file. Missing, Access, empty and foreign files fail with a matching error.
     static std::unique_ptr<Database> open(const QString& path, Error* error, Access access = Access::ReadWrite);
+    // A second, read-only connection to the file of a database this process holds open,
+    // taking no file locks: for reading on another thread while nothing writes the file.
+    static std::unique_ptr<Database> openUnlockedReader(const QString& path, Error* error);
     // A new file; fails when the path exists.
     static std::unique_ptr<Database> create(const QString& path, Error* error);
     ~Database();
@@ -110,7 +114,8 @@ public:
     bool backupTo(const QString& target, Error* error);
     // The file's bytes as they stand, copied through the engine's own handle (no file of
     // ours is opened on the database, which would drop its locks); outside a transaction.
-    bool copyFileTo(const QString& target, Error* error);
+    // A beforeReplacing that answers false keeps the target as it was (false, no error).
+    bool copyFileTo(const QString& target, Error* error, const std::function<bool()>& beforeReplacing = {});
     // The file's size and first bytes through the engine's handle, for the same reason;
     // false when the engine gives no file.
     bool fileHead(int length, QByteArray* head, qint64* size);

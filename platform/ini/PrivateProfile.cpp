@@ -383,7 +383,12 @@ bool PrivateProfile::writeString(const QString& section, const QString& key, con
         if (!line.isEntry)
             continue;
         if (sameName(line.key, key)) {
-            line = parseLine(line.key + u'=' + value);
+            const QString written = line.key + u'=' + value;
+            // The program writes many settings back unchanged (at start and exit): a file
+            // that would come out the same is not rewritten and synced to disk again.
+            if (line.raw == written)
+                return !doc->tooLarge;
+            line = parseLine(written);
             return store(m_path, m_codePage, doc);
         }
         lastEntry = i;

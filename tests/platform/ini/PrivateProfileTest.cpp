@@ -73,6 +73,20 @@ TEST_F(PrivateProfileTest, WritesKeepOrderCommentsAndCrlf)
     EXPECT_TRUE(ini.hasSection("c"));
 }
 
+TEST_F(PrivateProfileTest, AnUnchangedValueLeavesTheFileAsItIs)
+{
+    // Written with bare line ends: a rewrite would give every line CR LF.
+    const QByteArray original("[A]\nx=1\nName=Same text\n");
+    writeRaw(original);
+    PrivateProfile ini(path());
+    ASSERT_TRUE(ini.writeString("A", "x", "1"));
+    ASSERT_TRUE(ini.writeString("a", "Name", "Same text"));
+    EXPECT_EQ(readRaw(), original);
+    // A changed value is written.
+    ASSERT_TRUE(ini.writeString("A", "X", "2"));
+    EXPECT_EQ(readRaw(), QByteArray("[A]\r\nx=2\r\nName=Same text\r\n"));
+}
+
 TEST_F(PrivateProfileTest, EncodingIsChosenPerFile)
 {
     PrivateProfile utf8(path());
