@@ -8,12 +8,14 @@
 #include "DemoPageObjects.h"
 #include "DemoSteps.h"
 #include "DocumentEditor.h"
+#include "DocumentGenerator.h"
 #include "DrawPage.h"
 #include "DrawPrintRecord.h"
 #include "Filter.h"
 #include "LanguageDefModel.h"
 #include "ListOption.h"
 #include "ProjectSchema.h"
+#include "TableEmitters.h"
 
 #include <QHash>
 
@@ -348,5 +350,11 @@ bool AddDemoGenerationExtras(const QString& databasePath, const QString& program
     CVisuDoc doc(programFolder);
     if (!doc.AttachProject(std::move(db)) || !doc.currentDevice())
         return DemoFail(error, QStringLiteral("cannot load %1 as a project").arg(databasePath));
-    return addExtras(doc, error);
+    if (!addExtras(doc, error))
+        return false;
+    // The panel's popup windows, which the program adds to a project that lacks them: with
+    // them in place the demo opens unchanged and closes without asking to save.
+    DocumentGenerator generatorDocument(doc);
+    AddPopupWindows(generatorDocument, *doc.currentDevice());
+    return true;
 }

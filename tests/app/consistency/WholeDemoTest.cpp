@@ -7,12 +7,14 @@
 #include "CVisuDoc.h"
 #include "DemoGeneration.h"
 #include "DemoProject.h"
+#include "DocumentGenerator.h"
 #include "GlobalStrings.h"
 #include "LanguageDefModel.h"
 #include "MaintenanceFixture.h"
 #include "PanelKeys.h"
 #include "ProjectSchema.h"
 #include "SheetProtocol.h"
+#include "TableEmitters.h"
 #include "WhereUsedSearch.h"
 
 #include <QSet>
@@ -63,6 +65,27 @@ TEST_F(WholeDemoTest, TheConsistencyUpdateFindsNothingToCorrect)
     EXPECT_EQ(update.Run(doc.get()), 0);
     EXPECT_EQ(update.ErrorCount(), 0) << str(output.lines.join(u'\n'));
     EXPECT_EQ(writes, 0);
+}
+
+// The program adds the panel's popup windows to a project that lacks them; the demo has
+// them, so that opening it changes nothing and closing it asks nothing.
+TEST_F(WholeDemoTest, HoldsEveryPopupWindowTheProgramAdds)
+{
+    auto windowIds = [&] {
+        QSet<qint32> found;
+        CDaoUserRecordset* set = doc->recordset(TabWindow);
+        set->Requery();
+        svWINDOW row;
+        for (int rc = set->Read(-2, &row); rc == 0; rc = set->Read(-3, &row))
+            found.insert(row.CommonID);
+        return found;
+    };
+    const QSet<qint32> before = windowIds();
+    ASSERT_TRUE(doc->currentDevice());
+    DocumentGenerator generatorDocument(*doc);
+    AddPopupWindows(generatorDocument, *doc->currentDevice());
+    EXPECT_EQ(windowIds(), before);
+    EXPECT_TRUE(before.contains(10));
 }
 
 TEST_F(WholeDemoTest, NamedCollectionsHangTheirElementsOnTheirOwnId)
