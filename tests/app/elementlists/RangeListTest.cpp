@@ -12,7 +12,7 @@ Ranges ranges(const FileListRows& rows)
 {
     Ranges out;
     for (int i = 0; i < rows.GetCount(); ++i)
-        out.append({rows.GetRow(i)->First, rows.GetRow(i)->Last});
+        out.append({int(rows.GetRow(i)->First), int(rows.GetRow(i)->Last)});  // packed rows: by value
     return out;
 }
 
@@ -20,7 +20,7 @@ Ranges ranges(const FieldListRows& rows)
 {
     Ranges out;
     for (int i = 0; i < rows.GetCount(); ++i)
-        out.append({rows.GetRow(i)->First, rows.GetRow(i)->Last});
+        out.append({int(rows.GetRow(i)->First), int(rows.GetRow(i)->Last)});  // packed rows: by value
     return out;
 }
 
