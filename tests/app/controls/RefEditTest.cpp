@@ -217,10 +217,10 @@ TEST_F(RefEditTest, StoredTextsHoldPlaceholdersAndTheReferencesTheirRows)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].Index, 0);
     EXPECT_EQ(rows[0].MibType, 'A');
-    EXPECT_EQ(rows[0].MibID, ids.temperature);
+    EXPECT_EQ(qint32(rows[0].MibID), ids.temperature);
     EXPECT_EQ(rows[1].Index, 1);
     EXPECT_EQ(rows[1].MibType, 'D');
-    EXPECT_EQ(rows[1].MibID, ids.pumpOn);
+    EXPECT_EQ(qint32(rows[1].MibID), ids.pumpOn);
     EXPECT_EQ(counter('A', ids.temperature), analogBefore + 1);
 
     // Read again, the names are back.
@@ -309,7 +309,7 @@ TEST_F(RefEditTest, AFailingWriteLeavesTheStoredTextAsItWas)
     EXPECT_EQ(storedText(textId).Text_00, QStringLiteral("{#A}Boiler temperature too high"));
     const QList<svMibList> rows = storedReferences(textId);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].MibID, ids.temperature);
+    EXPECT_EQ(qint32(rows[0].MibID), ids.temperature);
     EXPECT_EQ(counter('A', ids.temperature), temperature) << "the release waits for a store that succeeds";
 
     // Once the table takes writes again, the same edit stores everything.
