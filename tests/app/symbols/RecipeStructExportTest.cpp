@@ -149,7 +149,7 @@ TEST_F(RecipeStructExportTest, DataFieldObjectsAreListedOnceWithTheirOffsets)
     for (int rc = doc->recordset(TabMibList)->Read(anchor, &row); rc == 0; rc = doc->recordset(TabMibList)->Read(-1, &row))
         items.append(row);
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0].MibID, a);
+    EXPECT_EQ(qint32(items[0].MibID), a);
     EXPECT_EQ(items[0].Index, 0);
     EXPECT_EQ(items[1].MibType, 'S');
     EXPECT_EQ(items[1].Index, 2);
