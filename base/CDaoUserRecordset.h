@@ -296,6 +296,13 @@ private:
 
     Search m_keySearch;
     Search m_findSearch;
+    // The key a read by key last found missing, while the table has not changed since:
+    // a write of that key adds its row without looking again.
+    struct MissingKey {
+        int field = -1;
+        qint64 key = 0;
+        quint64 changes = 0;
+    } m_missingKey;
     dao::Filter m_pendingFilter;
     bool m_filterChanged = false;
     QByteArray m_baseWhere;
