@@ -189,11 +189,13 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     return doc;
 }
 
-bool store(const QString& path, int codePage, std::shared_ptr<Document> doc)
+// indexed: the document's look-ups still fit its lines (only values were edited).
+bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, bool indexed = false)
 {
     if (doc->tooLarge)
         return false;
-    index(*doc);
+    if (!indexed)
+        index(*doc);
     QString text;
     for (const Line& line : doc->lines) {
         text += line.raw;
@@ -495,7 +497,17 @@ struct PrivateProfile::Batch::Impl {
             lastSection = section;
             foldedSection = section.toCaseFolded();
         }
-        return foldedSection + u'\n' + key.toCaseFolded();
+        QString k;
+        k.reserve(foldedSection.size() + 1 + key.size());
+        k += foldedSection;
+        k += u'\n';
+        // Keys are mostly ASCII, which folds to its lower case: one string instead of two.
+        for (const QChar c : key) {
+            if (c.unicode() >= 0x80)
+                return foldedSection + u'\n' + key.toCaseFolded();
+            k += c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+        }
+        return k;
     }
     mutable QString lastSection;
     mutable QString foldedSection;
@@ -652,13 +664,16 @@ bool PrivateProfile::Batch::commit()
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [at, p] : inserts)
         doc->lines.insert(doc->lines.begin() + qsizetype(at), p->entries.begin(), p->entries.end());
+    bool appended = false;
     for (const Impl::Pending& p : m->pending) {
         if (!p.isNew || p.entries.empty())
             continue;
         doc->lines.push_back(parseLine(u'[' + p.section + u']'));
         doc->lines.insert(doc->lines.end(), p.entries.begin(), p.entries.end());
+        appended = true;
     }
-    if (!store(m->path, m->codePage, doc))
+    // Values edited in place keep every line where it was, and the copy's look-ups with it.
+    if (!store(m->path, m->codePage, doc, inserts.empty() && !appended))
         return false;
     // The batch goes on from what was stored, without reading the file back.
     m->start(std::move(doc));
