@@ -1299,6 +1299,46 @@ int CDaoUserRecordset::Read(long key, RecordRef record)
     return 0;
 }
 
+int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
+{
+    if (OpenTest() != 0)
+        return -1;
+    const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
+    if (owner < 0 || key < 0 || field < 0 || field >= m_fieldCount
+        || std::find(m_bound.begin(), m_bound.end(), field) == m_bound.end())
+        return -4;
+    const int type = m_def->field(field).type;
+    if (type != dbBoolean && type != dbByte && type != dbInteger && type != dbLong)
+        return -4;
+    // The conditions and order of findRow(), one column instead of the row.
+    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
+    if (!m_baseWhere.isEmpty())
+        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
+    dao::Statement* st = statement("SELECT " + dao::quoteIdentifier(m_def->columnName(field)) + " FROM " +
+                                   m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+    if (!st)
+        return -1;
+    dao::StatementScope scope(st);
+    int p = 1;
+    for (const QVariant& v : m_baseValues)
+        st->bindValue(p++, v);
+    st->bindInt(p, key);
+    const int rc = st->step();
+    if (rc == SQLITE_DONE)
+        return 1;
+    if (rc != SQLITE_ROW)
+        return failDbRc(rc);
+    // As loadRow() converts it.
+    const qint64 stored = st->columnInt(0);
+    switch (type) {
+    case dbBoolean: *value = stored != 0 ? 1 : 0; break;
+    case dbByte: *value = quint8(stored); break;
+    case dbInteger: *value = qint16(stored); break;
+    default: *value = qint32(stored); break;
+    }
+    return 0;
+}
+
 int CDaoUserRecordset::Read_ID(long id, RecordRef record)
 {
     if (OpenTest() != 0)
