@@ -647,7 +647,13 @@ bool PrivateProfile::Batch::commit()
 {
     if (m->journal.empty())
         return true;
-    auto doc = std::make_shared<Document>(*m->doc);
+    bool added = false;
+    for (const Impl::Pending& p : m->pending)
+        added = added || !p.entries.empty();
+    // Values edited in place: the batch's own copy is the file as it is to be stored, and
+    // stays as it was should the store fail.
+    auto doc = m->ownCopy && !added ? std::const_pointer_cast<Document>(m->doc)
+                                    : std::make_shared<Document>(*m->doc);
     // New keys of existing sections go behind each section's last entry, from the back
     // of the file forward so earlier positions stay valid.
     std::vector<std::pair<size_t, const Impl::Pending*>> inserts;
@@ -664,16 +670,14 @@ bool PrivateProfile::Batch::commit()
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [at, p] : inserts)
         doc->lines.insert(doc->lines.begin() + qsizetype(at), p->entries.begin(), p->entries.end());
-    bool appended = false;
     for (const Impl::Pending& p : m->pending) {
         if (!p.isNew || p.entries.empty())
             continue;
         doc->lines.push_back(parseLine(u'[' + p.section + u']'));
         doc->lines.insert(doc->lines.end(), p.entries.begin(), p.entries.end());
-        appended = true;
     }
-    // Values edited in place keep every line where it was, and the copy's look-ups with it.
-    if (!store(m->path, m->codePage, doc, inserts.empty() && !appended))
+    // Values edited in place keep every line where it was, and the look-ups with it.
+    if (!store(m->path, m->codePage, doc, !added))
         return false;
     // The batch goes on from what was stored, without reading the file back.
     m->start(std::move(doc));
