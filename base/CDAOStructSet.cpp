@@ -84,6 +84,21 @@ int CDAOStructSet::GetCounter(long id)
     return CurrentNumber(field);
 }
 
+int CDAOStructSet::PeekCounter(long id)
+{
+    const int field = UseCountIndex();
+    if (field < 0)
+        return -1;
+    if (OpenTest() != 0)
+        return -1;
+    if (id == 0)
+        return 0;
+    if (id < 0)
+        return GetCounter(id);
+    qint32 counter = 0;
+    return PeekNumber(id, field, &counter) == 0 ? counter : -1;
+}
+
 int CDAOStructSet::IncCounter(long id) { return MoveCounter(id, 1) >= 0 ? 0 : -1; }
 
 int CDAOStructSet::DecCounter(long id) { return MoveCounter(id, -1) >= 0 ? 0 : -1; }

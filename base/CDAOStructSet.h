@@ -21,6 +21,8 @@ public:
     int MoveCounter(long id, long change);
     // The counter of row id; 0 for row 0, -1 on failure or without [UseCount].
     int GetCounter(long id);
+    // The same without moving to the row: for tallies over many rows.
+    int PeekCounter(long id);
     // 0 when the counter moved by one, -1 otherwise.
     int IncCounter(long id);
     int DecCounter(long id);

@@ -223,6 +223,7 @@ void CDaoUserRecordset::resetCaches()
     m_columnList.clear();
     m_keySearch = Search();
     m_findSearch = Search();
+    m_missingKey = MissingKey();
     m_keys.clear();
     m_pos = -1;
     m_keysetLoaded = false;
@@ -725,6 +726,7 @@ bool CDaoUserRecordset::applyFilter()
     }
     m_baseWhere = where;
     m_baseValues.clear();
+    m_missingKey = MissingKey();
     for (const QVariant& v : baseValues)
         m_baseValues.append(v);
     m_filterChanged = false;
@@ -1210,7 +1212,10 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
 
     bool adding = false;
     qint64 editRow = 0;
-    if (key > 0 || key == -1) {
+    if (key > 0 && m_counter && m_missingKey.field == m_keySearch.equalField && m_missingKey.key == key
+        && m_missingKey.changes == m_counter->changes) {
+        adding = true;
+    } else if (key > 0 || key == -1) {
         const int rc = findRow(m_keySearch, false);
         if (rc < 0)
             return -1;
@@ -1274,20 +1279,63 @@ int CDaoUserRecordset::Read(long key, RecordRef record)
     }
     leaveFieldMode();
     int rc;
-    if (key >= 0)
+    if (key >= 0) {
         rc = owner >= 0 ? findRow(m_keySearch, false) : moveTo(0);
-    else if (key == -1)
+        if (rc == 1 && owner >= 0 && key > 0 && m_counter)
+            m_missingKey = {owner, key, m_counter->changes};
+    } else if (key == -1) {
         rc = m_keySearch.active ? findRow(m_keySearch, true) : 1;
-    else if (key == -2)
+    } else if (key == -2) {
         rc = moveTo(0);
-    else if (key == -3)
+    } else if (key == -3) {
         rc = m_pos + 1 >= qsizetype(m_keys.size()) ? 1 : moveTo(m_pos + 1);
-    else
+    } else {
         rc = 1;
+    }
     if (rc != 0)
         return rc;
     if (record && PutData(record) != 0)
         return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
+{
+    if (OpenTest() != 0)
+        return -1;
+    const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
+    if (owner < 0 || key < 0 || field < 0 || field >= m_fieldCount
+        || std::find(m_bound.begin(), m_bound.end(), field) == m_bound.end())
+        return -4;
+    const int type = m_def->field(field).type;
+    if (type != dbBoolean && type != dbByte && type != dbInteger && type != dbLong)
+        return -4;
+    // The conditions and order of findRow(), one column instead of the row.
+    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
+    if (!m_baseWhere.isEmpty())
+        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
+    dao::Statement* st = statement("SELECT " + dao::quoteIdentifier(m_def->columnName(field)) + " FROM " +
+                                   m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+    if (!st)
+        return -1;
+    dao::StatementScope scope(st);
+    int p = 1;
+    for (const QVariant& v : m_baseValues)
+        st->bindValue(p++, v);
+    st->bindInt(p, key);
+    const int rc = st->step();
+    if (rc == SQLITE_DONE)
+        return 1;
+    if (rc != SQLITE_ROW)
+        return failDbRc(rc);
+    // As loadRow() converts it.
+    const qint64 stored = st->columnInt(0);
+    switch (type) {
+    case dbBoolean: *value = stored != 0 ? 1 : 0; break;
+    case dbByte: *value = quint8(stored); break;
+    case dbInteger: *value = qint16(stored); break;
+    default: *value = qint32(stored); break;
+    }
     return 0;
 }
 

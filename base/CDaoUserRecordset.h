@@ -105,6 +105,11 @@ public:
     // 0 add a new row; -2 edit the first row; -3 edit the current row, or add after the last.
     virtual int Write(long key, RecordRef record = nullptr);
 
+    // The number in one field of the row Read(key) finds, without reading that row into
+    // the set (its current row and values stay as they are): 0 with *value, 1 no such
+    // row, -1 failed, -4 the set has no owner field or the field is no bound number.
+    int PeekNumber(long key, int field, qint32* value);
+
     // First row whose field equals the value (text compared case-blind). owned: only rows
     // with an owner above 0, so never the default row or detached rows.
     int Find(const QString& field, const QString& text, RecordRef record, bool owned);
@@ -296,6 +301,13 @@ private:
 
     Search m_keySearch;
     Search m_findSearch;
+    // The key a read by key last found missing, while the table has not changed since:
+    // a write of that key adds its row without looking again.
+    struct MissingKey {
+        int field = -1;
+        qint64 key = 0;
+        quint64 changes = 0;
+    } m_missingKey;
     dao::Filter m_pendingFilter;
     bool m_filterChanged = false;
     QByteArray m_baseWhere;

@@ -186,12 +186,13 @@ int CClipRecordCodec::InvalidatePasteMappings(int kind, const std::vector<qint32
     GetSectionTableName(kind, table);
     const QString section = QStringLiteral("Clipboard_") + table;
     QSet<qint32> open(ids.begin(), ids.end());
-    // One read and one write of the file, however many objects went.
+    // One read and one write of the file, however many objects went: the batch's copy is
+    // the only parse.
     PrivateProfile profile(ini);
     PrivateProfile::Batch batch(profile);
     // The section's lines in one pass; a key written twice counts once, as a read of it does.
     QSet<QString> seen;
-    for (const QString& line : profile.sectionLines(section)) {
+    for (const QString& line : batch.sectionLines(section)) {
         const qsizetype equals = line.indexOf(u'=');
         const QString key = line.left(equals);
         const QString folded = key.toCaseFolded();

@@ -31,6 +31,7 @@ class CDrawObj;
 class ClipArchiveWriter;
 class ClipboardDocument;
 class PasteMemory;
+class PastedPlcVariables;
 class TableDefinition;
 
 // The paste options of the program settings ([Clipboard options] "Options").
@@ -164,6 +165,8 @@ public:
     void setPasteMemory(PasteMemory* memory) { m_sharedMemory = memory; }
     // Shares the settings every object of one paste reads alike (PasteSettings).
     void setPasteSettings(PasteSettings* settings) { m_sharedSettings = settings; }
+    // Shares the PLC variables the objects of one paste wrote (PastedPlcVariables).
+    void setPastedPlcVariables(PastedPlcVariables* plc) { m_sharedPlc = plc; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -247,6 +250,7 @@ private:
     qint32 m_defaultStation = 0;
     PasteMemory* m_sharedMemory = nullptr;
     PasteSettings* m_sharedSettings = nullptr;
+    PastedPlcVariables* m_sharedPlc = nullptr;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

@@ -11,6 +11,7 @@
 #include "MessageFormat.h"
 #include "OutText.h"
 #include "PasteMemory.h"
+#include "PastedPlcVariables.h"
 #include "ProjectSchema.h"
 #include "PumpPendingMessages.h"
 #include "Transaction.h"
@@ -163,6 +164,7 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
         m_memory = own.get();
     }
     const std::size_t mark = m_memory->mark();
+    const std::size_t plcMark = m_sharedPlc ? m_sharedPlc->mark() : 0;
     dao::Transaction tx(*document->database());
     if (!tx.isActive()) {
         failed(m_objectType, QString());
@@ -173,6 +175,8 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
     if (m_writeFailed || !tx.commit()) {
         tx.rollback();
         m_memory->rollback(mark);
+        if (m_sharedPlc)
+            m_sharedPlc->rollback(plcMark);
         m_pastedRows.clear();
         m_firstKind = 0;
         m_firstId = 0;
@@ -258,7 +262,7 @@ void CClipboardData::InsertClipboardRecords()
         if (m_singleObject == 1)
             m_newIds = i == 0 ? 1 : 0;
         const bool goOn = insertElement(i, runConditions);
-        PumpPendingMessages();
+        PumpPendingMessagesThrottled();
         if (!goOn || m_writeFailed)
             break;
     }
@@ -460,6 +464,16 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     CDaoUserRecordset* set = m_document->tableSet(VPC_Def);
     if (!set)
         return failed(27, row.Name);
+    // Written by an earlier object of this paste from the same record: only its use
+    // count rises, and the paste stores it at its end.
+    if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
+        if (m_writeFailed)
+            return failed(27, written->name);
+        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount});
+        m_sharedPlc->raise(row.CommonID);
+        ReportPasted(written->name, 27);
+        return true;
+    }
     row.UseCount = qint16(index == 0 ? 0 : 1);
     svPC existing;
     const int rc = set->Read(row.CommonID, &existing);
@@ -471,6 +485,8 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     }
     if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
         return failed(27, row.Name);
+    if (m_sharedPlc)
+        m_sharedPlc->wrote(row.CommonID, element, row.Name, row.UseCount);
     m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount});
     ReportPasted(row.Name, 27);
     return true;

@@ -105,7 +105,7 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
     QString table;
     m_codec.GetSectionTableName(kind, table);
     const QString section = QStringLiteral("Clipboard_") + table;
-    const QString key = QStringLiteral("ID_%1").arg(id);
+    const QString key = QStringLiteral("ID_") + QString::number(id);
     if (m_newIds == 0) {
         appendPair(id, id);
         return 0;
@@ -135,7 +135,7 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
         }
     }
     MapNewId(id);
-    setPasteMemoryValue(section, key, QStringLiteral("%1|%2").arg(id).arg(m_sourceProject));
+    setPasteMemoryValue(section, key, QString::number(id) + u'|' + m_sourceProject);
     return 1;
 }
 

@@ -13,6 +13,15 @@ void PumpPendingMessages()
     QCoreApplication::processEvents();
 }
 
+void PumpPendingMessagesThrottled()
+{
+    thread_local QElapsedTimer sincePump;
+    if (sincePump.isValid() && !sincePump.hasExpired(PumpIntervalMs))
+        return;
+    sincePump.start();
+    PumpPendingMessages();
+}
+
 DocumentOperation::DocumentOperation(ClipboardDocument& document, unsigned textId, int steps) : m_document(document)
 {
     if (document.isBusy())
@@ -34,5 +43,8 @@ void DocumentOperation::step()
     // Without a status bar the progress is silent and pumps nothing itself.
     if (m_progress)
         m_progress->StepIt();
+    if (m_sincePump.isValid() && !m_sincePump.hasExpired(PumpIntervalMs))
+        return;
+    m_sincePump.start();
     PumpPendingMessages();
 }

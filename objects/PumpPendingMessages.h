@@ -7,6 +7,8 @@
 //     for (...) { ...; operation.step(); }     // or PumpPendingMessages()
 #include "ProgressSink.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class ClipboardDocument;
@@ -15,6 +17,10 @@ class ClipboardDocument;
 // left. While an operation's progress shows, the user's input and close requests are
 // refused, not delivered later.
 void PumpPendingMessages();
+// The same for loops of many short steps: pumps only when the last pump through this
+// call lies at least PumpIntervalMs back, so the windows keep up without a pump per step.
+void PumpPendingMessagesThrottled();
+inline constexpr int PumpIntervalMs = 30;
 
 class DocumentOperation {
 public:
@@ -26,11 +32,13 @@ public:
     DocumentOperation& operator=(const DocumentOperation&) = delete;
 
     bool started() const { return m_started; }
-    // One step done; lets waiting events run.
+    // One step done; lets waiting events run (the first step always, later ones at most
+    // once per PumpIntervalMs).
     void step();
 
 private:
     ClipboardDocument& m_document;
     std::unique_ptr<ProgressSink> m_progress;
     bool m_started = false;
+    QElapsedTimer m_sincePump;
 };

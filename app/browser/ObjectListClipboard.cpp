@@ -14,6 +14,7 @@
 #include "ObjectListCommands.h"
 #include "OutText.h"
 #include "PasteMemory.h"
+#include "PastedPlcVariables.h"
 #include "PumpPendingMessages.h"
 #include "RecountUses.h"
 #include "Transaction.h"
@@ -184,6 +185,12 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         std::optional<dao::Transaction> batch;
         if (objects.size() > 1 && db)
             batch.emplace(*db);
+        // The new ids come from memory and the PLC variables the objects share are written
+        // once: both are stored before the commit.
+        const bool batched = batch && batch->isActive();
+        if (batched)
+            document->beginMasterIdBlock();
+        PastedPlcVariables plc;
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
@@ -191,17 +198,27 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         for (auto& object : objects) {
             object->setPasteMemory(&memory);
             object->setPasteSettings(&settings);
+            object->setPastedPlcVariables(batched ? &plc : nullptr);
             if (object->PasteIntoList(&clip) < 0) {
                 rc = -1;
                 break;
             }
             pasted.insert(pasted.end(), object->pastedRows().begin(), object->pastedRows().end());
+            if (batched)
+                document->keepMasterIds();
             operation.step();
         }
         document->setListRefreshEnabled(refreshing);
         // A batch that cannot be stored takes every object back: the paste memory must
-        // not remember any of them then.
-        if (batch && batch->isActive() && !batch->commit()) {
+        // not remember any of them then. The record sets have said why a row could not be
+        // written.
+        const bool plcStored = !batched || plc.store(clip);
+        const bool idsStored = !batched || document->endMasterIdBlock();
+        if (!plcStored || !idsStored) {
+            batch->rollback();
+            rc = -1;
+            pasted.clear();
+        } else if (batch && batch->isActive() && !batch->commit()) {
             DisplayDaoException(batch->error());
             rc = -1;
             pasted.clear();

@@ -368,29 +368,65 @@ int CVisuDoc::ReloadNameLists()
 
 qint32 CVisuDoc::GetNewMasterID()
 {
-    CDaoUserRecordset* info = m_sets[TabCommon].get();
-    if (!info->IsInit() || info->Read(-2) != 0)
-        return -1;
-    QVariant* value = info->SetFieldMode(QStringLiteral("[MasterID]"));
     qint32 id = -1;
-    if (info->GetFieldValue() == 0) {
-        const qint32 stored = value->toInt();
-        // A counter that cannot give a new positive id belongs to a damaged project.
-        if (stored > 0 && stored < std::numeric_limits<qint32>::max()) {
-            *value = QVariant(qint32(stored + 1));
-            if (info->SetFieldValue() == 0)
-                id = stored;
-        } else {
+    if (m_idBlock.open && m_idBlock.next > 0) {
+        if (m_idBlock.next < std::numeric_limits<qint32>::max())
+            id = m_idBlock.next++;
+        else
             outtext_outp(loadText(TextMasterIdInvalid), OutError);
+    } else {
+        CDaoUserRecordset* info = m_sets[TabCommon].get();
+        if (!info->IsInit() || info->Read(-2) != 0)
+            return -1;
+        QVariant* value = info->SetFieldMode(QStringLiteral("[MasterID]"));
+        if (info->GetFieldValue() == 0) {
+            const qint32 stored = value->toInt();
+            // A counter that cannot give a new positive id belongs to a damaged project.
+            if (stored > 0 && stored < std::numeric_limits<qint32>::max()) {
+                if (m_idBlock.open) {
+                    m_idBlock = {true, stored + 1, stored, stored};
+                    id = stored;
+                } else {
+                    *value = QVariant(qint32(stored + 1));
+                    if (info->SetFieldValue() == 0)
+                        id = stored;
+                }
+            } else {
+                outtext_outp(loadText(TextMasterIdInvalid), OutError);
+            }
         }
+        info->SetRecordMode();
     }
-    info->SetRecordMode();
     if (id < 0)
         return -1;
     // The in-memory record follows the row: a later save writes it back whole.
     m_common.MasterID = id + 1;
     SetModifiedFlag(true);
     return id;
+}
+
+void CVisuDoc::beginMasterIdBlock() { m_idBlock = {true, 0, 0, 0}; }
+
+void CVisuDoc::keepMasterIds()
+{
+    if (m_idBlock.open && m_idBlock.next > 0)
+        m_idBlock.kept = m_idBlock.next;
+}
+
+bool CVisuDoc::endMasterIdBlock()
+{
+    const MasterIdBlock block = m_idBlock;
+    m_idBlock = {};
+    if (!block.open || block.kept == block.stored)
+        return true;
+    CDaoUserRecordset* info = m_sets[TabCommon].get();
+    if (!info->IsInit() || info->Read(-2) != 0)
+        return false;
+    QVariant* value = info->SetFieldMode(QStringLiteral("[MasterID]"));
+    *value = QVariant(block.kept);
+    const bool ok = info->SetFieldValue() == 0;
+    info->SetRecordMode();
+    return ok;
 }
 
 bool CVisuDoc::refreshProjectInfo()

@@ -190,6 +190,14 @@ public:
     // The next free object id, taken from [MasterID] and persisted at once; -1 when the
     // project-info row cannot be read or written.
     qint32 GetNewMasterID();
+    // Many new objects at once (a paste): while a block is open the ids come from memory
+    // and the row is read once; endMasterIdBlock() writes the counter as it stood at the
+    // last keepMasterIds(), which is what handing the ids out one by one leaves stored
+    // when the objects after that were taken back. It runs inside the same transaction
+    // as the objects; false when the row cannot be written.
+    void beginMasterIdBlock();
+    void keepMasterIds();
+    bool endMasterIdBlock();
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     // The project summary command: the summary sheet, then the project information again.
@@ -491,6 +499,14 @@ private:
     CDeviceDll* m_pCurrentDevice = nullptr;
     // 4. Project information
     svCommon m_common;
+    // The open block of ids: the counter in memory, its value at the last keep, and the
+    // stored one; next == 0 until the first id of the block is read.
+    struct MasterIdBlock {
+        bool open = false;
+        qint32 next = 0;
+        qint32 kept = 0;
+        qint32 stored = 0;
+    } m_idBlock;
     // 5. Current object and command
     qint32 m_nCurrentObjectID = 0;
     int m_nCurrentCommand = 0;

@@ -79,7 +79,7 @@ int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& 
             continue;
         CDAOStructSet* set = doc->GetStructSetForType(code);
         // A use of an object that is not there counts nowhere.
-        const int stored = set ? set->GetCounter(id) : -1;
+        const int stored = set ? set->PeekCounter(id) : -1;
         if (stored < 0)
             continue;
         const int base = bases.value(it.key(), stored);
@@ -189,7 +189,7 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
     }
     for (auto it = m_before.begin(); it != m_before.end(); ++it) {
         CDAOStructSet* set = doc->GetStructSetForType(UseDeltas::codeOf(it.key()));
-        *it = set ? set->GetCounter(UseDeltas::idOf(it.key())) : -1;
+        *it = set ? set->PeekCounter(UseDeltas::idOf(it.key())) : -1;
     }
 }
 

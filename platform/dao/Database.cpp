@@ -425,11 +425,25 @@ QStringList Database::tableNames(Error* error)
     return names;
 }
 
+bool Database::savepointStep(const QByteArray& sql, Error* error)
+{
+    Statement* st = statement(sql, error);
+    if (!st)
+        return false;
+    StatementScope scope(st);
+    const int rc = st->step();
+    if (rc == SQLITE_DONE)
+        return true;
+    if (error)
+        *error = fail(rc);
+    return false;
+}
+
 bool Database::begin(Error* error)
 {
-    const QByteArray sql =
-        m_depth == 0 ? QByteArray("BEGIN IMMEDIATE") : "SAVEPOINT sp" + QByteArray::number(m_depth);
-    if (!execute(sql, error))
+    const bool ok = m_depth == 0 ? execute("BEGIN IMMEDIATE", error)
+                                 : savepointStep("SAVEPOINT sp" + QByteArray::number(m_depth), error);
+    if (!ok)
         return false;
     ++m_depth;
     return true;
@@ -442,8 +456,9 @@ bool Database::commit(Error* error)
             *error = Error::engine(SQLITE_MISUSE, QStringLiteral("No transaction to commit."), m_path);
         return false;
     }
-    const QByteArray sql = m_depth == 1 ? QByteArray("COMMIT") : "RELEASE sp" + QByteArray::number(m_depth - 1);
-    if (!execute(sql, error)) {
+    const bool ok = m_depth == 1 ? execute("COMMIT", error)
+                                 : savepointStep("RELEASE sp" + QByteArray::number(m_depth - 1), error);
+    if (!ok) {
         // A commit that cannot finish leaves nothing half done: take the whole level back.
         rollback();
         return false;
@@ -465,7 +480,7 @@ bool Database::rollback(Error* error)
             return false;
     } else {
         const QByteArray name = "sp" + QByteArray::number(m_depth - 1);
-        ok = execute("ROLLBACK TO " + name, error) && execute("RELEASE " + name, error);
+        ok = savepointStep("ROLLBACK TO " + name, error) && savepointStep("RELEASE " + name, error);
     }
     --m_depth;
     noteAllChanged();

@@ -164,6 +164,9 @@ private:
     static void onRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
     void loseRows(QStringView table);
     Error fail(int rc) const { return engineError(rc); }
+    // A savepoint statement, prepared once: a paste or delete of many objects sets one per
+    // object.
+    bool savepointStep(const QByteArray& sql, Error* error);
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -46,7 +46,6 @@ void index(Document& doc)
     doc.sections.clear();
     doc.entries.clear();
     QString open;  // case-folded name of the section whose body is read; null outside a first one
-    QString current;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const Line& line = doc.lines[i];
         if (line.isSection) {
@@ -59,11 +58,11 @@ void index(Document& doc)
             }
             doc.sections.insert(name, {i, doc.lines.size()});
             open = name;
-            current = line.section;
             continue;
         }
         if (line.isEntry && !open.isNull()) {
-            const QString key = entryKey(current, line.key);
+            // entryKey() of the line, with the section folded once.
+            const QString key = open + u'\n' + line.key.toCaseFolded();
             if (!doc.entries.contains(key))
                 doc.entries.insert(key, i);
         }
@@ -190,11 +189,13 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     return doc;
 }
 
-bool store(const QString& path, int codePage, std::shared_ptr<Document> doc)
+// indexed: the document's look-ups still fit its lines (only values were edited).
+bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, bool indexed = false)
 {
     if (doc->tooLarge)
         return false;
-    index(*doc);
+    if (!indexed)
+        index(*doc);
     QString text;
     for (const Line& line : doc->lines) {
         text += line.raw;
@@ -467,7 +468,9 @@ struct PrivateProfile::Batch::Impl {
 
     QString path;
     int codePage = 0;
-    std::shared_ptr<Document> doc;
+    // What the batch reads: the cached parse itself until the first edit in place.
+    std::shared_ptr<const Document> doc;
+    bool ownCopy = false;
     QHash<QString, size_t> entryLine;      // first entry of the first section of a name
     QHash<QString, bool> sectionExists;
     QHash<QString, int> pendingOf;         // section key -> index in pending
@@ -475,9 +478,43 @@ struct PrivateProfile::Batch::Impl {
     std::vector<Pending> pending;
     std::vector<Undo> journal;
 
+    // Begins on the document, with nothing written yet.
+    void start(std::shared_ptr<const Document> from);
+    // The document to edit in place: the batch's own copy.
+    Document& edited()
+    {
+        if (!ownCopy) {
+            doc = std::make_shared<Document>(*doc);
+            ownCopy = true;
+        }
+        return const_cast<Document&>(*doc);  // made here, not const
+    }
+
+    // lowerKey(), with the section folded once for a run of calls on the same one.
+    QString keyOf(const QString& section, const QString& key) const
+    {
+        if (section != lastSection || foldedSection.isNull()) {
+            lastSection = section;
+            foldedSection = section.toCaseFolded();
+        }
+        QString k;
+        k.reserve(foldedSection.size() + 1 + key.size());
+        k += foldedSection;
+        k += u'\n';
+        // Keys are mostly ASCII, which folds to its lower case: one string instead of two.
+        for (const QChar c : key) {
+            if (c.unicode() >= 0x80)
+                return foldedSection + u'\n' + key.toCaseFolded();
+            k += c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+        }
+        return k;
+    }
+    mutable QString lastSection;
+    mutable QString foldedSection;
+
     const Line* find(const QString& section, const QString& key) const
     {
-        const QString k = lowerKey(section, key);
+        const QString k = keyOf(section, key);
         if (const auto it = entryLine.constFind(k); it != entryLine.constEnd())
             return &doc->lines[*it];
         if (const auto it = pendingEntry.constFind(k); it != pendingEntry.constEnd())
@@ -486,26 +523,27 @@ struct PrivateProfile::Batch::Impl {
     }
 };
 
+void PrivateProfile::Batch::Impl::start(std::shared_ptr<const Document> from)
+{
+    doc = std::move(from);
+    ownCopy = false;
+    // As the single reads see the file: the first section of a name, its first key. The
+    // document's own look-ups are those; edits in place leave their positions valid.
+    entryLine = doc->entries;
+    sectionExists.clear();
+    for (auto it = doc->sections.cbegin(); it != doc->sections.cend(); ++it)
+        sectionExists.insert(it.key(), true);
+    pendingOf.clear();
+    pendingEntry.clear();
+    pending.clear();
+    journal.clear();
+}
+
 PrivateProfile::Batch::Batch(const PrivateProfile& profile) : m(std::make_unique<Impl>())
 {
     m->path = profile.path();
     m->codePage = profile.codePage();
-    m->doc = std::make_shared<Document>(*load(m->path, m->codePage));
-    // As the single reads see the file: the first section of a name, its first key.
-    QString current;
-    bool counted = false;
-    for (size_t i = 0; i < m->doc->lines.size(); ++i) {
-        const Line& line = m->doc->lines[i];
-        if (line.isSection) {
-            const QString s = line.section.toCaseFolded();
-            counted = !m->sectionExists.contains(s);
-            m->sectionExists.insert(s, true);
-            current = line.section;
-            continue;
-        }
-        if (line.isEntry && counted && !current.isNull())
-            m->entryLine.insert(lowerKey(current, line.key), i);  // keeps the first
-    }
+    m->start(load(m->path, m->codePage));
 }
 
 PrivateProfile::Batch::~Batch() = default;
@@ -520,9 +558,9 @@ QString PrivateProfile::Batch::getString(const QString& section, const QString& 
 
 void PrivateProfile::Batch::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QString k = lowerKey(section, key);
+    const QString k = m->keyOf(section, key);
     if (const auto it = m->entryLine.constFind(k); it != m->entryLine.constEnd()) {
-        Line& line = m->doc->lines[*it];
+        Line& line = m->edited().lines[*it];
         Impl::Undo undo;
         undo.kind = Impl::Undo::Edit;
         undo.line = *it;
@@ -559,6 +597,22 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
     m->journal.push_back(std::move(undo));
 }
 
+QStringList PrivateProfile::Batch::sectionLines(const QString& section) const
+{
+    QStringList lines;
+    const SectionRange r = findSection(*m->doc, section);
+    if (r.header != std::string::npos) {
+        for (size_t i = r.header + 1; i < r.end; ++i)
+            if (m->doc->lines[i].isEntry)
+                lines << m->doc->lines[i].key + u'=' + cleanValue(m->doc->lines[i].value);
+    }
+    // Keys this batch added come behind the section's own, as the commit places them.
+    if (const int p = m->pendingOf.value(section.toCaseFolded(), -1); p >= 0)
+        for (const Line& line : m->pending[size_t(p)].entries)
+            lines << line.key + u'=' + cleanValue(line.value);
+    return lines;
+}
+
 bool PrivateProfile::Batch::changed() const { return !m->journal.empty(); }
 
 std::size_t PrivateProfile::Batch::mark() const { return m->journal.size(); }
@@ -570,7 +624,7 @@ void PrivateProfile::Batch::rollback(std::size_t mark)
         m->journal.pop_back();
         switch (undo.kind) {
         case Impl::Undo::Edit:
-            m->doc->lines[undo.line] = std::move(undo.old);
+            m->edited().lines[undo.line] = std::move(undo.old);
             break;
         case Impl::Undo::EditPending:
             m->pending[size_t(undo.pending)].entries[size_t(undo.entry)] = std::move(undo.old);
@@ -593,7 +647,13 @@ bool PrivateProfile::Batch::commit()
 {
     if (m->journal.empty())
         return true;
-    auto doc = std::make_shared<Document>(*m->doc);
+    bool added = false;
+    for (const Impl::Pending& p : m->pending)
+        added = added || !p.entries.empty();
+    // Values edited in place: the batch's own copy is the file as it is to be stored, and
+    // stays as it was should the store fail.
+    auto doc = m->ownCopy && !added ? std::const_pointer_cast<Document>(m->doc)
+                                    : std::make_shared<Document>(*m->doc);
     // New keys of existing sections go behind each section's last entry, from the back
     // of the file forward so earlier positions stay valid.
     std::vector<std::pair<size_t, const Impl::Pending*>> inserts;
@@ -616,11 +676,10 @@ bool PrivateProfile::Batch::commit()
         doc->lines.push_back(parseLine(u'[' + p.section + u']'));
         doc->lines.insert(doc->lines.end(), p.entries.begin(), p.entries.end());
     }
-    if (!store(m->path, m->codePage, doc))
+    // Values edited in place keep every line where it was, and the look-ups with it.
+    if (!store(m->path, m->codePage, doc, !added))
         return false;
-    // The batch goes on from what was stored.
-    PrivateProfile profile(m->path, m->codePage);
-    Batch fresh(profile);
-    std::swap(m, fresh.m);
+    // The batch goes on from what was stored, without reading the file back.
+    m->start(std::move(doc));
     return true;
 }

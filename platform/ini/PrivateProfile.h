@@ -69,6 +69,9 @@ public:
         QString getString(const QString& section, const QString& key, const QString& defaultValue = QString(),
                           int size = 0) const;
         void writeString(const QString& section, const QString& key, const QString& value);
+        // The section's "key=value" lines as the batch holds them, in the order commit()
+        // stores them.
+        QStringList sectionLines(const QString& section) const;
         bool changed() const;
         std::size_t mark() const;
         // Takes back every write made after the mark.

@@ -279,6 +279,70 @@ TEST_F(ObjectListCommands, DuplicateAndDeleteKeepEveryUseCountAsTheConsistencyUp
     EXPECT_GE(rowNamed(QStringLiteral("Temperature")), 0);
 }
 
+// A table's rows, every column, in stored order.
+QStringList storedRows(CVisuDoc& doc, const char* table)
+{
+    dao::Error error;
+    QStringList out;
+    auto rows = doc.GetDatabase()->privateStatement(QByteArray("SELECT * FROM ") + table + " ORDER BY rowid", &error);
+    while (rows && rows->step() == SQLITE_ROW) {
+        QStringList values;
+        for (int c = 0; c < sqlite3_column_count(rows->handle()); ++c)
+            values << rows->columnText(c);
+        out << values.join(u'|');
+    }
+    return out;
+}
+
+TEST_F(ObjectListCommands, APasteOfManyObjectsStoresWhatPastingThemOneByOneStores)
+{
+    // Variables that share Temperature's PLC variable, as most variables of a plant do.
+    showVariables();
+    svAMIB shared;
+    ASSERT_EQ(doc->GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), QStringLiteral("Temperature"), &shared, true),
+              0);
+    ASSERT_GT(shared.PVID, 0);
+    for (const char* name : {"Level_1", "Level_2", "Level_3"}) {
+        svAMIB row = shared;
+        row.CommonID = doc->GetNewMasterID();
+        row.Name = QString::fromLatin1(name);
+        row.FktID = 0;
+        row.UseCount = 0;
+        ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &row), 0);
+    }
+    list->FillObjectList(23);
+    const std::initializer_list<const char*> names = {"Temperature", "Level_1", "Level_2", "Level_3"};
+
+    struct Target {
+        QTemporaryDir dir;
+        CVisuDoc doc{QStringLiteral(VISTREL_BIN_DIR)};
+        std::unique_ptr<CBaseListView> list;
+    };
+    Target together;
+    Target alone;
+    for (Target* t : {&together, &alone}) {
+        const QString path = t->dir.filePath(QStringLiteral("Demo.mdb"));
+        QString error;
+        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
+        ASSERT_TRUE(t->doc.OpenDatabase(path));
+        t->list = std::make_unique<CBaseListView>(&t->doc);
+        t->list->FillObjectList(23);
+    }
+    const auto pasteInto = [&](Target& t, std::initializer_list<const char*> selected) {
+        selectNamed(selected);
+        ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+        ASSERT_TRUE(t.list->runCommand(Cmd::EditPaste));
+    };
+    pasteInto(together, names);
+    for (const char* name : names)
+        pasteInto(alone, {name});
+    ASSERT_TRUE(prompts.prompts().empty());
+    for (const char* table : {"VAMIB", "VPC", "VCOMMON"})
+        EXPECT_EQ(storedRows(together.doc, table), storedRows(alone.doc, table)) << table;
+    EXPECT_EQ(together.doc.projectInfo().MasterID, alone.doc.projectInfo().MasterID);
+    EXPECT_EQ(storedUseCounts(together.doc), storedUseCounts(alone.doc));
+}
+
 TEST_F(ObjectListCommands, PasteAndDeleteInAnotherProjectKeepEveryUseCountAsTheConsistencyUpdateCountsIt)
 {
     QTemporaryDir other;

@@ -181,6 +181,44 @@ TEST_F(DocumentFixture, AMasterIdCounterThatCannotGiveAnIdHandsOutNone)
     EXPECT_EQ(linesWith(loadText(53701)), 3);
 }
 
+TEST_F(DocumentFixture, ABlockOfIdsStoresTheCounterOnceAsItStoodAtTheLastKeep)
+{
+    auto doc = openDemo();
+    const auto stored = [&] {
+        svCommon info;
+        return doc->GetProjectInfoSet()->Read(-2, &info) == 0 ? info.MasterID : -1;
+    };
+    const qint32 start = stored();
+    doc->beginMasterIdBlock();
+    EXPECT_TRUE(doc->endMasterIdBlock()) << "a block that gave no id writes nothing";
+    EXPECT_EQ(stored(), start);
+
+    doc->beginMasterIdBlock();
+    for (qint32 i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->GetNewMasterID(), start + i);
+    doc->keepMasterIds();
+    EXPECT_EQ(stored(), start) << "the row waits for the end of the block";
+    // Ids of an object that was taken back after the last keep are handed out again.
+    EXPECT_EQ(doc->GetNewMasterID(), start + 3);
+    EXPECT_EQ(doc->projectInfo().MasterID, start + 4);
+    EXPECT_TRUE(doc->endMasterIdBlock());
+    EXPECT_EQ(stored(), start + 3);
+    EXPECT_EQ(doc->GetNewMasterID(), start + 3);
+    EXPECT_EQ(stored(), start + 4) << "after the block every id is stored at once";
+
+    // A counter at its end refuses further ids within a block too.
+    svCommon info = doc->projectInfo();
+    info.MasterID = std::numeric_limits<qint32>::max() - 1;
+    ASSERT_EQ(doc->GetProjectInfoSet()->Write(-2, &info), 0);
+    doc->beginMasterIdBlock();
+    EXPECT_EQ(doc->GetNewMasterID(), std::numeric_limits<qint32>::max() - 1);
+    EXPECT_EQ(doc->GetNewMasterID(), -1);
+    doc->keepMasterIds();
+    EXPECT_TRUE(doc->endMasterIdBlock());
+    EXPECT_EQ(stored(), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(linesWith(loadText(53701)), 1);
+}
+
 TEST_F(DocumentFixture, EveryRecordWriteMarksTheActiveDocumentModified)
 {
     auto doc = openDemo();

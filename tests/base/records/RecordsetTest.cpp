@@ -189,6 +189,37 @@ TEST_F(Recordset, AutoIdsAcrossTwoSetsOnOneTable)
     EXPECT_EQ(mine.Read_ID(50, &o), 1);
 }
 
+TEST_F(Recordset, WriteByKeyAfterAReadThatMissedItAddsOnlyWhileNothingChanged)
+{
+    CDaoUserRecordset mine(VNAMED_Def, db.get());
+    CDaoUserRecordset other(VNAMED_Def, db.get());
+    const auto rowsOf = [&](qint32 id) {
+        dao::Statement* st = db->statement("SELECT count(*) FROM VNAMED WHERE CommonID = ?", nullptr);
+        dao::StatementScope scope(st);
+        st->bindInt(1, id);
+        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
+    };
+    svNamed row;
+    row.Name = QStringLiteral("first");
+    for (const qint32 id : {7, 8}) {
+        row.CommonID = id;
+        ASSERT_EQ(mine.Read(id, nullptr), 1);
+        ASSERT_EQ(mine.Write(id, &row), 0);
+        EXPECT_EQ(rowsOf(id), 1);
+    }
+    // The row came in through another set between the read and the write: the write
+    // edits it instead of adding a second one.
+    ASSERT_EQ(mine.Read(9, nullptr), 1);
+    row.CommonID = 9;
+    ASSERT_EQ(other.Write(9, &row), 0);
+    row.Name = QStringLiteral("second");
+    ASSERT_EQ(mine.Write(9, &row), 0);
+    EXPECT_EQ(rowsOf(9), 1);
+    svNamed stored;
+    ASSERT_EQ(other.Read(9, &stored), 0);
+    EXPECT_EQ(stored.Name, QStringLiteral("second"));
+}
+
 TEST_F(Recordset, WriteResults)
 {
     CDaoUserRecordset set(VOBJECT_Def, db.get());

@@ -149,6 +149,16 @@ TEST_F(TableCodes, CountersMove)
     EXPECT_EQ(set.IncCounter(99), -1);  // no such row
     EXPECT_EQ(set.GetCounter(99), -1);
     EXPECT_TRUE(output.lines.isEmpty());
+
+    // A peek reads what a read gives and leaves the set on the row it was on.
+    ASSERT_EQ(set.Read(21), 0);
+    for (const long id : {21L, 22L, 0L, 99L})
+        EXPECT_EQ(set.PeekCounter(id), set.GetCounter(id)) << id;
+    ASSERT_EQ(set.Read(21), 0);
+    EXPECT_EQ(set.PeekCounter(22), 8);
+    svAMIB next;
+    ASSERT_EQ(set.Read(-3, &next), 0);
+    EXPECT_EQ(next.CommonID, 22);
 }
 
 TEST_F(TableCodes, CounterSaturatesAndSaysSo)

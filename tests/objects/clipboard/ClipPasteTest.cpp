@@ -4,6 +4,7 @@
 #include "ClipboardPayload.h"
 #include "CollectFixture.h"
 #include "PasteMemory.h"
+#include "PastedPlcVariables.h"
 #include "PrivateProfile.h"
 #include "ScriptedPrompts.h"
 #include "SettingsKeys.h"
@@ -206,6 +207,41 @@ TEST_F(ClipPaste, ObjectsPastedForAReferenceCountOneUseAndExistingOnesKeepTheirC
     EXPECT_EQ(readB<svAMIB>(VAMIB_Def, 500).Name, QStringLiteral("Have"));
     EXPECT_EQ(readB<svDMIB>(VDMIB_Def, 501).UseCount, 4);
     EXPECT_EQ(pastedLines(), 4);
+}
+
+TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemoryAndStoredOnce)
+{
+    svPC pc;
+    pc.CommonID = 900;
+    pc.Name = QStringLiteral("Boiler");
+    pc.Comment = QStringLiteral("as pasted");
+    pc.UseCount = 1;
+    putB(VPC_Def, 900, pc);
+    const sClipElement element{'L', 27, QStringLiteral("900Boiler"), QStringLiteral("3|6|")};
+    sClipElement otherForm = element;
+    otherForm.values += u'x';
+
+    PastedPlcVariables plc;
+    plc.wrote(900, element, pc.Name, 1);
+    EXPECT_EQ(plc.find(900, otherForm), nullptr) << "a row in another form is written as usual";
+    ASSERT_NE(plc.find(900, element), nullptr);
+    plc.raise(900);
+    // An object taken back: what it raised or wrote is forgotten.
+    const auto mark = plc.mark();
+    plc.raise(900);
+    plc.wrote(900, otherForm, pc.Name, 7);
+    plc.wrote(901, element, QStringLiteral("Other"), 0);
+    plc.rollback(mark);
+    EXPECT_EQ(plc.find(901, element), nullptr);
+    ASSERT_NE(plc.find(900, element), nullptr);
+    EXPECT_EQ(plc.find(900, element)->useCount, 2);
+    EXPECT_EQ(readB<svPC>(VPC_Def, 900).UseCount, 1) << "nothing is stored before the end";
+
+    ASSERT_TRUE(plc.store(target));
+    const svPC stored = readB<svPC>(VPC_Def, 900);
+    EXPECT_EQ(stored.UseCount, 2);
+    EXPECT_EQ(stored.Name, pc.Name);
+    EXPECT_EQ(stored.Comment, pc.Comment);
 }
 
 TEST_F(ClipPaste, AKindTheTargetLacksStopsThePasteSilentlyAndKeepsWhatCameBefore)

@@ -155,6 +155,35 @@ TEST_F(PrivateProfileTest, BatchWritesOnceKeepsPlacesAndRollsBackToAMark)
     EXPECT_EQ(ini.getString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("10"));
 }
 
+TEST_F(PrivateProfileTest, BatchEditsStayItsOwnUntilStoredAndGoOnAfterwards)
+{
+    writeRaw("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    {
+        // Old enough that its parse is cached and shared by every reader.
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    PrivateProfile ini(path());
+    EXPECT_EQ(ini.getString("A", "x"), QStringLiteral("1"));
+    PrivateProfile::Batch batch(ini);
+    batch.writeString("a", "X", "10");
+    batch.writeString("A", "w", "4");
+    batch.writeString("C", "v", "5");
+    // The batch's lines in stored order; single reads still see the file.
+    EXPECT_EQ(batch.sectionLines("a"), (QStringList{"x=10", "y=2", "w=4"}));
+    EXPECT_EQ(batch.sectionLines("c"), (QStringList{"v=5"}));
+    EXPECT_EQ(ini.getString("A", "x"), QStringLiteral("1"));
+    EXPECT_EQ(PrivateProfile::Batch(ini).getString("A", "x"), QStringLiteral("1"));
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(ini.getString("A", "x"), QStringLiteral("10"));
+    // Writes after the commit start from what was stored.
+    batch.writeString("B", "z", "30");
+    EXPECT_EQ(batch.sectionLines("A"), (QStringList{"x=10", "y=2", "w=4"}));
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(readRaw(), QByteArray("[A]\r\nx=10\r\ny=2\r\nw=4\r\n[B]\r\nz=30\r\n[C]\r\nv=5\r\n"));
+}
+
 TEST_F(PrivateProfileTest, RepeatedSectionsAndKeysReadTheFirstAlsoAfterWrites)
 {
     writeRaw("[A]\r\nk=1\r\nk=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\nj=5\r\n");

@@ -1,0 +1,78 @@
+#include "PastedPlcVariables.h"
+
+#include "CDaoUserRecordset.h"
+#include "ClipboardDocument.h"
+#include "ProjectSchema.h"
+
+PastedPlcVariables::Row* PastedPlcVariables::find(qint32 id, const sClipElement& element)
+{
+    const auto it = m_rows.find(id);
+    if (it == m_rows.end())
+        return nullptr;
+    const sClipElement& was = it->element;
+    if (was.origin != element.origin || was.code != element.code || was.values != element.values
+        || was.lengths != element.lengths)
+        return nullptr;
+    return &it->row;
+}
+
+void PastedPlcVariables::wrote(qint32 id, const sClipElement& element, const QString& name, qint16 useCount)
+{
+    Step step;
+    step.id = id;
+    step.added = true;
+    if (const auto it = m_rows.constFind(id); it != m_rows.constEnd()) {
+        step.before = *it;
+        step.replaced = true;
+    }
+    m_journal.push_back(std::move(step));
+    m_rows.insert(id, {{name, useCount, useCount}, element});
+}
+
+void PastedPlcVariables::raise(qint32 id)
+{
+    const auto it = m_rows.find(id);
+    if (it == m_rows.end())
+        return;
+    // As the row's own write would raise it.
+    it->row.useCount = qint16(it->row.useCount + 1);
+    m_journal.push_back({id, false, {}, false});
+}
+
+void PastedPlcVariables::rollback(std::size_t mark)
+{
+    while (m_journal.size() > mark) {
+        Step step = std::move(m_journal.back());
+        m_journal.pop_back();
+        if (!step.added) {
+            const auto it = m_rows.find(step.id);
+            if (it != m_rows.end())
+                it->row.useCount = qint16(it->row.useCount - 1);
+        } else if (step.replaced) {
+            m_rows.insert(step.id, std::move(step.before));
+        } else {
+            m_rows.remove(step.id);
+        }
+    }
+}
+
+bool PastedPlcVariables::store(ClipboardDocument& document)
+{
+    CDaoUserRecordset* set = nullptr;
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+        Row& row = it->row;
+        if (row.useCount == row.storedCount)
+            continue;
+        if (!set && !(set = document.tableSet(VPC_Def)))
+            return false;
+        svPC stored;
+        if (set->Read(it.key(), &stored) != 0)
+            return false;
+        stored.UseCount = row.useCount;
+        if (set->Write(it.key(), &stored) != 0)
+            return false;
+        row.storedCount = row.useCount;
+    }
+    m_journal.clear();
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The PLC variables one paste of many objects has written. Many variables of a plant
+// share a PLC variable: each object brings it along, and the paste would read and write
+// the same row once per object only to raise its use count. An object that brings a PLC
+// variable the paste already wrote, in the same form, raises the count here instead;
+// store() writes the raised counts once, before the paste is committed, so the rows end
+// as writing them one by one leaves them.
+//
+//     PastedPlcVariables plc;              // shared by the objects of one paste
+//     const auto mark = plc.mark();        // before an object
+//     plc.rollback(mark);                  // the object was taken back
+//     plc.store(document);                 // after the last object
+#include "sClipElement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+class ClipboardDocument;
+
+class PastedPlcVariables {
+public:
+    struct Row {
+        QString name;          // as stored
+        qint16 useCount = 0;   // as it stands, raises included
+        qint16 storedCount = 0;
+    };
+
+    // The row of id when the paste wrote it from an element equal to this one.
+    Row* find(qint32 id, const sClipElement& element);
+    // The paste has just written the row of id from element.
+    void wrote(qint32 id, const sClipElement& element, const QString& name, qint16 useCount);
+    // One more use of a row find() gave.
+    void raise(qint32 id);
+
+    std::size_t mark() const { return m_journal.size(); }
+    // Forgets what was written or raised after the mark.
+    void rollback(std::size_t mark);
+    // Writes every raised count; false when a row cannot be read or written (the record
+    // set has said why).
+    bool store(ClipboardDocument& document);
+
+private:
+    struct Written {
+        Row row;
+        sClipElement element;
+    };
+    struct Step {
+        qint32 id = 0;
+        bool added = false;      // else a raise
+        Written before;          // the entry a write replaced
+        bool replaced = false;
+    };
+    QHash<qint32, Written> m_rows;
+    std::vector<Step> m_journal;
+};
