@@ -170,8 +170,9 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
             return rc;
     }
     const int codePage = generator.languageCodePage(slot);
-    const QHash<int32_t, int> fontOfText =
-        which == TextTable::Tmib ? textListFonts(generator, state) : QHash<int32_t, int>();
+    if (which == TextTable::Tmib && !state.textListFonts)
+        state.textListFonts = textListFonts(generator, state);
+    const QHash<int32_t, int> fontOfText = which == TextTable::Tmib ? *state.textListFonts : QHash<int32_t, int>();
     std::vector<int32_t> ids;
     std::vector<QByteArray> texts;
     ids.reserve(rows.size());
