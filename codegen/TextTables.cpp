@@ -5,6 +5,7 @@
 #include "CDaoUserRecordset.h"
 #include "CID2Pos.h"
 #include "CodePage.h"
+#include "Database.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "LanguageFonts.h"
@@ -122,14 +123,29 @@ QHash<int32_t, QString> ownerNames(CCodeGenerator& generator, EmitterState& stat
 }
 
 // The font number (0..3) of each text-list text: the [ChrSet] of the first page field
-// that shows its list.
+// that shows its list. Of the field table, the largest of the project, only the two
+// columns are read, in the order the field set walks its rows.
 QHash<int32_t, int> textListFonts(CCodeGenerator& generator, EmitterState& state)
 {
     QHash<int32_t, int> listFont;
-    eachRow<svFIELD>(generator, state, 141, [&](const svFIELD& f) {
-        if (f.SymLstID > 0 && !listFont.contains(f.SymLstID))
-            listFont.insert(f.SymLstID, f.ChrSet);
-    });
+    GeneratorDocument* document = generator.document();
+    dao::Database* db = document ? document->projectDatabase() : nullptr;
+    if (db && OwnSet(generator, state, 141)) {
+        auto column = [](QStringView name) {
+            return dao::quoteIdentifier(VFIELD_Def.columnName(VFIELD_Def.indexOf(name)));
+        };
+        const QByteArray sql = "SELECT " + column(u"[SymLstID]") + ", " + column(u"[ChrSet]") + " FROM " +
+                               dao::quoteIdentifier(VFIELD_Def.tableName()) + " ORDER BY rowid";
+        dao::Error error;
+        if (dao::Statement* fields = db->statement(sql, &error)) {
+            dao::StatementScope scope(fields);
+            while (fields->step() == SQLITE_ROW) {
+                const auto list = int32_t(fields->columnInt(0));
+                if (list > 0 && !listFont.contains(list))
+                    listFont.insert(list, quint8(fields->columnInt(1)));
+            }
+        }
+    }
     QHash<int32_t, int> textFont;
     eachRow<svTMIBTAB>(generator, state, 142, [&](const svTMIBTAB& e) {
         const int font = listFont.value(e.ParentID, 0);
