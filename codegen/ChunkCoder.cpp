@@ -1,6 +1,5 @@
 #include "ChunkCoder.h"
 
-#include <QHashFunctions>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -14,9 +13,27 @@ namespace {
 constexpr size_t MaxKeptBytes = size_t(256) << 20;
 constexpr int FullLimit = CLZHuf::HeadSize + CLZHuf::MaxCodeLength;
 
+// The length and 65 words spread over the piece: equal pieces always meet, and the bytes
+// themselves decide between the few that share a key.
 uint64_t keyOf(const uint8_t* input, int length)
 {
-    return uint64_t(qHashBits(input, size_t(length))) ^ (uint64_t(uint32_t(length)) << 32);
+    uint64_t key = uint64_t(uint32_t(length));
+    auto mix = [&key](uint64_t word) {
+        key = (key ^ word) * 0x9E3779B97F4A7C15ull;
+        key ^= key >> 29;
+    };
+    if (length < 8) {
+        for (int i = 0; i < length; ++i)
+            mix(input[i]);
+        return key;
+    }
+    const size_t last = size_t(length) - 8;
+    for (size_t i = 0; i <= 64; ++i) {
+        uint64_t word;
+        std::memcpy(&word, input + last * i / 64, sizeof word);
+        mix(word);
+    }
+    return key;
 }
 
 // Where CLZHuf::EncodeWithLimit stops taking input under a limit.
