@@ -130,7 +130,7 @@ QHash<int32_t, int> textListFonts(CCodeGenerator& generator, EmitterState& state
     QHash<int32_t, int> listFont;
     GeneratorDocument* document = generator.document();
     dao::Database* db = document ? document->projectDatabase() : nullptr;
-    if (db && OwnSet(generator, state, 141)) {
+    if (db && OwnSet(generator, state, 141)) {  // the project has the table
         auto column = [](QStringView name) {
             return dao::quoteIdentifier(VFIELD_Def.columnName(VFIELD_Def.indexOf(name)));
         };
