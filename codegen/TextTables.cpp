@@ -17,6 +17,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -57,6 +59,17 @@ QString languageName(CCodeGenerator& generator, EmitterState& state, int languag
             return row.Name;
     }
     return loadText(TextNoLanguageName);
+}
+
+// The index of the last language the run downloads; -1 when there is none.
+int lastDownloadLanguage(CCodeGenerator& generator)
+{
+    int last = -1;
+    if (GeneratorDocument* document = generator.document())
+        for (const int16_t number : document->downloadLanguages())
+            if (number >= 1 && number <= 32)
+                last = std::max(last, number - 1);
+    return last;
 }
 
 // Walks every row of a table code's own set.
@@ -129,13 +142,13 @@ QHash<int32_t, int> textListFonts(CCodeGenerator& generator, EmitterState& state
 {
     QHash<int32_t, int> listFont;
     GeneratorDocument* document = generator.document();
-    dao::Database* db = document ? document->projectDatabase() : nullptr;
-    if (db && OwnSet(generator, state, 141)) {  // the project has the table
+    if (dao::Database* db = document ? document->projectDatabase() : nullptr) {
         auto column = [](QStringView name) {
             return dao::quoteIdentifier(VFIELD_Def.columnName(VFIELD_Def.indexOf(name)));
         };
         const QByteArray sql = "SELECT " + column(u"[SymLstID]") + ", " + column(u"[ChrSet]") + " FROM " +
                                dao::quoteIdentifier(VFIELD_Def.tableName()) + " ORDER BY rowid";
+        // A project without the table reads no fonts.
         dao::Error error;
         if (dao::Statement* fields = db->statement(sql, &error)) {
             dao::StatementScope scope(fields);
@@ -174,6 +187,12 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
     std::vector<svHEADLINE_TEXT>& rows = state.textRows[kind.code];
     if (numbering) {
         rows.clear();
+        rows.reserve(size_t(std::max(table.rowCount(), 0L)));
+        // A row holds the texts of 32 languages: only those up to the last download
+        // language are read.
+        CDaoUserRecordset& set = table.set();
+        const int allFields = set.GetFieldCount();
+        set.SetFieldCount(kind.definition.indexOf(u"[Text_00]") + lastDownloadLanguage(generator) + 1);
         svHEADLINE_TEXT row;
         int rc = table.first(&row);
         for (; rc == 0; rc = table.next(&row)) {
@@ -182,6 +201,7 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
             map->Store(row.ParentID, long(rows.size()));
             rows.push_back(row);
         }
+        set.SetFieldCount(allFields);
         if (rc < 0)
             return rc;
     }
