@@ -31,7 +31,7 @@ public:
     void clear();
 
     const Counts& counts() const { return m_counts; }
-    // Pieces coded at once on a miss: two for each thread of the pool, one without threads.
+    // Pieces coded at once on a miss: two for each thread of the pool.
     static int aheadPieces();
 
 private:
@@ -40,7 +40,7 @@ private:
         std::vector<uint8_t> chunk;  // head and code
         int taken = 0;
         int limit = 0;
-        bool stopped = false;  // the limit cut the input short or made the code shorter
+        bool stopped = false;  // the limit shaped the chunk: input given back, or the code reached the stop
         bool given = false;    // answered once (not only coded ahead)
     };
     struct Job {

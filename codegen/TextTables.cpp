@@ -18,7 +18,6 @@
 #include <QHash>
 
 #include <algorithm>
-
 #include <optional>
 
 namespace {
