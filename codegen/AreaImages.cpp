@@ -184,7 +184,8 @@ void CCodeGenerator::WriteAreaVdd(sMemoryArea& a, AreaImage& image)
     while (at < data.size()) {
         const int piece = int(std::min<qint64>(pieceSize, data.size() - at));
         int left = piece;
-        m_compressor.EncodeWithLimit(input + at, chunk, left, CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
+        m_chunkCoder.encode(input + at, size_t(data.size() - at), chunk, left,
+                            CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
         if (!writeAll(vdd, chunk.data(), qint64(chunk.size()))) {
             fileFailed(vdd);
             image.file.close();
@@ -254,8 +255,9 @@ int CCodeGenerator::WriteVddAcrossBanks(sMemoryArea& a, AreaImage& image, int fl
         while (remaining > 0) {
             const int piece = int(std::min<qint64>(PieceSize, remaining));
             int left = piece;
-            const int total = m_compressor.EncodeWithLimit(source + (position - RecordSize), chunk, left,
-                                                           std::min(room, CLZHuf::HeadSize + CLZHuf::MaxCodeLength));
+            const int total =
+                m_chunkCoder.encode(source + (position - RecordSize), size_t(remaining), chunk, left,
+                                    std::min(room, CLZHuf::HeadSize + CLZHuf::MaxCodeLength));
             if (total == 0 || left == piece)
                 break;  // no room for even a small chunk
             chunks.insert(chunks.end(), chunk.begin(), chunk.end());

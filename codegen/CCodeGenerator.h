@@ -8,7 +8,7 @@
 //   int result = GenerateProject(generator, document);  // 0 done
 #include "AreaRecord.h"
 #include "CCodeGenFieldCheck.h"
-#include "CLZHuf.h"
+#include "ChunkCoder.h"
 #include "EmitterTable.h"
 #include "GenerationLog.h"
 #include "RunHeader.h"
@@ -143,7 +143,7 @@ public:
     GeneratorHooks& hooks() { return m_hooks; }
     RunHeader& header() { return m_header; }
     CCodeGenFieldCheck& fieldCheck() { return m_fieldCheck; }
-    CLZHuf& compressor() { return m_compressor; }
+    ChunkCoder& chunkCoder() { return m_chunkCoder; }
     GenerationLog& codeInfo() { return m_codeInfo; }
     GenerationLog& testGrafik() { return m_testGrafik; }
     int& errorCount() { return m_errorCount; }
@@ -214,7 +214,7 @@ private:
     GeneratorHooks m_hooks;
     RunHeader m_header;
     CCodeGenFieldCheck m_fieldCheck;
-    CLZHuf m_compressor;
+    ChunkCoder m_chunkCoder;
     GenerationLog m_codeInfo;
     GenerationLog m_testGrafik;
     QString m_tableName;

@@ -469,6 +469,7 @@ int CCodeGenerator::finishFiles()
 
 int CCodeGenerator::FinishCodeGeneration(int mode)
 {
+    m_chunkCoder.clear();
     if (m_applicationImage.isOpen())
         m_applicationImage.file.close();
     if (m_bankImage.isOpen())

@@ -5,6 +5,8 @@
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -14,6 +16,7 @@ constexpr unsigned CaptionError = 51553;
 
 int CCodeGenerator::SplitImageIntoAreaFiles(GeneratorDocument* document, const QString& imagePath)
 {
+    const auto freeChunks = qScopeGuard([this] { m_chunkCoder.clear(); });
     AttachCodeGenerator(document);
     if (!document || m_addressMode == 0)
         return 1;

@@ -26,6 +26,8 @@ void EmitterState::reset()
     fonts->fontSlots.clear();
     fonts->resolver.reset();
     pageList.clear();
+    pageTextRows.reset();
+    textListFonts.reset();
     if (pictures)
         pictures->reset();
     longestListTexts.clear();

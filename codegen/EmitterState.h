@@ -4,14 +4,17 @@
 // step. Emptied by the generator's reset hook at the start of every run.
 #include "PageAreaRegistry.h"
 #include "PositionMaps.h"
+#include "SchemaPages.h"
 #include "SchemaProject.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -60,6 +63,18 @@ struct EmitterState {
         int state;
     };
     std::vector<PageListEntry> pageList;
+    // What every language's page texts are made of, read by the first language's pass:
+    // page names by [StapagID], the text rows of each text group in table order, and the
+    // language groups of each text group.
+    struct PageTextRows {
+        QHash<int32_t, QString> pageNames;
+        QHash<int32_t, std::vector<svSTAPAG>> groups;
+        QHash<int32_t, svIDTAB> idRows;
+    };
+    std::optional<PageTextRows> pageTextRows;
+    // The font number of each text-list text, read once for the text-list tables of
+    // every language.
+    std::optional<QHash<int32_t, int>> textListFonts;
     // The picture store and the pictures of the run (PictureStore.h), made on first use.
     std::unique_ptr<PictureStoreState> pictures;
 

@@ -1,6 +1,7 @@
 // The static texts of the pages ("PageTexte"), one table per download language: an offset
 // per page of the page list, then each page's text records and a zero byte. The first
-// language's pass makes the page list and numbers the text groups for the page table.
+// language's pass reads the rows every language takes its texts from, makes the page list
+// and numbers the text groups for the page table.
 #include "ByteWriter.h"
 #include "CDAOColorSet.h"
 #include "CDaoUserRecordset.h"
@@ -86,45 +87,40 @@ int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int
 {
     TableEmitter table(generator, state, VSTAPAG_Def, 138);
     table.progress("VSTAPAG_TAB");
-    const bool firstPass = state.pageList.empty();
     if (const int result = table.open())
         return result;
     if (table.log().isOpen())
         table.log().write("Codegenerator Store VSTAPAG_TAB\n");
 
-    QHash<int32_t, QString> pageNames;
-    if (CDaoUserRecordset* pages = OwnSet(generator, state, 'P')) {
-        const bool numbering = firstPass;
-        CID2Pos* map = numbering ? &state.maps.bind(mapname::PageTexts, &table.set(), 138, &generator.errorCount(),
-                                                    int(pages->GetRecordCount()))
-                                 : nullptr;
-        svFTAST page;
-        for (int rc = pages->Read(-2, &page); rc == 0; rc = pages->Read(-3, &page)) {
-            if (page.CommonID < 1 || page.StapagID < 1)
-                continue;
-            pageNames.insert(page.StapagID, page.Name);
-            if (numbering) {
-                map->Store(page.StapagID, long(state.pageList.size()));
+    if (!state.pageTextRows) {
+        EmitterState::PageTextRows read;
+        if (CDaoUserRecordset* pages = OwnSet(generator, state, 'P')) {
+            CID2Pos& map = state.maps.bind(mapname::PageTexts, &table.set(), 138, &generator.errorCount(),
+                                           int(pages->GetRecordCount()));
+            svFTAST page;
+            for (int rc = pages->Read(-2, &page); rc == 0; rc = pages->Read(-3, &page)) {
+                if (page.CommonID < 1 || page.StapagID < 1)
+                    continue;
+                read.pageNames.insert(page.StapagID, page.Name);
+                map.Store(page.StapagID, long(state.pageList.size()));
                 state.pageList.push_back({page.StapagID, page.ColorID, page.State});
             }
         }
-    }
-
-    // The groups' rows in table order, and the language groups of every text group.
-    QHash<int32_t, std::vector<svSTAPAG>> groups;
-    {
         svSTAPAG row;
         for (int rc = table.first(&row); rc == 0; rc = table.next(&row))
             if (row.ParentID > 0)
-                groups[row.ParentID].push_back(row);
+                read.groups[row.ParentID].push_back(row);
+        if (CDaoUserRecordset* ids = OwnSet(generator, state, 'i')) {
+            svIDTAB idRow;
+            for (int rc = ids->Read(-2, &idRow); rc == 0; rc = ids->Read(-3, &idRow))
+                if (idRow.ParentID > 0 && !read.idRows.contains(idRow.ParentID))
+                    read.idRows.insert(idRow.ParentID, idRow);
+        }
+        state.pageTextRows = std::move(read);
     }
-    QHash<int32_t, svIDTAB> idRows;
-    if (CDaoUserRecordset* ids = OwnSet(generator, state, 'i')) {
-        svIDTAB row;
-        for (int rc = ids->Read(-2, &row); rc == 0; rc = ids->Read(-3, &row))
-            if (row.ParentID > 0 && !idRows.contains(row.ParentID))
-                idRows.insert(row.ParentID, row);
-    }
+    const QHash<int32_t, QString>& pageNames = state.pageTextRows->pageNames;
+    const QHash<int32_t, std::vector<svSTAPAG>>& groups = state.pageTextRows->groups;
+    const QHash<int32_t, svIDTAB>& idRows = state.pageTextRows->idRows;
 
     GeneratorDocument* document = generator.document();
     CDAOColorSet colourSet(document ? document->projectDatabase() : nullptr);
@@ -155,7 +151,9 @@ int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int
         }
         const size_t start = bytes.size();
         bool outside = false;
-        for (const svSTAPAG& row : groups.value(group)) {
+        static const std::vector<svSTAPAG> noRows;
+        const auto rows = groups.constFind(group);
+        for (const svSTAPAG& row : rows != groups.constEnd() ? *rows : noRows) {
             if (row.Top >= area->height || row.Left >= area->width) {
                 outside = true;
                 continue;

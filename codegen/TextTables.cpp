@@ -5,6 +5,7 @@
 #include "CDaoUserRecordset.h"
 #include "CID2Pos.h"
 #include "CodePage.h"
+#include "Database.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "LanguageFonts.h"
@@ -16,6 +17,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -56,6 +58,17 @@ QString languageName(CCodeGenerator& generator, EmitterState& state, int languag
             return row.Name;
     }
     return loadText(TextNoLanguageName);
+}
+
+// The index of the last language the run downloads; -1 when there is none.
+int lastDownloadLanguage(CCodeGenerator& generator)
+{
+    int last = -1;
+    if (GeneratorDocument* document = generator.document())
+        for (const int16_t number : document->downloadLanguages())
+            if (number >= 1 && number <= 32)
+                last = std::max(last, number - 1);
+    return last;
 }
 
 // Walks every row of a table code's own set.
@@ -122,14 +135,29 @@ QHash<int32_t, QString> ownerNames(CCodeGenerator& generator, EmitterState& stat
 }
 
 // The font number (0..3) of each text-list text: the [ChrSet] of the first page field
-// that shows its list.
+// that shows its list. Of the field table, the largest of the project, only the two
+// columns are read, in the order the field set walks its rows.
 QHash<int32_t, int> textListFonts(CCodeGenerator& generator, EmitterState& state)
 {
     QHash<int32_t, int> listFont;
-    eachRow<svFIELD>(generator, state, 141, [&](const svFIELD& f) {
-        if (f.SymLstID > 0 && !listFont.contains(f.SymLstID))
-            listFont.insert(f.SymLstID, f.ChrSet);
-    });
+    GeneratorDocument* document = generator.document();
+    if (dao::Database* db = document ? document->projectDatabase() : nullptr) {
+        auto column = [](QStringView name) {
+            return dao::quoteIdentifier(VFIELD_Def.columnName(VFIELD_Def.indexOf(name)));
+        };
+        const QByteArray sql = "SELECT " + column(u"[SymLstID]") + ", " + column(u"[ChrSet]") + " FROM " +
+                               dao::quoteIdentifier(VFIELD_Def.tableName()) + " ORDER BY rowid";
+        // A project without the table reads no fonts.
+        dao::Error error;
+        if (dao::Statement* fields = db->statement(sql, &error)) {
+            dao::StatementScope scope(fields);
+            while (fields->step() == SQLITE_ROW) {
+                const auto list = int32_t(fields->columnInt(0));
+                if (list > 0 && !listFont.contains(list))
+                    listFont.insert(list, quint8(fields->columnInt(1)));
+            }
+        }
+    }
     QHash<int32_t, int> textFont;
     eachRow<svTMIBTAB>(generator, state, 142, [&](const svTMIBTAB& e) {
         const int font = listFont.value(e.ParentID, 0);
@@ -158,6 +186,12 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
     std::vector<svHEADLINE_TEXT>& rows = state.textRows[kind.code];
     if (numbering) {
         rows.clear();
+        rows.reserve(size_t(std::max(table.rowCount(), 0L)));
+        // A row holds the texts of 32 languages: only those up to the last download
+        // language are read.
+        CDaoUserRecordset& set = table.set();
+        const int allFields = set.GetFieldCount();
+        set.SetFieldCount(kind.definition.indexOf(u"[Text_00]") + lastDownloadLanguage(generator) + 1);
         svHEADLINE_TEXT row;
         int rc = table.first(&row);
         for (; rc == 0; rc = table.next(&row)) {
@@ -166,12 +200,14 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
             map->Store(row.ParentID, long(rows.size()));
             rows.push_back(row);
         }
+        set.SetFieldCount(allFields);
         if (rc < 0)
             return rc;
     }
     const int codePage = generator.languageCodePage(slot);
-    const QHash<int32_t, int> fontOfText =
-        which == TextTable::Tmib ? textListFonts(generator, state) : QHash<int32_t, int>();
+    if (which == TextTable::Tmib && !state.textListFonts)
+        state.textListFonts = textListFonts(generator, state);
+    const QHash<int32_t, int> fontOfText = which == TextTable::Tmib ? *state.textListFonts : QHash<int32_t, int>();
     std::vector<int32_t> ids;
     std::vector<QByteArray> texts;
     ids.reserve(rows.size());

@@ -5,14 +5,12 @@
 // pass end in the restart in bank mode (each pass timed). Each run must take the way its
 // benchmark names and answer 0 without an error, else the benchmark fails. Each emitter step
 // is timed by a wrapper around its registered entry; the compressor's share is the time the
-// run's coder takes to encode the bytes of the area images the run compressed, as often and
-// in the pieces it does (timed apart, after each run). Beside each run its floor, timed apart:
+// run spends in its coder of the area images (its threads' coding ahead included), with the
+// bytes it coded and those it gave again from kept chunks. Beside each run its floor, timed apart:
 // every row of the project read and the area images compressed by zlib at level 6 ("floor
 // ms", "ratio" the run over it; targets 3x on a repeat run, 5x on a first run that restarts
 // in bank mode). The reports of the last run go to stderr, so a run with warnings is seen.
 #include "CCodeGenerator.h"
-#include "AreaRecord.h"
-#include "CLZHuf.h"
 #include "CVisuDoc.h"
 #include "Database.h"
 #include "DocumentGenerator.h"
@@ -157,65 +155,6 @@ void timeEmitters(CCodeGenerator& generator, std::map<std::string, double>& perS
     };
 }
 
-struct Compression {
-    double seconds = 0;
-    long long bytesIn = 0;
-    long long bytesOut = 0;
-    int files = 0;
-};
-
-// Encodes one area image as the run does: pieces of 64 KB (65,024 bytes with Grafic_MODE),
-// each chunk's code at most 65,535 bytes; times times over.
-void compressImage(const QString& path, int pieceSize, int times, Compression& c)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    const auto* input = reinterpret_cast<const uint8_t*>(data.constData());
-    CLZHuf coder;
-    std::vector<uint8_t> chunk;
-    for (int t = 0; t < times; ++t) {
-        const auto start = Clock::now();
-        qint64 at = 0;
-        while (at < data.size()) {
-            const int piece = int(std::min<qint64>(pieceSize, data.size() - at));
-            int left = piece;
-            c.bytesOut += coder.EncodeWithLimit(input + at, chunk, left, CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
-            at += piece - left;
-        }
-        c.seconds += since(start);
-        c.bytesIn += data.size();
-    }
-    ++c.files;
-}
-
-// The coder's work of the last run: each application area's image is compressed into its
-// copy when it is closed, the first (header) area once more after the header is written,
-// and again into its own .VDD in address mode 2; each bank area with tables once.
-Compression compressAreas(CCodeGenerator& generator, GeneratorDocument& document, int pieceSize)
-{
-    Compression c;
-    const QString folder = document.projectFolder() + u'/';
-    bool header = true;
-    for (const sMemoryArea& a : document.applicationAreas()) {
-        if (area::isEnd(a))
-            break;
-        if (area::isDriverArea(a))
-            continue;
-        const int times = 1 + (header ? 1 : 0) + (generator.addressMode() == 2 ? 1 : 0);
-        header = false;
-        compressImage(folder + area::fileName(a, ".IMP"), pieceSize, times, c);
-    }
-    for (const sMemoryArea& a : document.bankAreas()) {
-        if (area::isEnd(a))
-            break;
-        if (area::hasGroups(a))
-            compressImage(folder + area::fileName(a, ".IMP"), pieceSize, 1, c);
-    }
-    return c;
-}
-
 // The floor of a run: every row of every table of the project read once, and the area
 // images the run wrote compressed as gzip -6 does (zlib, level 6).
 double floorSeconds(CVisuDoc& doc, const QString& folder)
@@ -276,14 +215,13 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
     std::map<std::string, double> perStep;
     timeEmitters(generator, perStep);
     const QString folder = document.projectFolder();
-    const int pieceSize = document.graficMode() != 0 ? CCodeGenerator::GraficModePieceSize : CCodeGenerator::PieceSize;
 
     double compressor = 0;
+    ChunkCoder::Counts coded;
     double floor = 0;
     double runs = 0;
     int restarts = 0;
     int result = 0;
-    Compression last;
     // Once, untimed: what the run writes straight to the output window, on stderr.
     {
         sortFlag = qint16(kind.bankMode ? (sortFlag | 1) : (sortFlag & ~1));
@@ -303,6 +241,7 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
         sortFlag = qint16(kind.bankMode ? (sortFlag | 1) : (sortFlag & ~1));
         // GenerateProject's loop, each pass timed: a run outside bank mode whose tables
         // do not fit the application areas answers -2 and starts again in bank mode.
+        const ChunkCoder::Counts before = generator.chunkCoder().counts();
         const auto start = Clock::now();
         document.setGenerating(true);
         generator.AttachCodeGenerator(&document);
@@ -332,8 +271,10 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
         state.SetIterationTime(seconds);
         runs += seconds;
         restarts += pass - 1;
-        last = compressAreas(generator, document, pieceSize);
-        compressor += last.seconds;
+        const ChunkCoder::Counts& after = generator.chunkCoder().counts();
+        compressor += after.seconds - before.seconds;
+        coded.bytesCoded = after.bytesCoded - before.bytesCoded;
+        coded.bytesReused = after.bytesReused - before.bytesReused;
         floor += floorSeconds(*large.doc, folder);
     }
     const double n = double(state.iterations());
@@ -349,7 +290,8 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
     state.counters["compressor ms"] = compressor * 1000.0 / n;
     state.counters["compressor %"] = runs > 0 ? 100.0 * compressor / runs : 0;
     state.counters["IMP MB"] = double(bytesOf(folder, QStringLiteral("*.IMP"))) / 1e6;
-    state.counters["compressed MB in"] = double(last.bytesIn) / 1e6;
+    state.counters["compressed MB in"] = double(coded.bytesCoded) / 1e6;
+    state.counters["compression reused MB"] = double(coded.bytesReused) / 1e6;
     state.counters["VDD MB"] = double(bytesOf(folder, QStringLiteral("*.VDD"))) / 1e6;
     double emitters = 0;
     for (const auto& [name, seconds] : perStep) {

@@ -251,6 +251,55 @@ TEST_F(LanguageFonts, ATextBeyondTheFirst64KBGetsNoOffsetAndOneWarningNamingItsO
     EXPECT_EQ(beyond, 1);
 }
 
+// A text list's texts go into the font of the first page field that shows the list, in
+// every language; the texts of other lists into the first font.
+TEST_F(LanguageFonts, TextListTextsTakeTheFontOfTheFirstFieldShowingTheirList)
+{
+    const QString face = QStringLiteral("TestBdfJ (Japanese)");
+    // Cells of one face, each of its own size, so that every font has an image of its own.
+    language(1, {{{face, 8, 16}, {face, 8, 17}, {face, 8, 18}, {face, 8, 19}}});
+    language(2, {{{face, 8, 20}, {face, 8, 21}, {face, 8, 22}, {face, 8, 23}}});
+    doc->languages = {1, 2, 0, 0};
+    for (const auto& [list, text] : {std::pair{20, 31}, std::pair{21, 32}}) {
+        svTMIB owner;
+        owner.CommonID = list;
+        owner.Name = QStringLiteral("List %1").arg(list);
+        doc->add('T', owner);
+        svTMIBTAB entry;
+        entry.ParentID = list;
+        entry.IndexID = text;
+        doc->add(142, entry);
+    }
+    svHEADLINE_TEXT shown;
+    shown.ParentID = 31;
+    shown.UseCount = 1;
+    shown.Text_00 = QStringLiteral("日");
+    shown.Text_01 = QStringLiteral("本");
+    doc->add('t', shown);
+    svHEADLINE_TEXT notShown = shown;
+    notShown.ParentID = 32;
+    notShown.Text_00 = notShown.Text_01 = QStringLiteral("日本");
+    doc->add('t', notShown);
+    for (const quint8 font : {quint8(2), quint8(1)}) {
+        svFIELD field;
+        field.ParentID = 1;
+        field.SymLstID = 20;
+        field.ChrSet = font;
+        doc->add(141, field);
+    }
+    run();
+
+    // The double-byte characters each font image holds, by font slot (language slot * 4 + font).
+    auto doubleBytes = [&](int k) {
+        const QByteArray head = image(k, 16);
+        return head.size() == 16 ? int(word(head, 10)) : -1;
+    };
+    EXPECT_TRUE(messages.withId(51730).empty());
+    const int expected[8] = {2, 0, 1, 0, 2, 0, 1, 0};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(doubleBytes(k), expected[k]) << "font slot " << k;
+}
+
 TEST_F(LanguageFonts, AScriptNamedFontTakesItsSubstituteAndTheScriptsCodePage)
 {
     fonts::FontResolver resolver(g_FontResources());
