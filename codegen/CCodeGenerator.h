@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDeviceDll;
@@ -51,6 +52,10 @@ struct GeneratorHooks {
     std::function<int(const char* table, int32_t id)> findPosition;
     // After every entry of the emitter table: one step of the run's progress display.
     std::function<void()> emitterDone;
+    // The bytes a step of the run is sure to store, as far as the steps before it found
+    // out (0 when not known yet). Outside bank mode every table goes to the application
+    // areas: tables sure to come that cannot fit end the pass early.
+    std::function<qint64(std::string_view step)> sureBytesOfStep;
     // A PLC plug-in's answer to a question about its protocol type; the plug-in
     // registry's (g_GetPlcAnswer) when empty.
     std::function<int(int protocolType, int question, void* data)> plcAnswer;
@@ -203,6 +208,11 @@ private:
     int storeOwnTables();
     void fillHeader();
     int finishFiles();
+    // Reports the overflow outside bank mode and asks for the restart in it: -2.
+    int restartInBankMode();
+    // What the application areas can still take: the rest of the current one and every
+    // later one.
+    qint64 applicationRoomLeft();
     bool copyFile(const QString& from, const QString& to);
 
     GeneratorMessages& m_messages;
@@ -248,6 +258,8 @@ private:
     int m_lastAreaNumber = 0;
     int m_lastBank = -1;
     bool m_pictureStoreActive = false;
+    // What the steps after the running one are sure to store (sureBytesOfStep).
+    qint64 m_bytesStillToCome = 0;
     std::vector<BankUsage> m_bankUsage;
     std::vector<std::string> m_applicationLog;
     std::vector<std::string> m_bankLog;

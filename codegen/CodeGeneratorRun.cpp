@@ -262,7 +262,17 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
 // 0 when every emitter went through; otherwise the run ends.
 int CCodeGenerator::runEmitters()
 {
-    for (const EmitterEntry& entry : m_emitters.entries()) {
+    struct StillToComeEnd {
+        qint64& bytes;
+        ~StillToComeEnd() { bytes = 0; }
+    } stillToComeEnd{m_bytesStillToCome};
+    const std::vector<EmitterEntry>& entries = m_emitters.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EmitterEntry& entry = entries[i];
+        m_bytesStillToCome = 0;
+        if (m_hooks.sureBytesOfStep && !m_bankMode)
+            for (size_t later = i + 1; later < entries.size(); ++later)
+                m_bytesStillToCome += m_hooks.sureBytesOfStep(entries[later].name);
         int result = 0;
         if (entry.name == EmitterTable::LanguageSteps)
             runLanguageSteps();

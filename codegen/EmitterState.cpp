@@ -31,5 +31,6 @@ void EmitterState::reset()
     longestListTexts.clear();
     listOptions.clear();
     fieldKeys.clear();
+    fieldTableBytes = 0;
     drivers.clear();
 }

@@ -7,6 +7,7 @@
 #include "SchemaProject.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,10 @@ struct EmitterState {
     // width and height (in/out; -1 asks for the picture's own size), the caller's state;
     // the picture number, -1 when the picture cannot be stored, or the run's error code.
     std::function<int(CCodeGenerator&, const QString& name, int& width, int& height, int pictureState)> storePicture;
+
+    // The bytes the field table will take, counted once the pages are numbered (0 until
+    // then): with the prepared variable tables, what the run is sure to store later.
+    qint64 fieldTableBytes = 0;
 
     // The drivers the first driver pass took, in driver-number order (at most four).
     struct DriverTaken {

@@ -7,6 +7,7 @@
 #include "CDeviceDll.h"
 #include "CID2Pos.h"
 #include "CVColorArray.h"
+#include "Database.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "MapNames.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -451,6 +453,34 @@ int StoreVFIELD(CCodeGenerator& generator, EmitterState& state)
     if (count == 0)
         return 0;
     return table.store("field", elements.data(), FieldSize, count, group::Fields);
+}
+
+qint64 CountFieldTableBytes(CCodeGenerator& generator, EmitterState& state)
+{
+    // The rows StoreVFIELD will walk (the whole table, a table of fewer than two rows
+    // being left out), read in one statement: only their groups are needed.
+    dao::Database* db = generator.document() ? generator.document()->projectDatabase() : nullptr;
+    const int parent = VFIELD_Def.indexOf(u"ParentID");
+    if (!db || parent < 0)
+        return 0;
+    dao::Error error;
+    const auto st = db->privateStatement("SELECT " + dao::quoteIdentifier(VFIELD_Def.columnName(parent)) + " FROM " +
+                                             dao::quoteIdentifier(VFIELD_Def.tableName()),
+                                         &error);
+    if (!st)
+        return 0;
+    qint64 rows = 0;
+    qint64 onPages = 0;
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        ++rows;
+        const qint64 key = st->columnInt(0);
+        if (key >= 1 && key <= std::numeric_limits<int32_t>::max() && state.pages.pageOfField(int32_t(key)) != 0)
+            ++onPages;
+    }
+    if (rc != SQLITE_DONE || rows < 2 || onPages > 0xFFFF)
+        return 0;
+    return onPages * FieldSize;
 }
 
 int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)

@@ -243,6 +243,7 @@ int NumberVFTAST(CCodeGenerator& generator, EmitterState& state)
     if (rc < 0)
         return rc;
     map.AssignPosition();
+    state.fieldTableBytes = CountFieldTableBytes(generator, state);
     if (!errorPageSeen) {
         // Only panels of type 3 and 4 let the user choose an error page; on text and graphic
         // panels the missing page is reported but must not keep every new project from the panel.

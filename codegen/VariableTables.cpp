@@ -22,6 +22,7 @@ constexpr int DmibSize = 46;
 constexpr int AmibSize = 58;
 constexpr int SmibSize = 45;
 constexpr int SmibTextsMax = 0xFFFF;
+constexpr int MaxElements = 0xFFFF;
 constexpr int StringSpaceMax = 0xFFFF;
 constexpr unsigned TableTooLarge = 53731;
 constexpr unsigned TextEmptyString = 51742;
@@ -439,4 +440,25 @@ int StoreVSMIB(CCodeGenerator& generator, EmitterState& state)
     putU16(&index[8], uint16_t(texts.size()));
     putU16(&index[10], uint16_t(texts.size()));
     return 0;
+}
+
+qint64 PreparedVariableBytes(const EmitterState& state, char type)
+{
+    // A table of more elements than a 16-bit count is refused, not stored.
+    auto table = [](qint64 count, int elementSize) { return count <= MaxElements ? count * elementSize : 0; };
+    switch (type) {
+    case 'D':
+        if (!state.dmib.prepared || state.dmib.count == 0)
+            return 0;
+        return table(state.dmib.count, DmibSize) + table(qint64(state.durwert.size()), 1);
+    case 'A':
+        if (!state.amib.prepared || state.amib.count == 0)
+            return 0;
+        return table(state.amib.count, AmibSize) + table(state.amib.count, 4);
+    case 'S':
+        // Its texts may be refused: only the elements.
+        return state.smib.prepared ? table(state.smib.count, SmibSize) : 0;
+    default:
+        return 0;
+    }
 }

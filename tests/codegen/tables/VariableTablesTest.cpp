@@ -2,6 +2,8 @@
 #include "TableRows.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 using namespace tablerows;
 
@@ -57,6 +59,34 @@ TEST_F(VariableTables, DigitalStartBitsUnusedRowsAndGoldenElement)
     EXPECT_EQ(dmib.mid(17 * 46 + 3, 32), named("Starter"));
     EXPECT_EQ(dmib.mid(18 * 46, 46),
               hex("FFFF03") + named("Motor_On_With_A_Name_Longer_Than_32").left(32) + hex("02FFFFFFFF3412FFFFFFFF"));
+}
+
+// Once prepared, the variable tables tell the run what their storing steps are sure to
+// store: every element and the start values, not the string texts, which may be refused.
+TEST_F(VariableTables, PreparedTablesTellTheBytesTheirStoringStepsStore)
+{
+    for (int i = 1; i <= 17; ++i)
+        doc->add('D', digital(i, QStringLiteral("D%1").arg(i)));
+    doc->add('D', digital(50, QStringLiteral("Unused"), 0));
+    for (int i = 1; i <= 5; ++i)
+        doc->add('A', analog(100 + i, QStringLiteral("A%1").arg(i)));
+    doc->add('S', text(1, QStringLiteral("Text1"), 10, QStringLiteral("abc")));
+    doc->add('S', text(2, QStringLiteral("Text2"), 5, QString()));
+    std::map<std::string, qint64> sure;
+    generator.emitters().set("StoreVTMIB", [&](CCodeGenerator&) {
+        for (const char* step : {"StoreVDMIB", "StoreVAMIB", "StoreVSMIB", "StoreVWINDOW"})
+            sure[step] = SureBytesOfStep(*state, step);
+        return 0;
+    });
+    EXPECT_EQ(run(), 0);
+    const TableReader t = tables();
+    ASSERT_EQ(t.count(DmibSlot), 17);
+    ASSERT_EQ(t.count(AmibSlot), 5);
+    ASSERT_EQ(t.count(SmibSlot), 2);
+    EXPECT_EQ(sure["StoreVDMIB"], 17 * 46 + (17 / 8 + 2));
+    EXPECT_EQ(sure["StoreVAMIB"], 5 * (58 + 4));
+    EXPECT_EQ(sure["StoreVSMIB"], 2 * 45);
+    EXPECT_EQ(sure["StoreVWINDOW"], 0);
 }
 
 TEST_F(VariableTables, AnalogLimitsAndStartValues)
