@@ -160,6 +160,9 @@ public:
     // that writes colours prepares the project's colour array with it.
     int targetColourCount() const;
     bool bankMode() const { return m_bankMode; }
+    // The pass follows one thrown away for the restart in bank mode, within the same
+    // command: what the emitters built from the project's files then still holds.
+    bool restartPass() const { return m_restartPass; }
     int lastBank() const { return m_lastBank; }
     // Offset of the last stored table in its area.
     int lastOffset() const { return m_lastOffset; }
@@ -231,6 +234,8 @@ private:
 
     int m_addressMode = 0;
     bool m_bankMode = false;
+    bool m_restartPass = false;
+    bool m_passThrownAway = false;
     int m_errorCode = 0;
     bool m_fileFailed = false;
     int m_errorCount = 0;

@@ -165,6 +165,8 @@ bool CCodeGenerator::AddPictureEntry(const uint8_t entry[PictureEntrySize])
 
 int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
 {
+    m_restartPass = m_passThrownAway;
+    m_passThrownAway = false;
     AttachCodeGenerator(document);
     if (!document)
         return -1;
@@ -247,6 +249,7 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
         // reports nothing more, the next one tells the result.
         FinishCodeGeneration(1);
         closeLogs();
+        m_passThrownAway = true;
         return -2;
     }
     if (result != 0) {

@@ -7,7 +7,7 @@
 EmitterState::EmitterState() : fonts(std::make_unique<LanguageFontState>()) {}
 EmitterState::~EmitterState() = default;
 
-void EmitterState::reset()
+void EmitterState::reset(bool keepPictureConversions)
 {
     // Maps first: they name objects through the sets.
     maps.clear();
@@ -27,7 +27,7 @@ void EmitterState::reset()
     fonts->resolver.reset();
     pageList.clear();
     if (pictures)
-        pictures->reset();
+        pictures->reset(keepPictureConversions);
     longestListTexts.clear();
     listOptions.clear();
     fieldKeys.clear();

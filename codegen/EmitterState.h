@@ -89,5 +89,7 @@ struct EmitterState {
     };
     std::vector<DriverTaken> drivers;
 
-    void reset();
+    // keepPictureConversions: the pass restarts in bank mode, its pictures need not be
+    // converted again.
+    void reset(bool keepPictureConversions = false);
 };

@@ -343,12 +343,46 @@ PictureStoreState::PictureStoreState()
 {
 }
 
-void PictureStoreState::reset()
+void PictureStoreState::reset(bool keepConversions)
 {
     attached = false;
     records.clear();
     lookup.clear();
+    if (!keepConversions)
+        conversions.clear();
 }
+
+namespace {
+
+// The file's blocks in the store's work buffer: converted once per pass outside bank mode
+// and kept for the restart in bank mode. The number of blocks, or -1.
+int convertPicture(CCodeGenerator& generator, PictureStoreState& pictures, const QString& name, const QString& path,
+                   int16_t& width, int16_t& height)
+{
+    CStorePicture& store = pictures.store;
+    const QString key = path + QLatin1Char('\n') + QString::number(width) + QLatin1Char('x') + QString::number(height);
+    if (!path.isEmpty()) {
+        if (const auto kept = pictures.conversions.constFind(key); kept != pictures.conversions.cend()) {
+            for (size_t k = 0; k < kept->blocks.size(); ++k)
+                std::memcpy(store.block(int(k)), kept->blocks[k].constData(), size_t(kept->blocks[k].size()));
+            width = kept->width;
+            height = kept->height;
+            return int(kept->blocks.size());
+        }
+    }
+    const int blocks = store.Convert(name, width, height);
+    if (blocks < 0 || path.isEmpty() || generator.bankMode())
+        return blocks;
+    PictureStoreState::Conversion conversion{width, height, {}};
+    for (int k = 0; k < blocks; ++k) {
+        const uint8_t* block = store.block(k);
+        conversion.blocks.emplace_back(reinterpret_cast<const char*>(block), CStorePicture::blockLength(block));
+    }
+    pictures.conversions.insert(key, std::move(conversion));
+    return blocks;
+}
+
+}  // namespace
 
 int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString& name, int16_t& width,
                   int16_t& height, uint32_t pictureState)
@@ -387,7 +421,7 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
             return found.value();
         }
     }
-    const int blocks = store.Convert(name, width, height);
+    const int blocks = convertPicture(generator, pictures, name, path, width, height);
     if (blocks < 0)
         return -1;
     const QString key = lookupKey(name, pictureState, width, height);

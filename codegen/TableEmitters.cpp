@@ -43,7 +43,7 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
     hooks.resetEmitters = [state, earlier = hooks.resetEmitters](CCodeGenerator& g) {
         if (earlier)
             earlier(g);
-        state->reset();
+        state->reset(g.restartPass());
     };
     return state;
 }

@@ -289,6 +289,38 @@ TEST_F(Pictures, AStoredPictureIsFoundAgainByNameStateAndSize)
     EXPECT_EQ(decodeBlockHeader(chain(3)[0].data()).width, 6);
 }
 
+// The pass thrown away for the restart in bank mode leaves its conversions to the restart,
+// which stores the same blocks without converting the files again; a new run converts them.
+TEST_F(Pictures, TheRestartInBankModeStoresThePassesConversions)
+{
+    generator.hooks().resetEmitters = [this](CCodeGenerator& g) { state.reset(g.restartPass()); };
+    doc->applications = {makeArea(0x2000, 20000, 0, 0, "APPL"), sMemoryArea{}};
+    const QString name = QStringLiteral("Pump.png");
+    // The blocks behind their chain address, stored by a run whose step ends with body.
+    auto stored = [&](std::function<void(CCodeGenerator&)> body, int result) {
+        run([&](CCodeGenerator& g) {
+            EXPECT_EQ(store(g, name), 0);
+            if (body)
+                body(g);
+        }) == result ? void() : ADD_FAILURE() << "run answered otherwise than " << result;
+        std::vector<std::vector<uint8_t>> blocks = chain(0);
+        for (auto& block : blocks)
+            block.erase(block.begin(), block.begin() + 6);
+        return blocks;
+    };
+    put(crossingRows(40, 20, 3), name);
+    const auto first = stored(nullptr, 0);
+    ASSERT_FALSE(first.empty());
+
+    const std::vector<uint8_t> tooBig(30000, 0x11);
+    stored([&](CCodeGenerator& g) { g.StoreTable("big", tooBig.data(), 1, int(tooBig.size()), group::Other); }, -2);
+    put(noise(40, 20), name);
+    EXPECT_EQ(stored(nullptr, 0), first);
+    const auto fresh = stored(nullptr, 0);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NE(fresh, first);
+}
+
 TEST_F(Pictures, TheThousandAndFirstPictureIsRefused)
 {
     doc->bank = true;  // the bank of other tables takes the full picture list
