@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unordered_map>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -494,18 +495,29 @@ int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
     CID2Pos& map = *table.map();
     CID2Pos* fields = state.maps.map(mapname::Fields);
     TargetColours colours(generator);
+    // Every page's items in one walk, each group in reading order: a look-up per page
+    // costs far more on big projects.
+    std::unordered_map<int32_t, std::vector<svDDIB>> groups;
+    {
+        svDDIB row;
+        int rc = table.first(&row);
+        for (; rc == 0; rc = table.next(&row))
+            if (row.ParentID >= 1)
+                groups[row.ParentID].push_back(row);
+        if (rc < 0)
+            return rc;
+    }
+    const std::vector<svDDIB> none;
     std::vector<uint8_t> entries;
     int count = 0;
-    std::vector<svDDIB> rows;
     for (const auto& [pageKey, area] : state.pages.pages()) {
         if (area.ddibId < 1)
             continue;
         const int first = count;
         int inputs = 0;
         int outputs = 0;
-        if (const int rc = readGroup(table.set(), area.ddibId, rows))
-            return rc;
-        for (const svDDIB& row : rows) {
+        const auto group = groups.find(area.ddibId);
+        for (const svDDIB& row : group == groups.end() ? none : group->second) {
             state.currentElementId = row.ParentID;
             const int fieldPosition = fields && state.fieldKeys.count(row.FieldID) ? fields->Find(row.FieldID) : -1;
             if (fieldPosition < 0)

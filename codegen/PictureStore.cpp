@@ -154,11 +154,14 @@ int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
     QImage pixels = std::move(picture);
     if (w != pixels.width() || h != pixels.height())
         pixels = pixels.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    pixels = std::move(pixels).convertToFormat(QImage::Format_ARGB32);
+    // An opaque picture read as RGB32 holds the same words as its ARGB32 copy would.
+    const bool opaque = pixels.format() == QImage::Format_RGB32;
+    if (!opaque)
+        pixels = std::move(pixels).convertToFormat(QImage::Format_ARGB32);
     if (pixels.isNull())
         return -1;
     // Drawn over the panel's opaque background (0, 0, 8): transparent parts read as it.
-    if (pixels.hasAlphaChannel()) {
+    if (!opaque && pixels.hasAlphaChannel()) {
         for (int y = 0; y < h; ++y) {
             auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
             for (int x = 0; x < w; ++x)
@@ -303,8 +306,12 @@ int CStorePicture::EncodeHighColor(const QImage& pixels)
         const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         int count = 0, answer = 0;
         uint16_t run = 0;
+        QRgb last = 0;
         for (int x = 0; x < w && answer == 0; ++x) {
-            const uint16_t word = colourWord(line[x]);
+            // Most pixels repeat their left neighbour: its word is the run's.
+            const QRgb pixel = line[x];
+            const uint16_t word = count > 0 && pixel == last ? run : colourWord(pixel);
+            last = pixel;
             if (count > 0 && word == run && count < MaxRunHighColor) {
                 ++count;
                 continue;
