@@ -16,6 +16,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -154,6 +155,15 @@ int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
     QImage pixels = std::move(picture);
     if (w != pixels.width() || h != pixels.height())
         pixels = pixels.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const bool jpeg = m_colours > 16 && m_graficMode != 0 && qint64(w) * h >= 10000;
+    if (m_colours > 16 && !jpeg && pixels.format() == QImage::Format_Indexed8) {
+        // The palette's words serve every pixel: no copy of the picture in 32 bits.
+        width = int16_t(w);
+        height = int16_t(h);
+        m_width = w;
+        m_height = h;
+        return EncodeHighColor(pixels);
+    }
     // An opaque picture read as RGB32 holds the same words as its ARGB32 copy would.
     const bool opaque = pixels.format() == QImage::Format_RGB32;
     if (!opaque)
@@ -174,7 +184,7 @@ int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
     m_height = h;
     if (m_colours <= 16)
         return EncodeColor16(pixels);
-    if (m_graficMode != 0 && qint64(w) * h >= 10000)
+    if (jpeg)
         return EncodeJpeg(pixels);
     return EncodeHighColor(pixels);
 }
@@ -301,17 +311,34 @@ int CStorePicture::EncodeHighColor(const QImage& pixels)
 {
     beginRows(HighColor);
     const int w = pixels.width();
+    // A palette picture's words by index, each entry drawn over the background as its
+    // 32-bit copy would be: without a palette grey by index, past it opaque black.
+    const bool indexed = pixels.format() == QImage::Format_Indexed8;
+    std::array<uint16_t, 256> palette{};
+    if (indexed) {
+        const QList<QRgb> table = pixels.colorTable();
+        for (int i = 0; i < 256; ++i) {
+            const QRgb entry = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : qRgb(0, 0, 0);
+            palette[size_t(i)] = colourWord(overBackground(entry));
+        }
+    }
+    std::vector<uint16_t> words(size_t(std::max(w, 0)));
     for (int y = 0; y < pixels.height();) {
         startRow();
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (indexed) {
+            const uchar* line = pixels.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                words[size_t(x)] = palette[line[x]];
+        } else {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            // Most pixels repeat their left neighbour, and with it its word.
+            for (int x = 0; x < w; ++x)
+                words[size_t(x)] = x > 0 && line[x] == line[x - 1] ? words[size_t(x - 1)] : colourWord(line[x]);
+        }
         int count = 0, answer = 0;
         uint16_t run = 0;
-        QRgb last = 0;
         for (int x = 0; x < w && answer == 0; ++x) {
-            // Most pixels repeat their left neighbour: its word is the run's.
-            const QRgb pixel = line[x];
-            const uint16_t word = count > 0 && pixel == last ? run : colourWord(pixel);
-            last = pixel;
+            const uint16_t word = words[size_t(x)];
             if (count > 0 && word == run && count < MaxRunHighColor) {
                 ++count;
                 continue;

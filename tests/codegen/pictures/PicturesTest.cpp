@@ -174,6 +174,44 @@ TEST_F(Pictures, HighColourRunsAreColourWordsWithCountWords)
     }
 }
 
+// A palette picture is encoded from its palette's words: the blocks are those of its
+// 32-bit copy, half-transparent entries, indexes past the palette and no palette at all
+// included.
+TEST_F(Pictures, PalettePicturesEncodeAsTheirThirtyTwoBitCopies)
+{
+    struct Case {
+        const char* what;
+        QList<QRgb> palette;
+    };
+    const std::vector<Case> cases = {
+        {"opaque sixteen", {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 8)}},
+        {"half transparent", {qRgba(200, 100, 50, 128), qRgba(0, 0, 0, 0), qRgb(9, 9, 9), qRgba(255, 255, 255, 1)}},
+        {"indexes past the palette", {qRgb(255, 255, 0)}},
+        {"no palette", {}},
+    };
+    CStorePicture encoder;
+    encoder.Attach({}, 0x10000, 256, 0);
+    auto blocks = [&](const QImage& image) {
+        int16_t w = -1, h = -1;
+        const int count = encoder.Convert(image, w, h);
+        std::vector<QByteArray> out;
+        for (int k = 0; k < count; ++k)
+            out.emplace_back(reinterpret_cast<const char*>(encoder.block(k)), CStorePicture::blockLength(encoder.block(k)));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(40, 12, QImage::Format_Indexed8);
+        image.setColorTable(c.palette);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, uint((x / 3 + y) % 6));
+        const auto palette = blocks(image);
+        ASSERT_FALSE(palette.empty());
+        EXPECT_EQ(palette, blocks(image.convertToFormat(QImage::Format_ARGB32)));
+    }
+}
+
 TEST_F(Pictures, APictureOfThreeBlocksChainsWholeRowsAndDecodesPixelForPixel)
 {
     struct Case {
