@@ -335,21 +335,15 @@ int CStorePicture::EncodeHighColor(const QImage& pixels)
             for (int x = 0; x < w; ++x)
                 words[size_t(x)] = x > 0 && line[x] == line[x - 1] ? words[size_t(x - 1)] : colourWord(line[x]);
         }
-        int count = 0, answer = 0;
-        uint16_t run = 0;
-        for (int x = 0; x < w && answer == 0; ++x) {
+        int answer = 0;
+        for (int x = 0; x < w && answer == 0;) {
             const uint16_t word = words[size_t(x)];
-            if (count > 0 && word == run && count < MaxRunHighColor) {
-                ++count;
-                continue;
-            }
-            if (count > 0)
-                answer = EmitRun(count, run, 0);
-            run = word;
-            count = 1;
+            int end = x + 1;
+            while (end < w && words[size_t(end)] == word && end - x < MaxRunHighColor)
+                ++end;
+            answer = EmitRun(end - x, word, 0);
+            x = end;
         }
-        if (answer == 0)
-            answer = EmitRun(count, run, 0);
         if (answer < 0)
             return -1;
         if (answer == 0)
