@@ -22,9 +22,21 @@ class CDaoUserRecordset;
 struct LanguageFontState;
 struct PictureStoreState;
 
+// What the storing step needs of an element's row, kept by the preparing step so that
+// the table is read once a run.
+struct PreparedRow {
+    QString name;
+    int32_t commonId = 0;
+    int32_t pvId = 0;
+    int32_t fktId = 0;
+    uint8_t upperType = 0;  // analog limits: 'A' names another analog object
+    uint8_t lowerType = 0;
+};
+
 // The elements of a variable table, from its preparing step to its storing step.
 struct PreparedTable {
     std::vector<uint8_t> elements;
+    std::vector<PreparedRow> rows;  // one per element
     int count = 0;
     bool prepared = false;
 };

@@ -144,6 +144,33 @@ TEST_F(VariableTables, AnalogLimitsAndStartValues)
     EXPECT_EQ(amib[5 * 58 + 56], 'M');
 }
 
+// The storing steps take the rows their preparing steps kept; with the trace on they read
+// the tables again to trace the unused rows: the elements are the same either way.
+TEST_F(VariableTables, ElementsAreTheSameWithTheTraceOnOrOff)
+{
+    doc->add('D', digital(1, QStringLiteral("Pump")));
+    doc->add('D', digital(2, QStringLiteral("Spare"), 0));
+    doc->add('D', digital(3, QStringLiteral("Valve")));
+    svAMIB limited = analog(101, QStringLiteral("Level"), 3, 2);
+    limited.Oplaus = QStringLiteral("A102");
+    limited.OplType = 'A';
+    limited.Uplaus = QStringLiteral("A102");
+    limited.UplType = 'A';
+    doc->add('A', limited);
+    doc->add('A', analog(102, QStringLiteral("Maximum")));
+    auto elements = [&] {
+        EXPECT_EQ(run(), 0);
+        const TableReader t = tables();
+        return std::make_pair(t.slot(DmibSlot, 46), t.slot(AmibSlot, 58));
+    };
+    const auto untraced = elements();
+    ASSERT_EQ(untraced.first.size(), 2 * 46);
+    EXPECT_EQ(longAt(untraced.second, 44), 1);
+    doc->codeInfo = true;
+    EXPECT_EQ(elements(), untraced);
+    EXPECT_TRUE(doc->read(QStringLiteral("Codeinfo.txt")).contains("UseCount < 1; VDMIB; ID: 2"));
+}
+
 TEST_F(VariableTables, AnalogGoldenElement)
 {
     svAMIB row = analog(7, QStringLiteral("Level"), 3, 2);
