@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <unordered_map>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
