@@ -263,7 +263,9 @@ int NumberVFTAST(CCodeGenerator& generator, EmitterState& state)
     if (rc < 0)
         return rc;
     map.AssignPosition();
-    state.fieldTableBytes = CountFieldTableBytes(generator, state);
+    // Only a pass outside bank mode can run out of room before its last table.
+    if (!generator.bankMode())
+        state.fieldTableBytes = CountFieldTableBytes(generator, state);
     if (!errorPageSeen) {
         // Only panels of type 3 and 4 let the user choose an error page; on text and graphic
         // panels the missing page is reported but must not keep every new project from the panel.
