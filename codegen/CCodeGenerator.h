@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDeviceDll;
@@ -51,6 +52,10 @@ struct GeneratorHooks {
     std::function<int(const char* table, int32_t id)> findPosition;
     // After every entry of the emitter table: one step of the run's progress display.
     std::function<void()> emitterDone;
+    // The bytes a step of the run is sure to store, as far as the steps before it found
+    // out (0 when not known yet). Outside bank mode every table goes to the application
+    // areas: tables sure to come that cannot fit end the pass early.
+    std::function<qint64(std::string_view step)> sureBytesOfStep;
     // A PLC plug-in's answer to a question about its protocol type; the plug-in
     // registry's (g_GetPlcAnswer) when empty.
     std::function<int(int protocolType, int question, void* data)> plcAnswer;
@@ -155,6 +160,9 @@ public:
     // that writes colours prepares the project's colour array with it.
     int targetColourCount() const;
     bool bankMode() const { return m_bankMode; }
+    // The pass follows one thrown away for the restart in bank mode, within the same
+    // command: what the emitters built from the project's files then still holds.
+    bool restartPass() const { return m_restartPass; }
     int lastBank() const { return m_lastBank; }
     // Offset of the last stored table in its area.
     int lastOffset() const { return m_lastOffset; }
@@ -203,6 +211,11 @@ private:
     int storeOwnTables();
     void fillHeader();
     int finishFiles();
+    // Reports the overflow outside bank mode and asks for the restart in it: -2.
+    int restartInBankMode();
+    // What the application areas can still take: the rest of the current one and every
+    // later one.
+    qint64 applicationRoomLeft();
     bool copyFile(const QString& from, const QString& to);
 
     GeneratorMessages& m_messages;
@@ -221,6 +234,8 @@ private:
 
     int m_addressMode = 0;
     bool m_bankMode = false;
+    bool m_restartPass = false;
+    bool m_passThrownAway = false;
     int m_errorCode = 0;
     bool m_fileFailed = false;
     int m_errorCount = 0;
@@ -248,6 +263,8 @@ private:
     int m_lastAreaNumber = 0;
     int m_lastBank = -1;
     bool m_pictureStoreActive = false;
+    // What the steps after the running one are sure to store (sureBytesOfStep).
+    qint64 m_bytesStillToCome = 0;
     std::vector<BankUsage> m_bankUsage;
     std::vector<std::string> m_applicationLog;
     std::vector<std::string> m_bankLog;

@@ -165,6 +165,8 @@ bool CCodeGenerator::AddPictureEntry(const uint8_t entry[PictureEntrySize])
 
 int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
 {
+    m_restartPass = m_passThrownAway;
+    m_passThrownAway = false;
     AttachCodeGenerator(document);
     if (!document)
         return -1;
@@ -247,6 +249,7 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
         // reports nothing more, the next one tells the result.
         FinishCodeGeneration(1);
         closeLogs();
+        m_passThrownAway = true;
         return -2;
     }
     if (result != 0) {
@@ -262,7 +265,17 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
 // 0 when every emitter went through; otherwise the run ends.
 int CCodeGenerator::runEmitters()
 {
-    for (const EmitterEntry& entry : m_emitters.entries()) {
+    struct StillToComeEnd {
+        qint64& bytes;
+        ~StillToComeEnd() { bytes = 0; }
+    } stillToComeEnd{m_bytesStillToCome};
+    const std::vector<EmitterEntry>& entries = m_emitters.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EmitterEntry& entry = entries[i];
+        m_bytesStillToCome = 0;
+        if (m_hooks.sureBytesOfStep && !m_bankMode)
+            for (size_t later = i + 1; later < entries.size(); ++later)
+                m_bytesStillToCome += m_hooks.sureBytesOfStep(entries[later].name);
         int result = 0;
         if (entry.name == EmitterTable::LanguageSteps)
             runLanguageSteps();

@@ -7,7 +7,7 @@
 EmitterState::EmitterState() : fonts(std::make_unique<LanguageFontState>()) {}
 EmitterState::~EmitterState() = default;
 
-void EmitterState::reset()
+void EmitterState::reset(bool keepPictureConversions)
 {
     // Maps first: they name objects through the sets.
     maps.clear();
@@ -29,9 +29,10 @@ void EmitterState::reset()
     pageTextRows.reset();
     textListFonts.reset();
     if (pictures)
-        pictures->reset();
+        pictures->reset(keepPictureConversions);
     longestListTexts.clear();
     listOptions.clear();
     fieldKeys.clear();
+    fieldTableBytes = 0;
     drivers.clear();
 }

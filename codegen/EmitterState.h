@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -24,9 +25,21 @@ class CDaoUserRecordset;
 struct LanguageFontState;
 struct PictureStoreState;
 
+// What the storing step needs of an element's row, kept by the preparing step so that
+// the table is read once a run.
+struct PreparedRow {
+    QString name;
+    int32_t commonId = 0;
+    int32_t pvId = 0;
+    int32_t fktId = 0;
+    uint8_t upperType = 0;  // analog limits: 'A' names another analog object
+    uint8_t lowerType = 0;
+};
+
 // The elements of a variable table, from its preparing step to its storing step.
 struct PreparedTable {
     std::vector<uint8_t> elements;
+    std::vector<PreparedRow> rows;  // one per element
     int count = 0;
     bool prepared = false;
 };
@@ -91,6 +104,10 @@ struct EmitterState {
     // the picture number, -1 when the picture cannot be stored, or the run's error code.
     std::function<int(CCodeGenerator&, const QString& name, int& width, int& height, int pictureState)> storePicture;
 
+    // The bytes the field table will take, counted once the pages are numbered (0 until
+    // then): with the prepared variable tables, what the run is sure to store later.
+    qint64 fieldTableBytes = 0;
+
     // The drivers the first driver pass took, in driver-number order (at most four).
     struct DriverTaken {
         int32_t id;
@@ -99,5 +116,7 @@ struct EmitterState {
     };
     std::vector<DriverTaken> drivers;
 
-    void reset();
+    // keepPictureConversions: the pass restarts in bank mode, its pictures need not be
+    // converted again.
+    void reset(bool keepPictureConversions = false);
 };

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -42,14 +44,22 @@ int readGroup(CDaoUserRecordset& set, int32_t group, std::vector<svFUNCT>& rows)
     return rc < 0 ? rc : 0;
 }
 
-// The sorting step of one group: rewrites its rows so that their [ID]s, in reading order,
-// carry the calls in ascending [Index]. A group whose indexes repeat, or lie outside the
-// flags or beyond the table, is left as it is.
-int sortGroup(TableEmitter& table, int32_t group, long tableRows)
+// Every group's rows in one walk, each group in reading order: a look-up per group costs
+// far more on big projects.
+int readGroups(TableEmitter& table, std::unordered_map<int32_t, std::vector<svFUNCT>>& groups)
 {
-    std::vector<svFUNCT> rows;
-    if (const int rc = readGroup(table.set(), group, rows))
-        return rc;
+    svFUNCT row;
+    int rc = table.first(&row);
+    for (; rc == 0; rc = table.next(&row))
+        groups[row.ParentID].push_back(row);
+    return rc < 0 ? rc : 0;
+}
+
+// The sorting step of one group: rewrites its rows so that their [ID]s, in reading order,
+// carry the calls in ascending [Index], and reads the rewritten group back into rows. A
+// group whose indexes repeat, or lie outside the flags or beyond the table, is left as it is.
+int sortGroup(TableEmitter& table, int32_t group, long tableRows, std::vector<svFUNCT>& rows)
+{
     std::bitset<IndexFlags> flags;
     std::array<std::optional<svFUNCT>, IndexFlags> byIndex;
     bool unsorted = false;
@@ -81,7 +91,7 @@ int sortGroup(TableEmitter& table, int32_t group, long tableRows)
             table.log().printf("\tSORTFKT ParentID: %4d; ID %4d; Index %2d;\n", int(group), int(copy.ID), counted);
         ++counted;
     }
-    return 0;
+    return readGroup(table.set(), group, rows);
 }
 
 class FunctionTables {
@@ -285,13 +295,16 @@ int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state)
     if (const int result = table.open(mapname::Functions))
         return result;
     const QList<int32_t> groups = generator.document()->usedFunctionGroups();
+    std::unordered_map<int32_t, std::vector<svFUNCT>> rows;
+    if (const int rc = readGroups(table, rows))
+        return rc;
 
     // Sorting, all groups in one transaction.
     {
         dao::Database* db = generator.document()->projectDatabase();
         dao::Transaction transaction(*db);
         for (const int32_t group : groups) {
-            if (const int rc = sortGroup(table, group, table.rowCount()))
+            if (const int rc = sortGroup(table, group, table.rowCount(), rows[group]))
                 return rc < 0 ? rc : -1;
         }
         if (transaction.isActive() && !transaction.commit())
@@ -300,11 +313,8 @@ int StoreVFUNCT(CCodeGenerator& generator, EmitterState& state)
 
     g_lpszCodeGeneratorElement.clear();
     FunctionTables tables(table, generator.compressFunCon() != 0);
-    std::vector<svFUNCT> rows;
     for (const int32_t group : groups) {
-        if (const int rc = readGroup(table.set(), group, rows))
-            return rc;
-        if (!tables.addGroup(group, rows))
+        if (!tables.addGroup(group, rows[group]))
             break;
     }
     if (table.log().isOpen())

@@ -7,6 +7,7 @@
 #include "CDeviceDll.h"
 #include "CID2Pos.h"
 #include "CVColorArray.h"
+#include "Database.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "MapNames.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -453,6 +456,34 @@ int StoreVFIELD(CCodeGenerator& generator, EmitterState& state)
     return table.store("field", elements.data(), FieldSize, count, group::Fields);
 }
 
+qint64 CountFieldTableBytes(CCodeGenerator& generator, EmitterState& state)
+{
+    // The rows StoreVFIELD will walk (the whole table, a table of fewer than two rows
+    // being left out), read in one statement: only their groups are needed.
+    dao::Database* db = generator.document() ? generator.document()->projectDatabase() : nullptr;
+    const int parent = VFIELD_Def.indexOf(u"ParentID");
+    if (!db || parent < 0)
+        return 0;
+    dao::Error error;
+    const auto st = db->privateStatement("SELECT " + dao::quoteIdentifier(VFIELD_Def.columnName(parent)) + " FROM " +
+                                             dao::quoteIdentifier(VFIELD_Def.tableName()),
+                                         &error);
+    if (!st)
+        return 0;
+    qint64 rows = 0;
+    qint64 onPages = 0;
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        ++rows;
+        const qint64 key = st->columnInt(0);
+        if (key >= 1 && key <= std::numeric_limits<int32_t>::max() && state.pages.pageOfField(int32_t(key)) != 0)
+            ++onPages;
+    }
+    if (rc != SQLITE_DONE || rows < 2 || onPages > 0xFFFF)
+        return 0;
+    return onPages * FieldSize;
+}
+
 int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
 {
     TableEmitter table(generator, state, VDDIB_Def, DdibTable);
@@ -464,18 +495,29 @@ int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
     CID2Pos& map = *table.map();
     CID2Pos* fields = state.maps.map(mapname::Fields);
     TargetColours colours(generator);
+    // Every page's items in one walk, each group in reading order: a look-up per page
+    // costs far more on big projects.
+    std::unordered_map<int32_t, std::vector<svDDIB>> groups;
+    {
+        svDDIB row;
+        int rc = table.first(&row);
+        for (; rc == 0; rc = table.next(&row))
+            if (row.ParentID >= 1)
+                groups[row.ParentID].push_back(row);
+        if (rc < 0)
+            return rc;
+    }
+    const std::vector<svDDIB> none;
     std::vector<uint8_t> entries;
     int count = 0;
-    std::vector<svDDIB> rows;
     for (const auto& [pageKey, area] : state.pages.pages()) {
         if (area.ddibId < 1)
             continue;
         const int first = count;
         int inputs = 0;
         int outputs = 0;
-        if (const int rc = readGroup(table.set(), area.ddibId, rows))
-            return rc;
-        for (const svDDIB& row : rows) {
+        const auto group = groups.find(area.ddibId);
+        for (const svDDIB& row : group == groups.end() ? none : group->second) {
             state.currentElementId = row.ParentID;
             const int fieldPosition = fields && state.fieldKeys.count(row.FieldID) ? fields->Find(row.FieldID) : -1;
             if (fieldPosition < 0)

@@ -6,6 +6,7 @@
 #include "CDeviceDll.h"
 #include "CID2Pos.h"
 #include "CVColorArray.h"
+#include "Database.h"
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "MapNames.h"
@@ -63,13 +64,7 @@ public:
                 if (row.CommonID >= 1)
                     m_printRecords.push_back(row);
         }
-        // The field groups in one walk: a look-up per page costs far more on big projects.
-        if (CDaoUserRecordset* items = OwnSet(generator, state, FieldTable)) {
-            svDDIB item;
-            for (int rc = items->Read(-2, &item); rc == 0; rc = items->Read(-3, &item))
-                if (item.ParentID >= 1)
-                    m_fieldGroups[item.ParentID].push_back(item.FieldID);
-        }
+        readFieldGroups();
     }
 
     // RegisterPageArea: the page's entry and its fields, when its kind is registered.
@@ -119,6 +114,31 @@ public:
     }
 
 private:
+    // The field groups in one walk of the two columns, in reading order: a look-up per
+    // page, or whole rows, cost far more on big projects.
+    void readFieldGroups()
+    {
+        GeneratorDocument* document = m_generator.document();
+        dao::Database* db = document ? document->projectDatabase() : nullptr;
+        const TableDefinition& items = VDDIB_Def;
+        const int parent = items.indexOf(u"ParentID");
+        const int field = items.indexOf(u"FieldID");
+        if (!db || parent < 0 || field < 0)
+            return;
+        dao::Error error;
+        const auto st = db->privateStatement("SELECT " + dao::quoteIdentifier(items.columnName(parent)) + ", " +
+                                                 dao::quoteIdentifier(items.columnName(field)) + " FROM " +
+                                                 dao::quoteIdentifier(items.tableName()) + " ORDER BY rowid",
+                                             &error);
+        if (!st)
+            return;
+        while (st->step() == SQLITE_ROW) {
+            const auto group = int32_t(st->columnInt(0));
+            if (group >= 1)
+                m_fieldGroups[group].push_back(int32_t(st->columnInt(1)));
+        }
+    }
+
     QSize window(int number)
     {
         if (number <= 0)
@@ -243,6 +263,9 @@ int NumberVFTAST(CCodeGenerator& generator, EmitterState& state)
     if (rc < 0)
         return rc;
     map.AssignPosition();
+    // Only a pass outside bank mode can run out of room before its last table.
+    if (!generator.bankMode())
+        state.fieldTableBytes = CountFieldTableBytes(generator, state);
     if (!errorPageSeen) {
         // Only panels of type 3 and 4 let the user choose an error page; on text and graphic
         // panels the missing page is reported but must not keep every new project from the panel.

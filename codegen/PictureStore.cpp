@@ -16,6 +16,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -154,11 +155,23 @@ int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
     QImage pixels = std::move(picture);
     if (w != pixels.width() || h != pixels.height())
         pixels = pixels.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    pixels = std::move(pixels).convertToFormat(QImage::Format_ARGB32);
+    const bool jpeg = m_colours > 16 && m_graficMode != 0 && qint64(w) * h >= 10000;
+    if (m_colours > 16 && !jpeg && pixels.format() == QImage::Format_Indexed8) {
+        // The palette's words serve every pixel: no copy of the picture in 32 bits.
+        width = int16_t(w);
+        height = int16_t(h);
+        m_width = w;
+        m_height = h;
+        return EncodeHighColor(pixels);
+    }
+    // An opaque picture read as RGB32 holds the same words as its ARGB32 copy would.
+    const bool opaque = pixels.format() == QImage::Format_RGB32;
+    if (!opaque)
+        pixels = std::move(pixels).convertToFormat(QImage::Format_ARGB32);
     if (pixels.isNull())
         return -1;
     // Drawn over the panel's opaque background (0, 0, 8): transparent parts read as it.
-    if (pixels.hasAlphaChannel()) {
+    if (!opaque && pixels.hasAlphaChannel()) {
         for (int y = 0; y < h; ++y) {
             auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
             for (int x = 0; x < w; ++x)
@@ -171,7 +184,7 @@ int CStorePicture::Convert(QImage picture, int16_t& width, int16_t& height)
     m_height = h;
     if (m_colours <= 16)
         return EncodeColor16(pixels);
-    if (m_graficMode != 0 && qint64(w) * h >= 10000)
+    if (jpeg)
         return EncodeJpeg(pixels);
     return EncodeHighColor(pixels);
 }
@@ -298,24 +311,39 @@ int CStorePicture::EncodeHighColor(const QImage& pixels)
 {
     beginRows(HighColor);
     const int w = pixels.width();
+    // A palette picture's words by index, each entry drawn over the background as its
+    // 32-bit copy would be: without a palette grey by index, past it opaque black.
+    const bool indexed = pixels.format() == QImage::Format_Indexed8;
+    std::array<uint16_t, 256> palette{};
+    if (indexed) {
+        const QList<QRgb> table = pixels.colorTable();
+        for (int i = 0; i < 256; ++i) {
+            const QRgb entry = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : qRgb(0, 0, 0);
+            palette[size_t(i)] = colourWord(overBackground(entry));
+        }
+    }
+    std::vector<uint16_t> words(size_t(std::max(w, 0)));
     for (int y = 0; y < pixels.height();) {
         startRow();
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        int count = 0, answer = 0;
-        uint16_t run = 0;
-        for (int x = 0; x < w && answer == 0; ++x) {
-            const uint16_t word = colourWord(line[x]);
-            if (count > 0 && word == run && count < MaxRunHighColor) {
-                ++count;
-                continue;
-            }
-            if (count > 0)
-                answer = EmitRun(count, run, 0);
-            run = word;
-            count = 1;
+        if (indexed) {
+            const uchar* line = pixels.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                words[size_t(x)] = palette[line[x]];
+        } else {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            // Most pixels repeat their left neighbour, and with it its word.
+            for (int x = 0; x < w; ++x)
+                words[size_t(x)] = x > 0 && line[x] == line[x - 1] ? words[size_t(x - 1)] : colourWord(line[x]);
         }
-        if (answer == 0)
-            answer = EmitRun(count, run, 0);
+        int answer = 0;
+        for (int x = 0; x < w && answer == 0;) {
+            const uint16_t word = words[size_t(x)];
+            int end = x + 1;
+            while (end < w && words[size_t(end)] == word && end - x < MaxRunHighColor)
+                ++end;
+            answer = EmitRun(end - x, word, 0);
+            x = end;
+        }
         if (answer < 0)
             return -1;
         if (answer == 0)
@@ -343,12 +371,46 @@ PictureStoreState::PictureStoreState()
 {
 }
 
-void PictureStoreState::reset()
+void PictureStoreState::reset(bool keepConversions)
 {
     attached = false;
     records.clear();
     lookup.clear();
+    if (!keepConversions)
+        conversions.clear();
 }
+
+namespace {
+
+// The file's blocks in the store's work buffer: converted once per pass outside bank mode
+// and kept for the restart in bank mode. The number of blocks, or -1.
+int convertPicture(CCodeGenerator& generator, PictureStoreState& pictures, const QString& name, const QString& path,
+                   int16_t& width, int16_t& height)
+{
+    CStorePicture& store = pictures.store;
+    const QString key = path + QLatin1Char('\n') + QString::number(width) + QLatin1Char('x') + QString::number(height);
+    if (!path.isEmpty()) {
+        if (const auto kept = pictures.conversions.constFind(key); kept != pictures.conversions.cend()) {
+            for (size_t k = 0; k < kept->blocks.size(); ++k)
+                std::memcpy(store.block(int(k)), kept->blocks[k].constData(), size_t(kept->blocks[k].size()));
+            width = kept->width;
+            height = kept->height;
+            return int(kept->blocks.size());
+        }
+    }
+    const int blocks = store.Convert(name, width, height);
+    if (blocks < 0 || path.isEmpty() || generator.bankMode())
+        return blocks;
+    PictureStoreState::Conversion conversion{width, height, {}};
+    for (int k = 0; k < blocks; ++k) {
+        const uint8_t* block = store.block(k);
+        conversion.blocks.emplace_back(reinterpret_cast<const char*>(block), CStorePicture::blockLength(block));
+    }
+    pictures.conversions.insert(key, std::move(conversion));
+    return blocks;
+}
+
+}  // namespace
 
 int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString& name, int16_t& width,
                   int16_t& height, uint32_t pictureState)
@@ -387,7 +449,7 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
             return found.value();
         }
     }
-    const int blocks = store.Convert(name, width, height);
+    const int blocks = convertPicture(generator, pictures, name, path, width, height);
     if (blocks < 0)
         return -1;
     const QString key = lookupKey(name, pictureState, width, height);

@@ -104,17 +104,28 @@ struct PictureStoreState {
         int height = 0;
         int length = 0;
     };
+    // A file's blocks as converted for a size asked, before their chain addresses.
+    struct Conversion {
+        int16_t width = 0;
+        int16_t height = 0;
+        std::vector<QByteArray> blocks;
+    };
     CStorePicture store;
     bool attached = false;
     std::vector<Record> records;
     QHash<QString, int> lookup;
+    // The conversions of a pass outside bank mode (by file and size asked), for the pass
+    // that restarts in bank mode: the files have not changed in between. Their bytes are
+    // at most what the application areas hold.
+    QHash<QString, Conversion> conversions;
     // Whether a file has more than 16 colours (1) or not (0); the UI-free bitmap check
     // unless a test puts its double here.
     std::function<int(const QString& path, int deviceColours)> checkBitmap;
 
     PictureStoreState();
-    // Empties the records for a new run; the store is attached again on first use.
-    void reset();
+    // Empties the records for a new run; the store is attached again on first use. The
+    // conversions stay for a pass that restarts in bank mode.
+    void reset(bool keepConversions = false);
 };
 
 // Stores a picture for a referencing table: its number 0..999, -1 when 1000 are stored or

@@ -37,12 +37,26 @@ std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
     GeneratorHooks& hooks = generator.hooks();
     hooks.addPopupWindows = &AddPopupWindows;
     hooks.numberPagesWithoutMenuKey = [state](CCodeGenerator& g) { NumberPagesWithoutMenuKey(g, *state); };
+    hooks.sureBytesOfStep = [state](std::string_view step) { return SureBytesOfStep(*state, step); };
     hooks.findPosition = [state](const char* table, int32_t id) { return state->maps.find(table, id); };
     // Another hook may already be there (name records of other emitters): both run.
     hooks.resetEmitters = [state, earlier = hooks.resetEmitters](CCodeGenerator& g) {
         if (earlier)
             earlier(g);
-        state->reset();
+        state->reset(g.restartPass());
     };
     return state;
+}
+
+qint64 SureBytesOfStep(const EmitterState& state, std::string_view step)
+{
+    if (step == "StoreVDMIB")
+        return PreparedVariableBytes(state, 'D');
+    if (step == "StoreVAMIB")
+        return PreparedVariableBytes(state, 'A');
+    if (step == "StoreVSMIB")
+        return PreparedVariableBytes(state, 'S');
+    if (step == "StoreVFIELD")
+        return state.fieldTableBytes;
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CCodeGenerator;
@@ -31,6 +32,14 @@ int StoreVDMIB(CCodeGenerator& generator, EmitterState& state);
 int StoreVAMIB(CCodeGenerator& generator, EmitterState& state);
 int StoreVSMIB(CCodeGenerator& generator, EmitterState& state);
 int NumberVFTAST(CCodeGenerator& generator, EmitterState& state);
+// What a step is sure to store, from what the steps before it found out: the variable
+// tables once prepared, the field table once the pages are numbered; 0 for the others.
+qint64 SureBytesOfStep(const EmitterState& state, std::string_view step);
+// The bytes the storing step of the variable table 'D', 'A' or 'S' stores once it is
+// prepared: its elements and their start values (not the string texts, which may be refused).
+qint64 PreparedVariableBytes(const EmitterState& state, char type);
+// The bytes of the field table: its rows that lie on a numbered page.
+qint64 CountFieldTableBytes(CCodeGenerator& generator, EmitterState& state);
 // Before the tables: the popup windows 9 to 14 the project lacks and the device has, and
 // with a protocol-1990 driver menu keys for the plain pages without one (warning 2360).
 void AddPopupWindows(GeneratorDocument& document, CDeviceDll& device);

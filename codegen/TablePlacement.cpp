@@ -21,24 +21,28 @@ int CCodeGenerator::StoreInApplicationArea(const void* data, int elementSize, in
     const uint32_t size = uint32_t(elementSize) * uint32_t(count);
     sMemoryArea* current = &applications[m_applicationCursor];
 
+    // Outside bank mode the tables still to come need room too: when the areas cannot
+    // hold them all, the pass is thrown away now rather than after the steps in between.
+    if (!m_bankMode && m_bytesStillToCome > 0 && qint64(size) + m_bytesStillToCome > applicationRoomLeft())
+        return restartInBankMode();
     if (m_applicationImage.isOpen() && uint32_t(current->used) + size > uint32_t(current->size)) {
+        size_t next = m_applicationCursor;
+        do
+            ++next;
+        while (!area::isEnd(applications[next]) && area::isDriverArea(applications[next]));
+        // A pass that starts again in bank mode is thrown away: its full area is not
+        // worth the compressed copy that closing it writes.
+        if (area::isEnd(applications[next]) && !m_bankMode)
+            return restartInBankMode();
         CloseAreaImage(*current, m_applicationImage, 0);
         if (m_fileFailed)
             return -1;
-        do
-            ++m_applicationCursor;
-        while (!area::isEnd(applications[m_applicationCursor]) && area::isDriverArea(applications[m_applicationCursor]));
+        m_applicationCursor = next;
         current = &applications[m_applicationCursor];
         if (area::isEnd(*current)) {
-            if (m_bankMode) {
-                m_messages.infoMessage(NoAreaLeft, CaptionError);
-                m_errorCode = -1;
-                return -1;
-            }
-            m_messages.infoMessage(RestartInBankMode, CaptionError);
-            m_document->setBankMode();
-            m_errorCode = -2;
-            return -2;
+            m_messages.infoMessage(NoAreaLeft, CaptionError);
+            m_errorCode = -1;
+            return -1;
         }
     }
     if (!m_applicationImage.isOpen() && OpenAreaImage(*current, m_applicationImage, 0) != 0)
@@ -58,6 +62,26 @@ int CCodeGenerator::StoreInApplicationArea(const void* data, int elementSize, in
     m_applicationLog.push_back(formatC("Field: %-15s; Count: %5d; SSize: %3d; Size: %5d;\n",
                                        m_tableName.toLatin1().constData(), count, elementSize, int(size)));
     return offset;
+}
+
+int CCodeGenerator::restartInBankMode()
+{
+    m_messages.infoMessage(RestartInBankMode, CaptionError);
+    m_document->setBankMode();
+    m_errorCode = -2;
+    return -2;
+}
+
+qint64 CCodeGenerator::applicationRoomLeft()
+{
+    const auto& applications = applicationList();
+    qint64 room = 0;
+    for (size_t i = m_applicationCursor; !area::isEnd(applications[i]); ++i) {
+        const sMemoryArea& a = applications[i];
+        if (!area::isDriverArea(a))
+            room += qint64(a.size) - (i == m_applicationCursor ? qint64(a.used) : 0);
+    }
+    return room;
 }
 
 int CCodeGenerator::StoreInBank(const void* data, int elementSize, int count, uint32_t group)

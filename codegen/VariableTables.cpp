@@ -22,6 +22,7 @@ constexpr int DmibSize = 46;
 constexpr int AmibSize = 58;
 constexpr int SmibSize = 45;
 constexpr int SmibTextsMax = 0xFFFF;
+constexpr int MaxElements = 0xFFFF;
 constexpr int StringSpaceMax = 0xFFFF;
 constexpr unsigned TableTooLarge = 53731;
 constexpr unsigned TextEmptyString = 51742;
@@ -34,6 +35,11 @@ bool isUsed(const Row& row)
 {
     return row.UseCount > 0 || row.FktID > 0;
 }
+
+uint8_t rowUpperType(const svDMIB&) { return 0; }
+uint8_t rowLowerType(const svDMIB&) { return 0; }
+uint8_t rowUpperType(const svAMIB& row) { return row.OplType; }
+uint8_t rowLowerType(const svAMIB& row) { return row.UplType; }
 
 // The rows of a table that become elements, in reading order; fn(row, position).
 // Unused rows are traced with their key. 0 when the walk ended, else the read error.
@@ -56,6 +62,22 @@ int forUsedRows(TableEmitter& table, const char* tableName, Fn fn)
         ++position;
     }
     return rc < 0 ? rc : 0;
+}
+
+// The storing step's walk over the elements: the rows the preparing step kept, or, while
+// Codeinfo.txt is written, the table read again so that its unused rows are traced too.
+template <class Row, class Fn>
+int eachPreparedRow(TableEmitter& table, const char* tableName, const PreparedTable& prepared, Fn fn)
+{
+    if (table.log().isOpen())
+        return forUsedRows<Row>(table, tableName, [&](const Row& row, int position) {
+            return fn(PreparedRow{row.Name, row.CommonID, row.PVID, row.FktID, rowUpperType(row), rowLowerType(row)},
+                      position);
+        });
+    for (size_t position = 0; position < prepared.rows.size(); ++position)
+        if (fn(prepared.rows[position], int(position)) != 0)
+            break;
+    return 0;
 }
 
 int codePage(CCodeGenerator& generator)
@@ -197,6 +219,7 @@ int PrepareVDMIB(CCodeGenerator& generator, EmitterState& state)
         if (row.DefVal != 0)
             bits[size_t(position / 16)] |= uint16_t(0x8000u >> (position % 16));
         map->Store(row.CommonID, position);
+        state.dmib.rows.push_back({row.Name, row.CommonID, row.PVID, row.FktID});
         state.dmib.count = position + 1;
         return 0;
     });
@@ -242,6 +265,7 @@ int PrepareVAMIB(CCodeGenerator& generator, EmitterState& state)
         putU32(e + 52, start);
         state.aurwert[size_t(position)] = start;
         map->Store(row.CommonID, position);
+        state.amib.rows.push_back({row.Name, row.CommonID, row.PVID, row.FktID, row.OplType, row.UplType});
         state.amib.count = position + 1;
         return 0;
     });
@@ -299,18 +323,19 @@ int StoreVDMIB(CCodeGenerator& generator, EmitterState& state)
         return result;
     if (!state.dmib.prepared)
         return 0;
-    const int rc = forUsedRows<svDMIB>(table, "VDMIB", [&](const svDMIB& row, int position) {
+    const auto fill = [&](const PreparedRow& row, int position) {
         if (position >= state.dmib.count)
             return 1;
         uint8_t* e = &state.dmib.elements[size_t(position) * DmibSize];
-        table.element(row.Name, row.CommonID);
+        table.element(row.name, row.commonId);
         QByteArray name;
-        fillStoredHead(table, e, row.Name, row.PVID, row.FktID, &name);
+        fillStoredHead(table, e, row.name, row.pvId, row.fktId, &name);
         traceElement(table, "DMIB", position, name, e);
         if (table.log().isOpen())
             table.log().write("\n");
         return 0;
-    });
+    };
+    const int rc = eachPreparedRow<svDMIB>(table, "VDMIB", state.dmib, fill);
     if (rc < 0)
         return rc;
     if (table.log().isOpen())
@@ -337,22 +362,23 @@ int StoreVAMIB(CCodeGenerator& generator, EmitterState& state)
         return result;
     if (!state.amib.prepared)
         return 0;
-    const int rc = forUsedRows<svAMIB>(table, "VAMIB", [&](const svAMIB& row, int position) {
+    const auto fill = [&](const PreparedRow& row, int position) {
         if (position >= state.amib.count)
             return 1;
         uint8_t* e = &state.amib.elements[size_t(position) * AmibSize];
-        table.element(row.Name, row.CommonID);
+        table.element(row.name, row.commonId);
         QByteArray name;
-        fillStoredHead(table, e, row.Name, row.PVID, row.FktID, &name);
-        if (row.OplType == 'A')
+        fillStoredHead(table, e, row.name, row.pvId, row.fktId, &name);
+        if (row.upperType == 'A')
             putU32(e + 44, uint32_t(state.maps.find(mapname::Amib, state.amibUpperKeys[size_t(position)])));
-        if (row.UplType == 'A')
+        if (row.lowerType == 'A')
             putU32(e + 48, uint32_t(state.maps.find(mapname::Amib, state.amibLowerKeys[size_t(position)])));
         traceElement(table, "AMIB", position, name, e);
         if (table.log().isOpen())
             table.log().write("\n");
         return 0;
-    });
+    };
+    const int rc = eachPreparedRow<svAMIB>(table, "VAMIB", state.amib, fill);
     if (rc < 0)
         return rc;
     if (table.log().isOpen())
@@ -439,4 +465,25 @@ int StoreVSMIB(CCodeGenerator& generator, EmitterState& state)
     putU16(&index[8], uint16_t(texts.size()));
     putU16(&index[10], uint16_t(texts.size()));
     return 0;
+}
+
+qint64 PreparedVariableBytes(const EmitterState& state, char type)
+{
+    // A table of more elements than a 16-bit count is refused, not stored.
+    auto table = [](qint64 count, int elementSize) { return count <= MaxElements ? count * elementSize : 0; };
+    switch (type) {
+    case 'D':
+        if (!state.dmib.prepared || state.dmib.count == 0)
+            return 0;
+        return table(state.dmib.count, DmibSize) + table(qint64(state.durwert.size()), 1);
+    case 'A':
+        if (!state.amib.prepared || state.amib.count == 0)
+            return 0;
+        return table(state.amib.count, AmibSize) + table(state.amib.count, 4);
+    case 'S':
+        // Its texts may be refused: only the elements.
+        return state.smib.prepared ? table(state.smib.count, SmibSize) : 0;
+    default:
+        return 0;
+    }
 }

@@ -174,6 +174,44 @@ TEST_F(Pictures, HighColourRunsAreColourWordsWithCountWords)
     }
 }
 
+// A palette picture is encoded from its palette's words: the blocks are those of its
+// 32-bit copy, half-transparent entries, indexes past the palette and no palette at all
+// included.
+TEST_F(Pictures, PalettePicturesEncodeAsTheirThirtyTwoBitCopies)
+{
+    struct Case {
+        const char* what;
+        QList<QRgb> palette;
+    };
+    const std::vector<Case> cases = {
+        {"opaque sixteen", {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 8)}},
+        {"half transparent", {qRgba(200, 100, 50, 128), qRgba(0, 0, 0, 0), qRgb(9, 9, 9), qRgba(255, 255, 255, 1)}},
+        {"indexes past the palette", {qRgb(255, 255, 0)}},
+        {"no palette", {}},
+    };
+    CStorePicture encoder;
+    encoder.Attach({}, 0x10000, 256, 0);
+    auto blocks = [&](const QImage& image) {
+        int16_t w = -1, h = -1;
+        const int count = encoder.Convert(image, w, h);
+        std::vector<QByteArray> out;
+        for (int k = 0; k < count; ++k)
+            out.emplace_back(reinterpret_cast<const char*>(encoder.block(k)), CStorePicture::blockLength(encoder.block(k)));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(40, 12, QImage::Format_Indexed8);
+        image.setColorTable(c.palette);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, uint((x / 3 + y) % 6));
+        const auto palette = blocks(image);
+        ASSERT_FALSE(palette.empty());
+        EXPECT_EQ(palette, blocks(image.convertToFormat(QImage::Format_ARGB32)));
+    }
+}
+
 TEST_F(Pictures, APictureOfThreeBlocksChainsWholeRowsAndDecodesPixelForPixel)
 {
     struct Case {
@@ -287,6 +325,38 @@ TEST_F(Pictures, AStoredPictureIsFoundAgainByNameStateAndSize)
     EXPECT_EQ(sharedHeight, 3);
     EXPECT_EQ(generator.pictureEntryCount(), 4);
     EXPECT_EQ(decodeBlockHeader(chain(3)[0].data()).width, 6);
+}
+
+// The pass thrown away for the restart in bank mode leaves its conversions to the restart,
+// which stores the same blocks without converting the files again; a new run converts them.
+TEST_F(Pictures, TheRestartInBankModeStoresThePassesConversions)
+{
+    generator.hooks().resetEmitters = [this](CCodeGenerator& g) { state.reset(g.restartPass()); };
+    doc->applications = {makeArea(0x2000, 20000, 0, 0, "APPL"), sMemoryArea{}};
+    const QString name = QStringLiteral("Pump.png");
+    // The blocks behind their chain address, stored by a run whose step ends with body.
+    auto stored = [&](std::function<void(CCodeGenerator&)> body, int result) {
+        run([&](CCodeGenerator& g) {
+            EXPECT_EQ(store(g, name), 0);
+            if (body)
+                body(g);
+        }) == result ? void() : ADD_FAILURE() << "run answered otherwise than " << result;
+        std::vector<std::vector<uint8_t>> blocks = chain(0);
+        for (auto& block : blocks)
+            block.erase(block.begin(), block.begin() + 6);
+        return blocks;
+    };
+    put(crossingRows(40, 20, 3), name);
+    const auto first = stored(nullptr, 0);
+    ASSERT_FALSE(first.empty());
+
+    const std::vector<uint8_t> tooBig(30000, 0x11);
+    stored([&](CCodeGenerator& g) { g.StoreTable("big", tooBig.data(), 1, int(tooBig.size()), group::Other); }, -2);
+    put(noise(40, 20), name);
+    EXPECT_EQ(stored(nullptr, 0), first);
+    const auto fresh = stored(nullptr, 0);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NE(fresh, first);
 }
 
 TEST_F(Pictures, TheThousandAndFirstPictureIsRefused)

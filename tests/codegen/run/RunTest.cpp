@@ -222,6 +222,40 @@ TEST_F(Run, OverflowInAStepWhoseAnswerIsIgnoredStillRestartsInBankMode)
     EXPECT_EQ(decodeVdd(doc->read("TABL.VDD")).value_or(std::vector<uint8_t>()).size(), 3010u);
 }
 
+// Outside bank mode the tables later steps are sure to store count from the start: the
+// pass ends at the first table that leaves them no room, before the steps in between.
+TEST_F(Run, TablesSureToComeEndAPassThatCannotHoldThemEarly)
+{
+    constexpr int Sure = 400;
+    struct Case {
+        const char* name;
+        int room;  // behind the header: 100 bytes of "tmib", the sure ones, the run's own 726
+        int result;
+        bool stepsBetweenRan;
+    };
+    const Case cases[] = {
+        {"one byte short of the sure tables", 100 + Sure - 1, -2, false},
+        {"the sure tables fit, the run's own do not", 100 + Sure, -2, true},
+        {"everything fits", 100 + Sure + 726, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<FixtureDocument>();
+        messages.messages.clear();
+        doc->applications = {makeArea(0x2000, RunHeader::Size + c.room, 0, 0, "APPL"), sMemoryArea{}};
+        generator.emitters().set("StoreVTMIB", storing("tmib", 100, group::Other));
+        int between = 0;
+        generator.emitters().set("StoreVWINDOW", [&](CCodeGenerator&) { return ++between, 0; });
+        generator.emitters().set("StoreVDMIB", storing("dmib", Sure, group::Variables));
+        generator.hooks().sureBytesOfStep = [](std::string_view step) { return step == "StoreVDMIB" ? Sure : 0; };
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(between, c.stepsBetweenRan ? 1 : 0);
+        EXPECT_EQ(doc->bank, c.result == -2);
+        EXPECT_EQ(messages.withId(51736).size(), c.result == -2 ? 1u : 0u);
+        EXPECT_TRUE(messages.withId(51722).empty());
+    }
+}
+
 TEST_F(Run, OverflowInBankModeFails)
 {
     doc->bank = true;

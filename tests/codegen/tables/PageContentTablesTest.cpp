@@ -306,6 +306,30 @@ TEST_F(PageContent, FieldRectanglesKindsAndLengths)
     }
 }
 
+// Counted when the pages are numbered, the field table's size is what the run is sure to
+// store for it later: the rows on no numbered page are not in it.
+TEST_F(PageContent, FieldTableBytesCountedEarlyAreTheStoredOnes)
+{
+    doc->add('P', contentPage(2, QStringLiteral("Plant")));
+    svFTAST unused = contentPage(3, QStringLiteral("Unused"), 64);
+    unused.UseCount = 0;
+    doc->add('P', unused);
+    field(2, fieldRow(0, 'S', 16, 16, 40, 24));
+    field(2, fieldRow(0, 'I', 16, 32, 40, 40));
+    field(3, fieldRow(0, 'S', 16, 16, 40, 24));
+    svFIELD orphan = fieldRow(0, 'S', 16, 16, 40, 24);
+    orphan.ParentID = 77;
+    doc->add(141, orphan);
+    qint64 sureBeforeFields = -1;
+    generator.emitters().set("StoreVSTALINE", [&](CCodeGenerator&) {
+        sureBeforeFields = SureBytesOfStep(*state, "StoreVFIELD");
+        return 0;
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(tables().count(FieldSlot), 2);
+    EXPECT_EQ(sureBeforeFields, 2 * 20);
+}
+
 TEST_F(PageContent, TrendFieldNarrowerThanItsBarsWarnsWithTheValuesThatFit)
 {
     svHMIB trend;

@@ -2,6 +2,8 @@
 #include "TableRows.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 using namespace tablerows;
 
@@ -59,6 +61,34 @@ TEST_F(VariableTables, DigitalStartBitsUnusedRowsAndGoldenElement)
               hex("FFFF03") + named("Motor_On_With_A_Name_Longer_Than_32").left(32) + hex("02FFFFFFFF3412FFFFFFFF"));
 }
 
+// Once prepared, the variable tables tell the run what their storing steps are sure to
+// store: every element and the start values, not the string texts, which may be refused.
+TEST_F(VariableTables, PreparedTablesTellTheBytesTheirStoringStepsStore)
+{
+    for (int i = 1; i <= 17; ++i)
+        doc->add('D', digital(i, QStringLiteral("D%1").arg(i)));
+    doc->add('D', digital(50, QStringLiteral("Unused"), 0));
+    for (int i = 1; i <= 5; ++i)
+        doc->add('A', analog(100 + i, QStringLiteral("A%1").arg(i)));
+    doc->add('S', text(1, QStringLiteral("Text1"), 10, QStringLiteral("abc")));
+    doc->add('S', text(2, QStringLiteral("Text2"), 5, QString()));
+    std::map<std::string, qint64> sure;
+    generator.emitters().set("StoreVTMIB", [&](CCodeGenerator&) {
+        for (const char* step : {"StoreVDMIB", "StoreVAMIB", "StoreVSMIB", "StoreVWINDOW"})
+            sure[step] = SureBytesOfStep(*state, step);
+        return 0;
+    });
+    EXPECT_EQ(run(), 0);
+    const TableReader t = tables();
+    ASSERT_EQ(t.count(DmibSlot), 17);
+    ASSERT_EQ(t.count(AmibSlot), 5);
+    ASSERT_EQ(t.count(SmibSlot), 2);
+    EXPECT_EQ(sure["StoreVDMIB"], 17 * 46 + (17 / 8 + 2));
+    EXPECT_EQ(sure["StoreVAMIB"], 5 * (58 + 4));
+    EXPECT_EQ(sure["StoreVSMIB"], 2 * 45);
+    EXPECT_EQ(sure["StoreVWINDOW"], 0);
+}
+
 TEST_F(VariableTables, AnalogLimitsAndStartValues)
 {
     struct Case {
@@ -112,6 +142,33 @@ TEST_F(VariableTables, AnalogLimitsAndStartValues)
     EXPECT_EQ(amib[56], 'L');
     EXPECT_EQ(amib[4 * 58 + 56], 'F');
     EXPECT_EQ(amib[5 * 58 + 56], 'M');
+}
+
+// The storing steps take the rows their preparing steps kept; with the trace on they read
+// the tables again to trace the unused rows: the elements are the same either way.
+TEST_F(VariableTables, ElementsAreTheSameWithTheTraceOnOrOff)
+{
+    doc->add('D', digital(1, QStringLiteral("Pump")));
+    doc->add('D', digital(2, QStringLiteral("Spare"), 0));
+    doc->add('D', digital(3, QStringLiteral("Valve")));
+    svAMIB limited = analog(101, QStringLiteral("Level"), 3, 2);
+    limited.Oplaus = QStringLiteral("A102");
+    limited.OplType = 'A';
+    limited.Uplaus = QStringLiteral("A102");
+    limited.UplType = 'A';
+    doc->add('A', limited);
+    doc->add('A', analog(102, QStringLiteral("Maximum")));
+    auto elements = [&] {
+        EXPECT_EQ(run(), 0);
+        const TableReader t = tables();
+        return std::make_pair(t.slot(DmibSlot, 46), t.slot(AmibSlot, 58));
+    };
+    const auto untraced = elements();
+    ASSERT_EQ(untraced.first.size(), 2 * 46);
+    EXPECT_EQ(longAt(untraced.second, 44), 1);
+    doc->codeInfo = true;
+    EXPECT_EQ(elements(), untraced);
+    EXPECT_TRUE(doc->read(QStringLiteral("Codeinfo.txt")).contains("UseCount < 1; VDMIB; ID: 2"));
 }
 
 TEST_F(VariableTables, AnalogGoldenElement)
