@@ -63,6 +63,8 @@ struct CExcelImport::Pass {
     Default<svDMIB_TEXT> dmibText;
     excelimport::TableNames dmibNames, amibNames, smibNames, pcNames;
     excelimport::CountedRows groups, digitalTexts;
+    // The checking pass makes nothing: a group or state text it did not find stays missing.
+    QSet<QString> missingGroups, missingTexts;
 };
 
 namespace excelimport {

@@ -323,7 +323,8 @@ void CExcelImport::storeGroup(QString& group1)
     CountedRows& groups = m_pass->groups;
     qint32 found = groups.idOf(group1);
     svGROUP group;
-    if (!found && m_sets->group.Find(QStringLiteral("[Name]"), group1, &group, true) == 0) {
+    if (!found && !(m_checking && m_pass->missingGroups.contains(group1)) &&
+        m_sets->group.Find(QStringLiteral("[Name]"), group1, &group, true) == 0) {
         found = group.CommonID;
         groups.remember(group1, found, group.UseCount);
     }
@@ -332,8 +333,10 @@ void CExcelImport::storeGroup(QString& group1)
             groups.use(m_sets->group, found);
         return;
     }
-    if (m_checking)
+    if (m_checking) {
+        m_pass->missingGroups.insert(group1);
         return;
+    }
     const qint32 id = newId();
     if (id <= 0)
         return;
@@ -411,6 +414,8 @@ qint32 CExcelImport::FindOrCreateDigitalText(const QString& text)
             texts.use(m_sets->dmibText, known);
         return known;
     }
+    if (m_checking && m_pass->missingTexts.contains(text))
+        return 0;
     svDMIB_TEXT rec;
     if (!m_pass->dmibText.get(m_sets->dmibText, &rec))
         return 0;
@@ -426,8 +431,10 @@ qint32 CExcelImport::FindOrCreateDigitalText(const QString& text)
             texts.use(m_sets->dmibText, found.ParentID);
         return found.ParentID;
     }
-    if (m_checking)
+    if (m_checking) {
+        m_pass->missingTexts.insert(text);
         return 0;
+    }
     const qint32 id = newId();
     if (id <= 0)
         return 0;
