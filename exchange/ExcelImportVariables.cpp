@@ -173,10 +173,10 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
     if (!m_checking && set.Write(rec.CommonID, &rec) != 0)
         return false;
     stored = rec.Name;
-    if (!m_checking)
+    if (!m_checking) {
         namesOf(set).add(rec.Name);
-    if (!m_checking)
         line(TextStored, {word(wordC(k)), rec.Name, word(d.overwrite ? TextOverwritten : TextNew)});
+    }
     return true;
 }
 

@@ -43,6 +43,8 @@ WorkbookError xmlError(const XlsxContext& ctx, const QString& part, const QXmlSt
 WorkbookError readSharedStrings(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                 QStringList* strings)
 {
+    if (readSharedStringsFast(bytes, strings))
+        return {};
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {

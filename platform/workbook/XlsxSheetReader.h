@@ -1,11 +1,13 @@
 #pragma once
-// A worksheet part read with expat, several times faster than the general reader on
-// sheets of many thousand rows. It reads a part exactly as the general reader does or
-// not at all: a part it does not take (XML the general reader may judge otherwise, a
-// document type declaration) is left to the general reader.
+// The large parts of an .xlsx, its worksheets and shared strings, read with expat:
+// several times faster than the general reader on books of many thousand rows. A part
+// is read exactly as the general reader reads it or not at all: one it does not take
+// (XML the general reader may judge otherwise, a document type declaration) is left to
+// the general reader.
 #include "XlsxSheetRows.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,3 +15,6 @@
 // cells of the attempt then).
 std::optional<WorkbookError> readWorksheetFast(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                                WorkbookSheet* sheet);
+// Appends the texts of the part's strings; false (with nothing appended) when the
+// general reader is to read it.
+bool readSharedStringsFast(const QByteArray& bytes, QStringList* strings);
