@@ -4,7 +4,7 @@
 #include "WorkbookFormats.h"
 #include "XlsxPackage.h"
 #include "XlsxSheetRows.h"
-#include "XlsxSheetReader.h"
+#include "XlsxExpatReader.h"
 
 #include <QHash>
 #include <QXmlStreamReader>

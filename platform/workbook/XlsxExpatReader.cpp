@@ -1,4 +1,4 @@
-#include "XlsxSheetReader.h"
+#include "XlsxExpatReader.h"
 
 #include <QVarLengthArray>
 
