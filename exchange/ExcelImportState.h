@@ -1,6 +1,6 @@
 #pragma once
-// Inside the Excel import: the record sets the writers use and the run state of one
-// kind loop. Only the import's own sources include this.
+// Inside the Excel import: the record sets the writers use, what one pass keeps, and the
+// run state of one kind loop. Only the import's own sources include this.
 #include "CDAOStructSet.h"
 #include "CExcelImport.h"
 #include "ExcelImportLookups.h"
