@@ -1,6 +1,7 @@
 #include "OutText.h"
 
 #include "OutputFile.h"
+#include "OutputSettingsHold.h"
 #include "ProgramSettings.h"
 
 #include <QDir>
@@ -47,13 +48,28 @@ QString dataFolder()
     return data + QStringLiteral("/vistrel");
 }
 
+// Open OutputSettingsHolds, and the setting as read under them (-1: not read yet).
+int g_holds = 0;
+int g_heldOutputFile = -1;
+
+int outputFileSetting()
+{
+    if (g_holds == 0)
+        return ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1);
+    if (g_heldOutputFile < 0)
+        g_heldOutputFile = ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1) != 0;
+    return g_heldOutputFile;
+}
+
 bool mirroring()
 {
-    return !g_mirrorBroken && ProgramSettings::getInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1) != 0;
+    return !g_mirrorBroken && outputFileSetting() != 0;
 }
 
 void reportFileFailure()
 {
+    if (g_holds > 0)
+        g_heldOutputFile = 0;
     if (!ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0))
         g_mirrorBroken = true;
     OutputFile::close();
@@ -61,6 +77,14 @@ void reportFileFailure()
 }
 
 }  // namespace
+
+OutputSettingsHold::OutputSettingsHold() { ++g_holds; }
+
+OutputSettingsHold::~OutputSettingsHold()
+{
+    if (--g_holds == 0)
+        g_heldOutputFile = -1;
+}
 
 void setOutputHost(OutputHost* host)
 {

@@ -8,6 +8,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
+#include "OutputSettingsHold.h"
 #include "PrivateProfile.h"
 #include "ProgressSink.h"
 #include "Transaction.h"
@@ -167,6 +168,7 @@ bool CExcelImport::Scan()
 {
     m_sets = std::make_unique<Sets>(m_doc->GetProjectDatabase());
     readDefaults();
+    const OutputSettingsHold settings;
     clearouttextwin(2);
     const WorkbookError error = readWorkbook(m_path, &m_book);
     if (error) {
@@ -420,6 +422,7 @@ qint32 CExcelImport::newId()
 bool CExcelImport::runPass(bool checking)
 {
     m_checking = checking;
+    m_pass = std::make_unique<Pass>();
     ImportDmibRows();
     if (!m_cancelled)
         ImportSmibRows();
@@ -430,6 +433,12 @@ bool CExcelImport::runPass(bool checking)
     if (!m_cancelled)
         ImportStatusMsgRows();
     m_loop.reset();
+    // The uses counted in memory are written also after a cancel: their rows stay.
+    if (!m_checking) {
+        m_pass->groups.settleAll(m_sets->group);
+        m_pass->digitalTexts.settleAll(m_sets->dmibText);
+    }
+    m_pass.reset();
     return !m_cancelled;
 }
 
@@ -451,6 +460,7 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
     }
     m_answers.clear();
     m_cancelled = false;
+    const OutputSettingsHold settings;
     if (!runPass(true)) {
         outtext(loadText(TextCancelled), OutWarning, 2);
         return -1;

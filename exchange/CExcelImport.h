@@ -29,6 +29,9 @@
 
 class CDaoUserRecordset;
 class CDAOStructSet;
+namespace excelimport {
+class TableNames;
+}
 
 class CExcelImport {
 public:
@@ -91,6 +94,7 @@ public:
 
 private:
     struct Loop;
+    struct Pass;
     struct Sets;
 
     void readDefaults();
@@ -137,6 +141,8 @@ private:
                         QString& stored);
     void storeGroup(QString& group1);
     void uniqueName(CDaoUserRecordset& set, QString& name);
+    // The pass's names of the table of one of the import's own sets.
+    excelimport::TableNames& namesOf(const CDaoUserRecordset& set);
     qint32 StorePcRecord(svPC& pc, bool store, int dataType);
     qint32 FindOrCreateDigitalText(const QString& text);
     void ReleaseGroup(const QString& name);
@@ -172,4 +178,5 @@ private:
     bool m_cancelled = false;
     QList<int> m_answers;
     std::unique_ptr<Loop> m_loop;
+    std::unique_ptr<Pass> m_pass;
 };

@@ -1,8 +1,10 @@
 #pragma once
-// Inside the Excel import: the record sets the writers use and the run state of one
-// kind loop. Only the import's own sources include this.
+// Inside the Excel import: the record sets the writers use, what one pass keeps, and the
+// run state of one kind loop. Only the import's own sources include this.
 #include "CDAOStructSet.h"
 #include "CExcelImport.h"
+#include "ExcelImportLookups.h"
+#include "NameCaseKey.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,11 +36,42 @@ struct CExcelImport::Loop {
     QList<qint32> released;
 };
 
+// What one pass of the writers reads once and keeps current itself: the default rows,
+// the names of the tables it writes names to, and the groups and state texts it found.
+struct CExcelImport::Pass {
+    // A default row, read on first use; false when it cannot be read.
+    template <class Row>
+    struct Default {
+        bool read = false;
+        bool ok = false;
+        Row row;
+        bool get(CDAOStructSet& set, Row* out)
+        {
+            if (!read) {
+                read = true;
+                ok = set.Read(0, &row) == 0;
+            }
+            if (ok)
+                *out = row;
+            return ok;
+        }
+    };
+    Default<svDMIB> dmib;
+    Default<svAMIB> amib;
+    Default<svSMIB> smib;
+    Default<svPC> pc;
+    Default<svDMIB_TEXT> dmibText;
+    excelimport::TableNames dmibNames, amibNames, smibNames, pcNames;
+    excelimport::CountedRows groups, digitalTexts;
+    // The checking pass makes nothing: a group or state text it did not find stays missing.
+    QSet<QString> missingGroups, missingTexts;
+};
+
 namespace excelimport {
 // Question inserts and stored-line words of a kind.
 unsigned wordA(ImportKind kind);
 unsigned wordB(ImportKind kind);
 unsigned wordC(ImportKind kind);
 // A case key of a name, for the duplicate lists.
-inline QString nameKey(const QString& name) { return name.toCaseFolded(); }
+inline QString nameKey(const QString& name) { return nameCaseKey(name); }
 }  // namespace excelimport

@@ -76,10 +76,21 @@ void CExcelImport::ImportAmibRows()
     variableLoop(ImportKind::Amib, kind(ImportKind::Amib).amibs, &CExcelImport::StoreAmib);
 }
 
+TableNames& CExcelImport::namesOf(const CDaoUserRecordset& set)
+{
+    if (&set == &m_sets->dmib)
+        return m_pass->dmibNames;
+    if (&set == &m_sets->amib)
+        return m_pass->amibNames;
+    if (&set == &m_sets->smib)
+        return m_pass->smibNames;
+    return m_pass->pcNames;
+}
+
 void CExcelImport::uniqueName(CDaoUserRecordset& set, QString& name)
 {
     // The rule reads the table's names; ask the index first whether there is a clash.
-    if (set.Find(QStringLiteral("[Name]"), name, nullptr, true) == 0)
+    if (namesOf(set).mayHold(set, name) && set.Find(QStringLiteral("[Name]"), name, nullptr, true) == 0)
         MakeNameUnique(set, name);
 }
 
@@ -88,7 +99,7 @@ bool CExcelImport::decideVariable(ImportKind k, CDAOStructSet& set, const Import
                                   VariableDecision& d)
 {
     d = VariableDecision();
-    d.exists = set.Find(QStringLiteral("[Name]"), row.Name, &old, true) == 0;
+    d.exists = namesOf(set).mayHold(set, row.Name) && set.Find(QStringLiteral("[Name]"), row.Name, &old, true) == 0;
     if (!d.exists)
         return true;
     const bool madeInRun =
@@ -162,8 +173,10 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
     if (!m_checking && set.Write(rec.CommonID, &rec) != 0)
         return false;
     stored = rec.Name;
-    if (!m_checking)
+    if (!m_checking) {
+        namesOf(set).add(rec.Name);
         line(TextStored, {word(wordC(k)), rec.Name, word(d.overwrite ? TextOverwritten : TextNew)});
+    }
     return true;
 }
 
@@ -171,7 +184,7 @@ bool CExcelImport::StoreDmib(const svImportDmib& row, QString& stored)
 {
     svDMIB rec, old;
     svPC pcDefault;
-    if (m_sets->dmib.Read(0, &rec) != 0 || m_sets->pc.Read(0, &pcDefault) != 0)
+    if (!m_pass->dmib.get(m_sets->dmib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Dmib, m_sets->dmib, row, old, d))
@@ -193,7 +206,7 @@ bool CExcelImport::StoreSmib(const svImportSmib& row, QString& stored)
 {
     svSMIB rec, old;
     svPC pcDefault;
-    if (m_sets->smib.Read(0, &rec) != 0 || m_sets->pc.Read(0, &pcDefault) != 0)
+    if (!m_pass->smib.get(m_sets->smib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Smib, m_sets->smib, row, old, d))
@@ -237,7 +250,7 @@ bool CExcelImport::StoreAmib(const svImportAmib& row, QString& stored)
 {
     svAMIB rec, old;
     svPC pcDefault;
-    if (m_sets->amib.Read(0, &rec) != 0 || m_sets->pc.Read(0, &pcDefault) != 0)
+    if (!m_pass->amib.get(m_sets->amib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Amib, m_sets->amib, row, old, d))
@@ -307,14 +320,23 @@ void CExcelImport::storeGroup(QString& group1)
         }
         group1 = cut;
     }
+    CountedRows& groups = m_pass->groups;
+    qint32 found = groups.idOf(group1);
     svGROUP group;
-    if (m_sets->group.Find(QStringLiteral("[Name]"), group1, &group, true) == 0) {
+    if (!found && !(m_checking && m_pass->missingGroups.contains(group1)) &&
+        m_sets->group.Find(QStringLiteral("[Name]"), group1, &group, true) == 0) {
+        found = group.CommonID;
+        groups.remember(group1, found, group.UseCount);
+    }
+    if (found) {
         if (!m_checking)
-            m_sets->group.MoveCounter(group.CommonID, 1);
+            groups.use(m_sets->group, found);
         return;
     }
-    if (m_checking)
+    if (m_checking) {
+        m_pass->missingGroups.insert(group1);
         return;
+    }
     const qint32 id = newId();
     if (id <= 0)
         return;
@@ -322,7 +344,8 @@ void CExcelImport::storeGroup(QString& group1)
     group.CommonID = id;
     group.Name = group1;
     group.UseCount = 1;
-    m_sets->group.Write(id, &group);
+    if (m_sets->group.Write(id, &group) == 0)
+        groups.remember(group1, id, 1);
 }
 
 void CExcelImport::ReleaseGroup(const QString& name)
@@ -330,7 +353,12 @@ void CExcelImport::ReleaseGroup(const QString& name)
     if (name.isEmpty() || m_checking)
         return;
     svGROUP group;
-    if (m_sets->group.Find(QStringLiteral("[Name]"), name, &group, true) == 0 && group.UseCount > 0)
+    if (m_sets->group.Find(QStringLiteral("[Name]"), name, &group, true) != 0)
+        return;
+    // The uses counted in memory first: the counter is read here.
+    if (m_pass->groups.settle(m_sets->group, group.CommonID) && m_sets->group.Read(group.CommonID, &group) != 0)
+        return;
+    if (group.UseCount > 0)
         m_sets->group.MoveCounter(group.CommonID, -1);
 }
 
@@ -373,13 +401,23 @@ qint32 CExcelImport::StorePcRecord(svPC& pc, bool store, int dataType)
     }
     if (!m_checking && (pc.CommonID <= 0 || m_sets->pc.Write(pc.CommonID, &pc) != 0))
         pc.CommonID = 0;
+    if (!m_checking && pc.CommonID > 0)
+        m_pass->pcNames.add(pc.Name);
     return pc.CommonID;
 }
 
 qint32 CExcelImport::FindOrCreateDigitalText(const QString& text)
 {
+    CountedRows& texts = m_pass->digitalTexts;
+    if (const qint32 known = texts.idOf(text)) {
+        if (!m_checking)
+            texts.use(m_sets->dmibText, known);
+        return known;
+    }
+    if (m_checking && m_pass->missingTexts.contains(text))
+        return 0;
     svDMIB_TEXT rec;
-    if (m_sets->dmibText.Read(0, &rec) != 0)
+    if (!m_pass->dmibText.get(m_sets->dmibText, &rec))
         return 0;
     rec.UseCount = 1;
     rec.text(m_textSlot) = text;
@@ -388,23 +426,31 @@ qint32 CExcelImport::FindOrCreateDigitalText(const QString& text)
     const dao::Filter filter =
         dao::Filter::equals(m_textColumn, text) && dao::Filter::where(u"ParentID", dao::Compare::Greater, 0);
     if (m_sets->dmibText.Find(filter, &found) == 0) {
+        texts.remember(text, found.ParentID, found.UseCount);
         if (!m_checking)
-            m_sets->dmibText.MoveCounter(found.ParentID, 1);
+            texts.use(m_sets->dmibText, found.ParentID);
         return found.ParentID;
     }
-    if (m_checking)
+    if (m_checking) {
+        m_pass->missingTexts.insert(text);
         return 0;
+    }
     const qint32 id = newId();
     if (id <= 0)
         return 0;
     rec.ParentID = id;
-    return m_sets->dmibText.Write(id, &rec) == 0 ? id : 0;
+    if (m_sets->dmibText.Write(id, &rec) != 0)
+        return 0;
+    texts.remember(text, id, 1);
+    return id;
 }
 
 void CExcelImport::releaseDigitalText(qint32 id)
 {
     if (id <= 0)
         return;
+    // The uses counted in memory first; a text removed here must not be found again.
+    m_pass->digitalTexts.settle(m_sets->dmibText, id);
     if (m_sets->dmibText.MoveCounter(id, -1) == 0)
         m_sets->dmibText.Del(id, 0, true);
 }

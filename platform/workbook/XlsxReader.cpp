@@ -2,41 +2,16 @@
 // their local names, so transitional and strict namespaces read alike.
 #include "CellText.h"
 #include "WorkbookFormats.h"
-#include "WorkbookLimits.h"
 #include "XlsxPackage.h"
+#include "XlsxSheetRows.h"
+#include "XlsxExpatReader.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <cctype>
 #include <vector>
 
 namespace {
-
-// Characters XML cannot carry are written as "_xHHHH_"; "_x005F_" stands for "_".
-QString decodeEscapes(const QString& text)
-{
-    if (!text.contains(QStringLiteral("_x")))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            bool ok = true;
-            for (qsizetype k = i + 2; k < i + 6; ++k)
-                ok = ok && text[k].unicode() < 128 && std::isxdigit(text[k].unicode());
-            const ushort code = ok ? text.mid(i + 2, 4).toUShort(&ok, 16) : 0;
-            if (ok) {
-                out.append(QChar(code));
-                i += 6;
-                continue;
-            }
-        }
-        out.append(text[i]);
-    }
-    return out;
-}
 
 // The text of a shared or inline string: plain <t>, or the <t> of every rich run;
 // phonetic hints are not part of the text.
@@ -60,43 +35,16 @@ QString readRichText(QXmlStreamReader& xml)
     return decodeEscapes(text);
 }
 
-// "B12" -> row 11, column 1; false when it is no cell reference inside the sheet limits.
-bool parseCellReference(QStringView ref, int* row, int* column)
+WorkbookError xmlError(const XlsxContext& ctx, const QString& part, const QXmlStreamReader& xml)
 {
-    qsizetype i = 0;
-    int col = 0;
-    while (i < ref.size() && i < 3 && ref[i].toUpper() >= u'A' && ref[i].toUpper() <= u'Z')
-        col = col * 26 + (ref[i++].toUpper().unicode() - u'A' + 1);
-    if (i == 0 || i == ref.size() || col > WorkbookLimits::MaxColumns)
-        return false;
-    bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
-    if (!ok || r < 1 || r > WorkbookLimits::MaxRows || !ref[i].isDigit())
-        return false;
-    *row = r - 1;
-    *column = col - 1;
-    return true;
+    return ctx.corrupt(part, QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber()));
 }
-
-struct XlsxContext {
-    QString path;
-    QStringList sharedStrings;
-    std::vector<NumberFormatKind> cellFormats; // per cellXfs index
-    bool date1904 = false;
-
-    WorkbookError corrupt(const QString& part, const QString& what) const
-    {
-        return WorkbookError::make(WorkbookErrorKind::Corrupt, path, QStringLiteral("%1: %2").arg(part, what));
-    }
-    WorkbookError xmlError(const QString& part, const QXmlStreamReader& xml) const
-    {
-        return corrupt(part, QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber()));
-    }
-};
 
 WorkbookError readSharedStrings(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                 QStringList* strings)
 {
+    if (readSharedStringsFast(bytes, strings))
+        return {};
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
@@ -107,7 +55,7 @@ WorkbookError readSharedStrings(const XlsxContext& ctx, const QString& part, con
         }
     }
     if (xml.hasError())
-        return ctx.xmlError(part, xml);
+        return xmlError(ctx, part, xml);
     return {};
 }
 
@@ -138,99 +86,37 @@ WorkbookError readStyles(const XlsxContext& ctx, const QString& part, const QByt
         }
     }
     if (xml.hasError())
-        return ctx.xmlError(part, xml);
+        return xmlError(ctx, part, xml);
     formats->clear();
     for (int id : xfFormatIds)
         formats->push_back(customFormats.contains(id) ? customFormats.value(id) : builtinNumberFormatKind(id));
     return {};
 }
 
-// The text of one cell from its type attribute, style and value.
-WorkbookError cellText(const XlsxContext& ctx, const QString& part, QStringView type, int style,
-                       const QString& value, const QString& inlineText, QString* text)
-{
-    if (type == u"s") {
-        bool ok = false;
-        const int index = value.trimmed().toInt(&ok);
-        if (!ok || index < 0 || index >= ctx.sharedStrings.size())
-            return ctx.corrupt(part, QStringLiteral("shared string index %1 out of range").arg(value));
-        *text = ctx.sharedStrings[index];
-    } else if (type == u"inlineStr") {
-        *text = inlineText.isEmpty() ? decodeEscapes(value) : inlineText;
-    } else if (type == u"str") {
-        *text = decodeEscapes(value);
-    } else if (type == u"b") {
-        *text = value.trimmed().isEmpty() ? QString() : booleanCellText(value.trimmed() != u"0");
-    } else if (type == u"e") {
-        text->clear(); // an error value carries no data, as in the .xls path
-    } else if (type == u"d") {
-        const QDateTime stamp = QDateTime::fromString(value.trimmed(), Qt::ISODate);
-        if (!stamp.isValid())
-            *text = value.trimmed();
-        else if (stamp.time() == QTime(0, 0))
-            *text = stamp.date().toString(QStringLiteral("yyyy-MM-dd"));
-        else
-            *text = stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    } else {
-        const QString number = value.trimmed();
-        if (number.isEmpty()) {
-            text->clear();
-            return {};
-        }
-        bool ok = false;
-        const double v = number.toDouble(&ok);
-        if (!ok) {
-            *text = number; // not ours to judge; hand it on as it stands
-            return {};
-        }
-        const NumberFormatKind kind =
-            style >= 0 && size_t(style) < ctx.cellFormats.size() ? ctx.cellFormats[size_t(style)] : NumberFormatKind::Number;
-        *text = kind == NumberFormatKind::Number ? numberCellText(v) : serialDateCellText(v, kind, ctx.date1904);
-    }
-    return {};
-}
-
-WorkbookError readWorksheet(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
-                            WorkbookSheet* sheet)
+// The general reader of a worksheet part, for what the fast one leaves to it.
+WorkbookError readWorksheetGeneral(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
+                                   WorkbookSheet* sheet)
 {
     QXmlStreamReader xml(bytes);
+    XlsxSheetRows rows(ctx, part, sheet);
     auto readRows = [&]() -> WorkbookError {
-        int rowIndex = -1;
         while (xml.readNextStartElement()) {
             if (xml.name() != u"row") {
                 xml.skipCurrentElement();
                 continue;
             }
-            const QStringView r = xml.attributes().value(QLatin1String("r"));
-            if (r.isEmpty()) {
-                ++rowIndex;
-            } else {
-                bool ok = false;
-                rowIndex = r.toInt(&ok) - 1;
-                if (!ok || rowIndex < 0)
-                    return ctx.corrupt(part, QStringLiteral("bad row number %1").arg(r));
-            }
-            if (rowIndex >= WorkbookLimits::MaxRows)
-                return ctx.corrupt(part, QStringLiteral("more than %1 rows").arg(WorkbookLimits::MaxRows));
-            int column = -1;
+            if (WorkbookError error = rows.startRow(xml.attributes().value(QLatin1String("r"))))
+                return error;
             while (xml.readNextStartElement()) {
                 if (xml.name() != u"c") {
                     xml.skipCurrentElement();
                     continue;
                 }
                 const auto attrs = xml.attributes();
-                const QStringView ref = attrs.value(QLatin1String("r"));
-                int row = rowIndex;
-                if (ref.isEmpty()) {
-                    ++column;
-                } else if (!parseCellReference(ref, &row, &column)) {
-                    return ctx.corrupt(part, QStringLiteral("bad cell reference %1").arg(ref));
-                }
-                if (column >= WorkbookLimits::MaxColumns)
-                    return ctx.corrupt(part, QStringLiteral("more than %1 columns").arg(WorkbookLimits::MaxColumns));
-                const QString type = attrs.value(QLatin1String("t")).toString();
-                const QStringView styleAttr = attrs.value(QLatin1String("s"));
-                const int style = styleAttr.isEmpty() ? 0 : styleAttr.toInt();
+                if (WorkbookError error = rows.startCell(attrs.value(QLatin1String("r")),
+                                                         attrs.value(QLatin1String("t")),
+                                                         attrs.value(QLatin1String("s"))))
+                    return error;
                 QString value, inlineText;
                 while (xml.readNextStartElement()) {
                     if (xml.name() == u"v")
@@ -241,11 +127,9 @@ WorkbookError readWorksheet(const XlsxContext& ctx, const QString& part, const Q
                         xml.skipCurrentElement();
                 }
                 if (xml.hasError())
-                    return ctx.xmlError(part, xml);
-                QString text;
-                if (WorkbookError error = cellText(ctx, part, type, style, value, inlineText, &text))
+                    return xmlError(ctx, part, xml);
+                if (WorkbookError error = rows.endCell(value, inlineText))
                     return error;
-                sheet->setCell(row, column, text);
             }
         }
         return {};
@@ -253,6 +137,7 @@ WorkbookError readWorksheet(const XlsxContext& ctx, const QString& part, const Q
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
             if (xml.name() == u"sheetData") {
+                rows.startSheetData();
                 if (WorkbookError error = readRows())
                     return error;
             } else {
@@ -261,8 +146,18 @@ WorkbookError readWorksheet(const XlsxContext& ctx, const QString& part, const Q
         }
     }
     if (xml.hasError())
-        return ctx.xmlError(part, xml);
+        return xmlError(ctx, part, xml);
     return {};
+}
+
+WorkbookError readWorksheet(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
+                            WorkbookSheet* sheet)
+{
+    if (std::optional<WorkbookError> result = readWorksheetFast(ctx, part, bytes, sheet))
+        return *result;
+    // Whatever the fast reader stopped at is judged as it always was, from the start.
+    *sheet = WorkbookSheet(sheet->name());
+    return readWorksheetGeneral(ctx, part, bytes, sheet);
 }
 
 }  // namespace
@@ -313,7 +208,7 @@ WorkbookError readXlsxWorkbook(const QString& path, Workbook* book)
             }
         }
         if (xml.hasError())
-            return ctx.xmlError(workbookPart, xml);
+            return xmlError(ctx, workbookPart, xml);
     }
 
     if (WorkbookError error = package.relationships(workbookPart, &rels))

@@ -1,4 +1,5 @@
 #include "OutText.h"
+#include "OutputSettingsHold.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 
@@ -199,6 +200,28 @@ TEST_F(OutText, UnwritableFileWithUnwritableSettingsStillWarnsOnce)
     for (const Call& c : m_host.added(2))
         warnings += c.text == QLatin1String(OutputFileWarning);
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(OutText, UnwritableFileUnderAHoldStillWarnsOnceAndTheSettingIsReadAgainAfterIt)
+{
+    ASSERT_TRUE(QDir().mkpath(outputFile()));
+    {
+        const OutputSettingsHold outer;
+        const OutputSettingsHold inner;
+        outtext(QStringLiteral("first"), OutError, 2);
+        outtext(QStringLiteral("second"), OutNormal, 2);
+    }
+    int warnings = 0;
+    for (const Call& c : m_host.added(2))
+        warnings += c.text == QLatin1String(OutputFileWarning);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(flag("OutPutFile", 1), 0);
+
+    // Switched on again once the hold is gone: the next line mirrors.
+    ASSERT_TRUE(QDir().rmdir(outputFile()));
+    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1);
+    outtext(QStringLiteral("third"), OutNormal, 2);
+    EXPECT_EQ(read(outputFile()), QByteArray("(0)third\r\n"));
 }
 
 TEST_F(OutText, WarningsDuringGenerationFollowShowWarning)

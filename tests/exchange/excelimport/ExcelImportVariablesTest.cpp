@@ -151,6 +151,33 @@ TEST_F(XlsVariables, StateTextsAreSharedAndMayHoldQuotes)
     EXPECT_EQ(project->count("VDMIB_TEXT", QStringLiteral("ParentID = %1").arg(d1.Text_1ID).toLatin1()), 0);
 }
 
+TEST_F(XlsVariables, LaterRowsSeeWhatEarlierRowsOfTheRunMadeAndRemoved)
+{
+    project->addDefaultStation();
+    // The first D2's text "x" goes when the second D2 overwrites it; D3 needs it made anew.
+    // The two long names give the same address record name: the second is counted up.
+    const QString longA = QStringLiteral("Conveyor_Section_North_Motor_A");
+    const QString longB = QStringLiteral("Conveyor_Section_North_Motor_B");
+    questions.answers = {1};
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB,
+                                    {dmibRow("D2", {}, "x", {}, "1"), dmibRow("D2", {}, "y", {}, "2"),
+                                     dmibRow("D3", {}, "x", {}, "3"), dmibRow(longA, {}, {}, {}, "4"),
+                                     dmibRow(longB, {}, {}, {}, "5")})},
+                     true),
+              1);
+    const svDMIB d3 = project->named<svDMIB>(VDMIB_Def, QStringLiteral("D3"));
+    ASSERT_GT(d3.Text_0ID, 0);
+    const svDMIB_TEXT x = project->read<svDMIB_TEXT>(VDMIB_TEXT_Def, d3.Text_0ID);
+    EXPECT_EQ(x.Text_00, QStringLiteral("x"));
+    EXPECT_EQ(x.UseCount, 1);
+    EXPECT_EQ(project->count("VDMIB_TEXT", "ParentID > 0"), 2);
+
+    const svPC a = project->read<svPC>(VPC_Def, project->named<svDMIB>(VDMIB_Def, longA).PVID);
+    const svPC b = project->read<svPC>(VPC_Def, project->named<svDMIB>(VDMIB_Def, longB).PVID);
+    EXPECT_EQ(a.Name, (QStringLiteral("PC_") + longA).left(31));
+    EXPECT_NE(b.Name.compare(a.Name, Qt::CaseInsensitive), 0);
+}
+
 TEST_F(XlsVariables, LimitsClampTheDefaultAndResolveLaterNames)
 {
     CDaoUserRecordset amibs(VAMIB_Def, project->GetProjectDatabase());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -130,6 +131,65 @@ TEST(WorkbookRead, HandMadeXlsxWithRichRunsInlineStringsAndSparseCells)
     EXPECT_EQ(gap->records(), (QList<QStringList>{{"", "", "4"}}));
 }
 
+TEST(WorkbookRead, WorksheetXmlReadsAlikeHoweverItIsSpelled)
+{
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray main = "\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const struct {
+        const char* name;
+        QByteArray part;  // the whole worksheet part
+        QList<QPair<QPoint, QString>> cells;  // (column, row) and text
+    } cases[] = {
+        {"prefixed elements, a bound prefix on r, single quotes",
+         "<x:worksheet xmlns:x=" + main + " xmlns:o='urn:other'><x:sheetData><x:row r='2'>"
+         "<x:c o:r='D9' t='inlineStr'><x:is><x:r><x:t>a</x:t></x:r><x:t>b</x:t></x:is></x:c>"
+         "</x:row></x:sheetData></x:worksheet>",
+         {{{0, 1}, "ab"}}},
+        {"entities, character references, CDATA, comments and instructions",
+         "<worksheet " + ns + "><sheetData><row r=\"1\"><!-- x --><?pi y?>"
+         "<c r=\"A1\" t=\"str\"><v>a&amp;b &lt;&#x41;&#66;<![CDATA[<c>]]><!-- c -->\xC3\xBC</v></c>"
+         "</row></sheetData></worksheet>",
+         {{{0, 0}, QString::fromUtf8("a&b <AB<c>\xC3\xBC")}}},
+        {"content outside the sheet data and in skipped elements",
+         "<worksheet " + ns + "><dimension ref=\"A1\"/><sheetData><row r=\"1\">"
+         "<c r=\"B1\"><f>SUM(<x/>)</f><v>2</v><extLst><v>9</v></extLst></c><c t=\"str\"><v>next</v></c></row>"
+         "<other><row r=\"7\"><c><v>1</v></c></row></other></sheetData>"
+         "<sheetDataX><row><c><v>5</v></c></row></sheetDataX></worksheet>",
+         {{{1, 0}, "2"}, {{2, 0}, "next"}}},
+        {"rows count afresh in a second sheet data",
+         "<worksheet " + ns + "><sheetData><row><c t=\"str\"><v>a</v></c></row><row><c t=\"str\"><v>b</v></c></row>"
+         "</sheetData><sheetData><row><c><v>3</v></c></row></sheetData></worksheet>",
+         {{{0, 0}, "3"}, {{0, 1}, "b"}}},
+        {"a document type declaration", "<!DOCTYPE worksheet><worksheet " + ns +
+         "><sheetData><row r=\"1\"><c t=\"str\"><v>x</v></c></row></sheetData></worksheet>",
+         {{{0, 0}, "x"}}},
+        {"text after the root element",
+         "<worksheet " + ns + "><sheetData><row r=\"1\"><c t=\"str\"><v>x</v></c></row></sheetData></worksheet>junk",
+         {{{0, 0}, "x"}}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZipEntries entries = xlsxEntries({{"S", ""}});
+        for (auto& e : entries)
+            if (e.first == "xl/worksheets/sheet1.xml")
+                e.second = xmlPart(c.part);
+        const QString path = dir.filePath(QStringLiteral("case.xlsx"));
+        ASSERT_TRUE(writeZip(path, entries));
+        Workbook book;
+        const WorkbookError error = readWorkbook(path, &book);
+        ASSERT_FALSE(error) << workbookErrorDescription(error).toStdString();
+        const WorkbookSheet* sheet = book.sheetOfTable("S$");
+        ASSERT_TRUE(sheet);
+        int filled = 0;
+        for (const auto& row : sheet->rows())
+            filled += int(row.cells.size());
+        EXPECT_EQ(filled, c.cells.size());
+        for (const auto& [at, text] : c.cells)
+            EXPECT_EQ(sheet->cell(at.y(), at.x()), text) << at.x() << "," << at.y();
+    }
+}
+
 TEST(WorkbookRead, BrokenInputsAreRefusedWithAReason)
 {
     QTemporaryDir dir;
@@ -176,6 +236,9 @@ TEST(WorkbookRead, BrokenInputsAreRefusedWithAReason)
         {"column beyond the sheet", sheetZip("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"), WorkbookErrorKind::Corrupt},
         {"bad cell reference", sheetZip("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"), WorkbookErrorKind::Corrupt},
         {"broken XML", sheetZip("<row r=\"1\"><c><v>1</v></row>"), WorkbookErrorKind::Corrupt},
+        {"element inside a value", sheetZip("<row r=\"1\"><c t=\"str\"><v>1<b/></v></c></row>"),
+         WorkbookErrorKind::Corrupt},
+        {"undeclared prefix", sheetZip("<row r=\"1\"><q:c><v>1</v></q:c></row>"), WorkbookErrorKind::Corrupt},
         {"xls cut in half", bytes(xlsBytes.left(xlsBytes.size() / 2)), WorkbookErrorKind::Corrupt},
         {"xls header then noise", bytes(xlsBytes.left(8) + noise), WorkbookErrorKind::Corrupt},
         {"xls that crashes the library", bytes(readAll(c_Data + "damaged.xls")), WorkbookErrorKind::Corrupt},
