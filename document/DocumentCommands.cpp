@@ -5,7 +5,6 @@
 #include "AppContext.h"
 #include "CDeviceDll.h"
 #include "CaseBlindLookup.h"
-#include "CharTableCommand.h"
 #include "CommandIds.h"
 #include "DocumentCommandRules.h"
 #include "DocumentReport.h"
@@ -126,7 +125,10 @@ void CVisuDoc::registerDocumentCommands()
         int item = 0;
         ui.Enable(FindListNeighbour(false, &item));
     });
-    registerCharTableCommand(*this);
+    onCommand(Cmd::CharTable, [this] {
+        if (const auto& show = documentShell().showCharTable)
+            show(this);
+    }, [this](CommandUpdate& ui) { ui.Enable(currentDevice() != nullptr && IsProjectLoaded()); });
 }
 
 // ---- Handlers ----------------------------------------------------------------------------

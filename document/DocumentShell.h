@@ -27,6 +27,9 @@ struct DocumentShell {
     std::function<void(CVisuDoc*)> showProjectStatistics;
     // The pack dialog, interactive: the project into an archive.
     std::function<void(CVisuDoc*)> packProject;
+    // The character table of the current language (modal); on OK the collected text is on
+    // the clipboard.
+    std::function<void(CVisuDoc*)> showCharTable;
 };
 
 DocumentShell& documentShell();

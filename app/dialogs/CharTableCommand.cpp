@@ -3,19 +3,15 @@
 #include "CPageCharTable.h"
 #include "CVisuApp.h"
 #include "CMainFrame.h"
-#include "CommandIds.h"
 #include "CVisuDoc.h"
+#include "DocumentShell.h"
 
-void registerCharTableCommand(CVisuDoc& document)
+void installCharTableCommand()
 {
-    CVisuDoc* doc = &document;
-    document.onCommand(
-        Cmd::CharTable,
-        [doc] {
-            CVisuApp* app = CVisuApp::instance();
-            CPageCharTable table(doc, app ? app->mainFrame() : nullptr);
-            table.m_bCopyOnOk = 1;
-            table.DoModal();
-        },
-        [doc](CommandUpdate& ui) { ui.Enable(doc->currentDevice() != nullptr && doc->IsProjectLoaded()); });
+    documentShell().showCharTable = [](CVisuDoc* doc) {
+        CVisuApp* app = CVisuApp::instance();
+        CPageCharTable table(doc, app ? app->mainFrame() : nullptr);
+        table.m_bCopyOnOk = 1;
+        table.DoModal();
+    };
 }
