@@ -8,6 +8,7 @@
 #include "CDeviceDll.h"
 #include "CaseBlindLookup.h"
 #include "CommandIds.h"
+#include "ProgramVersionText.h"
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "DisplayDaoException.h"
@@ -31,9 +32,6 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
-
-// The program's version text (the About box's).
-int GetProgramVersion(QString* version);
 
 namespace {
 

@@ -17,3 +17,14 @@ QString FormatVersionText(const QString& version)
 }
 
 QString ProgramVersionText() { return FormatVersionText(QStringLiteral(VISTREL_PROGRAM_VERSION)); }
+
+int GetProgramVersion(QString* version)
+{
+    const QString text = QStringLiteral(VISTREL_PROGRAM_VERSION);
+    if (text.isEmpty()) {
+        *version = QStringLiteral("V1.0");
+        return 0;
+    }
+    *version = text;
+    return 1;
+}

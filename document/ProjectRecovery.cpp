@@ -7,6 +7,7 @@
 #include "ProjectSafety.h"
 #include "ReplacedProject.h"
 #include "UserMessages.h"
+#include "UserPrompts.h"
 
 #include <QDir>
 #include <QFile>

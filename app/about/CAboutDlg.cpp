@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "ProgramGlobals.h"
+#include "ProgramVersionText.h"
 #include "ContextHelpRouter.h"
 
 #include <QApplication>
@@ -37,17 +38,6 @@ QLabel* makeControl(QWidget* parent, int id)
 }  // namespace
 
 QString DatabaseEngineVersion() { return QStringLiteral("SQLite %1").arg(QString::fromLatin1(sqlite3_libversion())); }
-
-int GetProgramVersion(QString* version)
-{
-    const QString text = QStringLiteral(VISTREL_PROGRAM_VERSION);
-    if (text.isEmpty()) {
-        *version = QStringLiteral("V1.0");
-        return 0;
-    }
-    *version = text;
-    return 1;
-}
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

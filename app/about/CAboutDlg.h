@@ -37,5 +37,3 @@ private:
 
 // The version text of the database engine.
 QString DatabaseEngineVersion();
-// The program's version; "V1.0" and 0 when it has none, else 1.
-int GetProgramVersion(QString* version);

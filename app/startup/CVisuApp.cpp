@@ -20,6 +20,7 @@
 #include "ProgramGlobals.h"
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
+#include "ProgramVersionText.h"
 #include "SettingsKeys.h"
 #include "TempFolderList.h"
 #include "UserMessages.h"
