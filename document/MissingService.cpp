@@ -33,7 +33,7 @@ int kindNodeOf(const QByteArray& name)
         {"OnPropertyHMIB", 19},      {"OnPropertyDMIB", 22},        {"OnPropertyAMIB", 23},
         {"OnPropertyCurve", 24},     {"OnPropertySMIB", 25},        {"OnPropertyCollection", 26},
         {"OnPropertyPC", 27},        {"OnPropertyStation", 27},     {"OnPropertyRecipe", 28},
-        {"OnPropertyDriver", 29},    {"CSheetTargetSystem", 53},    {"CSheetUserManagement", 54},
+        {"OnPropertyDriver", 29},    {"CSheetUserManagement", 54},
         {"CDlgPanelKeys", 55},       {"OnPropertyLanguage", 56},    {"OnPropertyGroup", 57},
         {"CSheetRecipe::StoreSystemRecipe", 28}, {"CSheetRecipe::UpdateRecipeVariables", 28},
     };
@@ -49,7 +49,7 @@ unsigned wordsOf(const QByteArray& name)
         {"CSheetProjektSummary", 56113}, {"ShowChoiceDialog", 56115},
         {"CMainFrame", 56116},           {"CVisuDoc::OnRebuildColors", 56117}, {"CVisuDoc::OnTidyUp", 56118},
         {"CProjectTransfer::UploadVisuProject", 80250},
-        {"CDlgProjectStatistics", 56215}, {"CDlgPagePreview", 56216},        {"CArchivePackDlg", 56217},
+        {"CDlgProjectStatistics", 56215}, {"CDlgPagePreview", 56216},
         {"CSheetOptionen", 56218},       {"RewriteLanguageRecords", 56219},  {"CRecipeStructExport", 56220},
         {"OnExportExcel", 56221},        {"CProjectTransfer::UploadHistory", 56222}, {"CDeleteUnused", 56223},
         {"CDownloadThread", 56224},      {"CDriverFileDlg", 56225},
