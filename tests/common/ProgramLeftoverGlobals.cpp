@@ -1,6 +1,7 @@
-// The program's globals that the tests of the application binary must leave as they found
-// them: a flag or an object one test leaves behind changes what a later one does (a password
-// dialog flag left set makes a later archive test wait on a modal dialog).
+// The program's globals that the tests of the program's binaries (app, document, controls)
+// must leave as they found them: a flag or an object one test leaves behind changes what a
+// later one does (a password dialog flag left set makes a later archive test wait on a modal
+// dialog).
 #include "AppContext.h"
 #include "CVisuApp.h"
 #include "LeftoverGlobals.h"
