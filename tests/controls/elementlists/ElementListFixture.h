@@ -4,7 +4,7 @@
 #include "CDAOStructSet.h"
 #include "CDeviceDll.h"
 #include "Database.h"
-#include "document/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include <QApplication>
 #include <QDropEvent>

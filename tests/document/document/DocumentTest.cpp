@@ -1,7 +1,7 @@
 // Binding a project, master ids, views and paths of the document.
 #include "EventWait.h"
 #include "DocumentFixture.h"
-#include "../FrameFixtures.h"
+#include "FrameFixtures.h"
 
 #include "CDAOColorSet.h"
 #include "Company.h"

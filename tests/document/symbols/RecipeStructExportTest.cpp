@@ -1,6 +1,6 @@
 // Command 33006 on a copy of the demo project: the data-field object list and the recipe
 // structure file, compared as text.
-#include "../document/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include "CRecipeStructExport.h"
 #include "Database.h"

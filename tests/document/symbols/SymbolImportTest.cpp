@@ -1,7 +1,7 @@
 // The controller symbol import on a copy of the demo project, with the stand-in plug-in of
 // the symbolic protocols: symbol file bytes, symbol databases, Project.ini and the binding
 // of PLC variables.
-#include "../document/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include "CPlcDriverList.h"
 #include "CSymbolImport.h"

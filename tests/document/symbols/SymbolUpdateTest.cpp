@@ -1,6 +1,6 @@
 // Command 33121 on a copy of the demo project: symbol files re-imported into a station's
 // symbol database, then the PLC connections and messages following their symbols.
-#include "../document/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include "CUpdateSymbol.h"
 #include "CUpdateSymbolRECON.h"
