@@ -5,36 +5,17 @@
 #include "CUpdateDatabase.h"
 #include "CUpdateUseCount.h"
 #include "CVisuDoc.h"
+#include "DemoDocumentFixture.h"
 #include "DemoProject.h"
 #include "GlobalStrings.h"
-#include "MaintenanceFixture.h"
 #include "UseCountChanges.h"
 
 namespace {
 
-class DocumentMaintenanceTest : public MaintenanceFixture {
+class DocumentMaintenanceTest : public DemoDocumentFixture {
 protected:
-    void SetUp() override
-    {
-        MaintenanceFixture::SetUp();
-        g_InitGlobalStrings();
-        appContext().activeDocument = nullptr;
-        const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
-        QString error;
-        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
-        doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
-        ASSERT_TRUE(doc->OpenDatabase(path));
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        appContext().activeDocument = nullptr;
-        MaintenanceFixture::TearDown();
-    }
+    DocumentMaintenanceTest() : DemoDocumentFixture(BuildDemoProject) {}
     int stored(int code, long id) { return doc->GetStructSetForType(code)->GetCounter(id); }
-
-    DemoProjectIds ids;
-    std::unique_ptr<CVisuDoc> doc;
 };
 
 TEST_F(DocumentMaintenanceTest, BuffersAndTheUpdateWorkOnTheDocument)

@@ -5,12 +5,12 @@
 #include "CDaoUserRecordset.h"
 #include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
+#include "DemoDocumentFixture.h"
 #include "DemoGeneration.h"
 #include "DemoProject.h"
 #include "DocumentGenerator.h"
 #include "GlobalStrings.h"
 #include "LanguageDefModel.h"
-#include "MaintenanceFixture.h"
 #include "PanelKeys.h"
 #include "ProjectSchema.h"
 #include "SheetProtocol.h"
@@ -21,25 +21,9 @@
 
 namespace {
 
-class WholeDemoTest : public MaintenanceFixture {
+class WholeDemoTest : public DemoDocumentFixture {
 protected:
-    void SetUp() override
-    {
-        MaintenanceFixture::SetUp();
-        g_InitGlobalStrings();
-        appContext().activeDocument = nullptr;
-        const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
-        QString error;
-        ASSERT_TRUE(BuildWholeDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
-        doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
-        ASSERT_TRUE(doc->OpenDatabase(path));
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        appContext().activeDocument = nullptr;
-        MaintenanceFixture::TearDown();
-    }
+    WholeDemoTest() : DemoDocumentFixture(BuildWholeDemoProject) {}
     std::vector<svLNGUDEFTAB> languages()
     {
         std::vector<svLNGUDEFTAB> rows;
@@ -51,9 +35,6 @@ protected:
                 rows.push_back(row);
         return rows;
     }
-
-    DemoProjectIds ids;
-    std::unique_ptr<CVisuDoc> doc;
 };
 
 TEST_F(WholeDemoTest, TheConsistencyUpdateFindsNothingToCorrect)
