@@ -49,7 +49,7 @@ unsigned wordsOf(const QByteArray& name)
         {"CSheetProjektSummary", 56113}, {"ShowChoiceDialog", 56115},
         {"CMainFrame", 56116},           {"CVisuDoc::OnRebuildColors", 56117}, {"CVisuDoc::OnTidyUp", 56118},
         {"CProjectTransfer::UploadVisuProject", 80250},
-        {"CDlgProjectStatistics", 56215}, {"CDlgPagePreview", 56216},
+        {"CDlgProjectStatistics", 56215}, {"CDlgPagePreview", 56216},        {"CArchivePackDlg", 56217},
         {"CSheetOptionen", 56218},       {"RewriteLanguageRecords", 56219},  {"CRecipeStructExport", 56220},
         {"OnExportExcel", 56221},        {"CProjectTransfer::UploadHistory", 56222}, {"CDeleteUnused", 56223},
         {"CDownloadThread", 56224},      {"CDriverFileDlg", 56225},
