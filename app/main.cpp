@@ -16,6 +16,7 @@
 #include "CVisuApp.h"
 #include "CDrawView.h"
 #include "PageRenderService.h"
+#include "CharTableCommand.h"
 #include "ColourControls.h"
 #include "ContextHelpHooks.h"
 #include "DocumentHooks.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     installBrowserViews();
     installProjectDialogs();
     installColourControls();
+    installCharTableCommand();
     installPageEditor();
     installPageRenderer();
     installPropertySheets();

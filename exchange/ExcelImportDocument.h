@@ -2,7 +2,7 @@
 // What the Excel import needs of the open project: its database, new ids, its folder,
 // what the panel supports, the address texts of the PLC driver, the removal of a
 // message it replaces, and the list refresh afterwards. The project document provides
-// it (app/document); tests fake it.
+// it (document/); tests fake it.
 #include "ExcelImportRows.h"
 
 #include <QList>

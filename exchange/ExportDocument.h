@@ -1,6 +1,6 @@
 #pragma once
 // What the object export needs of the open project: its database and record sets, and the
-// members of a group. The project document provides it (app/document); tests fake it.
+// members of a group. The project document provides it (document/); tests fake it.
 class CDaoUserRecordset;
 class CMibListArray;
 namespace dao {

@@ -1,7 +1,7 @@
 #pragma once
 // What the object import needs of the open project (the target): its database, record
 // sets and folders, new ids, the kind names, the removal of a same-named object it
-// replaces, and the recount afterwards. The project document provides it (app/document);
+// replaces, and the recount afterwards. The project document provides it (document/);
 // tests fake it.
 #include "ExportDocument.h"
 

@@ -2,7 +2,7 @@
 // What the language text export, import and removal need of the open project: its
 // database and record sets, the colour sets, the folders and names, the identification
 // stamp, new ids, a new language and the clock. The project document provides it
-// (app/document); tests fake it.
+// (document/); tests fake it.
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 // What the clipboard payload, its collectors and the paste memory need of a project
-// document. The project document implements it (app/document/DocumentClipboard); tests
+// document. The project document implements it (document/DocumentClipboard); tests
 // implement it over a project database made in code.
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What deleting objects needs of a project document: its database, record sets, name
 // lists and project-info record, the views that may show a page, and the few neighbours a
 // delete calls (language texts, the PLC-variable sheet). The project document provides it
-// (app/document); tests may provide their own.
+// (document/); tests may provide their own.
 #include <QtGlobal>
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // What the project report needs of the open project: its folder and name, its database,
 // the panel's capabilities, saving and the consistency update, and the devices it writes
-// to. The project document provides it (app/document); tests fake it.
+// to. The project document provides it (document/); tests fake it.
 #include <QImage>
 #include <QSize>
 #include <QString>

@@ -6,16 +6,14 @@
 // over it. The delete is repeated on what is left (variables that other pasted ones used
 // are refused at first); "rounds" counts the deletes, all of them timed. Targets: 10,000 pasted under 2 s, deleted under 1 s, both growing linearly.
 #include "AppContext.h"
+#include "BenchProgram.h"
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
 #include "Database.h"
 #include "GeneratedProject.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
 #include "ObjectListClipboard.h"
 #include "ObjectListDelete.h"
 #include "ObjectListModel.h"
-#include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
 #include "Statement.h"
@@ -49,15 +47,7 @@ struct Projects {
 
     Projects()
     {
-        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
-            std::abort();
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().starting = false;
-        appContext().programFolder = BinDir + u'/';
+        PrepareBenchProgram(dir.path(), BinDir);
         large = dir.filePath(QStringLiteral("Large.mdb"));
         small = dir.filePath(QStringLiteral("Small.mdb"));
         GeneratedProjectSize few;

@@ -4,13 +4,10 @@
 // project grown 4 and 9 times (about 46 and 103 MB), each beside its floor in the same
 // round: a copy of the file through SQLite's backup ("floor_ms", "ratio" ours over it);
 // target linear, and within 2x of the floor at 100 MB.
-#include "AppContext.h"
+#include "BenchProgram.h"
 #include "CVisuDoc.h"
 #include "Database.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
 #include "GeneratedProject.h"
-#include "ProgramSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,15 +32,7 @@ struct LargeProjectFile {
 
     explicit LargeProjectFile(int scale = 1)
     {
-        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
-            std::abort();
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().starting = false;
-        appContext().programFolder = BinDir + u'/';
+        PrepareBenchProgram(dir.path(), BinDir);
         path = dir.filePath(QStringLiteral("Large.mdb"));
         GeneratedProjectSize size;
         for (int* n : {&size.analog, &size.digital, &size.strings, &size.pages, &size.textListEntries,

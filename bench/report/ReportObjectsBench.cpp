@@ -1,14 +1,11 @@
 // The variables section with where-used lists of a generated project of 5,000 digital,
 // 3,000 analog and 500 string variables on 1,500 pages of 40 fields, and the whole report
 // of that project with every switch on (time and RTF size).
-#include "AppContext.h"
+#include "BenchProgram.h"
 #include "CReportWriter.h"
 #include "CVisuDoc.h"
 #include "DocumentReport.h"
 #include "GeneratedProject.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
-#include "ProgramSettings.h"
 #include "ReportSettings.h"
 
 #include <QFileInfo>
@@ -27,15 +24,7 @@ struct VariablesProject {
     std::unique_ptr<CVisuDoc> doc;
     VariablesProject()
     {
-        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
-            std::abort();
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().starting = false;
-        appContext().programFolder = BinDir + u'/';
+        PrepareBenchProgram(dir.path(), BinDir);
         GeneratedProjectSize size;
         size.digital = 5000;
         size.analog = 3000;

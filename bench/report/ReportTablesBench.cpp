@@ -1,13 +1,10 @@
 // The object tables of the analog and digital variables of the large generated project
 // (20,000 and 10,000 rows) written into an RTF file, fonts measured as in the program.
-#include "AppContext.h"
+#include "BenchProgram.h"
 #include "CReportWriter.h"
 #include "CVisuDoc.h"
 #include "DocumentReport.h"
 #include "GeneratedProject.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
-#include "ProgramSettings.h"
 #include "ReportSettings.h"
 
 #include <QFile>
@@ -28,15 +25,7 @@ struct LargeProject {
 
     LargeProject()
     {
-        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
-            std::abort();
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().starting = false;
-        appContext().programFolder = BinDir + u'/';
+        PrepareBenchProgram(dir.path(), BinDir);
         const QString path = dir.filePath(QStringLiteral("Large.mdb"));
         QString error;
         if (!BuildGeneratedProject(path, BinDir, GeneratedProjectSize(), &error)) {

@@ -1,16 +1,13 @@
 // The colour rebuild, the condition rebuild and the tidy-up of detached records on the large
 // generated project (1,500 pages of 40 fields) whose colour and condition groups were
 // written raw: one colour group per field and page, conditions on every page and fifth field.
-#include "AppContext.h"
+#include "BenchProgram.h"
 #include "CDAOColorSet.h"
 #include "CDAOConditionSet.h"
 #include "CVisuDoc.h"
 #include "DeleteNegativeIdRecords.h"
 #include "DocumentMaintenance.h"
 #include "GeneratedProject.h"
-#include "GlobalStrings.h"
-#include "LanguagePack.h"
-#include "ProgramSettings.h"
 #include "RebuildGroupTables.h"
 
 #include <QFile>
@@ -32,15 +29,7 @@ struct RawProjectFile {
 
     RawProjectFile()
     {
-        ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-        auto pack = std::make_shared<LanguagePack>();
-        if (!pack->load(BinDir + QStringLiteral("/LNGGB.lng")))
-            std::abort();
-        setCurrentLanguagePack(pack);
-        g_InitGlobalStrings();
-        appContext().starting = false;
-        appContext().programFolder = BinDir + u'/';
+        PrepareBenchProgram(dir.path(), BinDir);
         path = dir.filePath(QStringLiteral("Raw.mdb"));
         GeneratedProjectSize size;
         size.rawGroups = true;

@@ -8,6 +8,7 @@
 #include "PackFixture.h"
 #include "PlcDriverInfo.h"
 #include "ProgramGlobals.h"
+#include "ProgramVersionText.h"
 #include "QStringPrint.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 // The page editor's test fixtures: the demo project opened per test, a page of its own
 // shown for the drawing tools, and the program's main window for the user's way in.
-#include "../document/DocumentFixture.h"
-#include "../FrameFixtures.h"
+#include "DocumentFixture.h"
+#include "FrameFixtures.h"
 
 #include "BrowserViews.h"
 #include "CBaseListView.h"

@@ -3,7 +3,7 @@
 // opening an object through the document.
 #include "PageEditorFixtures.h"
 
-#include "../document/ViewDoubles.h"
+#include "ViewDoubles.h"
 #include "CDlgPagePreview.h"
 #include "CommandIds.h"
 #include "EditorServices.h"

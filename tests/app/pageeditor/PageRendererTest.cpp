@@ -1,8 +1,8 @@
 // Pages drawn off screen on the demo project: the base page under the page's own objects,
 // the background over exactly the device's page, a missing colour record, the document's
 // views left alone, and the service the report and the preview call.
-#include "../document/DocumentFixture.h"
-#include "../FrameFixtures.h"
+#include "DocumentFixture.h"
+#include "FrameFixtures.h"
 
 #include "CDAOColorSet.h"
 #include "CDrawRect.h"
