@@ -1,0 +1,102 @@
+// The record set's deletes.
+#include "CDaoUserRecordset.h"
+#include "CDaoUserRecordsetShared.h"
+
+#include "Database.h"
+#include "Transaction.h"
+
+using namespace recordset_detail;
+
+// ---------------------------------------------------------------------------------------
+// Deleting rows
+
+int CDaoUserRecordset::Del(long owner, long id, bool hard)
+{
+    if (owner == 0 || id < 0)
+        return -5;
+    if (OpenTest() != 0)
+        return -1;
+    if (m_db->isReadOnly())
+        return failReadOnly();
+    const int ownerF = ownerField();
+    if (ownerF < 0 || (id > 0 && m_idField < 0))
+        return -4;
+    const int keyF = id > 0 ? m_idField : ownerF;
+    const qint64 keyValue = id > 0 ? id : owner;
+    leaveFieldMode();
+    if (!refreshKeyset())
+        return -1;
+    setKeySearch(keyF, keyValue);
+
+    const QByteArray keyColumn = dao::quoteIdentifier(m_def->columnName(keyF));
+    const QByteArray ownerColumn = dao::quoteIdentifier(m_def->columnName(ownerF));
+    dao::Transaction tx(*m_db);
+    if (!tx.isActive())
+        return failDb(tx.error());
+    std::vector<qint64> removed;
+    if (hard) {
+        dao::Statement* st =
+            statement("DELETE FROM " + m_quotedTable + " WHERE " + keyColumn + " = ? RETURNING rowid");
+        if (!st)
+            return -1;
+        dao::StatementScope scope(st);
+        st->bindInt(1, keyValue);
+        int rc;
+        while ((rc = st->step()) == SQLITE_ROW)
+            removed.push_back(st->columnInt(0));
+        if (rc != SQLITE_DONE)
+            return failDbRc(rc);
+        // Nothing changed: ended, not rolled back. A rollback would make every cache of
+        // the database read again (and, in a transaction that changed the schema, the
+        // engine its schema), which a paste of many objects pays once per object.
+        if (removed.empty()) {
+            tx.commit();
+            return 1;
+        }
+    } else {
+        // Every matching row must belong to this owner before any of them changes.
+        dao::Statement* check =
+            statement("SELECT " + ownerColumn + " FROM " + m_quotedTable + " WHERE " + keyColumn + " = ?");
+        if (!check)
+            return -1;
+        int found = 0;
+        bool foreign = false;
+        {
+            dao::StatementScope scope(check);
+            check->bindInt(1, keyValue);
+            int rc;
+            while ((rc = check->step()) == SQLITE_ROW) {
+                ++found;
+                foreign = foreign || check->columnInt(0) != owner;
+            }
+            if (rc != SQLITE_DONE)
+                return failDbRc(rc);
+        }
+        if (found == 0) {
+            tx.commit();
+            return 1;
+        }
+        if (foreign)
+            return -5;
+        dao::Statement* detach =
+            statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE " + keyColumn + " = ?");
+        if (!detach)
+            return -1;
+        dao::StatementScope scope(detach);
+        detach->bindInt(1, -qint64(owner));
+        detach->bindInt(2, keyValue);
+        const int rc = detach->step();
+        if (rc != SQLITE_DONE)
+            return failDbRc(rc);
+    }
+    if (!tx.commit())
+        return failDb(tx.error());
+    if (hard) {
+        eraseKeys(removed);
+        noteWrite(true);
+    } else {
+        noteWrite(false);
+    }
+    markModified();
+    return 0;
+}

@@ -1,0 +1,258 @@
+// The record set's reads and finds.
+#include "CDaoUserRecordset.h"
+#include "CDaoUserRecordsetShared.h"
+
+#include "CaseBlindCollation.h"
+#include "Database.h"
+
+using namespace recordset_detail;
+
+// ---------------------------------------------------------------------------------------
+// Reading and finding rows
+
+int CDaoUserRecordset::Read(long key, RecordRef record)
+{
+    if (OpenTest() != 0)
+        return -1;
+    const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
+    if (key >= 0) {
+        if (owner < 0 && key != 0)
+            return -4;
+        if (owner >= 0)
+            setKeySearch(owner, key);
+    }
+    leaveFieldMode();
+    int rc;
+    if (key >= 0) {
+        rc = owner >= 0 ? findRow(m_keySearch, false) : moveTo(0);
+        if (rc == 1 && owner >= 0 && key > 0 && m_counter)
+            m_missingKey = {owner, key, m_counter->changes};
+    } else if (key == -1) {
+        rc = m_keySearch.active ? findRow(m_keySearch, true) : 1;
+    } else if (key == -2) {
+        rc = moveTo(0);
+    } else if (key == -3) {
+        rc = m_pos + 1 >= qsizetype(m_keys.size()) ? 1 : moveTo(m_pos + 1);
+    } else {
+        rc = 1;
+    }
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
+{
+    if (OpenTest() != 0)
+        return -1;
+    const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
+    if (owner < 0 || key < 0 || field < 0 || field >= m_fieldCount
+        || std::find(m_bound.begin(), m_bound.end(), field) == m_bound.end())
+        return -4;
+    const int type = m_def->field(field).type;
+    if (type != dbBoolean && type != dbByte && type != dbInteger && type != dbLong)
+        return -4;
+    // The conditions and order of findRow(), one column instead of the row.
+    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
+    if (!m_baseWhere.isEmpty())
+        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
+    dao::Statement* st = statement("SELECT " + dao::quoteIdentifier(m_def->columnName(field)) + " FROM " +
+                                   m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+    if (!st)
+        return -1;
+    dao::StatementScope scope(st);
+    int p = 1;
+    for (const QVariant& v : m_baseValues)
+        st->bindValue(p++, v);
+    st->bindInt(p, key);
+    const int rc = st->step();
+    if (rc == SQLITE_DONE)
+        return 1;
+    if (rc != SQLITE_ROW)
+        return failDbRc(rc);
+    // As loadRow() converts it.
+    const qint64 stored = st->columnInt(0);
+    switch (type) {
+    case dbBoolean: *value = stored != 0 ? 1 : 0; break;
+    case dbByte: *value = quint8(stored); break;
+    case dbInteger: *value = qint16(stored); break;
+    default: *value = qint32(stored); break;
+    }
+    return 0;
+}
+
+int CDaoUserRecordset::Read_ID(long id, RecordRef record)
+{
+    if (OpenTest() != 0)
+        return -1;
+    if (id <= 0 || m_idField < 0)
+        return -4;
+    setKeySearch(m_idField, id);
+    leaveFieldMode();
+    const int rc = findRow(m_keySearch, false);
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::Read_State(long owner, int state, RecordRef record)
+{
+    if (OpenTest() != 0)
+        return -1;
+    if (owner <= 0 || m_idField < 0 || m_parentField < 0 || m_stateField < 0)
+        return -4;
+    m_keySearch.where = dao::quoteIdentifier(m_def->columnName(m_parentField)) + " = ? AND " +
+                        dao::quoteIdentifier(m_def->columnName(m_stateField)) + " = ?";
+    m_keySearch.equalField = -1;
+    m_keySearch.values.clear();
+    m_keySearch.values.append(QVariant(qint64(owner)));
+    m_keySearch.values.append(QVariant(qint64(state)));
+    m_keySearch.active = true;
+    leaveFieldMode();
+    const int rc = findRow(m_keySearch, false);
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::Find(const QString& field, const QString& text, RecordRef record, bool owned)
+{
+    if (OpenTest() != 0)
+        return -1;
+    Search search;
+    if (owned) {
+        const int ownerF = ownerField();
+        if (ownerF < 0)
+            return -4;
+        search.where = dao::quoteIdentifier(m_def->columnName(ownerF)) + " > 0 AND ";
+    }
+    const int f = m_def->indexOf(field);
+    if (f < 0)
+        return -4;
+    search.where += dao::quoteIdentifier(m_def->columnName(f)) + " = ?";
+    if (dao::isTextType(m_def->field(f).type))
+        search.where += QByteArray(" COLLATE ") + dao::kCaseBlindCollation;
+    search.values.append(QVariant(text));
+    search.active = true;
+    m_findSearch = search;
+    leaveFieldMode();
+    const int rc = findRow(m_findSearch, false);
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::Find(const QString& field, long value, RecordRef record, bool owned)
+{
+    if (OpenTest() != 0)
+        return -1;
+    Search search;
+    if (owned) {
+        const int ownerF = ownerField();
+        if (ownerF < 0)
+            return -4;
+        search.where = dao::quoteIdentifier(m_def->columnName(ownerF)) + " > 0 AND ";
+    }
+    const int f = m_def->indexOf(field);
+    if (f < 0)
+        return -4;
+    search.where += dao::quoteIdentifier(m_def->columnName(f)) + " = ?";
+    search.values.append(QVariant(qint64(value)));
+    search.active = true;
+    m_findSearch = search;
+    leaveFieldMode();
+    const int rc = findRow(m_findSearch, false);
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::Find(const dao::Filter& filter, RecordRef record)
+{
+    if (OpenTest() != 0)
+        return -1;
+    Search search;
+    QList<QVariant> values;
+    if (!filter.toSql(resolver(), &search.where, &values))
+        return -4;
+    for (const QVariant& v : values)
+        search.values.append(v);
+    search.active = true;
+    m_findSearch = search;
+    leaveFieldMode();
+    const int rc = findRow(m_findSearch, false);
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+int CDaoUserRecordset::FindNext(RecordRef record)
+{
+    if (m_state != 1 || !dbUsable())
+        return -1;
+    if (!m_findSearch.active)
+        return 1;
+    leaveFieldMode();
+    const int rc = findRow(m_findSearch, true);
+    if (rc != 0)
+        return rc;
+    if (record && PutData(record) != 0)
+        return -2;
+    return 0;
+}
+
+bool CDaoUserRecordset::FindNext(const dao::Filter& filter)
+{
+    if (m_state != 1 || !dbUsable())
+        return false;
+    Search search;
+    QList<QVariant> values;
+    if (!filter.toSql(resolver(), &search.where, &values))
+        return false;
+    for (const QVariant& v : values)
+        search.values.append(v);
+    return findRow(search, true) == 0;
+}
+
+long CDaoUserRecordset::GetCommonID() const
+{
+    if (m_values.empty())
+        return 0;
+    return m_values.front().n.i;
+}
+
+qint32 CDaoUserRecordset::CurrentNumber(int field) const
+{
+    if (field < 0 || field >= int(m_values.size()))
+        return 0;
+    return m_values[std::size_t(field)].n.i;
+}
+
+void CDaoUserRecordset::SetCurrentNumber(int field, qint32 value)
+{
+    if (field < 0 || field >= int(m_values.size()) || !m_def)
+        return;
+    switch (m_def->field(field).type) {
+    case dbByte:
+        value = quint8(value);
+        break;
+    case dbInteger:
+        value = qint16(value);
+        break;
+    default:
+        break;
+    }
+    m_values[std::size_t(field)].n.i = value;
+}
