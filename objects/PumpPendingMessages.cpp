@@ -13,13 +13,23 @@ void PumpPendingMessages()
     QCoreApplication::processEvents();
 }
 
-void PumpPendingMessagesThrottled()
+namespace {
+
+// Pumps when the last pump timed by sincePump lies at least PumpIntervalMs back.
+void pumpWhenDue(QElapsedTimer& sincePump)
 {
-    thread_local QElapsedTimer sincePump;
     if (sincePump.isValid() && !sincePump.hasExpired(PumpIntervalMs))
         return;
     sincePump.start();
     PumpPendingMessages();
+}
+
+}  // namespace
+
+void PumpPendingMessagesThrottled()
+{
+    thread_local QElapsedTimer sincePump;
+    pumpWhenDue(sincePump);
 }
 
 DocumentOperation::DocumentOperation(ClipboardDocument& document, unsigned textId, int steps) : m_document(document)
@@ -43,8 +53,5 @@ void DocumentOperation::step()
     // Without a status bar the progress is silent and pumps nothing itself.
     if (m_progress)
         m_progress->StepIt();
-    if (m_sincePump.isValid() && !m_sincePump.hasExpired(PumpIntervalMs))
-        return;
-    m_sincePump.start();
-    PumpPendingMessages();
+    pumpWhenDue(m_sincePump);
 }
