@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
