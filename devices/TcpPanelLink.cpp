@@ -1,5 +1,7 @@
 #include "TcpPanelLink.h"
 
+#include "device_api.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -20,6 +23,17 @@ namespace {
 
 // Frames sent before their answers are read: the line stays full without a reply per frame.
 constexpr int Window = 64;
+
+static_assert(sizeof(sMemoryArea) == HeadBytes, "an area file starts with its area record");
+
+// The file type of a header, as the serial session sends it: 1 for a system (driver)
+// area, the memory type for every other.
+uint8_t fileType(const uint8_t* head, int memoryType)
+{
+    sMemoryArea area;
+    std::memcpy(&area, head, sizeof area);
+    return (area.attribute & 1) != 0 ? 1 : uint8_t(memoryType);
+}
 
 std::string lower(std::string s)
 {
@@ -31,6 +45,8 @@ std::string lower(std::string s)
 
 TcpPanelLink::~TcpPanelLink()
 {
+    // A download left unfinished (cancelled) is ended toward the panel as a failed one is.
+    endSession();
     if (m_socket >= 0)
         ::close(m_socket);
     if (m_out.is_open()) {
@@ -84,9 +100,21 @@ std::unique_ptr<TcpPanelLink> TcpPanelLink::upload(const std::string& host, int 
     return link;
 }
 
+// Tells a panel that has seen START that the download is over, as the serial session's
+// END does. One try without waiting: the link is failing, and a broken line takes nothing.
+void TcpPanelLink::endSession()
+{
+    if (m_upload || m_socket < 0 || !m_started || m_ended)
+        return;
+    m_ended = true;
+    const Bytes bytes = frame(end(nextSequence(m_sentSeq)));
+    ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
 int TcpPanelLink::fail(int result)
 {
     m_failed = result;
+    endSession();
     if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;
@@ -226,7 +254,7 @@ int TcpPanelLink::downloadCycle(std::string* status, int* subPosition)
             uint8_t head[HeadBytes];
             if (!m_in.read(reinterpret_cast<char*>(head), HeadBytes))
                 return fail(FileError);
-            add(fileHeader(seq, uint16_t(m_file), f.area, uint8_t(m_memoryType), head));
+            add(fileHeader(seq, uint16_t(m_file), f.area, fileType(head, m_memoryType), head));
             m_offset = 0;
             m_phase = 2;
         } else if (m_phase == 2) {
@@ -259,8 +287,13 @@ int TcpPanelLink::downloadCycle(std::string* status, int* subPosition)
         status->clear();
         *subPosition = 50000;
     }
-    if (frames > 0 && !sendBytes(batch))
-        return fail(Broken);
+    if (frames > 0) {
+        if (!sendBytes(batch))
+            return fail(Broken);
+        m_started = true;
+        m_sentSeq = m_seq;
+        m_ended = m_phase == 5;
+    }
     if (const int r = readAnswers(frames))
         return r;
     if (m_phase == 5 && m_progress >= m_total) {

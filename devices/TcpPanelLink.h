@@ -41,6 +41,7 @@ private:
     int readAnswers(int count);
     int readFrame(panelframes::Bytes* payload);
     bool sendBytes(const panelframes::Bytes& bytes);
+    void endSession();
     int fail(int result);
 
     bool m_upload = false;
@@ -60,6 +61,9 @@ private:
     int m_phase = 0;  // 0 START, 1 header, 2 data, 3 end of file, 4 END, 5 done
     std::ifstream m_in;
     uint32_t m_offset = 0;
+    bool m_started = false;  // START reached the panel
+    bool m_ended = false;    // END went to the panel
+    uint8_t m_sentSeq = 0;   // the sequence of the last frame sent
 
     // Upload.
     std::string m_target;

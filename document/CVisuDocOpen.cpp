@@ -9,6 +9,7 @@
 #include "CNameList.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DatabaseFile.h"
 #include "DisplayDaoException.h"
 #include "FontRegistry.h"
 #include "FontResources.h"
@@ -137,6 +138,8 @@ bool CVisuDoc::openProject(const QString& path)
                              m_strProjectFolder};
     if (!SettleReplacedProject(db, files) || !SettleUnclosedSession(db, files))
         return false;
+    // A zeroed journal a killed session left is nothing to roll back; it would only stay.
+    dao::removeIdleJournal(*db);
     // A Project.ini beyond any the program writes is refused before it is read.
     const QString ini = findCaseBlind(m_strProjectFolder, QStringLiteral("Project.ini"));
     if (!ini.isEmpty() && PrivateProfile::isTooLarge(ini)) {

@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -68,16 +67,9 @@ void CVisuDoc::MakeBackup(int)
 {
     if (m_strPathName.isEmpty() || !m_pDatabase)
         return;
-    // An older backup must never stand in for this one: it goes first, and until the new
-    // copy is complete there is nothing to restore from.
-    m_bBackupValid = false;
-    if (QFileInfo::exists(m_strBackupPath)) {
-        makeWritable(m_strBackupPath);
-        if (!QFile::remove(m_strBackupPath)) {
-            DisplayFileError(m_strBackupPath, errno ? errno : EACCES);
-            return;
-        }
-    }
+    // The new copy is written beside the last good backup and takes its place only when
+    // complete: a copy that fails (a full disk) leaves that backup to restore from.
+    makeWritable(m_strBackupPath);
     dao::Error error;
     if (!m_pDatabase->backupTo(m_strBackupPath, &error)) {
         DisplayDaoException(error);
@@ -87,10 +79,14 @@ void CVisuDoc::MakeBackup(int)
 
     const QString& backupIni = m_strBackupIniPath;
     makeWritable(backupIni);
-    QFile::remove(backupIni);
     const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
-    if (!ini.isEmpty() && !QFile::copy(ini, backupIni))
+    if (ini.isEmpty()) {
+        QFile::remove(backupIni);
+    } else if (ReplaceFileWith(ini, backupIni) != 0) {
+        // An older Project.ini beside the new database backup would restore a mismatched pair.
+        QFile::remove(backupIni);
         DisplayInfoMessage(TextBackupIniNotCopied, CaptionWarning, QDir::toNativeSeparators(backupIni));
+    }
 }
 
 CVisuDoc::Restore CVisuDoc::RestoreBackup()

@@ -129,6 +129,7 @@ int FileReplacement::prepare(const QString& source, const QString& target)
     auto copy = std::make_unique<dao::HeldTemporary>(target);
     if (!copy->isValid())
         return copy->error();
+    copy->narrowToFile(source);
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 read = from.read(chunk.data(), chunk.size());
@@ -229,6 +230,9 @@ bool CVisuDoc::takeOpenBackup(dao::Database& db, const std::function<bool()>& da
     m_openTrail.database = QFileInfo(db.path()).absoluteFilePath();
     // The file's own bytes: a failed open puts back exactly what was there. A damaged
     // file never replaces the last backup.
+    // A read-only backup would hand its mode on to the copy that replaces it.
+    if (QFileInfo::exists(m_strBackupPath))
+        QFile::setPermissions(m_strBackupPath, QFile::permissions(m_strBackupPath) | QFile::WriteOwner);
     dao::Error error;
     bool isDamaged = false;
     if (!db.copyFileTo(m_strBackupPath, &error, [&] { return !(isDamaged = damaged()); })) {

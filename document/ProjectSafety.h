@@ -31,8 +31,9 @@ void RemoveLeftBackups(const QString& databasePath);
 bool HeldByAnotherProgram(const QString& databasePath);
 
 // Copies source over target in one step: the copy is made beside the target (held while
-// it is written) and renamed over it, so a failure leaves the target as it was. 0 done,
-// else the errno value.
+// it is written) and renamed over it, so a failure leaves the target as it was. The copy
+// keeps the narrower of the target's and the source's permissions (the source's under the
+// umask where there is no target yet). 0 done, else the errno value.
 int ReplaceFileWith(const QString& source, const QString& target);
 
 // The same in two steps, for a target that is still open: the copy is written first (a

@@ -323,6 +323,12 @@ PackStatus packProjectArchive(const ProjectPackJob& job, const ArchiveSinks& sin
                      OutError);
         return PackStatus::Failed;
     }
+    // The password file makes the archive owner-only, whatever mode the file itself or an
+    // older archive had.
+    if (std::any_of(entries.begin(), entries.end(), [](const PackEntry& entry) {
+            return entry.stored.section(u'\\', -1).compare(QLatin1String("PASSWORD.DAT"), Qt::CaseInsensitive) == 0;
+        }))
+        QFile::setPermissions(written, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (const int code = ReplaceFileWith(written, archivePath)) {
         sinks.report(formatMessage(loadText(TextNotWritten), {FormatArg(QDir::toNativeSeparators(archivePath)),
                                                               FormatArg(qt_error_string(code))}),

@@ -33,6 +33,17 @@ QString engineMessage(sqlite3* db, int rc)
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+// The system's reason for a failed write (a full disk, a file size limit), which says more
+// than the engine's class; 0 when there is none. The engine keeps no errno for a full disk.
+int systemReason(sqlite3* db, int rc)
+{
+    if ((rc & 0xFF) == SQLITE_FULL)
+        return ENOSPC;
+    if ((rc & 0xFF) != SQLITE_IOERR || !db)
+        return 0;
+    return sqlite3_system_errno(db);
+}
+
 bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
 // The engine's unix layer refuses paths from this length on, whatever handle leads to them.
@@ -502,6 +513,7 @@ bool Database::backupTo(const QString& target, Error* error)
         return false;
     }
     HeldTemporary copy(target);
+    copy.narrowToFile(m_path);
     if (!copy.isValid()) {
         e = pathTooLong(target) ? Error::make(ErrorKind::PathTooLong, target)
                                 : Error::engine(SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(copy.error())),
@@ -527,6 +539,8 @@ bool Database::backupTo(const QString& target, Error* error)
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         if ((rc & 0xFF) == SQLITE_CANTOPEN && pathTooLong(copy.path()))
             e = Error::make(ErrorKind::PathTooLong, target);
+        else if (const int system = systemReason(dest, rc))
+            e = Error::engine(rc, QString::fromLocal8Bit(std::strerror(system)), target);
         else
             e = Error::engine(rc, engineMessage(dest, rc), target);
         sqlite3_close_v2(dest);
@@ -570,6 +584,7 @@ bool Database::copyFileTo(const QString& target, Error* error, const std::functi
         return false;
     }
     HeldTemporary copy(target);
+    copy.narrowToFile(m_path);
     if (!copy.isValid()) {
         e = Error::engine(copy.error() == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN,
                           QString::fromLocal8Bit(std::strerror(copy.error())), target);

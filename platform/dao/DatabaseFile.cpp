@@ -51,4 +51,28 @@ bool fileMoved(const Database& db)
     return sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+bool removeIdleJournal(Database& db)
+{
+    sqlite3_file* journal = nullptr;
+    if (db.transactionDepth() > 0 ||
+        sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK)
+        return false;
+    // A journal the engine has open is its own to end.
+    if (journal && journal->pMethods)
+        return false;
+    const char* name = sqlite3_db_filename(db.handle(), "main");
+    if (!name || !*name)
+        return false;
+    const QString path = QString::fromUtf8(name) + QStringLiteral("-journal");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A hot journal starts with its magic number; a zeroed header has nothing to give back.
+    const QByteArray head = file.read(28);
+    file.close();
+    if (head.count('\0') != head.size())
+        return false;
+    return QFile::remove(path);
+}
+
 }  // namespace dao

@@ -16,4 +16,10 @@ bool sameContent(Database& db, const QString& other);
 // writes then go nowhere.
 bool fileMoved(const Database& db);
 
+// Removes the rollback journal a stopped program left beside the database when it holds
+// nothing to roll back (empty, or its header zeroed as the engine leaves it after a
+// commit) and the engine has no journal of its own open. Call it with the database held,
+// so that no other program is writing. True when a journal went.
+bool removeIdleJournal(Database& db);
+
 }  // namespace dao

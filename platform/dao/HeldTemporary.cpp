@@ -32,6 +32,10 @@ HeldTemporary::HeldTemporary(const QString& target)
     }
     if (m_fd < 0)
         return;
+    // A replaced file keeps its mode; a new one gets what the umask leaves of 0666.
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0 || ::fstat(m_fd, &st) == 0)
+        m_mode = st.st_mode & 0777;
     // An flock belongs to this open file, apart from the engine's record locks on the same file.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         m_error = errno;
@@ -57,13 +61,18 @@ int HeldTemporary::renameOver(const QString& target)
 {
     if (m_fd < 0)
         return m_error ? m_error : EBADF;
-    if (::fsync(m_fd) != 0) {
+    if (::fchmod(m_fd, mode_t(m_mode)) != 0 || ::fsync(m_fd) != 0)
         return errno;
-    }
     if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
         return errno;
     m_renamed = true;
     return 0;
+}
+
+void HeldTemporary::narrowToFile(const QString& path)
+{
+    struct stat st {};
+    narrowTo(::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u);
 }
 
 namespace {

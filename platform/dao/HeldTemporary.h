@@ -25,7 +25,13 @@ public:
     int error() const { return m_error; }
     const QString& path() const { return m_path; }
     int handle() const { return m_fd; }
-    // Flushes the copy to the disk and puts it in the target's place in one step:
+    // The copy takes the target's permissions when it replaces one (else those of a new
+    // file), narrowed by every mode given here: a copy of an owner-only file stays owner-only.
+    void narrowTo(unsigned mode) { m_mode &= mode; }
+    // As narrowTo, with the permissions of the file at path (none when it cannot be read).
+    void narrowToFile(const QString& path);
+    // Gives the copy its permissions, flushes it to the disk and puts it in the target's
+    // place in one step:
     // 0 done, else the errno value (the copy is removed then).
     int renameOver(const QString& target);
 
@@ -33,6 +39,7 @@ private:
     QString m_path;
     int m_fd = -1;
     int m_error = 0;
+    unsigned m_mode = 0;
     bool m_renamed = false;
 };
 

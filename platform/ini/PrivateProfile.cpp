@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -162,6 +164,27 @@ bool fileStamp(const QString& path, QDateTime* modified, qint64* size)
     return true;
 }
 
+PrivateProfile::TooLargeReporter& tooLargeReporter()
+{
+    static PrivateProfile::TooLargeReporter reporter;
+    return reporter;
+}
+
+// A file too large is told once per state, not on every read of one of its keys.
+void reportTooLarge(const QString& path, const QDateTime& modified, qint64 size)
+{
+    static std::mutex mutex;
+    static std::set<std::tuple<QString, qint64, qint64>> told;
+    PrivateProfile::TooLargeReporter reporter;
+    {
+        std::lock_guard lock(mutex);
+        if (!tooLargeReporter() || !told.emplace(path, modified.toMSecsSinceEpoch(), size).second)
+            return;
+        reporter = tooLargeReporter();
+    }
+    reporter(path, size);
+}
+
 std::shared_ptr<const Document> load(const QString& path, int codePage)
 {
     QDateTime modified;
@@ -171,6 +194,7 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     // Read as empty, and never written over: a short file in place of a large one would
     // lose what it held.
     if (size > PrivateProfile::MaxFileSize) {
+        reportTooLarge(path, modified, size);
         auto refused = std::make_shared<Document>();
         refused->tooLarge = true;
         return refused;
@@ -260,6 +284,11 @@ QString cut(const QString& value, int size)
 }  // namespace
 
 PrivateProfile::PrivateProfile(QString path, int codePage) : m_path(std::move(path)), m_codePage(codePage) {}
+
+void PrivateProfile::setTooLargeReporter(TooLargeReporter reporter)
+{
+    tooLargeReporter() = std::move(reporter);
+}
 
 bool PrivateProfile::isTooLarge(const QString& path)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "CodePage.h"
@@ -17,6 +18,10 @@ public:
     // and its parse would take seconds and hundreds of megabytes.
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
     static bool isTooLarge(const QString& path);
+    // Told once for each state of a file (path, time, size) read as empty for its size; the
+    // layer above puts it where the user sees it. Called on the reading thread.
+    using TooLargeReporter = std::function<void(const QString& path, qint64 size)>;
+    static void setTooLargeReporter(TooLargeReporter reporter);
 
     // codePage: codepage::Utf8 for the program's own files (a file that is not valid
     // UTF-8 is read in code page 1252, as written by hand on Windows), a panel code page for

@@ -221,6 +221,27 @@ TEST_F(ProjectArchiveCores, UploadPasswordIsWrittenOwnerOnly)
     EXPECT_TRUE(ownerOnly(project + QStringLiteral("Driver.cfg")));
 }
 
+// The password file makes the archive owner-only, also over an older archive that was
+// not, and whatever mode the password file itself has.
+TEST_F(ProjectArchiveCores, AnArchiveHoldingThePasswordFileIsOwnerOnly)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const QString archive = root + QStringLiteral("/out/Proj.zip");
+    for (const mode_t passwordMode : {mode_t(0600), mode_t(0644)}) {
+        SCOPED_TRACE(passwordMode);
+        put(project + QStringLiteral("PASSWORD.DAT"), "Users\r\nadmin;secret;9;01.01.2026\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(project + QStringLiteral("PASSWORD.DAT")).constData(), passwordMode), 0);
+        put(archive, "an older archive");
+        ASSERT_EQ(::chmod(QFile::encodeName(archive).constData(), 0644), 0);
+        ProjectPackResult packed;
+        ASSERT_EQ(packProjectArchive(job, {}, &packed), PackStatus::Packed);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(archive).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    ::umask(umaskBefore);
+}
+
 TEST_F(ProjectArchiveCores, TheProjectFolderAndBelowAreRefused)
 {
     for (const QString& target : {project, project + QStringLiteral("sub/deeper")}) {

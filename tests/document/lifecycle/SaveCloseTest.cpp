@@ -193,31 +193,33 @@ TEST_F(LifecycleFixture, ANewProjectThatWasNeverSavedIsRemovedOnClose)
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Kept.mdb"))).isFile());
 }
 
-TEST_F(LifecycleFixture, AFailedBackupIsNeverRestoredAndAnOlderOneIsGone)
+TEST_F(LifecycleFixture, AFailedBackupKeepsTheOlderOneToRestore)
 {
     const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-60"));
     auto doc = open(plant);
     ASSERT_TRUE(doc->isBackupValid());
+    const QByteArray opened = fileBytes(doc->GetBackupPath());
     addVariable(*doc, QStringLiteral("First"));
 
-    // The copy fails (a transaction is open): the backup of the opening is not kept either.
+    // The copy fails (a transaction is open): the save says so and goes on, the backup of
+    // the opening stays whole.
     dao::Error error;
     ASSERT_TRUE(doc->GetDatabase()->begin(&error));
     prompts.clear();
     EXPECT_EQ(doc->DoFileSave(), 1);
     doc->GetDatabase()->rollback();
-    EXPECT_FALSE(doc->isBackupValid());
-    EXPECT_FALSE(QFileInfo::exists(doc->GetBackupPath()));
+    EXPECT_TRUE(doc->isBackupValid());
+    EXPECT_EQ(fileBytes(doc->GetBackupPath()), opened);
     EXPECT_EQ(prompts.prompts().size(), 1);
 
     addVariable(*doc, QStringLiteral("Second"));
     prompts.clear();
     prompts.answer(Answer::No);
     EXPECT_EQ(doc->CloseProject(), 1);
-    // Told that nothing can be discarded; the work is still there.
-    EXPECT_EQ(promptsWith(textAfterInsert(53819)), 1);
-    EXPECT_TRUE(hasVariable(plant, QStringLiteral("First")));
-    EXPECT_TRUE(hasVariable(plant, QStringLiteral("Second")));
+    // "No" brings back the state of that backup.
+    EXPECT_EQ(promptsWith(textAfterInsert(53819)), 0) << str(trace());
+    EXPECT_FALSE(hasVariable(plant, QStringLiteral("First")));
+    EXPECT_FALSE(hasVariable(plant, QStringLiteral("Second")));
 }
 
 TEST_F(LifecycleFixture, AProjectBeingDownloadedCannotBeClosed)

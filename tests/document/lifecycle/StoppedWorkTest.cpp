@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -176,6 +178,8 @@ public:
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
 
+    bool mounted() const { return m_mounted; }
+
 private:
     QString m_folder;
     bool m_mounted = false;
@@ -313,6 +317,41 @@ TEST_F(StoppedWork, AnOpenAfterAStoppedSessionAsksBeforeTheBackupIsTouched)
     }
 }
 
+// A killed session leaves its journal zeroed; the next open has nothing to roll back from it
+// and takes it away, whether the recovery question came or not.
+TEST_F(StoppedWork, TheNextOpenRemovesTheZeroedJournalOfAKilledSession)
+{
+    const QString plant = savedProject(QStringLiteral("Plant.mdb"), QStringLiteral("first"));
+    killAtMarker("SavesThenEditsAndStops", plant);
+    const QString journal = plant + QStringLiteral("-journal");
+    const QMap<QString, QByteArray> left = filesBelow(dir.path());
+    ASSERT_TRUE(left.contains(QStringLiteral("Plant.mdb-journal")));
+    ASSERT_EQ(left[QStringLiteral("Plant.mdb-journal")].left(28), QByteArray(28, '\0'));
+
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked);
+        for (auto it = left.begin(); it != left.end(); ++it) {
+            QFile file(path(it.key()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(it.value());
+        }
+        // Without the backups of the stopped session nothing is asked.
+        if (!asked)
+            RemoveLeftBackups(plant);
+        prompts.clear();
+        prompts.answer(Answer::No);
+        auto doc = makeDocument();
+        ASSERT_TRUE(doc->OnOpenDocument(plant)) << str(trace());
+        EXPECT_EQ(promptsWith(textAfterInsert(TextUnclosedSession)), asked ? 1 : 0) << str(trace());
+        EXPECT_EQ(doc->projectInfo().Comment, QStringLiteral("edited after the save"));
+        prompts.clear();
+        EXPECT_EQ(doc->CloseProject(), 1);
+        doc.reset();
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(comment(plant), QStringLiteral("edited after the save"));
+    }
+}
+
 // ---- "No" at close on a full disk --------------------------------------------------------
 
 TEST_F(StoppedWorkChild, DISABLED_DiscardsChangesOnAFullDisk)
@@ -342,6 +381,43 @@ TEST_F(StoppedWorkChild, DISABLED_DiscardsChangesOnAFullDisk)
     doc.reset();
     EXPECT_EQ(comment(plant), QStringLiteral("saved"));
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("Backup_Plant.mdb")));
+}
+
+// A save whose backup copy fails on a full disk says why, keeps the last good backup and
+// still counts as saved; "No" at close then brings that backup back.
+TEST_F(StoppedWorkChild, DISABLED_SavesOnAFullDiskThenDiscards)
+{
+    FullDisk disk(dir.path());
+    const QString plant = savedProject(QStringLiteral("Plant.mdb"), QStringLiteral("saved"));
+    auto doc = open(plant);
+    const QString backupPath = folder() + QStringLiteral("Backup_Plant.mdb");
+    const QByteArray backup = fileBytes(backupPath);
+    ASSERT_GT(backup.size(), 60 * 1024);
+    editComment(*doc, QStringLiteral("saved on a full disk"));
+
+    disk.fill();
+    prompts.clear();
+    EXPECT_EQ(doc->DoFileSave(), 1) << str(trace());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(errorBoxes(), 1) << str(trace());
+    const int reason = disk.mounted() ? ENOSPC : EFBIG;
+    EXPECT_EQ(promptsWith(QString::fromLocal8Bit(std::strerror(reason))), 1) << str(trace());
+    EXPECT_EQ(fileBytes(backupPath), backup);
+    EXPECT_TRUE(hiddenBelow(dir.path()).isEmpty()) << str(hiddenBelow(dir.path()).join(u' '));
+
+    disk.free();
+    editComment(*doc, QStringLiteral("edited after the failed save"));
+    prompts.clear();
+    prompts.answer(Answer::No);
+    EXPECT_EQ(doc->CloseProject(), 1) << str(trace());
+    EXPECT_EQ(promptsWith(textAfterInsert(53819)), 0) << str(trace());
+    doc.reset();
+    EXPECT_EQ(comment(plant), QStringLiteral("saved"));
+}
+
+TEST_F(StoppedWork, AFailedBackupKeepsTheLastGoodOneForNoAtClose)
+{
+    runChild("SavesOnAFullDiskThenDiscards", true);
 }
 
 TEST_F(StoppedWork, NoAtCloseOnAFullDiskKeepsTheProjectOpenAndItsBackup)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -57,6 +58,35 @@ TEST_F(FontSheet, OpeningHandsTheFontToTheEditor)
     EXPECT_TRUE(GetDlgItem(sheet->editorPage(), CSheetGlyfix::Execute)->isEnabled());
     EXPECT_FALSE(sheet->editorPage()->model()->isModified());
     EXPECT_TRUE(GetDlgItem(sheet->infoPage(), CSheetInfoPage::CreateFromWindowsFont)->isEnabled());
+}
+
+// The fonts the program and its demo ship read with the program's own reader, and the
+// editor takes each (a copy: the program folder is read-only).
+TEST_F(FontSheet, EveryShippedFontReadsAndOpens)
+{
+    QStringList fonts;
+    for (const QString& folder : {QStringLiteral(VISTREL_BIN_DIR "/Fonts"), QStringLiteral(VISTREL_TEST_DATA "/../../demo/fonts")}) {
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.ZZZ"), QStringLiteral("*.zzz")}, QDir::Files))
+            fonts.append(QDir(folder).filePath(name));
+    }
+    ASSERT_GE(fonts.size(), 2);
+    auto sheet = std::make_unique<CGlyfixDlg>();
+    sheet->show();
+    for (const QString& shipped : fonts) {
+        SCOPED_TRACE(shipped.toStdString());
+        CPanelFont font;
+        EXPECT_EQ(font.ReadPanelFont(shipped), 1);
+        const QString copy = path(QFileInfo(shipped).fileName());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(shipped, copy));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
+        const qsizetype shown = shownMessages().size();
+        sheet->infoPage()->OpenFile(copy);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownMessages().size(), shown);
+        EXPECT_EQ(field(*sheet, CSheetInfoPage::SourceName)->text(), copy);
+        EXPECT_EQ(sheet->tabs()->currentWidget(), sheet->editorPage());
+    }
 }
 
 TEST_F(FontSheet, FilesThatCannotBeTakenKeepTheOpenFont)

@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -90,6 +91,85 @@ Bytes frames(std::initializer_list<Bytes> payloads)
         all.insert(all.end(), f.begin(), f.end());
     }
     return all;
+}
+
+// An independent panel peer on a free loopback port: answers every frame of one connection
+// with ACK, or the given frame with the given reply and nothing after it, and records every
+// payload until the link closes.
+class RecordingPanel {
+public:
+    explicit RecordingPanel(int failAt = 0, Bytes failReply = {}) : m_failAt(failAt), m_failReply(std::move(failReply))
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listen, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~RecordingPanel()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    // Once the link has closed.
+    const std::vector<Bytes>& payloads()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_payloads;
+    }
+
+private:
+    void serve()
+    {
+        pollfd waiting{m_listen, POLLIN, 0};
+        if (::poll(&waiting, 1, 10000) <= 0)
+            return;
+        const int s = ::accept(m_listen, nullptr, nullptr);
+        Bytes buffer;
+        uint8_t chunk[4096];
+        pollfd p{s, POLLIN, 0};
+        int taken = 0;
+        while (::poll(&p, 1, 10000) > 0) {
+            const ssize_t n = ::recv(s, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break;
+            buffer.insert(buffer.end(), chunk, chunk + n);
+            Bytes payload;
+            while (panelframes::takeFrame(buffer, &payload) > 0) {
+                m_payloads.push_back(payload);
+                ++taken;
+                if (m_failAt == 0 || taken < m_failAt)
+                    ::send(s, &panelframes::ACK, 1, MSG_NOSIGNAL);
+                else if (taken == m_failAt)
+                    ::send(s, m_failReply.data(), m_failReply.size(), MSG_NOSIGNAL);
+            }
+        }
+        ::close(s);
+    }
+
+    int m_failAt;
+    Bytes m_failReply;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::vector<Bytes> m_payloads;
+};
+
+// An area file: its 32-byte area record (attribute at offset 6), then its data.
+QByteArray areaFile(int32_t attribute, int size)
+{
+    QByteArray bytes = pattern(size, attribute);
+    for (int i = 0; i < 4; ++i)
+        bytes[6 + i] = char(attribute >> (8 * i));
+    return bytes;
 }
 
 class TcpFlavour : public ::testing::Test {
@@ -297,6 +377,73 @@ TEST_F(TcpFlavour, TheLinkRefusesGarbageFromThePanel)
     panelSide.join();
     ::close(fake);
     EXPECT_TRUE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The file types of the serial session: 1 for the system (driver) area, the memory type
+// for the others.
+TEST_F(TcpFlavour, HeadersCarryTheSerialSessionsFileTypes)
+{
+    writeFile(project.filePath("APPL.VDD"), areaFile(0x10, 600));
+    writeFile(project.filePath("DRIVER.VDD"), areaFile(0x11, 600));
+    RecordingPanel peer;
+    int startResult = 0;
+    auto link = TcpPanelLink::download("127.0.0.1", peer.port(), project.path().toStdString(), 2, &startResult);
+    ASSERT_TRUE(link);
+    int total = 0, sub = 0, result = 0;
+    std::string status;
+    for (int n = 0; n < 100 && result >= 0 && (result < total || total == 0); ++n)
+        result = link->cycle(&total, &status, &sub);
+    EXPECT_EQ(result, total);
+    link.reset();
+    std::map<std::string, int> types;
+    for (const Bytes& p : peer.payloads())
+        if (p.size() > 14 && p[0] == panelframes::Header && panelframes::fileIndex(p) != panelframes::ControlIndex)
+            types[panelframes::nameField(p, 4)] = p[14];
+    EXPECT_EQ(types, (std::map<std::string, int>{{"APPL", 2}, {"DRIVER", 1}}));
+}
+
+// However the download stops once the panel has its START, the panel hears END last.
+TEST_F(TcpFlavour, EveryStoppedDownloadEndsTowardThePanel)
+{
+    struct Case {
+        const char* what;
+        int failAt;
+        Bytes reply;
+        int result;  // 0: the link is let go in the middle
+    };
+    const Case cases[] = {
+        {"refused frame", 3, Bytes{panelframes::NAK, panelframes::ErrFailed}, TcpPanelLink::Rejected},
+        {"garbled answer", 3, Bytes{0x07}, TcpPanelLink::Garbled},
+        {"file gone", 0, {}, TcpPanelLink::FileError},
+        {"cancelled", 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(project.filePath("A.VDD"), areaFile(0, 50000));
+        writeFile(project.filePath("B.VDD"), areaFile(0, 1000));
+        RecordingPanel peer(c.failAt, c.reply);
+        int startResult = 0;
+        auto link = TcpPanelLink::download("127.0.0.1", peer.port(), project.path().toStdString(), 0, &startResult);
+        ASSERT_TRUE(link);
+        link->timeoutMs = EventWaitMs;
+        int total = 0, sub = 0;
+        std::string status;
+        int result = link->cycle(&total, &status, &sub);
+        if (c.result == TcpPanelLink::FileError) {
+            ASSERT_GT(result, 0);
+            QFile::remove(project.filePath("B.VDD"));
+        }
+        for (int n = 0; c.result != 0 && n < 100 && result >= 0 && result < total; ++n)
+            result = link->cycle(&total, &status, &sub);
+        if (c.result != 0)
+            EXPECT_EQ(result, c.result);
+        link.reset();
+        const std::vector<Bytes>& got = peer.payloads();
+        ASSERT_FALSE(got.empty());
+        EXPECT_TRUE(panelframes::isStart(got.front()));
+        EXPECT_TRUE(panelframes::isEnd(got.back()));
+        EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const Bytes& p) { return panelframes::isEnd(p); }), 1);
+    }
 }
 
 }  // namespace
