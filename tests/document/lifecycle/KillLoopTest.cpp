@@ -7,6 +7,7 @@
 #include "LifecycleFixture.h"
 
 #include "ProjectArchivePack.h"
+#include "PathConfinement.h"
 #include "ProjectArchiveUnpack.h"
 #include "TempFolder.h"
 #include "ZipReader.h"
@@ -199,6 +200,35 @@ TEST_F(KillLoop, DISABLED_RandomKills)
     savedProject(QStringLiteral("Other.mdb"), Other);
     savedProject(QStringLiteral("Copy.mdb"), CopySaved);
     ASSERT_EQ(leftOversBelow(model), QStringList());
+    // What the archive holds, file by file: after a killed import each file of Plant is
+    // either as saved or as packed.
+    const QString packed = path(QStringLiteral("packed"));
+    {
+        ZipReader zip;
+        QString error;
+        ASSERT_TRUE(zip.open(model + QStringLiteral("/Plant.zip"), &error)) << str(error);
+        for (const ZipEntry& entry : zip.entries())
+            ASSERT_TRUE(zip.extract(entry, confinedPath(packed, entry.name), &error)) << str(error);
+    }
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    };
+    const auto mixedFiles = [&](const QString& folder) {
+        QStringList mixed;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(folder).relativeFilePath(it.next());
+            if (!relative.startsWith(QLatin1String("Plant")) || relative.endsWith(QLatin1String(".zip")))
+                continue;
+            const QByteArray now = bytesOf(folder + u'/' + relative);
+            const QString saved = model + u'/' + relative, fromArchive = packed + u'/' + relative;
+            if (!(QFileInfo::exists(saved) && bytesOf(saved) == now) &&
+                !(QFileInfo::exists(fromArchive) && bytesOf(fromArchive) == now))
+                mixed << relative;
+        }
+        return mixed;
+    };
 
     struct Operation {
         const char* name;
@@ -293,6 +323,13 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         const QString plant = folder + QStringLiteral("/Plant.mdb");
         const bool importing = QLatin1String(op.name).startsWith(QLatin1String("Import"));
         bool fine = true;
+        if (importing) {
+            const QStringList mixed = mixedFiles(folder);
+            if (!mixed.isEmpty()) {
+                failures << QStringLiteral("%1: neither saved nor packed: %2").arg(QLatin1String(op.name), mixed.join(u' '));
+                fine = false;
+            }
+        }
         if (QLatin1String(op.name) == QLatin1String("New")) {
             fine = openAndClose(plant, {Saved, QString()});
         } else if (QLatin1String(op.name) == QLatin1String("SaveAs")) {
@@ -307,7 +344,7 @@ TEST_F(KillLoop, DISABLED_RandomKills)
                 fine = false;
             }
         } else if (importing) {
-            fine = openAndClose(plant, {Saved, Packed});
+            fine = openAndClose(plant, {Saved, Packed}) && fine;
         } else {
             fine = openAndClose(plant, {Saved});
         }
