@@ -235,6 +235,7 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         qint64 window = 0;  // microseconds from "ready" to "done" by the child's clock, the shortest of a few runs
         int inFlight = 0, recovered = 0, asked = 0, leftOvers = 0;
         int tooLate = 0, tooLateRecovered = 0;  // kills after the operation had ended
+        int movingIn = 0;  // imports killed while their files went in
     };
     Operation operations[] = {{"New"}, {"SaveAs"}, {"Pack"}, {"Import"}, {"ImportRenamed"}, {"CloseWithNo"}};
     const QString markers = path(QStringLiteral("markers"));
@@ -324,6 +325,12 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         const bool importing = QLatin1String(op.name).startsWith(QLatin1String("Import"));
         bool fine = true;
         if (importing) {
+            // The staging folder gets its "kept" folder when the move-in starts.
+            const QStringList staging =
+                QDir(folder).entryList({QStringLiteral(".*.unpack-*")}, QDir::Dirs | QDir::Hidden);
+            op.movingIn += std::ranges::any_of(staging, [&](const QString& name) {
+                return QFileInfo(folder + u'/' + name + QStringLiteral("/kept")).isDir();
+            });
             const QStringList mixed = mixedFiles(folder);
             if (!mixed.isEmpty()) {
                 failures << QStringLiteral("%1: neither saved nor packed: %2").arg(QLatin1String(op.name), mixed.join(u' '));
@@ -396,6 +403,8 @@ TEST_F(KillLoop, DISABLED_RandomKills)
                     "(too late %3d, of them recovered %3d; window %6lld us)\n",
                     op.name, op.inFlight, op.recovered, op.inFlight - op.recovered, op.asked, op.leftOvers,
                     op.tooLate, op.tooLateRecovered, static_cast<long long>(op.window));
+        if (op.movingIn)
+            std::printf("%-13s of them killed while moving in %d\n", "", op.movingIn);
         recovered += op.recovered;
         leftOvers += op.leftOvers;
         tooLate += op.tooLate;
