@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -103,16 +104,23 @@ bool UnpackStaging::moveIn(const QStringList& last, QString* failedPath, QString
         return false;
     };
     // Each folder missing below the target is made and noted, so that a failure takes it back.
+    QSet<QString> knownFolders;  // looked at once: a project holds thousands of pictures in a few folders
     const auto makeFolder = [&](const QString& folder) {
+        const QString clean = QDir::cleanPath(folder);
+        if (knownFolders.contains(clean))
+            return 0;
         QStringList missing;
-        for (QString f = QDir::cleanPath(folder); !f.isEmpty() && !exists(f); f = QFileInfo(f).path())
+        for (QString f = clean; !f.isEmpty() && !exists(f); f = QFileInfo(f).path())
             missing.prepend(f);
         for (const QString& f : missing) {
             if (::mkdir(native(f).constData(), 0777) != 0)
                 return errno;
             madeFolders << f;
         }
-        return QFileInfo(folder).isDir() ? 0 : ENOTDIR;
+        if (!QFileInfo(clean).isDir())
+            return ENOTDIR;
+        knownFolders.insert(clean);
+        return 0;
     };
     if (!QDir().mkpath(keep))
         return fail(keep, errno);
@@ -126,8 +134,8 @@ bool UnpackStaging::moveIn(const QStringList& last, QString* failedPath, QString
         if (const int code = makeFolder(QFileInfo(target).path()))
             return fail(target, code);
         Placed step{target, QString()};
-        const QFileInfo there(target);
-        if (there.isSymLink() || (there.exists() && !there.isDir())) {
+        struct stat there;
+        if (::lstat(native(target).constData(), &there) == 0 && !S_ISDIR(there.st_mode)) {
             // The replaced file stays reachable until the end: a link, or a copy where the
             // file system has none.
             step.kept = keep + QString::number(number++);
