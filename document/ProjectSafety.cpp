@@ -89,6 +89,26 @@ int removeStaleUnpacking(const QString& folder, bool below)
     return removed;
 }
 
+// Folders an archive import was unpacking into (".<archive>.unpack-<8 hex>", held through
+// the lock on their "held" file while the import runs): what a killed import left never
+// reached the project and goes with everything in it.
+int removeStaleStaging(const QString& folder)
+{
+    static const QRegularExpression stagingName(QStringLiteral("^\\..*\\.unpack-[0-9a-f]{8}$"));
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!stagingName.match(name).hasMatch())
+            continue;
+        const QString held = folder + u'/' + name + QStringLiteral("/held");
+        if (QFileInfo::exists(held) && dao::fileHeld(held))
+            continue;
+        if (QDir(folder + u'/' + name).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 void RemoveLeftBackups(const QString& databasePath)
@@ -201,7 +221,8 @@ int RemoveStaleTemporaries(const QString& databasePath)
     const QString projectFolder = database.absolutePath() + u'/' + name;
     return removeStaleIn(database.absolutePath(), fileName, true) + removeStaleIn(projectFolder, ProjectIni, false) +
            removeStaleIn(database.absolutePath(), name + QStringLiteral(".zip"), false) +
-           removeStaleUnpacking(database.absolutePath(), false) + removeStaleUnpacking(projectFolder, true);
+           removeStaleUnpacking(database.absolutePath(), false) + removeStaleUnpacking(projectFolder, true) +
+           removeStaleStaging(database.absolutePath());
 }
 
 // ---- The document's side ---------------------------------------------------------------

@@ -17,7 +17,8 @@ void ShowProjectOpenError(const dao::Error& error, const QString& shown);
 // Removes the copies of our own making beside the database (".<name>.<12 hex>.tmp", the
 // same for its backup and its archive "<name>.zip", a new project's ".<name>.new-<8 hex>")
 // and beside its Project.ini, and the files an unpack was writing (".<file>.unpacking")
-// beside the database and in its project folder, unless a running program still holds
+// beside the database and in its project folder, and the folders an archive import left
+// beside the database (".<archive>.unpack-<8 hex>"), unless a running program still holds
 // them. Returns how many went.
 int RemoveStaleTemporaries(const QString& databasePath);
 

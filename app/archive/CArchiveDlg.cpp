@@ -4,7 +4,6 @@
 #include "ApplicationHooks.h"
 #include "CArchivePackDlg.h"
 #include "CVisuApp.h"
-#include "CaseBlindLookup.h"
 #include "ContextHelpRouter.h"
 #include "ControlIds.h"
 #include "DocumentShell.h"
@@ -27,6 +26,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,9 +147,10 @@ void CArchiveDlg::OnUnpack()
     m_current->setEnabled(true);
     const QFileInfo archive(m_strPath);
     const QString target = m_strTarget.isEmpty() ? archive.absolutePath() : m_strTarget;
-    const QString database = resolveCaseBlind(target, archive.completeBaseName() + QStringLiteral(".mdb"));
+    // Every project the archive writes, whatever the archive is called now.
+    const QStringList databases = projectsAnArchiveWrites(m_strPath, target);
     m_status = UnpackStatus::Cancelled;
-    if (database.isEmpty() || closeTargetProject(database)) {
+    if (std::all_of(databases.begin(), databases.end(), closeTargetProject)) {
         m_list->clear();
         ArchiveSinks sinks;
         sinks.progress = [this](int percent, const QString& name) {

@@ -2,11 +2,14 @@
 
 #include "ArchiveLongNames.h"
 #include "CaseBlindLookup.h"
+#include "Database.h"
+#include "FileSignature.h"
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "PathConfinement.h"
 #include "ProjectSafety.h"
 #include "TempFolder.h"
+#include "UnpackStaging.h"
 #include "UserMessages.h"
 #include "ZipReader.h"
 
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -30,6 +34,9 @@ constexpr unsigned TextNotCopied = 80809;
 constexpr unsigned TextNoPlace = 80821;
 constexpr unsigned TextHeldElsewhere = 53840;
 constexpr unsigned TextStopped = 53888;
+constexpr unsigned TextNoDatabase = 80871;
+constexpr unsigned TextEmptyFile = 80872;
+constexpr unsigned TextUnknownFormat = 80873;
 
 QString message(unsigned id, std::initializer_list<FormatArg> args) { return formatMessage(loadText(id), args); }
 
@@ -40,6 +47,74 @@ void removeFile(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     QFile::remove(path);
+}
+
+// The first part of a stored name and whether more follows it.
+QString topLevelPart(const QString& stored, bool* isFolder)
+{
+    QString name = stored;
+    name.replace(u'\\', u'/');
+    const qsizetype slash = name.indexOf(u'/');
+    *isFolder = slash >= 0;
+    return slash < 0 ? name : name.left(slash);
+}
+
+// The projects in the target that the archive writes: those of its top-level ".mdb" entries
+// (as found there, letter case ignored) and the existing ones whose project folder it fills.
+QStringList projectsWritten(const QList<ZipEntry>& entries, const QString& target)
+{
+    QStringList databases;
+    for (const ZipEntry& entry : entries) {
+        bool isFolder = false;
+        const QString top = topLevelPart(entry.name, &isFolder);
+        QString database;
+        if (isFolder || entry.isDirectory) {
+            database = findCaseBlind(target, top + QStringLiteral(".mdb"));
+            if (!QFileInfo(database).isFile())
+                database.clear();
+        } else if (top.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+            database = resolveCaseBlind(target, top);
+        }
+        if (!database.isEmpty() && !databases.contains(database))
+            databases << database;
+    }
+    return databases;
+}
+
+// A project database: SQLite whose pages the engine finds whole, or a Jet project (the
+// open converts it). Else false with the reason.
+bool isProjectDatabase(const QString& path, QString* why)
+{
+    const dao::FileFormat format = dao::detectFileFormat(path);
+    if (dao::isJet(format))
+        return true;
+    if (format == dao::FileFormat::Empty) {
+        *why = loadText(TextEmptyFile);
+        return false;
+    }
+    if (format != dao::FileFormat::SQLite) {
+        *why = loadText(TextUnknownFormat);
+        return false;
+    }
+    dao::Error error;
+    auto db = dao::Database::open(path, &error, dao::Database::Access::ReadOnly);
+    if (!db) {
+        *why = error.message;
+        return false;
+    }
+    dao::Statement* check = db->statement("PRAGMA quick_check(1)", &error);
+    if (!check) {
+        *why = error.message;
+        return false;
+    }
+    dao::StatementScope scope(check);
+    const int rc = check->step();
+    if (rc != SQLITE_ROW) {
+        *why = db->engineError(rc).message;
+        return false;
+    }
+    *why = check->columnText(0);
+    return *why == QLatin1String("ok");
 }
 
 struct Unpacker {
@@ -101,11 +176,13 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
         return UnpackStatus::Cancelled;
     }
     // A project another program holds is never replaced under it: its edits would go nowhere.
+    // Every project the archive writes counts, whatever the archive is called.
     if (!nested) {
-        const QString database = resolveCaseBlind(target, archive.completeBaseName() + QStringLiteral(".mdb"));
-        if (!database.isEmpty() && HeldByAnotherProgram(database)) {
-            DisplayUserMessage(TextHeldElsewhere, CaptionWarning, 0, QDir::toNativeSeparators(database));
-            return UnpackStatus::Failed;
+        for (const QString& database : projectsWritten(wanted, target)) {
+            if (HeldByAnotherProgram(database)) {
+                DisplayUserMessage(TextHeldElsewhere, CaptionWarning, 0, QDir::toNativeSeparators(database));
+                return UnpackStatus::Failed;
+            }
         }
     }
     if (!job.noReplaceQuestion) {
@@ -114,15 +191,30 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
             return UnpackStatus::Cancelled;
     }
 
+    // Everything is written and checked beside the target first; the target changes only
+    // once the whole archive is there. A nested archive unpacks into a working folder.
+    std::optional<UnpackStaging> staging;
+    QString written = target;
+    if (!nested) {
+        staging.emplace(target, archive.completeBaseName());
+        if (!staging->isValid()) {
+            DisplayUserMessage(TextStopped, CaptionError, 0, QDir::toNativeSeparators(job.archivePath),
+                               QDir::toNativeSeparators(staging->folder().isEmpty() ? target : staging->folder()),
+                               staging->error());
+            return UnpackStatus::Failed;
+        }
+        written = staging->files();
+    }
     const quint64 total = qMax<quint64>(1, zip.totalSize());
     quint64 done = 0;
     int extracted = 0;
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         const ZipEntry& entry = wanted[i];
         sinks.step(int(done * 100 / total), entry.name);
-        // A full disk, or a file stored where a folder of the same name came first: one
-        // message, and the unpack stops there (every later entry would fail the same way).
-        if (!zip.extract(entry, paths[i], &error, [&](quint64 bytes) { done += bytes; })) {
+        // A damaged entry, a full disk, or a file stored where a folder of the same name came
+        // first: one message, and nothing of the archive reaches the target.
+        const QString path = written + paths[i].mid(target.size());
+        if (!zip.extract(entry, path, &error, [&](quint64 bytes) { done += bytes; })) {
             zip.close();
             DisplayUserMessage(TextStopped, CaptionError, 0, QDir::toNativeSeparators(job.archivePath),
                                QDir::toNativeSeparators(paths[i]), error);
@@ -134,15 +226,55 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
     zip.close();
 
     int restored = extracted;
-    const QString projectFolder = target + archive.completeBaseName() + u'/';
-    const QString nestedArchive = nested ? QString() : findCaseBlind(projectFolder, NestedArchiveName);
-    if (!nestedArchive.isEmpty()) {
-        const int placed = restoreLongNames(nestedArchive, target, result);
-        removeFile(nestedArchive);
-        // Its failure was said; the unpack failed with it.
-        if (placed < 0)
+    if (!nested) {
+        // The long names come back from the nested archive of the project folder, whatever
+        // the archive itself is called now.
+        const QStringList folders = QDir(written).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& folder : folders) {
+            const QString nestedArchive = findCaseBlind(written + folder, NestedArchiveName);
+            if (nestedArchive.isEmpty() || !QFileInfo(nestedArchive).isFile())
+                continue;
+            const int placed = restoreLongNames(nestedArchive, written, result);
+            removeFile(nestedArchive);
+            // Its failure was said; the unpack failed with it.
+            if (placed < 0)
+                return UnpackStatus::Failed;
+            restored += placed - 1;
+        }
+        // A project database that is none never takes the place of a project.
+        QStringList databases;
+        for (const QString& name : QDir(written).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden)) {
+            databases << name;
+            bool replaces = false;
+            resolveCaseBlind(target, name, &replaces);
+            QString why;
+            if ((replaces || QFileInfo::exists(target + name)) && !isProjectDatabase(written + name, &why)) {
+                DisplayUserMessage(TextNoDatabase, CaptionError, 0, QDir::toNativeSeparators(job.archivePath), name,
+                                   why);
+                return UnpackStatus::Failed;
+            }
+        }
+        QString failedPath;
+        if (!staging->moveIn(databases, &failedPath, &error)) {
+            DisplayUserMessage(TextStopped, CaptionError, 0, QDir::toNativeSeparators(job.archivePath),
+                               QDir::toNativeSeparators(failedPath), error);
             return UnpackStatus::Failed;
-        restored = placed + extracted - 1;
+        }
+        // The project the archive holds; the one named like the archive when there are several.
+        const QString own = archive.completeBaseName() + QStringLiteral(".mdb");
+        std::stable_partition(databases.begin(), databases.end(),
+                              [&](const QString& name) { return name.compare(own, Qt::CaseInsensitive) == 0; });
+        if (databases.isEmpty()) {
+            const QString database = findCaseBlind(target, own);
+            if (!database.isEmpty() && QFileInfo(database).isFile())
+                databases << QDir(target).relativeFilePath(database);
+        }
+        for (const QString& name : databases) {
+            // The unpacked project does not go back to what a stopped session left.
+            RemoveLeftBackups(target + name);
+            if (result->databasePath.isEmpty())
+                result->databasePath = target + name;
+        }
     }
     result->restored = restored;
     sinks.step(100, archive.fileName() + u' ' + loadText(TextUnpacked));
@@ -155,12 +287,6 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
             sinks.report(u'\t' + summary, OutWarning);
         else
             sinks.report(summary, OutNormal);
-        const QString database = findCaseBlind(target, archive.completeBaseName() + QStringLiteral(".mdb"));
-        if (!database.isEmpty() && QFileInfo(database).isFile()) {
-            result->databasePath = database;
-            // The unpacked project does not go back to what a stopped session left.
-            RemoveLeftBackups(database);
-        }
     }
     return UnpackStatus::Unpacked;
 }
@@ -219,6 +345,16 @@ int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& base
 }
 
 }  // namespace
+
+QStringList projectsAnArchiveWrites(const QString& archivePath, const QString& targetFolder)
+{
+    ZipReader zip;
+    QString error;
+    if (!zip.open(archivePath, &error))
+        return {};
+    const QString target = targetFolder.isEmpty() ? QFileInfo(archivePath).absolutePath() : targetFolder;
+    return projectsWritten(zip.entries(), withSlash(target));
+}
 
 bool isTemplateArchive(const QString& fileName)
 {

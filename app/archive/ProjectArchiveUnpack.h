@@ -1,5 +1,7 @@
 #pragma once
-// Unpacking a project archive into a folder (the archive's own by default). Every entry
+// Unpacking a project archive into a folder (the archive's own by default). Nothing in the
+// folder changes until every entry is written and checked beside it; a project another
+// program holds, or a project database entry that is no database, stops it before. Every entry
 // is written inside that folder only: names with "..", absolute paths, drive letters and
 // symbolic links are refused with an error line. Entries named longer than 72 characters
 // are skipped; those the pack put into the nested "@.zip" come back to their places.
@@ -20,7 +22,7 @@ struct ProjectUnpackJob {
 };
 
 struct ProjectUnpackResult {
-    QString databasePath;        // the unpacked project database, empty when none
+    QString databasePath;        // the unpacked project database (a top-level ".mdb" entry), empty when none
     QStringList storedNames;     // the archive's entries as stored
     int restored = 0;
     int skipped = 0;
@@ -29,6 +31,11 @@ struct ProjectUnpackResult {
 
 UnpackStatus unpackProjectArchive(const ProjectUnpackJob& job, const ArchiveSinks& sinks,
                                   ProjectUnpackResult* result);
+
+// The project databases (in targetFolder, the archive's folder when empty) that unpacking
+// the archive would write: those of its top-level ".mdb" entries and the existing ones whose
+// project folder it fills, whatever the archive is called.
+QStringList projectsAnArchiveWrites(const QString& archivePath, const QString& targetFolder);
 
 // An archive named "Import_..." (at least 8 characters, letter case ignored) is the
 // template of a panel model: unpacked, never opened as a project.

@@ -135,6 +135,30 @@ TEST_F(ArchiveDialogs, AnOpenTargetIsClosedFirstAndCancelStops)
     EXPECT_EQ(runArchiveDialog(archive), outFolder + QStringLiteral("/Demo.mdb"));
 }
 
+TEST_F(ArchiveDialogs, ARenamedArchiveClosesTheOpenProjectItWouldReplace)
+{
+    const QString renamed = outFolder + QStringLiteral("/Renamed.zip");
+    ASSERT_TRUE(QFile::rename(packDemo(), renamed));
+    const QString database = outFolder + QStringLiteral("/Demo.mdb");
+    ASSERT_TRUE(QFile::copy(demoPath(), database));
+    // Demo.mdb is open here; the first time it stays open (its close was cancelled).
+    QStringList closed;
+    bool open = true, closes = false;
+    lifecycleShell().isProjectOpen = [&](const QString& path, const CVisuDoc*) { return open && path == database; };
+    applicationHooks().closeProjectsAt = [&](const QString& path) {
+        closed << path;
+        open = !closes;
+    };
+    EXPECT_EQ(runArchiveDialog(renamed), QString());
+    EXPECT_EQ(closed, QStringList{database});
+    EXPECT_FALSE(QFileInfo::exists(outFolder + QStringLiteral("/Demo")));
+    closes = true;
+    prompts.answer(Answer::Yes);  // replace
+    EXPECT_EQ(runArchiveDialog(renamed), database);
+    EXPECT_EQ(closed.size(), 2);
+    EXPECT_EQ(opened, QStringList{database});
+}
+
 TEST_F(ArchiveDialogs, UploadModePacksWithoutAskingAndWarnsWithoutPassword)
 {
     EXPECT_EQ(CArchivePackDlg::SetUploadPassword(document.get()), PackStatus::Packed);

@@ -1,10 +1,13 @@
-// Random kills over File New, Save As, pack, archive import and close with "No": after
-// each, the next open brings every saved state back and leaves nothing hidden behind.
-// Slow and timing-driven, so disabled: scripts/killloop runs it (VISTREL_KILLS kills).
+// Random kills over File New, Save As, pack, archive import (also of a renamed archive) and
+// close with "No", each while the operation runs: after each, the next open brings every
+// saved state back and leaves nothing hidden behind. A kill that came after the operation
+// had ended proves nothing and is counted apart. Slow and timing-driven, so disabled:
+// scripts/killloop runs it (VISTREL_KILLS kills in flight).
 #include "ChildProcess.h"
 #include "LifecycleFixture.h"
 
 #include "ProjectArchivePack.h"
+#include "PathConfinement.h"
 #include "ProjectArchiveUnpack.h"
 #include "TempFolder.h"
 #include "ZipReader.h"
@@ -15,8 +18,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <limits>
+#include <thread>
 
 namespace {
 
@@ -41,19 +48,36 @@ protected:
     {
         safetychild::touch(qEnvironmentVariable(LoopMarkers) + u'/' + QLatin1String(name));
     }
+    // "ready" just before the operation starts; "done" after, holding how long it ran in
+    // microseconds by the child's own clock.
+    void started()
+    {
+        mark("ready");
+        clock.start();
+    }
+    void finished() const
+    {
+        const qint64 took = clock.nsecsElapsed() / 1000;
+        QFile done(qEnvironmentVariable(LoopMarkers) + QStringLiteral("/done"));
+        if (done.open(QIODevice::WriteOnly))
+            done.write(QByteArray::number(took));
+    }
+    QElapsedTimer clock;
 };
 
-// Hidden files, and libzip's "<name>.zip.XXXXXX", below a folder.
+// Hidden files and what hidden folders hold (an import's staging folder), and libzip's
+// "<name>.zip.XXXXXX", below a folder.
 QStringList leftOversBelow(const QString& folder)
 {
     static const QRegularExpression zipTemporary(QStringLiteral("\\.zip\\.[A-Za-z0-9]{6}$"));
     QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString file = it.next();
-        const QString name = QFileInfo(file).fileName();
-        if (name.startsWith(u'.') || zipTemporary.match(name).hasMatch())
-            found << QDir(folder).relativeFilePath(file);
+        const QString relative = QDir(folder).relativeFilePath(it.next());
+        const bool hidden = std::ranges::any_of(relative.split(u'/'), [](const QString& part) { return part.startsWith(u'.'); });
+        if (hidden || zipTemporary.match(it.fileName()).hasMatch())
+            found << relative;
     }
     return found;
 }
@@ -79,9 +103,9 @@ TEST_F(KillLoop, DISABLED_New)
     prompts.answer(Answer::Yes);  // replace
     prompts.answerChoice(choiceOf(QStringLiteral("QP-51")));
     auto doc = makeDocument();
-    mark("ready");
+    started();
     EXPECT_TRUE(doc->OnNewDocument());
-    mark("done");
+    finished();
 }
 
 TEST_F(KillLoop, DISABLED_SaveAs)
@@ -89,9 +113,9 @@ TEST_F(KillLoop, DISABLED_SaveAs)
     auto doc = open(loopFolder() + QStringLiteral("Other.mdb"));
     prompts.answerText(loopFolder() + QStringLiteral("Copy.mdb"));
     prompts.answer(Answer::Yes);  // replace
-    mark("ready");
+    started();
     doc->OnFileSaveAs();
-    mark("done");
+    finished();
 }
 
 TEST_F(KillLoop, DISABLED_Pack)
@@ -105,17 +129,26 @@ TEST_F(KillLoop, DISABLED_Pack)
     job.targetFolder = loopFolder();
     job.leaveOut = {doc->GetBackupPath(), doc->GetBackupIniPath()};
     prompts.answer(Answer::Yes);  // replace the archive
-    mark("ready");
+    started();
     EXPECT_EQ(packProjectArchive(job, {}, nullptr), PackStatus::Packed);
-    mark("done");
+    finished();
 }
 
 TEST_F(KillLoop, DISABLED_Import)
 {
-    mark("ready");
+    started();
     EXPECT_EQ(unpackProjectArchive({loopFolder() + QStringLiteral("Plant.zip"), QString(), true}, {}, nullptr),
               UnpackStatus::Unpacked);
-    mark("done");
+    finished();
+}
+
+// The archive of Plant under another name: it still writes Plant.mdb and Plant/.
+TEST_F(KillLoop, DISABLED_ImportRenamed)
+{
+    started();
+    EXPECT_EQ(unpackProjectArchive({loopFolder() + QStringLiteral("Renamed.zip"), QString(), true}, {}, nullptr),
+              UnpackStatus::Unpacked);
+    finished();
 }
 
 TEST_F(KillLoop, DISABLED_CloseWithNo)
@@ -123,9 +156,9 @@ TEST_F(KillLoop, DISABLED_CloseWithNo)
     auto doc = open(loopFolder() + QStringLiteral("Plant.mdb"));
     setComment(*doc, QStringLiteral("never saved"));
     prompts.answer(Answer::No);
-    mark("ready");
+    started();
     EXPECT_EQ(doc->CloseProject(), 1);
-    mark("done");
+    finished();
 }
 
 // ---- The loop ---------------------------------------------------------------------------
@@ -163,22 +196,55 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         prompts.clear();
         ASSERT_EQ(doc->CloseProject(), 1);
     }
+    ASSERT_TRUE(QFile::copy(model + QStringLiteral("/Plant.zip"), model + QStringLiteral("/Renamed.zip")));
     savedProject(QStringLiteral("Other.mdb"), Other);
     savedProject(QStringLiteral("Copy.mdb"), CopySaved);
     ASSERT_EQ(leftOversBelow(model), QStringList());
+    // What the archive holds, file by file: after a killed import each file of Plant is
+    // either as saved or as packed.
+    const QString packed = path(QStringLiteral("packed"));
+    {
+        ZipReader zip;
+        QString error;
+        ASSERT_TRUE(zip.open(model + QStringLiteral("/Plant.zip"), &error)) << str(error);
+        for (const ZipEntry& entry : zip.entries())
+            ASSERT_TRUE(zip.extract(entry, confinedPath(packed, entry.name), &error)) << str(error);
+    }
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    };
+    const auto mixedFiles = [&](const QString& folder) {
+        QStringList mixed;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(folder).relativeFilePath(it.next());
+            if (!relative.startsWith(QLatin1String("Plant")) || relative.endsWith(QLatin1String(".zip")))
+                continue;
+            const QByteArray now = bytesOf(folder + u'/' + relative);
+            const QString saved = model + u'/' + relative, fromArchive = packed + u'/' + relative;
+            if (!(QFileInfo::exists(saved) && bytesOf(saved) == now) &&
+                !(QFileInfo::exists(fromArchive) && bytesOf(fromArchive) == now))
+                mixed << relative;
+        }
+        return mixed;
+    };
 
     struct Operation {
         const char* name;
-        qint64 window = 0;  // milliseconds from "ready" to "done", measured once
-        int kills = 0, recovered = 0, asked = 0, leftOvers = 0, finished = 0;
+        qint64 window = 0;  // microseconds from "ready" to "done" by the child's clock, the shortest of a few runs
+        int inFlight = 0, recovered = 0, asked = 0, leftOvers = 0;
+        int tooLate = 0, tooLateRecovered = 0;  // kills after the operation had ended
+        int movingIn = 0;  // imports killed while their files went in
     };
-    Operation operations[] = {{"New"}, {"SaveAs"}, {"Pack"}, {"Import"}, {"CloseWithNo"}};
+    Operation operations[] = {{"New"}, {"SaveAs"}, {"Pack"}, {"Import"}, {"ImportRenamed"}, {"CloseWithNo"}};
     const QString markers = path(QStringLiteral("markers"));
     auto* random = QRandomGenerator::global();
     QStringList failures;
 
-    // One run of an operation in a fresh copy of the saved states; kill after delay ms
-    // (-1: let it finish). True when the child had finished.
+    // One run of an operation in a fresh copy of the saved states, killed delay
+    // microseconds after it marked its start (-1: let it finish; *took then is how long it
+    // ran by its own clock). True when the operation had finished before the kill.
     const auto run = [&](const Operation& op, const QString& folder, qint64 delay, qint64* took) {
         QDir(folder).removeRecursively();
         QDir(markers).removeRecursively();
@@ -189,26 +255,34 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         env.insert(QLatin1String(LoopMarkers), markers);
         QProcess child;
         safetychild::start(child, QStringLiteral("KillLoop.DISABLED_") + QLatin1String(op.name), env, false);
-        if (!safetychild::waitForMarker(child, markers + QStringLiteral("/ready"), 120000)) {
-            failures << QStringLiteral("%1: never ready: %2").arg(QLatin1String(op.name), QString::fromLocal8Bit(child.readAll()));
-            return true;
+        const QString ready = markers + QStringLiteral("/ready");
+        const QString done = markers + QStringLiteral("/done");
+        // Looked for often: the kill is timed from the start the child marked.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(ready)) {
+            if (child.state() == QProcess::NotRunning || waited.elapsed() > 120000) {
+                failures << QStringLiteral("%1: never ready: %2").arg(QLatin1String(op.name), QString::fromLocal8Bit(child.readAll()));
+                child.kill();
+                child.waitForFinished();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
-        QElapsedTimer clock;
-        clock.start();
         if (delay < 0) {
-            while (!QFileInfo::exists(markers + QStringLiteral("/done")) && child.state() != QProcess::NotRunning)
-                child.waitForFinished(1);
-            *took = clock.elapsed();
-            child.waitForFinished(60000);
+            child.waitForFinished(120000);
+            QFile marker(done);
+            *took = marker.open(QIODevice::ReadOnly) ? marker.readAll().toLongLong() : 0;
+            if (*took <= 0)
+                failures << QStringLiteral("%1: did not finish: %2").arg(QLatin1String(op.name), QString::fromLocal8Bit(child.readAll()));
             return true;
         }
-        while (clock.elapsed() < delay && child.state() != QProcess::NotRunning)
-            child.waitForFinished(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
         // A child that ended has no id any more: kill(0) would hit this process's group.
         if (const qint64 pid = child.processId(); pid > 0)
             ::kill(pid_t(pid), SIGKILL);
         child.waitForFinished();
-        return QFileInfo::exists(markers + QStringLiteral("/done"));
+        return QFileInfo::exists(done);
     };
 
     // After a kill: the next open of each project brings a saved state back (every
@@ -248,7 +322,21 @@ TEST_F(KillLoop, DISABLED_RandomKills)
             return true;
         };
         const QString plant = folder + QStringLiteral("/Plant.mdb");
+        const bool importing = QLatin1String(op.name).startsWith(QLatin1String("Import"));
         bool fine = true;
+        if (importing) {
+            // The staging folder gets its "kept" folder when the move-in starts.
+            const QStringList staging =
+                QDir(folder).entryList({QStringLiteral(".*.unpack-*")}, QDir::Dirs | QDir::Hidden);
+            op.movingIn += std::ranges::any_of(staging, [&](const QString& name) {
+                return QFileInfo(folder + u'/' + name + QStringLiteral("/kept")).isDir();
+            });
+            const QStringList mixed = mixedFiles(folder);
+            if (!mixed.isEmpty()) {
+                failures << QStringLiteral("%1: neither saved nor packed: %2").arg(QLatin1String(op.name), mixed.join(u' '));
+                fine = false;
+            }
+        }
         if (QLatin1String(op.name) == QLatin1String("New")) {
             fine = openAndClose(plant, {Saved, QString()});
         } else if (QLatin1String(op.name) == QLatin1String("SaveAs")) {
@@ -262,13 +350,13 @@ TEST_F(KillLoop, DISABLED_RandomKills)
                 failures << QStringLiteral("Pack: the archive is damaged: ") + error;
                 fine = false;
             }
-        } else if (QLatin1String(op.name) == QLatin1String("Import")) {
-            fine = openAndClose(plant, {Saved, Packed});
+        } else if (importing) {
+            fine = openAndClose(plant, {Saved, Packed}) && fine;
         } else {
             fine = openAndClose(plant, {Saved});
         }
         // Opened once more: the first open had the last word on what stays.
-        if (fine && (QLatin1String(op.name) == QLatin1String("New") || QLatin1String(op.name) == QLatin1String("Import")))
+        if (fine && (QLatin1String(op.name) == QLatin1String("New") || importing))
             fine = openAndClose(plant, {Saved, Packed, QString()});
         QStringList left = leftOversBelow(folder);
         if (!left.isEmpty()) {
@@ -278,34 +366,57 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         op.recovered += fine;
     };
 
+    // The window of each operation: the shortest of three runs, so that a delay drawn within
+    // it lands while the operation runs.
     for (Operation& op : operations) {
-        qint64 took = 0;
-        run(op, path(QStringLiteral("calibrate")), -1, &took);
-        op.window = std::max<qint64>(took, 5);
+        op.window = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            qint64 took = 0;
+            run(op, path(QStringLiteral("calibrate")), -1, &took);
+            op.window = std::min(op.window, std::max<qint64>(took, 1));
+        }
     }
-    for (int i = 0; i < kills; ++i) {
-        Operation& op = operations[i % std::size(operations)];
+    // Kills go on until VISTREL_KILLS of them came while an operation ran (or four times as
+    // many were tried); one that came too late is checked as well but counted apart.
+    int inFlight = 0, tries = 0;
+    for (; inFlight < kills && tries < 4 * kills; ++tries) {
+        Operation& op = operations[inFlight % std::size(operations)];
         const QString folder = path(QStringLiteral("run"));
-        const qint64 delay = qint64(random->bounded(quint32(op.window + 1)));
+        const qint64 delay = qint64(random->bounded(quint32(op.window)));
         qint64 took = 0;
-        const bool finished = run(op, folder, delay, &took);
-        ++op.kills;
-        op.finished += finished;
+        const bool late = run(op, folder, delay, &took);
+        const int recoveredBefore = op.recovered;
         check(op, folder);
+        if (late) {
+            ++op.tooLate;
+            op.tooLateRecovered += op.recovered - recoveredBefore;
+            op.recovered = recoveredBefore;
+        } else {
+            ++op.inFlight;
+            ++inFlight;
+        }
     }
 
-    int recovered = 0, leftOvers = 0;
+    int recovered = 0, leftOvers = 0, tooLate = 0, tooLateRecovered = 0;
     for (const Operation& op : operations) {
-        std::printf("%-12s kills %3d (finished before the kill %3d, window %5lld ms)  recovered %3d  "
-                    "questions %3d  left-overs %d\n",
-                    op.name, op.kills, op.finished, static_cast<long long>(op.window), op.recovered, op.asked,
-                    op.leftOvers);
+        std::printf("%-13s in flight %3d  recovered %3d  lost %3d  questions %3d  left-overs %d  "
+                    "(too late %3d, of them recovered %3d; window %6lld us)\n",
+                    op.name, op.inFlight, op.recovered, op.inFlight - op.recovered, op.asked, op.leftOvers,
+                    op.tooLate, op.tooLateRecovered, static_cast<long long>(op.window));
+        if (op.movingIn)
+            std::printf("%-13s of them killed while moving in %d\n", "", op.movingIn);
         recovered += op.recovered;
         leftOvers += op.leftOvers;
+        tooLate += op.tooLate;
+        tooLateRecovered += op.tooLateRecovered;
     }
-    std::printf("all          kills %3d  recovered %3d  left-overs %d\n", kills, recovered, leftOvers);
+    std::printf("all           in flight %3d  recovered %3d  lost %3d  left-overs %d  (too late %3d, of them "
+                "recovered %3d)\n",
+                inFlight, recovered, inFlight - recovered, leftOvers, tooLate, tooLateRecovered);
     for (const QString& failure : failures)
         std::printf("  %s\n", qPrintable(failure));
-    EXPECT_EQ(recovered, kills);
+    EXPECT_EQ(inFlight, kills);
+    EXPECT_EQ(recovered, inFlight);
+    EXPECT_EQ(tooLateRecovered, tooLate);
     EXPECT_EQ(leftOvers, 0);
 }
