@@ -94,16 +94,7 @@ CCBObjektName::CCBObjektName(QWidget* parent) : QComboBox(parent)
 
 CCBObjektName::~CCBObjektName()
 {
-    // A combo of a page never shown (a trend preview builds its multiplex pages while the
-    // editor paints) leaves the page editor's object status alone.
-    if (m_bShown)
-        ShowMainIdlePrompt();
-}
-
-void CCBObjektName::showEvent(QShowEvent* event)
-{
-    m_bShown = true;
-    QComboBox::showEvent(event);
+    ShowMainIdlePrompt();
 }
 
 CCBObjektNameOwner* CCBObjektName::owner() const

@@ -147,7 +147,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
     CNameList* m_pNameList = nullptr;
     int m_nEntryCount = 0;
@@ -172,6 +171,4 @@ private:
     QTimer* m_deselect = nullptr;
     bool m_activatedSincePopup = false;
     bool m_menuFromPress = false;
-    // Only a combo that was on screen can have left a text in the status bar.
-    bool m_bShown = false;
 };

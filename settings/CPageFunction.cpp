@@ -10,6 +10,7 @@
 #include "CVisuDoc.h"
 #include "FunctionPageModel.h"
 #include "LanguagePack.h"
+#include "ListItemHelpers.h"
 #include "MessageFormat.h"
 #include "ProgramGlobals.h"
 #include "UserPrompts.h"
@@ -240,9 +241,8 @@ void CPageFunction::ShowParameters()
     const FunctionDef* def = m_model.current();
     m_description->setText(def ? m_model.row(m_model.selected()).Comment : QString());
     if (def) {
-        m_parameters->setRowCount(int(def->parameters.size()));
         for (int k = 0; k < def->parameters.size(); ++k) {
-            m_parameters->setItem(k, 0, new QTableWidgetItem(def->parameters[k].label));
+            ListCtrlSetOrInsertItem(m_parameters, k, 0, def->parameters[k].label);
             UpdateParameterRow(k);
         }
     }
@@ -257,9 +257,9 @@ void CPageFunction::UpdateParameterRow(int row)
     const ParameterDefinition* p = m_model.parameter(row);
     if (!p)
         return;
-    auto* item = new QTableWidgetItem(p->valueText);
-    item->setData(Qt::UserRole, p->id);
-    m_parameters->setItem(row, 1, item);
+    ListCtrlSetOrInsertItem(m_parameters, row, 1, p->valueText);
+    if (QTableWidgetItem* item = m_parameters->item(row, 1))
+        item->setData(Qt::UserRole, p->id);
 }
 
 void CPageFunction::ShowOffered(int index)
@@ -269,9 +269,8 @@ void CPageFunction::ShowOffered(int index)
         return;
     const FunctionDef& def = m_model.offered()[index].definition;
     m_description->setText(def.description);
-    m_parameters->setRowCount(int(def.parameters.size()));
     for (int k = 0; k < def.parameters.size(); ++k)
-        m_parameters->setItem(k, 0, new QTableWidgetItem(def.parameters[k].label));
+        ListCtrlSetOrInsertItem(m_parameters, k, 0, def.parameters[k].label);
     SetEditor(0);
 }
 

@@ -118,6 +118,11 @@ CPagePassword::CPagePassword(QWidget* parent) : ObjectPage(TemplateId, parent)
         w->installEventFilter(this);
 
     connect(newButton, &QPushButton::clicked, this, [this] { newUser(-1); });
+    m_newUser = new QAction(this);
+    m_newUser->setObjectName(QString::number(CmdNewUser));
+    m_newUser->setData(CmdNewUser);
+    addAction(m_newUser);
+    connect(m_newUser, &QAction::triggered, this, [this] { runCommand(CmdNewUser, selectedRow()); });
     connect(editButton, &QPushButton::clicked, this, [this] { editRow(selectedRow()); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteRow(selectedRow(), false); });
     connect(take, &QPushButton::clicked, this, [this] { takeOver(); });
@@ -231,6 +236,7 @@ void CPagePassword::updateModes()
     enableItem(this, IdEdit, !edit && !m_uploading && selected);
     enableItem(this, IdDelete, !edit && !m_uploading && selected);
     m_upload->setEnabled(!edit && !m_uploading && m_model.uploadAllowed());
+    m_newUser->setEnabled(!edit && !m_uploading);
     if (edit) {
         m_level->setEnabled(!m_model.levelLocked());
         m_autoDate->setEnabled(!m_model.levelLocked());
@@ -341,7 +347,8 @@ void CPagePassword::fillRowMenu(QMenu& menu, int row)
 void CPagePassword::runCommand(int command, int row)
 {
     switch (command) {
-    case CmdNew: newUser(-1); break;
+    case CmdNew:
+    case CmdNewUser: newUser(-1); break;
     case CmdEdit: editRow(row); break;
     case CmdDelete: deleteRow(row, false); break;
     case CmdInsertBefore: newUser(row); break;
@@ -381,12 +388,13 @@ bool CPagePassword::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_list || m_uploading)
         return ObjectPage::eventFilter(watched, event);
     const int row = selectedRow();
-    if (enter && row >= 0) {
-        editRow(row);
+    // The list's Insert key sends the page's new-user command.
+    if (key->key() == Qt::Key_Insert) {
+        m_newUser->trigger();
         return true;
     }
-    if (key->key() == Qt::Key_Insert) {
-        newUser(-1);
+    if (enter && row >= 0) {
+        editRow(row);
         return true;
     }
     if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Clear) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CLineCtrl;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -28,6 +29,8 @@ public:
     // Commands of the row menu (1948).
     enum Command { CmdNew = 35002, CmdEdit, CmdDelete, CmdInsertBefore, CmdInsertAfter, CmdUp, CmdDown, CmdTop,
                    CmdBottom, CmdSetupDate };
+    // The page's own command for a new user (the Insert key on the list): the New button's.
+    static constexpr int CmdNewUser = 32899;
 
     explicit CPagePassword(QWidget* parent = nullptr);
     ~CPagePassword() override;
@@ -38,6 +41,7 @@ public:
     int CommitPending();
 
     CLineCtrl* list() const { return m_list; }
+    QAction* newUserCommand() const { return m_newUser; }
     QLineEdit* nameEdit() const { return m_name; }
     QLineEdit* passwordEdit() const { return m_password; }
     QComboBox* levelCombo() const { return m_level; }
@@ -89,6 +93,7 @@ private:
     QDateEdit* m_date = nullptr;
     QCheckBox* m_autoDate = nullptr;
     QPushButton* m_upload = nullptr;
+    QAction* m_newUser = nullptr;
     QProgressBar* m_progress = nullptr;
     QList<QWidget*> m_listGroup;
     QList<QWidget*> m_editGroup;

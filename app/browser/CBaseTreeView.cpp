@@ -86,9 +86,6 @@ CBaseTreeView::CBaseTreeView(CVisuDoc* document, QWidget* parent) : QTreeWidget(
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { onCurrentItemChanged(current); });
-    // A group shows an open folder while its nodes are shown.
-    connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) { showOpenState(item, true); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { showOpenState(item, false); });
     registerCommands();
     if (m_document)
         m_document->setTreeView(this);
@@ -142,12 +139,6 @@ int CBaseTreeView::nodeTypeOf(const QTreeWidgetItem* item)
     return item ? TreeCtrlGetItemImage({const_cast<QTreeWidgetItem*>(item), item->treeWidget()}) : 0;
 }
 
-void CBaseTreeView::showOpenState(QTreeWidgetItem* item, bool open)
-{
-    if (const int type = nodeTypeOf(item); TreeNodeHasOpenState(type))
-        item->setIcon(0, TreeNodeIcon(type, open));
-}
-
 QTreeWidgetItem* CBaseTreeView::itemOfNode(int nodeType) const
 {
     for (QTreeWidgetItemIterator it(const_cast<CBaseTreeView*>(this)); *it; ++it)
@@ -177,7 +168,7 @@ void CBaseTreeView::FillTree(CVisuDoc* document)
             TreeCtrlInsertItem(parent, node.type == 0 && m_db ? QFileInfo(m_db->path()).fileName() : TreeNodeLabelText(node.type),
                                node.type)
                 .item;
-        item->setIcon(0, TreeNodeIcon(node.type, false));
+        item->setIcon(0, TreeNodeIcon(node.type));
         items.insert(node.type, item);
     }
     if (QTreeWidgetItem* root = items.value(0))

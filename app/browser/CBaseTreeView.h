@@ -46,8 +46,6 @@ public:
     SelectionState selectionState() const { return SelectionState(m_nSelectionState); }
     QTreeWidgetItem* itemOfNode(int nodeType) const;
     static int nodeTypeOf(const QTreeWidgetItem* item);
-    // A group node's picture follows whether it is expanded.
-    static void showOpenState(QTreeWidgetItem* item, bool open);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,35 +1,13 @@
 #pragma once
-// Small helpers around the browser's tree and list controls: a tree item reference with
-// insert and image query (the image index is the node type), selecting one row, and the
-// column comparison and type-ahead search under the names the sheets use.
+// The browser's helpers around its tree and list controls: the tree and cell helpers of
+// the shared controls, and the column comparison and type-ahead search under the names
+// the sheets use.
 #include "ListSort.h"
 #include "TypeAhead.h"
 
+#include "ListItemHelpers.h"
+
 #include <QString>
-
-class QAbstractItemView;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-// An item of a tree control and the control; null item: the top level. Copies copy both.
-struct TreeItemRef {
-    QTreeWidgetItem* item = nullptr;
-    QTreeWidget* tree = nullptr;
-};
-
-// The roles under which a tree item keeps its image and selected image.
-inline constexpr int TreeImageRole = 0x0100 + 1;   // Qt::UserRole + 1: the node type
-inline constexpr int TreeSelectedImageRole = 0x0100 + 2;
-
-// Inserts under the reference's item after insertAfter (null: last); image -1 sets the
-// text only, any other index both images.
-TreeItemRef TreeCtrlInsertItem(const TreeItemRef& parent, const QString& text, int image,
-                               QTreeWidgetItem* insertAfter = nullptr);
-// The item's image index; 0 without a control or item.
-int TreeCtrlGetItemImage(const TreeItemRef& ref);
-
-// Makes row the only selected and the focused row; a row outside the list changes nothing.
-void ListCtrlSelectItem(QAbstractItemView* list, int row);
 
 // The sort comparison of a column: negative when row a comes first in the column's order.
 inline int CompareListColumnItems(const ColumnSortValues& values, std::size_t a, std::size_t b, bool descending)

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QStyle>
 
-bool TreeNodeHasOpenState(int nodeType)
+namespace {
+
+// The group nodes: pages, lists, variables, interfaces, settings.
+bool showsFolder(int nodeType)
 {
     switch (nodeType) {
     case 1: case 12: case 21: case 29: case 52: return true;
@@ -11,10 +14,12 @@ bool TreeNodeHasOpenState(int nodeType)
     }
 }
 
-QString TreeNodeIconName(int nodeType, bool open)
+}  // namespace
+
+QString TreeNodeIconName(int nodeType)
 {
-    if (TreeNodeHasOpenState(nodeType))
-        return open ? QStringLiteral("folder-open") : QStringLiteral("folder");
+    if (showsFolder(nodeType))
+        return QStringLiteral("folder");
     if (nodeType >= 30 && nodeType <= 37)  // serial ports
         return QStringLiteral("chardevice");
     if (nodeType >= 38 && nodeType <= 39)  // field buses
@@ -61,13 +66,10 @@ QString TreeNodeIconName(int nodeType, bool open)
     }
 }
 
-QIcon TreeNodeIcon(int nodeType, bool open)
+QIcon TreeNodeIcon(int nodeType)
 {
-    const QString name = TreeNodeIconName(nodeType, open);
+    const QString name = TreeNodeIconName(nodeType);
     if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
-    QStyle* style = QApplication::style();
-    if (!TreeNodeHasOpenState(nodeType))
-        return style->standardIcon(QStyle::SP_FileIcon);
-    return style->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+    return QApplication::style()->standardIcon(showsFolder(nodeType) ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
 }

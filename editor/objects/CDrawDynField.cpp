@@ -618,6 +618,7 @@ void CDrawDynField::CreateSubObject()
     m_pTextList.reset();
     m_pBar.reset();
     m_pGraficList.reset();
+    m_pTrend.reset();
     const int display = m_recField.Display;
     const qint32 list = m_recField.SymLstID;
     switch (display) {
@@ -633,6 +634,10 @@ void CDrawDynField::CreateSubObject()
     case 9: case 12:
         if (list != 0)
             m_pBar = std::make_unique<CDrawBarGraphic>(m_pDocument, display == 12, list);
+        break;
+    case 10:
+        if (list != 0 && fieldSheets().makeTrend)
+            m_pTrend = fieldSheets().makeTrend(*this, list);
         break;
     case 7: case 13: case 14: case 15:
         if (list != 0) {
@@ -689,7 +694,9 @@ void CDrawDynField::Paint(QPainter& painter)
             CDrawRect::Paint(painter);
         return;
     case ShapeTrend:
-        if (!fieldSheets().drawTrendPreview || !fieldSheets().drawTrendPreview(*this, painter, area))
+        if (m_pTrend && fieldSheets().drawTrendPreview)
+            fieldSheets().drawTrendPreview(*m_pTrend, painter, area);
+        else
             CDrawRect::Paint(painter);
         return;
     case ShapeTextList: case ShapeTextList2:

@@ -137,6 +137,8 @@ public:
     std::unique_ptr<CDrawTextList> m_pTextList;
     std::unique_ptr<CDrawBarGraphic> m_pBar;
     std::unique_ptr<CDrawGraficList> m_pGraficList;
+    // The trend of a trend field (made by fieldSheets().makeTrend).
+    std::unique_ptr<CDrawRect> m_pTrend;
     QChar m_chListType = QLatin1Char(' ');
     qint32 m_nListId = 0;
     QChar m_chObjType = QLatin1Char(' ');

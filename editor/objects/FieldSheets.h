@@ -6,8 +6,10 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class CDrawDynField;
+class CDrawRect;
 class QPainter;
 class QRect;
 
@@ -33,8 +35,11 @@ struct FieldSheets {
     std::function<qint32(CDrawDynField&, qint32 ddibId)> storeCollection;
     // The help page chosen (the page use counts move with it); the current one when cancelled.
     std::function<qint32(CDrawDynField&, qint32 currentPage)> chooseHelpPage;
-    // A trend field's preview of trend [SymLstID]; false when none was drawn.
-    std::function<bool(CDrawDynField&, QPainter&, const QRect&)> drawTrendPreview;
+    // A trend field's trend, made and read once when the field loads or its properties
+    // change (the trend lives above the editor); null when there is nothing to show.
+    std::function<std::unique_ptr<CDrawRect>(CDrawDynField&, qint32 trendId)> makeTrend;
+    // Draws the preview of a trend that makeTrend made; nothing is read while painting.
+    std::function<void(CDrawRect& trend, QPainter&, const QRect&)> drawTrendPreview;
 };
 
 FieldSheets& fieldSheets();

@@ -8,6 +8,7 @@
 #include "CPageCharTable.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
+#include "ListItemHelpers.h"
 #include "ListPageHelpers.h"
 #include "ModalDialogs.h"
 #include "PropertyEntry.h"
@@ -185,15 +186,13 @@ void CPageSemigrafic_Attribut::LoadFontComments(const QString& fontName)
     const QRect target = previewRect();
     m_glyphs.InitGlyphPreview(m_font.horPixel, m_font.verPixel, m_font.horBytes, m_font.glyphs, target.left(),
                               target.top(), target.right(), target.bottom());
-    m_characters->setRowCount(224);
     QStringList& names = m_rows->characterNames();
     names = m_font.comments;
     QStringList& shown = m_general->characterNames();
     shown.clear();
     for (int n = 0; n < 224; ++n) {
-        auto* item = new QTableWidgetItem(m_font.comments[n]);
-        item->setData(Qt::UserRole, n + 32);
-        m_characters->setItem(n, 0, item);
+        ListCtrlSetOrInsertItem(m_characters, n, 0, m_font.comments[n]);
+        m_characters->item(n, 0)->setData(Qt::UserRole, n + 32);
         shown << QString(QChar(n + 32));
     }
     refreshRows(m_rows->currentRow());

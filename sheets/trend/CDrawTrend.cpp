@@ -40,6 +40,13 @@ CDrawTrend::CDrawTrend(CVisuDoc* doc) : m_pDoc(doc), m_editor(doc)
     ReadTrend();
 }
 
+CDrawTrend::CDrawTrend(CVisuDoc* doc, qint32 id) : m_pDoc(doc), m_editor(doc), m_bSheetPages(false)
+{
+    m_rec.CommonID = id;
+    SeedTrendRandom(unsigned(std::time(nullptr)));
+    ReadTrend();
+}
+
 CDrawTrend::~CDrawTrend() { FreeParts(); }
 
 void CDrawTrend::SetSheetRunner(SheetRunner r) { runner() = std::move(r); }
@@ -131,7 +138,10 @@ int CDrawTrend::ReadTrend()
                     return 0;
                 name = object.Name;
             }
-            auto item = std::make_unique<CTrendCurveItem>(this, m_pDoc, r, name, GetTrendCurveKind(r.Attribute));
+            const int kind = GetTrendCurveKind(r.Attribute);
+            auto item = m_bSheetPages
+                            ? std::make_unique<CTrendCurveItem>(this, m_pDoc, r, name, kind)
+                            : std::make_unique<CTrendCurveItem>(this, m_pDoc, r, name, kind, MakeModelTrendMultiplex(m_pDoc));
             if (item->multiplex().Read(r.MultiplexID != 0 ? r.ID : 0) != 0)
                 return 0;
             m_curves.push_back(std::move(item));

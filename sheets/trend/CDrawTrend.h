@@ -22,6 +22,8 @@ class CDrawTrend : public CDrawRect {
 public:
     // Reads the trend of the document's current object id.
     explicit CDrawTrend(CVisuDoc* doc);
+    // Reads trend id for drawing only: its multiplexes get no pages of the sheet.
+    CDrawTrend(CVisuDoc* doc, qint32 id);
     ~CDrawTrend() override;
 
     // A new, unsaved copy: the next store makes new rows throughout.
@@ -87,4 +89,5 @@ private:
     UseCountChangeList m_pending;
     qint32 m_nTimeSliceVariable = 0;
     QRect m_plot;
+    bool m_bSheetPages = true;
 };

@@ -39,14 +39,15 @@ qint32 OnPropertyHMIB(CVisuDoc* doc, const QString* name)
 void installTrendEntry()
 {
     propertyEntries().OnPropertyHMIB = [](CVisuDoc* doc, const QString* name) { return int(OnPropertyHMIB(doc, name)); };
-    // Trend fields on pages show their trend's preview.
-    fieldSheets().drawTrendPreview = [](CDrawDynField& field, QPainter& painter, const QRect& rect) {
+    // A trend field keeps its trend, read once, and paints its preview from it.
+    fieldSheets().makeTrend = [](CDrawDynField& field, qint32 id) -> std::unique_ptr<CDrawRect> {
         auto* editor = dynamic_cast<DocumentEditor*>(field.GetDocument());
-        if (!editor || field.GetSymbolListId() == 0)
-            return false;
-        CDrawTrend trend(editor->document());
-        trend.SetTrendId(field.GetSymbolListId(), false);
-        trend.DrawPreview(painter, rect, QFont(), 1, 0, 15);
-        return true;
+        if (!editor || !editor->document() || id == 0)
+            return nullptr;
+        return std::make_unique<CDrawTrend>(editor->document(), id);
+    };
+    fieldSheets().drawTrendPreview = [](CDrawRect& trend, QPainter& painter, const QRect& rect) {
+        if (auto* shown = dynamic_cast<CDrawTrend*>(&trend))
+            shown->DrawPreview(painter, rect, QFont(), 1, 0, 15);
     };
 }

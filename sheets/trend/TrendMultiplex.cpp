@@ -40,4 +40,6 @@ std::unique_ptr<TrendMultiplex> MakeTrendMultiplex(CVisuDoc* doc)
     return std::make_unique<ModelMultiplex>(doc);
 }
 
+std::unique_ptr<TrendMultiplex> MakeModelTrendMultiplex(CVisuDoc* doc) { return std::make_unique<ModelMultiplex>(doc); }
+
 void SetTrendMultiplexMaker(TrendMultiplexMaker m) { maker() = std::move(m); }

@@ -26,5 +26,7 @@ public:
 using TrendMultiplexMaker = std::function<std::unique_ptr<TrendMultiplex>(CVisuDoc*)>;
 // A new multiplex page of the document, read with nothing yet.
 std::unique_ptr<TrendMultiplex> MakeTrendMultiplex(CVisuDoc* doc);
+// The page model alone, whatever maker is installed: for a trend that is only drawn.
+std::unique_ptr<TrendMultiplex> MakeModelTrendMultiplex(CVisuDoc* doc);
 // The window layer's maker; an empty one goes back to the page model alone.
 void SetTrendMultiplexMaker(TrendMultiplexMaker maker);

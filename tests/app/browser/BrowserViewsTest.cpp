@@ -7,6 +7,7 @@
 #include "TargetSystemChoice.h"
 #include "ViewFixture.h"
 
+#include "ListItemHelpers.h"
 #include "TreeNodeIcons.h"
 #include <QTreeWidgetItemIterator>
 
@@ -77,29 +78,32 @@ TEST_F(BrowserViewsTest, TreeAndListHeadersFollowALanguageSwitchAtOnce)
     EXPECT_TRUE(headers().contains(QStringLiteral("Kommentar"))) << str(headers().join(u','));
 }
 
-TEST_F(BrowserViewsTest, EveryNodeHasItsPictureAndGroupsShowWhetherTheyAreOpen)
+TEST_F(BrowserViewsTest, EveryNodeShowsThePictureOfItsTypeOpenOrClosed)
 {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         EXPECT_FALSE((*it)->icon(0).isNull()) << str((*it)->text(0));
-    // The same picture whatever the node's label; kinds of one family share theirs.
-    EXPECT_EQ(TreeNodeIconName(23, false), TreeNodeIconName(23, true));
-    EXPECT_NE(TreeNodeIconName(22, false), TreeNodeIconName(23, false));
-    EXPECT_EQ(TreeNodeIconName(15, false), TreeNodeIconName(16, false));
-    EXPECT_EQ(TreeNodeIconName(31, false), TreeNodeIconName(37, false));
+        const int type = CBaseTreeView::nodeTypeOf(*it);
+        EXPECT_EQ((*it)->data(0, TreeSelectedImageRole).toInt(), type) << str((*it)->text(0));
+    }
+    // Kinds of one family share their picture, other kinds differ.
+    EXPECT_NE(TreeNodeIconName(22), TreeNodeIconName(23));
+    EXPECT_EQ(TreeNodeIconName(15), TreeNodeIconName(16));
+    EXPECT_EQ(TreeNodeIconName(31), TreeNodeIconName(37));
 
-    QTreeWidgetItem* settings = tree->itemOfNode(52);
-    ASSERT_NE(settings, nullptr);
-    settings->setExpanded(false);
-    const qint64 closed = settings->icon(0).cacheKey();
-    settings->setExpanded(true);
-    EXPECT_NE(settings->icon(0).cacheKey(), closed);
-    EXPECT_EQ(TreeNodeIconName(52, true), QStringLiteral("folder-open"));
-    EXPECT_EQ(TreeNodeIconName(52, false), QStringLiteral("folder"));
-    // A node of one kind keeps its picture when opened.
-    QTreeWidgetItem* analog = tree->itemOfNode(23);
-    const qint64 before = analog->icon(0).cacheKey();
-    CBaseTreeView::showOpenState(analog, true);
-    EXPECT_EQ(analog->icon(0).cacheKey(), before);
+    // A group keeps its one picture whether it is open, closed or selected.
+    for (const int group : {1, 12, 21, 29, 52}) {
+        QTreeWidgetItem* item = tree->itemOfNode(group);
+        if (!item)
+            continue;
+        item->setExpanded(false);
+        const qint64 closed = item->icon(0).cacheKey();
+        item->setExpanded(true);
+        tree->setCurrentItem(item);
+        EXPECT_EQ(item->icon(0).cacheKey(), closed) << group;
+        item->setExpanded(false);
+        EXPECT_EQ(item->icon(0).cacheKey(), closed) << group;
+    }
+    ASSERT_NE(tree->itemOfNode(52), nullptr);
 }
 
 // As a user's mouse does it: a press, then the double click on the group's row.

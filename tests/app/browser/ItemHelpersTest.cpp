@@ -104,6 +104,45 @@ TEST(ItemHelpersTest, TreeReferencesInsertWithOrWithoutImage)
     EXPECT_FALSE(TreeCtrlInsertItem(TreeItemRef(), QStringLiteral("x"), 1).item);
 }
 
+TEST(ItemHelpersTest, AssigningATreeReferenceCopiesItemAndControl)
+{
+    testApplication();
+    QTreeWidget tree;
+    const TreeItemRef seven = TreeCtrlInsertItem({nullptr, &tree}, QStringLiteral("Seven"), 7);
+    TreeItemRef copy;
+    AssignTreeItemRef(copy, seven);
+    EXPECT_EQ(copy.item, seven.item);
+    EXPECT_EQ(copy.tree, &tree);
+    AssignTreeItemRef(copy, copy);
+    EXPECT_EQ(copy.item, seven.item);
+    EXPECT_EQ(copy.tree, &tree);
+    EXPECT_EQ(TreeCtrlGetItemImage(copy), 7);
+}
+
+TEST(ItemHelpersTest, ColumnZeroInsertsARowOtherColumnsSetTheCell)
+{
+    testApplication();
+    QTableWidget list(0, 2);
+    ListCtrlSetOrInsertItem(&list, 0, 0, QStringLiteral("B"), -1);
+    ListCtrlSetOrInsertItem(&list, 0, 0, QStringLiteral("A"), 4);   // inserted before B
+    ListCtrlSetOrInsertItem(&list, 9, 0, QStringLiteral("C"), -1);  // past the end: appended
+    ListCtrlSetOrInsertItem(&list, 1, 1, QStringLiteral("b1"), -1);
+    ListCtrlSetOrInsertItem(&list, 1, 1, QStringLiteral("b2"), 3);  // set again, the image too
+    ListCtrlSetOrInsertItem(&list, 1, 1, QStringLiteral("b3"), -1); // the image stays
+    ListCtrlSetOrInsertItem(&list, 5, 1, QStringLiteral("none"), -1);
+    ListCtrlSetOrInsertItem(&list, 0, 2, QStringLiteral("none"), -1);
+    ListCtrlSetOrInsertItem(nullptr, 0, 0, QStringLiteral("none"), -1);
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.item(0, 0)->text(), QStringLiteral("A"));
+    EXPECT_EQ(list.item(0, 0)->data(ListImageRole).toInt(), 4);
+    EXPECT_EQ(list.item(1, 0)->text(), QStringLiteral("B"));
+    EXPECT_FALSE(list.item(1, 0)->data(ListImageRole).isValid());
+    EXPECT_EQ(list.item(2, 0)->text(), QStringLiteral("C"));
+    EXPECT_EQ(list.item(1, 1)->text(), QStringLiteral("b3"));
+    EXPECT_EQ(list.item(1, 1)->data(ListImageRole).toInt(), 3);
+    EXPECT_FALSE(list.item(0, 1));
+}
+
 TEST(ItemHelpersTest, SelectingOneRow)
 {
     testApplication();

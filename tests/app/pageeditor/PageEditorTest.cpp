@@ -16,6 +16,10 @@
 #include "ColorPrompt.h"
 #include "DocumentStyleLists.h"
 #include "EventWait.h"
+#include "FieldSheets.h"
+#include "CSheetTrendProp.h"
+#include "PropertyEntries.h"
+#include "TrendEntry.h"
 #include "ModalRunner.h"
 #include "PageEditorCommandIds.h"
 #include "StyleListSource.h"
@@ -640,6 +644,42 @@ TEST_F(PageEditorTest, DemoPagePictureAtZoomTwo)
     const QImage picture = view->grab().toImage();
     QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
     EXPECT_TRUE(picture.save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-demo.png")));
+}
+
+// The demo's details page shows the boiler trend, with the trend sheet installed as the
+// program installs it. Repainting draws the trend its field read when the page opened:
+// nothing is read or built, so the status bar keeps what the editor wrote there.
+TEST_F(PageEditorTest, DemoTrendPageRepaintsFromTheTrendItsFieldRead)
+{
+    const FieldSheets savedSheets = fieldSheets();
+    const PropertyEntries savedEntries = propertyEntries();
+    installTrendEntry();
+    SetTrendMultiplexMaker(MakeTrendPageMultiplex);
+    QStatusBar bar;
+    g_pwndStatusBar = &bar;
+
+    auto view = open(ids.detailsPage);
+    view->resize(760, 560);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QImage first = view->grab().toImage();
+    const QString status = QStringLiteral("16, 16;  40 x 24;");
+    bar.showMessage(status);
+    const qsizetype widgets = QApplication::allWidgets().size();
+    for (int i = 0; i < 3; ++i) {
+        view->viewport()->repaint();
+        EXPECT_EQ(view->grab().toImage(), first) << i;
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    EXPECT_EQ(bar.currentMessage(), status);
+    QDir().mkpath(QStringLiteral(VISTREL_SCREENSHOT_DIR));
+    EXPECT_TRUE(first.save(QStringLiteral(VISTREL_SCREENSHOT_DIR "/page-editor-trend.png")));
+
+    view.reset();
+    g_pwndStatusBar = nullptr;
+    SetTrendMultiplexMaker(nullptr);
+    fieldSheets() = savedSheets;
+    propertyEntries() = savedEntries;
 }
 
 }  // namespace

@@ -60,23 +60,22 @@ TEST_F(NameComboSelection, InitShowsTheObjectAndFillsLazily)
     EXPECT_TRUE(combo->m_wOptions & OBJNAME_NO_MENU);
 }
 
-// Going away, a combo that was on screen gives the status bar back its idle prompt; one of a
-// page never shown leaves what another window wrote there.
-TEST_F(NameComboSelection, OnlyAComboThatWasShownResetsTheStatusBar)
+// Going away, every combo gives the status bar back its idle prompt, shown or not.
+TEST_F(NameComboSelection, EveryComboGoingAwayResetsTheStatusBar)
 {
     QStatusBar bar;
     g_pwndStatusBar = &bar;
     const QString status = QStringLiteral("16, 8;  40 x 24;");
     bar.showMessage(status);
     delete new CCBObjektName(&page);
-    EXPECT_EQ(bar.currentMessage(), status);
+    EXPECT_EQ(bar.currentMessage(), loadText(57345));
 
+    bar.showMessage(status);
     page.show();
     auto* shown = new CCBObjektName(&page);
     shown->show();
     delete shown;
     EXPECT_EQ(bar.currentMessage(), loadText(57345));
-    EXPECT_NE(bar.currentMessage(), status);
     page.hide();
     g_pwndStatusBar = nullptr;
 }

@@ -2,6 +2,7 @@
 #include "BitmapFiles.h"
 #include "CDlgBitmapChoice.h"
 #include "CDlgFourButtons.h"
+#include "CDragOrderListBox.h"
 #include "CDlgPictureFile.h"
 #include "CDragSourceListBox.h"
 #include "CFileNameCombo.h"
@@ -237,6 +238,57 @@ TEST(FourButtonsBox, EachButtonAnswersItsIdAndEscapeCancels)
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(box.result(), CDlgFourButtons::Cancel);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DragOrderList, DropsMoveItemsWithTheirRowsAndRemovingSelectsTheRowBefore)
+{
+    testApp();
+    CDragOrderListBox list;
+    list.resize(200, 200);
+    for (int i = 0; i < 4; ++i) {
+        CDragOrderListBox::Item item;
+        item.record.MibID = 100 + i;
+        item.record.Index = 7;
+        item.text = QStringLiteral("Var%1").arg(i);
+        i % 2 ? list.AddItemCopy(item) : list.AddItem(item);
+    }
+    list.show();
+    const auto rowPoint = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
+
+    list.Dropped(0, rowPoint(2));
+    EXPECT_EQ(list.item(2)->text(), QStringLiteral("Var0"));
+    EXPECT_EQ(list.currentRow(), 2);
+    list.Dropped(1, QPoint(5, 190));   // below the last row: to the end
+    EXPECT_EQ(list.item(3)->text(), QStringLiteral("Var2"));
+    list.Dropped(-1, rowPoint(0));
+    const auto& items = list.GetItems();
+    ASSERT_EQ(items.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(items[std::size_t(i)].text, list.item(i)->text()) << "row " << i;
+        EXPECT_EQ(items[std::size_t(i)].record.Index, i);
+    }
+    EXPECT_EQ(items[1].record.MibID, 100);
+
+    list.setCurrentRow(2);
+    svMibList removed;
+    ASSERT_TRUE(list.RemoveCurrent(&removed));
+    EXPECT_EQ(removed.MibID, 103);
+    EXPECT_EQ(list.currentRow(), 1) << "the row before the removed one is selected";
+    list.setCurrentRow(0);
+    ASSERT_TRUE(list.RemoveCurrent(&removed));
+    EXPECT_EQ(list.currentRow(), 0) << "the new first row is selected";
+    EXPECT_EQ(list.itemCount(), 2);
+
+    list.clear();
+    list.FillFromItems();
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), list.GetItems()[0].text);
+    list.setCurrentRow(-1);
+    EXPECT_FALSE(list.RemoveCurrent(&removed));
 }
 
 }  // namespace

@@ -357,6 +357,18 @@ TEST_F(PasswordPageTest, KeysMenuAndLeavingThePageInTheEditMode)
     EXPECT_EQ(page->model().user(0).name, QStringLiteral("c"));
     QTest::keyClick(page->list(), Qt::Key_Insert);
     EXPECT_TRUE(page->model().editMode());
+    EXPECT_TRUE(page->model().newEntry());
+    EXPECT_EQ(page->model().editIndex(), 2) << "a new user is appended";
+    QTest::keyClick(page->nameEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(page->model().editMode());
+    // Command 32899 is the page's: it starts a new user as the New button does.
+    QAction* command = page->findChild<QAction*>(QStringLiteral("32899"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_TRUE(page->model().editMode());
+    EXPECT_TRUE(page->model().newEntry());
+    EXPECT_FALSE(command->isEnabled()) << "no second new user while one is edited";
     QTest::keyClick(page->nameEdit(), Qt::Key_Escape);
     EXPECT_FALSE(page->model().editMode());
 

@@ -6,10 +6,21 @@
 #include "QStringPrint.h"
 
 #include "CCBObjektName.h"
+#include "CDrawDynField.h"
+#include "ColorTable.h"
 #include "ControlIds.h"
+#include "DocumentEditor.h"
+#include "FieldSheets.h"
+#include "LanguagePack.h"
+#include "MainStatusBar.h"
+#include "TrendEntry.h"
+#include "TrendRandom.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
+#include <QStatusBar>
 
 namespace {
 
@@ -114,6 +125,70 @@ TEST_F(TrendViewTest, CurveFlagsPropertyButtonsAndCopyAsFromTheNameCombo)
     svHMIB stored;
     ASSERT_EQ(doc->recordset(TabHmib)->Read(ids.trend, &stored), 0);
     EXPECT_EQ(stored.Name, source);
+}
+
+// A trend field reads its trend once, when it is made or its properties change; painting
+// reads nothing, builds no page of the sheet and leaves the status bar alone.
+TEST_F(TrendViewTest, ATrendFieldReadsItsTrendOnceAndPaintsFromIt)
+{
+    useFixtureDevice(0);
+    InitPalette256();
+    const FieldSheets savedSheets = fieldSheets();
+    installTrendEntry();
+    int next = 1;
+    SetTrendRandomSource([&] { return next = (next * 1103 + 12345) & 0x7FFF; });
+    QStatusBar bar;
+    g_pwndStatusBar = &bar;
+    const QString status = QStringLiteral("16, 8;  40 x 24;");
+    bar.showMessage(status);
+    const qsizetype widgets = QApplication::allWidgets().size();
+
+    DocumentEditor editor(doc.get());
+    QRect at;
+    at.setCoords(10, 10, 190, 110);
+    CDrawDynField field(&editor, at, ShapeTrend);
+    field.m_recField.Display = 10;
+    field.m_recField.SymLstID = ids.trend;
+    field.m_rcPos = at;
+    field.CreateSubObject();
+    auto* trend = dynamic_cast<CDrawTrend*>(field.m_pTrend.get());
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->trendId(), ids.trend);
+    EXPECT_EQ(trend->GetCurveArray().size(), 2u);
+    const qint16 axes = trend->m_rec.Axis;
+    ASSERT_NE(axes, 0);
+
+    const auto paint = [&] {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        field.Paint(painter);
+        return image;
+    };
+    const QImage first = paint();
+    // What is stored now shows only once the field's properties change.
+    svHMIB stored;
+    ASSERT_EQ(doc->recordset(TabHmib)->Read(ids.trend, &stored), 0);
+    stored.Axis = 0;
+    ASSERT_EQ(doc->recordset(TabHmib)->Write(ids.trend, &stored), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(paint(), first) << i;
+    EXPECT_EQ(field.m_pTrend.get(), trend);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets) << "painting builds no page";
+    EXPECT_EQ(bar.currentMessage(), status);
+
+    field.CreateSubObject();
+    ASSERT_NE(dynamic_cast<CDrawTrend*>(field.m_pTrend.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CDrawTrend*>(field.m_pTrend.get())->m_rec.Axis, 0);
+    // A field without a trend has nothing to read and paints its frame.
+    field.m_recField.SymLstID = 0;
+    field.CreateSubObject();
+    EXPECT_EQ(field.m_pTrend.get(), nullptr);
+    EXPECT_NE(paint(), first);
+
+    g_pwndStatusBar = nullptr;
+    SetTrendRandomSource(nullptr);
+    fieldSheets() = savedSheets;
 }
 
 }  // namespace

@@ -1,8 +1,17 @@
-#include "ItemHelpers.h"
+#include "ListItemHelpers.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
+
+void AssignTreeItemRef(TreeItemRef& target, const TreeItemRef& source)
+{
+    if (&target != &source)
+        target = source;
+}
 
 TreeItemRef TreeCtrlInsertItem(const TreeItemRef& parent, const QString& text, int image, QTreeWidgetItem* insertAfter)
 {
@@ -26,6 +35,26 @@ int TreeCtrlGetItemImage(const TreeItemRef& ref)
     if (!ref.tree || !ref.item)
         return 0;
     return ref.item->data(0, TreeImageRole).toInt();
+}
+
+void ListCtrlSetOrInsertItem(QTableWidget* list, int row, int column, const QString& text, int image)
+{
+    if (!list || row < 0 || column < 0)
+        return;
+    if (column == 0) {
+        row = std::min(row, list->rowCount());
+        list->insertRow(row);
+    } else if (row >= list->rowCount() || column >= list->columnCount()) {
+        return;
+    }
+    QTableWidgetItem* item = list->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        list->setItem(row, column, item);
+    }
+    item->setText(text);
+    if (image != -1)
+        item->setData(ListImageRole, image);
 }
 
 void ListCtrlSelectItem(QAbstractItemView* list, int row)
