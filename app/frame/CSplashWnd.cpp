@@ -1,17 +1,11 @@
 #include "CSplashWnd.h"
 
-#include "Company.h"
+#include "ResourceBitmap.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-
-QPixmap LoadResourceBitmap(int bitmapId)
-{
-    const QString path = g_BrandingResource(QStringLiteral("bitmap"), bitmapId);
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
-}
 
 CSplashWnd::CSplashWnd() : QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {

@@ -23,7 +23,3 @@ private:
     QTimer m_timer;
     bool m_bBitmapLoaded = false;
 };
-
-// A picture of the program's resources by its number (the branding library's artwork);
-// null when there is none.
-QPixmap LoadResourceBitmap(int bitmapId);

@@ -28,6 +28,7 @@
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
 #include "NewProjekt.h"
+#include "OpenDocuments.h"
 #include "ObjectServices.h"
 #include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
@@ -46,12 +47,6 @@
 
 namespace {
 
-std::vector<std::unique_ptr<CVisuDoc>>& documents()
-{
-    static std::vector<std::unique_ptr<CVisuDoc>> list;
-    return list;
-}
-
 CMainFrame* mainFrame()
 {
     CVisuApp* app = CVisuApp::instance();
@@ -62,7 +57,7 @@ CVisuDoc* activeProjectDocument() { return dynamic_cast<CVisuDoc*>(appContext().
 
 CVisuDoc* documentAt(const QString& path)
 {
-    for (const auto& document : documents()) {
+    for (const auto& document : ownedDocuments()) {
         if (document->GetPathName().compare(path, Qt::CaseInsensitive) == 0)
             return document.get();
     }
@@ -107,7 +102,7 @@ void activateFrameOf(CVisuDoc* document)
 CVisuDoc* adopt(std::unique_ptr<CVisuDoc> document)
 {
     CVisuDoc* doc = document.get();
-    documents().push_back(std::move(document));
+    ownedDocuments().push_back(std::move(document));
     appContext().activeDocument = doc;
     if (CMainFrame* frame = mainFrame())
         frame->OpenDocumentFrame(doc);
@@ -155,17 +150,9 @@ bool createConversionTarget(const QString& path)
 
 }  // namespace
 
-QList<CVisuDoc*> openDocuments()
-{
-    QList<CVisuDoc*> list;
-    for (const auto& document : documents())
-        list.append(document.get());
-    return list;
-}
-
 void closeDocument(CVisuDoc* document)
 {
-    auto& list = documents();
+    auto& list = ownedDocuments();
     auto it = std::find_if(list.begin(), list.end(), [document](const auto& d) { return d.get() == document; });
     if (it == list.end())
         return;
@@ -181,7 +168,7 @@ void closeDocument(CVisuDoc* document)
 
 void releaseDocuments()
 {
-    auto& list = documents();
+    auto& list = ownedDocuments();
     while (!list.empty()) {
         std::unique_ptr<CVisuDoc> document = std::move(list.back());
         list.pop_back();
@@ -234,7 +221,7 @@ void installDocumentHooks()
 
     LifecycleShell& lifecycle = lifecycleShell();
     lifecycle.isProjectOpen = [](const QString& path, const CVisuDoc* except) {
-        for (const auto& document : documents()) {
+        for (const auto& document : ownedDocuments()) {
             if (document.get() != except && document->GetPathName().compare(path, Qt::CaseInsensitive) == 0)
                 return true;
         }

@@ -3,8 +3,6 @@
 #include "CDeviceDll.h"
 #include "CHelp.h"
 #include "TreeNodes.h"
-#include "CVisuApp.h"
-#include "CMainFrame.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
 #include "MissingService.h"
@@ -200,10 +198,20 @@ bool CDlgPanelKeys::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The program's main window (named by the shell) holds the dialog, as every dialog the
+// browser opens; without one, the active window does.
+static QWidget* panelKeysParent()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("MainFrame"))
+            return window;
+    }
+    return QApplication::activeWindow();
+}
+
 void ShowPanelKeyRow(CVisuDoc* doc, qint32 keyRowId)
 {
-    CVisuApp* app = CVisuApp::instance();
-    QWidget* parent = app ? static_cast<QWidget*>(app->mainFrame()) : QApplication::activeWindow();
+    QWidget* parent = panelKeysParent();
     CDlgPanelKeys dialog(doc, keyRowId, parent);
     RunModal(dialog);
 }

@@ -1,6 +1,6 @@
 #include "CBitmapStatic.h"
 
-#include "CSplashWnd.h"
+#include "ResourceBitmap.h"
 
 CBitmapStatic::CBitmapStatic(QWidget* parent) : QLabel(parent) {}
 
