@@ -59,7 +59,7 @@ TEST_F(StatisticsTest, TheWarningComesOnlyAboveTheMemoryOfThePanel)
     const quint64 missing = ProjectStatistics::PanelMemory - base;
     addRows<svFTAST>(TabFtast, int(missing / 30));
     addRows<svLNGUDEFTAB>(TabLnguDef, int(missing % 30));
-    const QString warning = loadText(82718).section(u'%', 0, 0);
+    const QString warning = loadText(7184).section(u'%', 0, 0);
 
     CDlgProjectStatistics exact(other.get());
     EXPECT_EQ(exact.statistics().total, ProjectStatistics::PanelMemory);
