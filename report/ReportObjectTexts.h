@@ -2,10 +2,10 @@
 // Numbered texts of the report's messages, picture objects, variables, where-used lists,
 // recipes and character sets.
 namespace ReportObjectText {
-inline constexpr unsigned ErrorHeading = 83300;
-inline constexpr unsigned StatusHeading = 83301;
-inline constexpr unsigned SystemHeading = 83302;
-inline constexpr unsigned MessageText = 83303;
+inline constexpr unsigned ErrorHeading = 8740;
+inline constexpr unsigned StatusHeading = 8741;
+inline constexpr unsigned SystemHeading = 8742;
+inline constexpr unsigned MessageText = 8743;
 inline constexpr unsigned Attributes = 51551;
 inline constexpr unsigned AttrAcknowledge = 541;
 inline constexpr unsigned AttrAcknowledgePlc = 542;
@@ -20,11 +20,11 @@ inline constexpr unsigned AttrFlash = 8808;
 inline constexpr unsigned MessageVariables = 8810;
 inline constexpr unsigned NameColumn = 51529;
 inline constexpr unsigned KindColumn = 8809;
-inline constexpr unsigned DigitalLabel = 83317;
-inline constexpr unsigned AnalogLabel = 83318;
-inline constexpr unsigned StringLabel = 83319;
-inline constexpr unsigned CurveLabel = 83320;
-inline constexpr unsigned PointerInstrument = 83321;
+inline constexpr unsigned DigitalLabel = 8744;
+inline constexpr unsigned AnalogLabel = 8745;
+inline constexpr unsigned StringLabel = 8746;
+inline constexpr unsigned CurveLabel = 8747;
+inline constexpr unsigned PointerInstrument = 51251;
 inline constexpr unsigned StateText0 = 51449;
 inline constexpr unsigned StateText1 = 51450;
 inline constexpr unsigned SpecialState = 83324;
