@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr unsigned TextLengthQuestion = 82300, TextLengthCut = 82301, TextPointer = 82302, TextConditions = 82303,
+constexpr unsigned TextLengthQuestion = 82300, TextLengthCut = 33007, TextPointer = 82302, TextConditions = 82303,
                    TextVisibility = 82304, TextFunction = 82305, TextAnalog = 82306, TextDigital = 82307,
                    TextString = 82308;
 constexpr unsigned TextDefaultStateText = 51659;

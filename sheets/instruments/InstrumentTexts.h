@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the bar graph, pointer instrument, curve and window sheets.
 namespace InstrumentText {
-inline constexpr unsigned BarCaption = 51218, PointerCaption = 51251, CurveCaption = 51485, WindowCaption = 81703,
+inline constexpr unsigned BarCaption = 51218, PointerCaption = 51251, CurveCaption = 51485, WindowCaption = 41895,
                           ScaleBottom = 51508, ScaleTop = 51507, ScaleRight = 51510, ScaleLeft = 51509,
                           CrossedLimits = 81708, Constant = 81709, Variable = 81710, ScaleTab = 81711,
                           PointerGraphic = 81712, Font = 81713, Character = 81714, PointerSymbol = 81715,
