@@ -24,7 +24,7 @@
 #include <QToolButton>
 
 namespace {
-constexpr unsigned TextNoDevice = 81116;
+constexpr unsigned TextNoDevice = 51639;
 constexpr unsigned TextNoKeyChosen = 81115;
 constexpr unsigned TextAssignCaption = 81117;
 constexpr int PanelKeysNode = 55;
