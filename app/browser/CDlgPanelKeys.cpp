@@ -25,8 +25,8 @@
 
 namespace {
 constexpr unsigned TextNoDevice = 51639;
-constexpr unsigned TextNoKeyChosen = 81115;
-constexpr unsigned TextAssignCaption = 81117;
+constexpr unsigned TextNoKeyChosen = 57;
+constexpr unsigned TextAssignCaption = 51607;
 constexpr int PanelKeysNode = 55;
 constexpr const char* KeyIndexProperty = "keyIndex";
 
