@@ -66,7 +66,7 @@ TEST_F(ObjectSections, AnEmptyVariableListPrintsHeadingAndTitlesOnly)
     svERRORMSG m;
     m.DDIBID = 4711;
     EXPECT_EQ(output([&](CReportWriter& w) { w.WriteMessageVariables(m); }),
-              t(T::MessageVariables) + u' ' + t(T::NameColumn) + u' ' + t(ReportPageText::Kind) + u' ' +
+              t(T::MessageVariables) + u' ' + t(T::NameColumn) + u' ' + t(T::KindColumn) + u' ' +
                   t(ReportPageText::Address));
     const qint32 v = digital(QStringLiteral("Motor"));
     listEntry(4711, v, 'D');
