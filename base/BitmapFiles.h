@@ -4,8 +4,8 @@
 #include <QString>
 
 namespace PictureTexts {
-inline constexpr unsigned MissingValues = 81800;     // new bitmap without name, size or depth
-inline constexpr unsigned OverwriteFile = 81801;     // %s exists: overwrite?
+inline constexpr unsigned MissingValues = 51538;     // new bitmap without name, size or depth
+inline constexpr unsigned OverwriteFile = 51539;     // %s exists: overwrite?
 inline constexpr unsigned NoPictureChosen = 81802;
 inline constexpr unsigned NewEntryChosen = 81803;
 inline constexpr unsigned PictureUnreadable = 81804; // %s missing or unreadable

@@ -160,7 +160,7 @@ void FormatUserMessage(unsigned textId, unsigned captionId, QString* caption, QS
     const QString body = loadText(textId, &found);
     const QString suffix = found ? QStringLiteral(" %1").arg(textId) : QString();
     QString title = captionId ? loadText(captionId) : QString();
-    if (captionId == CaptionError || captionId == CaptionWarning || captionId == CaptionSuccess)
+    if (captionId == CaptionError || captionId == CaptionWarning)
         title += suffix;
     if (caption)
         *caption = title;

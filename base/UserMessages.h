@@ -1,7 +1,8 @@
 #pragma once
 // Telling the user something: a message box built from numbered texts, or one line in
-// the output window. Caption 51553 marks an error, 51554 a warning or question; both
-// get the text id appended so that a user can quote the message number.
+// the output window. Caption 51553 marks an error; 51554 heads every other box (warning,
+// question, good news) and the output window's notices. Both get the text id appended so
+// that a user can quote the message number.
 // Texts are formats of the typed formatter: a placeholder that does not match its
 // insert shows up in the message instead of crashing.
 #include <QString>
@@ -13,8 +14,6 @@
 
 inline constexpr unsigned CaptionError = 51553;
 inline constexpr unsigned CaptionWarning = 51554;
-// A finished job's good news ("Done"): a success is no warning, whatever the old boxes said.
-inline constexpr unsigned CaptionSuccess = 51555;
 
 // The product's name as the branding library gives it, for captions of boxes that have no
 // numbered caption of their own; every window of the program carries it.

@@ -40,7 +40,7 @@ struct TextTableKind {
 const TextTableKind& kindOf(TextTable table)
 {
     static const TextTableKind kinds[TextTableCount] = {
-        {VHEADLINE_TEXT_Def, 'h', "VHEADLINE_TEXT", 'P', "[CommonID]", 8765},
+        {VHEADLINE_TEXT_Def, 'h', "VHEADLINE_TEXT", 'P', "[CommonID]", 53732},
         {VERRORMSG_TEXT_Def, 'e', "VERRORMSG_TEXT", 'E', "[TextID]", 51816},
         {VSTATUSMSG_TEXT_Def, 's', "VSTATUSMSG_TEXT", 'F', "[TextID]", 51817},
         {VSYSTEMMSG_TEXT_Def, 'o', "VSYSTEMMSG_TEXT", 'I', "[TextID]", 51818},

@@ -22,9 +22,9 @@
 #include <QToolButton>
 
 namespace {
-constexpr unsigned TextNoDevice = 81116;
-constexpr unsigned TextNoKeyChosen = 81115;
-constexpr unsigned TextAssignCaption = 81117;
+constexpr unsigned TextNoDevice = 51639;
+constexpr unsigned TextNoKeyChosen = 57;
+constexpr unsigned TextAssignCaption = 51607;
 constexpr int PanelKeysNode = 55;
 constexpr const char* KeyIndexProperty = "keyIndex";
 

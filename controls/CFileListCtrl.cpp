@@ -1,5 +1,6 @@
 #include "CFileListCtrl.h"
 
+#include "CaptionText.h"
 #include "ElementListMenu.h"
 #include "LanguagePack.h"
 #include "RangeRule.h"
@@ -30,7 +31,7 @@ void CFileListCtrl::buildColumns()
     m_model.clearAll();
     const QStringList titles = m_header.split(QLatin1Char(','));
     for (int i = 0; i + 1 < titles.size(); ++i)
-        InsertHeaderColumn(titles[i], i);
+        InsertHeaderColumn(captionCase(titles[i]), i);
     m_columnState = 0;
     FitFirstColumn();
 }

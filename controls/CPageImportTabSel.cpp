@@ -1,5 +1,6 @@
 #include "CPageImportTabSel.h"
 
+#include "CaptionText.h"
 #include "CExcelImport.h"
 #include "ControlIds.h"
 #include "LanguagePack.h"
@@ -30,7 +31,7 @@ CPageImportTabSel::CPageImportTabSel(CExcelImport& import, QWidget* parent) : QW
     auto* grid = new QGridLayout(this);
     for (int k = 1; k <= 5; ++k) {
         const size_t i = size_t(k - 1);
-        m_labels[i] = new QLabel(loadText(KindWords[i]), this);
+        m_labels[i] = new QLabel(loadCaption(KindWords[i]), this);
         SetDlgCtrlID(m_labels[i], 1852 + k - 1);
         auto* group = new QButtonGroup(this);
         for (int r = 0; r < 2; ++r) {

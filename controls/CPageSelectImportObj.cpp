@@ -1,5 +1,6 @@
 #include "CPageSelectImportObj.h"
 
+#include "CaptionText.h"
 #include "CExcelImport.h"
 #include "CCheckLineCtrl.h"
 #include "ControlIds.h"
@@ -46,7 +47,7 @@ CPageSelectImportObj::CPageSelectImportObj(CExcelImport& import, ImportKind kind
     : QWizardPage(parent), m_import(import), m_kind(kind)
 {
     SetDlgCtrlID(this, TemplateId);
-    setTitle(loadText(KindWords[int(kind) - 1]));
+    setTitle(loadCaption(KindWords[int(kind) - 1]));
     m_list = new CCheckLineCtrl(this);
     SetDlgCtrlID(m_list, 1839);
     const QStringList titles = loadText(ColumnTexts[int(kind) - 1]).split(u',');

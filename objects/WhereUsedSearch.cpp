@@ -351,7 +351,7 @@ bool WhereUsedSearch::DescribeFunctionOwner(qint32 owner, int position, QString*
     if (owner == m_project.info.Anker03ID) {
         const QString place = m_captions.item(10008, 0) + u'\\' + m_captions.item(10008, 1) + u'\\' +
                               loadText(WhereUsedText::UserManagement);
-        *text = formatMessage(loadText(WhereUsedText::EntryOf), {position, place});
+        *text = formatMessage(loadText(WhereUsedText::UserManagementEntry), {position, place});
         return true;
     }
     if (ownerIn.template operator()<svFASTKEY>(VFASTKEY_Def, loadText(WhereUsedText::FunctionKeys)))

@@ -106,7 +106,7 @@ int CReportWriter::writeFieldBlock(const svFIELD& field, const svDDIB& item, con
             }
         }
     }
-    WritePairsRow(1, 2, kVariableRow, {label, loadText(ReportPageText::Kind) + u':'},
+    WritePairsRow(1, 2, kVariableRow, {label, loadText(ReportPageText::FieldType)},
                   {GetReferenceName(letter, false, field.MibID), variableKind});
     WriteLabelValue(40, 11, loadText(ReportPageText::Address) + u':', GetReferenceName(letter, true, field.MibID));
 

@@ -144,7 +144,7 @@ int CReportWriter::WriteMessageVariables(const svERRORMSG& message)
     WriteHeading(12, true, false, loadText(T::MessageVariables));
     SkipLines(2);
     WriteTableRow(true, 3, widths,
-                  {loadText(T::NameColumn), loadText(ReportPageText::Kind), loadText(ReportPageText::Address)});
+                  {loadText(T::NameColumn), loadText(T::KindColumn), loadText(ReportPageText::Address)});
     SkipLines(1);
     if (const ReportUsageIndex* usage = UsageIndex()) {
         for (const ReportListEntry& e : usage->listOf(message.DDIBID, false)) {

@@ -218,8 +218,8 @@ void CReportWriter::WriteScalingRows(const svSCAL& scaling)
         unsigned heading;
         quint8 type;
         const QString* limit;
-    } limits[] = {{T::UpperLimit, scaling.ScalOplType, &scaling.ScalOpl},
-                  {T::LowerLimit, scaling.ScalUplType, &scaling.ScalUpl}};
+    } limits[] = {{T::ScaleUpper, scaling.ScalOplType, &scaling.ScalOpl},
+                  {T::ScaleLower, scaling.ScalUplType, &scaling.ScalUpl}};
     for (const auto& l : limits) {
         WriteHeading(11, true, false, loadText(l.heading));
         WritePairsRow(0, 2, widths, {loadText(T::Type), loadText(51244) + u':'},
@@ -259,7 +259,7 @@ int CReportWriter::WriteBarDetails(const svBMIB& row)
         const bool scale = row.Axis & 0x40;
         static const unsigned sides[] = {T::SideNone, T::SideLeft, T::SideRight, T::SideBoth};
         WritePairsRow(0, 3, widths, {loadText(T::Scale), scale ? loadText(T::AxisSide) : QString(),
-                                     scale ? loadText(T::Decimals) : QString()},
+                                     scale ? loadText(T::DecimalSet) : QString()},
                       {loadText(scale ? 51227 : 51228), scale ? loadText(sides[row.Axis & 3]) : QString(),
                        scale ? QString::number(scaling.DecimalSet) : QString()});
     }
@@ -395,7 +395,7 @@ int CReportWriter::WriteTrendDetails(const svHMIB& row)
         }
         values << value;
         if (scaled) {
-            labels << loadText(T::Decimals);
+            labels << loadText(T::DecimalSet);
             values << QString::number(x.DecimalSet);
         }
         WritePairsRow(0, 2, axisWidths, labels, values);
@@ -413,7 +413,7 @@ int CReportWriter::WriteTrendDetails(const svHMIB& row)
             if (row.Axis & (k == 1 ? 0x08 : 0x10))
                 value += loadText(T::AxisGrid);
             values << value;
-            labels << loadText(T::Decimals);
+            labels << loadText(T::DecimalSet);
             values << (found ? QString::number(y.DecimalSet) : QString());
         } else {
             values << loadText(51228);

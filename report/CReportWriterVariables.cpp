@@ -3,6 +3,7 @@
 #include "CReportWriter.h"
 
 #include "CDaoUserRecordset.h"
+#include "CaptionText.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "ProjectSchema.h"
@@ -62,7 +63,8 @@ int CReportWriter::WriteVariablesSection()
                 return r;
         if (!report_db::readByName(m_db, def, &rows))
             return -1;
-        const QString text = loadText(label);
+        // The kind words also stand inside sentences; as a heading they take a capital.
+        const QString text = captionCase(loadText(label)) + QStringLiteral(": ");
         m_bNewPagePending = 1;
         for (const auto& row : rows) {
             if (skip(row))

@@ -195,7 +195,7 @@ void TransferSession::run()
             ++m_endCalls;
             if (download)
                 g_bTransferFinished = 1;
-            finish(result, {CaptionSuccess, download ? TransferText::Downloaded : TransferText::Uploaded}, true);
+            finish(result, {CaptionWarning, download ? TransferText::Downloaded : TransferText::Uploaded}, true);
             return;
         }
         std::unique_lock lock(m_wakeLock);

@@ -189,7 +189,7 @@ QString runArchiveDialog(const QString& archivePath)
     // Opened once the dialog is gone, through the one open path (a Jet database is converted).
     if (database.isEmpty() || templateArchive)
         return database;
-    if (!given && DisplayUserMessage(TextOpenUnpacked, CaptionSuccess, MessageBox::YesNo | MessageBox::IconInformation,
+    if (!given && DisplayUserMessage(TextOpenUnpacked, CaptionWarning, MessageBox::YesNo | MessageBox::IconWarning,
                                      QDir::toNativeSeparators(database))
                       != Answer::Yes)
         return database;

@@ -9,8 +9,8 @@ class CVisuDoc;
 class MenuTreeModel {
 public:
     static constexpr int PositionsPerMenu = MenuPositions;
-    static constexpr unsigned TextEmpty = 81105;
-    static constexpr unsigned TextRoot = 81106;
+    static constexpr unsigned TextEmpty = 60;
+    static constexpr unsigned TextRoot = 61;
     static constexpr unsigned TextFifthLevel = 81107;
     static constexpr unsigned TextUnplaced = 81114;
 

@@ -13,8 +13,8 @@
 #include <algorithm>
 
 namespace {
-constexpr unsigned TextColumns = 81101;
-constexpr unsigned TextKey = 81102;
+constexpr unsigned TextColumns = 51249;
+constexpr unsigned TextKey = 51250;
 constexpr int CommandDelete = 57632;
 constexpr int KeyMask = 0x1FFF;
 

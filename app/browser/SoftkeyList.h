@@ -38,7 +38,7 @@ public:
     // The page's [SoftKeyID] after the dialog: the page id while it lists a record, else 0.
     qint32 SoftKeyIdAfter() const;
 
-    static constexpr unsigned TextNotAvailable = 81103;
+    static constexpr unsigned TextNotAvailable = 8961;
 
 private:
     int rowOf(qint16 index) const;

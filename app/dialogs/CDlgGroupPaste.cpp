@@ -15,7 +15,7 @@
 namespace {
 
 constexpr unsigned TextTitle = 82704;
-constexpr unsigned TextHeaders[3] = {82705, 82706, 82707};
+constexpr unsigned TextHeaders[3] = {41912, 41913, 41914};
 constexpr quint32 ListFlags = 14;
 constexpr quint32 FirstListFlagsSame = 78;
 

@@ -1,6 +1,7 @@
 #include "CDlgProjectStatistics.h"
 
 #include "CVisuDoc.h"
+#include "CaptionText.h"
 #include "ContextHelpRouter.h"
 #include "ControlIds.h"
 #include "DaoError.h"
@@ -18,9 +19,9 @@
 namespace {
 
 constexpr unsigned TextTitle = 82716;
-constexpr unsigned TextSummary = 82717;
-constexpr unsigned TextWarning = 82718;
-constexpr unsigned TextColumns[3] = {82713, 82714, 82715};
+constexpr unsigned TextSummary = 7183;
+constexpr unsigned TextWarning = 7184;
+constexpr unsigned TextColumns[3] = {7210, 7208, 7209};
 constexpr int ColumnWidths[3] = {245, 65, 120};
 
 }  // namespace
@@ -51,7 +52,7 @@ CDlgProjectStatistics::CDlgProjectStatistics(CVisuDoc* doc, QWidget* parent) : Q
 
     m_statistics = CountProjectStatistics(doc ? doc->GetDatabase() : nullptr);
     for (const StatisticsRow& row : m_statistics.rows) {
-        auto* item = new QTreeWidgetItem(m_list, {loadText(row.nameText), QString::number(row.count),
+        auto* item = new QTreeWidgetItem(m_list, {loadCaption(row.nameText), QString::number(row.count),
                                                  QString::number(row.bytes())});
         item->setData(0, Qt::UserRole, row.kind);
     }

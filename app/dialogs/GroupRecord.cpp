@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr unsigned TextDefaultGroupName = 82700;
+constexpr unsigned TextDefaultGroupName = 41883;
 
 }  // namespace
 

@@ -11,7 +11,7 @@ class GroupRecord {
 public:
     explicit GroupRecord(CVisuDoc* doc) : m_doc(doc) {}
 
-    // Reads the row (0: the default row, named by text 82700 made unique); -1 when it
+    // Reads the row (0: the default row, named by text 41883 made unique); -1 when it
     // cannot be read, and nothing changes then.
     int Read(long id);
     // 0 stored; -1 nothing stored (no row read, or a write failed: rolled back).

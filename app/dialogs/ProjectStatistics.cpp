@@ -7,7 +7,6 @@
 namespace {
 
 constexpr quint32 MostMessageObjects = 64;
-constexpr unsigned FirstNameText = 82720;
 
 class Counter {
 public:
@@ -112,11 +111,10 @@ ProjectStatistics CountProjectStatistics(dao::Database* db)
         {7207, 40, c.used("VDRIVER")},
         {7212, 18, c.rows("VCONDITION", "\"ParentID\" > 0")},
     };
-    unsigned text = FirstNameText;
     for (const auto& entry : table) {
         StatisticsRow row;
         row.kind = entry.kind;
-        row.nameText = text++;
+        row.nameText = entry.kind;
         row.bytesPerObject = entry.bytes;
         row.count = entry.count;
         result.total += row.bytes();

@@ -9,7 +9,7 @@ class Database;
 }
 
 struct StatisticsRow {
-    unsigned kind = 0;  // the kind's number (the name text of the row is its own)
+    unsigned kind = 0;  // the kind's number, which is also the number of its name text
     unsigned nameText = 0;
     quint32 bytesPerObject = 0;
     quint32 count = 0;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr unsigned TextCaption = 51654;
 constexpr unsigned TextFailed = 51553;
-constexpr unsigned TextExists = 82600;
+constexpr unsigned TextExists = 5701;
 constexpr unsigned TextWrittenBeside = 82610;
 constexpr unsigned TextFilter = 82609;
 

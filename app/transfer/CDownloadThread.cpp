@@ -103,7 +103,7 @@ void CDownloadThread::exitOnGui(std::function<void()> done)
                 // Over the progress window, which stays on top and would hide the box.
                 const PromptOwner owner(m_window);
                 DisplayUserMessage(outcome.message, outcome.caption,
-                                   outcome.caption == CaptionSuccess ? MessageBox::IconInformation : 0, result);
+                                   m_session && m_session->succeeded() ? MessageBox::IconInformation : 0, result);
             }
         }
         delete m_window;

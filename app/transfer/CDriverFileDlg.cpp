@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr unsigned TextTitle = 82210;
-constexpr unsigned TextUseClass = 82211;
-constexpr unsigned TextUseFile = 82212;
+constexpr unsigned TextTitle = 1813;
+constexpr unsigned TextUseClass = 1814;
+constexpr unsigned TextUseFile = 1815;
 
 }  // namespace
 

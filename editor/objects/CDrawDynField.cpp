@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr unsigned TextLengthQuestion = 82300, TextLengthCut = 82301, TextPointer = 82302, TextConditions = 82303,
-                   TextVisibility = 82304, TextFunction = 82305, TextAnalog = 82306, TextDigital = 82307,
-                   TextString = 82308;
+constexpr unsigned TextLengthQuestion = 82300, TextLengthCut = 33007, TextPointer = 51657, TextConditions = 51608,
+                   TextVisibility = 51609, TextFunction = 51723, TextAnalog = 51570, TextDigital = 51571,
+                   TextString = 51572;
 constexpr unsigned TextDefaultStateText = 51659;
 constexpr int FallbackCellWidth = 8, FallbackCellHeight = 16;
 constexpr int DragMove = 2, DragSize = 3;

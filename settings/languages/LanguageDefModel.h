@@ -18,9 +18,9 @@ class CVisuDoc;
 
 namespace langdef {
 inline constexpr int MaxLanguages = 32;
-inline constexpr unsigned TextCaption = 82100;     // sheet caption
-inline constexpr unsigned TextCellChanged = 82101; // the font-1 cell of all languages changes
-inline constexpr unsigned TextHeightBelowWidth = 82102;
+inline constexpr unsigned TextCaption = 59;     // sheet caption
+inline constexpr unsigned TextCellChanged = 51725; // the font-1 cell of all languages changes
+inline constexpr unsigned TextHeightBelowWidth = 51731;
 inline constexpr unsigned TextGraphicFontsChanged = 82106; // fonts 1 to 3 of all languages change
 inline constexpr unsigned TextFontChange = 82107;          // "<language>, font n: <old> becomes <new>"
 inline constexpr unsigned TextWideFont = 82103;

@@ -1,14 +1,14 @@
 #pragma once
 // Texts of the bar graph, pointer instrument, curve and window sheets.
 namespace InstrumentText {
-inline constexpr unsigned BarCaption = 81700, PointerCaption = 81701, CurveCaption = 81702, WindowCaption = 81703,
-                          ScaleBottom = 81704, ScaleTop = 81705, ScaleRight = 81706, ScaleLeft = 81707,
+inline constexpr unsigned BarCaption = 51218, PointerCaption = 51251, CurveCaption = 51485, WindowCaption = 41895,
+                          ScaleBottom = 51508, ScaleTop = 51507, ScaleRight = 51510, ScaleLeft = 51509,
                           CrossedLimits = 81708, Constant = 81709, Variable = 81710, ScaleTab = 81711,
                           PointerGraphic = 81712, Font = 81713, Character = 81714, PointerSymbol = 81715,
                           Position = 81716, ScaleColour = 81717, FrameColour = 81718, ShowScale = 81719,
                           MiddleStart = 81720, Reverse = 81721, Vertical = 81722, Horizontal = 81723,
                           Preview = 81724, FirstVariable = 81725, SecondVariable = 81726, BufferSize = 81727,
-                          TriggerRecording = 81728, TwoVariables = 81729, FirstOnly = 81730, CurveDefaultName = 81731,
+                          TriggerRecording = 81728, TwoVariables = 81729, FirstOnly = 81730, CurveDefaultName = 41871,
                           X = 81732, Y = 81733, Width = 81734, Height = 81735, AltLeft = 81736, AltTop = 81737,
                           CharSet = 81738, Foreground = 81739, Background = 81740, Frame = 81741, Priority = 81742,
                           DefaultButton = 81743, TriggerOption = 81744;

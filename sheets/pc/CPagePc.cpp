@@ -1,5 +1,6 @@
 #include "CPagePc.h"
 
+#include "CaptionText.h"
 #include "CCBObjektName.h"
 #include "CNameList.h"
 #include "CPlcDriverDll.h"
@@ -60,7 +61,7 @@ bool PcPluginFrame::OnApply()
 
 CPagePc::CPagePc(PcPageModel& model, QWidget* parent) : ObjectPage(TemplateId, parent), m_model(model)
 {
-    setWindowTitle(m_model.arrayKind() > 0 ? loadText(pcrecords::arrayCaptionText(m_model.arrayKind()))
+    setWindowTitle(m_model.arrayKind() > 0 ? loadCaption(pcrecords::arrayCaptionText(m_model.arrayKind()))
                                            : loadText(TextPageTitle));
     auto* grid = new QGridLayout(this);
     m_name = new CCBObjektName(this);

@@ -1,5 +1,6 @@
 #include "CSheetPC.h"
 
+#include "CaptionText.h"
 #include "CPagePc.h"
 #include "CVisuDoc.h"
 #include "LanguagePack.h"
@@ -15,7 +16,7 @@ constexpr unsigned TextCaption = 54;
 }  // namespace
 
 CSheetPC::CSheetPC(unsigned captionTextId, CVisuDoc* doc, bool noApplyForNew, QWidget* parent)
-    : ObjectSheet(loadText(captionTextId != 0 ? captionTextId : TextCaption), doc, parent)
+    : ObjectSheet(loadCaption(captionTextId != 0 ? captionTextId : TextCaption), doc, parent)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const qint32 object = doc ? doc->currentObjectId() : 0;

@@ -1,5 +1,6 @@
 #include "CPageTargetPc.h"
 
+#include "CaptionText.h"
 #include "ControlIds.h"
 #include "LanguagePack.h"
 
@@ -20,7 +21,7 @@ CPageTargetPc::CPageTargetPc(TargetPcModel& model, QWidget* parent) : ObjectPage
 {
     auto* grid = new QGridLayout(this);
     for (int entry = 0; entry < TargetPcModel::EntryCount; ++entry) {
-        auto* label = new QLabel(loadText(Captions[entry]), this);
+        auto* label = new QLabel(loadCaption(Captions[entry]), this);
         m_texts[entry] = new QLineEdit(this);
         m_lengths[entry] = new QComboBox(this);
         m_lengths[entry]->setEditable(true);

@@ -1,5 +1,6 @@
 #include "CSheetStation.h"
 
+#include "CaptionText.h"
 #include "CPagePc.h"
 #include "CPageStationBase.h"
 #include "CVisuDoc.h"
@@ -65,7 +66,7 @@ CSheetStation::CSheetStation(unsigned captionId, CVisuDoc* doc, qint32 driverId,
             PropertyPage* shown = page->pageInSheet();
             if (shown != page)
                 page->hide();
-            AddPage(shown, loadText(stationpcs::objectCaption(object)));
+            AddPage(shown, loadCaption(stationpcs::objectCaption(object)));
             m_pcPages.emplace_back(object, page);
         }
         setWindowTitle(model->Caption(captionId));

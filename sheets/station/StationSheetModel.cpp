@@ -1,5 +1,6 @@
 #include "StationSheetModel.h"
 
+#include "CaptionText.h"
 #include "CDaoUserRecordset.h"
 #include "CDeviceDll.h"
 #include "CInitStationEx.h"
@@ -191,7 +192,7 @@ QString StationSheetModel::PcListText() const
             address = loadText(TextNoConnection);
         else
             pc->GetPcText(&address, true);
-        text += loadText(objectCaption(object)) + QStringLiteral(" :\r\n  ") + address + QStringLiteral("\r\n");
+        text += loadCaption(objectCaption(object)) + QStringLiteral(" :\r\n  ") + address + QStringLiteral("\r\n");
     }
     return text;
 }

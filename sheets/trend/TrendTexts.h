@@ -3,10 +3,10 @@
 namespace TrendText {
 inline constexpr unsigned Caption = 51486, MaxLabel = 51489, MinLabel = 51490, InUse = 51552, NameUsed = 51210,
                           CaptionError = 51553, CaptionWarning = 51554;
-inline constexpr unsigned Multiplex = 81900, NewCurve = 81901, BarWidthRange = 81902, NoCurve = 81903,
-                          LowerNotBelowUpper = 81904, AskStoreFirst = 81905, Y1Caption = 81906, Y2Caption = 81907,
+inline constexpr unsigned Multiplex = 51488, NewCurve = 51491, BarWidthRange = 51492, NoCurve = 51616,
+                          LowerNotBelowUpper = 51619, AskStoreFirst = 51487, Y1Caption = 36, Y2Caption = 41,
                           XCaption = 81908, GeneralTab = 81909, CurvesTab = 81910, DataTab = 81911,
-                          Constant = 81912, Variable = 81913, Curves = 81914, Preview = 81915,
+                          Constant = 51493, Variable = 51494, Curves = 81914, Preview = 81915,
                           ShowAxis = 81916, UpperLimit = 81917, LowerLimit = 81918, Decimals = 81919,
                           AxisColour = 81920, ReferenceLine = 81921, ScaledMode = 81922, TimeMode = 81923,
                           DateMode = 81924, Visible = 81925, SwapLabels = 81926, Grid = 81927, Markers = 81928,

@@ -20,13 +20,13 @@ constexpr int StepWithoutLength = 50000;  // a file or time-out of 0 would divid
 
 // Message numbers of the session's status texts and questions.
 constexpr unsigned TextLooking = 708;
-constexpr unsigned TextIdentifying = 82200;
-constexpr unsigned TextSendingSystem = 82201;
-constexpr unsigned TextSending = 82202;
-constexpr unsigned TextFlashWriting = 82203;
-constexpr unsigned TextUnpacking = 82204;
+constexpr unsigned TextIdentifying = 709;
+constexpr unsigned TextSendingSystem = 710;
+constexpr unsigned TextSending = 711;
+constexpr unsigned TextFlashWriting = 712;
+constexpr unsigned TextUnpacking = 713;
 constexpr unsigned AskDriverVersion = 82205;
-constexpr unsigned AskOtherPanelType = 82206;
+constexpr unsigned AskOtherPanelType = 706;
 constexpr unsigned AskNoIdentification = 82207;
 constexpr unsigned AskDriverMissing = 82208;
 constexpr unsigned AskNoDriverList = 82209;

@@ -17,11 +17,11 @@
 
 namespace {
 
-enum : unsigned {
-    TextPage = 81400, TextName, TextGroup, TextProtocol, TextCycle, TextComment, TextParameters,
-    TextFirstParameter,  // baud rate ... parameter 3 in table order
-    TextIpAddress = 81419, TextSubnet = 81420, TextCycleUnit = 81421,
-};
+constexpr unsigned TextPage = 51550, TextName = 21006, TextGroup = 51448, TextProtocol = 21007, TextCycle = 21008,
+                   TextComment = 51789, TextParameters = 21009, TextIpAddress = 6016, TextSubnet = 6017,
+                   TextCycleUnit = 81421, TextFileCode = 81413;
+// The parameter captions, baud rate ... parameter 3 in table order (the file code has no number of its own).
+constexpr unsigned ParameterTexts[] = {104, 105, 106, 107, 108, 109, TextFileCode, 111, 112, 113, 114, 115};
 
 constexpr int IdParameterBox = 2048;
 constexpr int IdIpAddress = 1057, IdSubnet = 1012;
@@ -105,7 +105,7 @@ void CPageDRIVER___Tabula::setCaptions()
     setCaptionTexts(captions);
     for (int i = 0; i < ParameterCount; ++i)
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(this, ParameterCaptions[i])))
-            label->setText(loadText(TextFirstParameter + unsigned(i)));
+            label->setText(loadText(ParameterTexts[i]));
     m_parameterBox->setTitle(loadText(TextParameters));
 }
 

@@ -1,5 +1,6 @@
 #include "CPagePLC___Tabula.h"
 
+#include "CaptionText.h"
 #include "CCBObjektName.h"
 #include "ControlIds.h"
 #include "DriverAdjustment.h"
@@ -107,7 +108,7 @@ CPagePLC___Tabula::~CPagePLC___Tabula()
 
 void CPagePLC___Tabula::buildControls()
 {
-    const QString caption = loadText(unsigned(m_captionId));
+    const QString caption = loadCaption(unsigned(m_captionId));
     setWindowTitle(caption.isEmpty() ? loadText(TextAddressDef) : caption);
     auto* layout = new QVBoxLayout(this);
     auto* shared = new QFormLayout;

@@ -91,8 +91,8 @@ TEST_F(ArchiveDialogs, PackThenOpenFromTheFileDialogAsksBeforeOpening)
         EXPECT_EQ(database, outFolder + QStringLiteral("/Demo.mdb"));
         ASSERT_EQ(prompts.prompts().size(), replaces ? 3 : 2);
         EXPECT_EQ(prompts.prompts()[0].kind, "open");
-        EXPECT_EQ(prompts.prompts().back().caption, QStringLiteral("Done 8936"));
-        EXPECT_EQ(prompts.prompts().back().type, MessageBox::YesNo | MessageBox::IconInformation);
+        EXPECT_EQ(prompts.prompts().back().caption, QStringLiteral("Note 8936"));
+        EXPECT_EQ(prompts.prompts().back().type, MessageBox::YesNo | MessageBox::IconWarning);
         EXPECT_EQ(opened.size(), answer == Answer::Yes ? 1 : 0);
     }
     EXPECT_EQ(QFile(outFolder + QStringLiteral("/Demo.mdb")).size(), QFile(demoPath()).size());

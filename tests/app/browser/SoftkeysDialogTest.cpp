@@ -113,7 +113,7 @@ TEST_F(SoftkeysDialogTest, ASoftkeyDefinitionWidensOnlyToAvailableKeys)
     prompts.clear();
     dialog.EditSelected();
     ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_TRUE(prompts.prompts().back().caption.endsWith(QStringLiteral("81103")));
+    EXPECT_TRUE(prompts.prompts().back().caption.endsWith(QStringLiteral("8961")));
     EXPECT_TRUE(prompts.prompts().back().text.contains(QStringLiteral("9")));
     EXPECT_TRUE(commands.isEmpty());
 }

@@ -15,11 +15,13 @@
 #include "DemoGeneration.h"
 #include "FontResources.h"
 #include "GenerateCommand.h"
+#include "LanguagePack.h"
 #include "MaintenanceServices.h"
 #include "ProgramOptions.h"
 #include "ProgramPlcPlugins.h"
 #include "ProjectCodeGenerator.h"
 #include "RunHeader.h"
+#include "UserMessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -444,8 +446,8 @@ protected:
         };
         EXPECT_EQ(count("Memory used:"), 2);
         EXPECT_EQ(count("Warnings:"), 0);
-        EXPECT_EQ(count("Warning "), 0);
-        EXPECT_EQ(count("Error "), 0);
+        EXPECT_EQ(count((loadText(CaptionWarning) + u' ').toUtf8().constData()), 0);
+        EXPECT_EQ(count((loadText(CaptionError) + u' ').toUtf8().constData()), 0);
     }
 
     int lastChunked = 0;

@@ -85,7 +85,7 @@ TEST_F(GroupDialogTest, ANewGroupFromTheComboTakesAUniqueDefaultNameAndANewId)
     // A group already holds the default name: the new one must count past it.
     svGROUP taken;
     taken.CommonID = doc->GetNewMasterID();
-    taken.Name = loadText(82700);
+    taken.Name = loadText(41883);
     ASSERT_EQ(doc->GetRecordsetForType('X')->Write(taken.CommonID, &taken), 0);
     doc->ReloadNameLists();
 

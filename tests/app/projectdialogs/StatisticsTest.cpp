@@ -3,6 +3,7 @@
 #include "ProjectDialogsFixture.h"
 
 #include "CDlgProjectStatistics.h"
+#include "CaptionText.h"
 #include "ProjectStatistics.h"
 #include "Transaction.h"
 
@@ -59,13 +60,16 @@ TEST_F(StatisticsTest, TheWarningComesOnlyAboveTheMemoryOfThePanel)
     const quint64 missing = ProjectStatistics::PanelMemory - base;
     addRows<svFTAST>(TabFtast, int(missing / 30));
     addRows<svLNGUDEFTAB>(TabLnguDef, int(missing % 30));
-    const QString warning = loadText(82718).section(u'%', 0, 0);
+    const QString warning = loadText(7184).section(u'%', 0, 0);
 
     CDlgProjectStatistics exact(other.get());
     EXPECT_EQ(exact.statistics().total, ProjectStatistics::PanelMemory);
     EXPECT_FALSE(exact.summary()->text().contains(warning)) << str(exact.summary()->text());
     EXPECT_TRUE(exact.summary()->text().contains(QStringLiteral("61000")));
     EXPECT_EQ(exact.list()->topLevelItemCount(), 24);
+    // The kinds' names are their own numbered texts, lower-case for sentences, capitalised as rows.
+    EXPECT_EQ(exact.list()->topLevelItem(0)->text(0), captionCase(loadText(7185)));
+    EXPECT_TRUE(exact.list()->topLevelItem(0)->text(0).at(0).isUpper());
 
     addRows<svLNGUDEFTAB>(TabLnguDef, 1);
     CDlgProjectStatistics over(other.get());

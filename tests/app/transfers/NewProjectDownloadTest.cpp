@@ -241,10 +241,10 @@ TEST_F(NewProjectDownload, TheProgramsOwnBoxesAskEveryQuestionOfTheDownload)
     answering.stop();
     setUserPrompts(&prompts);
     ASSERT_EQ(asked.size(), 2) << str(asked.join(u'\n'));
-    EXPECT_EQ(asked[0], loadText(82206));
+    EXPECT_EQ(asked[0], loadText(706));
     EXPECT_EQ(told, QStringList{loadText(714)});
     // The step's text stays while the step runs, though the session names it only once.
-    EXPECT_EQ(progressShown, QStringList(2, loadText(82200)));
+    EXPECT_EQ(progressShown, QStringList(2, loadText(709)));
     EXPECT_EQ(panel.downloadsCompleted(), 1);
     EXPECT_EQ(panelFiles(memory), sentAreas(true));
 }

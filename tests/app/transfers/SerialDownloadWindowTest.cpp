@@ -102,7 +102,7 @@ TEST_F(SerialDownloadWindow, TheGeneratedDemoReachesThePanelOverCom1)
     QStringList captions;
     for (const auto& prompt : prompts.prompts())
         captions.append(prompt.caption);
-    EXPECT_EQ(captions, QStringList{"Done 714"});
+    EXPECT_EQ(captions, QStringList{"Note 714"});
     EXPECT_TRUE(panel.errors().empty());
     EXPECT_EQ(panel.downloadsCompleted(), 1);
     for (const QString& name : expected)

@@ -148,7 +148,7 @@ TEST_F(TransferThreadRuns, ADownloadEndsWithItsMessageAndFreesItsSlot)
     EXPECT_EQ(g_nRunningDownloads.load(), 1);
     const QObject* progressWindow = thread->window();
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Done 714"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Note 714"});
     // Good news with the information icon, over the progress window that stays on top.
     EXPECT_EQ(prompts.prompts().back().type & MessageBox::IconMask, MessageBox::IconInformation);
     EXPECT_EQ(prompts.prompts().back().owner, progressWindow);
@@ -181,7 +181,7 @@ TEST_F(TransferThreadRuns, TwoDownloadsShareTheListAndSwitchToTheShortCaption)
     ASSERT_TRUE(firstDone.count() || firstDone.wait(EventWaitMs));
     ASSERT_TRUE(secondDone.count() || secondDone.wait(EventWaitMs));
     EXPECT_TRUE(downloadSlots().isEmpty());
-    EXPECT_EQ(messageCaptions(), (QStringList{"Done 714", "Done 714"}));
+    EXPECT_EQ(messageCaptions(), (QStringList{"Note 714", "Note 714"}));
 }
 
 TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
@@ -194,7 +194,7 @@ TEST_F(TransferThreadRuns, CancelShowsTheNoticeAndLeavesNoHalfFile)
     holdPanel(-1);
     EXPECT_FALSE(thread->window()->cancelButton()->isEnabled());
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Warning 715"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Note 715"});
     EXPECT_FALSE(QFileInfo::exists(panel.filePath("APPL.VDD")));
     EXPECT_FALSE(QFileInfo::exists(panel.filePath("APPL.VDD.part")));
 }
@@ -237,7 +237,7 @@ TEST_F(TransferThreadRuns, TheMainWindowClosesAfterTheDownloadItsCloseEnded)
     holdPanel(-1);
     // The frame's own close question quits no event loop, so poll instead of spying.
     ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, EventWaitMs));
-    EXPECT_EQ(messageCaptions(), (QStringList{"Warning 700", "Warning 700"}));
+    EXPECT_EQ(messageCaptions(), (QStringList{"Note 700", "Note 700"}));
     EXPECT_EQ(g_nRunningTransfers.load(), 0);
     EXPECT_FALSE(IsDownloadRunning(document->GetPathName()));
     EXPECT_FALSE(QFileInfo::exists(panel.filePath("APPL.VDD")));
@@ -272,7 +272,7 @@ TEST_F(TransferThreadRuns, AnUploadHandsItsFolderToTheStoreStepAndWaits)
     EXPECT_EQ(thread->uploadName(), uploadFolderName(0));
     EXPECT_TRUE(IsUploadRunning(uploadFolderName(0)));
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Done 830"});
+    EXPECT_EQ(messageCaptions(), QStringList{"Note 830"});
     EXPECT_EQ(told, (QList<QPair<int, int>>{{0, 0}}));
     EXPECT_EQ(stored, (QStringList{"APPL.VDD", "PROJ.DAT"}));
     EXPECT_FALSE(IsUploadRunning(uploadFolderName(0)));
@@ -333,7 +333,7 @@ TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)
     QDir().mkpath(VISTREL_SCREENSHOT_DIR);
     thread->window()->grab().save(VISTREL_SCREENSHOT_DIR "/download-progress.png");
     ASSERT_TRUE(waitFinished(thread));
-    EXPECT_EQ(messageCaptions(), QStringList{"Done 714"}) << messageTexts().toStdString();
+    EXPECT_EQ(messageCaptions(), QStringList{"Note 714"}) << messageTexts().toStdString();
     EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files, QDir::Name), generated);
     for (const QString& name : generated)
         EXPECT_EQ(fileBytes(memory.filePath(name)), fileBytes(project + name)) << str(name);

@@ -281,7 +281,7 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
     EXPECT_EQ(fileBytes(uploaded + "Line4.pin"), "proj.pin");
     EXPECT_EQ(fileBytes(uploaded + "Line4.dat"), "proj.dat");
     EXPECT_EQ(opened, QStringList{uploaded + "Line4.pin"});
-    EXPECT_EQ(captions(), (QStringList{"Done 830", loadText(8720)}));
+    EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
     uploadStoreSteps() = UploadStoreSteps();
     g_sSaveOpenDir = saved;
     server.stop();
@@ -333,7 +333,7 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverAComPortComesBackAndIsStored)
     EXPECT_EQ(fileBytes(uploaded + "Line5.pin"), "proj.pin");
     EXPECT_EQ(fileBytes(uploaded + "Line5.dat"), "proj.dat");
     EXPECT_EQ(opened, QStringList{uploaded + "Line5.pin"});
-    EXPECT_EQ(captions(), (QStringList{"Done 830", loadText(8720)}));
+    EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
     uploadStoreSteps() = UploadStoreSteps();
     g_sSaveOpenDir = saved;
     simulated.stop();
@@ -358,7 +358,7 @@ TEST_F(UploadCommands, AWaitingPageReceivesTheItemItAskedFor)
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, EventWaitMs);
     EXPECT_EQ(done[0].first, 0);
     EXPECT_EQ(received, "users");
-    EXPECT_EQ(captions(), QStringList{"Done 830"});
+    EXPECT_EQ(captions(), QStringList{"Note 830"});
     // The page took it: nothing is left to store.
     QTRY_COMPARE_WITH_TIMEOUT(g_nRunningUploads.load(), 0, EventWaitMs);
     EXPECT_FALSE(QFileInfo::exists(done[0].second));

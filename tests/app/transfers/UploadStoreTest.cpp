@@ -153,7 +153,7 @@ TEST_F(UploadStore, AReadOnlyTargetIsNamedAndTheUploadStays)
     prompts.answerText(projects() + QStringLiteral("Line4"));
     overwriteAnswers = {1};
     OnStoreUploadedProject(3, 0);
-    EXPECT_EQ(captions(), (QStringList{"folder", "Error 844", "Warning 81305"}));
+    EXPECT_EQ(captions(), (QStringList{"folder", "Error 844", "Note 81305"}));
     EXPECT_TRUE(prompts.prompts()[1].text.contains(uploaded + "Line4.dat"));
     EXPECT_TRUE(prompts.prompts()[2].text.contains(folder));
     EXPECT_EQ(read(folder + "/proj.dat"), "new");
@@ -170,7 +170,7 @@ TEST_F(UploadStore, AFailingCopyKeepsTheFileAndNamesTheFolder)
     prompts.answerText(projects() + QStringLiteral("Line4"));
     overwriteAnswers = {1};
     OnStoreUploadedProject(4, 0);
-    EXPECT_EQ(captions(), (QStringList{"folder", "Error 81306", "Warning 81305"}));
+    EXPECT_EQ(captions(), (QStringList{"folder", "Error 81306", "Note 81305"}));
     EXPECT_EQ(read(folder + "/proj.dat"), "new");
     EXPECT_TRUE(opened.isEmpty());
 }

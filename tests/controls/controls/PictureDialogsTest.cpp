@@ -168,7 +168,7 @@ TEST_F(PictureDialogsTest, NewPictureDialogAsksBeforeReplacingAndNeedsEveryValue
     CDlgPictureFile dialog(folder, 10, 10);
     prompts.answer(Answer::No);
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_TRUE(asked(prompts, "81801"));
+    EXPECT_TRUE(asked(prompts, "51539"));
     prompts.clear();
     prompts.answer(Answer::Yes);
     dialog.depthButton(1)->setChecked(true);
@@ -182,7 +182,7 @@ TEST_F(PictureDialogsTest, NewPictureDialogAsksBeforeReplacingAndNeedsEveryValue
         edit();
         prompts.clear();
         EXPECT_FALSE(dialog.OnOK());
-        EXPECT_TRUE(asked(prompts, "81800"));
+        EXPECT_TRUE(asked(prompts, "51538"));
     }
 }
 

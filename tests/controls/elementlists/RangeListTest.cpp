@@ -1,5 +1,6 @@
 #include "CFieldListCtrl.h"
 #include "CFileListCtrl.h"
+#include "CaptionText.h"
 #include "ElementListFixture.h"
 #include "RangeRule.h"
 #include "SchemaLists.h"
@@ -255,6 +256,22 @@ TEST_F(RangeLists, DroppedPictureNamesAreInsertedWhereTheyLand)
     list.SetListOptionQuery([] { return true; });
     list.Reload(-1);
     EXPECT_EQ(list.cellText(1, 1), loadText(5666) + QStringLiteral("0"));
+}
+
+// The two-state list's header words also stand lower-case inside sentences; as column
+// headers they start with a capital.
+TEST_F(RangeLists, TwoStateHeadersStartWithACapital)
+{
+    CFileListCtrl list;
+    list.Init(doc.get(), true, 41880);
+    list.Reload(-1);
+    const QStringList words = loadText(41880).split(u',');
+    ASSERT_GE(words.size(), 3);
+    for (int column = 0; column < 3; ++column) {
+        const QString header = list.model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(header, captionCase(words[column])) << column;
+        EXPECT_TRUE(header.at(0).isUpper()) << column;
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(ObjectSections, AnEmptyVariableListPrintsHeadingAndTitlesOnly)
     svERRORMSG m;
     m.DDIBID = 4711;
     EXPECT_EQ(output([&](CReportWriter& w) { w.WriteMessageVariables(m); }),
-              t(T::MessageVariables) + u' ' + t(T::NameColumn) + u' ' + t(ReportPageText::Kind) + u' ' +
+              t(T::MessageVariables) + u' ' + t(T::NameColumn) + u' ' + t(T::KindColumn) + u' ' +
                   t(ReportPageText::Address));
     const qint32 v = digital(QStringLiteral("Motor"));
     listEntry(4711, v, 'D');
@@ -267,11 +267,11 @@ TEST_F(ObjectSections, TrendWithoutChannelsAndScalingLimits)
     trend.Y1_ScalID = 950;
     trend.Axis = 0x01;
     const QString text = output([&](CReportWriter& w) { EXPECT_EQ(w.WriteTrendDetails(trend), 0); });
-    EXPECT_FALSE(text.contains(t(T::Channel))) << str(text);
-    EXPECT_TRUE(text.contains(t(T::UpperLimit) + u' ' + t(T::Type) + u' ' + t(T::AnalogVariable) + u' ' +
+    EXPECT_FALSE(text.contains(t(T::Channel) + QStringLiteral(" 0:"))) << str(text);
+    EXPECT_TRUE(text.contains(t(T::ScaleUpper) + u' ' + t(T::Type) + u' ' + t(T::AnalogVariable) + u' ' +
                               loadText(51244) + QStringLiteral(": Level")))
         << str(text);
-    EXPECT_TRUE(text.contains(t(T::LowerLimit) + u' ' + t(T::Type) + u' ' + loadText(51832) + u' ' +
+    EXPECT_TRUE(text.contains(t(T::ScaleLower) + u' ' + t(T::Type) + u' ' + loadText(51832) + u' ' +
                               loadText(51244) + QStringLiteral(": 0")))
         << str(text);
 }
@@ -290,7 +290,7 @@ TEST_F(ObjectSections, BarScaleRowOnlyWhereTheDeviceHasScales)
     const QString text = output([&](CReportWriter& w) { EXPECT_EQ(w.WriteBarDetails(bar), 0); });
     EXPECT_TRUE(text.contains(t(T::Downwards) + QStringLiteral(", ") + t(T::Framed))) << str(text);
     EXPECT_TRUE(text.contains(t(T::Scale) + u' ' + loadText(51227) + u' ' + t(T::AxisSide) + u' ' + t(T::SideRight) +
-                              u' ' + t(T::Decimals) + QStringLiteral(" 2")))
+                              u' ' + t(T::DecimalSet) + QStringLiteral(" 2")))
         << str(text);
     doc.dev.barScales = 0;
     EXPECT_FALSE(output([&](CReportWriter& w) { w.WriteBarDetails(bar); }).contains(t(T::Scale)));

@@ -559,6 +559,9 @@ TEST_F(PagesReport, PagesSectionListsPagesThenWindows)
     EXPECT_LT(rtf.lastIndexOf(t(ReportPageText::KeyFunctions)), a);
     EXPECT_EQ(rtf.count(QStringLiteral("\\pict")), 3);
     EXPECT_EQ(doc.renders, 3);
+    // Each picture under the page-picture heading, text 8753 (the contents heading is another text).
+    EXPECT_EQ(rtf.count(t(8753)), 3);
+    EXPECT_NE(t(8753), t(ReportText::Contents));
     EXPECT_TRUE(rtf.contains(QStringLiteral("with comment")));
     EXPECT_TRUE(rtf.mid(b, d - b).contains(none()));  // B has no comment
 }

@@ -12,7 +12,7 @@ using namespace serialrig;
 namespace {
 
 constexpr int Yes = 6, No = 7, Cancel = 2;
-constexpr unsigned AskVersion = 82205, AskType = 82206, AskNoIdentification = 82207;
+constexpr unsigned AskVersion = 82205, AskType = 706, AskNoIdentification = 82207;
 
 std::string fileText(const std::string& path)
 {
@@ -62,7 +62,7 @@ TEST_F(SerialSession, TheFilesArriveByteIdenticalWithoutSystemAreasWhenNoVersion
     // 4 + (5 + 5 blocks) + (5 + 3 blocks, the last one partial).
     EXPECT_EQ(run.total, 4 + 10 + 8);
     EXPECT_GT(run.callbacks, 0) << "the caller's callback runs as answers arrive";
-    EXPECT_NE(std::find(run.statuses.begin(), run.statuses.end(), "T82202 APPL.VDD"), run.statuses.end());
+    EXPECT_NE(std::find(run.statuses.begin(), run.statuses.end(), "T711 APPL.VDD"), run.statuses.end());
     // The END also goes to address 0, with sequence byte 0x80.
     const auto events = rig.panel.events();
     ASSERT_FALSE(events.empty());
@@ -242,7 +242,7 @@ TEST_F(SerialSession, FlashMemoryWaitsForTheEndOfFileWhileTheStepPositionRuns)
     // The step position runs by a 3000 ms scale on the 100 ms ticks: some ticks of the 900 ms
     // wait, however few a loaded machine runs.
     EXPECT_GE(run.maxPosition, 3 * 5000000 / 3000);
-    EXPECT_NE(std::find(run.statuses.begin(), run.statuses.end(), "T82203"), run.statuses.end());
+    EXPECT_NE(std::find(run.statuses.begin(), run.statuses.end(), "T712"), run.statuses.end());
     EXPECT_TRUE(arrivedIntact("APPL"));
 }
 
