@@ -30,6 +30,26 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
 
     const QByteArray keyColumn = dao::quoteIdentifier(m_def->columnName(keyF));
     const QByteArray ownerColumn = dao::quoteIdentifier(m_def->columnName(ownerF));
+    // Rows found by their owner belong to it: the mark is one statement, which the engine
+    // applies whole or not at all, with no check and no savepoint around it. A delete of
+    // many objects marks a row or more for each of them.
+    if (!hard && keyF == ownerF) {
+        dao::Statement* detach =
+            statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE " + keyColumn + " = ?");
+        if (!detach)
+            return -1;
+        dao::StatementScope scope(detach);
+        detach->bindInt(1, -qint64(owner));
+        detach->bindInt(2, keyValue);
+        const int rc = detach->step();
+        if (rc != SQLITE_DONE)
+            return failDbRc(rc);
+        if (sqlite3_changes(m_db->handle()) == 0)
+            return 1;
+        noteWrite(false);
+        markModified();
+        return 0;
+    }
     dao::Transaction tx(*m_db);
     if (!tx.isActive())
         return failDb(tx.error());

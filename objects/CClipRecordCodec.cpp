@@ -1,6 +1,8 @@
 #include "CClipRecordCodec.h"
 
 #include "CaseBlindLookup.h"
+#include "CDAOColorSet.h"
+#include "CDAOConditionSet.h"
 #include "CDaoUserRecordset.h"
 #include "ClipRecordTables.h"
 #include "ClipboardDocument.h"
@@ -145,8 +147,19 @@ qint32 CClipRecordCodec::RecordExists(int code, qint32 id, ClipboardDocument& do
     if (!set)
         return 0;
     const int state = pageStateOfKind(code);
-    if (state < 0)
+    if (state < 0) {
+        // Only whether a row is there: its key column alone, not the row. A copy asks this
+        // for every reference of every object. Sets that read rows their own way are asked
+        // for the row.
+        const int common = def->indexOf(u"CommonID");
+        const int key = common >= 0 ? common : def->indexOf(u"ParentID");
+        const bool ownReads = dynamic_cast<CDAOConditionSet*>(set) || dynamic_cast<CDAOColorSet*>(set);
+        qint32 found = 0;
+        const int peeked = key >= 0 && !ownReads ? set->PeekNumber(id, key, &found) : -4;
+        if (peeked == 0 || peeked == 1)
+            return peeked == 0 ? id : 0;
         return set->Read(id) == 0 ? id : 0;
+    }
     svFTAST page;
     if (set->Read(id, &page) != 0)
         return 0;

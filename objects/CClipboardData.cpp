@@ -8,6 +8,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
+#include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "SettingsKeys.h"
 
@@ -70,13 +71,20 @@ CClipboardData::CClipboardData(ClipboardDocument& document, const ClipDrawObject
 
 CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocument* document, char origin,
                                int singleObject)
+    : CClipboardData(objectId, objectType, document, origin, singleObject, ReadCopySettings())
+{
+}
+
+CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocument* document, char origin,
+                               int singleObject, const ClipCopySettings& settings)
     : m_document(document), m_form(0), m_objectType(objectType), m_singleObject(singleObject),
       m_objectId(objectId), m_origin(origin)
 {
     Reset();
     if (document)
         m_sourceProject = SourceProjectString(*document);
-    readPasteOptions();
+    m_options = settings.options;
+    m_nameAffix = settings.affix;
     m_currentId = objectId;
     m_success = document && CollectByKind() == 0;
 }
@@ -102,22 +110,35 @@ void CClipboardData::SetHeader(int form, int objectType, const QString& sourcePr
 
 void CClipboardData::readPasteOptions()
 {
+    // Letters the settings leave out keep the values the object has.
+    ClipCopySettings settings = ReadCopySettings(m_options);
+    m_options = settings.options;
+    m_nameAffix = std::move(settings.affix);
+}
+
+ClipCopySettings CClipboardData::ReadCopySettings(const ClipPasteOptions& start)
+{
     using namespace SettingsKeys;
-    const QString options = ProgramSettings::getString(ClipboardOptions, ClipboardOptionLetters,
-                                                       DefaultClipboardOptions);
+    ClipCopySettings settings;
+    settings.options = start;
+    // One parse of the file for both values: a file written a moment ago is parsed again on
+    // every single read.
+    const PrivateProfile::Batch profile(ProgramSettings::profile());
+    const QString options = profile.getString(ClipboardOptions, ClipboardOptionLetters, DefaultClipboardOptions);
     static const QRegularExpression letter(QStringLiteral("([NOLP])(-?\\d+);"));
     for (auto it = letter.globalMatch(options); it.hasNext();) {
         const auto m = it.next();
         const int value = m.captured(2).toInt();
         switch (m.captured(1).at(0).unicode()) {
-        case u'N': m_options.n = value; break;
-        case u'O': m_options.o = value; break;
-        case u'L': m_options.l = value; break;
-        case u'P': m_options.p = value; break;
+        case u'N': settings.options.n = value; break;
+        case u'O': settings.options.o = value; break;
+        case u'L': settings.options.l = value; break;
+        case u'P': settings.options.p = value; break;
         default: break;
         }
     }
-    m_nameAffix = ProgramSettings::getString(ClipboardOptions, ClipboardName, DefaultClipboardName);
+    settings.affix = profile.getString(ClipboardOptions, ClipboardName, DefaultClipboardName);
+    return settings;
 }
 
 void CClipboardData::PrepareTargetFlags()

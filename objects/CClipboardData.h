@@ -54,6 +54,12 @@ struct PastedRow {
 // What every object of one paste reads alike: the paste options of the program settings
 // and the target's default driver and station (a paste writes neither). The first object
 // reads them, the others take them from here.
+// The settings a copy reads for its objects: read once, they serve every object of one copy.
+struct ClipCopySettings {
+    ClipPasteOptions options;
+    QString affix;
+};
+
 struct PasteSettings {
     bool known = false;
     ClipPasteOptions options;
@@ -71,6 +77,12 @@ public:
     // List form: the object of that kind and id with everything it depends on. origin is
     // 'L' for records collected here; singleObject 1 for the list's duplicate command.
     CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocument* document, char origin, int singleObject);
+    // The same with the settings the copy command read for all of its objects.
+    CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocument* document, char origin, int singleObject,
+                   const ClipCopySettings& settings);
+    // The paste options and affix as the program settings give them now; letters the
+    // settings leave out keep their values in start.
+    static ClipCopySettings ReadCopySettings(const ClipPasteOptions& start = {});
     virtual ~CClipboardData();
     CClipboardData(const CClipboardData&) = delete;
     CClipboardData& operator=(const CClipboardData&) = delete;

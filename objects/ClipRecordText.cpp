@@ -2,6 +2,9 @@
 
 #include "DaoTypes.h"
 
+#include <QVarLengthArray>
+
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -123,10 +126,20 @@ bool setProblem(QString* problem, const QString& text)
 
 void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
 {
+    // Each string grows once: a copy encodes several records for every object it takes.
+    QVarLengthArray<QString, 64> texts;
+    qsizetype total = 0;
     for (int i = 0; i < def.fieldCount(); ++i) {
-        const QString v = valueText(record, def.field(i));
+        texts.append(valueText(record, def.field(i)));
+        total += texts.back().size();
+    }
+    values.reserve(values.size() + total);
+    lengths.reserve(lengths.size() + 4 * texts.size());
+    for (const QString& v : texts) {
         values += v;
-        lengths += QString::number(v.size());
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v.size()).ptr;
+        lengths += QLatin1String(digits, end);
         lengths += u'|';
     }
 }

@@ -116,10 +116,13 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
         return nullptr;
     }
     DocumentClipboard clip(*list.document());
+    // One read of the settings for the whole copy: a settings file written a moment ago is
+    // parsed again on every read.
+    const ClipCopySettings settings = CClipboardData::ReadCopySettings();
     ClipboardObjects objects;
     for (const int row : rows) {
         const qint32 key = list.itemObjectId(row);
-        auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0);
+        auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0, settings);
         if (!data->success()) {
             outtext_clip(loadText(TextCannotLoad), OutError);
             return nullptr;

@@ -1,10 +1,14 @@
-// The object list's paste and delete commands on analog variables of the large project:
-// 2,500, 5,000 and 10,000 of them copied from the large project's list, pasted into a small
+// The object list's copy, paste and delete commands on analog variables of the large
+// project: 1,000 to 20,000 of them copied from the large project's list, pasted into a small
 // project's list, and deleted there again (selected, the question answered yes). Beside
-// each, its floor in the same round: the same rows written by one SQL insert from the large
-// project, and taken out by one SQL delete. "floor_ms" is the floor's time, "ratio" ours
-// over it. The delete is repeated on what is left (variables that other pasted ones used
-// are refused at first); "rounds" counts the deletes, all of them timed. Targets: 10,000 pasted under 2 s, deleted under 1 s, both growing linearly.
+// each, its floor in the same round: for the paste the same rows written by one SQL insert
+// from the large project; for the delete one SQL update that marks the same rows as the
+// delete marks them; for the copy the paste of what it copied, with the settings file
+// written just before the copy. "floor_ms" is the floor's time, "ratio" ours over it. The
+// delete is repeated on what is left (variables that other pasted ones used are refused at
+// first); "rounds" counts the deletes, all of them timed. Targets: the paste within 12x its
+// insert at every size, the delete within 8x its update, the copy within half its paste;
+// all of them growing linearly.
 #include "AppContext.h"
 #include "BenchProgram.h"
 #include "CBaseListView.h"
@@ -14,12 +18,16 @@
 #include "ObjectListClipboard.h"
 #include "ObjectListDelete.h"
 #include "ObjectListModel.h"
+#include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
+#include "SettingsKeys.h"
 #include "Statement.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QSet>
@@ -167,10 +175,12 @@ struct FloorDatabase {
                    "ORDER BY rowid LIMIT ?",
                    n);
     }
-    // The same rows out again, one delete.
-    bool remove(int n)
+    // The same rows marked as deleted, as the delete marks a row: its owner id negated.
+    bool mark(int n)
     {
-        return run("DELETE FROM [VAMIB] WHERE rowid IN (SELECT rowid FROM [VAMIB] ORDER BY rowid DESC LIMIT ?)", n);
+        return run("UPDATE [VAMIB] SET [CommonID] = -[CommonID] WHERE rowid IN "
+                   "(SELECT rowid FROM [VAMIB] ORDER BY rowid DESC LIMIT ?)",
+                   n);
     }
 };
 
@@ -220,9 +230,11 @@ void BM_PasteVariables(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_PasteVariables)
+    ->Arg(1000)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Complexity(benchmark::oN);
@@ -293,8 +305,8 @@ void BM_DeleteVariables(benchmark::State& state)
             break;
         }
         const auto floorStart = Clock::now();
-        if (!floorDb.remove(n)) {
-            state.SkipWithError("the floor's delete failed");
+        if (!floorDb.mark(n)) {
+            state.SkipWithError("the floor's update failed");
             break;
         }
         floor += since(floorStart);
@@ -307,9 +319,76 @@ void BM_DeleteVariables(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_DeleteVariables)
+    ->Arg(1000)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
+
+// The list's copy command on the first n variables of the large project, the settings file
+// written just before it as the options dialog writes it; its floor is the paste of what it
+// copied into the small project.
+void BM_CopyVariables(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    CVisuDoc source(BinDir);
+    if (!source.OpenDatabase(projects().large)) {
+        state.SkipWithError("the large project does not open");
+        return;
+    }
+    CBaseListView list(&source, nullptr);
+    list.FillObjectList(AnalogNode);
+    if (list.model()->rowCount() < n) {
+        state.SkipWithError("the large project has too few variables");
+        return;
+    }
+    selectFirstRows(list, n);
+    double ours = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
+                                     SettingsKeys::DefaultClipboardName);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const int rc = CopySelection(list);
+        ours += since(start);
+        state.PauseTiming();
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        if (rc != 0 || !copied) {
+            state.SkipWithError("the copy failed");
+            break;
+        }
+        ScriptedPrompts prompts;
+        Target target;
+        if (!target.open()) {
+            state.SkipWithError("the small project does not open");
+            break;
+        }
+        const int before = target.list->model()->rowCount();
+        const auto floorStart = Clock::now();
+        const int pasted = PasteObjects(*target.list, copied);
+        floor += since(floorStart);
+        if (pasted != 0 || target.list->model()->rowCount() - before != n) {
+            state.SkipWithError("the paste did not add every variable");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["variables"] = n;
+    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_CopyVariables)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Complexity(benchmark::oN);

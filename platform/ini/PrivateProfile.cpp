@@ -88,6 +88,7 @@ bool settled(const CacheEntry& entry)
 
 std::mutex g_cacheMutex;
 std::map<QString, CacheEntry> g_cache;
+std::map<QString, quint64> g_fileReads;  // by path, guarded by g_cacheMutex
 
 constexpr int kWindowsCodePage = 1252;
 
@@ -209,6 +210,7 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     if (!file.open(QIODevice::ReadOnly))
         return std::make_shared<Document>();
     auto doc = parse(file.readAll(), codePage);
+    ++g_fileReads[path];
     g_cache[path] = CacheEntry{modified, size, codePage, doc, readAt};
     return doc;
 }
@@ -465,6 +467,13 @@ void PrivateProfile::clearCache()
 {
     std::lock_guard lock(g_cacheMutex);
     g_cache.clear();
+}
+
+quint64 PrivateProfile::fileReads(const QString& path)
+{
+    std::lock_guard lock(g_cacheMutex);
+    const auto it = g_fileReads.find(path);
+    return it == g_fileReads.end() ? 0 : it->second;
 }
 
 // ---- Batch -------------------------------------------------------------------------------

@@ -55,6 +55,8 @@ public:
 
     // Drops every cached parse (tests that rewrite files within one clock tick).
     static void clearCache();
+    // How many times the file was read from disk and parsed since the program started.
+    static quint64 fileReads(const QString& path);
 
     // Many reads and writes on one parsed copy of the file, stored once by commit(). A
     // mark taken before a group of writes lets the group be taken back.

@@ -8,8 +8,11 @@
 #include "Database.h"
 #include "CommandIds.h"
 #include "DocumentClipboard.h"
+#include "PrivateProfile.h"
+#include "ProgramSettings.h"
 #include "ProjectSchema.h"
 #include "RecountUses.h"
+#include "SettingsKeys.h"
 #include "UserPrompts.h"
 
 #include <QClipboard>
@@ -138,6 +141,20 @@ TEST_F(ObjectListCommands, CopyAndPasteWithinTheProjectDuplicatesOneObject)
     EXPECT_FALSE(enabled(Cmd::EditPaste));
 }
 
+TEST_F(ObjectListCommands, ACopyReadsTheSettingsFileOnceHoweverRecentlyItWasWritten)
+{
+    showVariables();
+    list->selectAll();
+    const int rows = list->model()->rowCount();
+    ASSERT_GE(rows, 2);
+    // Written a moment ago, the file is parsed again on each read of it.
+    ASSERT_TRUE(ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
+                                             QStringLiteral("Copy")));
+    const quint64 before = PrivateProfile::fileReads(ProgramSettings::file());
+    ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+    EXPECT_LE(PrivateProfile::fileReads(ProgramSettings::file()) - before, 1u);
+    EXPECT_EQ(SummarizeVisuData(QGuiApplication::clipboard()->mimeData()).count, rows);
+}
 
 TEST_F(ObjectListCommands, ObjectsOfAnotherProjectArePastedWithWhatTheyUse)
 {
