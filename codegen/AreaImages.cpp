@@ -9,6 +9,8 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 constexpr unsigned NoAreaLeft = 51722;
@@ -29,7 +31,20 @@ void CCodeGenerator::fileFailed(const QString& path, const QString& reason)
     m_fileFailed = true;
 }
 
-void CCodeGenerator::fileFailed(const QFile& file) { fileFailed(file.fileName(), file.errorString()); }
+void CCodeGenerator::fileFailed(const QFile& file)
+{
+    // A write that the disk cut short leaves the file with no error of its own ("Unknown
+    // error"): the system's reason is that of the call that failed, which writeAll kept.
+    const int code = errno;
+    QString reason = file.errorString();
+    if (file.error() == QFileDevice::NoError || reason.isEmpty() || reason == QFile().errorString()) {
+        const int system = m_writeErrno ? m_writeErrno : code;
+        if (system != 0)
+            reason = QString::fromLocal8Bit(std::strerror(system));
+    }
+    m_writeErrno = 0;
+    fileFailed(file.fileName(), reason);
+}
 
 void CCodeGenerator::fileFailed(AreaImage& image)
 {
@@ -39,7 +54,22 @@ void CCodeGenerator::fileFailed(AreaImage& image)
 
 bool CCodeGenerator::writeAll(QFile& file, const void* data, qint64 size)
 {
-    return size == 0 || file.write(static_cast<const char*>(data), size) == size;
+    if (size == 0)
+        return true;
+    // The write of what did not fit is retried: a short write sets no error, the retry
+    // fails with the system's reason (no space, file too large).
+    const char* from = static_cast<const char*>(data);
+    errno = 0;
+    while (size > 0) {
+        const qint64 written = file.write(from, size);
+        if (written <= 0) {
+            m_writeErrno = errno;
+            return false;
+        }
+        from += written;
+        size -= written;
+    }
+    return true;
 }
 
 bool CCodeGenerator::isApplicationArea(const sMemoryArea& a) const

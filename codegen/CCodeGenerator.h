@@ -153,6 +153,9 @@ public:
     GenerationLog& testGrafik() { return m_testGrafik; }
     int& errorCount() { return m_errorCount; }
     int& warningCount() { return m_warningCount; }
+    // Errors the command met before its run (a save that failed): the run's summary counts
+    // them, and a run with any of them does not save the project.
+    void setCommandErrors(int errors) { m_commandErrors = errors; }
     int errorCode() const { return m_errorCode; }
     int addressMode() const { return m_addressMode; }
     // The palette the colour tables are prepared for: 16 on a panel of at most 16
@@ -238,7 +241,9 @@ private:
     bool m_passThrownAway = false;
     int m_errorCode = 0;
     bool m_fileFailed = false;
+    int m_writeErrno = 0;  // the system's reason of the last write that failed
     int m_errorCount = 0;
+    int m_commandErrors = 0;
     int m_warningCount = 0;
     // The run's bound on output lines of one message, while the run lasts.
     InfoLineLimit* m_lineLimit = nullptr;

@@ -522,12 +522,14 @@ int CCodeGenerator::FinishCodeGeneration(int mode)
                               unsigned(uint16_t(u.bank)), unsigned(u.attribute), u.size, u.used, u.size - u.used);
     }
 
+    m_errorCount += m_commandErrors;
     if (m_errorCode != 0)
         ++m_errorCount;
     else
         m_errorCode = m_errorCount;
-    if (m_errorCount == 0 && m_document)
-        m_document->save();
+    // A save that failed (a full disk) is an error of the run like a file that could not be written.
+    if (m_errorCount == 0 && m_document && m_document->save() != 0)
+        m_errorCode = ++m_errorCount;
 
     if (m_document && !m_document->showWarnings())
         m_warningCount = 0;

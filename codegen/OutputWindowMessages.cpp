@@ -29,6 +29,12 @@ int OutputWindowMessages::messageBox(unsigned textId, unsigned captionId, unsign
 
 void OutputWindowMessages::fileError(const QString& path, const QString& reason)
 {
+    // Under a command that shows its first error box only (a full disk fails every later
+    // file as well), the others go to the output window.
+    if (!FirstErrorOnly::admit()) {
+        outtext(QStringLiteral("%1: %2").arg(path, reason), 2, 2);
+        return;
+    }
     userPrompts().messageBox(loadText(CaptionError), QStringLiteral("%1\n%2").arg(path, reason),
                              MessageBox::IconError);
 }

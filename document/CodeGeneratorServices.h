@@ -33,6 +33,8 @@ public:
     // the document's driver version and in bytes 7 to 9 of the area trailer.
     virtual void SetDriverVersion(quint32 version) = 0;
     virtual void StoreVDRIVER2(DriverLineTable* lines) = 0;
+    // Errors the command met before the run (a failed save), counted in the run's summary.
+    virtual void SetCommandErrors(int /*errors*/) {}
 };
 
 struct CodeGeneratorServices {

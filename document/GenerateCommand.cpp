@@ -10,6 +10,7 @@
 #include "OutText.h"
 #include "TransferServices.h"
 #include "TransferState.h"
+#include "UserMessages.h"
 
 namespace {
 
@@ -37,12 +38,15 @@ int OnGenerateCode(CVisuDoc& document)
     if (document.isGenerating())
         return -1;
 
-    SaveDocument(document);
+    // A full disk fails every save and file of the command: its box is shown once, the
+    // rest go to the output window, and each failed save counts as an error of the run.
+    FirstErrorOnly oneErrorBox;
+    int failedSaves = SaveDocument(document) != 0 ? 1 : 0;
     const int update = callService(maintenanceServices().RunUpdateDatabase, "CUpdateDatabase", 0, &document);
     if (update == -1)
         return -1;
-    if (update == 1)
-        SaveDocument(document);
+    if (update == 1 && SaveDocument(document) != 0)
+        ++failedSaves;
 
     document.setGenerating(true);
     CDeviceDll* device = document.currentDevice();
@@ -53,7 +57,9 @@ int OnGenerateCode(CVisuDoc& document)
     }
     int result = -1;
     if (DocumentCodeGenerator* generator = document.codeGenerator()) {
+        generator->SetCommandErrors(failedSaves);
         result = runGenerator(*generator);
+        generator->SetCommandErrors(0);
         // The download preparation reads the lines of this run.
         generator->StoreVDRIVER2(&document.driverLines());
     } else

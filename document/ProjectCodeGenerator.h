@@ -33,6 +33,7 @@ public:
     void SetDriverVersion(quint32 version) override;
     // The driver lines of the last run, as its driver-line step left them in the trailer.
     void StoreVDRIVER2(DriverLineTable* lines) override;
+    void SetCommandErrors(int errors) override { m_generator.setCommandErrors(errors); }
 
     CCodeGenerator& generator() { return m_generator; }
     DocumentGenerator& document() { return m_document; }

@@ -255,14 +255,19 @@ bool CVisuDoc::barGraphsToRepair(QSet<qint32>* ids)
     if (!db)
         return false;
     // A superset of what the repair below changes: any function row of the display
-    // counts here, the repair then reads the first one as before.
+    // counts here, the repair then reads the first one as before. Driven from the bar
+    // graphs through the fields' index on [SymLstID], so a project with few bar graphs
+    // costs next to nothing; the index only speeds this up, so a read-only file goes on
+    // without it.
     dao::Error error;
+    if (!db->isReadOnly())
+        db->createIndex(u"VFIELD", u"SymLstID", nullptr);
     dao::Statement* st = db->statement(
-        "SELECT DISTINCT f.[SymLstID] FROM [VFIELD] f "
-        "JOIN [VDDIB] d ON d.[ID] = f.[ParentID] AND d.[ParentID] > 0 AND d.[FktID] > 0 "
-        "JOIN [VFUNCT] fn ON fn.[ParentID] = d.[FktID] "
-        "WHERE f.[SymLstID] > 0 AND f.[ParentID] > 0 AND f.[Display] <> ? AND fn.[FktID] = ? "
-        "AND f.[SymLstID] IN (SELECT [CommonID] FROM [VBMIB])",
+        "SELECT b.[CommonID] FROM [VBMIB] b WHERE b.[CommonID] > 0 AND EXISTS ("
+        "SELECT 1 FROM [VFIELD] f CROSS JOIN [VDDIB] d CROSS JOIN [VFUNCT] fn "
+        "WHERE f.[SymLstID] = b.[CommonID] AND f.[ParentID] > 0 AND f.[Display] <> ? "
+        "AND d.[ID] = f.[ParentID] AND d.[ParentID] > 0 AND d.[FktID] > 0 "
+        "AND fn.[ParentID] = d.[FktID] AND fn.[FktID] = ?)",
         &error);
     if (!st)
         return false;

@@ -1,9 +1,9 @@
 // Opening, saving (with its backup) and closing a large project: 20,000 analog, 10,000
 // digital and 2,000 string variables, 1,500 pages of 40 fields, 3,000 text-list entries
 // in 4 languages. Targets: open under 1 s, save under 1 s. The open also runs on the
-// project grown 4 and 9 times (about 46 and 103 MB), each beside its floor in the same
-// round: a copy of the file through SQLite's backup ("floor_ms", "ratio" ours over it);
-// target linear, and within 2x of the floor at 100 MB.
+// project grown 4, 9 and 16 times (about 46, 103 and 184 MB), each beside its floor in the
+// same round: a copy of the file through SQLite's backup ("floor_ms", "ratio" ours over
+// it); target linear, and within 2x of the floor at every size.
 #include "BenchProgram.h"
 #include "CVisuDoc.h"
 #include "Database.h"
@@ -101,6 +101,7 @@ BENCHMARK(BM_OpenLargeProject)
     ->Arg(1)
     ->Arg(4)
     ->Arg(9)
+    ->Arg(16)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Complexity(benchmark::oN);

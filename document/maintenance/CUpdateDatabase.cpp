@@ -123,6 +123,11 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_recordCount = 0;
     m_failedTable.clear();
     m_present.fill(-1);
+    // Every run reads the fields and display items afresh.
+    m_fields.clear();
+    m_fieldsLoaded = false;
+    m_items.clear();
+    m_itemsLoaded = false;
     g_lpszCodeGeneratorElement.clear();
     for (int slot = 0; slot < kSlots; ++slot) {
         const int code = kSlotTables[slot].code;

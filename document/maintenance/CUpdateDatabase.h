@@ -19,6 +19,8 @@
 #include <QString>
 
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 class CDaoUserRecordset;
 struct svAMIB;
@@ -132,6 +134,32 @@ private:
     int readRecord(int code, long id, Row* row);
     // Notes a record-set error; returns it.
     int fail(int rc, int code);
+    // What the page walks need of a display field. The two walks look up every field of
+    // every page, so the run reads the table once into m_fields (the first row of an id,
+    // as a keyed read finds it) rather than each field twice by key.
+    struct PageField {
+        qint32 MibID = 0;
+        quint8 MibType = 0;
+        quint8 Display = 0;
+        qint32 SymLstID = 0;
+        qint32 HelpID = 0;
+    };
+    // 0 read (null when the field is not there), negative an error (noted).
+    int pageField(long id, const PageField** field);
+    int loadPageFields();
+    // What the page walks need of a display item; both walk the items of every page, so
+    // the run reads that table once as well, each page's items in the order a keyed walk
+    // gives them.
+    struct DisplayItem {
+        qint32 FktID = 0;
+        qint32 FieldID = 0;
+        qint32 MultiplexID = 0;
+        qint32 DarkID = 0;
+        qint32 ConditionID = 0;
+    };
+    // 0 read (null when the page has none), negative an error (noted).
+    int displayItems(long owner, const std::vector<DisplayItem>** items);
+    int loadDisplayItems();
     void walking(int code);
 
     DocumentMaintenance m_document;  // when run on the project document itself
@@ -151,6 +179,10 @@ private:
     bool m_alone = true;
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
+    std::unordered_map<qint32, PageField> m_fields;
+    bool m_fieldsLoaded = false;
+    std::unordered_map<qint32, std::vector<DisplayItem>> m_items;
+    bool m_itemsLoaded = false;
 };
 
 // The generate command's consistency update of a document: runs it and hands the function

@@ -8,6 +8,7 @@
 #include "FunctionParameterText.h"
 #include "GlobalStrings.h"
 #include "ProjectSchema.h"
+#include "Statement.h"
 
 #include <memory>
 
@@ -102,6 +103,89 @@ int CUpdateDatabase::readRecord(int code, long id, Row* row)
         return 1;
     const int rc = set(code)->Read(id, row);
     return rc < 0 ? fail(rc, code) : rc;
+}
+
+int CUpdateDatabase::loadPageFields()
+{
+    m_fieldsLoaded = true;
+    if (!present(141))
+        return 0;
+    dao::Database* db = m_doc->GetProjectDatabase();
+    if (!db)
+        return fail(-1, 141);
+    dao::Error error;
+    const auto st = db->privateStatement("SELECT [ParentID], [MibID], [MibType], [Display], [SymLstID], [HelpID] FROM " +
+                                             dao::quoteIdentifier(set(141)->GetTBName()) + " ORDER BY rowid",
+                                         &error);
+    if (!st)
+        return fail(-1, 141);
+    int rc = SQLITE_ROW;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        PageField field;
+        field.MibID = qint32(st->columnInt(1));
+        field.MibType = quint8(st->columnInt(2));
+        field.Display = quint8(st->columnInt(3));
+        field.SymLstID = qint32(st->columnInt(4));
+        field.HelpID = qint32(st->columnInt(5));
+        m_fields.try_emplace(qint32(st->columnInt(0)), field);
+    }
+    return rc == SQLITE_DONE ? 0 : fail(-1, 141);
+}
+
+int CUpdateDatabase::loadDisplayItems()
+{
+    m_itemsLoaded = true;
+    if (!present(144))
+        return 0;
+    dao::Database* db = m_doc->GetProjectDatabase();
+    if (!db)
+        return fail(-1, 144);
+    dao::Error error;
+    const auto st = db->privateStatement(
+        "SELECT [ParentID], [FktID], [FieldID], [MultiplexID], [DarkID], [ConditionID] FROM " +
+            dao::quoteIdentifier(set(144)->GetTBName()) + " WHERE [ParentID] > 0 ORDER BY rowid",
+        &error);
+    if (!st)
+        return fail(-1, 144);
+    int rc = SQLITE_ROW;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        DisplayItem item;
+        item.FktID = qint32(st->columnInt(1));
+        item.FieldID = qint32(st->columnInt(2));
+        item.MultiplexID = qint32(st->columnInt(3));
+        item.DarkID = qint32(st->columnInt(4));
+        item.ConditionID = qint32(st->columnInt(5));
+        m_items[qint32(st->columnInt(0))].push_back(item);
+    }
+    return rc == SQLITE_DONE ? 0 : fail(-1, 144);
+}
+
+int CUpdateDatabase::displayItems(long owner, const std::vector<DisplayItem>** items)
+{
+    *items = nullptr;
+    if (owner <= 0)
+        return 0;
+    if (!m_itemsLoaded) {
+        if (const int rc = loadDisplayItems())
+            return rc;
+    }
+    const auto it = m_items.find(qint32(owner));
+    if (it != m_items.end())
+        *items = &it->second;
+    return 0;
+}
+
+int CUpdateDatabase::pageField(long id, const PageField** field)
+{
+    *field = nullptr;
+    if (!m_fieldsLoaded) {
+        if (const int rc = loadPageFields())
+            return rc;
+    }
+    const auto it = m_fields.find(qint32(id));
+    if (it != m_fields.end())
+        *field = &it->second;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -218,17 +302,19 @@ int CUpdateDatabase::CountPageFields(long id)
     if (id <= 0)
         return 0;
     storeDisplayItem(id);
-    return forChildren<svDDIB>(144, id, [&](const svDDIB& item) {
+    const std::vector<DisplayItem>* items = nullptr;
+    if (const int rc = displayItems(id, &items); rc != 0 || !items)
+        return rc;
+    for (const DisplayItem& item : *items) {
         if (item.FieldID < 1)
-            return 0;
-        svFIELD field;
-        const int rc = readRecord(141, item.FieldID, &field);
-        if (rc < 0)
+            continue;
+        const PageField* field = nullptr;
+        if (const int rc = pageField(item.FieldID, &field))
             return rc;
-        if (rc == 0)
-            helpPageMap().IncValue1(field.HelpID, 1);
-        return 0;
-    });
+        if (field)
+            helpPageMap().IncValue1(field->HelpID, 1);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -421,7 +507,10 @@ int CUpdateDatabase::CountDisplayItems()
     walking(144);
     g_lpszCodeGeneratorElement.clear();
     return forEntries(m_maps[kDisplayItemMap], true, [&](long owner) {
-        return forChildren<svDDIB>(144, owner, [&](const svDDIB& item) {
+        const std::vector<DisplayItem>* items = nullptr;
+        if (const int rc = displayItems(owner, &items); rc != 0 || !items)
+            return rc;
+        for (const DisplayItem& item : *items) {
             if (const int sub = CountFunction(item.FktID))
                 return sub;
             if (const int sub = CountMultiplex(item.MultiplexID))
@@ -431,11 +520,13 @@ int CUpdateDatabase::CountDisplayItems()
             if (item.ConditionID >= 1)
                 storeCondition(item.ConditionID);
             if (item.FieldID < 1)
-                return 0;
-            svFIELD field;
-            const int read = readRecord(141, item.FieldID, &field);
-            if (read != 0)
-                return read < 0 ? read : 0;
+                continue;
+            const PageField* found = nullptr;
+            if (const int read = pageField(item.FieldID, &found))
+                return read;
+            if (!found)
+                continue;
+            const PageField& field = *found;
             if (item.MultiplexID <= 0 && (field.MibType == 'A' || field.MibType == 'D' || field.MibType == 'S'))
                 count(field.MibType, field.MibID);
             switch (field.Display) {
@@ -457,8 +548,8 @@ int CUpdateDatabase::CountDisplayItems()
             default:
                 break;
             }
-            return 0;
-        });
+        }
+        return 0;
     });
 }
 

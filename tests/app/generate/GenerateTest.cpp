@@ -2,6 +2,7 @@
 // mode after an overflow, the memory areas across a reload, and a download of what was
 // generated to the simulated panel.
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 #include "GeneratorFixture.h"
 
 #include "CDeviceDll.h"
@@ -15,6 +16,7 @@
 #include "Database.h"
 #include "GenerateCommand.h"
 #include "MaintenanceServices.h"
+#include "MessageFormat.h"
 #include "ProgramOptions.h"
 #include "ProgramPlcPlugins.h"
 #include "ProgramVersionText.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -444,6 +447,42 @@ TEST_F(Generate, AFailedRunClearsTheGeneratedState)
     EXPECT_EQ(doc->generationState(), 0);
     EXPECT_EQ(g_bCodeFreshlyGenerated, 0);
     EXPECT_EQ(linesWith(QStringLiteral("memory areas of the panel are full")), 1);
+}
+
+// With room for small files only, the save's backup and the area files fail alike: one
+// error box for the command, the rest in the output window with the system's reason, and
+// the summary counts the file that could not be written; the project stays whole.
+TEST_F(Generate, WithLittleRoomLeftTheCommandSaysSoOnceAndCountsTheFailedFile)
+{
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    prompts.clear();
+    doc->SetModifiedFlag(true);
+    int result = 0;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.held());
+        result = OnGenerateCode(*doc);
+    }
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(doc->generationState(), 0);
+    EXPECT_EQ(linesWith(QStringLiteral("APPL.IMG: ") + QString::fromLocal8Bit(std::strerror(EFBIG))), 1);
+    const QString summary = formatMessage(loadText(51737), {0, 1});
+    int errorBoxes = 0, summaries = 0;
+    for (const ScriptedPrompts::Prompt& p : prompts.prompts()) {
+        EXPECT_FALSE(p.text.contains(QStringLiteral("Unknown error"))) << str(p.text);
+        if (p.text == summary)
+            ++summaries;
+        else
+            ++errorBoxes;
+    }
+    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(errorBoxes, 1);
+    EXPECT_EQ(linesWith(summary.split(u'\n').last()), 1);
+
+    doc.reset();
+    auto reopened = reopen();
+    EXPECT_EQ(OnGenerateCode(*reopened), 0);
 }
 
 TEST_F(Generate, ALoadedProjectTakesItsAreasFromMemoryAreasSysAndLeavesTheFileAlone)

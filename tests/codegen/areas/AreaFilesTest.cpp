@@ -1,7 +1,10 @@
+#include "FileSizeLimit.h"
 #include "GeneratorFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -184,6 +187,51 @@ TEST_F(AreaFiles, AFileThatCannotBeWrittenFailsTheRun)
     EXPECT_GE(messages.count(RecordedMessage::FileError), 1);
     EXPECT_EQ(messages.withId(51622).size(), 1u);  // the finish step still reports
     EXPECT_EQ(doc.saves, 0);
+}
+
+// A disk that fills part way through an image: the write is cut short first, which leaves
+// the file with no reason of its own; the box names the system's.
+TEST_F(AreaFiles, AWriteTheDiskCutsShortNamesTheSystemsReason)
+{
+    doc.applications = {makeArea(0x2000, 400000, 0, 0, "APPL"), sMemoryArea{}};
+    generator.emitters().set("StoreVFIELD", storing("field", noise(200000, 5), group::Fields));
+    int result = 0;
+    {
+        FileSizeLimit limit(40 * 1024 + 100);
+        ASSERT_TRUE(limit.held());
+        result = run();
+    }
+    EXPECT_NE(result, 0);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    int named = 0;
+    for (const RecordedMessage& m : messages.messages) {
+        if (m.type != RecordedMessage::FileError)
+            continue;
+        EXPECT_EQ(m.inserts.value(0), reason) << m.text.toStdString();
+        ++named;
+    }
+    EXPECT_GE(named, 1);
+    EXPECT_GE(generator.errorCount(), 1);  // the summary counts it
+    EXPECT_EQ(doc.saves, 0);
+}
+
+// A save that fails, in the run or in the command before it, is an error of the run.
+TEST_F(AreaFiles, AFailedSaveCountsAsAnError)
+{
+    doc.saveResult = -1;
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(doc.saves, 1);
+    EXPECT_EQ(generator.errorCount(), 1);
+    ASSERT_EQ(messages.withId(1171).size(), 1u);  // the summary box
+
+    doc.saveResult = 0;
+    generator.setCommandErrors(2);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(doc.saves, 1);  // a run with errors does not save
+    EXPECT_EQ(generator.errorCount(), 2);
+    generator.setCommandErrors(0);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(doc.saves, 2);
 }
 
 TEST_F(AreaFiles, AreaNamesThatAreNoFileNamesAreRefused)

@@ -3,6 +3,8 @@
 #include "LifecycleFixture.h"
 
 #include "CDAOColorSet.h"
+#include "Database.h"
+#include "Statement.h"
 #include "FrameDocument.h"
 #include "ProgramSettings.h"
 #include "WindowPlacement.h"
@@ -94,6 +96,14 @@ TEST_F(LifecycleFixture, BarGraphsDrawnWithThePointerFunctionBecomePointerInstru
     doc.reset();
     auto again = open(plant);
     EXPECT_EQ(allRows<svPMIB>(again->GetRecordsetForType('p'), [](const svPMIB& r) { return r.CommonID; }).size(), 1);
+    // The test at the open goes from the bar graphs to their fields by the fields' own
+    // index, which any SQLite tool reads (no collation of ours).
+    dao::Error error;
+    auto schema = again->GetDatabase()->privateStatement(
+        "SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'VFIELD' AND sql LIKE '%SymLstID%'", &error);
+    ASSERT_TRUE(schema);
+    ASSERT_EQ(schema->step(), SQLITE_ROW);
+    EXPECT_FALSE(schema->columnText(0).contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
 }
 
 TEST_F(LifecycleFixture, ADriverGetsItsSystemMessageOnceAndTheTemplatePagesWhenWanted)
