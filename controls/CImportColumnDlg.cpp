@@ -28,8 +28,12 @@ CImportColumnDlg::CImportColumnDlg(const QList<ImportAnswer>* answers, const QSt
 
     m_label = new QLabel(this);
     SetDlgCtrlID(m_label, 1851);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
+    // Room for a question of a few lines without a narrow, tall box.
+    m_label->setMinimumWidth(m_label->fontMetrics().averageCharWidth() * 60);
     auto* row = new QHBoxLayout;
+    row->addStretch();
     for (int k = 1; k <= 6; ++k) {
         auto* b = new QPushButton(this);
         SetDlgCtrlID(b, FirstButton + k - 1);
@@ -37,16 +41,17 @@ CImportColumnDlg::CImportColumnDlg(const QList<ImportAnswer>* answers, const QSt
         row->addWidget(b);
         m_buttons.append(b);
     }
-    auto* cancel = new QPushButton(this);
-    SetDlgCtrlID(cancel, 2);
-    cancel->setText(tr("Cancel"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
+    // The answers are the only buttons: Escape and the window's close button cancel.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
     layout->addLayout(row);
     m_buttons.first()->setDefault(true);
     InstallContextHelp(this);
+    // Shown before the box is first sized, so that it fits them.
+    for (int k = 1; k <= 6; ++k)
+        showAnswer(k);
+    setWindowTitle(m_caption);
+    m_label->setText(m_message);
 }
 
 void CImportColumnDlg::SetTexts(int k, const QString& text, int value)
@@ -56,17 +61,19 @@ void CImportColumnDlg::SetTexts(int k, const QString& text, int value)
     m_answers[k - 1].text = text;
     if (value != 0)
         m_answers[k - 1].value = value;
+    showAnswer(k);
+}
+
+void CImportColumnDlg::showAnswer(int k)
+{
+    QPushButton* b = m_buttons[k - 1];
+    b->setText(m_answers[k - 1].text);
+    // Hidden rather than shown with no text; an explicit hide survives the dialog's show.
+    b->setHidden(m_answers[k - 1].text.isEmpty());
 }
 
 void CImportColumnDlg::showEvent(QShowEvent* event)
 {
-    for (int k = 1; k <= 6; ++k) {
-        QPushButton* b = m_buttons[k - 1];
-        b->setText(m_answers[k - 1].text);
-        b->setVisible(!m_answers[k - 1].text.isEmpty());
-    }
-    setWindowTitle(m_caption);
-    m_label->setText(m_message);
     if (m_hide)
         m_hide->hide();
     if (m_nDefault >= 2 && m_nDefault <= 6) {

@@ -1,8 +1,8 @@
 #pragma once
 // A question with up to six answers during an import: each answer is a button with a
-// text and a value; pressing it ends the dialog with that value, Cancel with -1 (the
-// caller then stops its import). A button without text is hidden; the caller's window is
-// hidden while the question is open.
+// text and a value; pressing it ends the dialog with that value, Escape or closing the
+// window with -1 (the caller then stops its import). A button without text is hidden; the
+// caller's window is hidden while the question is open.
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -41,6 +41,7 @@ protected:
 
 private:
     void press(int k);
+    void showAnswer(int k);
 
     QString m_caption;
     QString m_message;

@@ -12,6 +12,7 @@
 #include "ColorTable.h"
 #include "Company.h"
 #include "Database.h"
+#include "DemoPageFunctions.h"
 #include "DemoPageObjects.h"
 #include "DemoSteps.h"
 #include "CDAOColorSet.h"
@@ -20,6 +21,7 @@
 #include "DrawPage.h"
 #include "DrawPrintRecord.h"
 #include "NewProjekt.h"
+#include "ProgramVersionText.h"
 #include "ProjectSchema.h"
 #include "StoredQueries.h"
 #include "TargetSystemChoice.h"
@@ -27,6 +29,7 @@
 #include "RecipePageModel.h"
 #include "RemoveTree.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -232,12 +235,17 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     EnsureBaseWindow(doc);
     // German beside English: the texts below carry both, and a translator's round trip
     // (language list, export and import of language texts) has a second language to go to.
-    svLNGUDEFTAB german;
+    // Each language is named by its language, the first too (a new project calls it "Language").
+    svLNGUDEFTAB english;
     CDaoUserRecordset* languages = doc.GetRecordsetForType('L');
-    if (languages->Read(1, &german) != 0)
+    if (languages->Read(1, &english) != 0)
         return false;
+    english.Name = QStringLiteral("English");
+    if (languages->Write(english.CommonID, &english) != 0)
+        return false;
+    svLNGUDEFTAB german = english;
     german.CommonID = 2;
-    german.Name = QStringLiteral("Deutsch");
+    german.Name = QStringLiteral("German");
     german.Comment = QString();
     german.State = 0;
     german.PromID = 2;
@@ -469,47 +477,10 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     if (!message.TextID || !(ids.lowPressure = addObject(doc, 'E', message)))
         return false;
 
-    // The start page's function: its calls name the variables, so the generated tables
-    // hold them, and each names the function file of the program folder it comes from.
-    // Stored as the function page stores them, which counts each variable it names.
-    const qint32 function = doc.GetNewMasterID();
+    // The start page's functions, stored before the page that names them.
+    const qint32 function = addStartPageFunctions(doc, ids);
     if (function <= 0)
         return false;
-    struct PageCall {
-        const char* file;
-        qint16 number;
-        qint32 events;
-        const char* description;
-        QString parameters;
-    };
-    constexpr qint32 OnKeyPressed = 0x40, OnPageOpen = 0x400;
-    const PageCall calls[] = {
-        {"CopyValue.fct", 0x2003, OnKeyPressed, "Show the boiler", QStringLiteral("A%1;K1;").arg(ids.temperature)},
-        {"CopyValue.fct", 0x2003, OnKeyPressed, "Show the pressure", QStringLiteral("A%1;K2.5;").arg(ids.pressure)},
-        {"SetBit.fct", 0x2002, OnPageOpen, "Start the pump", QStringLiteral("D%1;K1;").arg(ids.pumpOn)},
-        {"WriteText.fct", 0x2004, OnKeyPressed, "Name the batch", QStringLiteral("S%1;QBoiler;").arg(ids.batchName)},
-    };
-    {
-        CFunctionBuffer buffer(&doc);
-        qint16 index = 0;
-        for (const PageCall& c : calls) {
-            auto call = std::make_unique<svFUNCT>();
-            call->Index = index++;
-            call->FktFile = QString::fromLatin1(c.file);
-            call->FktID = c.number;
-            call->State = c.events;
-            call->Description = QString::fromLatin1(c.description);
-            call->FktParameter = c.parameters;
-            if (call->Index == 0) {
-                buffer.CreateEmpty();
-                *buffer.Function() = *call;
-            } else {
-                buffer.InsertEntry(std::move(call));
-            }
-        }
-        if (buffer.Save(function) != 0)
-            return false;
-    }
 
     // The temperature's own function, which its sheet's function page shows: a new value
     // is copied, doubled, into the pressure. An analog variable keeps its functions
@@ -538,8 +509,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
             return false;
     }
 
-    // A collection of both readings, and a variable list that an earlier edit left
-    // behind for the tidy-up to remove.
+    // A collection of both readings.
     svCOLLECTION collection;
     collection.Name = QStringLiteral("Readings");
     collection.Comment = QStringLiteral("Boiler readings");
@@ -548,20 +518,18 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     collection.MIBListID = collection.CommonID;
     collection.DefaultID = ids.temperature;
     collection.DefaultType = 'A';
-    const qint32 orphanList = doc.GetNewMasterID();
     qint16 index = 0;
-    for (const qint32 reading : {ids.temperature, ids.pressure, qint32(0)}) {
+    for (const qint32 reading : {ids.temperature, ids.pressure}) {
         svMibList entry;
-        entry.ParentID = reading ? collection.MIBListID : orphanList;
+        entry.ParentID = collection.MIBListID;
         entry.Index = index++;
-        entry.MibID = reading ? reading : ids.pressure;
+        entry.MibID = reading;
         entry.MibType = 'A';
         if (doc.GetRecordsetForType(130)->Write(0, &entry) != 0)
             return false;
-        if (reading)
-            doc.GetStructSetForType('A')->IncCounter(reading);
+        doc.GetStructSetForType('A')->IncCounter(reading);
     }
-    if (collection.CommonID <= 0 || orphanList <= 0 ||
+    if (collection.CommonID <= 0 ||
         doc.GetRecordsetForType('N')->Write(collection.CommonID, &collection) != 0)
         return false;
     ids.readings = collection.CommonID;
@@ -957,6 +925,9 @@ bool BuildDemoProject(const QString& databasePath, const QString& deviceFolder, 
         QString product;
         g_GetProductName(&product);
         common.ToolName = product.left(30);
+        // Built today by this program, as if it had just been saved.
+        GetProgramVersion(&common.ToolVersion);
+        common.CreationDate = common.Date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
         common.TargetDLL = DemoLibrary;
         common.TargetDevice = DemoModel;
         common.LanguageID = 1;

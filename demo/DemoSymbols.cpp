@@ -29,13 +29,13 @@ bool AddDemoSymbols(const QString& databasePath, QString* error)
     const QString symbolPath = SymbolDatabasePath(folder, station.Name);
     if (!QFileInfo::exists(symbolPath) && !CreateSymbolDatabase(symbolPath))
         return DemoFail(error, QStringLiteral("cannot make %1").arg(symbolPath));
+    svSymbol level;
     {
         dao::Error openError;
         const std::unique_ptr<dao::Database> symbols = OpenSymbolDatabase(symbolPath, &openError);
         if (!symbols)
             return DemoFail(error, QStringLiteral("cannot open %1").arg(symbolPath));
         CDaoUserRecordset offsets(Symbol_Offs_Def, symbols.get());
-        svSymbol level;
         level.Symbolname = QStringLiteral("Level_Raw");
         level.Adr_Type = -1;
         level.Adr_Base = -1;
@@ -61,6 +61,9 @@ bool AddDemoSymbols(const QString& databasePath, QString* error)
     pc.StationID = station.ID;
     pc.PcType = 2;
     pc.Symbol_Offs = QStringLiteral("Level_Raw");
+    // The offset its symbol gives, as Update symbol databases writes it.
+    pc.Adr_Offs = level.Adr_Offs;
+    pc.Fixed_Offs = qint16(level.Status);
     if (info.Write(-2, &common) != 0 || pcs.Write(pc.CommonID, &pc) != 0)
         return DemoFail(error, QStringLiteral("cannot write the demo symbol's connection"));
     return true;

@@ -12,7 +12,7 @@ using namespace excelimport;
 namespace {
 
 constexpr unsigned TextDuplicate = 5681;
-constexpr unsigned TextClash = 5682;
+constexpr unsigned TextBitClash = 62954;
 constexpr unsigned TextStored = 5691;
 constexpr unsigned TextNew = 5693;
 constexpr unsigned TextRenamed = 5694;
@@ -83,7 +83,9 @@ bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
             overwrite = (m_loop->lastDuplicate & 7) == 1;
         } else {
             if (!(m_loop->lastClash & 8)) {
-                m_loop->lastClash = ask(TextClash, {word(wordA(k)), row.Name, row.Name, word(wordB(k))});
+                // The stored message holds the row's bit offset: name it, and by what it clashes.
+                m_loop->lastClash = ask(TextBitClash, {word(wordA(k)), old.Name, int(row.BitOffset), row.Name,
+                                                       old.Name, row.Name});
                 if (m_cancelled)
                     return false;
             }

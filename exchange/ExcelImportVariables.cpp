@@ -110,7 +110,8 @@ bool CExcelImport::decideVariable(ImportKind k, CDAOStructSet& set, const Import
     }
     d.older = true;
     if (!(m_loop->lastClash & 8)) {
-        m_loop->lastClash = ask(TextClash, {word(wordA(k)), row.Name, row.Name, word(wordB(k))});
+        // Named as stored: the names match whatever their letter case.
+        m_loop->lastClash = ask(TextClash, {word(wordA(k)), old.Name, old.Name, word(wordB(k))});
         if (m_cancelled)
             return false;
     }

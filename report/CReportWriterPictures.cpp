@@ -88,16 +88,18 @@ int CReportWriter::EmbedBitmap(const QImage& image, int mode, int lines, bool fr
     double d = report_picture::scale(mode, w, h, lines);
     int shownWidth = report_picture::shownLength(w, d);
     int shownHeight = report_picture::shownLength(h, d);
-    // A word processor sets the picture on a line of its own with its frame: that line
-    // must fit the page, or the picture moves on and leaves a page empty. One rule for
-    // both: scaled down to fit an empty page, moved on when it does not fit the rest.
+    // A word processor sets the picture on a line of its own with its frame: scaled to
+    // the printable height less half a line, that line outgrows the page, the picture moves
+    // on and leaves a page empty, and the contents' page numbers go wrong. So a picture
+    // taller than the page is scaled to leave room for its line.
     const int room = m_nHeight - PictureLineReserve();
     if (shownHeight > room) {
         d = room * 100.0 / (h * 15.0);
         shownWidth = report_picture::shownLength(w, d);
         shownHeight = report_picture::shownLength(h, d);
     }
-    if (m_nHeight - m_nPosY - PictureLineReserve() < shownHeight)
+    // Moved on when it does not fit the rest of the page with a small line to spare.
+    if (m_nHeight - m_nPosY - m_nSmallLine < shownHeight)
         NewPage();
     if (m_nError)
         return m_nError;

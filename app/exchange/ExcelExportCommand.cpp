@@ -24,6 +24,7 @@ constexpr unsigned TextFailed = 51553;
 constexpr unsigned TextExists = 5701;
 constexpr unsigned TextWrittenBeside = 82610;
 constexpr unsigned TextFilter = 82609;
+constexpr unsigned TextWritten = 82613;
 
 // The folder of the last file chosen in the save dialog, for this run of the program.
 QString& lastFolder()
@@ -101,9 +102,11 @@ void OnExportExcel(CVisuDoc* document, int kindMask)
         DisplayUserMessage(TextFailed, CaptionError, MessageBox::Ok);
         return;
     }
+    // The Output window names the file written, so the user can find it.
     if (QFileInfo(written) != QFileInfo(path))
-        outtext_outp(formatMessage(loadText(TextWrittenBeside), {FormatArg(QDir::toNativeSeparators(written))}),
-                     OutWarning);
+        outtext_outp(formatMessage(loadText(TextWrittenBeside), {FormatArg(written)}), OutWarning);
+    else
+        outtext_outp(formatMessage(loadText(TextWritten), {FormatArg(written)}), OutNormal);
 }
 
 void installExcelExport()

@@ -15,13 +15,11 @@
 #include "CVisuApp.h"
 #include "CVisuDoc.h"
 #include "Database.h"
-#include "DeleteOrphanedRows.h"
 #include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
 #include "ExcelExportCommand.h"
 #include "ExcelImportCommand.h"
 #include "DocumentLanguageTexts.h"
-#include "RebuildGroupTables.h"
 #include "DocumentShell.h"
 #include "HostFunctions.h"
 #include "LanguagePack.h"
@@ -193,22 +191,7 @@ void installDocumentHooks()
     installExcelExport();
     installProjectArchives();
     installLanguageTexts();
-    maintenanceServices().RebuildColorTable = [](CVisuDoc* document) {
-        DocumentMaintenance maintenance(document);
-        RebuildColorTable(maintenance);
-    };
-    maintenanceServices().DeleteOrphanedRows = [](CVisuDoc* document) {
-        DocumentMaintenance maintenance(document);
-        DeleteOrphanedRows(maintenance);
-    };
-    maintenanceServices().DeleteNegativeIdRecords = [](CVisuDoc* document) {
-        DocumentMaintenance maintenance(document);
-        DeleteNegativeIdRecords(maintenance);
-    };
-    maintenanceServices().RebuildConditionTable = [](CVisuDoc* document) {
-        DocumentMaintenance maintenance(document);
-        RebuildConditionTable(maintenance);
-    };
+    installTableMaintenance();
     // Each project there goes through its close path: the engineer decides about its changes.
     hooks.closeProjectsAt = [](const QString& path) {
         while (CVisuDoc* document = documentAt(path)) {

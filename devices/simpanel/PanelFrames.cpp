@@ -19,11 +19,15 @@ void putName(Bytes& b, const std::string& name, size_t size)
         b.push_back(i < name.size() ? uint8_t(name[i]) : 0);
 }
 
+// Type, sequence, the control index, nine characters of text and a zero, sized at once.
 Bytes control(uint8_t type, uint8_t seq, const char* text)
 {
-    Bytes b{type, seq, 0xFF, 0xFF};
-    b.insert(b.end(), text, text + 9);
-    b.push_back(0);
+    Bytes b(4 + 9 + 1, 0);
+    b[0] = type;
+    b[1] = seq;
+    b[2] = uint8_t(ControlIndex >> 8);
+    b[3] = uint8_t(ControlIndex);
+    std::copy_n(text, 9, b.begin() + 4);
     return b;
 }
 

@@ -1,6 +1,9 @@
 #include "DocumentMaintenance.h"
 
 #include "CVisuDoc.h"
+#include "DeleteOrphanedRows.h"
+#include "MaintenanceServices.h"
+#include "RebuildGroupTables.h"
 
 dao::Database* DocumentMaintenance::GetProjectDatabase() { return m_doc ? m_doc->GetDatabase() : nullptr; }
 
@@ -17,4 +20,25 @@ CDAOStructSet* DocumentMaintenance::GetStructSetForType(int code)
 svCommon* DocumentMaintenance::GetProjectInfo()
 {
     return m_doc && m_doc->GetDatabase() ? &m_doc->projectInfo() : nullptr;
+}
+
+void installTableMaintenance()
+{
+    MaintenanceServices& services = maintenanceServices();
+    services.RebuildColorTable = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        RebuildColorTable(maintenance);
+    };
+    services.DeleteOrphanedRows = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        DeleteOrphanedRows(maintenance);
+    };
+    services.DeleteNegativeIdRecords = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        DeleteNegativeIdRecords(maintenance);
+    };
+    services.RebuildConditionTable = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        RebuildConditionTable(maintenance);
+    };
 }

@@ -19,3 +19,7 @@ public:
 private:
     CVisuDoc* m_doc;
 };
+
+// The document's tidy-up and rebuild services (maintenanceServices()) on this database
+// maintenance: colour and condition tables, orphaned and detached rows.
+void installTableMaintenance();

@@ -266,13 +266,11 @@ void CPageLnguDef::OnFontChosen(int index, bool warn)
 void CPageLnguDef::showCatalogCell(int index)
 {
     QComboBox* box = combo(IdFont + index);
-    const QString font = box->currentText();
+    const QString font = box->currentIndex() >= 0 ? box->currentText() : QString();
+    // The cell is the catalogue's: a font it lacks (or none) measures 0.
     const bool none = isNone(font);
-    // A kept font the catalogue lacks keeps its cell as well.
-    if (box->currentIndex() >= 0 && (none || m_catalog->GetCatalogFontNames().contains(font))) {
-        widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
-        heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
-    }
+    widthOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontWidth(font));
+    heightOf(m_model.row, index) = qint16(none ? 0 : m_catalog->GetCatalogFontLineDistance(font));
     edit(IdWidth + index)->setText(QString::number(widthOf(m_model.row, index)));
     edit(IdHeight + index)->setText(QString::number(heightOf(m_model.row, index)));
 }
@@ -310,7 +308,7 @@ void CPageLnguDef::ToControls()
                 choices.append(chosen);
             static_cast<CStringListCombo*>(font)->Fill(choices, isNone(chosen) && i > 0 ? g_strNoneElement : chosen);
         } else {
-            // A font the catalogue lacks is shown as stored, with its stored cell.
+            // A font the catalogue lacks is still shown as stored, so that OK keeps its name.
             int at = isNone(chosen) && i > 0 ? 0 : font->findText(chosen, Qt::MatchFixedString);
             if (at < 0 && !isNone(chosen)) {
                 font->addItem(chosen);

@@ -1,5 +1,6 @@
 #include "SerialDownloadTelegrams.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace serialdownload {
@@ -22,9 +23,12 @@ void putName(Bytes& b, const char* name)
 // START and END: the file index 0xFFFF and a nine-character word with its terminator.
 Bytes control(std::uint8_t type, std::uint8_t seq, const char* word)
 {
-    Bytes b{type, seq, 0xFF, 0xFF};
-    b.insert(b.end(), word, word + 9);
-    b.push_back(0);
+    Bytes b(4 + 9 + 1, 0);
+    b[0] = type;
+    b[1] = seq;
+    b[2] = 0xFF;
+    b[3] = 0xFF;
+    std::copy_n(word, 9, b.begin() + 4);
     return b;
 }
 

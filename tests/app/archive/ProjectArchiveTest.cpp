@@ -161,7 +161,7 @@ TEST_F(ProjectArchiveCores, AProjectRoundTripsByteForByte)
     QDir().mkpath(back);
     ASSERT_TRUE(QFile::copy(archive, back + QStringLiteral("Proj.zip")));
     ProjectUnpackResult unpacked;
-    ASSERT_EQ(unpackProjectArchive({back + QStringLiteral("Proj.zip")}, {}, &unpacked), UnpackStatus::Unpacked);
+    ASSERT_EQ(unpackProjectArchive({.archivePath = back + QStringLiteral("Proj.zip")}, {}, &unpacked), UnpackStatus::Unpacked);
     EXPECT_EQ(unpacked.databasePath, back + QStringLiteral("Proj.mdb"));
     EXPECT_EQ(readAll(back + QStringLiteral("Proj.mdb")), readAll(job.databasePath));
     auto original = tree(project);
@@ -304,7 +304,7 @@ TEST_F(ProjectArchiveCores, LongNamesOnUnpackAreSkippedAndCounted)
     const QString archive = root + QStringLiteral("/in/Long.zip");
     rawZip(archive, {{QByteArray(73, 'x'), "skip"}, {QByteArray(72, 'y'), "keep"}});
     ProjectUnpackResult result;
-    ASSERT_EQ(unpackProjectArchive({archive}, {}, &result), UnpackStatus::Unpacked);
+    ASSERT_EQ(unpackProjectArchive({.archivePath = archive}, {}, &result), UnpackStatus::Unpacked);
     EXPECT_EQ(readAll(root + QStringLiteral("/in/") + QString(72, u'y')), "keep");
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/in/") + QString(73, u'x')));
     EXPECT_EQ(result.skipped, 1);
@@ -314,7 +314,7 @@ TEST_F(ProjectArchiveCores, LongNamesOnUnpackAreSkippedAndCounted)
 
     // Only long names: nothing to do.
     rawZip(archive, {{QByteArray(80, 'x'), "skip"}});
-    EXPECT_EQ(unpackProjectArchive({archive}, {}, &result), UnpackStatus::Cancelled);
+    EXPECT_EQ(unpackProjectArchive({.archivePath = archive}, {}, &result), UnpackStatus::Cancelled);
 }
 
 TEST_F(ProjectArchiveCores, AnArchiveWithoutEntriesCancels)
@@ -322,11 +322,11 @@ TEST_F(ProjectArchiveCores, AnArchiveWithoutEntriesCancels)
     const QString archive = root + QStringLiteral("/in/Empty.zip");
     put(archive, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
     const auto before = QFile::permissions(archive);
-    EXPECT_EQ(unpackProjectArchive({archive}, {}, nullptr), UnpackStatus::Cancelled);
+    EXPECT_EQ(unpackProjectArchive({.archivePath = archive}, {}, nullptr), UnpackStatus::Cancelled);
     EXPECT_EQ(QFile::permissions(archive), before);
     EXPECT_EQ(QDir(root + QStringLiteral("/in")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     put(archive, "garbage");
-    EXPECT_EQ(unpackProjectArchive({archive}, {}, nullptr), UnpackStatus::Failed);
+    EXPECT_EQ(unpackProjectArchive({.archivePath = archive}, {}, nullptr), UnpackStatus::Failed);
     EXPECT_EQ(linesWith(QStringLiteral("could not be read")), 1);
 }
 
@@ -356,7 +356,7 @@ TEST_F(ProjectArchiveCores, HostileArchivesWriteNothingOutsideTheirFolder)
         entries.append(RawEntry{"Evil.mdb", "fine"});
         rawZip(folder + QStringLiteral("Evil.zip"), entries);
         ProjectUnpackResult result;
-        EXPECT_EQ(unpackProjectArchive({folder + QStringLiteral("Evil.zip")}, {}, &result), UnpackStatus::Unpacked)
+        EXPECT_EQ(unpackProjectArchive({.archivePath = folder + QStringLiteral("Evil.zip")}, {}, &result), UnpackStatus::Unpacked)
             << c.label;
         EXPECT_EQ(result.refused, 1) << c.label;
         EXPECT_EQ(readAll(folder + QStringLiteral("Evil.mdb")), "fine") << c.label;

@@ -62,6 +62,7 @@ protected:
     int run(int mask, const std::function<void(CSheetSelExport&)>& script)
     {
         int runs = 0;
+        output.lines.clear();
         SetModalRunner([&](QDialog& dialog) {
             ++runs;
             auto& wizard = static_cast<CSheetSelExport&>(dialog);
@@ -130,6 +131,8 @@ TEST_F(XlsExportCommand, ChoosingOnlyTheStringsSkipsTheOtherPagesAndFinishesTher
     EXPECT_EQ(rows(path, ExchangeSheet::ERRORMSG), all.count(ExportKind::ErrorMsg));
     EXPECT_TRUE(prompts.prompts().isEmpty());
     EXPECT_FALSE(doc->IsModified());
+    // The Output window says where the workbook went.
+    EXPECT_EQ(output.lines, QStringList{loadText(82613).replace(QStringLiteral("%s"), path)});
 }
 
 TEST_F(XlsExportCommand, AllChoicesZeroFinishOnTheOptionsPageAndWriteEverything)
@@ -156,6 +159,7 @@ TEST_F(XlsExportCommand, CancelMakesNoFile)
         w.button(QWizard::CancelButton)->click();
     });
     EXPECT_FALSE(QFile::exists(exportPath()));
+    EXPECT_TRUE(output.lines.isEmpty());
     EXPECT_TRUE(QDir(doc->GetProjectFolder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -203,6 +207,8 @@ TEST_F(XlsExportCommand, OneKindShowsItsPageWithFinishThenAsksForTheFile)
                   }),
                   1);
         EXPECT_EQ(rows(existing, ExchangeSheet::AMIB), count * (round + 1));
+        ASSERT_FALSE(output.lines.isEmpty());
+        EXPECT_TRUE(output.lines.last().contains(existing)) << output.lines.last().toStdString();
     }
     QStringList kinds;
     for (const ScriptedPrompts::Prompt& p : prompts.prompts())

@@ -22,8 +22,11 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QWizard>
+
+#include <functional>
 
 namespace xlscommand_test {
 namespace {
@@ -79,6 +82,69 @@ protected:
         CDaoUserRecordset set(def, doc->GetDatabase());
         Row row;
         return set.Find(QStringLiteral("[Name]"), name, &row, true) == 0 ? row : Row();
+    }
+    // A default station whose error bit array has room for bit 3; the array's id.
+    qint32 addDefaultStation()
+    {
+        dao::Database* db = doc->GetDatabase();
+        CDaoUserRecordset drivers(VDRIVER_Def, db), stations(VSTATION_Def, db), pcs(VPC_Def, db);
+        svDRIVER driver;
+        driver.CommonID = doc->GetNewMasterID();
+        driver.Name = QStringLiteral("Line");
+        EXPECT_EQ(drivers.Write(driver.CommonID, &driver), 0);
+        svPC bits;
+        bits.CommonID = doc->GetNewMasterID();
+        bits.Name = QStringLiteral("FaultBits");
+        bits.Length = 16;
+        EXPECT_EQ(pcs.Write(bits.CommonID, &bits), 0);
+        svSTATION station;
+        station.ParentID = driver.CommonID;
+        station.Name = QStringLiteral("S1");
+        station.FaultBitArrayPCID = bits.CommonID;
+        EXPECT_EQ(stations.Write(0, &station), 0);
+        PrivateProfile ini(doc->GetProjectFolder() + QStringLiteral("Project.ini"));
+        ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), driver.CommonID);
+        ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), station.ID);
+        PrivateProfile::clearCache();
+        return bits.CommonID;
+    }
+    // Imports one error message on bit 3 from a workbook of the user's.
+    void importMessage(const char* name, const char* file)
+    {
+        Workbook book;
+        WorkbookSheet& sheet = book.addSheet(exchangeSheetName(ExchangeSheet::ERRORMSG));
+        const QStringList header = exchangeColumnNames(ExchangeSheet::ERRORMSG);
+        for (int c = 0; c < header.size(); ++c)
+            sheet.setCell(0, c, header[c]);
+        MessageExchangeValues m;
+        m.name = QString::fromLatin1(name);
+        m.text = QStringLiteral("Too hot: {A#Temperature}");
+        m.bitOffset = 3;
+        const QStringList row = exchangeRowERRORMSG(m);
+        for (int c = 0; c < row.size(); ++c)
+            sheet.setCell(1, c, row[c]);
+        const QString workbook = dir.filePath(QLatin1String(file));
+        EXPECT_FALSE(writeWorkbook(workbook, book));
+        prompts.answerText(workbook);
+        OnImportPlugin(doc.get(), 31);
+    }
+    // The wizard finished as it opens; each import question goes to answer.
+    void answerQuestions(const std::function<void(CImportColumnDlg&)>& answer)
+    {
+        SetModalRunner([answer](QDialog& dialog) {
+            if (auto* question = qobject_cast<CImportColumnDlg*>(&dialog)) {
+                answer(*question);
+                return question->result();
+            }
+            auto* wizard = qobject_cast<QWizard*>(&dialog);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            wizard->show();
+            while (wizard->button(QWizard::NextButton)->isVisible())
+                wizard->next();
+            wizard->button(QWizard::FinishButton)->click();
+            return wizard->result();
+        });
     }
     static bool mapped(const char* library)
     {
@@ -232,80 +298,69 @@ TEST_F(XlsCommand, TheOwnFormatLeadsToTheFileDialogAndCancelDoesNothing)
 
 TEST_F(XlsCommand, AReplacedMessageGoesWithWhatItOwnedAndKeepsItsId)
 {
-    // A default station whose error bit array has room for bit 3.
-    dao::Database* db = doc->GetDatabase();
-    CDaoUserRecordset drivers(VDRIVER_Def, db), stations(VSTATION_Def, db), pcs(VPC_Def, db);
-    svDRIVER driver;
-    driver.CommonID = doc->GetNewMasterID();
-    driver.Name = QStringLiteral("Line");
-    ASSERT_EQ(drivers.Write(driver.CommonID, &driver), 0);
-    svPC bits;
-    bits.CommonID = doc->GetNewMasterID();
-    bits.Name = QStringLiteral("FaultBits");
-    bits.Length = 16;
-    ASSERT_EQ(pcs.Write(bits.CommonID, &bits), 0);
-    svSTATION station;
-    station.ParentID = driver.CommonID;
-    station.Name = QStringLiteral("S1");
-    station.FaultBitArrayPCID = bits.CommonID;
-    ASSERT_EQ(stations.Write(0, &station), 0);
-    PrivateProfile ini(doc->GetProjectFolder() + QStringLiteral("Project.ini"));
-    ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), driver.CommonID);
-    ini.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), station.ID);
-    PrivateProfile::clearCache();
-
+    const qint32 bits = addDefaultStation();
     const qint16 used = named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount;
-    const auto importMessage = [&](const char* name, const char* file) {
-        Workbook book;
-        WorkbookSheet& sheet = book.addSheet(exchangeSheetName(ExchangeSheet::ERRORMSG));
-        const QStringList header = exchangeColumnNames(ExchangeSheet::ERRORMSG);
-        for (int c = 0; c < header.size(); ++c)
-            sheet.setCell(0, c, header[c]);
-        MessageExchangeValues m;
-        m.name = QString::fromLatin1(name);
-        m.text = QStringLiteral("Too hot: {A#Temperature}");
-        m.bitOffset = 3;
-        const QStringList row = exchangeRowERRORMSG(m);
-        for (int c = 0; c < row.size(); ++c)
-            sheet.setCell(1, c, row[c]);
-        const QString workbook = dir.filePath(QLatin1String(file));
-        EXPECT_FALSE(writeWorkbook(workbook, book));
-        prompts.answerText(workbook);
-        OnImportPlugin(doc.get(), 31);
-    };
     int questionsAsked = 0;
-    SetModalRunner([&](QDialog& dialog) {
-        if (auto* question = qobject_cast<CImportColumnDlg*>(&dialog)) {
-            ++questionsAsked;
-            question->button(1)->click();  // overwrite
-            return question->result();
-        }
-        auto* wizard = qobject_cast<QWizard*>(&dialog);
-        if (!wizard)
-            return int(QDialog::Rejected);
-        wizard->show();
-        while (wizard->button(QWizard::NextButton)->isVisible())
-            wizard->next();
-        wizard->button(QWizard::FinishButton)->click();
-        return wizard->result();
+    answerQuestions([&](CImportColumnDlg& question) {
+        ++questionsAsked;
+        question.button(1)->click();  // overwrite
     });
     importMessage("HotOne", "one.xlsx");
     const svERRORMSG first = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne"));
     ASSERT_GT(first.CommonID, 0);
     EXPECT_EQ(first.BitOffset, 3);
-    EXPECT_EQ(first.PVID, bits.CommonID);
+    EXPECT_EQ(first.PVID, bits);
     importMessage("HotTwo", "two.xlsx");
     EXPECT_EQ(questionsAsked, 1);
     const svERRORMSG second = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotTwo"));
     EXPECT_EQ(second.CommonID, first.CommonID);
     EXPECT_EQ(named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne")).CommonID, 0);
-    CDaoUserRecordset list(VMIBLIST_Def, db);
+    CDaoUserRecordset list(VMIBLIST_Def, doc->GetDatabase());
     svMibList entry;
     int entries = 0;
     for (int rc = list.Read(second.CommonID, &entry); rc == 0; rc = list.Read(-1, &entry))
         ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount, used + 1);
+}
+
+// The clash box as the user meets it: the five answers once each in their order, a box
+// that fits its question, and the question naming the stored message the row's bit
+// offset belongs to, not the row's own name.
+TEST_F(XlsCommand, TheClashBoxFitsItsTextAndNamesTheMessageThatHoldsTheBit)
+{
+    addDefaultStation();
+    QStringList answers;
+    QString text;
+    bool fits = false;
+    answerQuestions([&](CImportColumnDlg& question) {
+        question.show();
+        QStringList shown;
+        for (int k = 1; k <= 6; ++k)
+            if (question.button(k)->isVisible())
+                shown << question.button(k)->text();
+        int visibleButtons = 0;
+        for (const QPushButton* b : question.findChildren<QPushButton*>())
+            visibleButtons += b->isVisible();
+        EXPECT_EQ(visibleButtons, shown.size()) << "no button beside the answers";
+        answers = shown;
+        const QLabel* label = question.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        text = label->text();
+        fits = label->height() >= label->heightForWidth(label->width()) && label->width() >= label->minimumWidth()
+               && question.height() >= question.minimumSizeHint().height();
+        question.button(2)->click();  // skip
+    });
+    importMessage("HotOne", "one.xlsx");
+    EXPECT_TRUE(answers.isEmpty()) << "the first row clashes with nothing";
+    importMessage("HotTwo", "two.xlsx");
+    EXPECT_EQ(answers, (QStringList{loadText(5674), loadText(5676), loadText(739), loadText(5675), loadText(5677)}));
+    EXPECT_TRUE(fits);
+    for (const char* part : {"HotOne", "HotTwo", "bit offset 3"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << ": " << text.toStdString();
+    // Skipped: the stored message stays, the row is not imported.
+    EXPECT_GT(named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne")).CommonID, 0);
+    EXPECT_EQ(named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotTwo")).CommonID, 0);
 }
 
 }  // namespace

@@ -283,15 +283,16 @@ TEST_F(Generate, TheDemoGetsItsVariablePageAndFunctionTables)
     EXPECT_EQ(word(header, 428), 2);  // durwert
     EXPECT_EQ(word(header, RunHeader::StartPage), 0);
     EXPECT_EQ(linesWith(QStringLiteral("storing VFUNCT")), 1);
-    // The function's calls were put into [Index] order in the project.
+    // The function's calls were put into [Index] order in the project, numbered from 1 as
+    // the function page stores them.
     svFTAST page;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &page), 0);
     CDaoUserRecordset* calls = doc->GetRecordsetForType(131);
     svFUNCT call;
     ASSERT_EQ(calls->Read(page.FktID, &call), 0);
-    EXPECT_EQ(call.Index, 0);
-    ASSERT_EQ(calls->Read(-1, &call), 0);
     EXPECT_EQ(call.Index, 1);
+    ASSERT_EQ(calls->Read(-1, &call), 0);
+    EXPECT_EQ(call.Index, 2);
 }
 
 TEST_F(Generate, TheDemoGetsItsConditionKeyWindowTrendAndCurveTables)

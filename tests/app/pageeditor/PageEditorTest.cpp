@@ -65,7 +65,7 @@ TEST_F(PageEditorTest, DemoStartPageOpensWithItsObjectsOnTheBasePage)
     EXPECT_EQ(page.basePage()->items().size(), 2u);
     EXPECT_TRUE(page.hasWindowFrame());
     EXPECT_FALSE(page.isModified());
-    EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : Language"));
+    EXPECT_EQ(view->UpdateTitle(), QStringLiteral("Demo.mdb : Page# 1 : Start : English"));
     // The topmost object under a point wins.
     EXPECT_EQ(page.ObjectAt(QPoint(30, 60)), objects[15]);
     EXPECT_EQ(page.ObjectAt(QPoint(20, 90)), objects[0]);

@@ -56,8 +56,9 @@ TEST(BuiltPacks, TheEnglishPackHoldsNoGerman)
     for (unsigned id : textIds(bin + "/LNGGB.lng")) {
         const QString text = english.text(id);
         EXPECT_FALSE(text.contains(germanLetters)) << id << " " << text.toStdString();
-        if (text == german.text(id))
+        if (text == german.text(id)) {
             EXPECT_FALSE(text.contains(germanWords)) << id << " " << text.toStdString();
+        }
     }
 }
 

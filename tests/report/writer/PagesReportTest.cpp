@@ -264,11 +264,15 @@ TEST_F(PagesReport, TallPicturesAreFittedToThePage)
     EXPECT_GE(writer->m_nPosY, room - 15);
     EXPECT_GT(writer->PictureLineReserve(), writer->m_nSmallLine);
     EXPECT_EQ(writer->m_nPage, page);
-    // Under a heading the same picture goes to the next page, counted there.
-    writer->m_nPosY = 3 * writer->m_nSmallLine;
-    writer->m_bFreshPage = 0;
-    ASSERT_EQ(writer->EmbedBitmap(image, 0, 0, false), 0);
-    EXPECT_EQ(writer->m_nPage, page + 1);
+    // After one line it still fits with a small line to spare; after four it goes to the
+    // next page, counted there.
+    for (const auto& [lines, pages] : {std::pair{1, 0}, {4, 1}}) {
+        writer->m_nPosY = lines * writer->m_nSmallLine;
+        writer->m_bFreshPage = 0;
+        const int before = writer->m_nPage;
+        ASSERT_EQ(writer->EmbedBitmap(image, 0, 0, false), 0);
+        EXPECT_EQ(writer->m_nPage, before + pages) << lines;
+    }
 }
 
 TEST_F(PagesReport, PanelTextsAreCutIntoLinesOfThePanelWidth)

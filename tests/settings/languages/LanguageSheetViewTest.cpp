@@ -98,7 +98,8 @@ TEST_F(LanguageSheetView, GenericPageSizeListsKeepAFaceThatIsNotInstalled)
     EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("NoSuchFace"));
 }
 
-TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacks)
+// A font the catalogue lacks keeps its name, but its cell is the catalogue's: 0 by 0.
+TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacksWithNoCell)
 {
     exec("UPDATE VLNGUDEFTAB SET Font1 = 'Missing', Width1 = 8, Height1 = 16 WHERE CommonID = 1");
     languages().Requery();
@@ -107,12 +108,12 @@ TEST_F(LanguageSheetView, GraphicPageKeepsAFontTheCatalogueLacks)
     ASSERT_EQ(sheet.Load(), 0);
     CPageLnguDef* page = sheet.page();
     EXPECT_EQ(page->combo(1592)->currentText(), QStringLiteral("Missing"));
-    EXPECT_EQ(page->edit(1596)->text(), QStringLiteral("8"));
-    EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("16"));
+    EXPECT_EQ(page->edit(1596)->text(), QStringLiteral("0"));
+    EXPECT_EQ(page->edit(1600)->text(), QStringLiteral("0"));
     ASSERT_TRUE(page->FromControls());
     EXPECT_EQ(sheet.model().row.Font1, QStringLiteral("Missing"));
-    EXPECT_EQ(sheet.model().row.Width1, 8);
-    EXPECT_EQ(sheet.model().row.Height1, 16);
+    EXPECT_EQ(sheet.model().row.Width1, 0);
+    EXPECT_EQ(sheet.model().row.Height1, 0);
 }
 
 TEST_F(LanguageSheetView, GraphicPageListsTheDemosOwnFontWithItsCell)
