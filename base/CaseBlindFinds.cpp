@@ -7,15 +7,30 @@
 
 #include <algorithm>
 
-struct CaseBlindFinds::Column {
-    int field = -1;
-    const dao::TableCounter* counter = nullptr;
-    quint64 stamp = 0;
-    bool valid = false;
-    QHash<QString, QList<qint64>> rows;  // case key -> rowids, ascending
-};
-
 namespace {
+
+// The rows under one key, ascending: nearly always one, kept without an allocation.
+struct Rows {
+    qint64 first = 0;
+    QList<qint64> more;
+
+    void add(qint64 rowid)
+    {
+        // New rows come last; a rewritten row may be listed already.
+        if (more.isEmpty() ? rowid > first : rowid > more.last()) {
+            more.append(rowid);
+            return;
+        }
+        if (rowid == first || std::binary_search(more.begin(), more.end(), rowid))
+            return;
+        if (rowid < first) {
+            more.prepend(first);
+            first = rowid;
+            return;
+        }
+        more.insert(std::lower_bound(more.begin(), more.end(), rowid), rowid);
+    }
+};
 
 QHash<const dao::Database*, CaseBlindFinds*>& scopes()
 {
@@ -23,19 +38,25 @@ QHash<const dao::Database*, CaseBlindFinds*>& scopes()
     return open;
 }
 
-void addRow(QList<qint64>& rows, qint64 rowid)
-{
-    // New rows come last; a rewritten row may be listed already.
-    if (rows.isEmpty() || rows.last() < rowid) {
-        rows.append(rowid);
-        return;
-    }
-    const auto at = std::lower_bound(rows.begin(), rows.end(), rowid);
-    if (*at != rowid)
-        rows.insert(at, rowid);
-}
-
 }  // namespace
+
+struct CaseBlindFinds::Column {
+    int field = -1;
+    const dao::TableCounter* counter = nullptr;
+    quint64 stamp = 0;
+    bool valid = false;
+    QHash<QString, Rows> rows;  // by case key
+
+    void add(const QString& text, qint64 rowid)
+    {
+        const QString key = nameCaseKey(text);
+        const auto it = rows.find(key);
+        if (it == rows.end())
+            rows.insert(key, Rows{rowid, {}});
+        else
+            it->add(rowid);
+    }
+};
 
 CaseBlindFinds::CaseBlindFinds(dao::Database* db) : m_db(db)
 {
@@ -89,7 +110,7 @@ bool CaseBlindFinds::read(CDaoUserRecordset& set, Column& column)
     int rc;
     while ((rc = st->step()) == SQLITE_ROW)
         if (!st->isNull(1))
-            column.rows[nameCaseKey(st->columnText(1))].append(st->columnInt(0));
+            column.add(st->columnText(1), st->columnInt(0));
     if (rc != SQLITE_DONE) {
         column.rows.clear();
         return false;
@@ -114,7 +135,12 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
     }
     if ((!c->valid || c->counter != set.m_counter || c->stamp != set.m_counter->changes) && !read(set, *c))
         return false;
-    *rows = c->rows.value(nameCaseKey(text));
+    rows->clear();
+    const auto it = c->rows.constFind(nameCaseKey(text));
+    if (it != c->rows.constEnd()) {
+        rows->append(it->first);
+        rows->append(it->more);
+    }
     return true;
 }
 
@@ -135,7 +161,7 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
         if (ownerBound && textBound) {
             const auto& values = set.m_values;
             if (values[std::size_t(owner)].n.i > 0)
-                addRow(c->rows[nameCaseKey(values[std::size_t(c->field)].text)], rowid);
+                c->add(values[std::size_t(c->field)].text, rowid);
         } else if (added || ownerBound || textBound) {
             continue;  // what decides is not known here: read again
         }
