@@ -61,13 +61,18 @@ int CDAOStructSet::MoveCounter(long id, long change)
         moved = 0;
     if (moved > kCounterLimit) {
         // A 16-bit counter must not wrap into a small number: the object would look unused.
-        DisplayInfoMessage(kTextCounterLimit, CaptionWarning, id, GetTBName());
+        WarnCounterLimit(id);
         moved = kCounterLimit;
     }
     SetCurrentNumber(field, qint32(moved));
     if (Write(id) != 0)
         return -1;
     return int(moved);
+}
+
+void CDAOStructSet::WarnCounterLimit(long id)
+{
+    DisplayInfoMessage(kTextCounterLimit, CaptionWarning, id, GetTBName());
 }
 
 int CDAOStructSet::GetCounter(long id)

@@ -19,6 +19,8 @@ public:
     // of 0 reads without writing. The counter stops at 0 and at 32767; reaching the top
     // is reported in the output window.
     int MoveCounter(long id, long change);
+    // What MoveCounter says when a counter would pass its top (32,767) and stays there.
+    void WarnCounterLimit(long id);
     // The counter of row id; 0 for row 0, -1 on failure or without [UseCount].
     int GetCounter(long id);
     // The same without moving to the row: for tallies over many rows.

@@ -186,6 +186,8 @@ protected:
     void SetCurrentNumber(int field, qint32 value);
 
 private:
+    friend class CaseBlindFinds;  // follows the writes, reads the rows it lists
+
     // One value: numbers in the union (Byte and Integer widened into i), text and bytes
     // in their own members.
     union Number {

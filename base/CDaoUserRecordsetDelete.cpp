@@ -2,6 +2,7 @@
 #include "CDaoUserRecordset.h"
 #include "CDaoUserRecordsetShared.h"
 
+#include "CaseBlindFinds.h"
 #include "Database.h"
 #include "Transaction.h"
 
@@ -111,12 +112,15 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     }
     if (!tx.commit())
         return failDb(tx.error());
+    const quint64 before = m_counter ? m_counter->changes : 0;
     if (hard) {
         eraseKeys(removed);
         noteWrite(true);
     } else {
         noteWrite(false);
     }
+    if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
+        finds->followDelete(*this, before);
     markModified();
     return 0;
 }

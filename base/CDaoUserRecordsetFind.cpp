@@ -3,6 +3,7 @@
 #include "CDaoUserRecordsetShared.h"
 
 #include "CaseBlindCollation.h"
+#include "CaseBlindFinds.h"
 #include "Database.h"
 
 using namespace recordset_detail;
@@ -136,12 +137,33 @@ int CDaoUserRecordset::Find(const QString& field, const QString& text, RecordRef
     if (f < 0)
         return -4;
     search.where += dao::quoteIdentifier(m_def->columnName(f)) + " = ?";
-    if (dao::isTextType(m_def->field(f).type))
+    const bool textField = dao::isTextType(m_def->field(f).type);
+    if (textField)
         search.where += QByteArray(" COLLATE ") + dao::kCaseBlindCollation;
     search.values.append(QVariant(text));
     search.active = true;
     m_findSearch = search;
     leaveFieldMode();
+    // Inside a command that looks up many names: only the rows listed under the name's key
+    // are read, each by its rowid and the find's own condition.
+    QList<qint64> rows;
+    CaseBlindFinds* finds = owned && textField ? CaseBlindFinds::on(m_db) : nullptr;
+    if (finds && finds->candidates(*this, f, text, &rows)) {
+        Search probe;
+        probe.where = "rowid = ? AND (" + search.where + ')';
+        probe.values.append(QVariant(qint64(0)));
+        probe.values.append(QVariant(text));
+        probe.active = true;
+        for (qint64 rowid : rows) {
+            probe.values[0] = QVariant(rowid);
+            const int rc = findRow(probe, false);
+            if (rc < 0)
+                return rc;
+            if (rc == 0)
+                return record && PutData(record) != 0 ? -2 : 0;
+        }
+        return 1;
+    }
     const int rc = findRow(m_findSearch, false);
     if (rc != 0)
         return rc;

@@ -3,6 +3,7 @@
 #include "CDaoUserRecordsetShared.h"
 
 #include "Database.h"
+#include "CaseBlindFinds.h"
 #include "TableNameIndex.h"
 
 using namespace recordset_detail;
@@ -364,6 +365,8 @@ void CDaoUserRecordset::noteInsert(qint64 rowid)
     const quint64 before = m_counter ? m_counter->changes : 0;
     placeKey(rowid);
     noteWrite(true);
+    if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
+        finds->followWrite(*this, before, rowid, true);
     if (tracksNames()) {
         const bool owned = m_values[std::size_t(ownerField())].n.i > 0;
         TableNameIndex::followWrite(m_db, m_tableName, m_counter, before,

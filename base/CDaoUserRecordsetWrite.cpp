@@ -3,6 +3,7 @@
 #include "CDaoUserRecordsetShared.h"
 
 #include "Database.h"
+#include "CaseBlindFinds.h"
 #include "TableNameIndex.h"
 
 using namespace recordset_detail;
@@ -97,6 +98,8 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
         if (updateRow(editRow) != 0)
             return -1;
         noteWrite(false);
+        if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
+            finds->followWrite(*this, before, editRow, false);
         if (readBack && wasOwned == (m_values[std::size_t(ownerField())].n.i > 0)
             && (!wasOwned || oldName == m_values[std::size_t(m_nameField)].text))
             TableNameIndex::followWrite(m_db, m_tableName, m_counter, before, nullptr);

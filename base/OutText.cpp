@@ -51,6 +51,9 @@ QString dataFolder()
 // Open OutputSettingsHolds, and the setting as read under them (-1: not read yet).
 int g_holds = 0;
 int g_heldOutputFile = -1;
+// Under the holds, where output.txt is was looked up at the first mirrored line; the
+// lines wait in the file's buffer until the last hold ends. The next command looks again.
+QString g_heldPath;
 
 int outputFileSetting()
 {
@@ -82,8 +85,14 @@ OutputSettingsHold::OutputSettingsHold() { ++g_holds; }
 
 OutputSettingsHold::~OutputSettingsHold()
 {
-    if (--g_holds == 0)
-        g_heldOutputFile = -1;
+    if (--g_holds > 0)
+        return;
+    g_heldOutputFile = -1;
+    if (!g_heldPath.isEmpty()) {
+        g_heldPath.clear();
+        if (!OutputFile::flush() && mirroring())
+            reportFileFailure();
+    }
 }
 
 void setOutputHost(OutputHost* host)
@@ -91,6 +100,7 @@ void setOutputHost(OutputHost* host)
     g_host = host;
     g_lastPump.invalidate();
     g_mirrorBroken = false;
+    g_heldPath.clear();
     if (!host)
         OutputFile::close();
 }
@@ -124,11 +134,17 @@ int outtext(const QString& text, int kind, int tab)
         return 0;
 
     if (tab == OutputTab && mirroring()) {
-        const QString path = outputFilePath();
-        if (!QFileInfo::exists(path))
-            clearouttextwin(OutputTab);
+        const bool held = g_holds > 0;
+        QString path = held ? g_heldPath : QString();
+        if (path.isEmpty()) {
+            path = outputFilePath();
+            if (!QFileInfo::exists(path))
+                clearouttextwin(OutputTab);
+            if (held)
+                g_heldPath = path;
+        }
         if (mirroring()
-            && !OutputFile::append(path, QStringLiteral("(%1)%2\r\n").arg(kind).arg(text)))
+            && !OutputFile::append(path, QStringLiteral("(%1)%2\r\n").arg(kind).arg(text), held))
             reportFileFailure();
     }
     return g_host->addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true, true);

@@ -25,19 +25,27 @@ bool open(const QString& path, QIODevice::OpenMode mode)
 
 }  // namespace
 
-bool append(const QString& path, const QString& line)
+bool append(const QString& path, const QString& line, bool held)
 {
     // Reopen when the path changed or the file went away underneath us.
-    if (!g_file.isOpen() || g_file.fileName() != path || !QFileInfo::exists(path)) {
+    if (!g_file.isOpen() || g_file.fileName() != path || (!held && !QFileInfo::exists(path))) {
         if (!open(path, QIODevice::WriteOnly | QIODevice::Append))
             return false;
     }
     const QByteArray bytes = line.toUtf8();
-    if (g_file.write(bytes) != bytes.size() || !g_file.flush()) {
+    if (g_file.write(bytes) != bytes.size() || (!held && !g_file.flush())) {
         g_file.close();
         return false;
     }
     return true;
+}
+
+bool flush()
+{
+    if (!g_file.isOpen() || g_file.flush())
+        return true;
+    g_file.close();
+    return false;
 }
 
 bool recreate(const QString& path)

@@ -6,9 +6,13 @@
 
 namespace OutputFile {
 
-// Appends one line; opens (or switches to) the file at path first. A read-only file
-// is made writable. False when the file cannot be opened or written.
-bool append(const QString& path, const QString& line);
+// Appends one line; opens (or switches to) the file at path first, or again when it went
+// away. A read-only file is made writable. False when the file cannot be opened or
+// written. Held (inside one command): the open file is taken as it is and the line may
+// wait in the buffer until flush().
+bool append(const QString& path, const QString& line, bool held = false);
+// Writes what waits in the buffer; false when it cannot.
+bool flush();
 // Empties the file at path, creating it when missing, and keeps it open.
 bool recreate(const QString& path);
 // Lets go of the open file (project closed, output window gone).

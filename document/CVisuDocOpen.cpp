@@ -180,6 +180,9 @@ bool CVisuDoc::openProject(const QString& path)
         DisplayDaoException(error);
         return false;
     }
+    // Our collation in an index of an earlier build: the file stays one any SQLite tool opens.
+    if (!DropCollatedIndexes(*db, &error))
+        DisplayDaoException(error);
 
     CDaoUserRecordset& info = *m_sets[TabCommon];
     info.Init(VCOMMON_Def, db.get());

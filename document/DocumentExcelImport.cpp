@@ -29,6 +29,18 @@ qint32 DocumentExcelImport::GetNewMasterID()
     return m_doc->GetNewMasterID();
 }
 
+void DocumentExcelImport::BeginNewIds()
+{
+    m_doc->beginMasterIdBlock();
+}
+
+bool DocumentExcelImport::EndNewIds()
+{
+    // Every id handed out is kept: a row that failed took its id as before.
+    m_doc->keepMasterIds();
+    return m_doc->endMasterIdBlock();
+}
+
 QString DocumentExcelImport::GetProjectFolder()
 {
     return m_doc->GetProjectFolder();

@@ -16,6 +16,8 @@ public:
 
     dao::Database* GetProjectDatabase() override;
     qint32 GetNewMasterID() override;
+    void BeginNewIds() override;
+    bool EndNewIds() override;
     QString GetProjectFolder() override;
     int CurrentLanguage() override;
     int KindSupport(ImportKind kind) override;

@@ -1,5 +1,6 @@
 #include "ProjectFileCheck.h"
 
+#include "CaseBlindCollation.h"
 #include "Database.h"
 #include "TableCodes.h"
 #include "Transaction.h"
@@ -127,6 +128,35 @@ bool DropTriggers(dao::Database& db, const QStringList& triggers, dao::Error* er
         if (!db.execute(sql, error))
             return false;
     }
+    if (transaction.commit())
+        return true;
+    *error = transaction.error();
+    return false;
+}
+
+bool DropCollatedIndexes(dao::Database& db, dao::Error* error)
+{
+    QStringList indexes;
+    dao::Statement* list = db.statement(
+        "SELECT name FROM sqlite_schema WHERE type = 'index' AND instr(upper(sql), ?1) > 0", error);
+    if (!list)
+        return false;
+    {
+        dao::StatementScope scope(list);
+        list->bindText(1, QString::fromLatin1(dao::kCaseBlindCollation));
+        while (list->step() == SQLITE_ROW)
+            indexes << list->columnText(0);
+    }
+    if (indexes.isEmpty())
+        return true;
+    dao::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    for (const QString& index : indexes)
+        if (!db.execute("DROP INDEX IF EXISTS " + dao::quoteIdentifier(index), error))
+            return false;
     if (transaction.commit())
         return true;
     *error = transaction.error();

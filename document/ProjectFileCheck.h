@@ -46,3 +46,6 @@ struct ForeignSchema {
 ForeignSchema FindForeignSchema(dao::Database& db);
 // Drops the named triggers in one transaction; false with the engine's error.
 bool DropTriggers(dao::Database& db, const QStringList& triggers, dao::Error* error);
+// Drops the indexes an earlier build made with its own case-blind collation: no other
+// SQLite tool could check the file or change a name in it. False with the engine's error.
+bool DropCollatedIndexes(dao::Database& db, dao::Error* error);

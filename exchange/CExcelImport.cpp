@@ -2,7 +2,7 @@
 #include "CExcelImport.h"
 #include "ExcelImportState.h"
 
-#include "CaseBlindCollation.h"
+#include "CaseBlindFinds.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
 #include "LanguagePack.h"
@@ -29,20 +29,13 @@ constexpr int ProgressFrom = 100;
 constexpr int DuplicateProgressFrom = 1000;
 constexpr unsigned TextDuplicateSearch = 62955;
 
-// Case-blind finds by name and bit offset on large tables need indexes; the record
-// layer compares text with the case-blind collation, so the index uses it too.
+// Finds by bit offset on the message tables need indexes. Finds by name compare
+// case-blind: the run serves those from memory (CaseBlindFinds), as no stored index may
+// carry our collation.
 void ensureIndexes(dao::Database* db)
 {
     if (!db)
         return;
-    for (const char* table : {"VDMIB", "VAMIB", "VSMIB", "VPC", "VGROUP", "VERRORMSG", "VSTATUSMSG"}) {
-        if (!db->tableExists(QString::fromLatin1(table)))
-            continue;
-        const QByteArray t(table);
-        db->execute("CREATE INDEX IF NOT EXISTS \"" + t + "_Name_caseblind\" ON \"" + t + "\" (\"Name\" COLLATE " +
-                        dao::kCaseBlindCollation + ")",
-                    nullptr);
-    }
     for (const char* table : {"VERRORMSG", "VSTATUSMSG"})
         if (db->tableExists(QString::fromLatin1(table)))
             db->createIndex(QString::fromLatin1(table), u"BitOffset", nullptr);
@@ -461,6 +454,8 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
     m_answers.clear();
     m_cancelled = false;
     const OutputSettingsHold settings;
+    // Both passes look up every row's names: each table's names are read once.
+    const CaseBlindFinds finds(m_doc->GetProjectDatabase());
     if (!runPass(true)) {
         outtext(loadText(TextCancelled), OutWarning, 2);
         return -1;
@@ -474,8 +469,10 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
     {
         // What was stored before a cancel stays: the transaction is committed either way.
         dao::Transaction tx(*db);
+        m_doc->BeginNewIds();
         runPass(false);
-        if (tx.isActive() && !tx.commit()) {
+        const bool idsStored = m_doc->EndNewIds();
+        if (!idsStored || (tx.isActive() && !tx.commit())) {
             tx.rollback();
             db->noteAllChanged();
             outtext(loadText(TextNothing), OutError, 2);

@@ -29,10 +29,6 @@
 
 class CDaoUserRecordset;
 class CDAOStructSet;
-namespace excelimport {
-class TableNames;
-}
-
 class CExcelImport {
 public:
     // What one kind holds between the scan and the writers.
@@ -142,7 +138,6 @@ private:
     void storeGroup(QString& group1);
     void uniqueName(CDaoUserRecordset& set, QString& name);
     // The pass's names of the table of one of the import's own sets.
-    excelimport::TableNames& namesOf(const CDaoUserRecordset& set);
     qint32 StorePcRecord(svPC& pc, bool store, int dataType);
     qint32 FindOrCreateDigitalText(const QString& text);
     void ReleaseGroup(const QString& name);

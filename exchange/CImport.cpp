@@ -5,7 +5,7 @@
 #include "TransferList.h"
 
 #include "CDaoUserRecordset.h"
-#include "CaseBlindCollation.h"
+#include "CaseBlindFinds.h"
 #include "Database.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
@@ -189,21 +189,6 @@ int CImport::BuildTextMap()
     return rc < 0 ? -1 : 0;
 }
 
-// Every object is checked for a same-named one in the target, whose tables grow while the
-// import writes: without an index each check reads the whole table. The index uses the
-// collation the record layer compares names with; it is made once per table, when the
-// table is first checked (inside the import's transaction, a rollback takes it along
-// with the table it may have made).
-void CImport::indexTargetNames(CDaoUserRecordset* target)
-{
-    dao::Database* db = m_doc ? m_doc->GetProjectDatabase() : nullptr;
-    const QString table = target->GetTBName();
-    if (!db || m_namesIndexed.contains(table) || target->OpenTest() != 0)
-        return;
-    m_namesIndexed.insert(table);
-    db->createIndex(table, u"Name", nullptr, dao::kCaseBlindCollation);
-}
-
 QString CImport::GetKindName(int code, long id)
 {
     if (code == ' ' || code == 'K')
@@ -232,7 +217,6 @@ int CImport::CheckNameCollision(int code, long id, bool ask)
     const QString name = GetKindName(code, id);
     if (!target || name.isEmpty())
         return -1;
-    indexTargetNames(target);
     const qint32 found = withNamedRow(
         code,
         [&](auto row) -> qint32 {
@@ -290,6 +274,9 @@ int CImport::inTransaction(int (CImport::*run)())
     m_failedObject.clear();
     int imported = 0;
     {
+        // Every object is checked for a same-named one in the target: each table's names
+        // are read once for the run, not the table per object.
+        const CaseBlindFinds finds(target);
         dao::Transaction tx(*target);
         if (!tx.isActive())
             return -1;
@@ -337,6 +324,8 @@ int CImport::ClassifyElements()
     m_second.SetSize(0, -1);
     m_dependencyClashes.SetSize(0, -1);
     m_stationsPresent = false;
+    // One find by name per listed object: each table's names are read once.
+    const CaseBlindFinds finds(m_doc ? m_doc->GetProjectDatabase() : nullptr);
     int classified = 0;
     for (int i = 0; i < m_list->GetSize(); ++i) {
         const svElementList e = *entry(i);

@@ -73,7 +73,6 @@ private:
     svElementList* entry(int index) { return static_cast<svElementList*>(m_list->GetAt(index)); }
     void indexList();
     int BuildTextMap();
-    void indexTargetNames(CDaoUserRecordset* target);
     // Runs fn inside one transaction on the target; rolls all back on a failure.
     int inTransaction(int (CImport::*run)());
     int importAllEntries();
@@ -93,7 +92,6 @@ private:
     QString m_sourceFolder;
     bool m_sameDatabase = false;
     bool m_stationsPresent = false;
-    QSet<QString> m_namesIndexed;
     long m_foundId = 0;
     bool m_copyPrefix = false;
     QString m_prefix = QStringLiteral("I_");

@@ -30,6 +30,10 @@ public:
     virtual dao::Database* GetProjectDatabase() = 0;
     // The next master id; -1 when it cannot be had.
     virtual qint32 GetNewMasterID() = 0;
+    // Many new ids in one run: between the two the ids come from memory; the end stores
+    // the counter, inside the run's transaction. False when it cannot be stored.
+    virtual void BeginNewIds() {}
+    virtual bool EndNewIds() { return true; }
     // Folder of Project.ini, with a trailing separator.
     virtual QString GetProjectFolder() = 0;
     // The document's current language, 1 to 32.

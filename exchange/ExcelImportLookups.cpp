@@ -1,9 +1,6 @@
 #include "ExcelImportLookups.h"
 
 #include "CDAOStructSet.h"
-#include "Database.h"
-#include "NameCaseKey.h"
-#include "Statement.h"
 
 namespace excelimport {
 
@@ -13,43 +10,6 @@ namespace {
 constexpr int c_CounterTop = 32767;
 
 }  // namespace
-
-bool TableNames::mayHold(CDaoUserRecordset& set, const QString& name)
-{
-    if (!m_read) {
-        m_read = true;
-        const TableDefinition* def = set.GetDefinition();
-        dao::Database* db = set.GetDatabase();
-        if (!def || !db || set.OpenTest() != 0)
-            return true;
-        int owner = def->indexOf(u"[ParentID]");
-        if (owner < 0)
-            owner = def->indexOf(u"[CommonID]");
-        const int field = def->indexOf(u"[Name]");
-        if (owner < 0 || field < 0)
-            return true;
-        // The rows a find of owned rows sees.
-        const QByteArray sql = "SELECT " + dao::quoteIdentifier(def->columnName(field)) + " FROM " +
-                               dao::quoteIdentifier(def->tableName()) + " WHERE " +
-                               dao::quoteIdentifier(def->columnName(owner)) + " > 0";
-        dao::Statement* st = db->statement(sql, nullptr);
-        if (!st)
-            return true;
-        dao::StatementScope scope(st);
-        int rc;
-        while ((rc = st->step()) == SQLITE_ROW)
-            if (!st->isNull(0))
-                m_keys.insert(nameCaseKey(st->columnText(0)));
-        m_usable = rc == SQLITE_DONE;
-    }
-    return !m_usable || m_keys.contains(nameCaseKey(name));
-}
-
-void TableNames::add(const QString& name)
-{
-    if (m_usable)
-        m_keys.insert(nameCaseKey(name));
-}
 
 void CountedRows::remember(const QString& text, qint32 id, int stored)
 {
@@ -81,6 +41,12 @@ void CountedRows::use(CDAOStructSet& set, qint32 id)
         return;
     }
     write(set, id, counter);
+    // A counter at its top stays there: the record set would read and write the same
+    // value again, saying so on this row. Said here, the counter stays in memory.
+    if (counter.stored >= c_CounterTop) {
+        set.WarnCounterLimit(id);
+        return;
+    }
     const int moved = set.MoveCounter(id, 1);
     if (moved >= 0)
         counter.stored = moved;

@@ -1,35 +1,19 @@
 #pragma once
 // What one pass of the Excel import writers would otherwise ask the database for on
-// every row: which names a table may hold, and the groups and state texts found by
-// their text with the uses not yet counted. Each is kept current by the pass's own
+// every row: the groups and state texts found by their text with the uses not yet
+// counted. Each is kept current by the pass's own
 // writes; nothing else writes these tables while the import runs.
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
 class CDAOStructSet;
-class CDaoUserRecordset;
 
 namespace excelimport {
 
-// The case keys of the owned names of one table, read on first use and added to as the
-// pass writes names. A name whose key is missing is not in the table, so its find can
-// be left out; a key that is there still needs the find (the row may have gone).
-class TableNames {
-public:
-    bool mayHold(CDaoUserRecordset& set, const QString& name);
-    void add(const QString& name);
-
-private:
-    bool m_read = false;
-    bool m_usable = false;
-    QSet<QString> m_keys;
-};
-
 // Rows found by a text (exactly as asked) and their use counters: a use raises the
-// counter in memory, settle writes it once. A counter reaching its top is moved by the
-// record set as before, so that it reports it on that very row.
+// counter in memory, settle writes it once. A counter at its top stays there, and each
+// further use says so on its very row, as the record set would.
 class CountedRows {
 public:
     // The row found or made earlier for exactly this text; 0 when unknown.

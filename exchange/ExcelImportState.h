@@ -37,7 +37,7 @@ struct CExcelImport::Loop {
 };
 
 // What one pass of the writers reads once and keeps current itself: the default rows,
-// the names of the tables it writes names to, and the groups and state texts it found.
+// and the groups and state texts it found.
 struct CExcelImport::Pass {
     // A default row, read on first use; false when it cannot be read.
     template <class Row>
@@ -61,7 +61,6 @@ struct CExcelImport::Pass {
     Default<svSMIB> smib;
     Default<svPC> pc;
     Default<svDMIB_TEXT> dmibText;
-    excelimport::TableNames dmibNames, amibNames, smibNames, pcNames;
     excelimport::CountedRows groups, digitalTexts;
     // The checking pass makes nothing: a group or state text it did not find stays missing.
     QSet<QString> missingGroups, missingTexts;

@@ -76,21 +76,9 @@ void CExcelImport::ImportAmibRows()
     variableLoop(ImportKind::Amib, kind(ImportKind::Amib).amibs, &CExcelImport::StoreAmib);
 }
 
-TableNames& CExcelImport::namesOf(const CDaoUserRecordset& set)
-{
-    if (&set == &m_sets->dmib)
-        return m_pass->dmibNames;
-    if (&set == &m_sets->amib)
-        return m_pass->amibNames;
-    if (&set == &m_sets->smib)
-        return m_pass->smibNames;
-    return m_pass->pcNames;
-}
-
 void CExcelImport::uniqueName(CDaoUserRecordset& set, QString& name)
 {
-    // The rule reads the table's names; ask the index first whether there is a clash.
-    if (namesOf(set).mayHold(set, name) && set.Find(QStringLiteral("[Name]"), name, nullptr, true) == 0)
+    if (set.Find(QStringLiteral("[Name]"), name, nullptr, true) == 0)
         MakeNameUnique(set, name);
 }
 
@@ -99,7 +87,7 @@ bool CExcelImport::decideVariable(ImportKind k, CDAOStructSet& set, const Import
                                   VariableDecision& d)
 {
     d = VariableDecision();
-    d.exists = namesOf(set).mayHold(set, row.Name) && set.Find(QStringLiteral("[Name]"), row.Name, &old, true) == 0;
+    d.exists = set.Find(QStringLiteral("[Name]"), row.Name, &old, true) == 0;
     if (!d.exists)
         return true;
     const bool madeInRun =
@@ -175,7 +163,6 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
         return false;
     stored = rec.Name;
     if (!m_checking) {
-        namesOf(set).add(rec.Name);
         line(TextStored, {word(wordC(k)), rec.Name, word(d.overwrite ? TextOverwritten : TextNew)});
     }
     return true;
@@ -402,8 +389,6 @@ qint32 CExcelImport::StorePcRecord(svPC& pc, bool store, int dataType)
     }
     if (!m_checking && (pc.CommonID <= 0 || m_sets->pc.Write(pc.CommonID, &pc) != 0))
         pc.CommonID = 0;
-    if (!m_checking && pc.CommonID > 0)
-        m_pass->pcNames.add(pc.Name);
     return pc.CommonID;
 }
 
@@ -423,10 +408,9 @@ qint32 CExcelImport::FindOrCreateDigitalText(const QString& text)
     rec.UseCount = 1;
     rec.text(m_textSlot) = text;
     svDMIB_TEXT found;
-    // The workbook's text is a bound value, never part of the condition.
-    const dao::Filter filter =
-        dao::Filter::equals(m_textColumn, text) && dao::Filter::where(u"ParentID", dao::Compare::Greater, 0);
-    if (m_sets->dmibText.Find(filter, &found) == 0) {
+    // An owned text of the current language, letter case ignored: the run reads the
+    // column once (CaseBlindFinds), not the table per new text.
+    if (m_sets->dmibText.Find(m_textColumn, text, &found, true) == 0) {
         texts.remember(text, found.ParentID, found.UseCount);
         if (!m_checking)
             texts.use(m_sets->dmibText, found.ParentID);

@@ -2,16 +2,31 @@
 // rows re-imported into the project they came from, answering "overwrite all" (both
 // passes); and the duplicate check of 10,000 rows.
 //
-// The import of 50,000 new variables (25,000 digital, 25,000 analog) into a new project,
-// from reading the workbook to the last row written, beside its floor: LibreOffice
-// converting every sheet of the same workbook to CSV (target: the import takes no longer).
+// The import command on the project document (the demo project, its first station the
+// default one, output mirrored to output.txt as the program's setting has it by default):
+// 10,000, 50,000 and 100,000 new variables, half digital with groups and state texts,
+// half analog, from reading the workbook to the last row written. Beside each, in the same
+// round, its floor: LibreOffice converting every sheet of the same workbook to CSV.
+// "floor_ms" is the floor's time, "ratio" ours over it. Target: a ratio of 0.5 or less at
+// 50,000 and 100,000.
 #include "ExcelImportFixture.h"
 
+#include "BenchDemoProject.h"
+#include "CaseBlindLookup.h"
+#include "CPlcDriverList.h"
+#include "CVisuDoc.h"
+#include "DocumentExcelImport.h"
+#include "PlcDriverHost.h"
+#include "ProjectCopy.h"
+
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 using namespace xlsimport_test;
 
@@ -102,64 +117,6 @@ void BM_DuplicateCheck10000(benchmark::State& state)
 }
 BENCHMARK(BM_DuplicateCheck10000)->Unit(benchmark::kMillisecond);
 
-constexpr int NewDigital = 25000;
-constexpr int NewAnalog = 25000;
-
-struct NewVariables : XlsImportFixture {
-    void TestBody() override {}
-    QString book;
-    int projects = 0;
-
-    NewVariables()
-    {
-        SetUp();
-        QList<QStringList> d, a;
-        for (int i = 0; i < NewDigital; ++i)
-            d.append(dmibRow(QStringLiteral("Dig_%1").arg(i), QStringLiteral("Area%1").arg(i % 50),
-                             i % 2 ? QStringLiteral("off") : QString(), i % 2 ? QStringLiteral("on") : QString(),
-                             QString::number(i)));
-        for (int i = 0; i < NewAnalog; ++i)
-            a.append(amibRow(QStringLiteral("Ana_%1").arg(i), QStringLiteral("100"), QStringLiteral("0"),
-                             QStringLiteral("Integer"), QString::number(i)));
-        book = writeBook({exchangeSheet(ExchangeSheet::DMIB, d), exchangeSheet(ExchangeSheet::AMIB, a)},
-                         QStringLiteral("new.xlsx"));
-    }
-    ~NewVariables() override { TearDown(); }
-    // A new project as the program makes it: most tables are made when first written.
-    void newProject()
-    {
-        project.reset();
-        project = std::make_unique<XlsProject>(dir.filePath(QStringLiteral("New%1.mdb").arg(projects++)));
-        project->addDefaultStation(4096, 64);
-    }
-    using XlsImportFixture::dir;
-    using XlsImportFixture::output;
-    using XlsImportFixture::project;
-    using XlsImportFixture::questions;
-};
-
-NewVariables& newVariables()
-{
-    static NewVariables n;
-    return n;
-}
-
-void BM_ImportFiftyThousandNewVariables(benchmark::State& state)
-{
-    NewVariables& n = newVariables();
-    for (auto _ : state) {
-        state.PauseTiming();
-        n.newProject();
-        n.output.lines.clear();
-        state.ResumeTiming();
-        CExcelImport in(n.project.get(), &n.questions, n.book, true);
-        if (!in.Scan() || in.RunWizard(nullptr) != 1)
-            state.SkipWithError("the import failed");
-    }
-    state.SetItemsProcessed(state.iterations() * (NewDigital + NewAnalog));
-}
-BENCHMARK(BM_ImportFiftyThousandNewVariables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
 // LibreOffice with a profile of its own, made before the timing starts.
 bool convertToCsv(const QString& soffice, const QString& profile, const QString& book, const QString& outDir)
 {
@@ -167,29 +124,190 @@ bool convertToCsv(const QString& soffice, const QString& profile, const QString&
     process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
                             "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
                             "--outdir", outDir, book});
-    return process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void BM_FloorLibreOfficeToCsv(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The output window as the import sees it: the lines go nowhere, the project's folder
+// holds output.txt.
+class ProjectOutput final : public OutputHost {
+public:
+    int addMessage(int, const QString&, QRgb, bool, bool, bool, bool, bool) override { return 1; }
+    int clearEdit(int) override { return 1; }
+    void showOutputWindow() override {}
+    void pumpMessages() override {}
+    QString activeProjectFolder() const override { return folder; }
+    bool activeDocumentGenerating() const override { return false; }
+    QString folder;
+};
+
+class BenchHost final : public PlcDriverHost {
+public:
+    QString programFolder() const override { return QStringLiteral(VISTREL_BIN_DIR "/"); }
+    QString languageCode() const override { return QStringLiteral("GB"); }
+    bool startingUp() const override { return false; }
+    CVisuDoc* activeDocument() const override { return nullptr; }
+    dao::Database* database(CVisuDoc* document) const override { return document ? document->GetDatabase() : nullptr; }
+    CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
+};
+
+// The demo project with its first station as the default one, and a LibreOffice profile.
+struct DemoTarget {
+    QTemporaryDir dir;
+    QString path;
+    QString soffice;
+    QString profile;
+    bool ok = false;
+
+    DemoTarget()
+    {
+        path = dir.filePath(QStringLiteral("Demo.mdb"));
+        if (!PrepareBenchDemoProject(path, QStringLiteral(VISTREL_BIN_DIR)))
+            return;
+        // The program's default: tab 2 mirrored to output.txt.
+        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1);
+        svSTATION station;
+        {
+            dao::Error error;
+            auto db = dao::Database::open(path, &error);
+            if (!db)
+                return;
+            CDaoUserRecordset stations(VSTATION_Def, db.get());
+            for (int rc = stations.Read(-2, &station); rc == 0; rc = stations.Read(-3, &station))
+                if (station.ParentID > 0 && station.ID > 0)
+                    break;
+        }
+        if (station.ParentID <= 0)
+            return;
+        QDir().mkpath(path.chopped(4));
+        const QString ini = resolveCaseBlind(path.chopped(4), QStringLiteral("Project.ini"));
+        PrivateProfile settings(ini);
+        ok = settings.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), station.ParentID) &&
+             settings.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), station.ID);
+        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        profile = dir.filePath(QStringLiteral("profile"));
+    }
+};
+
+DemoTarget& demoTarget()
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
+    static DemoTarget made;
+    return made;
+}
+
+// A workbook of n new variables: n/2 digital in 50 groups with two state texts, n/2 analog.
+QString newVariablesBook(QTemporaryDir& dir, int n)
+{
+    QList<QStringList> d, a;
+    for (int i = 0; i < n / 2; ++i)
+        d.append(dmibRow(QStringLiteral("Dig_%1").arg(i), QStringLiteral("Area%1").arg(i % 50),
+                         i % 2 ? QStringLiteral("off") : QString(), i % 2 ? QStringLiteral("on") : QString(),
+                         QString::number(i)));
+    for (int i = 0; i < n - n / 2; ++i)
+        a.append(amibRow(QStringLiteral("Ana_%1").arg(i), QStringLiteral("100"), QStringLiteral("0"),
+                         QStringLiteral("Integer"), QString::number(i)));
+    const QList<XlsSheet> sheets = {exchangeSheet(ExchangeSheet::DMIB, d), exchangeSheet(ExchangeSheet::AMIB, a)};
+    Workbook book;
+    for (const XlsSheet& s : sheets) {
+        WorkbookSheet& sheet = book.addSheet(s.name);
+        for (int c = 0; c < s.header.size(); ++c)
+            sheet.setCell(0, c, s.header[c]);
+        for (int r = 0; r < s.rows.size(); ++r)
+            for (int c = 0; c < s.rows[r].size(); ++c)
+                sheet.setCell(r + 1, c, s.rows[r][c]);
+    }
+    const QString path = dir.filePath(QStringLiteral("new%1.xlsx").arg(n));
+    return writeWorkbook(path, book) ? QString() : path;
+}
+
+void BM_ImportNewVariables(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    DemoTarget& target = demoTarget();
+    if (!target.ok) {
+        state.SkipWithError("the demo project could not be prepared");
+        return;
+    }
+    if (target.soffice.isEmpty()) {
         state.SkipWithError("LibreOffice is not installed");
         return;
     }
-    NewVariables& n = newVariables();
-    const QString profile = n.dir.filePath(QStringLiteral("profile"));
-    const QString outDir = n.dir.filePath(QStringLiteral("csv"));
-    if (!convertToCsv(soffice, profile, n.book, outDir)) {
-        state.SkipWithError("LibreOffice did not convert the book");
+    QTemporaryDir work;
+    const QString book = newVariablesBook(work, n);
+    const QString csv = work.filePath(QStringLiteral("csv"));
+    if (book.isEmpty() || !convertToCsv(target.soffice, target.profile, book, csv)) {
+        state.SkipWithError("the workbook could not be written or converted");
         return;
     }
+    XlsQuestions questions;
+    ProjectOutput output;
+    double ours = 0;
+    double floor = 0;
     for (auto _ : state) {
-        if (!convertToCsv(soffice, profile, n.book, outDir))
+        state.PauseTiming();
+        QTemporaryDir copy;
+        auto doc = OpenProjectCopy(target.path, copy, QStringLiteral(VISTREL_BIN_DIR));
+        if (!doc) {
+            state.SkipWithError("the project copy does not open");
+            break;
+        }
+        output.folder = doc->GetProjectFolder();
+        setOutputHost(&output);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        int rc = -2;
+        {
+            DocumentExcelImport project(doc.get());
+            CExcelImport in(&project, &questions, book, true);
+            if (in.Scan())
+                rc = in.RunWizard(nullptr);
+        }
+        ours += since(start);
+        state.PauseTiming();
+        setOutputHost(nullptr);
+        const qint64 stored = doc->GetDatabase()->changeCount(u"VAMIB");
+        doc.reset();
+        if (rc != 1 || stored == 0) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+        const auto floorStart = Clock::now();
+        if (!convertToCsv(target.soffice, target.profile, book, csv)) {
             state.SkipWithError("LibreOffice did not convert the book");
+            break;
+        }
+        floor += since(floorStart);
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (NewDigital + NewAnalog));
+    state.counters["variables"] = n;
+    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FloorLibreOfficeToCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportNewVariables)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchHost host;
+    setPlcDriverHost(&host);
+    CPlcDriverList drivers;
+    drivers.ScanDrivers();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setPlcDriverHost(nullptr);
+    setOutputHost(nullptr);
+    return 0;
+}

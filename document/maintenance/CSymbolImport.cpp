@@ -5,7 +5,7 @@
 #include "CPlcDriverDll.h"
 #include "CPlcDriverList.h"
 #include "CVisuDoc.h"
-#include "CaseBlindCollation.h"
+#include "CaseBlindFinds.h"
 #include "CaseBlindLookup.h"
 #include "CodePage.h"
 #include "Database.h"
@@ -110,6 +110,8 @@ CSymbolImport::CSymbolImport(CVisuDoc* document) : m_doc(document)
         makeWritable(folder.filePath(name));
         QFile::remove(folder.filePath(name));
     }
+    // The symbols are looked up by name and offset among the variables: once read for all.
+    const CaseBlindFinds finds(m_doc->GetDatabase());
     for (qint32 id : drivers) {
         ImportDriverSymbols(id);
         ++m_driverNumber;
@@ -119,8 +121,10 @@ CSymbolImport::CSymbolImport(CVisuDoc* document) : m_doc(document)
 
 CSymbolImport::CSymbolImport(CVisuDoc* document, int driverId) : m_doc(document)
 {
-    if (m_doc && m_doc->GetDatabase())
-        ImportDriverSymbols(driverId);
+    if (!m_doc || !m_doc->GetDatabase())
+        return;
+    const CaseBlindFinds finds(m_doc->GetDatabase());
+    ImportDriverSymbols(driverId);
 }
 
 CSymbolImport::~CSymbolImport() = default;
@@ -151,9 +155,8 @@ void CSymbolImport::ImportDriverSymbols(int driverId)
         return;
 
     dao::Database& db = *m_doc->GetDatabase();
-    // The finds compare text case-blind: only indexes of that collation serve them.
-    db.createIndex(u"VPC", u"Symbol_Offs", nullptr, dao::kCaseBlindCollation);
-    db.createIndex(u"VPC", u"Name", nullptr, dao::kCaseBlindCollation);
+    // The finds by name and symbol compare case-blind: the scope of the command serves
+    // them from memory (no stored index may carry our collation).
     db.createIndex(u"VPC", u"DriverID", nullptr);
     db.createIndex(u"VPC", u"StationID", nullptr);
 
@@ -317,22 +320,37 @@ void CSymbolImport::recomputeRecords()
 QList<qint32> CSymbolImport::pcsUsing(const QString& name) const
 {
     QList<qint32> ids;
+    CDaoUserRecordset* pcs = m_doc->recordset(TabPc);
+    CaseBlindFinds* finds = CaseBlindFinds::on(m_doc->GetDatabase());
+    QList<qint64> rows;
+    const bool listed = pcs && finds && finds->candidates(*pcs, pcs->GetDefinition()->indexOf(u"[Symbol_Offs]"),
+                                                          name, &rows);
     dao::Error error;
+    // Without the command's map of the symbols, the table is read.
     dao::Statement* st = m_doc->GetDatabase()->statement(
-        // The name is the narrow key: "+" keeps the driver and station indexes out of the plan.
-        "SELECT \"CommonID\" FROM \"VPC\" WHERE \"CommonID\" > 0 AND +\"DriverID\" = ?1 AND +\"StationID\" = ?2"
-        " AND \"Symbol_Offs\" = ?3 COLLATE CASEBLIND ORDER BY rowid",
+        listed ? QByteArray("SELECT \"CommonID\" FROM \"VPC\" WHERE rowid = ?4 AND \"CommonID\" > 0"
+                            " AND \"DriverID\" = ?1 AND \"StationID\" = ?2 AND \"Symbol_Offs\" = ?3 COLLATE CASEBLIND")
+               : QByteArray("SELECT \"CommonID\" FROM \"VPC\" WHERE \"CommonID\" > 0 AND \"DriverID\" = ?1"
+                            " AND \"StationID\" = ?2 AND \"Symbol_Offs\" = ?3 COLLATE CASEBLIND ORDER BY rowid"),
         &error);
     if (!st) {
         DisplayDaoException(error);
         return ids;
     }
-    dao::StatementScope scope(st);
-    st->bindInt(1, m_station.ParentID);
-    st->bindInt(2, m_station.ID);
-    st->bindText(3, name);
-    while (st->step() == SQLITE_ROW)
-        ids.append(qint32(st->columnInt(0)));
+    const auto run = [&] {
+        dao::StatementScope scope(st);
+        st->bindInt(1, m_station.ParentID);
+        st->bindInt(2, m_station.ID);
+        st->bindText(3, name);
+        if (listed)
+            st->bindInt(4, rows.takeFirst());
+        while (st->step() == SQLITE_ROW)
+            ids.append(qint32(st->columnInt(0)));
+    };
+    if (!listed)
+        run();
+    while (!rows.isEmpty())
+        run();
     return ids;
 }
 

@@ -380,17 +380,12 @@ bool Database::addColumn(QStringView table, const ColumnDef& column, Error* erro
     return ok;
 }
 
-bool Database::createIndex(QStringView table, QStringView column, Error* error, const char* collation)
+bool Database::createIndex(QStringView table, QStringView column, Error* error)
 {
-    QString name = table.toString() + u'_' + column.toString();
-    QByteArray collate;
-    if (collation && *collation) {
-        name += u'_' + QString::fromLatin1(collation);
-        collate = QByteArray(" COLLATE ") + collation;  // a name of our own, never input
-    }
+    const QString name = table.toString() + u'_' + column.toString();
     resetStatements();
     return execute("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + quoteIdentifier(table) + " (" +
-                       quoteIdentifier(column) + collate + ')',
+                       quoteIdentifier(column) + ')',
                    error);
 }
 

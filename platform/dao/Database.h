@@ -84,10 +84,9 @@ public:
     bool columns(QStringView table, std::vector<ColumnInfo>* out, Error* error);
     bool createTable(QStringView table, std::span<const ColumnDef> columns, Error* error);
     bool addColumn(QStringView table, const ColumnDef& column, Error* error);
-    // Index "<table>_<column>", duplicates allowed. With a collation (such as the case-blind
-    // one the filters compare text with) the index is "<table>_<column>_<collation>", so
-    // SQLite can use it for finds under that collation.
-    bool createIndex(QStringView table, QStringView column, Error* error, const char* collation = nullptr);
+    // Index "<table>_<column>", duplicates allowed, in the column's own collation: an index
+    // naming a collation of ours would leave a file that no other SQLite tool can check.
+    bool createIndex(QStringView table, QStringView column, Error* error);
     bool dropTable(QStringView table, Error* error);
     std::vector<QString> indexedColumns(QStringView table, Error* error);
     QStringList tableNames(Error* error);

@@ -22,6 +22,7 @@
 #include "ProgramVersionText.h"
 #include "ProjectCodeGenerator.h"
 #include "RunStamp.h"
+#include "StockSqlite.h"
 #include "TransferState.h"
 
 #include <QDir>
@@ -238,6 +239,8 @@ TEST_F(Generate, TheDemoProjectGetsItsAreaFilesAndIsSaved)
     EXPECT_EQ(linesWith(QStringLiteral("Memory used:")), 2);
     // The demo generates cleanly: its pages' texts lie inside window 1, its fonts render.
     EXPECT_EQ(linesWith(QStringLiteral("Warnings:")), 0);
+    // The run's symbol import and update leave a file any SQLite tool checks and edits.
+    stock_sqlite::expectEveryToolOpens(demoPath(), QStringLiteral("VPC"));
 }
 
 TEST_F(Generate, CodeinfoIsWrittenWhenTheSettingAsksForIt)

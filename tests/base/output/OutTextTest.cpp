@@ -224,6 +224,39 @@ TEST_F(OutText, UnwritableFileUnderAHoldStillWarnsOnceAndTheSettingIsReadAgainAf
     EXPECT_EQ(read(outputFile()), QByteArray("(0)third\r\n"));
 }
 
+TEST_F(OutText, ACommandLooksForTheFileOnceAndTheNextCommandSeesItsChange)
+{
+    const auto clears = [this] {
+        int n = 0;
+        for (const Call& c : m_host.calls)
+            n += c.what == QLatin1String("clear") && c.tab == 2;
+        return n;
+    };
+    {
+        const OutputSettingsHold run;
+        outtext(QStringLiteral("first"), OutNormal, 2);
+        outtext(QStringLiteral("second"), OutWarning, 2);
+    }
+    EXPECT_EQ(read(outputFile()), QByteArray("(0)first\r\n(1)second\r\n"));
+    EXPECT_EQ(clears(), 1);
+    {
+        const OutputSettingsHold run;
+        outtext(QStringLiteral("third"), OutNormal, 2);
+        // Removed while the command runs: it is not looked for again before the command ends.
+        ASSERT_TRUE(QFile::remove(outputFile()));
+        outtext(QStringLiteral("fourth"), OutNormal, 2);
+        EXPECT_FALSE(QFile::exists(outputFile()));
+    }
+    EXPECT_EQ(clears(), 1);
+    {
+        const OutputSettingsHold run;
+        outtext(QStringLiteral("fifth"), OutNormal, 2);
+    }
+    EXPECT_EQ(read(outputFile()), QByteArray("(0)fifth\r\n"));
+    EXPECT_EQ(clears(), 2);
+    EXPECT_EQ(m_host.added(2).size(), 5);
+}
+
 TEST_F(OutText, WarningsDuringGenerationFollowShowWarning)
 {
     struct Case {

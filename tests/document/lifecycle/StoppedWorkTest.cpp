@@ -8,6 +8,7 @@
 #include "DocumentShell.h"
 #include "ProjectArchiveUnpack.h"
 #include "ProjectSafety.h"
+#include "StockSqlite.h"
 #include "UserMessages.h"
 
 #include <QDirIterator>
@@ -548,6 +549,31 @@ TEST_F(StoppedWork, TriggersGoOnlyAfterOneQuestionAndAViewForATableIsRefused)
     ASSERT_EQ(prompts.prompts().size(), 1) << str(trace());
     EXPECT_TRUE(prompts.prompts()[0].text.contains(loadText(TextViewForTable).section(QStringLiteral("%s"), 2, 2))) << str(trace());
     EXPECT_EQ(fileBytes(plant), viewed);
+}
+
+TEST_F(StoppedWork, IndexesOfOurCollationFromAnEarlierBuildGoAtTheOpen)
+{
+    const QString plant = savedProject(QStringLiteral("Plant.mdb"), QStringLiteral("an earlier build's"));
+    {
+        dao::Error error;
+        auto db = dao::Database::open(plant, &error);
+        ASSERT_TRUE(db && db->execute("CREATE INDEX \"VLNGUDEFTAB_Name_CASEBLIND\" ON \"VLNGUDEFTAB\" "
+                                      "(\"Name\" COLLATE CASEBLIND)",
+                                      &error))
+            << str(error.message);
+        ASSERT_TRUE(db->createIndex(u"VLNGUDEFTAB", u"CommonID", &error));
+    }
+    EXPECT_EQ(stock_sqlite::foreignCollations(plant), QStringList{QStringLiteral("CASEBLIND")});
+    {
+        auto doc = open(plant);
+        prompts.clear();
+        EXPECT_EQ(doc->CloseProject(), 1);
+    }
+    stock_sqlite::expectEveryToolOpens(plant, QStringLiteral("VLNGUDEFTAB"));
+    // Our own plain indexes stay.
+    EXPECT_TRUE(stock_sqlite::run(plant, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index';"))
+                    .split(u'\n')
+                    .contains(QStringLiteral("VLNGUDEFTAB_CommonID")));
 }
 
 // ---- Left-overs and failures that must fail the command ------------------------------------

@@ -11,6 +11,7 @@
 #include "PrivateProfile.h"
 #include "Statement.h"
 #include "SymbolDatabase.h"
+#include "StockSqlite.h"
 #include "SymbolFiles.h"
 #include "Workbook.h"
 
@@ -379,6 +380,8 @@ TEST_F(SymbolImportTest, BindingCreatesAttachesAndBindsByName)
 
     EXPECT_EQ(ini("AutoCreate", "PCs"), QStringLiteral("0"));
     EXPECT_EQ(ini("AutoCreate", "AttachMIBs"), QStringLiteral("0"));
+    // The lookups by name and symbol left no index of our collation behind.
+    stock_sqlite::expectEveryToolOpens(demoPath(), QStringLiteral("VPC"));
 }
 
 TEST_F(SymbolImportTest, FailedSymbolDatabaseKeepsTheOldOneAndWritesNoSymbolFile)

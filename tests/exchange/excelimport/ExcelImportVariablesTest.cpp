@@ -1,6 +1,7 @@
 // The variable writers over both passes: questions and their replay, overwrite and new,
 // address records, groups, state texts and limits.
 #include "ExcelImportFixture.h"
+#include "StockSqlite.h"
 
 namespace xlsimport_test {
 namespace {
@@ -127,6 +128,48 @@ TEST_F(XlsVariables, GroupsCountTheirMembersAndLongNamesAreCut)
     EXPECT_GT(cut.CommonID, 0);
     EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("D3")).Group1, longGroup.left(31));
     EXPECT_TRUE(hasLine(QStringLiteral("longer than 31")));
+}
+
+TEST_F(XlsVariables, AGroupCounterAtItsTopStaysThereAndEachFurtherRowSaysSo)
+{
+    svGROUP full;
+    full.Name = QStringLiteral("Full");
+    full.UseCount = 32766;
+    project->add(VGROUP_Def, full);
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1", "Full"), dmibRow("D2", "FULL"),
+                                                          dmibRow("D3", "full")})}),
+              1);
+    EXPECT_EQ(project->named<svGROUP>(VGROUP_Def, QStringLiteral("Full")).UseCount, 32767);
+    // The warning comes with the row that would pass the top, ahead of its own line.
+    QStringList seen;
+    for (const QString& line : output.lines) {
+        if (line.contains(u"32767"))
+            seen << QStringLiteral("top");
+        else
+            for (const char* name : {"D1", "D2", "D3"})
+                if (line.contains(QString::fromLatin1(name)))
+                    seen << QString::fromLatin1(name);
+    }
+    EXPECT_EQ(seen, QStringList({"D1", "top", "D2", "top", "D3"}));
+}
+
+TEST_F(XlsVariables, NamesMatchCaseBlindAndTheFileStaysOneEveryToolOpens)
+{
+    project->addDefaultStation();
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Kühler_1", "Kühler", "Äuf", {}, "1"),
+                                                          dmibRow("Kühler_2", "KÜHLER", "äUF", {}, "2")}),
+                      exchangeSheet(ExchangeSheet::AMIB, {amibRow("Level", "100", "0", "Integer", "3")})}),
+              1);
+    // Ä and ä are one letter to the lookups, as to the finds of a single object.
+    EXPECT_EQ(project->count("VGROUP", "CommonID > 0"), 1);
+    EXPECT_EQ(project->named<svGROUP>(VGROUP_Def, QStringLiteral("kühler")).UseCount, 2);
+    EXPECT_EQ(project->count("VDMIB_TEXT", "ParentID > 0"), 1);
+    questions.answers = {9, 9};
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("KÜHLER_1", "kühler", "ÄUF", {}, "1")})}), 1);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 2);
+    EXPECT_EQ(project->named<svGROUP>(VGROUP_Def, QStringLiteral("Kühler")).UseCount, 2);
+    for (const char* table : {"VDMIB", "VAMIB", "VPC", "VGROUP"})
+        stock_sqlite::expectEveryToolOpens(dir.filePath(QStringLiteral("Target.mdb")), QString::fromLatin1(table));
 }
 
 TEST_F(XlsVariables, StateTextsAreSharedAndMayHoldQuotes)

@@ -1,6 +1,7 @@
 // Import of listed objects into another project, and into the project they came from.
 #include "CExport.h"
 #include "CImport.h"
+#include "StockSqlite.h"
 #include "TransferFixture.h"
 
 #include <QCryptographicHash>
@@ -359,6 +360,9 @@ TEST_F(GroupImportTest, IntoAnotherProjectAClashIsCopiedUnderThePrefix)
     EXPECT_EQ(target->named<svAMIB>('A', QStringLiteral("Tank")), existing);
     EXPECT_GT(target->named<svAMIB>('A', QStringLiteral("I_Tank")), 0);
     EXPECT_GT(target->named<svGROUP>('X', QStringLiteral("Plant")), 0);
+    // The checks by name left no index of our collation in the target.
+    for (const char* table : {"VAMIB", "VGROUP"})
+        stock_sqlite::expectEveryToolOpens(dir.filePath(QStringLiteral("Target.mdb")), QString::fromLatin1(table));
 }
 
 TEST_F(GroupImportTest, StationsMapByNumberElseOntoTheLastOfTheirProtocol)
