@@ -47,7 +47,10 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
             return failDbRc(rc);
         if (sqlite3_changes(m_db->handle()) == 0)
             return 1;
+        const quint64 before = m_counter ? m_counter->changes : 0;
         noteWrite(false);
+        if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
+            finds->followDelete(*this, before);
         markModified();
         return 0;
     }
