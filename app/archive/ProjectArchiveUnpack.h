@@ -17,7 +17,7 @@ enum class UnpackStatus { Unpacked, Cancelled, Failed };
 
 struct ProjectUnpackJob {
     QString archivePath;
-    QString targetFolder;            // empty: the archive's folder
+    QString targetFolder{};          // empty: the archive's folder
     bool noReplaceQuestion = false;  // a nested archive overwrites without asking
 };
 

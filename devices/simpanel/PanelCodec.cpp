@@ -1,5 +1,6 @@
 #include "PanelCodec.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace panel {
@@ -53,8 +54,12 @@ Bytes ascii(std::uint8_t start, const std::string& body)
 
 Bytes binaryUser(std::uint8_t start, int address, const Bytes& data)
 {
-    Bytes body{static_cast<std::uint8_t>(address + 0x20), 0x7F, static_cast<std::uint8_t>(data.size())};
-    body.insert(body.end(), data.begin(), data.end());
+    // Sized at once: growing a three-byte vector here trips a false -Warray-bounds in GCC 12.
+    Bytes body(3 + data.size());
+    body[0] = static_cast<std::uint8_t>(address + 0x20);
+    body[1] = 0x7F;
+    body[2] = static_cast<std::uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), body.begin() + 3);
     return binary(start, body);
 }
 

@@ -109,8 +109,9 @@ TEST(ObjectListRulesTable, EachNodeTypeHasItsMenu)
                                          {49, 0},   {54, 0},   {55, 417}, {59, 0}};
     for (const auto& [node, menu] : menus) {
         EXPECT_EQ(ContextMenuResource(node), menu) << node;
-        if (menu != 0)
+        if (menu != 0) {
             EXPECT_FALSE(ContextMenuCommands(menu).empty()) << menu;
+        }
     }
     // Every menu with objects offers new, delete and the clipboard.
     for (const int menu : {409, 410, 411, 412, 416, 345}) {

@@ -113,8 +113,9 @@ TEST_F(QueryDefTest, MoreThanOneStatementOrBrokenTextChangesNothing)
         typeAndOk(QString(), QString::fromUtf8(c.sql));
         EXPECT_EQ(EditStoredQuery(doc.get(), QStringLiteral("Kept")), -1) << c.sql;
         EXPECT_EQ(prompts.prompts().size(), 2) << c.sql;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(promptedWith(QString::fromUtf8(c.shown))) << c.sql << str(prompts.prompts().value(0).text);
+        }
         EXPECT_EQ(StoredQueries::names(db()), names) << c.sql;
         EXPECT_TRUE(db()->tableExists(u"VAMIB"));
         EXPECT_EQ(scalar(db(), "SELECT * FROM \"Kept\""), 2);

@@ -72,7 +72,6 @@ long fakeMinMax(CDataExchange* dx, long value, long minimum, long maximum)
     return value;
 }
 
-CVisuDoc* g_sheetDoc = nullptr;
 QStringList g_sheetNames;
 std::vector<int> g_sheetCommands;
 qint32 fakeOnPropertyAMIB(CVisuDoc* doc, const QString* name)

@@ -452,7 +452,7 @@ TEST_F(RefEditTest, TheKeyboardOpensTheMenuAtTheSelectionAndADoubleClickEditsARe
     EXPECT_EQ(answering.model().text(1), QStringLiteral("Kesseltemperatur zu hoch{Temperature}"));
 
     answering.command = 0;
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), answering.mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(&answering, &menuKey);
     EXPECT_EQ(answering.opened, 2);
 

@@ -36,8 +36,9 @@ TEST(RstSymbolFile, DataLines)
         bool tooLarge = true;
         EXPECT_EQ(ParseRstLine(QString::fromLatin1(c.line), &e, &tooLarge), c.entry) << c.line;
         EXPECT_FALSE(tooLarge) << c.line;
-        if (c.entry)
+        if (c.entry) {
             EXPECT_EQ(e, (RstEntry{QString::fromLatin1(c.name), quint16(c.a), qint16(c.b)})) << c.line;
+        }
     }
     for (const char* big : {"70000 Big", "1.40000 BigBit", "99999999999999999999 Huge"}) {
         RstEntry e;

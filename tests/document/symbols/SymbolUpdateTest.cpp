@@ -107,8 +107,9 @@ protected:
     void putSymbols(const QString& stationName, const CUpdateSymbolRECON::Symbols& s)
     {
         const QString path = symbolPath(stationName);
-        if (!QFile::exists(path))
+        if (!QFile::exists(path)) {
             ASSERT_TRUE(CreateSymbolDatabase(path));
+        }
         dao::Error error;
         auto db = OpenSymbolDatabase(path, &error);
         ASSERT_TRUE(db);

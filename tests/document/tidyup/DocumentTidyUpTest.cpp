@@ -59,8 +59,9 @@ TEST_F(DocumentTidyUpTest, TheDemoProjectKeepsItsColoursThroughTheRebuilds)
     // The start page's colours are still there, and a second run changes nothing.
     svFTAST start;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Read(ids.startPage, &start), 0);
-    if (start.ColorID > 0)
+    if (start.ColorID > 0) {
         EXPECT_NE(doc->GetColorSet()->GetColorArray()->Find(start.ColorID), nullptr);
+    }
     ASSERT_EQ(RebuildColorTable(maintenance, silent()), 0);
     EXPECT_EQ(colourRows(*doc), colours);
     EXPECT_TRUE(prompts.prompts().isEmpty());

@@ -67,7 +67,7 @@ TEST_F(ReportProgram, TheDocumentCommandWritesTheReport)
         ++sheets;
         dialog.resize(560, 520);
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        (void)QTest::qWaitForWindowExposed(&dialog); // only a picture for the eye hangs on it
         QDir().mkpath(VISTREL_SCREENSHOT_DIR);
         dialog.grab().save(VISTREL_SCREENSHOT_DIR "/report_sheet.png");
         if (auto* tabs = dialog.findChild<QTabWidget*>()) {

@@ -107,7 +107,7 @@ TEST_F(FunctionFilesTest, ProjectFolderHidesProgramFolderCaseBlind)
     write(QStringLiteral("Both.fct"), "[Function]\nNumber=1\n", QStringLiteral("project"));
     write(QStringLiteral("Both.fct"), "[Function]\nNumber=2\n");
     write(QStringLiteral("Only.FCT"), "[Function]\nNumber=3\n");
-    const FunctionFolders folders{dir.filePath(QStringLiteral("project")), dir.filePath(QStringLiteral("program"))};
+    const FunctionFolders folders{dir.filePath(QStringLiteral("project")), dir.filePath(QStringLiteral("program")), QString()};
     QString path;
     EXPECT_EQ(LocateFunctionFile(folders, QStringLiteral("BOTH.fct"), &path), 1);
     EXPECT_EQ(ReadFunctionNumber(path), 1);

@@ -150,7 +150,7 @@ TEST_F(ProgramOptionsSheet, AUserSwitchesTheOutputFileOffAndOpensPinFilesWithThe
         // Pictures of both pages as the user sees them, for a look by eye.
         const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
         QDir().mkpath(folder);
-        QTest::qWaitForWindowExposed(&dialog);
+        (void)QTest::qWaitForWindowExposed(&dialog); // only a picture for the eye hangs on it
         dialog.grab().save(folder + QStringLiteral("/program_options.png"));
         sheet.SetActivePage(1);
         dialog.grab().save(folder + QStringLiteral("/program_options_project.png"));

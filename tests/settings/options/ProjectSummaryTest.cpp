@@ -50,7 +50,7 @@ protected:
             if (ok) {
                 const QString folder = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
                 QDir().mkpath(folder);
-                QTest::qWaitForWindowExposed(&dialog);
+                (void)QTest::qWaitForWindowExposed(&dialog); // only a picture for the eye hangs on it
                 dialog.grab().save(folder + QStringLiteral("/project_summary.png"));
             }
             QTest::mouseClick(ok ? sheet.okButton() : sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),

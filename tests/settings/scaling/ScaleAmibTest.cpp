@@ -175,8 +175,9 @@ TEST_F(ScaleAmibTest, ChecksKindRangeAndDivisor)
         EXPECT_EQ(model.failedField(), c.failedField) << c.family << c.variant;
         EXPECT_EQ(model.failedMessage(), c.message) << c.family << c.variant;
         EXPECT_EQ(prompts.prompts().size(), c.message ? 1 : 0);
-        if (c.text && !prompts.prompts().isEmpty())
+        if (c.text && !prompts.prompts().isEmpty()) {
             EXPECT_EQ(prompts.prompts().last().text, QString::fromLatin1(c.text));
+        }
     }
     // Stored as typed; the name in the application's language code.
     const QString savedCode = theLanguageDllList().Current().codeLetters;

@@ -311,8 +311,9 @@ TEST_F(PasswordPageTest, AKnownPasswordReachesNoOutputAndNoLog)
     for (const auto& p : prompts.prompts())
         EXPECT_FALSE(p.text.contains(secret) || p.caption.contains(secret)) << "prompt";
     const QString outputFile = findCaseBlind(folder, QStringLiteral("output.txt"));
-    if (!outputFile.isEmpty())
+    if (!outputFile.isEmpty()) {
         EXPECT_FALSE(readFile(outputFile).contains(secret.toLatin1()));
+    }
 }
 
 TEST_F(PasswordPageTest, KeysMenuAndLeavingThePageInTheEditMode)

@@ -262,7 +262,8 @@ TEST_F(UserManagementTest, OpenedOnAListRowTheSheetEditsThatUser)
         SetModalRunner([&](QDialog& dialog) {
             auto& sheet = static_cast<CSheetUserManagement&>(dialog);
             dialog.show();
-            QTest::qWaitFor([&] { return sheet.passwordPage()->model().editMode(); }, row >= 0 ? EventWaitMs : 300);
+            // A row that is not opened for editing never enters edit mode: only waiting is wanted here.
+            (void)QTest::qWaitFor([&] { return sheet.passwordPage()->model().editMode(); }, row >= 0 ? EventWaitMs : 300);
             seen.page = sheet.GetActiveIndex();
             seen.editing = sheet.passwordPage()->model().editMode();
             seen.name = sheet.passwordPage()->nameEdit()->text();

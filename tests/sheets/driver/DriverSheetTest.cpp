@@ -160,8 +160,9 @@ TEST_F(DriverSheetTest, TheProtocolComboPutsThePlugInPageAtTheSameTabActiveOrNot
         PropertyPage other;
         sheet.AddPage(&other, QStringLiteral("Other"));
         // An untouched new driver lets the other page become active.
-        if (!hostActive)
+        if (!hostActive) {
             ASSERT_TRUE(sheet.SetActivePage(&other));
+        }
         sheet.show();
         CPageDriverBase* host = sheet.hostPage();
         host->InitDriverProtocolType();

@@ -358,16 +358,18 @@ TEST_F(PasswordRule, AFailingWriteIsReported)
     const QString kept = ini + QStringLiteral(".kept");
     QFile::remove(kept);
     const bool existed = QFile::exists(ini);
-    if (existed)
+    if (existed) {
         ASSERT_TRUE(QFile::rename(ini, kept));
+    }
     // A folder where the file should be: nothing can be written.
     ASSERT_TRUE(QDir().mkpath(ini));
     const int before = linesWith(QStringLiteral("default password list"));
     EXPECT_FALSE(run(2, password, ids.modes));
     EXPECT_EQ(linesWith(QStringLiteral("default password list")), before + 1);
     QDir().rmdir(ini);
-    if (existed)
+    if (existed) {
         ASSERT_TRUE(QFile::rename(kept, ini));
+    }
 }
 
 TEST(DdibGeneral, BarAndTrendFieldsLeaveTheirColoursForTheSheetsTheyOpen)

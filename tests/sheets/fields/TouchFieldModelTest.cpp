@@ -218,7 +218,7 @@ TEST(TouchFunctionFiles, EachPredefinedFunctionHasItsDefinitionFile)
         SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(catalogue.HasFunctionDefinition(file.toLower()), 1);
         QString path;
-        ASSERT_NE(LocateFunctionFile(FunctionFolders{QString(), program}, file.toLower(), &path), 0);
+        ASSERT_NE(LocateFunctionFile(FunctionFolders{QString(), program, QString()}, file.toLower(), &path), 0);
         quint32 low = 0, high = 0;
         ReadFunctionEvents(path, events, &low, &high);
         EXPECT_NE(low & touchEvents, 0u) << "offered on the touch sheet's function page";

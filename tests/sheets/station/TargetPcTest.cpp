@@ -136,8 +136,9 @@ TEST_F(TargetPcTest, WindowRecordsFollowTheDevice)
             absent = n;
     }
     EXPECT_EQ(UpdateWindowRecord(16, doc.get()), -1);
-    if (absent > 0)
+    if (absent > 0) {
         EXPECT_EQ(UpdateWindowRecord(absent, doc.get()), 1);
+    }
     ASSERT_GT(present, 0);
     CDaoUserRecordset* set = doc->recordset(TabWindow);
     svWINDOW before;

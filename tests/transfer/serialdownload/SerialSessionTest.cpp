@@ -178,8 +178,9 @@ TEST_F(SerialSession, TheDriverVersionDecidesOnTheSystemFiles)
             EXPECT_GE(run.result, run.total);
             EXPECT_EQ(fs::exists(rig.memory / "DRIVER.VDD"), c.driverSent);
         }
-        if (!c.asked.empty())
+        if (!c.asked.empty()) {
             EXPECT_EQ(rig.env.inserts.front(), "01.02.03|01.02.04");
+        }
     }
 }
 

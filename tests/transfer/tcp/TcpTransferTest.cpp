@@ -435,8 +435,9 @@ TEST_F(TcpFlavour, EveryStoppedDownloadEndsTowardThePanel)
         }
         for (int n = 0; c.result != 0 && n < 100 && result >= 0 && result < total; ++n)
             result = link->cycle(&total, &status, &sub);
-        if (c.result != 0)
+        if (c.result != 0) {
             EXPECT_EQ(result, c.result);
+        }
         link.reset();
         const std::vector<Bytes>& got = peer.payloads();
         ASSERT_FALSE(got.empty());
