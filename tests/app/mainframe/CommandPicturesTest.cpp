@@ -67,8 +67,9 @@ TEST(CommandPictures, OursStandInWhereTheThemeLacksAPicture)
     const QList<int> objectKinds = {32771, 32772, 32773, 32774, 32815, 32816, 32817, 32818, 32819,
                                     32820, 32825, 32914, 32915, 33143, 33148, 34167, 51716};
     for (int id : CDrawToolBar::ButtonCommands(objectKinds)) {
-        if (id != 0)
+        if (id != 0) {
             EXPECT_FALSE(CommandIcon(id).isNull()) << id;
+        }
     }
     EXPECT_TRUE(CommandIcon(Cmd::Nothing).isNull());
 }
