@@ -231,7 +231,11 @@ QIcon CommandIcon(int commandId)
     const QIcon drawn = file.isEmpty() ? QIcon() : QIcon(file);
     if (!info->theme)
         return drawn;
-    return QIcon::fromTheme(QString::fromLatin1(info->theme), drawn);
+    const QString name = QString::fromLatin1(info->theme);
+    const QIcon themed = QIcon::fromTheme(name);
+    // The theme answers a name it lacks with a shorter one ("system" for "system-run"),
+    // which pictures something else.
+    return themed.name() == name ? themed : drawn;
 }
 
 void ApplyCommandTexts()

@@ -52,15 +52,20 @@ TEST(CommandPictures, EveryCommandShowsAThemeOrDrawnPictureSharpAtBothScales)
     }
 }
 
-// Where the theme lacks a name (the bundled one has no zoom pictures) ours stands in; every
-// button of the drawing bar has a picture; a command outside the catalogue has none.
+// Where the theme lacks a name ours stands in, also where it would answer with a shorter
+// name; every button of the drawing bar has a picture; a command outside the catalogue
+// has none.
 TEST(CommandPictures, OursStandInWhereTheThemeLacksAPicture)
 {
     testApp();
     InstallProgramLook();
     ASSERT_FALSE(QIcon::hasThemeIcon(QStringLiteral("zoom-in")));
-    const QIcon zoom = CommandIcon(Cmd::ZoomIn);
-    EXPECT_EQ(zoom.pixmap(16).toImage(), QIcon(CommandPictureFile(Cmd::ZoomIn)).pixmap(16).toImage());
+    // Tango has no "system-run" but answers it with "system", a computer.
+    for (int id : {Cmd::ZoomIn, Cmd::Generate}) {
+        const QIcon icon = CommandIcon(id);
+        EXPECT_TRUE(icon.name().isEmpty()) << id;
+        EXPECT_EQ(icon.pixmap(16).toImage(), QIcon(CommandPictureFile(id)).pixmap(16).toImage()) << id;
+    }
     EXPECT_TRUE(CommandPictureFile(Cmd::FileOpen).isEmpty());
     EXPECT_EQ(CommandIcon(Cmd::FileOpen).name(), "document-open");
 
