@@ -6,14 +6,10 @@
 #include "LanguagePack.h"
 #include "ToolbarSets.h"
 
-#include <QApplication>
-#include <QFont>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -22,8 +18,8 @@ constexpr unsigned TextRecentPrompt = 56105;
 struct CommandInfo {
     int id;
     unsigned textId;
-    const char* glyph;          // drawn when no icon theme has a picture for the command
     const char* theme = nullptr;  // freedesktop icon name
+    const char* drawn = nullptr;  // our own picture, for what the icon theme lacks
     QKeySequence::StandardKey key = QKeySequence::UnknownKey;
 };
 
@@ -31,137 +27,137 @@ const QList<CommandInfo>& catalog()
 {
     static const QList<CommandInfo> table = {
         // The project tree's own commands.
-        {32898, 56100, "+", "list-add"},
-        {34152, 56101, "#"},
-        {Cmd::FileNew, 52910, "N", "document-new", QKeySequence::New},
-        {Cmd::FileOpen, 52911, "O", "document-open", QKeySequence::Open},
-        {Cmd::FileClose, 52912, "X", "window-close"},
-        {Cmd::FileSave, 52913, "S", "document-save", QKeySequence::Save},
-        {Cmd::FileSaveAs, 52914, "S+", "document-save-as"},
-        {Cmd::FilePrintSetup, 52915, "Pr", "document-print"},
-        {Cmd::AppExit, 52916, "Ex", "application-exit", QKeySequence::Quit},
-        {Cmd::ArchiveImport, 52917, "Zip", "package-x-generic"},
-        {Cmd::EditCut, 52918, "Cut", "edit-cut", QKeySequence::Cut},
-        {Cmd::EditCopy, 52919, "Cp", "edit-copy", QKeySequence::Copy},
-        {Cmd::EditPaste, 52920, "Ps", "edit-paste", QKeySequence::Paste},
-        {Cmd::EditDelete, 52921, "Del", "edit-delete", QKeySequence::Delete},
-        {Cmd::Duplicate, 2095, "Dup", "edit-copy"},
-        {Cmd::Properties, 52922, "P", "document-properties"},
-        {32912, 81100, "SK"},  // softkeys of the page
-        {Cmd::PageProperties, 83400, "PP"},
-        {Cmd::PageClose, 83401, "PX"},
-        {Cmd::PageStore, 83402, "PS"},
-        {Cmd::PageSaveAsNew, 83403, "PN"},
-        {Cmd::CharTable, 65220, "Ch", "accessories-character-map"},
-        {Cmd::DrawToolBar, 52923, "T", "applications-graphics"},
-        {Cmd::ComboToolBar, 52924, "A", "format-text-bold"},
-        {Cmd::PositionToolBar, 52925, "|=", "format-justify-left"},
-        {Cmd::ColorBar, 52926, "C", "preferences-desktop-theme"},
-        {Cmd::OutputWindow, 52927, "Out", "utilities-terminal"},
-        {Cmd::Generate, 52928, "G", "system-run"},
-        {Cmd::Download, 52929, "Dn", "go-down"},
-        {Cmd::ProjectReport, 53955, "Rp", "x-office-document"},
-        {Cmd::UploadPanel, 52930, "Up", "go-up"},
-        {Cmd::UploadPanel2, 52931, "U2", "go-up"},
-        {Cmd::UploadVisu, 52932, "UV", "go-up"},
-        {Cmd::SymbolUpdate, 52933, "Sy", "view-refresh"},
-        {Cmd::RefreshList, 52934, "R", "view-refresh"},
-        {Cmd::ImportExcel, 52996, "Xl", "x-office-spreadsheet"},
-        {Cmd::ExportExcel, 56210, "Xe", "x-office-spreadsheet"},
-        {Cmd::ImportExcelForList, 56211, "Xl1"},
-        {Cmd::ExportExcelForList, 56212, "Xe1"},
-        {Cmd::ProjectSummary, 56200, "i", "document-properties"},
-        {Cmd::ProjectOptions, 56201, "Op", "preferences-other"},
-        {Cmd::PackProject, 56202, "Zip", "package-x-generic"},
-        {Cmd::ExportRecipes, 56203, "Rs"},
-        {Cmd::ImportTemplatePages, 56204, "Tp"},
-        {Cmd::TidyUp, 56205, "Ti", "edit-clear"},
-        {Cmd::RebuildColors, 56206, "Co"},
-        {Cmd::RebuildListStruct, 56207, "Li"},
-        {Cmd::ProjectStatistics, 56208, "St"},
-        {Cmd::UploadHistory, 56209, "Hi", "go-up"},
-        {Cmd::ExploreProject, 56213, "Fo", "folder"},
-        {Cmd::NavigatorToolBar, 56214, "Nv"},
+        {32898, 56100, "list-add"},
+        {34152, 56101, nullptr, "start-number"},
+        {Cmd::FileNew, 52910, "document-new", nullptr, QKeySequence::New},
+        {Cmd::FileOpen, 52911, "document-open", nullptr, QKeySequence::Open},
+        {Cmd::FileClose, 52912, "window-close", "close"},
+        {Cmd::FileSave, 52913, "document-save", nullptr, QKeySequence::Save},
+        {Cmd::FileSaveAs, 52914, "document-save-as"},
+        {Cmd::FilePrintSetup, 52915, "document-print"},
+        {Cmd::AppExit, 52916, "application-exit", "exit", QKeySequence::Quit},
+        {Cmd::ArchiveImport, 52917, "package-x-generic"},
+        {Cmd::EditCut, 52918, "edit-cut", nullptr, QKeySequence::Cut},
+        {Cmd::EditCopy, 52919, "edit-copy", nullptr, QKeySequence::Copy},
+        {Cmd::EditPaste, 52920, "edit-paste", nullptr, QKeySequence::Paste},
+        {Cmd::EditDelete, 52921, "edit-delete", nullptr, QKeySequence::Delete},
+        {Cmd::Duplicate, 2095, "edit-copy"},
+        {Cmd::Properties, 52922, "document-properties"},
+        {32912, 81100, nullptr, "softkeys"},  // softkeys of the page
+        {Cmd::PageProperties, 83400, "document-properties"},
+        {Cmd::PageClose, 83401, "window-close", "close"},
+        {Cmd::PageStore, 83402, "document-save"},
+        {Cmd::PageSaveAsNew, 83403, "document-save-as"},
+        {Cmd::CharTable, 65220, "accessories-character-map"},
+        {Cmd::DrawToolBar, 52923, "applications-graphics"},
+        {Cmd::ComboToolBar, 52924, "format-text-bold"},
+        {Cmd::PositionToolBar, 52925, nullptr, "align-left"},
+        {Cmd::ColorBar, 52926, "preferences-desktop-theme"},
+        {Cmd::OutputWindow, 52927, "utilities-terminal"},
+        {Cmd::Generate, 52928, "system-run", "generate"},
+        {Cmd::Download, 52929, "go-down"},
+        {Cmd::ProjectReport, 53955, "x-office-document"},
+        {Cmd::UploadPanel, 52930, "go-up"},
+        {Cmd::UploadPanel2, 52931, "go-up"},
+        {Cmd::UploadVisu, 52932, "go-up"},
+        {Cmd::SymbolUpdate, 52933, "view-refresh"},
+        {Cmd::RefreshList, 52934, "view-refresh"},
+        {Cmd::ImportExcel, 52996, "x-office-spreadsheet"},
+        {Cmd::ExportExcel, 56210, "x-office-spreadsheet"},
+        {Cmd::ImportExcelForList, 56211, "x-office-spreadsheet"},
+        {Cmd::ExportExcelForList, 56212, "x-office-spreadsheet"},
+        {Cmd::ProjectSummary, 56200, "document-properties"},
+        {Cmd::ProjectOptions, 56201, "preferences-other", "options"},
+        {Cmd::PackProject, 56202, "package-x-generic"},
+        {Cmd::ExportRecipes, 56203, nullptr, "recipe-structure"},
+        {Cmd::ImportTemplatePages, 56204, nullptr, "template-pages"},
+        {Cmd::TidyUp, 56205, "edit-clear"},
+        {Cmd::RebuildColors, 56206, nullptr, "rebuild-colours"},
+        {Cmd::RebuildListStruct, 56207, nullptr, "list-columns"},
+        {Cmd::ProjectStatistics, 56208, nullptr, "statistics"},
+        {Cmd::UploadHistory, 56209, "go-up"},
+        {Cmd::ExploreProject, 56213, "folder"},
+        {Cmd::NavigatorToolBar, 56214, nullptr, "navigator-bar"},
         // The language list's text export and import.
-        {33128, 33128, "L>"},
-        {33129, 33129, "L<"},
-        {Cmd::Language, 52935, "L", "preferences-desktop-locale"},
-        {Cmd::ProgramOptions, 52936, "Op", "preferences-system"},
-        {Cmd::TransparentColor, 52937, "Tr", "image-x-generic"},
-        {Cmd::KeepListSort, 52938, "So"},
-        {Cmd::ProgramFolder, 52939, "F", "folder-open"},
-        {Cmd::FontEditor, 52940, "Fn", "preferences-desktop-font"},
-        {Cmd::UpdateWizard, 52941, "Up", "system-software-update"},
-        {Cmd::WindowCascade, 52942, "Ca"},
-        {Cmd::WindowTile, 52943, "Ti"},
-        {Cmd::WindowArrange, 52944, "Ar"},
-        {Cmd::HelpIndex, 52945, "?", "help-browser", QKeySequence::HelpContents},
-        {Cmd::AppAbout, 52946, "i", "help-about"},
-        {Cmd::SelectTool, 52947, "\u2196", "edit-select-all"},
-        {Cmd::NavFirst, 52948, "|<", "go-first"},
-        {Cmd::NavPrev, 52949, "<", "go-previous"},
-        {Cmd::NavNext, 52950, ">", "go-next"},
-        {Cmd::NavLast, 52951, ">|", "go-last"},
-        {Cmd::PagePreview, 52952, "Pv", "document-print-preview"},
-        {Cmd::LanguageSlot1, 52953, "1"},
-        {Cmd::LanguageSlot1 + 1, 52954, "2"},
-        {Cmd::LanguageSlot1 + 2, 52955, "3"},
-        {Cmd::LanguageSlot1 + 3, 52956, "4"},
-        {Cmd::LanguageSlot1 + 4, 52957, "L#"},
-        {32961, 52958, "|<-", "format-justify-left"},
-        {32962, 52959, "->|", "format-justify-right"},
-        {32963, 52960, "T^", "go-top"},
-        {32964, 52961, "_v", "go-bottom"},
-        {32965, 52962, "<>", "format-justify-center"},
-        {32966, 52963, "^v", "format-justify-center"},
-        {32967, 52964, "[]", "format-justify-fill"},
-        {32969, 52965, "-+-"},
-        {32970, 52966, "+|"},
-        {Cmd::ZoomIn, 52967, "+", "zoom-in", QKeySequence::ZoomIn},
-        {Cmd::ZoomOut, 52968, "-", "zoom-out", QKeySequence::ZoomOut},
-        {Cmd::ZoomOne, 32814, "1:1", "zoom-original"},
-        {Cmd::Grid, 32769, "#"},
-        {Cmd::GridSettings, 32833, "#?"},
-        {Cmd::ColorPick, 52969, "Pk"},
-        {Cmd::PageColor, 80600, "Bg"},
-        {Cmd::Colors16, 80605, "16"},
-        {Cmd::PageToolTips, 80606, "?"},
-        {Cmd::GraphicPreview, 80601, "Pv"},
-        {Cmd::FilePrint, 80602, "Pr", "document-print", QKeySequence::Print},
-        {Cmd::FilePrintPreview, 80603, "PP", "document-print-preview"},
-        {Cmd::TextAttribute, 52970, "Aa", "format-text-bold"},
-        {Cmd::RecipeSend, 52971, "R>", "mail-send"},
-        {Cmd::RecipeReceive, 52972, "R<", "mail-receive"},
+        {33128, 33128, nullptr, "language-texts-export"},
+        {33129, 33129, nullptr, "language-texts-import"},
+        {Cmd::Language, 52935, "preferences-desktop-locale"},
+        {Cmd::ProgramOptions, 52936, "preferences-system"},
+        {Cmd::TransparentColor, 52937, "image-x-generic"},
+        {Cmd::KeepListSort, 52938, nullptr, "keep-sorting"},
+        {Cmd::ProgramFolder, 52939, "folder-open"},
+        {Cmd::FontEditor, 52940, "preferences-desktop-font"},
+        {Cmd::UpdateWizard, 52941, "system-software-update"},
+        {Cmd::WindowCascade, 52942, nullptr, "cascade"},
+        {Cmd::WindowTile, 52943, nullptr, "tile"},
+        {Cmd::WindowArrange, 52944, nullptr, "arrange"},
+        {Cmd::HelpIndex, 52945, "help-browser", nullptr, QKeySequence::HelpContents},
+        {Cmd::AppAbout, 52946, "help-about", "about"},
+        {Cmd::SelectTool, 52947, nullptr, "select"},
+        {Cmd::NavFirst, 52948, "go-first"},
+        {Cmd::NavPrev, 52949, "go-previous"},
+        {Cmd::NavNext, 52950, "go-next"},
+        {Cmd::NavLast, 52951, "go-last"},
+        {Cmd::PagePreview, 52952, "document-print-preview"},
+        {Cmd::LanguageSlot1, 52953, nullptr, "language-slot-1"},
+        {Cmd::LanguageSlot1 + 1, 52954, nullptr, "language-slot-2"},
+        {Cmd::LanguageSlot1 + 2, 52955, nullptr, "language-slot-3"},
+        {Cmd::LanguageSlot1 + 3, 52956, nullptr, "language-slot-4"},
+        {Cmd::LanguageSlot1 + 4, 52957, nullptr, "language-own-slot"},
+        {32961, 52958, nullptr, "align-left"},
+        {32962, 52959, nullptr, "align-right"},
+        {32963, 52960, nullptr, "align-top"},
+        {32964, 52961, nullptr, "align-bottom"},
+        {32965, 52962, nullptr, "same-width"},
+        {32966, 52963, nullptr, "same-height"},
+        {32967, 52964, nullptr, "same-size"},
+        {32969, 52965, nullptr, "centre-horizontally"},
+        {32970, 52966, nullptr, "centre-vertically"},
+        {Cmd::ZoomIn, 52967, "zoom-in", "zoom-in", QKeySequence::ZoomIn},
+        {Cmd::ZoomOut, 52968, "zoom-out", "zoom-out", QKeySequence::ZoomOut},
+        {Cmd::ZoomOne, 32814, "zoom-original", "zoom-one"},
+        {Cmd::Grid, 32769, nullptr, "grid"},
+        {Cmd::GridSettings, 32833, nullptr, "grid-settings"},
+        {Cmd::ColorPick, 52969, nullptr, "pick-colour"},
+        {Cmd::PageColor, 80600, nullptr, "page-colour"},
+        {Cmd::Colors16, 80605, nullptr, "colours-16"},
+        {Cmd::PageToolTips, 80606, nullptr, "tool-tips"},
+        {Cmd::GraphicPreview, 80601, nullptr, "graphic-preview"},
+        {Cmd::FilePrint, 80602, "document-print", nullptr, QKeySequence::Print},
+        {Cmd::FilePrintPreview, 80603, "document-print-preview"},
+        {Cmd::TextAttribute, 52970, "format-text-bold"},
+        {Cmd::RecipeSend, 52971, "mail-send", "recipe-send"},
+        {Cmd::RecipeReceive, 52972, "mail-receive", "recipe-receive"},
         // Object kinds of the page editor and the order commands of its menu.
-        {32771, 51766, "/"},
-        {32772, 51767, "\u25a1"},
-        {32773, 81503, "\u25a2"},
-        {32774, 51629, "\u25cb"},
-        {32815, 51759, "T"},
-        {32816, 51757, "SV"},
-        {32817, 51758, "AV"},
-        {32818, 51893, "SA"},
-        {32819, 51761, "Bar"},
-        {32820, 51762, "Tr"},
-        {32825, 51763, "Bmp"},
-        {32914, 51764, "GL"},
-        {32915, 51760, "TL"},
-        {33143, 51895, "Ptr"},
-        {33144, 2098, "GP"},
-        {33148, 51896, "DT"},
-        {34167, 56722, "TL2"},
-        {51716, 51765, "Tch"},
-        {Cmd::ToFront, 51768, "Fr"},
-        {Cmd::ToBack, 51769, "Bk"},
-        {Cmd::Forward, 51770, "F1"},
-        {Cmd::Backward, 51771, "B1"},
-        {Cmd::CharSet1, 51751, "1"},
-        {Cmd::CharSet1 + 1, 51752, "2"},
-        {Cmd::CharSet1 + 2, 51753, "3"},
-        {Cmd::CharSet1 + 3, 51754, "4"},
-        {Cmd::SectionFirst, 51883, "S1"},
-        {Cmd::SectionFirst + 1, 51884, "S2"},
-        {Cmd::SectionLast, 51885, "S3"},
+        {32771, 51766, nullptr, "line"},
+        {32772, 51767, nullptr, "rectangle"},
+        {32773, 81503, nullptr, "rounded-rectangle"},
+        {32774, 51629, nullptr, "ellipse"},
+        {32815, 51759, nullptr, "text"},
+        {32816, 51757, nullptr, "set-value"},
+        {32817, 51758, nullptr, "actual-value"},
+        {32818, 51893, nullptr, "set-actual-value"},
+        {32819, 51761, nullptr, "bar-graph"},
+        {32820, 51762, nullptr, "trend"},
+        {32825, 51763, nullptr, "bitmap"},
+        {32914, 51764, nullptr, "graphic-list"},
+        {32915, 51760, nullptr, "text-list"},
+        {33143, 51895, nullptr, "pointer-instrument"},
+        {33144, 2098, "edit-paste"},
+        {33148, 51896, nullptr, "digital-state-text"},
+        {34167, 56722, nullptr, "text-list-2"},
+        {51716, 51765, nullptr, "touch-field"},
+        {Cmd::ToFront, 51768, nullptr, "to-front"},
+        {Cmd::ToBack, 51769, nullptr, "to-back"},
+        {Cmd::Forward, 51770, nullptr, "forward"},
+        {Cmd::Backward, 51771, nullptr, "backward"},
+        {Cmd::CharSet1, 51751, nullptr, "character-set-1"},
+        {Cmd::CharSet1 + 1, 51752, nullptr, "character-set-2"},
+        {Cmd::CharSet1 + 2, 51753, nullptr, "character-set-3"},
+        {Cmd::CharSet1 + 3, 51754, nullptr, "character-set-4"},
+        {Cmd::SectionFirst, 51883, nullptr, "header-section"},
+        {Cmd::SectionFirst + 1, 51884, nullptr, "body-section"},
+        {Cmd::SectionLast, 51885, nullptr, "footer-section"},
     };
     return table;
 }
@@ -184,23 +180,6 @@ QString toolTipOf(QString text)
     if (text.endsWith(QStringLiteral("...")))
         text.chop(3);
     return text;
-}
-
-QIcon glyphIcon(const QString& glyph)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0x30, 0x40, 0x70));
-    painter.setBrush(QColor(0xE4, 0xEA, 0xF6));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(glyph.size() <= 1 ? 20 : glyph.size() == 2 ? 14 : 11);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
 }
 
 void addCommand(QMenu* menu, int id) { menu->addAction(theCommandRegistry().action(id)); }
@@ -235,15 +214,28 @@ unsigned CommandPromptId(int commandId)
     return 0;
 }
 
+QString CommandPictureFile(int commandId)
+{
+    const CommandInfo* info = infoOf(commandId);
+    if (!info || !info->drawn)
+        return {};
+    return QStringLiteral(":/commands/%1.svg").arg(QLatin1String(info->drawn));
+}
+
 QIcon CommandIcon(int commandId)
 {
     const CommandInfo* info = infoOf(commandId);
     if (!info)
-        return glyphIcon(QStringLiteral("?"));
-    const QIcon drawn = glyphIcon(QString::fromUtf8(info->glyph));
+        return {};
+    const QString file = CommandPictureFile(commandId);
+    const QIcon drawn = file.isEmpty() ? QIcon() : QIcon(file);
     if (!info->theme)
         return drawn;
-    return QIcon::fromTheme(QString::fromLatin1(info->theme), drawn);
+    const QString name = QString::fromLatin1(info->theme);
+    const QIcon themed = QIcon::fromTheme(name);
+    // The theme answers a name it lacks with a shorter one ("system" for "system-run"),
+    // which pictures something else.
+    return themed.name() == name ? themed : drawn;
 }
 
 void ApplyCommandTexts()

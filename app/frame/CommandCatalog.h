@@ -3,6 +3,7 @@
 // pack names each command, what each toolbar holds and how the menu bar is laid out.
 #include <QIcon>
 #include <QList>
+#include <QString>
 
 class QMenu;
 class QMenuBar;
@@ -22,8 +23,12 @@ void ApplyCommandTexts();
 QList<int> ToolbarCommands(int toolbarId);
 
 // The command's picture from the desktop's icon theme (the bundled fallback theme on a
-// bare machine), else a small drawn one.
+// bare machine), else our own drawn one; null for a command without a picture.
 QIcon CommandIcon(int commandId);
+
+// The resource of the command's own drawn picture, taken where the icon theme has none;
+// empty when the command takes its picture from the theme alone or has none.
+QString CommandPictureFile(int commandId);
 
 struct MainMenus {
     QMenu* file = nullptr;

@@ -258,7 +258,6 @@ TEST_P(DesktopFrame, IconsComeFromTheThemeAndTheProduct)
     InstallProgramLook();
     EXPECT_EQ(CommandIcon(57601).name(), "document-open");
     EXPECT_EQ(CommandIcon(57635).name(), "edit-cut");
-    EXPECT_FALSE(CommandIcon(32910).isNull());  // a command without a picture of its own
     const QImage product = ProductIcon().pixmap(32).toImage();
     ASSERT_FALSE(product.isNull());
     EXPECT_EQ(m_browser->windowIcon().pixmap(32).toImage(), product);
