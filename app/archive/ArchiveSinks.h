@@ -18,3 +18,7 @@ struct ArchiveSinks {
             progress(percent, name);
     }
 };
+
+// How the dialogs show an entry's stored name: the archive keeps "\" as its format needs,
+// the engineer reads paths the Linux way.
+inline QString shownEntryName(QString stored) { return stored.replace(u'\\', u'/'); }

@@ -34,6 +34,7 @@ namespace {
 constexpr unsigned TextFilter = 10;
 constexpr unsigned TextOpenUnpacked = 8936;
 constexpr unsigned TextCaption = 80811;
+constexpr unsigned TextFolder = 80812;
 constexpr unsigned TextArchive = 80813;
 constexpr unsigned TextCurrent = 80814;
 constexpr unsigned TextUnpack = 80816;
@@ -67,22 +68,25 @@ CArchiveDlg::CArchiveDlg(const QString& archivePath, QWidget* parent) : QDialog(
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(loadText(TextArchive), this), 0, 0);
     grid->addWidget(m_file = withId(new QLineEdit(this), IdFile), 0, 1);
-    grid->addWidget(m_list = withId(new QListWidget(this), IdList), 1, 0, 1, 2);
-    grid->addWidget(new QLabel(loadText(TextCurrent), this), 2, 0);
-    grid->addWidget(m_current = withId(new QLineEdit(this), IdCurrent), 2, 1);
-    grid->addWidget(m_progress = withId(new QProgressBar(this), IdProgress), 3, 0, 1, 2);
+    grid->addWidget(new QLabel(loadText(TextFolder), this), 1, 0);
+    grid->addWidget(m_folder = withId(new QLineEdit(this), IdFolder), 1, 1);
+    grid->addWidget(m_list = withId(new QListWidget(this), IdList), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(loadText(TextCurrent), this), 3, 0);
+    grid->addWidget(m_current = withId(new QLineEdit(this), IdCurrent), 3, 1);
+    grid->addWidget(m_progress = withId(new QProgressBar(this), IdProgress), 4, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_unpack = withId(new QPushButton(loadText(TextUnpack), this), IdUnpack));
     auto* close = withId(new QPushButton(loadText(TextClose), this), 2);
     buttons->addWidget(close);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addLayout(buttons, 5, 0, 1, 2);
     resize(560, 360);
 
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_file->setReadOnly(true);
     m_file->setEnabled(false);
+    m_folder->setReadOnly(true);
     m_current->setReadOnly(true);
     m_current->setEnabled(false);
     m_unpack->setDefault(true);
@@ -104,7 +108,27 @@ void CArchiveDlg::takeArchive(const QString& path)
     m_strFileName = QFileInfo(path).fileName();
     m_bTemplate = isTemplateArchive(m_strFileName);
     m_file->setText(m_strFileName);
+    showFolder();
     fillList();
+}
+
+void CArchiveDlg::setTargetFolder(const QString& folder)
+{
+    m_strTarget = folder;
+    showFolder();
+}
+
+QString CArchiveDlg::unpackFolder() const
+{
+    if (!m_strTarget.isEmpty())
+        return m_strTarget;
+    return m_strPath.isEmpty() ? QString() : QFileInfo(m_strPath).absolutePath();
+}
+
+void CArchiveDlg::showFolder()
+{
+    const QString folder = unpackFolder();
+    m_folder->setText(folder.isEmpty() ? QString() : QDir::toNativeSeparators(QDir::cleanPath(folder)));
 }
 
 void CArchiveDlg::fillList()
@@ -115,7 +139,7 @@ void CArchiveDlg::fillList()
     if (!zip.open(m_strPath, &error))
         return;
     for (const ZipEntry& entry : zip.entries())
-        m_list->addItem(entry.name);
+        m_list->addItem(shownEntryName(entry.name));
 }
 
 int CArchiveDlg::DoModal()
@@ -145,8 +169,7 @@ void CArchiveDlg::OnUnpack()
 {
     m_unpack->setEnabled(false);
     m_current->setEnabled(true);
-    const QFileInfo archive(m_strPath);
-    const QString target = m_strTarget.isEmpty() ? archive.absolutePath() : m_strTarget;
+    const QString target = unpackFolder();
     // Every project the archive writes, whatever the archive is called now.
     const QStringList databases = projectsAnArchiveWrites(m_strPath, target);
     m_status = UnpackStatus::Cancelled;
@@ -155,7 +178,7 @@ void CArchiveDlg::OnUnpack()
         ArchiveSinks sinks;
         sinks.progress = [this](int percent, const QString& name) {
             m_progress->setValue(percent);
-            m_current->setText(name);
+            m_current->setText(shownEntryName(name));
             if (isVisible())
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };

@@ -16,7 +16,7 @@ class CArchiveDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int TemplateId = 706;
-    enum { IdList = 1580, IdFile = 1123, IdProgress = 1581, IdCurrent = 1054, IdUnpack = 1582 };
+    enum { IdList = 1580, IdFile = 1123, IdProgress = 1581, IdCurrent = 1054, IdUnpack = 1582, IdFolder = 1832 };
 
     explicit CArchiveDlg(const QString& archivePath = QString(), QWidget* parent = nullptr);
     ~CArchiveDlg() override;
@@ -31,11 +31,14 @@ public:
     UnpackStatus lastStatus() const { return m_status; }
     void setNoReplaceQuestion(bool on) { m_bNoReplace = on; }
     // Unpacks there instead of the archive's folder (a template from the read-only program folder).
-    void setTargetFolder(const QString& folder) { m_strTarget = folder; }
+    void setTargetFolder(const QString& folder);
+    // Where the archive unpacks: the target folder, else the archive's own folder.
+    QString unpackFolder() const;
 
 private:
     void takeArchive(const QString& path);
     void fillList();
+    void showFolder();
 
     QString m_strPath;
     QString m_strFileName;
@@ -47,6 +50,7 @@ private:
     UnpackStatus m_status = UnpackStatus::Cancelled;
     QListWidget* m_list;
     QLineEdit* m_file;
+    QLineEdit* m_folder;
     QProgressBar* m_progress;
     QLineEdit* m_current;
     QPushButton* m_unpack;

@@ -154,7 +154,7 @@ ArchiveSinks CArchivePackDlg::sinks()
     sinks.progress = [this](int percent, const QString& name) {
         m_progress->setValue(percent);
         if (!name.isEmpty())
-            m_current->setText(name);
+            m_current->setText(shownEntryName(name));
         if (isVisible())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
@@ -191,8 +191,10 @@ void CArchivePackDlg::OnPack()
     m_list->clear();
     ProjectPackResult result;
     m_status = packProjectArchive(job(), sinks(), &result);
-    if (m_status == PackStatus::Packed)
-        m_list->addItems(result.storedNames);
+    if (m_status == PackStatus::Packed) {
+        for (const QString& name : result.storedNames)
+            m_list->addItem(shownEntryName(name));
+    }
     m_current->setEnabled(false);
     m_pack->setEnabled(true);
     m_pack->setFocus();

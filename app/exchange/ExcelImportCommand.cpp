@@ -13,6 +13,7 @@
 #include "ProgramGlobals.h"
 #include "ImportPlugins.h"
 #include "LanguagePack.h"
+#include "MessageFormat.h"
 #include "MissingService.h"
 #include "ModalDialogs.h"
 #include "UserPrompts.h"
@@ -73,7 +74,8 @@ void OnImportPlugin(CVisuDoc* document, int kindMask)
         ImportPlugins plugins(appContext().programFolder);
         int chosen = 0;
         if (plugins.count() > 0) {
-            QStringList entries{loadText(TextOwnFormat)};
+            // The program's own table format, under the product's name.
+            QStringList entries{formatMessage(loadText(TextOwnFormat), {FormatArg(g_strProductName)})};
             for (int i = 0; i < plugins.count(); ++i)
                 entries.append(plugins.description(i));
             CDlgImportPlugin dialog(entries, QApplication::activeWindow());

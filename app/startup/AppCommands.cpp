@@ -13,6 +13,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "MissingService.h"
+#include "ModalRunner.h"
 #include "LanguagePackList.h"
 #include "OutText.h"
 #include "ProgramOptions.h"
@@ -20,7 +21,7 @@
 #include "SettingsKeys.h"
 
 #include <QDir>
-#include <QPrintDialog>
+#include <QPageSetupDialog>
 
 using namespace SettingsKeys;
 
@@ -61,8 +62,10 @@ void CVisuApp::registerCommands()
     onCommand(Cmd::FilePrintSetup, [this] {
         if (!m_printer)
             m_printer = std::make_unique<QPrinter>();
-        QPrintDialog dialog(m_printer.get(), dialogParent());
-        dialog.exec();
+        // Paper, orientation and margins of the printer the program prints on; printing
+        // itself asks for its own dialog.
+        QPageSetupDialog dialog(m_printer.get(), dialogParent());
+        runModal(dialog);
     });
     onUpdate(Cmd::FileUpdate, [](CommandUpdate& ui) { ui.Enable(false); });
     onCommand(Cmd::AppAbout, [] {

@@ -10,9 +10,11 @@
 #include "LifecycleShell.h"
 #include "ModalRunner.h"
 #include "TestApplication.h"
+#include "ZipReader.h"
 #include "ZipWriter.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -51,6 +53,16 @@ protected:
         EXPECT_EQ(dialog.lastStatus(), PackStatus::Packed);
         auto* list = static_cast<QListWidget*>(GetDlgItem(&dialog, CArchivePackDlg::IdList));
         EXPECT_FALSE(list->findItems(QStringLiteral("Demo.mdb"), Qt::MatchExactly).isEmpty());
+        // The list reads paths the Linux way, as the archive stores them.
+        expectLinuxPaths(list);
+        ZipReader zip;
+        QString error;
+        EXPECT_TRUE(zip.open(outFolder + QStringLiteral("/Demo.zip"), &error)) << str(error);
+        QStringList stored;
+        for (const ZipEntry& entry : zip.entries())
+            stored << entry.name;
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_TRUE(stored.contains(list->item(i)->text())) << str(list->item(i)->text());
         // A picture for a look by eye, beside the other screenshots of the build.
         const QString shots = QStringLiteral(VISTREL_BIN_DIR "/../screenshots");
         QDir().mkpath(shots);
@@ -58,6 +70,16 @@ protected:
         dialog.grab().save(shots + QStringLiteral("/archive_pack.png"));
         dialog.hide();
         return outFolder + QStringLiteral("/Demo.zip");
+    }
+
+    static void expectLinuxPaths(const QListWidget* list)
+    {
+        bool inFolder = false;
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_FALSE(list->item(i)->text().contains(u'\\')) << str(list->item(i)->text());
+            inFolder = inFolder || list->item(i)->text().startsWith(QStringLiteral("Demo/"));
+        }
+        EXPECT_TRUE(inFolder);
     }
 
     ApplicationHooks savedHooks;
@@ -71,8 +93,11 @@ TEST_F(ArchiveDialogs, PackThenOpenFromTheFileDialogAsksBeforeOpening)
     const QString archive = packDemo();
     ASSERT_TRUE(QFileInfo::exists(archive));
     // The engineer picks the archive, presses Unpack and closes the dialog.
-    setModalRunner([](QDialog& dialog) {
+    setModalRunner([this](QDialog& dialog) {
+        // Before the unpack the dialog tells where it goes.
+        EXPECT_EQ(static_cast<QLineEdit*>(GetDlgItem(&dialog, CArchiveDlg::IdFolder))->text(), outFolder);
         static_cast<QPushButton*>(GetDlgItem(&dialog, CArchiveDlg::IdUnpack))->click();
+        expectLinuxPaths(static_cast<QListWidget*>(GetDlgItem(&dialog, CArchiveDlg::IdList)));
         dialog.show();
         dialog.grab().save(QStringLiteral(VISTREL_BIN_DIR "/../screenshots/archive_unpack.png"));
         dialog.accept();

@@ -4,9 +4,11 @@
 #include "CDlgSelectList.h"
 #include "CImportColumnDlg.h"
 #include "PrivateProfile.h"
+#include "ProgramGlobals.h"
 #include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "CommandIds.h"
+#include "Company.h"
 #include "CDeviceDll.h"
 #include "DemoProject.h"
 #include "ExcelImportCommand.h"
@@ -246,6 +248,9 @@ TEST_F(XlsCommand, APlugInWorkbookImportsWithoutPagesAndHalfPlugInsAreLeftOut)
         old.write("old");
     }
     QFile::setPermissions(ioDyn, QFile::ReadOwner);
+    // The own format goes under the product's name that the branding gives.
+    const QString savedProduct = g_strProductName;
+    g_GetProductName(&g_strProductName);
     QStringList offered;
     SetModalRunner([&](QDialog& dialog) {
         auto* choice = qobject_cast<CDlgImportPlugin*>(&dialog);
@@ -260,7 +265,8 @@ TEST_F(XlsCommand, APlugInWorkbookImportsWithoutPagesAndHalfPlugInsAreLeftOut)
     });
     doc->SetModifiedFlag(false);
     OnImportPlugin(doc.get(), ExchangeAnalog);  // the workbook holds digital variables only
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("TavrexWIN workbook"), QStringLiteral("Fixture tags")}));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("XVL Text workbook"), QStringLiteral("Fixture tags")}));
+    g_strProductName = savedProduct;
     EXPECT_FALSE(doc->IsModified());
     EXPECT_GT(QFileInfo(ioDyn).size(), 3);
     // (The full one links Qt, whose unique symbols keep it mapped after its close.)

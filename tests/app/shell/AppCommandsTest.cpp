@@ -1,10 +1,12 @@
 #include "AppContext.h"
 #include "ApplicationHooks.h"
 #include "CVisuApp.h"
+#include "CommandIds.h"
 #include "CommandRegistry.h"
 #include "FolderLauncher.h"
 #include "FrameFixtures.h"
 #include "LanguagePack.h"
+#include "ModalRunner.h"
 #include "OutText.h"
 #include "PrivateProfile.h"
 #include "ProgramOptions.h"
@@ -12,7 +14,10 @@
 #include "QStringPrint.h"
 #include "ScriptedPrompts.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -138,6 +143,30 @@ TEST_F(AppCommands, RecentEntriesOpenThroughTheOpenRoutine)
     theCommandRegistry().execute(57617);
     theCommandRegistry().execute(57618);  // no third entry
     EXPECT_EQ(opened, QStringList({"/x/Second.zip", "/x/First.zip"}));
+}
+
+// File › Printer setup sets up the page (paper, orientation, margins) of one printer that
+// the run keeps: no "Print" title, no "Print" button.
+TEST_F(AppCommands, PrinterSetupIsAPageSetupOfThePrinterTheRunKeeps)
+{
+    QList<QPrinter*> printers;
+    setModalRunner([&printers](QDialog& dialog) {
+        auto* setup = qobject_cast<QPageSetupDialog*>(&dialog);
+        EXPECT_NE(setup, nullptr) << dialog.metaObject()->className();
+        if (!setup)
+            return int(QDialog::Rejected);
+        printers << setup->printer();
+        EXPECT_NE(dialog.windowTitle().remove(u'&'), QStringLiteral("Print"));
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            EXPECT_NE(button->text().remove(u'&'), QStringLiteral("Print"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(theCommandRegistry().execute(Cmd::FilePrintSetup));
+    EXPECT_TRUE(theCommandRegistry().execute(Cmd::FilePrintSetup));
+    setModalRunner(nullptr);
+    ASSERT_EQ(printers.size(), 2);
+    EXPECT_NE(printers[0], nullptr);
+    EXPECT_EQ(printers[0], printers[1]);
 }
 
 }  // namespace

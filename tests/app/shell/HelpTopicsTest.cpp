@@ -14,6 +14,7 @@
 #include "CSheetTMIB.h"
 #include "Company.h"
 #include "FunctionDefinitions.h"
+#include "LanguagePack.h"
 #include "PageFtastModel.h"
 #include "PrivateProfile.h"
 
@@ -114,6 +115,30 @@ TEST_F(HelpTopics, TheHelpNamesTheProductAsTheBrandingLibraryDoes)
         for (const QString& page : folder.entryList({QStringLiteral("*.html")}, QDir::Files))
             EXPECT_FALSE(readAll(folder.filePath(page)).contains(QStringLiteral("vistrel"), Qt::CaseInsensitive))
                 << str(language) << " " << str(page);
+    }
+}
+
+// The help tells the ways to it that this program has, and how a page is translated, in
+// the words of the program's own menus in that language.
+TEST_F(HelpTopics, TheHelpSaysHowItIsReachedAndHowAPageIsTranslated)
+{
+    const QStringList packs = {QStringLiteral("LNGGB.lng"), QStringLiteral("LNGD.lng")};
+    for (int i = 0; i < Languages.size(); ++i) {
+        SCOPED_TRACE(str(Languages[i]));
+        LanguagePack pack;
+        ASSERT_TRUE(pack.load(QDir(ProgramFolder).filePath(packs[i])));
+        auto menuText = [&pack](unsigned id) { return pack.text(id).remove(u'&'); };
+        const QDir folder(HtmlHelpFolder(ProgramFolder, Languages[i]));
+        const QString index = readAll(folder.filePath(QStringLiteral("Index.html")));
+        // No sheet has a Help button here, and no title bar a question mark.
+        for (const char* promise : {"question mark", "Fragezeichen", "button</b> of a sheet", "eines Blattes"})
+            EXPECT_FALSE(index.contains(QLatin1String(promise))) << promise;
+        EXPECT_TRUE(index.contains(menuText(52945))) << "Help topics";
+        const QString pages = readAll(folder.filePath(QStringLiteral("Pages.html")));
+        EXPECT_TRUE(pages.contains(menuText(80411))) << "the command that makes a language current";
+        const QStringList treeNodes = pack.text(10008).split(u',');
+        ASSERT_GE(treeNodes.size(), 5);
+        EXPECT_TRUE(pages.contains(treeNodes[0] + QStringLiteral(" › ") + treeNodes[4])) << "the tree's languages";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,6 +55,27 @@ TEST_F(DriverFileChoices, FilesMatchCaseBlindAndShowTheirClassOrQuestionMarks)
     EXPECT_EQ(DriverFileChoice::resultCode(byFile["qp51_01_02_03_1100.sys"]), 110);
     EXPECT_EQ(DriverFileChoice::classOf(byFile["QP51_01_02_03_0120.SYS"].text), "? ? ?");
     EXPECT_EQ(DriverFileChoice::resultCode(byFile["QP51_01_02_03_0120.SYS"]), 12);
+}
+
+// The driver files our devices ship, as the program folder holds them: each shows its class
+// from the program folder's DriverInfo.cfg, none "? ? ?".
+TEST(ShippedDriverFiles, EachShowsItsClass)
+{
+    const QString programFolder = QStringLiteral(VISTREL_BIN_DIR "/");
+    static const QRegularExpression dated(QStringLiteral("^(.+)_\\d\\d_\\d\\d_\\d\\d_\\d{4}\\.([^.]+)$"));
+    int files = 0;
+    for (const QString& device : QDir(programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& file : QDir(programFolder + device).entryList(QDir::Files)) {
+            const QRegularExpressionMatch m = dated.match(file);
+            if (!m.hasMatch())
+                continue;
+            ++files;
+            const DriverFileChoice choice(programFolder, device, m.captured(1) + u'.' + m.captured(2));
+            for (const DriverFileEntry& entry : choice.entries())
+                EXPECT_NE(DriverFileChoice::classOf(entry.text), "? ? ?") << entry.text.toStdString();
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
