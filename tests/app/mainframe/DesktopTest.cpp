@@ -259,9 +259,11 @@ TEST_P(DesktopFrame, EveryToggleShowsItsStateWhereverItIsOffered)
         EXPECT_TRUE(a->isCheckable()) << where(a).toStdString();
         EXPECT_EQ(a->isChecked(), on) << where(a).toStdString();
         EXPECT_FALSE(a->isIconVisibleInMenu()) << where(a).toStdString();
-        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
-            if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a)))
+        for (QToolBar* bar : m_frame->findChildren<QToolBar*>()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a))) {
                 EXPECT_EQ(button->isChecked(), on) << where(a).toStdString() << " on " << str(bar->windowTitle());
+            }
+        }
     };
     // The page editor's bars carry the colour bar's button.
     ASSERT_EQ(m_frame->mdiArea()->activeSubWindow(), m_editor);
