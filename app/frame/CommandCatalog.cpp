@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <utility>
+
 namespace {
 
 constexpr unsigned TextRecentPrompt = 56105;
@@ -162,6 +164,14 @@ const QList<CommandInfo>& catalog()
     return table;
 }
 
+// Commands that switch something on and off: a check mark in menus, a pressed button on bars.
+constexpr int ToggleCommandIds[] = {Cmd::DrawToolBar, Cmd::ComboToolBar, Cmd::PositionToolBar, Cmd::NavigatorToolBar,
+                                    Cmd::ColorBar,    Cmd::OutputWindow, Cmd::Grid,            Cmd::GridSettings,
+                                    Cmd::PageToolTips, Cmd::KeepListSort, Cmd::PagePreview};
+
+// Prompts of commands whose menu text lies outside the range with prompts 3100 above it.
+constexpr std::pair<unsigned, unsigned> ExtraPrompts[] = {{56214, 56073}};
+
 const CommandInfo* infoOf(int id)
 {
     static const QHash<int, const CommandInfo*> index = [] {
@@ -211,6 +221,9 @@ unsigned CommandPromptId(int commandId)
         return info->textId + 3100;
     if (info->textId == 56100 || info->textId == 56101)
         return info->textId + 2;
+    for (const auto& [textId, promptId] : ExtraPrompts)
+        if (info->textId == textId)
+            return promptId;
     return 0;
 }
 
@@ -256,6 +269,12 @@ void ApplyCommandTexts()
     }
     for (int id = Cmd::FileMru1; id <= Cmd::FileMruLast; ++id)
         registry.action(id)->setStatusTip(loadText(TextRecentPrompt));
+    for (int id : ToggleCommandIds) {
+        QAction* action = registry.action(id);
+        action->setCheckable(true);
+        // Menu styles draw a checked entry's picture in place of its check mark.
+        action->setIconVisibleInMenu(false);
+    }
 }
 
 QList<int> ToolbarCommands(int toolbarId)

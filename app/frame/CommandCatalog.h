@@ -15,7 +15,8 @@ unsigned CommandTextId(int commandId);
 unsigned CommandPromptId(int commandId);
 
 // Sets text, tool tip, status prompt, picture and shortcut of every catalogued command's
-// action from the language pack in use (again after a language switch).
+// action from the language pack in use (again after a language switch). The on/off
+// commands become checkable and show their check mark, not their picture, in menus.
 void ApplyCommandTexts();
 
 // Commands of a toolbar, in button order; 0 marks a separator. The navigator bar and

@@ -15,6 +15,7 @@
 #include "LanguagePack.h"
 #include "MainStatusBar.h"
 #include "ModalDialogs.h"
+#include "PanelFrontPicture.h"
 #include "SheetPages.h"
 #include "TargetSystemChoice.h"
 #include "TransferServices.h"
@@ -45,8 +46,8 @@ constexpr unsigned TextMachine = 82914;
 constexpr unsigned TextGroup = 82915;
 constexpr unsigned ComboTexts[TargetConfigModel::ComboCount] = {82916, 82917, 82918, 82919};
 
-// The model's picture in an 80 x 48 cell, the mask colour transparent; a drawn panel of
-// the display's proportions when the library gives none.
+// The model's picture in an 80 x 48 cell, the mask colour transparent; the front drawn from
+// the model's description when the library gives no picture.
 QIcon entryPicture(const sTargetEntry& entry)
 {
     QPixmap picture(PictureWidth, PictureHeight);
@@ -56,17 +57,7 @@ QIcon entryPicture(const sTargetEntry& entry)
         QPainter painter(&picture);
         painter.drawPixmap(0, 0, file.scaled(PictureWidth, PictureHeight, Qt::KeepAspectRatio));
     } else {
-        QPainter painter(&picture);
-        const int w = qMax(1, entry.right - entry.left), h = qMax(1, entry.bottom - entry.top);
-        const double scale = qMin((PictureWidth - 8.0) / w, (PictureHeight - 8.0) / h);
-        const QRect screen(0, 0, int(w * scale), int(h * scale));
-        QRect frame = screen.adjusted(-3, -3, 3, 3);
-        frame.moveCenter(QPoint(PictureWidth / 2, PictureHeight / 2));
-        painter.setPen(Qt::black);
-        painter.setBrush(QColor(96, 96, 96));
-        painter.drawRect(frame);
-        painter.setBrush(entry.family == TextPanel ? QColor(120, 170, 90) : QColor(70, 110, 190));
-        painter.drawRect(frame.adjusted(3, 3, -3, -3));
+        picture = QPixmap::fromImage(DrawPanelFront(entry, picture.size(), MaskColour));
     }
     picture.setMask(picture.createMaskFromColor(MaskColour));
     return QIcon(picture);

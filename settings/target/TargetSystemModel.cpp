@@ -55,6 +55,13 @@ QList<sTargetEntry> BuildTargetEntries(CDeviceDllList& list, bool* anyModel)
         entry.modelName = device->GetModelName();
         entry.description = device->GetModelDescription();
         entry.family = device->GetDeviceType();
+        entry.colors = device->GetColorCount();
+        entry.softkeys = device->GetSoftkeyCount();
+        for (int key = 0, count = device->GetKeyCount(); key < count; ++key) {
+            QRect place;
+            if (device->GetKeyDefinition(key, &place, nullptr, nullptr, nullptr))
+                entry.keys.append(place);
+        }
         QRect display;
         device->GetDisplayRect(&display);
         entry.left = display.left();

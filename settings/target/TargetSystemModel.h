@@ -55,6 +55,10 @@ struct sTargetEntry {
     QString description;
     QString modelName;
     int family = 0;
+    // What the drawn front shows when the library gives no picture.
+    int colors = 0;
+    int softkeys = 0;
+    QList<QRect> keys;  // in the display's co-ordinates
 };
 
 struct sKeyEntry {

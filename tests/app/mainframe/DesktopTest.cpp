@@ -251,6 +251,61 @@ TEST_P(DesktopFrame, AHighlightedCommandPromptsAndTheIdleTextComesBack)
     EXPECT_EQ(m_frame->statusBar()->currentMessage(), idle);
 }
 
+// An on/off command shows its state wherever it is offered: a check mark in the menu (the
+// picture would take the mark's place), a pressed button on a bar.
+TEST_P(DesktopFrame, EveryToggleShowsItsStateWhereverItIsOffered)
+{
+    const auto expectShown = [this](QAction* a, bool on) {
+        EXPECT_TRUE(a->isCheckable()) << where(a).toStdString();
+        EXPECT_EQ(a->isChecked(), on) << where(a).toStdString();
+        EXPECT_FALSE(a->isIconVisibleInMenu()) << where(a).toStdString();
+        for (QToolBar* bar : m_frame->findChildren<QToolBar*>()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a))) {
+                EXPECT_EQ(button->isChecked(), on) << where(a).toStdString() << " on " << str(bar->windowTitle());
+            }
+        }
+    };
+    // The page editor's bars carry the colour bar's button.
+    ASSERT_EQ(m_frame->mdiArea()->activeSubWindow(), m_editor);
+    int toggles = 0;
+    for (QAction* a : shownActions()) {
+        const CommandUpdate state = theCommandRegistry().state(a->property("commandId").toInt());
+        if (!state.checked)
+            continue;
+        ++toggles;
+        expectShown(a, *state.checked);
+    }
+    EXPECT_GE(toggles, 5);
+
+    // The frame's own toggles flip their state both ways, and the menu and bar follow.
+    for (int id : {32909, 32875, 32960, 32827, 32998}) {
+        QAction* a = theCommandRegistry().action(id);
+        for (int round = 0; round < 2; ++round) {
+            const bool was = theCommandRegistry().state(id).checked.value_or(false);
+            a->trigger();  // as a click does: the action toggles itself before the command runs
+            EXPECT_EQ(theCommandRegistry().state(id).checked, std::optional<bool>(!was)) << id;
+            expectShown(a, !was);
+        }
+    }
+    // The page editor's and the program's toggles are offered as such even when nothing
+    // answers for them yet (no page editor of a real page, no application here).
+    for (int id : {32769, 34173, 34174, 34158})
+        expectShown(theCommandRegistry().action(id), theCommandRegistry().state(id).checked.value_or(false));
+}
+
+// The toolbar toggles of the View menu name the windows whose bars they switch: from the
+// project window they change nothing there.
+TEST_P(DesktopFrame, AToolbarTogglePromptNamesTheWindowOfItsBar)
+{
+    const QString editor = std::string_view(GetParam()) == "LNGD.lng" ? QStringLiteral("Bildeditor")
+                                                                        : QStringLiteral("page editor");
+    for (int id : {32909, 32875, 32960, 32827, 34158}) {
+        QAction* a = theCommandRegistry().action(id);
+        EXPECT_TRUE(a->statusTip().contains(editor)) << where(a).toStdString() << ": " << str(a->statusTip());
+        EXPECT_NE(a->statusTip(), a->toolTip()) << where(a).toStdString();
+    }
+}
+
 // Command pictures come from the icon theme (the bundled one on a bare machine); every
 // window shows the product's icon.
 TEST_P(DesktopFrame, IconsComeFromTheThemeAndTheProduct)

@@ -194,6 +194,34 @@ TEST_F(TargetSystemTest, OnlyVersionTwoModelsInAscendingOrder)
     EXPECT_FALSE(any);
 }
 
+// Without a picture from the library each model's front is drawn from its description, so
+// that the list tells the models apart.
+TEST_F(TargetSystemTest, TheModelListDrawsEachFrontFromItsLibrary)
+{
+    CSheetTargetSystem sheet(QStringLiteral("W"), doc.get(), TargetSheetMode::NewProject);
+    const TargetSystemModel& model = sheet.targetModel();
+    const QListWidget* list = sheet.targetPage()->list();
+    const int text = entryOf(model, QStringLiteral("QP-21")), visu = entryOf(model, QStringLiteral("QP-60"));
+    ASSERT_GE(text, 0);
+    ASSERT_GE(visu, 0);
+    EXPECT_EQ(model.entries[text].keys.size(), 16);
+    EXPECT_EQ(model.entries[text].colors, 1);
+    EXPECT_TRUE(model.entries[visu].keys.isEmpty());
+    EXPECT_EQ(model.entries[visu].softkeys, 10);
+
+    QList<QImage> pictures;
+    for (const char* name : {"QP-21", "QP-41", "QP-23", "QP-51", "QP-53", "QP-60", "rv-14"}) {
+        const int row = entryOf(model, QString::fromLatin1(name));
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(model.entries[row].picture.isEmpty()) << name;
+        const QImage picture = list->item(row)->icon().pixmap(list->iconSize()).toImage();
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << name;
+        pictures.append(picture);
+    }
+    sheet.reject();
+}
+
 TEST_F(TargetSystemTest, NoModelsShowsTheMessageAndCancels)
 {
     // The project is held by one document at a time.
