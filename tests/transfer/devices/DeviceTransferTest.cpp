@@ -243,8 +243,8 @@ TEST(DeviceUpload, OverAComPortTheMemoryComesFromThePanelOnThatPort)
     EXPECT_EQ(panel::announcedMemory("/dev/pts/902"), "");
     registerHostFunction("TransferFailureText", nullptr);
     registerHostFunction("SimulatedPanelComDevice", nullptr);
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
-    qputenv("XDG_DATA_HOME", oldData);
+    for (const auto& [name, old] : {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"XDG_DATA_HOME", oldData}})
+        old.isNull() ? qunsetenv(name) : qputenv(name, old);
 }
 
 TEST(DeviceUpload, VisuTargetUploadsThroughTheProjectModel)
