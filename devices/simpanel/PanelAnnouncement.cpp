@@ -54,7 +54,7 @@ bool announceMemory(const std::string& devicePath, const std::string& memoryFold
     const fs::path record = recordPath(devicePath);
     std::error_code ec;
     fs::create_directories(record.parent_path(), ec);
-    // Another user's panels are no business of ours.
+    // The folders a user's panels use are that user's to know.
     ::chmod(record.parent_path().parent_path().c_str(), 0700);
     const fs::path partial = record.string() + ".part";
     {
@@ -77,7 +77,12 @@ std::string announcedMemory(const std::string& devicePath)
 {
     if (devicePath.empty())
         return {};
-    std::ifstream in(recordPath(devicePath));
+    const fs::path record = recordPath(devicePath);
+    // In /tmp someone else may have laid a record; only our own counts.
+    struct stat info {};
+    if (::stat(record.c_str(), &info) != 0 || info.st_uid != ::getuid())
+        return {};
+    std::ifstream in(record);
     long pid = 0;
     std::string folder;
     if (!(in >> pid) || !processLives(pid))
