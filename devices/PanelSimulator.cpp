@@ -1,5 +1,7 @@
 #include "PanelSimulator.h"
 
+#include "PanelAnnouncement.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,6 +19,7 @@ constexpr int NoConnection = -2;   // start: the panel cannot be reached
 constexpr int NothingToSend = -4;  // start: no download files / nothing to upload
 constexpr int LineBroken = -103;   // cycle: the transfer broke off
 constexpr int DefaultTcpPort = 47110;
+constexpr int EthernetPort = 600;
 
 std::string fieldText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
@@ -167,9 +170,12 @@ int PanelSimulator::startUpload(const sUploadParams* params, const char* targetF
         t.progress = params->useCallback ? progress : nullptr;
         return start(std::move(t));
     }
-    const fs::path panel = panelFolder();
-    if (!fs::is_directory(panel, ec))
+    std::string reason;
+    const fs::path panel = uploadMemory(*params, &reason);
+    if (panel.empty()) {
+        reportFailure(progressWindow, reason);
         return NoConnection;
+    }
 
     // A named upload ("PASSWORD_DAT") fetches the one file whose name matches with '.' as '_'.
     std::string wanted = lower(std::string(params->projectName, strnlen(params->projectName, sizeof params->projectName)));
@@ -188,11 +194,69 @@ int PanelSimulator::startUpload(const sUploadParams* params, const char* targetF
         t.files.push_back({it->path().string(), (fs::path(targetFolder) / it->path().filename()).string(), size});
         t.total += size;
     }
-    if (t.files.empty())
+    if (t.files.empty()) {
+        reportFailure(progressWindow, wanted.empty() ? "The panel memory " + panel.string() + " holds no files."
+                                                     : "The panel memory " + panel.string() + " holds no file "
+                                                           + fieldText(params->projectName, sizeof params->projectName)
+                                                           + ".");
         return NothingToSend;
+    }
     t.progressWindow = params->useCallback ? progressWindow : nullptr;
     t.progress = params->useCallback ? progress : nullptr;
     return start(std::move(t));
+}
+
+std::string PanelSimulator::comDevice(int comNumber) const
+{
+    DeviceHostLookupFn host = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        host = m_host;
+    }
+    using ComDeviceFn = int (*)(int, char*, int);
+    auto device = host ? reinterpret_cast<ComDeviceFn>(host("SimulatedPanelComDevice")) : nullptr;
+    char path[4096] = {};
+    return device && device(comNumber, path, int(sizeof path)) > 0 ? std::string(path) : std::string();
+}
+
+std::string PanelSimulator::uploadMemory(const sUploadParams& params, std::string* reason) const
+{
+    std::error_code ec;
+    const std::string memory = panelFolder();
+    if (!hasOwnFolder() && !params.ethernet && params.pcPort >= 1 && params.pcPort < EthernetPort) {
+        const std::string port = "COM" + std::to_string(params.pcPort);
+        const std::string device = comDevice(params.pcPort);
+        const std::string onPort = device.empty() ? port : port + " (" + device + ")";
+        const std::string announced = panel::announcedMemory(device);
+        if (!announced.empty()) {
+            if (fs::is_directory(announced, ec))
+                return announced;
+            *reason = "The simulated panel on " + onPort + " keeps its memory in " + announced
+                      + ", but that folder does not exist.";
+            return {};
+        }
+        if (fs::is_directory(memory, ec))
+            return memory;
+        *reason = "No simulated panel (simpanel --pty) is running on " + onPort + " (none announced in "
+                  + panel::announcementFolder() + "), and the panel memory folder " + memory + " does not exist.";
+        return {};
+    }
+    if (fs::is_directory(memory, ec))
+        return memory;
+    *reason = "The panel memory folder " + memory + " does not exist.";
+    return {};
+}
+
+void PanelSimulator::reportFailure(void* progressWindow, const std::string& reason) const
+{
+    DeviceHostLookupFn host = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        host = m_host;
+    }
+    using FailureTextFn = void (*)(void*, const char*);
+    if (auto report = host ? reinterpret_cast<FailureTextFn>(host("TransferFailureText")) : nullptr)
+        report(progressWindow, reason.c_str());
 }
 
 int PanelSimulator::start(Transfer transfer)

@@ -62,6 +62,13 @@ private:
     };
 
     int start(Transfer transfer);
+    // Where an upload over a COM port (or any port but Ethernet) finds the panel's memory:
+    // the folder a test set up, the folder the simulated panel on that port announced, or
+    // the default one. Empty, with the reason, when there is none.
+    std::string uploadMemory(const sUploadParams& params, std::string* reason) const;
+    std::string comDevice(int comNumber) const;
+    // Tells the host why a start failed, for the message that reports it.
+    void reportFailure(void* progressWindow, const std::string& reason) const;
     bool copyChunk(Transfer& t, std::string* error);
 
     mutable std::mutex m_mutex;

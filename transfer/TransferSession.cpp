@@ -1,6 +1,7 @@
 #include "TransferSession.h"
 
 #include "CDeviceDll.h"
+#include "HostFunctions.h"
 #include "TransferState.h"
 #include "UserMessages.h"
 
@@ -113,6 +114,24 @@ void TransferSession::requestAttention(void* session, bool flash)
     std::lock_guard lock(g_liveLock);
     if (g_live.count(session))
         emit static_cast<TransferSession*>(session)->attentionWanted(flash);
+}
+
+void TransferSession::reportFailureText(void* session, const char* text)
+{
+    std::lock_guard lock(g_liveLock);
+    if (text && g_live.count(session))
+        static_cast<TransferSession*>(session)->m_failureText = QString::fromUtf8(text).trimmed();
+}
+
+QString TransferSession::failureText() const
+{
+    std::lock_guard lock(g_liveLock);
+    return m_failureText;
+}
+
+void registerTransferFailureText()
+{
+    registerHostFunction("TransferFailureText", reinterpret_cast<void*>(&TransferSession::reportFailureText));
 }
 
 void TransferSession::progressCallback(void* session)

@@ -65,6 +65,10 @@ public:
     // what a library's question waits on besides the answer.
     static TransferSession* current();
     const std::atomic<bool>& cancelFlag() const { return m_cancel; }
+    // A library says in its own words why the transfer failed (any thread; the host
+    // function "TransferFailureText"); the box that reports the failure shows it too.
+    static void reportFailureText(void* session, const char* text);
+    QString failureText() const;
 
 signals:
     void progress(int result, int total, const QString& statusText, int subPosition);
@@ -91,4 +95,8 @@ private:
     int m_endCalls = 0;
     bool m_succeeded = false;
     TransferOutcome m_outcome;
+    QString m_failureText;
 };
+
+// Offers reportFailureText to the libraries.
+void registerTransferFailureText();

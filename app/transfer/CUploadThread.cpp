@@ -6,8 +6,10 @@
 #include "CMainFrame.h"
 #include "CUploadDlg.h"
 #include "CVisuApp.h"
+#include "FileFilter.h"
 #include "GuiHandover.h"
 #include "LanguagePack.h"
+#include "MessageFormat.h"
 #include "MainFrameHooks.h"
 #include "ProgramOptions.h"
 #include "TransferSession.h"
@@ -36,6 +38,21 @@ CMainFrame* mainFrame()
 }
 
 bool isVisu(const sUploadParams& params) { return std::strncmp(params.modelText, "VISU", sizeof params.modelText) == 0; }
+
+// Good news informs, a failure is an error; a failure the library explained in its own
+// words shows them below the numbered message.
+void showOutcome(const TransferOutcome& outcome, int result, const QString& detail)
+{
+    const unsigned icon = outcome.caption == CaptionError ? MessageBox::IconError : MessageBox::IconInformation;
+    if (detail.isEmpty()) {
+        DisplayUserMessage(outcome.message, outcome.caption, icon, result);
+        return;
+    }
+    QString caption, format;
+    FormatUserMessage(outcome.message, outcome.caption, &caption, &format);
+    userPrompts().messageBox(caption, formatMessage(format, {FormatArg(result)}) + QStringLiteral("\n\n") + detail,
+                             icon);
+}
 
 int trailingNumber(const QString& name)
 {
@@ -78,7 +95,7 @@ CUploadThread* CUploadThread::Start(std::unique_ptr<CDeviceDllList> devices, con
             thread->m_uploadName = historyProject + QStringLiteral("/History");
             const QString chosen = userPrompts().saveFileName(
                 loadText(TextHistoryTitle), QDir(folder).filePath(QStringLiteral("History Files.csv")),
-                loadText(TextHistoryFilter), false);
+                QtFilterFromList(loadText(TextHistoryFilter)), false);
             if (!chosen.isEmpty()) {
                 thread->m_targetFolder = QFileInfo(chosen).absolutePath();
                 thread->m_uploadName = QFileInfo(thread->m_targetFolder).fileName();
@@ -149,7 +166,7 @@ void CUploadThread::exitOnGui(std::function<void()> done)
             if (m_window)
                 m_window->cancelButton()->setEnabled(false);
             const PromptOwner owner(m_window);
-            DisplayUserMessage(outcome.message, outcome.caption, MessageBox::IconInformation, m_session->result());
+            showOutcome(outcome, m_session->result(), m_session->succeeded() ? QString() : m_session->failureText());
         }
         delete m_window;
         if (isVisu(g_UploadParams))

@@ -8,6 +8,7 @@
 #include "SerialDownloadHost.h"
 #include "SimulatedPanelPort.h"
 #include "TransferServices.h"
+#include "TransferSession.h"
 #include "TransferThreads.h"
 #include "UploadedProjectStore.h"
 
@@ -19,6 +20,7 @@ void installTransferCommands()
     mainFrameHooks().storeUploadedArchive = OnStoreUploadedArchive;
     installUploadCommands();
     registerSimulatedPanelPort();
+    registerTransferFailureText();
     installSerialDownload();
     transferServices().ChooseDriverFile = &CDriverFileDlg::Choose;
 }

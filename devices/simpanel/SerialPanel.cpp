@@ -1,6 +1,7 @@
 #include "SerialPanel.h"
 
 #include "DownloadReceiver.h"
+#include "PanelAnnouncement.h"
 #include "PanelCodec.h"
 #include "PanelFrames.h"
 
@@ -56,8 +57,10 @@ bool SerialPanel::start(const Options& options, std::string* error)
         return false;
     }
     std::error_code ec;
-    if (!options.folder.empty())
+    if (!options.folder.empty()) {
         std::filesystem::create_directories(options.folder, ec);
+        panel::announceMemory(m_pty->devicePath(), options.folder);
+    }
     m_stopping = false;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -69,6 +72,8 @@ void SerialPanel::stop()
     if (m_thread.joinable())
         m_thread.join();
     m_download.reset();
+    if (m_pty && !m_options.folder.empty())
+        panel::withdrawMemory(m_pty->devicePath());
     m_pty.reset();
 }
 

@@ -6,7 +6,8 @@
 // files into its memory folder, checking sequence bytes and offsets. Configuration
 // telegrams to address 0 get no answer. It can be told to stay silent, to stay silent until
 // it is configured anew, to answer identification with ACK only, and to take its time
-// over an end of file (flash writing).
+// over an end of file (flash writing). While it runs with a memory folder it announces that
+// folder for its device (PanelAnnouncement), where an upload over the COM port reads it.
 #include "PtyPeer.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // simpanel: our simulated panel on a TCP port, for downloads and uploads over "Ethernet",
-// or on a pseudo-terminal for downloads over a COM port.
+// or on a pseudo-terminal for downloads and uploads over a COM port.
 //   simpanel [--port N] [--folder DIR] [--address A] [--fail-at N]
 //   simpanel --pty [--folder DIR] [--station N] [--type N]
 #include "SerialPanel.h"

@@ -35,17 +35,17 @@ int ScriptedPrompts::question(const QString& caption, const QString& text, bool 
     return nextButton(withCancel ? Answer::Cancel : Answer::No);
 }
 
-QString ScriptedPrompts::openFileName(const QString& caption, const QString& folder, const QString&)
+QString ScriptedPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    m_prompts.push_back({QStringLiteral("open"), caption, folder, 0});
+    m_prompts.push_back({QStringLiteral("open"), caption, folder, 0, nullptr, filter});
     bool had = false;
     return nextText(&had);
 }
 
-QString ScriptedPrompts::saveFileName(const QString& caption, const QString& proposal, const QString&,
+QString ScriptedPrompts::saveFileName(const QString& caption, const QString& proposal, const QString& filter,
                                       bool askOverwrite)
 {
-    m_prompts.push_back({QStringLiteral("save"), caption, proposal, askOverwrite ? 1u : 0u});
+    m_prompts.push_back({QStringLiteral("save"), caption, proposal, askOverwrite ? 1u : 0u, nullptr, filter});
     bool had = false;
     return nextText(&had);
 }

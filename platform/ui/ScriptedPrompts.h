@@ -16,6 +16,7 @@ public:
         QString text;
         unsigned type = 0;
         const QObject* owner = nullptr;  // the PromptOwner's window a box opened over
+        QString filter{};                // the file types a file dialog offered
     };
 
     ScriptedPrompts() { setUserPrompts(this); }

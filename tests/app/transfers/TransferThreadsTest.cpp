@@ -294,8 +294,32 @@ TEST_F(TransferThreadRuns, AFailedUploadRemovesItsFolderAndReportsMinusOne)
     const QString folder = thread->targetFolder();
     ASSERT_TRUE(waitFinished(thread));
     EXPECT_EQ(messageCaptions(), QStringList{"Error 825"});
+    EXPECT_EQ(prompts.prompts().last().type & MessageBox::IconMask, MessageBox::IconError);
     EXPECT_EQ(told, (QList<QPair<int, int>>{{-1, -1}}));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(TransferThreadRuns, AHistoryUploadAsksWhereItsFilesGoAmongCsvFiles)
+{
+    writeBytes(panel.filePath("TREND.CSV"), "1;2\n");
+    upload.history = 1;
+    std::memcpy(upload.modelText, "VISU", 5);
+    const QString chosen = dir.filePath(QStringLiteral("history/Plant/History Files.csv"));
+    prompts.answerText(chosen);
+    auto devices = std::make_unique<CDeviceDllList>(QStringLiteral(VISTREL_BIN_DIR));
+    devices->SelectDevice("dev___graphic.so", "QP-51");
+    CUploadThread* thread = CUploadThread::Start(std::move(devices), upload, QStringLiteral("Demo"));
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(thread->targetFolder(), dir.filePath(QStringLiteral("history/Plant")));
+    ASSERT_TRUE(waitFinished(thread));
+    ASSERT_EQ(prompts.prompts().size(), 2) << str(messageTexts());
+    const auto& save = prompts.prompts()[0];
+    EXPECT_EQ(save.kind, "save");
+    EXPECT_EQ(save.caption, loadText(856));
+    EXPECT_EQ(save.filter, "History files (*.csv);;All files (*)");
+    EXPECT_EQ(prompts.prompts()[1].caption, "Note 830");
+    EXPECT_EQ(prompts.prompts()[1].type & MessageBox::IconMask, MessageBox::IconInformation);
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("history/Plant/TREND.CSV"))), "1;2\n");
 }
 
 TEST_F(TransferThreadRuns, TheGeneratedDemoDownloadsOverEthernetToSimpanel)

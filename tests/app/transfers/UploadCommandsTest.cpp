@@ -10,6 +10,7 @@
 #include "DeviceFamilyNames.h"
 #include "EventWait.h"
 #include "InstallTransferCommands.h"
+#include "MessageFormat.h"
 #include "MainFrameHooks.h"
 #include "ProgramGlobals.h"
 #include "SerialPanel.h"
@@ -196,6 +197,9 @@ protected:
         PanelDetection::SetUp();
         m_oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        // Where a simulated panel on a pseudo-terminal announces its memory.
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
         projectTransferSteps().deviceFolder = QStringLiteral(VISTREL_BIN_DIR);
         projectTransferSteps().runUploadSheet = [this](CDeviceDllList& devices, sUploadParams* params) {
             sheetModels.append(devices.GetCurrentDevice()->GetModelName());
@@ -218,6 +222,7 @@ protected:
         g_pUploadReceiver = nullptr;
         std::memset(&g_UploadParams, 0, sizeof g_UploadParams);
         qputenv("XDG_DATA_HOME", m_oldData);
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
         PanelDetection::TearDown();
     }
 
@@ -225,7 +230,7 @@ protected:
     std::unique_ptr<CDeviceDllList> keep;
     QStringList sheetModels;
     int sheetAnswer = QDialog::Accepted;
-    QByteArray m_oldData;
+    QByteArray m_oldData, m_oldRuntime;
 };
 
 TEST_F(UploadCommands, AGraphicUploadMeetingATextPanelStartsNothing)
@@ -289,54 +294,92 @@ TEST_F(UploadCommands, AGraphicPanelUploadOverEthernetComesBackAndIsStored)
 
 // The simulated panel on a pseudo-terminal answers the family question as a QP-51 does, and
 // the upload over the COM port ends with the files in the folder the user names.
-TEST_F(UploadCommands, AGraphicPanelUploadOverAComPortComesBackAndIsStored)
+class ComPortUpload : public UploadCommands {
+protected:
+    void SetUp() override
+    {
+        UploadCommands::SetUp();
+        projectTransferSteps().runUploadSheet = [](CDeviceDllList&, sUploadParams* params) {
+            // The upload sheet's defaults.
+            params->pcPort = Com;
+            params->pcBaud = 57600;
+            std::memcpy(params->lineFrame, "8N1", 4);
+            params->stationNo = 1;
+            return int(QDialog::Accepted);
+        };
+        uploadStoreSteps().openProject = [this](const QString& path) { opened.append(path); };
+        m_saved = g_sSaveOpenDir;
+        g_sSaveOpenDir = dir.filePath(QStringLiteral("projects/"));
+    }
+    void TearDown() override
+    {
+        simulated.stop();
+        UnipSetComDevice(Com, nullptr);
+        uploadStoreSteps() = UploadStoreSteps();
+        g_sSaveOpenDir = m_saved;
+        UploadCommands::TearDown();
+    }
+    // `simpanel --pty --folder <memory>`, on COM5 as the README maps it in the settings.
+    void startPanel(const QString& memory)
+    {
+        SerialPanel::Options options;
+        options.folder = memory.toStdString();
+        ASSERT_TRUE(simulated.start(options));
+        ProgramSettings::writeString(QStringLiteral("ComPorts"), QStringLiteral("COM5"),
+                                     QString::fromStdString(simulated.devicePath()));
+    }
+    // Runs the graphic panel's upload command to its end.
+    void upload()
+    {
+        CProjectTransfer transfer;
+        transfer.m_nExpectedFamily = 2;
+        transfer.UploadPanel();
+        ASSERT_TRUE(transfer.m_pUploadThread) << str(captions().join(u','));
+        QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
+        ASSERT_TRUE(finished.wait(EventWaitMs));
+    }
+
+    static constexpr int Com = 5;
+    SerialPanel simulated;
+    QStringList opened;
+    QString m_saved;
+};
+
+TEST_F(ComPortUpload, TheFilesComeFromThePanelsOwnFolder)
 {
-    // The graphic panel's library reads the panel's memory where a panel started without a
-    // folder keeps it.
-    const QString memory = dir.filePath(QStringLiteral("data/vistrel/panel"));
+    const QString memory = dir.filePath(QStringLiteral("panel-memory"));
     ASSERT_TRUE(QDir().mkpath(memory));
     for (const char* name : {"proj.pin", "proj.dat"}) {
         QFile file(QDir(memory).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(name);
     }
-    SerialPanel simulated;
-    SerialPanel::Options options;
-    options.folder = memory.toStdString();
-    ASSERT_TRUE(simulated.start(options));
-    // COM5 mapped to the panel's device in the settings, as the README tells the user.
-    constexpr int Com = 5;
-    ProgramSettings::writeString(QStringLiteral("ComPorts"), QStringLiteral("COM5"),
-                                 QString::fromStdString(simulated.devicePath()));
-    projectTransferSteps().runUploadSheet = [](CDeviceDllList&, sUploadParams* params) {
-        // The upload sheet's defaults.
-        params->pcPort = Com;
-        params->pcBaud = 57600;
-        std::memcpy(params->lineFrame, "8N1", 4);
-        params->stationNo = 1;
-        return int(QDialog::Accepted);
-    };
-    QStringList opened;
-    uploadStoreSteps().openProject = [&opened](const QString& path) { opened.append(path); };
-    const QString saved = g_sSaveOpenDir;
-    g_sSaveOpenDir = dir.filePath(QStringLiteral("projects/"));
+    startPanel(memory);
     prompts.answerText(g_sSaveOpenDir + QStringLiteral("Line5"));
-
-    CProjectTransfer transfer;
-    transfer.m_nExpectedFamily = 2;
-    transfer.UploadPanel();
-    UnipSetComDevice(Com, nullptr);
-    ASSERT_TRUE(transfer.m_pUploadThread) << str(captions().join(u','));
-    QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
-    ASSERT_TRUE(finished.wait(EventWaitMs));
+    upload();
     const QString uploaded = g_sSaveOpenDir + QStringLiteral("Line5/Uploaded/");
     EXPECT_EQ(fileBytes(uploaded + "Line5.pin"), "proj.pin");
     EXPECT_EQ(fileBytes(uploaded + "Line5.dat"), "proj.dat");
     EXPECT_EQ(opened, QStringList{uploaded + "Line5.pin"});
     EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
-    uploadStoreSteps() = UploadStoreSteps();
-    g_sSaveOpenDir = saved;
-    simulated.stop();
+    EXPECT_EQ(prompts.prompts()[0].type & MessageBox::IconMask, MessageBox::IconInformation);
+}
+
+// A failure is an error box, and it says what the library looked for and where.
+TEST_F(ComPortUpload, APanelWithoutMemoryFailsWithAnErrorNamingWhatIsMissing)
+{
+    const QString memory = dir.filePath(QStringLiteral("gone"));
+    startPanel(memory);
+    QDir(memory).removeRecursively();
+    upload();
+    ASSERT_EQ(captions(), QStringList{"Error 825"});
+    const auto& box = prompts.prompts()[0];
+    EXPECT_EQ(box.type & MessageBox::IconMask, MessageBox::IconError);
+    EXPECT_TRUE(box.text.startsWith(formatMessage(loadText(825), {FormatArg(-2)}))) << str(box.text);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("COM5 (%1)").arg(QString::fromStdString(simulated.devicePath()))))
+        << str(box.text);
+    EXPECT_TRUE(box.text.contains(memory)) << str(box.text);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(UploadCommands, AWaitingPageReceivesTheItemItAskedFor)

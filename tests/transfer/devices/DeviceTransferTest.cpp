@@ -2,6 +2,8 @@
 #include "CDeviceDll.h"
 #include "CDeviceDllList.h"
 #include "DeviceTestFolder.h"
+#include "HostFunctions.h"
+#include "PanelAnnouncement.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +163,88 @@ TEST_F(SimulatedPanel, UploadBringsTheFilesBack)
     while (result >= 0 && result < total);
     dev->UploadEnd(one);
     EXPECT_EQ(QDir(single.path()).entryList(QDir::Files), QStringList{"MemoryAreas.sys"});
+}
+
+// What the library tells the program about a failed start, and the device COM ports open.
+std::string g_failureText;
+void keepFailureText(void*, const char* text) { g_failureText = text; }
+int comDevice(int com, char* buffer, int size)
+{
+    return std::snprintf(buffer, size_t(size), "/dev/pts/%d", 900 + com);
+}
+
+// An upload over a COM port reads the memory the simulated panel on that port announced;
+// when there is none to read, the library says what it looked for and where.
+TEST(DeviceUpload, OverAComPortTheMemoryComesFromThePanelOnThatPort)
+{
+    QTemporaryDir home, memory, target;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_RUNTIME_DIR", home.filePath("run").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    registerHostFunction("TransferFailureText", reinterpret_cast<void*>(&keepFailureText));
+    registerHostFunction("SimulatedPanelComDevice", reinterpret_cast<void*>(&comDevice));
+    DeviceTestFolder folder;
+    ASSERT_TRUE(folder.addOurs("dev___graphic.so"));
+    CDeviceDllList list(folder.path());
+    list.SelectDevice("dev___graphic.so", "QP-51");
+    CDeviceDll* dev = list.GetCurrentDevice();
+    ASSERT_NE(dev, nullptr);
+    writeFile(QDir(memory.path()).filePath("proj.pin"), "pin");
+    const QString defaultMemory = home.filePath("data/vistrel/panel");
+    sUploadParams up{};
+    up.pcPort = 2;
+
+    // A panel started with --folder: the files come from that folder.
+    ASSERT_TRUE(panel::announceMemory("/dev/pts/902", memory.path().toStdString()));
+    g_failureText.clear();
+    const int handle = dev->UploadStart(&up, target.path(), nullptr, nullptr);
+    ASSERT_GE(handle, 0) << g_failureText;
+    int total = 0, sub = 0, result = 0;
+    do
+        result = dev->UploadCycle(handle, &total, nullptr, &sub, 0);
+    while (result >= 0 && result < total);
+    dev->UploadEnd(handle);
+    EXPECT_EQ(readFile(QDir(target.path()).filePath("proj.pin")), "pin");
+
+    // A panel killed without withdrawing its record counts as absent.
+    const pid_t child = fork();
+    if (child == 0) {
+        panel::announceMemory("/dev/pts/903", "/nowhere");
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    EXPECT_EQ(panel::announcedMemory("/dev/pts/903"), "");
+
+    struct Case {
+        const char* what;
+        int pcPort;
+        std::function<void()> arrange;
+        int result;
+        QStringList named;  // what the failure text names
+    };
+    const Case cases[] = {
+        {"announced folder gone", 2, [&] { ASSERT_TRUE(panel::announceMemory("/dev/pts/902", "/nowhere/panel")); },
+         -2, {"COM2 (/dev/pts/902)", "/nowhere/panel"}},
+        {"no panel on the port", 3, [] {}, -2,
+         {"COM3 (/dev/pts/903)", QString::fromStdString(panel::announcementFolder()), defaultMemory}},
+        {"empty default memory", 4, [&] { ASSERT_TRUE(QDir().mkpath(defaultMemory)); }, -4,
+         {defaultMemory, "no files"}},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        g_failureText.clear();
+        up.pcPort = c.pcPort;
+        EXPECT_EQ(dev->UploadStart(&up, target.path(), nullptr, nullptr), c.result) << c.what;
+        for (const QString& name : c.named)
+            EXPECT_TRUE(QString::fromStdString(g_failureText).contains(name))
+                << c.what << ": " << g_failureText << " does not name " << name.toStdString();
+    }
+    panel::withdrawMemory("/dev/pts/902");
+    EXPECT_EQ(panel::announcedMemory("/dev/pts/902"), "");
+    registerHostFunction("TransferFailureText", nullptr);
+    registerHostFunction("SimulatedPanelComDevice", nullptr);
+    for (const auto& [name, old] : {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"XDG_DATA_HOME", oldData}})
+        old.isNull() ? qunsetenv(name) : qputenv(name, old);
 }
 
 TEST(DeviceUpload, VisuTargetUploadsThroughTheProjectModel)
