@@ -37,6 +37,8 @@ protected:
             return main->CloseEditorFrames(document) != 0;
         };
         ASSERT_NE(frame->OpenDocumentFrame(doc.get()), nullptr);
+        // As the program does: every record written changes the project.
+        CDaoUserRecordset::SetModifiedHandler([this] { doc->SetModifiedFlag(true); });
     }
     void TearDown() override
     {
@@ -97,6 +99,7 @@ TEST_F(PageModifiedTest, NoEditorCountsOpeningZoomingOrTheGridLinesAsAChange)
     const qint32 dialog = newPage(QStringLiteral("Dialog"), 0);
     const QHash<int, qint32> pages = {{5, ids.startPage}, {6, ids.basePage}, {8, help},
                                       {9, baseHelp},      {58, dialog},      {10, ids.protocol}};
+    doc->SetModifiedFlag(false);
     for (const EditorKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         CDrawView* view = openEditor(kind.type, pages.value(kind.type));
@@ -108,6 +111,7 @@ TEST_F(PageModifiedTest, NoEditorCountsOpeningZoomingOrTheGridLinesAsAChange)
         // Closing the window alone asks nothing either.
         EXPECT_TRUE(editor->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(doc->IsModified());
     }
     EXPECT_TRUE(prompts.prompts().isEmpty());
 
