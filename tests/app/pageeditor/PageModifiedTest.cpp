@@ -7,7 +7,6 @@
 #include "CDruPro.h"
 #include "CUpdateDatabase.h"
 #include "CommandIds.h"
-#include "DrawPrintRecord.h"
 #include "GenerateCommand.h"
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
