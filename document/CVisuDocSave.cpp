@@ -12,6 +12,7 @@
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "DisplayDaoException.h"
+#include "DocumentSave.h"
 #include "DocumentShell.h"
 #include "FileFilter.h"
 #include "FileTree.h"
@@ -71,7 +72,7 @@ void CVisuDoc::OnFileSaveAs()
 
 int CVisuDoc::DoFileSave()
 {
-    if (lifecycleShell().closeEditorFrames)
+    if (lifecycleShell().closeEditorFrames && AskEditorsOnSave(*this))
         lifecycleShell().closeEditorFrames(this);
     appContext().activeDocument = this;
     // Another program put its own file in this one's place: nothing written here reaches it.

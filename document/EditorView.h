@@ -16,11 +16,9 @@ public:
     virtual ~EditorView() = default;
 
     virtual FrameDocument* document() const = 0;
-    // May the frame close? (asks to store the page; false keeps the frame open)
+    // May the frame close? Asks to store the page only when it was changed; false keeps
+    // the frame open.
     virtual bool QueryClose() = 0;
-    // Marks every pane modified and asks to store or discard the page; false when the
-    // user cancelled.
-    virtual bool SaveQuery() = 0;
     // Tells the view its frame and the kind text its caption is built from.
     virtual void setFrame(CChildFrame* /*frame*/, const QString& /*kind*/) {}
 

@@ -41,6 +41,9 @@ int OnGenerateCode(CVisuDoc& document)
     // A full disk fails every save and file of the command: its box is shown once, the
     // rest go to the output window, and each failed save counts as an error of the run.
     FirstErrorOnly oneErrorBox;
+    // The saves before and after the update and the generator's own ask about a changed
+    // page once.
+    OneEditorQuestion oneQuestion(document);
     int failedSaves = SaveDocument(document) != 0 ? 1 : 0;
     const int update = callService(maintenanceServices().RunUpdateDatabase, "CUpdateDatabase", 0, &document);
     if (update == -1)

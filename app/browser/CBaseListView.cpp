@@ -253,7 +253,10 @@ void CBaseListView::sizeObjectColumns()
     for (std::size_t c = 0; c < shown.size(); ++c) {
         const int width = shown[c].width > 0 ? shown[c].width : metrics.horizontalAdvance(shown[c].caption) + 15;
         setColumnWidth(int(c), width);
-        m_widths[c] = width;
+        // The header may hold the column wider than asked (its minimum section size): what
+        // it shows is the width a later look compares with, or a stored layout counts as
+        // changed by nobody and changes the project.
+        m_widths[c] = columnWidth(int(c));
     }
 }
 

@@ -387,7 +387,8 @@ int CMainFrame::CloseEditorFrames(FrameDocument* document)
             continue;
         app.activeDocument = view->document();
         app.activeViewKind = 4;
-        if (!view->SaveQuery())
+        // Only a page that was changed asks; opening or looking at one changes nothing.
+        if (!view->QueryClose())
             return 0;
     }
     if (!document || others < 2)

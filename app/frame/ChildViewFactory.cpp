@@ -15,7 +15,6 @@ public:
     StandInEditorView(FrameDocument* document, QWidget* parent) : QWidget(parent), m_document(document) {}
     FrameDocument* document() const override { return m_document; }
     bool QueryClose() override { return true; }
-    bool SaveQuery() override { return true; }
 
 private:
     FrameDocument* m_document;

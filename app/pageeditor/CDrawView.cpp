@@ -718,12 +718,6 @@ bool CDrawView::QueryClose()
     return true;
 }
 
-bool CDrawView::SaveQuery()
-{
-    m_page->setModifiedFlag(true);
-    return QueryClose();
-}
-
 // --- page windows of the document's list navigation
 
 QMdiSubWindow* CDrawView::subWindow() const

@@ -30,7 +30,6 @@ public:
     FrameDocument* document() const override;
     // 1 when the pane may close: unmodified, stored (Yes) or discarded (No); Cancel keeps it.
     bool QueryClose() override;
-    bool SaveQuery() override;
     void setFrame(CChildFrame* frame, const QString& kind) override;
     QStringList charSetDescriptions() const override;
     // The drawing tools the panel model allows on this page (0 a separator).

@@ -69,11 +69,6 @@ public:
         ++queryCloses;
         return mayClose;
     }
-    bool SaveQuery() override
-    {
-        ++saveQueries;
-        return mayClose;
-    }
     void setFrame(CChildFrame*, const QString& kind) override { kindText = kind; }
     QStringList charSetDescriptions() const override { return charSets; }
     QList<int> objectKindCommands() const override { return kinds; }
@@ -87,7 +82,6 @@ public:
 
     bool mayClose = true;
     int queryCloses = 0;
-    int saveQueries = 0;
     QString kindText;
     QStringList charSets;
     QList<int> kinds;

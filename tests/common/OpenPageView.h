@@ -17,7 +17,6 @@ public:
 
     FrameDocument* document() const override { return m_document; }
     bool QueryClose() override { return true; }
-    bool SaveQuery() override { return true; }
     bool isPageEditor() const override { return true; }
     qint32 pageId() const override { return m_page; }
     int languageIndex() const override { return m_language; }

@@ -272,6 +272,22 @@ TEST_F(BrowserViewsTest, ColumnWidthsAreStoredWhenTheListLosesTheFocus)
     EXPECT_FALSE(fromProject);
 }
 
+TEST_F(BrowserViewsTest, LookingAtAListStoresNoWidthsAndChangesNothing)
+{
+    // A column the header holds wider than its layout asks (its minimum section size)
+    // is no change of the user's.
+    int writes = 0;
+    CDaoUserRecordset::SetModifiedHandler([&writes] { ++writes; });
+    for (int node : {5, 6, 10, 23}) {
+        selectNode(node);
+        list->setFocus();
+        tree->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(writes, 0) << node;
+    }
+    CDaoUserRecordset::SetModifiedHandler(nullptr);
+}
+
 TEST_F(BrowserViewsTest, RenameInPlace)
 {
     selectNode(23);

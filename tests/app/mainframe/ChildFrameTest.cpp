@@ -120,8 +120,8 @@ TEST_F(ChildFrames, AnEditorThatRefusesKeepsTheProjectAndAllItsWindowsOpen)
     EXPECT_EQ(m_frame->childFrames().size(), 3);
     EXPECT_EQ(m_document->closeCount, 0);
     // The walk stopped at the refusal: the other editor was not even asked.
-    EXPECT_EQ(m_views[1]->saveQueries, 1);
-    EXPECT_EQ(m_views[0]->saveQueries, 0);
+    EXPECT_EQ(m_views[1]->queryCloses, 1);
+    EXPECT_EQ(m_views[0]->queryCloses, 0);
 
     m_views[1]->mayClose = true;
     browser->close();

@@ -33,7 +33,6 @@ public:
     ~RecordingPageView() override { m_doc->removeEditorView(this); }
     FrameDocument* document() const override { return m_doc; }
     bool QueryClose() override { return true; }
-    bool SaveQuery() override { return true; }
     bool isPageEditor() const override { return m_pageEditor; }
     qint32 pageId() const override { return m_page; }
     int languageIndex() const override { return m_language; }
