@@ -203,37 +203,37 @@ int CClipRecordCodec::InvalidatePasteMappings(int kind, const std::vector<qint32
     // the only parse.
     PrivateProfile profile(ini);
     PrivateProfile::Batch batch(profile);
-    // The section's lines in one pass; a key written twice counts once, as a read of it does.
-    QSet<QString> seen;
-    for (const QString& line : batch.sectionLines(section)) {
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = line.left(equals);
-        const QString folded = key.toCaseFolded();
-        if (seen.contains(folded))
-            continue;
-        seen.insert(folded);
-        const QString value = line.mid(equals + 1);
+    // The id a value maps to, read in place: most lines of the section map to none of them.
+    const auto mapped = [](QStringView value, bool* ok) {
         const qsizetype bar = value.indexOf(u'|');
-        bool ok = false;
-        const qint32 mapped = (bar < 0 ? value : value.left(bar)).toInt(&ok);
-        // Only the first key that maps to an id changes.
-        if (!ok || !open.remove(mapped))
-            continue;
-        QString second;
-        QString rest;
-        if (bar >= 0) {
-            const qsizetype next = value.indexOf(u'|', bar + 1);
-            if (next >= 0) {
-                second = value.mid(bar + 1, next - bar - 1);
-                rest = value.mid(next + 1);
-            } else {
-                rest = value.mid(bar + 1);
+        return (bar < 0 ? value : value.left(bar)).toInt(ok);
+    };
+    // Only the first key that maps to an id changes.
+    batch.scanSection(
+        section,
+        [&](QStringView value) {
+            bool ok = false;
+            const qint32 id = mapped(value, &ok);
+            return ok && open.contains(id);
+        },
+        [&](const QString& key, const QString& value) {
+            bool ok = false;
+            open.remove(mapped(value, &ok));
+            const qsizetype bar = value.indexOf(u'|');
+            QString second;
+            QString rest;
+            if (bar >= 0) {
+                const qsizetype next = value.indexOf(u'|', bar + 1);
+                if (next >= 0) {
+                    second = value.mid(bar + 1, next - bar - 1);
+                    rest = value.mid(next + 1);
+                } else {
+                    rest = value.mid(bar + 1);
+                }
             }
-        }
-        batch.writeString(section, key, QStringLiteral("-1|%1|%2").arg(second, rest));
-        if (open.isEmpty())
-            break;
-    }
+            batch.writeString(section, key, QStringLiteral("-1|%1|%2").arg(second, rest));
+            return !open.isEmpty();
+        });
     batch.commit();
     return 0;
 }

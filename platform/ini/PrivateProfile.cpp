@@ -268,12 +268,19 @@ const Line* findEntry(const Document& doc, const QString& section, const QString
 }
 
 // Windows trims blanks around a value and drops one pair of enclosing quotes.
-QString cleanValue(const QString& value)
+QStringView cleanView(QStringView value)
 {
-    QString v = value.trimmed();
+    QStringView v = value.trimmed();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
+}
+
+QString cleanValue(const QString& value)
+{
+    const QStringView v = cleanView(value);
+    // Most values need no cut: they share the line's text.
+    return v.size() == value.size() ? value : v.toString();
 }
 
 QString cut(const QString& value, int size)
@@ -635,20 +642,38 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
     m->journal.push_back(std::move(undo));
 }
 
-QStringList PrivateProfile::Batch::sectionLines(const QString& section) const
+void PrivateProfile::Batch::scanSection(
+    const QString& section, const std::function<bool(QStringView value)>& wanted,
+    const std::function<bool(const QString& key, const QString& value)>& visit) const
 {
-    QStringList lines;
+    // visit may write: lines are looked up by position each time, as an edit may copy them.
     const SectionRange r = findSection(*m->doc, section);
     if (r.header != std::string::npos) {
-        for (size_t i = r.header + 1; i < r.end; ++i)
-            if (m->doc->lines[i].isEntry)
-                lines << m->doc->lines[i].key + u'=' + cleanValue(m->doc->lines[i].value);
+        for (size_t i = r.header + 1; i < r.end; ++i) {
+            const Line& line = m->doc->lines[i];
+            if (!line.isEntry)
+                continue;
+            const QStringView value = cleanView(line.value);
+            if (!wanted(value))
+                continue;
+            // A key written twice is read (and written) at its first line only.
+            const auto first = m->entryLine.constFind(m->keyOf(section, line.key));
+            if (first == m->entryLine.constEnd() || *first != i)
+                continue;
+            if (!visit(QString(line.key), value.toString()))
+                return;
+        }
     }
     // Keys this batch added come behind the section's own, as the commit places them.
-    if (const int p = m->pendingOf.value(section.toCaseFolded(), -1); p >= 0)
-        for (const Line& line : m->pending[size_t(p)].entries)
-            lines << line.key + u'=' + cleanValue(line.value);
-    return lines;
+    const int p = m->pendingOf.value(section.toCaseFolded(), -1);
+    if (p < 0)
+        return;
+    for (size_t i = 0; i < m->pending[size_t(p)].entries.size(); ++i) {
+        const Line& line = m->pending[size_t(p)].entries[i];
+        const QStringView value = cleanView(line.value);
+        if (wanted(value) && !visit(QString(line.key), value.toString()))
+            return;
+    }
 }
 
 bool PrivateProfile::Batch::changed() const { return !m->journal.empty(); }

@@ -76,9 +76,12 @@ public:
         QString getString(const QString& section, const QString& key, const QString& defaultValue = QString(),
                           int size = 0) const;
         void writeString(const QString& section, const QString& key, const QString& value);
-        // The section's "key=value" lines as the batch holds them, in the order commit()
-        // stores them.
-        QStringList sectionLines(const QString& section) const;
+        // The section's entries as the reads see them (the first line of each key, the keys
+        // this batch added behind the section's own), values cleaned as a read cleans them.
+        // wanted is asked first for every line, so a scan for a few values folds no key of
+        // the others; visit gets the lines wanted and returns false to stop. visit may write.
+        void scanSection(const QString& section, const std::function<bool(QStringView value)>& wanted,
+                         const std::function<bool(const QString& key, const QString& value)>& visit) const;
         bool changed() const;
         std::size_t mark() const;
         // Takes back every write made after the mark.

@@ -155,6 +155,14 @@ TEST_F(ClipPasteMemory, SeveralDeletedObjectsEachInvalidateTheirFirstKey)
     EXPECT_EQ(profile.getString(section, QStringLiteral("ID_7")), QStringLiteral("-1||/p/E"));
 }
 
+TEST_F(ClipPasteMemory, AKeyWrittenTwiceMapsByItsFirstLineOnly)
+{
+    // Reads see ID_5 as 20: its second line maps nothing, and the id goes on to ID_9.
+    writeIni("[Clipboard_VAMIB]\r\nID_5=20|/p/A\r\nid_5=17|/p/B\r\nID_9=\"17|/p/C\"\r\n");
+    EXPECT_EQ(codec.InvalidatePasteMappings(23, {17}, doc), 0);
+    EXPECT_EQ(readIni(), QByteArray("[Clipboard_VAMIB]\r\nID_5=20|/p/A\r\nid_5=17|/p/B\r\nID_9=-1||/p/C\r\n"));
+}
+
 TEST_F(ClipPasteMemory, ThreePartValuesKeepTheirSecondPart)
 {
     writeIni("[Clipboard_VFTAST]\r\nID_1=8|x|y|z\r\n");

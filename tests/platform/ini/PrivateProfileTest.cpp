@@ -167,19 +167,28 @@ TEST_F(PrivateProfileTest, BatchEditsStayItsOwnUntilStoredAndGoOnAfterwards)
     PrivateProfile ini(path());
     EXPECT_EQ(ini.getString("A", "x"), QStringLiteral("1"));
     PrivateProfile::Batch batch(ini);
+    const auto sectionLines = [&batch](const QString& section) {
+        QStringList lines;
+        batch.scanSection(section, [](QStringView) { return true; },
+                          [&lines](const QString& key, const QString& value) {
+                              lines << key + u'=' + value;
+                              return true;
+                          });
+        return lines;
+    };
     batch.writeString("a", "X", "10");
     batch.writeString("A", "w", "4");
     batch.writeString("C", "v", "5");
     // The batch's lines in stored order; single reads still see the file.
-    EXPECT_EQ(batch.sectionLines("a"), (QStringList{"x=10", "y=2", "w=4"}));
-    EXPECT_EQ(batch.sectionLines("c"), (QStringList{"v=5"}));
+    EXPECT_EQ(sectionLines("a"), (QStringList{"x=10", "y=2", "w=4"}));
+    EXPECT_EQ(sectionLines("c"), (QStringList{"v=5"}));
     EXPECT_EQ(ini.getString("A", "x"), QStringLiteral("1"));
     EXPECT_EQ(PrivateProfile::Batch(ini).getString("A", "x"), QStringLiteral("1"));
     ASSERT_TRUE(batch.commit());
     EXPECT_EQ(ini.getString("A", "x"), QStringLiteral("10"));
     // Writes after the commit start from what was stored.
     batch.writeString("B", "z", "30");
-    EXPECT_EQ(batch.sectionLines("A"), (QStringList{"x=10", "y=2", "w=4"}));
+    EXPECT_EQ(sectionLines("A"), (QStringList{"x=10", "y=2", "w=4"}));
     ASSERT_TRUE(batch.commit());
     EXPECT_EQ(readRaw(), QByteArray("[A]\r\nx=10\r\ny=2\r\nw=4\r\n[B]\r\nz=30\r\n[C]\r\nv=5\r\n"));
 }
