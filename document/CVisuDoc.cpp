@@ -219,6 +219,7 @@ bool CVisuDoc::AttachProject(std::unique_ptr<dao::Database> db)
 
     CloseDatabase();
     m_pDatabase = std::move(db);
+    m_backupMark = {};
     handDatabaseToViews();
     takeLanguageState();
     LoadProject();
@@ -342,6 +343,7 @@ void CVisuDoc::CloseDatabase()
     for (auto& list : m_nameLists)
         list.reset();
     m_pDatabase.reset();
+    m_backupMark = {};
     createNameLists();
     handDatabaseToViews();
 }

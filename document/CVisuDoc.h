@@ -468,6 +468,10 @@ private:
     bool chooseTargetAgain();
     bool writeProjectIni();
     int saveAs();
+    void markBackup();
+    void backupProjectIni();
+    QByteArray projectInfoRows();
+    bool databaseBackupCurrent(qint64 changesBeforeStamp, const QByteArray& rowsBeforeStamp);
     // The list shows the project information again when it shows it; false when it does not.
     bool refreshProjectInfo();
     bool createNewProject(const QString& path);
@@ -577,6 +581,18 @@ private:
     FunctionCatalogue m_functions;
     // Lifecycle: backup state, the older project's import, fonts registered for the project
     bool m_bBackupValid = false;
+    // What the last database backup was taken of: a save that finds nothing written since
+    // but its own unchanged stamp has that copy still current (the generate command saves
+    // before its update and again at the end of its run).
+    struct BackupMark {
+        const void* connection = nullptr;
+        qint64 changes = -1;
+        int schema = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+        quint64 inode = 0;
+    };
+    BackupMark m_backupMark;
     // What an open did before it failed, so that it can be taken back.
     struct OpenTrail {
         bool pathsFixed = false;

@@ -179,6 +179,7 @@ bool CVisuDoc::createNewProject(const QString& path)
     }
     CloseDatabase();
     m_pDatabase = std::move(db);
+    m_backupMark = {};
     handDatabaseToViews();
     BindRecordsets();
     // The wizard's name checks and group combos read the new project's lists.
@@ -275,6 +276,7 @@ bool CVisuDoc::createNewProject(const QString& path)
     info.Init(VCOMMON_Def, db.get());
     info.Open(QString(), 0);
     m_pDatabase = std::move(db);
+    m_backupMark = {};
     handDatabaseToViews();
 
     m_deviceList->AttachDocument(this);

@@ -224,6 +224,7 @@ bool CVisuDoc::openProject(const QString& path)
 
     CloseDatabase();
     m_pDatabase = std::move(db);
+    m_backupMark = {};
     handDatabaseToViews();
 
     if (converting) {

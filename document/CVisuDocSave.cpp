@@ -82,6 +82,12 @@ int CVisuDoc::DoFileSave()
         return 0;
     }
 
+    // Enough to tell whether the backup of an earlier save still holds the project.
+    const qint64 changesBeforeStamp = m_pDatabase ? sqlite3_total_changes64(m_pDatabase->handle()) : -1;
+    const bool markHolds = m_pDatabase && m_backupMark.connection == m_pDatabase->handle() &&
+                           m_backupMark.changes == changesBeforeStamp;
+    const QByteArray rowsBeforeStamp = markHolds ? projectInfoRows() : QByteArray();
+
     CDaoUserRecordset* info = m_sets[TabCommon].get();
     if (info->IsOpen()) {
         QString version;
@@ -112,7 +118,10 @@ int CVisuDoc::DoFileSave()
         m_nGenerationState = 2;
     if (!m_strPathName.isEmpty())
         RemoveStaleTemporaries(m_strPathName);
-    MakeBackup();
+    if (databaseBackupCurrent(changesBeforeStamp, rowsBeforeStamp))
+        backupProjectIni();
+    else
+        MakeBackup();
     // A save whose Project.ini did not reach the disk did not happen.
     if (!writeProjectIni())
         return 0;

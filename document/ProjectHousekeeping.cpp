@@ -30,6 +30,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace {
@@ -59,6 +62,26 @@ void makeWritable(const QString& path)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
 }
 
+// Identifies the backup file as this session wrote it: each copy is a new file renamed into
+// place, so another inode means someone else's file.
+bool backupFileState(const QString& path, qint64* size, qint64* modified, quint64* inode)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *size = qint64(st.st_size);
+    *modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    *inode = quint64(st.st_ino);
+    return true;
+}
+
+int schemaVersion(dao::Database& db)
+{
+    dao::Error error;
+    auto st = db.privateStatement("PRAGMA schema_version", &error);
+    return st && st->step() == SQLITE_ROW ? sqlite3_column_int(st->handle(), 0) : -1;
+}
+
 }  // namespace
 
 // ---- Backups ---------------------------------------------------------------------------
@@ -70,13 +93,19 @@ void CVisuDoc::MakeBackup(int)
     // The new copy is written beside the last good backup and takes its place only when
     // complete: a copy that fails (a full disk) leaves that backup to restore from.
     makeWritable(m_strBackupPath);
+    m_backupMark = {};
     dao::Error error;
     if (!m_pDatabase->backupTo(m_strBackupPath, &error)) {
         DisplayDaoException(error);
         return;
     }
     m_bBackupValid = true;
+    markBackup();
+    backupProjectIni();
+}
 
+void CVisuDoc::backupProjectIni()
+{
     const QString& backupIni = m_strBackupIniPath;
     makeWritable(backupIni);
     const QString ini = findCaseBlind(m_strProjectFolder, ProjectIni);
@@ -87,6 +116,64 @@ void CVisuDoc::MakeBackup(int)
         QFile::remove(backupIni);
         DisplayInfoMessage(TextBackupIniNotCopied, CaptionWarning, QDir::toNativeSeparators(backupIni));
     }
+}
+
+void CVisuDoc::markBackup()
+{
+    BackupMark mark;
+    if (!backupFileState(m_strBackupPath, &mark.size, &mark.modified, &mark.inode))
+        return;
+    mark.connection = m_pDatabase->handle();
+    mark.changes = sqlite3_total_changes64(m_pDatabase->handle());
+    mark.schema = schemaVersion(*m_pDatabase);
+    m_backupMark = mark;
+}
+
+// The project-info rows as stored, column by column, for telling whether a stamp changed them;
+// empty when they cannot be read.
+QByteArray CVisuDoc::projectInfoRows()
+{
+    QByteArray rows;
+    dao::Error error;
+    auto st = m_pDatabase ? m_pDatabase->privateStatement("SELECT * FROM VCOMMON", &error) : nullptr;
+    if (!st)
+        return rows;
+    sqlite3_stmt* row = st->handle();
+    const int columns = sqlite3_column_count(row);
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            const int type = sqlite3_column_type(row, c);
+            rows += char(type);
+            if (type == SQLITE_FLOAT) {
+                const double value = sqlite3_column_double(row, c);
+                rows.append(reinterpret_cast<const char*>(&value), sizeof value);
+            } else {
+                const char* data = static_cast<const char*>(sqlite3_column_blob(row, c));
+                const int length = sqlite3_column_bytes(row, c);
+                rows += QByteArray::number(length) + ':';
+                rows.append(data, length);
+            }
+        }
+    }
+    return rc == SQLITE_DONE && !rows.isEmpty() ? rows : QByteArray();
+}
+
+bool CVisuDoc::databaseBackupCurrent(qint64 changesBeforeStamp, const QByteArray& rowsBeforeStamp)
+{
+    const BackupMark& mark = m_backupMark;
+    if (!m_bBackupValid || m_strPathName.isEmpty() || !m_pDatabase || !mark.connection || mark.connection != m_pDatabase->handle() ||
+        mark.changes != changesBeforeStamp || rowsBeforeStamp.isEmpty())
+        return false;
+    BackupMark now = mark;
+    if (!backupFileState(m_strBackupPath, &now.size, &now.modified, &now.inode) || now.size != mark.size ||
+        now.modified != mark.modified || now.inode != mark.inode)
+        return false;
+    if (schemaVersion(*m_pDatabase) != mark.schema || projectInfoRows() != rowsBeforeStamp)
+        return false;
+    // The stamp wrote back what the rows held: the copy is still the project.
+    m_backupMark.changes = sqlite3_total_changes64(m_pDatabase->handle());
+    return true;
 }
 
 CVisuDoc::Restore CVisuDoc::RestoreBackup()

@@ -25,7 +25,9 @@
 #include "StockSqlite.h"
 #include "TransferState.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -461,6 +463,11 @@ TEST_F(Generate, WithLittleRoomLeftTheCommandSaysSoOnceAndCountsTheFailedFile)
     auto doc = openDemo();
     ASSERT_EQ(OnGenerateCode(*doc), 0);
     prompts.clear();
+    // The backup touched since it was taken, so that the save copies the project again.
+    QFile backup(doc->GetBackupPath());
+    ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(backup.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    backup.close();
     doc->SetModifiedFlag(true);
     int result = 0;
     {

@@ -7,6 +7,10 @@
 #include <QDate>
 #include <QDir>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace {
 
 qint32 addVariable(CVisuDoc& doc, const QString& name)
@@ -80,6 +84,65 @@ TEST_F(LifecycleFixture, SavingStampsTheProjectAndWritesProjectIni)
     // The backup is the saved state.
     doc.reset();
     EXPECT_TRUE(hasVariable(folder() + QStringLiteral("Backup_Plant.mdb"), QStringLiteral("Level")));
+}
+
+// Which file the backup is: every copy is a new file put in place.
+QString fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2.%3").arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+}
+
+TEST_F(LifecycleFixture, ASaveCopiesTheDatabaseAgainOnlyWhenItChangedSinceTheLastBackup)
+{
+    const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-60"));
+    auto doc = open(plant);
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    const QString backup = doc->GetBackupPath();
+    QString copy = fileIdentity(backup);
+    ASSERT_FALSE(copy.isEmpty());
+    // Nothing written since but the same stamp: that copy is still the project.
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_EQ(fileIdentity(backup), copy);
+
+    struct Case {
+        const char* what;
+        std::function<void(CVisuDoc&)> change;
+    };
+    const Case cases[] = {
+        {"a record written", [](CVisuDoc& d) { addVariable(d, QStringLiteral("Level")); }},
+        {"a stamp that differs", [](CVisuDoc& d) { d.setCurrentLanguage(3); }},
+        {"a table created",
+         [](CVisuDoc& d) {
+             dao::Error error;
+             ASSERT_TRUE(d.GetDatabase()->execute("CREATE TABLE Extra (Value INTEGER)", &error));
+         }},
+        {"the backup put back by someone",
+         [&](CVisuDoc&) {
+             const QByteArray bytes = fileBytes(backup);
+             ASSERT_TRUE(QFile::remove(backup));
+             QFile file(backup);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(bytes);
+         }},
+        {"the backup removed", [&](CVisuDoc&) { ASSERT_TRUE(QFile::remove(backup)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = fileIdentity(backup);
+        c.change(*doc);
+        ASSERT_EQ(doc->DoFileSave(), 1);
+        EXPECT_NE(fileIdentity(backup), before);
+        EXPECT_NE(fileIdentity(backup), copy);
+        copy = fileIdentity(backup);
+        ASSERT_EQ(doc->DoFileSave(), 1);
+        EXPECT_EQ(fileIdentity(backup), copy);
+    }
+    doc.reset();
+    EXPECT_TRUE(hasVariable(backup, QStringLiteral("Level")));
+    EXPECT_EQ(storedInfo(backup).LanguageID, 3);
 }
 
 TEST_F(LifecycleFixture, ATextPanelKeepsItsReferenceLanguageWhenSaved)
