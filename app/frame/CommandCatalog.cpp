@@ -7,10 +7,13 @@
 #include "ToolbarSets.h"
 
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -204,6 +207,56 @@ void addCommands(QMenu* menu, std::initializer_list<int> ids)
     }
 }
 
+// A command's picture looked up when it is first drawn or asked about: most commands show
+// only in menus not yet opened, and each theme lookup and drawing parse costs start-up time.
+class DeferredCommandIcon : public QIconEngine {
+public:
+    explicit DeferredCommandIcon(int commandId) : m_commandId(commandId) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // size is in device pixels here, the icon's own request in device-independent ones.
+        const QSize logical = scale > 0 ? (QSizeF(size) / scale).toSize() : size;
+        return icon().pixmap(logical, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredCommandIcon"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new DeferredCommandIcon(m_commandId);
+        copy->m_icon = m_icon;
+        return copy;
+    }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_icon)
+            m_icon = CommandIcon(m_commandId);
+        return *m_icon;
+    }
+
+    int m_commandId;
+    std::optional<QIcon> m_icon;
+};
+
 }  // namespace
 
 unsigned CommandTextId(int commandId)
@@ -263,7 +316,7 @@ void ApplyCommandTexts()
         const QString prompt = promptId ? loadText(promptId) : QString();
         action->setStatusTip(prompt.isEmpty() ? toolTipOf(text) : prompt);
         if (action->icon().isNull())
-            action->setIcon(CommandIcon(info.id));
+            action->setIcon(QIcon(new DeferredCommandIcon(info.id)));
         if (info.key != QKeySequence::UnknownKey)
             action->setShortcuts(info.key);
     }

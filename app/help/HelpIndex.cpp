@@ -41,9 +41,10 @@ bool UpdateHelpIndex(const QString& mapFolder, const QString& indexPath)
         return false;
 
     QFile::remove(indexPath);
-    PrivateProfile ini(indexPath);
-    if (!ini.writeInt(Info, FileCount, int(maps.size())))
-        return true;
+    // Thousands of keys: one parse, one store.
+    const PrivateProfile profile(indexPath);
+    PrivateProfile::Batch ini(profile);
+    ini.writeString(Info, FileCount, QString::number(maps.size()));
 
     static const QRegularExpression define(QStringLiteral("^#define\\s+\\S+\\s+([+-]?\\d+)"));
     int errors = 0;
@@ -65,19 +66,17 @@ bool UpdateHelpIndex(const QString& mapFolder, const QString& indexPath)
                 continue;
             const QString section = QString::number(number);
             const QString stored = ini.getString(section, HelpFile);
-            bool written = true;
             if (!stored.isEmpty()) {
                 ++errors;
-                written = ini.writeString(Errors, QStringLiteral("Error%1").arg(errors),
-                                          QStringLiteral("ID %1 re-definition: in file %2 (noticed in %3)")
-                                              .arg(number)
-                                              .arg(helpFile, stored));
+                ini.writeString(Errors, QStringLiteral("Error%1").arg(errors),
+                                QStringLiteral("ID %1 re-definition: in file %2 (noticed in %3)")
+                                    .arg(number)
+                                    .arg(helpFile, stored));
             } else {
-                written = ini.writeString(section, HelpFile, helpFile);
+                ini.writeString(section, HelpFile, helpFile);
             }
-            if (!written)
-                return true;
         }
     }
+    ini.commit();
     return true;
 }

@@ -2,8 +2,8 @@
 // the project's path on the offscreen platform, until its main window is up, the project
 // open and its browser window filled; it then ends by itself (VISTREL_QUIT_AFTER_MS=0).
 // Beside it in the same round, each started and ended the same way: its floor, a bare Qt
-// program showing one main window ("floor ms", "ratio" ours over it), and the program
-// started without a project ("no project ms"). Target: under 0.5 s with the large project.
+// program showing one main window with the same docks ("floor ms", "ratio" ours over it), and
+// the program started without a project ("no project ms"). Target: a ratio of at most 6.
 #include "AppContext.h"
 #include "CVisuDoc.h"
 #include "DocumentGenerator.h"
