@@ -344,14 +344,17 @@ void CMainFrame::LoadToolbarState()
 
 void CMainFrame::SaveToolbarState()
 {
-    PrivateProfile ini = ProgramSettings::profile();
+    // One parse and at most one store for all bars: this runs on every exit.
+    const PrivateProfile profile = ProgramSettings::profile();
+    PrivateProfile::Batch ini(profile);
     for (int i = 0; i < m_toolBars.size(); ++i) {
         const QString section = ToolbarBarSection(ToolbarStateName, i);
-        ini.writeInt(section, BarID, m_toolBars.at(i)->barId());
-        ini.writeInt(section, QStringLiteral("Visible"), m_toolBars.at(i)->isVisible() ? 1 : 0);
+        ini.writeString(section, BarID, QString::number(m_toolBars.at(i)->barId()));
+        ini.writeString(section, QStringLiteral("Visible"), m_toolBars.at(i)->isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    ini.writeInt(ToolbarSummary, Bars, int(m_toolBars.size()));
+    ini.writeString(ToolbarSummary, Bars, QString::number(m_toolBars.size()));
     ini.writeString(ToolbarSummary, ToolbarStateKey, QString::fromLatin1(saveState().toBase64()));
+    ini.commit();
 }
 
 void CMainFrame::loadDockState(QDockWidget* dock, const QString& name, Qt::DockWidgetArea defaultArea)

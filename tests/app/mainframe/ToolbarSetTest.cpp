@@ -194,6 +194,31 @@ TEST_F(ToolbarFrame, TheListsOfTheComboBarFollowTheViewType)
     EXPECT_FALSE(combo->isCharSetComboShown());
 }
 
+// Saved over an older state: every bar by its number and visibility, the count and the
+// arrangement, all in the one file the next start reads.
+TEST_F(ToolbarFrame, TheSavedStateNamesEveryBarAndReplacesAnOlderOne)
+{
+    {
+        PrivateProfile ini(ProgramSettings::file());
+        ini.writeInt("Toolbar-Summary", "Bars", 1);
+        ini.writeInt("Toolbar-Bar0", "BarID", 999);
+        ini.writeString("Toolbar-Summary", "State", "old");
+    }
+    ASSERT_TRUE(theCommandRegistry().execute(32960));  // hides bar 317
+    m_frame->SaveToolbarState();
+    PrivateProfile::clearCache();
+    EXPECT_EQ(ProgramSettings::getInt("Toolbar-Summary", "Bars", -1), int(std::size(ViewToolBars)));
+    int index = 0;
+    for (const ViewToolBarInfo& info : ViewToolBars) {
+        const QString section = QStringLiteral("Toolbar-Bar%1").arg(index++);
+        EXPECT_EQ(ProgramSettings::getInt(section, "BarID", -1), info.id) << qPrintable(section);
+        EXPECT_EQ(ProgramSettings::getInt(section, "Visible", -1), m_frame->toolBar(info.id)->isVisible() ? 1 : 0);
+    }
+    const QString state = ProgramSettings::getString("Toolbar-Summary", "State");
+    EXPECT_NE(state, "old");
+    EXPECT_FALSE(QByteArray::fromBase64(state.toLatin1()).isEmpty());
+}
+
 TEST_F(ToolbarFrame, AStateNamingMissingBarsIsCutBackBeforeLoading)
 {
     m_frame.reset();
