@@ -344,16 +344,21 @@ void CMainFrame::LoadToolbarState()
 
 void CMainFrame::SaveToolbarState()
 {
-    // One parse and at most one store for all bars: this runs on every exit.
+    // One parse for all bars, and a store only when a value changed: this runs on every exit,
+    // mostly with nothing new.
     const PrivateProfile profile = ProgramSettings::profile();
     PrivateProfile::Batch ini(profile);
+    const auto write = [&ini](const QString& section, const QString& key, const QString& value) {
+        if (ini.getString(section, key) != value)
+            ini.writeString(section, key, value);
+    };
     for (int i = 0; i < m_toolBars.size(); ++i) {
         const QString section = ToolbarBarSection(ToolbarStateName, i);
-        ini.writeString(section, BarID, QString::number(m_toolBars.at(i)->barId()));
-        ini.writeString(section, QStringLiteral("Visible"), m_toolBars.at(i)->isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
+        write(section, BarID, QString::number(m_toolBars.at(i)->barId()));
+        write(section, QStringLiteral("Visible"), m_toolBars.at(i)->isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    ini.writeString(ToolbarSummary, Bars, QString::number(m_toolBars.size()));
-    ini.writeString(ToolbarSummary, ToolbarStateKey, QString::fromLatin1(saveState().toBase64()));
+    write(ToolbarSummary, Bars, QString::number(m_toolBars.size()));
+    write(ToolbarSummary, ToolbarStateKey, QString::fromLatin1(saveState().toBase64()));
     ini.commit();
 }
 

@@ -11,6 +11,9 @@
 #include "ToolbarSets.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -217,6 +220,15 @@ TEST_F(ToolbarFrame, TheSavedStateNamesEveryBarAndReplacesAnOlderOne)
     const QString state = ProgramSettings::getString("Toolbar-Summary", "State");
     EXPECT_NE(state, "old");
     EXPECT_FALSE(QByteArray::fromBase64(state.toLatin1()).isEmpty());
+
+    // Nothing changed since: the file is not written again.
+    QFile file(ProgramSettings::file());
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+    file.close();
+    m_frame->SaveToolbarState();
+    EXPECT_EQ(QFileInfo(ProgramSettings::file()).lastModified(), past);
 }
 
 TEST_F(ToolbarFrame, AStateNamingMissingBarsIsCutBackBeforeLoading)
