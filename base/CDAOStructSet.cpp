@@ -51,6 +51,18 @@ int CDAOStructSet::MoveCounter(long id, long change)
     const int field = UseCountIndex();
     if (field < 0)
         return -1;
+    // One column instead of the whole row, where the set allows it.
+    qint64 was = 0;
+    qint64 to = 0;
+    const int rc = MoveNumber(id, field, change, kCounterLimit, &was, &to);
+    if (rc != -4) {
+        if (rc != 0)
+            return -1;
+        // A 16-bit counter must not wrap into a small number: the object would look unused.
+        if (was + change > kCounterLimit)
+            WarnCounterLimit(id);
+        return int(to);
+    }
     if (Read(id) != 0)
         return -1;
     const qint64 counter = CurrentNumber(field);

@@ -109,6 +109,10 @@ public:
     // the set (its current row and values stay as they are): 0 with *value, 1 no such
     // row, -1 failed, -4 the set has no owner field or the field is no bound number.
     int PeekNumber(long key, int field, qint32* value);
+    // Moves that number by change, kept within 0..top, with one update of that column
+    // alone: 0 with *was and *moved, 1 no such row, -1 failed, -4 not possible here (a
+    // set keyed by [ID], key <= 0, no bound number field).
+    int MoveNumber(long key, int field, qint64 change, qint64 top, qint64* was, qint64* moved);
 
     // First row whose field equals the value (text compared case-blind). owned: only rows
     // with an owner above 0, so never the default row or detached rows.

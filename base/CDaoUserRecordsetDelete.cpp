@@ -35,13 +35,33 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     // applies whole or not at all, with no check and no savepoint around it. A delete of
     // many objects marks a row or more for each of them.
     if (!hard && keyF == ownerF) {
+        // An update that changes the column it finds the rows by first collects them in a
+        // temporary table; the usual single row is found first and marked by its rowid.
+        qint64 rows[2] = {0, 0};
+        int found = 0;
+        {
+            dao::Statement* find =
+                statement("SELECT rowid FROM " + m_quotedTable + " WHERE " + keyColumn + " = ? LIMIT 2");
+            if (!find)
+                return -1;
+            dao::StatementScope scope(find);
+            find->bindInt(1, keyValue);
+            int rc;
+            while ((rc = find->step()) == SQLITE_ROW)
+                rows[found++] = find->columnInt(0);
+            if (rc != SQLITE_DONE)
+                return failDbRc(rc);
+        }
+        if (found == 0)
+            return 1;
         dao::Statement* detach =
-            statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE " + keyColumn + " = ?");
+            found == 1 ? statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE rowid = ?")
+                       : statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE " + keyColumn + " = ?");
         if (!detach)
             return -1;
         dao::StatementScope scope(detach);
         detach->bindInt(1, -qint64(owner));
-        detach->bindInt(2, keyValue);
+        detach->bindInt(2, found == 1 ? rows[0] : keyValue);
         const int rc = detach->step();
         if (rc != SQLITE_DONE)
             return failDbRc(rc);

@@ -5,6 +5,9 @@
 #include "CaseBlindCollation.h"
 #include "CaseBlindFinds.h"
 #include "Database.h"
+#include "TableNameIndex.h"
+
+#include <algorithm>
 
 using namespace recordset_detail;
 
@@ -81,6 +84,77 @@ int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
     case dbInteger: *value = qint16(stored); break;
     default: *value = qint32(stored); break;
     }
+    return 0;
+}
+
+int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top, qint64* was, qint64* moved)
+{
+    if (OpenTest() != 0)
+        return -1;
+    const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
+    // Write() finds a set keyed by [ID] by another column than Read(): that one reads and
+    // writes the row as it always did.
+    if (m_idField >= 0 || owner < 0 || key <= 0 || field < 0 || field >= m_fieldCount || field == owner
+        || std::find(m_bound.begin(), m_bound.end(), field) == m_bound.end())
+        return -4;
+    const int type = m_def->field(field).type;
+    if (type != dbByte && type != dbInteger && type != dbLong)
+        return -4;
+    if (change != 0 && m_db->isReadOnly())
+        return failReadOnly();
+    const QByteArray column = dao::quoteIdentifier(m_def->columnName(field));
+    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
+    if (!m_baseWhere.isEmpty())
+        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
+    qint64 rowid = 0;
+    qint64 stored = 0;
+    {
+        dao::Statement* st =
+            statement("SELECT rowid, " + column + " FROM " + m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+        if (!st)
+            return -1;
+        dao::StatementScope scope(st);
+        int p = 1;
+        for (const QVariant& v : m_baseValues)
+            st->bindValue(p++, v);
+        st->bindInt(p, key);
+        const int rc = st->step();
+        if (rc == SQLITE_DONE)
+            return 1;
+        if (rc != SQLITE_ROW)
+            return failDbRc(rc);
+        rowid = st->columnInt(0);
+        // As loadRow() converts it.
+        const qint64 raw = st->columnInt(1);
+        stored = type == dbByte ? qint64(quint8(raw)) : type == dbInteger ? qint64(qint16(raw)) : qint64(qint32(raw));
+    }
+    *was = stored;
+    *moved = std::clamp<qint64>(stored + change, 0, top);
+    if (change == 0)
+        return 0;
+    {
+        dao::Statement* st = statement("UPDATE " + m_quotedTable + " SET " + column + " = ? WHERE rowid = ?");
+        if (!st)
+            return -1;
+        dao::StatementScope scope(st);
+        st->bindInt(1, qint32(*moved));
+        st->bindInt(2, rowid);
+        const int rc = st->step();
+        if (rc != SQLITE_DONE)
+            return failDbRc(rc);
+        if (sqlite3_changes(m_db->handle()) == 0)
+            return failDb(dao::Error::make(dao::ErrorKind::NoCurrentRow, m_db->path()));
+    }
+    // The set's current row keeps its place; when it is this row it gets the new number,
+    // so that a later write of it does not put the old one back.
+    if (m_pos >= 0 && m_pos < qsizetype(m_keys.size()) && m_keys[std::size_t(m_pos)] == rowid)
+        m_values[std::size_t(field)].n.i = qint32(*moved);
+    const quint64 before = m_counter ? m_counter->changes : 0;
+    noteWrite(false);
+    if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
+        finds->followNumberWrite(*this, before);
+    TableNameIndex::followWrite(m_db, m_tableName, m_counter, before, nullptr);
+    markModified();
     return 0;
 }
 

@@ -40,6 +40,8 @@ public:
     // A delete of the set: rows only went away or lost their owner, which the check of
     // each candidate sees.
     void followDelete(const CDaoUserRecordset& set, quint64 before);
+    // A write of one number to one row: no owner or text changed, nothing to read again.
+    void followNumberWrite(const CDaoUserRecordset& set, quint64 before) { followDelete(set, before); }
 
     // How often a column was read (tests).
     int reads() const { return m_reads; }

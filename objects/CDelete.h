@@ -21,6 +21,23 @@
 
 class CDaoUserRecordset;
 class CMibListArray;
+struct svAMIB;
+struct svCOLLECTION;
+struct svCURVE;
+struct svDMIB;
+struct svSMIB;
+
+// Told the row of each variable, curve and collection the delete reads, before anything of
+// it goes (also of one then refused), so that a caller needs not read it again.
+class DeleteReadWatcher {
+public:
+    virtual ~DeleteReadWatcher() = default;
+    virtual void ObjectRead(long id, const svAMIB& row) = 0;
+    virtual void ObjectRead(long id, const svDMIB& row) = 0;
+    virtual void ObjectRead(long id, const svSMIB& row) = 0;
+    virtual void ObjectRead(long id, const svCURVE& row) = 0;
+    virtual void ObjectRead(long id, const svCOLLECTION& row) = 0;
+};
 
 class CDelete {
 public:
@@ -39,6 +56,9 @@ public:
     int DeleteByType(int type, long id, bool ask);
     // By table code ('A', 'P', ..., 132 multiplex, 146 station).
     int DeleteByTable(int code, long id, bool ask);
+
+    // Null: nobody is told (the default).
+    void WatchReads(DeleteReadWatcher* watcher) { m_watcher = watcher; }
 
     // Forgets the releases noted so far: the deletions they belong to were rolled back.
     void DropReleases();
@@ -121,6 +141,7 @@ private:
     std::vector<std::pair<qint16, long>> m_staged;
     int m_depth = 0;
     QString m_currentName;
+    DeleteReadWatcher* m_watcher = nullptr;
 };
 
 // Finds the members of a group (rows whose [Group1] is the group's name): with members,

@@ -96,6 +96,8 @@ int CDelete::DeleteDigitalVariable(long id)
     svDMIB variable;
     if (readObject(set('D'), id, variable) != 0)
         return -1;
+    if (m_watcher)
+        m_watcher->ObjectRead(id, variable);
     m_currentName = variable.Name;
     if (m_checkUse && !CanDelete(variable.UseCount, variable.Name))
         return 0;
@@ -129,6 +131,8 @@ int CDelete::DeleteAnalogVariable(long id)
     svAMIB variable;
     if (readObject(set('A'), id, variable) != 0)
         return -1;
+    if (m_watcher)
+        m_watcher->ObjectRead(id, variable);
     m_currentName = variable.Name;
     if (m_checkUse && !CanDelete(variable.UseCount, variable.Name))
         return 0;
@@ -151,6 +155,8 @@ int CDelete::DeleteStringVariable(long id)
     svSMIB variable;
     if (readObject(set('S'), id, variable) != 0)
         return -1;
+    if (m_watcher)
+        m_watcher->ObjectRead(id, variable);
     m_currentName = variable.Name;
     if (m_checkUse && !CanDelete(variable.UseCount, variable.Name))
         return 0;
@@ -243,6 +249,8 @@ int CDelete::DeleteCurve(long id)
     svCURVE curve;
     if (readObject(set('C'), id, curve) != 0)
         return -1;
+    if (m_watcher)
+        m_watcher->ObjectRead(id, curve);
     m_currentName = curve.Name;
     if (m_checkUse && !CanDelete(curve.UseCount, curve.Name))
         return 0;
@@ -340,6 +348,8 @@ int CDelete::DeleteCollection(long id)
     svCOLLECTION collection;
     if (readObject(set('N'), id, collection) != 0)
         return -1;
+    if (m_watcher)
+        m_watcher->ObjectRead(id, collection);
     m_currentName = collection.Name;
     if (m_checkUse && !CanDelete(collection.UseCount, collection.Name))
         return 0;

@@ -79,7 +79,8 @@ int DeleteSelection(CBaseListView& list)
     for (const int row : rows)
         keys.push_back(list.itemObjectId(row));
     // The counts are taken as the consistency update counts them once the objects are gone:
-    // what each of them uses is counted now, and the delete moves no count itself.
+    // what each of them uses is counted from the row the delete reads (before anything of
+    // it goes), and the delete moves no count itself.
     DeleteRecount recount(document, node, keys);
     DocumentObjectDelete project(document, false);
     DocumentClipboard clip(*document);
@@ -94,6 +95,7 @@ int DeleteSelection(CBaseListView& list)
         {
             CDelete deleter;
             deleter.Begin(&project, true, false, !several);
+            deleter.WatchReads(&recount);
             for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
                 document->setCurrentObjectType(qint16(node));
                 if (node == DigitalNode)

@@ -4,9 +4,10 @@
 // each, its floor in the same round: for the paste the same rows written by one SQL insert
 // from the large project; for the delete one SQL update that marks the same rows as the
 // delete marks them; for the copy the paste of what it copied, with the settings file
-// written just before the copy. "floor_ms" is the floor's time, "ratio" ours over it. The
-// delete is repeated on what is left (variables that other pasted ones used are refused at
-// first); "rounds" counts the deletes, all of them timed. Targets: the paste within 12x its
+// written just before the copy. "floor_ms" is the floor's time, "ratio" ours over it;
+// "cpu_ms", "floor_cpu_ms" and "cpu_ratio" the same in CPU time, which the disk's waits do
+// not swing. The delete is repeated on what is left (variables that other pasted ones used
+// are refused at first); "rounds" counts the deletes, all of them timed. Targets: the paste within 12x its
 // insert at every size, the delete within 8x its update, the copy within half its paste;
 // all of them growing linearly.
 #include "AppContext.h"
@@ -35,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,7 +47,48 @@ const QString BinDir = QStringLiteral(VISTREL_BIN_DIR);
 constexpr int AnalogNode = 23;
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The process's CPU time in seconds: the floors wait on the disk, and their wall time swings.
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU time summed over the timed stretches.
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+class Stopwatch {
+public:
+    explicit Stopwatch(Times& into) : m_into(into) {}
+    ~Stopwatch()
+    {
+        m_into.wall += std::chrono::duration<double>(Clock::now() - m_wall).count();
+        m_into.cpu += cpuNow() - m_cpu;
+    }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+private:
+    Times& m_into;
+    Clock::time_point m_wall = Clock::now();
+    double m_cpu = cpuNow();
+};
+
+// ours and floor per iteration in ms, wall and CPU, and their ratios.
+void reportTimes(benchmark::State& state, const Times& ours, const Times& floor)
+{
+    const double per = 1000.0 / double(state.iterations());
+    state.counters["floor_ms"] = floor.wall * per;
+    state.counters["ratio"] = floor.wall > 0 ? ours.wall / floor.wall : 0;
+    state.counters["cpu_ms"] = ours.cpu * per;
+    state.counters["floor_cpu_ms"] = floor.cpu * per;
+    state.counters["cpu_ratio"] = floor.cpu > 0 ? ours.cpu / floor.cpu : 0;
+}
 
 // The large project (the source) and a small one (the target), built once per run.
 struct Projects {
@@ -192,8 +235,8 @@ void BM_PasteVariables(benchmark::State& state)
         state.SkipWithError("the variables were not copied");
         return;
     }
-    double ours = 0;
-    double floor = 0;
+    Times ours;
+    Times floor;
     int pasted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -206,9 +249,11 @@ void BM_PasteVariables(benchmark::State& state)
         }
         const int before = target.list->model()->rowCount();
         state.ResumeTiming();
-        const auto start = Clock::now();
-        const int rc = PasteObjects(*target.list, copied.get());
-        ours += since(start);
+        int rc;
+        {
+            Stopwatch watch(ours);
+            rc = PasteObjects(*target.list, copied.get());
+        }
         state.PauseTiming();
         pasted = target.list->model()->rowCount() - before;
         // A skipped run must not resume its timing.
@@ -216,17 +261,19 @@ void BM_PasteVariables(benchmark::State& state)
             state.SkipWithError("the paste did not add every variable");
             break;
         }
-        const auto floorStart = Clock::now();
-        if (!floorDb.insert(n)) {
+        bool inserted;
+        {
+            Stopwatch watch(floor);
+            inserted = floorDb.insert(n);
+        }
+        if (!inserted) {
             state.SkipWithError("the floor's insert failed");
             break;
         }
-        floor += since(floorStart);
         state.ResumeTiming();
     }
     state.counters["variables"] = n;
-    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    reportTimes(state, ours, floor);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_PasteVariables)
@@ -247,8 +294,8 @@ void BM_DeleteVariables(benchmark::State& state)
         state.SkipWithError("the variables were not copied");
         return;
     }
-    double ours = 0;
-    double floor = 0;
+    Times ours;
+    Times floor;
     int rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -288,9 +335,10 @@ void BM_DeleteVariables(benchmark::State& state)
         for (int left = n; left > 0;) {
             prompts.answer(Answer::Yes);
             state.ResumeTiming();
-            const auto start = Clock::now();
-            DeleteSelection(*target.list);
-            ours += since(start);
+            {
+                Stopwatch watch(ours);
+                DeleteSelection(*target.list);
+            }
             state.PauseTiming();
             ++rounds;
             const int now = target.list->model()->rowCount() - before;
@@ -304,18 +352,20 @@ void BM_DeleteVariables(benchmark::State& state)
             state.SkipWithError(("the delete left " + left + " pasted variables").constData());
             break;
         }
-        const auto floorStart = Clock::now();
-        if (!floorDb.mark(n)) {
+        bool marked;
+        {
+            Stopwatch watch(floor);
+            marked = floorDb.mark(n);
+        }
+        if (!marked) {
             state.SkipWithError("the floor's update failed");
             break;
         }
-        floor += since(floorStart);
         state.ResumeTiming();
     }
     state.counters["rounds"] = rounds;
     state.counters["variables"] = n;
-    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    reportTimes(state, ours, floor);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_DeleteVariables)
@@ -346,16 +396,18 @@ void BM_CopyVariables(benchmark::State& state)
         return;
     }
     selectFirstRows(list, n);
-    double ours = 0;
-    double floor = 0;
+    Times ours;
+    Times floor;
     for (auto _ : state) {
         state.PauseTiming();
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
                                      SettingsKeys::DefaultClipboardName);
         state.ResumeTiming();
-        const auto start = Clock::now();
-        const int rc = CopySelection(list);
-        ours += since(start);
+        int rc;
+        {
+            Stopwatch watch(ours);
+            rc = CopySelection(list);
+        }
         state.PauseTiming();
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         if (rc != 0 || !copied) {
@@ -369,9 +421,11 @@ void BM_CopyVariables(benchmark::State& state)
             break;
         }
         const int before = target.list->model()->rowCount();
-        const auto floorStart = Clock::now();
-        const int pasted = PasteObjects(*target.list, copied);
-        floor += since(floorStart);
+        int pasted;
+        {
+            Stopwatch watch(floor);
+            pasted = PasteObjects(*target.list, copied);
+        }
         if (pasted != 0 || target.list->model()->rowCount() - before != n) {
             state.SkipWithError("the paste did not add every variable");
             break;
@@ -379,8 +433,7 @@ void BM_CopyVariables(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["variables"] = n;
-    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    reportTimes(state, ours, floor);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_CopyVariables)

@@ -24,6 +24,7 @@
 
 class CDaoUserRecordset;
 struct svAMIB;
+struct svCOLLECTION;
 struct svCommon;
 struct svCURVE;
 struct svDMIB;
@@ -64,6 +65,12 @@ public:
     // whatever uses them, their references count. 0 counted; 1 the object's uses depend
     // on the rest of the project (another kind, or a scale); negative a database error.
     int CountUsesOf(int code, long id, UseDeltas& into);
+    // The same from the object's row, read already by the caller.
+    int CountUsesOf(const svAMIB& row, UseDeltas& into);
+    int CountUsesOf(const svDMIB& row, UseDeltas& into);
+    int CountUsesOf(const svSMIB& row, UseDeltas& into);
+    int CountUsesOf(const svCURVE& row, UseDeltas& into);
+    int CountUsesOf(const svCOLLECTION& row, UseDeltas& into);
 
 private:
     // Table slots of the maps; the last two are filled while counting.
@@ -177,6 +184,8 @@ private:
     // be counted alone.
     UseDeltas* m_deltas = nullptr;
     bool m_alone = true;
+    template <class Walk>
+    int countAlone(UseDeltas& into, Walk walk);
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
     std::unordered_map<qint32, PageField> m_fields;

@@ -718,29 +718,61 @@ int CUpdateDatabase::CountCollections()
 // ---------------------------------------------------------------------------------------
 // The uses of single objects, for a recount of what an edit touched.
 
-int CUpdateDatabase::CountUsesOf(int code, long id, UseDeltas& into)
+template <class Walk>
+int CUpdateDatabase::countAlone(UseDeltas& into, Walk walk)
 {
     if (!m_doc)
         return -1;
     m_deltas = &into;
     m_alone = true;
-    const auto one = [&](auto row, auto walk) {
-        const int read = readRecord(code, id, &row);
-        return read != 0 ? (read < 0 ? read : 0) : walk(row);
-    };
-    int rc;
-    switch (code) {
-    case 'A': rc = one(svAMIB{}, [&](const svAMIB& r) { return CountAnalogVariable(r); }); break;
-    case 'D': rc = one(svDMIB{}, [&](const svDMIB& r) { return CountDigitalVariable(r); }); break;
-    case 'S': rc = one(svSMIB{}, [&](const svSMIB& r) { return CountStringVariable(r); }); break;
-    case 'C': rc = one(svCURVE{}, [&](const svCURVE& r) { return CountCurve(r); }); break;
-    case 'N': rc = one(svCOLLECTION{}, [&](const svCOLLECTION& r) { return CountMibList(r.MIBListID); }); break;
-    default: rc = 1; break;
-    }
+    int rc = walk();
     m_deltas = nullptr;
     if (rc == 0 && !m_alone)
         rc = 1;
     return rc < 0 ? rc : m_result < 0 ? m_result : rc;
+}
+
+int CUpdateDatabase::CountUsesOf(int code, long id, UseDeltas& into)
+{
+    const auto one = [&](auto row, auto walk) {
+        const int read = readRecord(code, id, &row);
+        return read != 0 ? (read < 0 ? read : 0) : walk(row);
+    };
+    return countAlone(into, [&] {
+        switch (code) {
+        case 'A': return one(svAMIB{}, [&](const svAMIB& r) { return CountAnalogVariable(r); });
+        case 'D': return one(svDMIB{}, [&](const svDMIB& r) { return CountDigitalVariable(r); });
+        case 'S': return one(svSMIB{}, [&](const svSMIB& r) { return CountStringVariable(r); });
+        case 'C': return one(svCURVE{}, [&](const svCURVE& r) { return CountCurve(r); });
+        case 'N': return one(svCOLLECTION{}, [&](const svCOLLECTION& r) { return CountMibList(r.MIBListID); });
+        default: return 1;
+        }
+    });
+}
+
+int CUpdateDatabase::CountUsesOf(const svAMIB& row, UseDeltas& into)
+{
+    return countAlone(into, [&] { return CountAnalogVariable(row); });
+}
+
+int CUpdateDatabase::CountUsesOf(const svDMIB& row, UseDeltas& into)
+{
+    return countAlone(into, [&] { return CountDigitalVariable(row); });
+}
+
+int CUpdateDatabase::CountUsesOf(const svSMIB& row, UseDeltas& into)
+{
+    return countAlone(into, [&] { return CountStringVariable(row); });
+}
+
+int CUpdateDatabase::CountUsesOf(const svCURVE& row, UseDeltas& into)
+{
+    return countAlone(into, [&] { return CountCurve(row); });
+}
+
+int CUpdateDatabase::CountUsesOf(const svCOLLECTION& row, UseDeltas& into)
+{
+    return countAlone(into, [&] { return CountMibList(row.MIBListID); });
 }
 
 int CUpdateDatabase::CountConditions()

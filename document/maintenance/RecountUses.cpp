@@ -172,32 +172,60 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
     // passes nothing on, and the others use nothing.
     if (!walkedAlone(code))
         return;
-    CUpdateDatabase update;
-    update.SetReportSwitch(0);
-    update.Begin(doc);
+    m_code = code;
+    m_update = std::make_unique<CUpdateDatabase>();
+    m_update->SetReportSwitch(0);
+    m_update->Begin(doc);
+    if (code != 'D') {
+        m_waiting = QSet<qint32>(ids.begin(), ids.end());
+        return;
+    }
     for (const qint32 id : ids) {
         UseDeltas uses;
-        if (update.CountUsesOf(code, id, uses) != 0) {
-            m_whole = true;
+        noteUses(id, m_update->CountUsesOf(code, id, uses), uses);
+        if (m_whole)
             return;
-        }
-        auto& list = m_uses[id];
-        for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
-            list.emplace_back(it.key(), *it);
-            m_before.insert(it.key(), -1);
-        }
-    }
-    for (auto it = m_before.begin(); it != m_before.end(); ++it) {
-        CDAOStructSet* set = doc->GetStructSetForType(UseDeltas::codeOf(it.key()));
-        *it = set ? set->PeekCounter(UseDeltas::idOf(it.key())) : -1;
     }
 }
 
 DeleteRecount::~DeleteRecount() = default;
 
+void DeleteRecount::noteUses(qint32 id, int rc, const UseDeltas& uses)
+{
+    if (rc != 0) {
+        m_whole = true;
+        return;
+    }
+    // Nothing the delete did so far moved a count this one uses: as they stood before it.
+    auto& list = m_uses[id];
+    for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
+        list.emplace_back(it.key(), *it);
+        if (m_before.contains(it.key()))
+            continue;
+        CDAOStructSet* set = m_doc->GetStructSetForType(UseDeltas::codeOf(it.key()));
+        m_before.insert(it.key(), set ? set->PeekCounter(UseDeltas::idOf(it.key())) : -1);
+    }
+}
+
+template <class Row>
+void DeleteRecount::countRead(int code, long id, const Row& row)
+{
+    if (m_whole || code != m_code || !m_waiting.remove(qint32(id)))
+        return;
+    UseDeltas uses;
+    noteUses(qint32(id), m_update->CountUsesOf(row, uses), uses);
+}
+
+void DeleteRecount::ObjectRead(long id, const svAMIB& row) { countRead('A', id, row); }
+void DeleteRecount::ObjectRead(long id, const svDMIB& row) { countRead('D', id, row); }
+void DeleteRecount::ObjectRead(long id, const svSMIB& row) { countRead('S', id, row); }
+void DeleteRecount::ObjectRead(long id, const svCURVE& row) { countRead('C', id, row); }
+void DeleteRecount::ObjectRead(long id, const svCOLLECTION& row) { countRead('N', id, row); }
+
 int DeleteRecount::Finish(const std::vector<qint32>& deleted)
 {
-    if (m_whole)
+    // One that went unread was not counted: its uses are not known.
+    if (m_whole || std::any_of(deleted.begin(), deleted.end(), [this](qint32 id) { return m_waiting.contains(id); }))
         return RecountUses(m_doc);
     UseDeltas released;
     for (const qint32 id : deleted)

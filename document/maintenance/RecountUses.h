@@ -9,11 +9,16 @@
 // update's own walks and moved onto the counts as they stood, which the update left
 // right. Other kinds, whose uses hang on whether they are used themselves, and a count
 // at its top, recount the whole project.
+#include "CDelete.h"
+
 #include <QHash>
+#include <QSet>
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
+class CUpdateDatabase;
 class CVisuDoc;
 class UseDeltas;
 struct PastedRow;
@@ -26,22 +31,40 @@ int RecountUses(CVisuDoc* doc);
 int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows);
 
 // Around a delete of objects of one list node:
-//     DeleteRecount recount(doc, node, ids);   // before: what each of them uses
+//     DeleteRecount recount(doc, node, ids);   // what each of them uses...
+//     deleter.WatchReads(&recount);            // ...counted from the rows the delete reads
 //     ... delete ...
 //     recount.Finish(deleted);                 // the ones that went give it back
-class DeleteRecount {
+// Digital variables are counted beforehand: their delete moves the counts of the state
+// texts they share, which must be taken as they stood.
+class DeleteRecount final : public DeleteReadWatcher {
 public:
     DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>& ids);
-    ~DeleteRecount();
+    ~DeleteRecount() override;
     DeleteRecount(const DeleteRecount&) = delete;
     DeleteRecount& operator=(const DeleteRecount&) = delete;
+
+    void ObjectRead(long id, const svAMIB& row) override;
+    void ObjectRead(long id, const svDMIB& row) override;
+    void ObjectRead(long id, const svSMIB& row) override;
+    void ObjectRead(long id, const svCURVE& row) override;
+    void ObjectRead(long id, const svCOLLECTION& row) override;
 
     // 0 done; -1 on a database error.
     int Finish(const std::vector<qint32>& deleted);
 
 private:
+    // Notes what object id uses (rc as CountUsesOf answers) and the counts of it.
+    void noteUses(qint32 id, int rc, const UseDeltas& uses);
+    template <class Row>
+    void countRead(int code, long id, const Row& row);
+
     CVisuDoc* m_doc;
     bool m_whole = false;
+    int m_code = 0;
+    // The objects counted from the delete's reads; empty when counted beforehand.
+    QSet<qint32> m_waiting;
+    std::unique_ptr<CUpdateDatabase> m_update;
     // Per object: the (table code, id) keys it uses and how often.
     QHash<qint32, std::vector<std::pair<quint64, qint64>>> m_uses;
     // The counts of everything used, as they stood before the delete.

@@ -2,6 +2,7 @@
 // collation compares them, and every find answers as the database would.
 #include "NameListFixture.h"
 
+#include "CDAOStructSet.h"
 #include "CaseBlindCollation.h"
 #include "CaseBlindFinds.h"
 #include "NameCaseKey.h"
@@ -90,6 +91,8 @@ TEST_F(CaseBlindFindsTest, FindsAnswerAsTheDatabaseThroughWritesAndReadTheColumn
     ASSERT_EQ(other.Read(2, &row), 0);
     row.UseCount = 3;
     ASSERT_EQ(other.Write(2, &row), 0);
+    CDAOStructSet counters(VAMIB_Def, db.get());
+    ASSERT_EQ(counters.MoveCounter(3, 2), 2);
     ASSERT_EQ(other.Del(4, 0, false), 0);
     ASSERT_EQ(other.Del(6, 0, true), 0);
     expectAnswersAsTheDatabase(set, names);

@@ -451,10 +451,12 @@ TEST_F(Recordset, DeleteHardSoftAndAllOrNothing)
     EXPECT_EQ(parents(set), (QList<qint32>{0, 1, 1, -2, -2, 3})) << "detached, not removed";
     EXPECT_EQ(set.Del(1, 2, true), 0);
     EXPECT_EQ(parents(set), (QList<qint32>{0, 1, -2, -2, 3}));
+    EXPECT_EQ(set.Del(1, 0, false), 0);
+    EXPECT_EQ(parents(set), (QList<qint32>{0, -1, -2, -2, 3})) << "a single row detached";
     EXPECT_EQ(set.Del(3, 0, true), 0);
-    EXPECT_EQ(parents(set), (QList<qint32>{0, 1, -2, -2}));
+    EXPECT_EQ(parents(set), (QList<qint32>{0, -1, -2, -2}));
     EXPECT_EQ(set.GetRecordCount(), 4);
-    EXPECT_EQ(modified, 3);
+    EXPECT_EQ(modified, 4);
 
     svObject o;
     EXPECT_EQ(set.Find("[Name]", QStringLiteral("b1"), &o, true), 1) << "detached rows are not owned";

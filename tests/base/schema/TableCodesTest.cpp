@@ -161,6 +161,26 @@ TEST_F(TableCodes, CountersMove)
     EXPECT_EQ(next.CommonID, 22);
 }
 
+TEST_F(TableCodes, ACounterMoveKeepsTheSetsCurrentRowTrue)
+{
+    addAmib(21, 1);
+    addAmib(22, 7);
+    CDAOStructSet set(VAMIB_Def, db.get());
+
+    // The current row gets the moved counter: writing it back keeps the move.
+    ASSERT_EQ(set.Read(21), 0);
+    EXPECT_EQ(set.MoveCounter(21, 4), 5);
+    ASSERT_EQ(set.Write(-3), 0);
+    EXPECT_EQ(storedUses(21), 5);
+
+    // Moving another row leaves the set where it was.
+    EXPECT_EQ(set.MoveCounter(22, -2), 5);
+    svAMIB row;
+    ASSERT_EQ(set.Read(-3, &row), 0);
+    EXPECT_EQ(row.CommonID, 22);
+    EXPECT_EQ(row.UseCount, 5);
+}
+
 TEST_F(TableCodes, CounterSaturatesAndSaysSo)
 {
     addAmib(30, 32760);
