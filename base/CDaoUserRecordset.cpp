@@ -118,6 +118,7 @@ void CDaoUserRecordset::resetCaches()
     m_columnList.clear();
     m_keySearch = Search();
     m_findSearch = Search();
+    m_textFindWhere = TextFindWhere();
     m_missingKey = MissingKey();
     m_keys.clear();
     m_pos = -1;

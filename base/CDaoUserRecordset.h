@@ -307,6 +307,15 @@ private:
 
     Search m_keySearch;
     Search m_findSearch;
+    // The condition of the last find of a text, kept: an import finds by the same column
+    // for every row.
+    struct TextFindWhere {
+        int field = -1;
+        bool owned = false;
+        QByteArray where;
+        QByteArray probe;  // the same, limited to one rowid
+    };
+    TextFindWhere m_textFindWhere;
     // The key a read by key last found missing, while the table has not changed since:
     // a write of that key adds its row without looking again.
     struct MissingKey {

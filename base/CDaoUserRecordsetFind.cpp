@@ -200,31 +200,40 @@ int CDaoUserRecordset::Find(const QString& field, const QString& text, RecordRef
 {
     if (OpenTest() != 0)
         return -1;
-    Search search;
-    if (owned) {
-        const int ownerF = ownerField();
-        if (ownerF < 0)
-            return -4;
-        search.where = dao::quoteIdentifier(m_def->columnName(ownerF)) + " > 0 AND ";
-    }
+    const int ownerF = owned ? ownerField() : -1;
+    if (owned && ownerF < 0)
+        return -4;
     const int f = m_def->indexOf(field);
     if (f < 0)
         return -4;
-    search.where += dao::quoteIdentifier(m_def->columnName(f)) + " = ?";
     const bool textField = dao::isTextType(m_def->field(f).type);
-    if (textField)
-        search.where += QByteArray(" COLLATE ") + dao::kCaseBlindCollation;
+    TextFindWhere& w = m_textFindWhere;
+    if (w.field != f || w.owned != owned || w.where.isEmpty()) {
+        w.where.clear();
+        if (owned)
+            w.where = dao::quoteIdentifier(m_def->columnName(ownerF)) + " > 0 AND ";
+        w.where += dao::quoteIdentifier(m_def->columnName(f)) + " = ?";
+        if (textField)
+            w.where += QByteArray(" COLLATE ") + dao::kCaseBlindCollation;
+        w.probe = "rowid = ? AND (" + w.where + ')';
+        w.field = f;
+        w.owned = owned;
+    }
+    Search search;
+    search.where = w.where;
     search.values.append(QVariant(text));
     search.active = true;
-    m_findSearch = search;
+    m_findSearch = std::move(search);
     leaveFieldMode();
     // Inside a command that looks up many names: only the rows listed under the name's key
     // are read, each by its rowid and the find's own condition.
     QList<qint64> rows;
     CaseBlindFinds* finds = owned && textField ? CaseBlindFinds::on(m_db) : nullptr;
     if (finds && finds->candidates(*this, f, text, &rows)) {
+        if (rows.isEmpty())
+            return 1;
         Search probe;
-        probe.where = "rowid = ? AND (" + search.where + ')';
+        probe.where = w.probe;
         probe.values.append(QVariant(qint64(0)));
         probe.values.append(QVariant(text));
         probe.active = true;

@@ -119,4 +119,35 @@ TEST_F(CaseBlindFindsTest, WithoutAScopeTheFindAsksTheDatabase)
     EXPECT_EQ(found(set, QStringLiteral("VALVE")), 1);
 }
 
+TEST_F(CaseBlindFindsTest, OneSetSwitchingColumnAndOwnershipFindsByEachCondition)
+{
+    CDaoUserRecordset set(VAMIB_Def, db.get());
+    addVariables(set, {{1, "Pump"}, {-2, "Valve"}, {3, "Tank"}});
+    svAMIB row;
+    ASSERT_EQ(set.Read(1, &row), 0);
+    row.Comment = QStringLiteral("valve");
+    ASSERT_EQ(set.Write(1, &row), 0);
+    struct Case {
+        const char* field;
+        const char* text;
+        bool owned;
+        qint32 id;  // 0: not found
+    } const cases[] = {
+        {"[Name]", "VALVE", true, 0},  {"[Name]", "VALVE", false, -2}, {"[Comment]", "Valve", true, 1},
+        {"[Name]", "tank", true, 3},   {"[Comment]", "Tank", true, 0}, {"[Name]", "valve", false, -2},
+        {"[Name]", "valve", true, 0},
+    };
+    const auto run = [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " " + c.text + (c.owned ? " owned" : ""));
+            svAMIB hit;
+            const int rc = set.Find(QString::fromLatin1(c.field), QString::fromLatin1(c.text), &hit, c.owned);
+            EXPECT_EQ(rc == 0 ? hit.CommonID : 0, c.id);
+        }
+    };
+    run();
+    const CaseBlindFinds finds(db.get());
+    run();
+}
+
 }  // namespace
