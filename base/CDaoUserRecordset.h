@@ -253,6 +253,9 @@ private:
     QString daoDefaultExpression(int field) const;
     dao::ColumnDef columnDef(int field, bool withDefault) const;
     dao::Statement* statement(const QByteArray& sql);
+    // The first row of the owner key, as findRow() orders it, with only the named columns:
+    // bound and ready to step.
+    dao::Statement* firstOwnedRow(const QByteArray& columns, int owner, long key);
     FindStatements findStatements(const QByteArray& where);
     dao::FieldResolver resolver() const;
     void markModified();

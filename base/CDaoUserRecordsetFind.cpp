@@ -47,6 +47,22 @@ int CDaoUserRecordset::Read(long key, RecordRef record)
     return 0;
 }
 
+dao::Statement* CDaoUserRecordset::firstOwnedRow(const QByteArray& columns, int owner, long key)
+{
+    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
+    if (!m_baseWhere.isEmpty())
+        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
+    dao::Statement* st =
+        statement("SELECT " + columns + " FROM " + m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+    if (!st)
+        return nullptr;
+    int p = 1;
+    for (const QVariant& v : m_baseValues)
+        st->bindValue(p++, v);
+    st->bindInt(p, key);
+    return st;
+}
+
 int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
 {
     if (OpenTest() != 0)
@@ -58,19 +74,10 @@ int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
     const int type = m_def->field(field).type;
     if (type != dbBoolean && type != dbByte && type != dbInteger && type != dbLong)
         return -4;
-    // The conditions and order of findRow(), one column instead of the row.
-    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
-    if (!m_baseWhere.isEmpty())
-        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
-    dao::Statement* st = statement("SELECT " + dao::quoteIdentifier(m_def->columnName(field)) + " FROM " +
-                                   m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+    dao::Statement* st = firstOwnedRow(dao::quoteIdentifier(m_def->columnName(field)), owner, key);
     if (!st)
         return -1;
     dao::StatementScope scope(st);
-    int p = 1;
-    for (const QVariant& v : m_baseValues)
-        st->bindValue(p++, v);
-    st->bindInt(p, key);
     const int rc = st->step();
     if (rc == SQLITE_DONE)
         return 1;
@@ -103,21 +110,13 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
     if (change != 0 && m_db->isReadOnly())
         return failReadOnly();
     const QByteArray column = dao::quoteIdentifier(m_def->columnName(field));
-    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
-    if (!m_baseWhere.isEmpty())
-        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
     qint64 rowid = 0;
     qint64 stored = 0;
     {
-        dao::Statement* st =
-            statement("SELECT rowid, " + column + " FROM " + m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
+        dao::Statement* st = firstOwnedRow("rowid, " + column, owner, key);
         if (!st)
             return -1;
         dao::StatementScope scope(st);
-        int p = 1;
-        for (const QVariant& v : m_baseValues)
-            st->bindValue(p++, v);
-        st->bindInt(p, key);
         const int rc = st->step();
         if (rc == SQLITE_DONE)
             return 1;
