@@ -227,6 +227,14 @@ struct FloorDatabase {
     }
 };
 
+// Every command is timed once at each size, from 1k to 20k objects.
+void atEverySize(benchmark::internal::Benchmark* b)
+{
+    for (const int n : {1000, 2500, 5000, 10000, 20000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+}
+
 void BM_PasteVariables(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -276,15 +284,7 @@ void BM_PasteVariables(benchmark::State& state)
     reportTimes(state, ours, floor);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_PasteVariables)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PasteVariables)->Apply(atEverySize);
 
 void BM_DeleteVariables(benchmark::State& state)
 {
@@ -368,15 +368,7 @@ void BM_DeleteVariables(benchmark::State& state)
     reportTimes(state, ours, floor);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_DeleteVariables)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_DeleteVariables)->Apply(atEverySize);
 
 // The list's copy command on the first n variables of the large project, the settings file
 // written just before it as the options dialog writes it; its floor is the paste of what it
@@ -436,15 +428,7 @@ void BM_CopyVariables(benchmark::State& state)
     reportTimes(state, ours, floor);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_CopyVariables)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_CopyVariables)->Apply(atEverySize);
 
 }  // namespace
 
