@@ -237,6 +237,8 @@ private:
     QString readName(const TableDefinition& def, qint32 id, int* stationId);
     QString projectInfoText(int index, const QString& databaseName, const struct svCommon& info) const;
     int drawPrinterPageStart();
+    // The run's one record set of a table, for reads by key or owner.
+    CDaoUserRecordset& openSet(const TableDefinition& def) { return m_openSets.of(m_db, def); }
 
     ReportDocument& m_doc;
     ReportOptions* m_options;
@@ -261,6 +263,7 @@ private:
     QList<QVariant> m_row;  // the current record's values of the columns
     QString m_strCell;
     report_db::LookupCache m_lookups;  // of the table being listed
+    report_db::OpenSets m_openSets;
     int m_nTableLanguage = -1;
 
     std::unique_ptr<ReportProjectIndex> m_index;

@@ -16,11 +16,9 @@ const int kObjectRow[] = {40, 90, 210, 60, 140, 190, 270, -1};
 const int kVariableRow[] = {40, 90, 210, 100, 560, -1};
 
 template <class Row>
-bool readRow(dao::Database* db, const TableDefinition& def, qint32 key, Row* row)
+bool readRow(CDaoUserRecordset& set, qint32 key, Row* row)
 {
-    CDaoUserRecordset set(def, db);
-    set.SetDisplayMode(0);
-    return set.Read(key, row) == 0;
+    return report_db::readKey(set, key, row) == 0;
 }
 
 QString fieldTypeText(quint8 type)
@@ -92,7 +90,7 @@ int CReportWriter::writeFieldBlock(const svFIELD& field, const svDDIB& item, con
     bool pageButton = false;
     svDMIB digital;
     if (letter == u'D') {
-        if (!readRow(m_db, VDMIB_Def, field.MibID, &digital))
+        if (!readRow(openSet(VDMIB_Def), field.MibID, &digital))
             return -1;
         if (digital.FktID > 0) {
             const ReportProjectIndex* index = ProjectIndex();
@@ -118,12 +116,11 @@ int CReportWriter::writeFieldBlock(const svFIELD& field, const svDDIB& item, con
         if (language < 0)
             return -1;
         svTMIB list;
-        if (!readRow(m_db, VTMIB_Def, field.SymLstID, &list))
+        if (!readRow(openSet(VTMIB_Def), field.SymLstID, &list))
             return -1;
         std::vector<qint32> textIds;
         {
-            CDaoUserRecordset ranges(VTMIBTAB_Def, m_db);
-            ranges.SetDisplayMode(0);
+            CDaoUserRecordset& ranges = openSet(VTMIBTAB_Def);
             svTMIBTAB range;
             for (int rc = list.IndexID > 0 ? ranges.Read(list.IndexID, &range) : 1; rc == 0;
                  rc = ranges.Read(-1, &range))
@@ -132,7 +129,7 @@ int CReportWriter::writeFieldBlock(const svFIELD& field, const svDDIB& item, con
         }
         for (qint32 textId : textIds) {
             svTMIB_TEXT text;
-            if (!readRow(m_db, VTMIB_TEXT_Def, textId, &text))
+            if (!readRow(openSet(VTMIB_TEXT_Def), textId, &text))
                 return -1;
             if (const int r = WritePanelText(field.ChrSet, languageText(text, language), 12, false))
                 return r;
@@ -149,8 +146,8 @@ int CReportWriter::writeFieldBlock(const svFIELD& field, const svDDIB& item, con
         SkipLines(1);
         svDMIB_TEXT off;
         svDMIB_TEXT on;
-        if (!readRow(m_db, VDMIB_TEXT_Def, digital.Text_0ID, &off) ||
-            !readRow(m_db, VDMIB_TEXT_Def, digital.Text_1ID, &on))
+        if (!readRow(openSet(VDMIB_TEXT_Def), digital.Text_0ID, &off) ||
+            !readRow(openSet(VDMIB_TEXT_Def), digital.Text_1ID, &on))
             return -1;
         for (const svDMIB_TEXT* text : {&off, &on})
             if (const int r = WritePanelText(field.ChrSet, languageText(*text, language), 12, false))
@@ -217,10 +214,10 @@ int CReportWriter::WritePageFields(qint32 id, bool isPage)
     }
 
     svPRINTRECORD record;
-    if (!readRow(m_db, VPRINTRECORD_Def, id, &record))
+    if (!readRow(openSet(VPRINTRECORD_Def), id, &record))
         return -1;
     svPRINTRECORD baseRecord;
-    if (record.BPageID > 0 && !readRow(m_db, VPRINTRECORD_Def, record.BPageID, &baseRecord))
+    if (record.BPageID > 0 && !readRow(openSet(VPRINTRECORD_Def), record.BPageID, &baseRecord))
         return -1;
     struct Part {
         qint32 svPRINTRECORD::*page;

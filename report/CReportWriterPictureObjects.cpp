@@ -21,13 +21,11 @@ namespace {
 
 // The rows of one owner, in table order.
 template <class Row>
-std::vector<Row> rowsOf(dao::Database* db, const TableDefinition& def, qint32 owner)
+std::vector<Row> rowsOf(CDaoUserRecordset& set, qint32 owner)
 {
     std::vector<Row> rows;
     if (owner <= 0)
         return rows;
-    CDaoUserRecordset set(def, db);
-    set.SetDisplayMode(0);
     Row row;
     for (int rc = set.Read(owner, &row); rc == 0; rc = set.Read(-1, &row))
         rows.push_back(row);
@@ -149,9 +147,8 @@ int CReportWriter::WriteTextListDetails(const svTMIB& row)
         return -1;
     WriteTableRow(true, 3, widths, {loadText(51631), loadText(T::From), loadText(T::To)});
     SkipLines(1);
-    CDaoUserRecordset texts(VTMIB_TEXT_Def, m_db);
-    texts.SetDisplayMode(0);
-    for (const svTMIBTAB& range : rowsOf<svTMIBTAB>(m_db, VTMIBTAB_Def, row.IndexID)) {
+    CDaoUserRecordset& texts = openSet(VTMIB_TEXT_Def);
+    for (const svTMIBTAB& range : rowsOf<svTMIBTAB>(openSet(VTMIBTAB_Def), row.IndexID)) {
         if (range.IndexID <= 0)
             continue;
         svHEADLINE_TEXT text;
@@ -183,7 +180,7 @@ int CReportWriter::WriteGraphicListDetails(const svGMIB& row)
                   {loadText(51634), touch ? loadText(T::State) : loadText(T::From),
                    touch ? QString() : loadText(T::To)});
     SkipLines(1);
-    for (const svGMIBTAB& entry : rowsOf<svGMIBTAB>(m_db, VGMIBTAB_Def, row.IndexID)) {
+    for (const svGMIBTAB& entry : rowsOf<svGMIBTAB>(openSet(VGMIBTAB_Def), row.IndexID)) {
         QString second, third;
         if (entry.State == 1) {
             second = touch ? loadText(56) : loadText(51533);
@@ -250,10 +247,8 @@ int CReportWriter::WriteBarDetails(const svBMIB& row)
     WriteHeading(12, true, false, loadText(ReportPageText::Properties) + u':');
     SkipLines(1);
     WriteLabelValue(0, 11, loadText(T::Attributes) + u':', directionText(row.Direction, true));
-    CDaoUserRecordset set(VSCAL_Def, m_db);
-    set.SetDisplayMode(0);
     svSCAL scaling;
-    if (!m_db || set.Read(row.ScalID, &scaling) != 0)
+    if (!m_db || report_db::readKey(openSet(VSCAL_Def), row.ScalID, &scaling) != 0)
         return -1;
     if (m_device.barScales) {
         const bool scale = row.Axis & 0x40;
@@ -289,17 +284,13 @@ int CReportWriter::WriteVpmibDetails(const svPMIB& row)
     }
     QString face;
     if (m_db && font >= 0 && font <= 2) {
-        CDaoUserRecordset languages(VLNGUDEFTAB_Def, m_db);
-        languages.SetDisplayMode(0);
         svLNGUDEFTAB language;
-        if (languages.Find(QStringLiteral("[CommonID]"), long(GetCurrentLanguage()), &language, true) == 0)
+        if (openSet(VLNGUDEFTAB_Def).Find(QStringLiteral("[CommonID]"), long(GetCurrentLanguage()), &language, true) == 0)
             face = font == 0 ? language.Font1 : font == 1 ? language.Font2 : language.Font3;
     }
     WritePairsRow(0, 2, widths, {loadText(T::Font), loadText(T::Size)}, {face, QString::number(size)});
-    CDaoUserRecordset set(VSCAL_Def, m_db);
-    set.SetDisplayMode(0);
     svSCAL scaling;
-    if (!m_db || set.Read(row.ScalID, &scaling) != 0)
+    if (!m_db || report_db::readKey(openSet(VSCAL_Def), row.ScalID, &scaling) != 0)
         return -1;
     SkipLines(1);
     WriteScalingRows(scaling);
@@ -439,10 +430,9 @@ int CReportWriter::WritePageButtonDetails(const svDMIB& variable, const svFUNCT&
     const int language = GetCurrentLanguage();
     if (language < 0 || !m_db)
         return -1;
-    CDaoUserRecordset texts(VDMIB_TEXT_Def, m_db);
-    texts.SetDisplayMode(0);
+    CDaoUserRecordset& texts = openSet(VDMIB_TEXT_Def);
     svHEADLINE_TEXT text;
-    if (texts.Read(variable.Text_0ID, &text) != 0)
+    if (report_db::readKey(texts, variable.Text_0ID, &text) != 0)
         return -1;
     WriteLabelValue(0, 11, loadText(T::ButtonText), language >= 1 && language <= 32 ? text.text(language - 1) : QString());
     SkipLines(1);

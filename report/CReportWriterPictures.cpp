@@ -30,8 +30,7 @@ int CReportWriter::WritePanelText(int font, const QString& input, int size, bool
     PumpPendingMessages();
     if (!m_db || font < 0 || font > 3)
         return -1;
-    CDaoUserRecordset set(VLNGUDEFTAB_Def, m_db);
-    set.SetDisplayMode(0);
+    CDaoUserRecordset& set = openSet(VLNGUDEFTAB_Def);
     svLNGUDEFTAB language;
     if (set.Find(QStringLiteral("[CommonID]"), long(GetCurrentLanguage()), &language, true) != 0)
         return -1;

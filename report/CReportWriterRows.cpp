@@ -239,10 +239,8 @@ int CReportWriter::GetCurrentLanguage()
 {
     if (!m_db)
         return -1;
-    CDaoUserRecordset info(VCOMMON_Def, m_db);
-    info.SetDisplayMode(0);
     svCommon common;
-    if (info.Read(-2, &common) != 0)
+    if (openSet(VCOMMON_Def).Read(-2, &common) != 0)
         return -1;
     return common.LanguageID;
 }

@@ -160,14 +160,13 @@ int CReportWriter::WriteDigitalDetails(const svDMIB& row)
     const int language = GetCurrentLanguage();
     if (language < 0 || !m_db)
         return -1;
-    CDaoUserRecordset texts(VDMIB_TEXT_Def, m_db);
-    texts.SetDisplayMode(0);
+    CDaoUserRecordset& texts = openSet(VDMIB_TEXT_Def);
     svHEADLINE_TEXT text;
     auto languageText = [&] { return language >= 1 && language <= 32 ? text.text(language - 1) : QString(); };
-    if (texts.Read(row.Text_0ID, &text) != 0)
+    if (report_db::readKey(texts, row.Text_0ID, &text) != 0)
         return -1;
     WriteLabelValue(0, 11, loadText(T::StateText0) + u':', languageText());
-    if (texts.Read(row.Text_1ID, &text) != 0)
+    if (report_db::readKey(texts, row.Text_1ID, &text) != 0)
         return -1;
     WriteLabelValue(0, 11, loadText(T::StateText1) + u':', languageText());
     SkipLines(1);

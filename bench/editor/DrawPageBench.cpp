@@ -246,7 +246,10 @@ BENCHMARK(BM_StorePage)->Unit(benchmark::kMillisecond);
 
 
 // 300 pages of 500 objects each (300 shapes, 200 texts) on one base page; with fields,
-// 100 value fields on 20 variables and 20 bars more on each.
+// 100 value fields on 20 variables of the page's own and 20 bars more on each. Storing a
+// field finds its variable's list row and reads every other field of that variable: on 20
+// variables shared by all pages and without an index on the variable, building the 300
+// pages took minutes, though drawing a field costs the same whichever variable it shows.
 std::vector<qint32>& renderPages(bool withFields)
 {
     static std::map<bool, std::vector<qint32>*> made;
@@ -254,25 +257,33 @@ std::vector<qint32>& renderPages(bool withFields)
     if (!pages) {
         auto* ids = new std::vector<qint32>;
         BenchProject& p = project();
-        std::vector<qint32> variables, bars;
-        if (withFields) {
+        auto pageVariables = [&](int page, std::vector<qint32>* variables, std::vector<qint32>* bars) {
+            variables->clear();
+            bars->clear();
             for (int v = 0; v < 20; ++v) {
                 svAMIB analog;
                 analog.CommonID = p.doc->newMasterId();
-                analog.Name = QStringLiteral("A%1").arg(v);
+                analog.Name = QStringLiteral("A%1_%2").arg(page).arg(v);
                 analog.DecimalSet = quint8(v % 3);
                 p.doc->analogSet()->Write(analog.CommonID, &analog);
-                variables.push_back(analog.CommonID);
+                variables->push_back(analog.CommonID);
             }
             for (int b = 0; b < 20; ++b) {
                 svBMIB bar;
                 bar.CommonID = p.doc->newMasterId();
-                bar.Name = QStringLiteral("B%1").arg(b);
+                bar.Name = QStringLiteral("B%1_%2").arg(page).arg(b);
                 bar.Direction = quint8(b % 2);
                 bar.Axis = quint8(b % 2 ? 0x40 : 0);
                 p.doc->recordset(EditorTable::Bmib)->Write(bar.CommonID, &bar);
-                bars.push_back(bar.CommonID);
+                bars->push_back(bar.CommonID);
             }
+        };
+        std::vector<qint32> variables, bars;
+        if (withFields) {
+            for (EditorTable table : {EditorTable::Field, EditorTable::RmibList})
+                p.doc->recordset(table)->OpenTest();
+            p.db->createIndex(u"VFIELD", u"MibID", nullptr);
+            p.db->createIndex(u"VRMIBLIST", u"MibID", nullptr);
         }
         CDaoUserRecordset* set = p.doc->recordset(EditorTable::Ftast);
         svFTAST base;
@@ -285,8 +296,10 @@ std::vector<qint32>& renderPages(bool withFields)
             DrawPage page(p.doc.get());
             page.Open(5, row.CommonID);
             fillPage(page, 300, 200);
-            if (withFields)
+            if (withFields) {
+                pageVariables(i, &variables, &bars);
                 addFields(p.doc.get(), page, variables, bars, 100);
+            }
             page.StorePage();
             ids->push_back(row.CommonID);
         }

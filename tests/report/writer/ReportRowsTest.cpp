@@ -26,6 +26,32 @@ protected:
     qint32 analogId = 0;
 };
 
+// The run's one set per table reads each key as a set made for it would: a row written
+// after the set opened is found, and a negative key (a move) does not continue the set's
+// last search.
+TEST_F(ReportRows, OneSetPerTableReadsEachKeyAsAFreshSet)
+{
+    report_db::OpenSets sets;
+    CDaoUserRecordset& analogs = sets.of(db.get(), VAMIB_Def);
+    EXPECT_EQ(&sets.of(db.get(), VAMIB_Def), &analogs);
+    svAMIB row;
+    ASSERT_EQ(report_db::readKey(analogs, analogId, &row), 0);
+    EXPECT_EQ(row.Name, QStringLiteral("Temperature"));
+
+    svAMIB later;
+    later.Name = QStringLiteral("Pressure");
+    const qint32 laterId = add(VAMIB_Def, later);
+    ASSERT_EQ(report_db::readKey(analogs, laterId, &row), 0);
+    EXPECT_EQ(row.Name, QStringLiteral("Pressure"));
+
+    ASSERT_EQ(report_db::readKey(analogs, analogId, &row), 0);
+    CDaoUserRecordset fresh(VAMIB_Def, db.get());
+    fresh.SetDisplayMode(0);
+    svAMIB expected;
+    EXPECT_EQ(report_db::readKey(analogs, -1, &row), fresh.Read(-1, &expected));
+    EXPECT_NE(report_db::readKey(analogs, 999999, &row), 0);
+}
+
 TEST_F(ReportRows, LabelAndValueWithAndWithoutIndent)
 {
     ReportOptions options;
