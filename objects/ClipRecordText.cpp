@@ -148,13 +148,19 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
                       ClipTextCheck check, QString* problem)
 {
     // First cut and check every value, then write: a bad element leaves the record as it was.
-    std::vector<QStringView> parts;
-    parts.reserve(std::size_t(def.fieldCount()));
+    // A paste decodes every record twice (checked on reading, then written): no allocation
+    // and no library call per field.
+    QVarLengthArray<QStringView, 128> parts;
+    parts.reserve(def.fieldCount());
     qsizetype valuePos = 0;
     qsizetype lengthPos = 0;
+    const QChar* lengthText = lengths.constData();
+    const qsizetype lengthSize = lengths.size();
     for (int i = 0; i < def.fieldCount(); ++i) {
-        const qsizetype bar = lengths.indexOf(u'|', lengthPos);
-        if (bar < 0)
+        qsizetype bar = lengthPos;
+        while (bar < lengthSize && lengthText[bar] != u'|')
+            ++bar;
+        if (bar >= lengthSize)
             return setProblem(problem, QStringLiteral("%1: no length for field %2").arg(def.tableName()).arg(i + 1));
         qint64 n = 0;
         if (!parseNumber(QStringView(lengths).mid(lengthPos, bar - lengthPos), 0, std::numeric_limits<qint32>::max(),
@@ -168,25 +174,25 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
         valuePos += qsizetype(n);
     }
 
-    std::vector<qint64> numbers(parts.size(), 0);
+    QVarLengthArray<qint64, 128> numbers(parts.size(), 0);
     for (int i = 0; i < def.fieldCount(); ++i) {
         const sVFieldDef& f = def.field(i);
-        const QStringView v = parts[std::size_t(i)];
+        const QStringView v = parts[i];
         bool ok = true;
         switch (f.member) {
         case MemberKind::Int32:
         case MemberKind::Bool:
             ok = parseNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
-                             &numbers[std::size_t(i)]);
+                             &numbers[i]);
             break;
         case MemberKind::Int16:
             ok = parseNumber(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
-                             &numbers[std::size_t(i)]);
+                             &numbers[i]);
             break;
         case MemberKind::UInt8:
             if (!v.isEmpty()) {
                 ok = v[0].unicode() <= 0xFF && (check == ClipTextCheck::Cut || v.size() == 1);
-                numbers[std::size_t(i)] = v[0].unicode();
+                numbers[i] = v[0].unicode();
             }
             break;
         case MemberKind::Float:
@@ -211,8 +217,8 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
 
     for (int i = 0; i < def.fieldCount(); ++i) {
         const sVFieldDef& f = def.field(i);
-        const QStringView v = parts[std::size_t(i)];
-        const qint64 n = numbers[std::size_t(i)];
+        const QStringView v = parts[i];
+        const qint64 n = numbers[i];
         switch (f.member) {
         case MemberKind::Int32:
             writeMember<qint32>(record, f, qint32(n));
