@@ -127,13 +127,13 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
         if (!value.isEmpty()) {
             const qsizetype bar = value.indexOf(u'|');
             qint32 remembered = id;
-            QString rest = value;
+            QStringView rest = value;
             if (bar >= 0) {
                 qsizetype digits = 0;
                 while (digits < bar && value[digits].isDigit() && value[digits].unicode() < 128)
                     ++digits;
-                remembered = digits > 0 ? value.left(digits).toInt() : 0;
-                rest = value.mid(bar + 1);
+                remembered = digits > 0 ? QStringView(value).left(digits).toInt() : 0;
+                rest = QStringView(value).mid(bar + 1);
             }
             if (rest == m_sourceProject) {
                 appendPair(id, remembered);

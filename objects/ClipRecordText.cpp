@@ -157,14 +157,26 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
     const QChar* lengthText = lengths.constData();
     const qsizetype lengthSize = lengths.size();
     for (int i = 0; i < def.fieldCount(); ++i) {
+        // The length is read while its end is looked for, as parseNumber() reads it.
         qsizetype bar = lengthPos;
-        while (bar < lengthSize && lengthText[bar] != u'|')
+        const bool negative = bar < lengthSize && lengthText[bar] == u'-';
+        if (negative)
             ++bar;
+        qint64 n = 0;
+        qsizetype digits = 0;
+        bool wellFormed = true;
+        for (; bar < lengthSize && lengthText[bar] != u'|'; ++bar) {
+            const char16_t c = lengthText[bar].unicode();
+            if (c < u'0' || c > u'9')
+                wellFormed = false;
+            else if (++digits <= 11)
+                n = n * 10 + (c - u'0');
+        }
         if (bar >= lengthSize)
             return setProblem(problem, QStringLiteral("%1: no length for field %2").arg(def.tableName()).arg(i + 1));
-        qint64 n = 0;
-        if (!parseNumber(QStringView(lengths).mid(lengthPos, bar - lengthPos), 0, std::numeric_limits<qint32>::max(),
-                         &n))
+        if (negative)
+            n = -n;
+        if (!wellFormed || digits < 1 || digits > 11 || n < 0 || n > std::numeric_limits<qint32>::max())
             return setProblem(problem, QStringLiteral("%1: malformed length of field %2").arg(def.tableName()).arg(i + 1));
         lengthPos = bar + 1;
         if (n > values.size() - valuePos)
