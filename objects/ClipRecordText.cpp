@@ -90,7 +90,7 @@ QString valueText(const void* record, const sVFieldDef& f)
 }
 
 // Optional minus sign and decimal digits within [low, high].
-bool parseNumber(QStringView text, qint64 low, qint64 high, qint64* value)
+inline bool parseNumber(QStringView text, qint64 low, qint64 high, qint64* value)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -151,12 +151,13 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
     // A paste decodes every record twice (checked on reading, then written): no allocation
     // and no library call per field.
     QVarLengthArray<QStringView, 128> parts;
-    parts.reserve(def.fieldCount());
+    const int fieldCount = def.fieldCount();
+    parts.reserve(fieldCount);
     qsizetype valuePos = 0;
     qsizetype lengthPos = 0;
     const QChar* lengthText = lengths.constData();
     const qsizetype lengthSize = lengths.size();
-    for (int i = 0; i < def.fieldCount(); ++i) {
+    for (int i = 0; i < fieldCount; ++i) {
         // The length is read while its end is looked for, as parseNumber() reads it.
         qsizetype bar = lengthPos;
         const bool negative = bar < lengthSize && lengthText[bar] == u'-';
@@ -187,7 +188,7 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
     }
 
     QVarLengthArray<qint64, 128> numbers(parts.size(), 0);
-    for (int i = 0; i < def.fieldCount(); ++i) {
+    for (int i = 0; i < fieldCount; ++i) {
         const sVFieldDef& f = def.field(i);
         const QStringView v = parts[i];
         bool ok = true;
@@ -227,7 +228,7 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
     if (!record)
         return true;
 
-    for (int i = 0; i < def.fieldCount(); ++i) {
+    for (int i = 0; i < fieldCount; ++i) {
         const sVFieldDef& f = def.field(i);
         const QStringView v = parts[i];
         const qint64 n = numbers[i];
