@@ -120,6 +120,7 @@ void CDaoUserRecordset::resetCaches()
     m_findSearch = Search();
     m_textFindWhere = TextFindWhere();
     m_missingKey = MissingKey();
+    m_foundKey = FoundKey();
     m_keys.clear();
     m_pos = -1;
     m_keysetLoaded = false;
@@ -623,6 +624,7 @@ bool CDaoUserRecordset::applyFilter()
     m_baseWhere = where;
     m_baseValues.clear();
     m_missingKey = MissingKey();
+    m_foundKey = FoundKey();
     for (const QVariant& v : baseValues)
         m_baseValues.append(v);
     m_filterChanged = false;
@@ -667,6 +669,7 @@ void CDaoUserRecordset::SetFieldCount(int count)
     if (n == m_fieldCount)
         return;
     m_fieldCount = n;
+    m_foundKey = FoundKey();
     if (m_state == 1 && dbUsable()) {
         // Keep the keyset and position; only the exchanged columns change.
         const std::vector<qint64> keys = m_keys;

@@ -326,6 +326,14 @@ private:
         qint64 key = 0;
         quint64 changes = 0;
     } m_missingKey;
+    // The row a read by key last found, while the table has not changed and the slots
+    // still hold that row: a write of that key edits it without looking again.
+    struct FoundKey {
+        int field = -1;
+        qint64 key = 0;
+        qint64 rowid = 0;
+        quint64 changes = 0;
+    } m_foundKey;
     dao::Filter m_pendingFilter;
     bool m_filterChanged = false;
     QByteArray m_baseWhere;

@@ -27,10 +27,22 @@ int CDaoUserRecordset::Read(long key, RecordRef record)
     }
     leaveFieldMode();
     int rc;
-    if (key >= 0) {
+    // The table unchanged since a read of the same key: the same answer without looking again
+    // (a paste reads each new id twice, its check and its write).
+    const bool unchanged = owner >= 0 && key > 0 && m_counter;
+    if (unchanged && m_missingKey.field == owner && m_missingKey.key == key
+        && m_missingKey.changes == m_counter->changes) {
+        rc = 1;
+    } else if (unchanged && m_foundKey.field == owner && m_foundKey.key == key
+               && m_foundKey.changes == m_counter->changes) {
+        m_pos = placeKey(m_foundKey.rowid);
+        rc = 0;
+    } else if (key >= 0) {
         rc = owner >= 0 ? findRow(m_keySearch, false) : moveTo(0);
         if (rc == 1 && owner >= 0 && key > 0 && m_counter)
             m_missingKey = {owner, key, m_counter->changes};
+        else if (rc == 0 && owner >= 0 && key > 0 && m_counter)
+            m_foundKey = {owner, key, m_keys[std::size_t(m_pos)], m_counter->changes};
     } else if (key == -1) {
         rc = m_keySearch.active ? findRow(m_keySearch, true) : 1;
     } else if (key == -2) {
@@ -359,4 +371,5 @@ void CDaoUserRecordset::SetCurrentNumber(int field, qint32 value)
         break;
     }
     m_values[std::size_t(field)].n.i = value;
+    m_foundKey = FoundKey();
 }

@@ -13,6 +13,7 @@ using namespace recordset_detail;
 
 void CDaoUserRecordset::loadRow(dao::Statement* st, int firstColumn)
 {
+    m_foundKey = FoundKey();
     int column = firstColumn;
     for (int f : m_bound) {
         Slot& s = m_values[std::size_t(f)];

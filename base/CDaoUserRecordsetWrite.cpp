@@ -55,6 +55,10 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
     if (key > 0 && m_counter && m_missingKey.field == m_keySearch.equalField && m_missingKey.key == key
         && m_missingKey.changes == m_counter->changes) {
         adding = true;
+    } else if (key > 0 && m_counter && m_foundKey.field == m_keySearch.equalField && m_foundKey.key == key
+               && m_foundKey.changes == m_counter->changes) {
+        // The row the read by this key found: the same one the search would find again.
+        m_pos = placeKey(m_foundKey.rowid);
     } else if (key > 0 || key == -1) {
         const int rc = findRow(m_keySearch, false);
         if (rc < 0)
@@ -358,6 +362,7 @@ int CDaoUserRecordset::GetData(RecordRef record)
 {
     if (!record)
         return GetData();
+    m_foundKey = FoundKey();
     if (!checkRecord(record))
         return -1;
     return copyRecordToSlots(record.get(), m_values, m_adding, true);
@@ -365,6 +370,7 @@ int CDaoUserRecordset::GetData(RecordRef record)
 
 int CDaoUserRecordset::GetData()
 {
+    m_foundKey = FoundKey();
     if (!allFieldsSupported())
         return -1;
     copySlots(m_saved, m_values, m_adding);
@@ -447,6 +453,7 @@ void CDaoUserRecordset::SetDefaultValue()
 {
     if (!m_def)
         return;
+    m_foundKey = FoundKey();
     for (int i = 0; i < m_def->fieldCount(); ++i) {
         const sVFieldDef& f = m_def->field(i);
         const std::optional<QString>& text = m_def->defaultText(i);

@@ -77,15 +77,42 @@ TableNameIndex* TableNameIndex::of(CDaoUserRecordset& set)
     dao::Database* db = set.GetDatabase();
     if (!def || !db || !set.IsOpen())
         return nullptr;
-    int owner = def->indexOf(u"[ParentID]");
-    if (owner < 0)
-        owner = def->indexOf(u"[CommonID]");
-    const int name = def->indexOf(u"[Name]");
+    // Every name check of a paste or import asks here: the definition's places are found
+    // once (and found again should another definition take the address of one that went).
+    struct Places {
+        int fields = 0;
+        int owner = -1;
+        int name = -1;
+        QString table;
+        QString upper;
+        bool matches(const TableDefinition& d) const
+        {
+            return d.fieldCount() == fields && d.tableName() == table
+                   && (owner < 0 || d.columnName(owner).compare(u"ParentID", Qt::CaseInsensitive) == 0
+                       || d.columnName(owner).compare(u"CommonID", Qt::CaseInsensitive) == 0)
+                   && (name < 0 || d.columnName(name).compare(u"Name", Qt::CaseInsensitive) == 0);
+        }
+    };
+    static thread_local QHash<const TableDefinition*, Places> known;
+    auto place = known.find(def);
+    if (place == known.end() || !place->matches(*def)) {
+        Places found;
+        found.fields = def->fieldCount();
+        found.owner = def->indexOf(u"[ParentID]");
+        if (found.owner < 0)
+            found.owner = def->indexOf(u"[CommonID]");
+        found.name = def->indexOf(u"[Name]");
+        found.table = def->tableName();
+        found.upper = found.table.toUpper();
+        place = known.insert(def, found);
+    }
+    const int owner = place->owner;
+    const int name = place->name;
     if (owner < 0 || name < 0)
         return nullptr;
 
     auto& indexes = registry();
-    const Key key{db, def->tableName().toUpper()};
+    const Key key{db, place->upper};
     auto it = indexes.find(key);
     if (it == indexes.end()) {
         // A closed database's indexes are of no use any more.

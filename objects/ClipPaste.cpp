@@ -18,6 +18,8 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QHash>
+
 #include <functional>
 #include <string_view>
 #include <type_traits>
@@ -46,7 +48,14 @@ struct MainSpec {
 
 qint32* longField(const TableDefinition& def, void* record, const char* name)
 {
-    const int i = def.indexOf(QString::fromLatin1(name));
+    // The specs name a few fields of a few tables, for every pasted row: their places are
+    // looked up once.
+    static thread_local QHash<std::pair<const TableDefinition*, const char*>, int> places;
+    const auto key = std::make_pair(&def, name);
+    auto it = places.constFind(key);
+    if (it == places.constEnd())
+        it = places.insert(key, def.indexOf(QString::fromLatin1(name)));
+    const int i = *it;
     if (i < 0 || def.field(i).member != MemberKind::Int32)
         return nullptr;
     return static_cast<qint32*>(def.field(i).address(record));
@@ -331,12 +340,21 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     if (DecodeRecord(element.origin, &row, element) != 0)
         return failed(kind, QString());
     MapRememberedId(qint16(kind), row.CommonID, 0);
-    MakePastedName(row.Name, qint16(kind), 0);
-    if (isVariable(kind))
-        m_lastName = row.Name;
+    // The unique name is made only where it is kept: a row that is there already keeps
+    // its own name, and most rows a large paste writes are such references.
+    bool named = false;
+    auto pastedName = [&]() -> const QString& {
+        if (!named) {
+            MakePastedName(row.Name, qint16(kind), 0);
+            named = true;
+        }
+        return row.Name;
+    };
+    if (isVariable(kind) && m_singleObject == 1)
+        m_lastName = pastedName();
     CDaoUserRecordset* set = m_document->tableSet(def);
     if (!set)
-        return failed(kind, row.Name);
+        return failed(kind, pastedName());
 
     auto mapReferences = [&] {
         for (const char* f : spec.newIds) {
@@ -383,6 +401,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return 0;
         replaced = true;
         row.Name = existing.Name;
+        named = true;
         if constexpr (counted) {
             oldUseCount = existing.UseCount;
             row.UseCount = std::is_same_v<Row, svAMIB> ? existing.UseCount : qint16(existing.UseCount + 1);
@@ -395,7 +414,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         Row existing;
         const int rc = set->Read(row.CommonID, &existing);
         if (rc < 0)
-            return failed(kind, row.Name);
+            return failed(kind, pastedName());
         if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
             // Only a reference target: the page that is there is used once more.
             m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount});
@@ -403,7 +422,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
         if (takeExisting() < 0)
-            return failed(kind, row.Name);
+            return failed(kind, pastedName());
         if (!CheckPasteTarget(qint16(kind), row.CommonID, index)) {
             stop = true;
             return true;
@@ -420,8 +439,9 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         if (!referencesFirst)
             mapReferences();
         if (takeExisting() < 0)
-            return failed(kind, row.Name);
+            return failed(kind, pastedName());
     }
+    pastedName();
     if (m_writeFailed)
         return false;
     for (const OwnedRows& owned : spec.deletedFirst) {
@@ -453,7 +473,15 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     MapRememberedId(27, row.CommonID, 0);
     if (ownCopy)
         row.Name = (loadText(TextPlcPrefix) + m_lastName).left(31);
-    MakePastedName(row.Name, 27, 0);
+    // As for the main objects: the unique name only for a row that keeps it.
+    bool named = false;
+    auto pastedName = [&]() -> const QString& {
+        if (!named) {
+            MakePastedName(row.Name, 27, 0);
+            named = true;
+        }
+        return row.Name;
+    };
     if (!CheckPasteTarget(27, row.CommonID, index)) {
         stop = true;
         return true;
@@ -463,7 +491,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     row.DriverInfo = m_defaultDriver->CommonID > 0 ? m_defaultDriver->Name : QString();
     CDaoUserRecordset* set = m_document->tableSet(VPC_Def);
     if (!set)
-        return failed(27, row.Name);
+        return failed(27, pastedName());
     // Written by an earlier object of this paste from the same record: only its use
     // count rises, and the paste stores it at its end.
     if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
@@ -478,10 +506,12 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     svPC existing;
     const int rc = set->Read(row.CommonID, &existing);
     if (rc < 0)
-        return failed(27, row.Name);
+        return failed(27, pastedName());
     if (rc == 0) {
         row.Name = existing.Name;
         row.UseCount = qint16(existing.UseCount + 1);
+    } else {
+        pastedName();
     }
     if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
         return failed(27, row.Name);

@@ -14,6 +14,8 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr QRgb SelectableColour = 0x0000FF;
@@ -102,14 +104,20 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
 {
     if (kind == 0)
         kind = qint16(kindOfLetter(quint8(letter)));
-    QString table;
-    m_codec.GetSectionTableName(kind, table);
-    const QString section = QStringLiteral("Clipboard_") + table;
-    const QString key = QStringLiteral("ID_") + QString::number(id);
     if (m_newIds == 0) {
         appendPair(id, id);
         return 0;
     }
+    // Every id of a paste asks here: the section of each kind is named once.
+    static thread_local QHash<qint16, QString> sections;
+    auto named = sections.constFind(kind);
+    if (named == sections.constEnd()) {
+        QString table;
+        m_codec.GetSectionTableName(kind, table);
+        named = sections.insert(kind, QStringLiteral("Clipboard_") + table);
+    }
+    const QString& section = *named;
+    const QString key = QStringLiteral("ID_") + QString::number(id);
     if (m_singleObject == 1)
         m_newIds = 0;
     if (m_options.o != 0 && m_singleObject == 0) {
@@ -119,13 +127,13 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
         if (!value.isEmpty()) {
             const qsizetype bar = value.indexOf(u'|');
             qint32 remembered = id;
-            QString rest = value;
+            QStringView rest = value;
             if (bar >= 0) {
                 qsizetype digits = 0;
                 while (digits < bar && value[digits].isDigit() && value[digits].unicode() < 128)
                     ++digits;
-                remembered = digits > 0 ? value.left(digits).toInt() : 0;
-                rest = value.mid(bar + 1);
+                remembered = digits > 0 ? QStringView(value).left(digits).toInt() : 0;
+                rest = QStringView(value).mid(bar + 1);
             }
             if (rest == m_sourceProject) {
                 appendPair(id, remembered);

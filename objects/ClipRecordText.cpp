@@ -90,7 +90,7 @@ QString valueText(const void* record, const sVFieldDef& f)
 }
 
 // Optional minus sign and decimal digits within [low, high].
-bool parseNumber(QStringView text, qint64 low, qint64 high, qint64* value)
+inline bool parseNumber(QStringView text, qint64 low, qint64 high, qint64* value)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -148,17 +148,36 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
                       ClipTextCheck check, QString* problem)
 {
     // First cut and check every value, then write: a bad element leaves the record as it was.
-    std::vector<QStringView> parts;
-    parts.reserve(std::size_t(def.fieldCount()));
+    // A paste decodes every record twice (checked on reading, then written): no allocation
+    // and no library call per field.
+    QVarLengthArray<QStringView, 128> parts;
+    const int fieldCount = def.fieldCount();
+    parts.reserve(fieldCount);
     qsizetype valuePos = 0;
     qsizetype lengthPos = 0;
-    for (int i = 0; i < def.fieldCount(); ++i) {
-        const qsizetype bar = lengths.indexOf(u'|', lengthPos);
-        if (bar < 0)
-            return setProblem(problem, QStringLiteral("%1: no length for field %2").arg(def.tableName()).arg(i + 1));
+    const QChar* lengthText = lengths.constData();
+    const qsizetype lengthSize = lengths.size();
+    for (int i = 0; i < fieldCount; ++i) {
+        // The length is read while its end is looked for, as parseNumber() reads it.
+        qsizetype bar = lengthPos;
+        const bool negative = bar < lengthSize && lengthText[bar] == u'-';
+        if (negative)
+            ++bar;
         qint64 n = 0;
-        if (!parseNumber(QStringView(lengths).mid(lengthPos, bar - lengthPos), 0, std::numeric_limits<qint32>::max(),
-                         &n))
+        qsizetype digits = 0;
+        bool wellFormed = true;
+        for (; bar < lengthSize && lengthText[bar] != u'|'; ++bar) {
+            const char16_t c = lengthText[bar].unicode();
+            if (c < u'0' || c > u'9')
+                wellFormed = false;
+            else if (++digits <= 11)
+                n = n * 10 + (c - u'0');
+        }
+        if (bar >= lengthSize)
+            return setProblem(problem, QStringLiteral("%1: no length for field %2").arg(def.tableName()).arg(i + 1));
+        if (negative)
+            n = -n;
+        if (!wellFormed || digits < 1 || digits > 11 || n < 0 || n > std::numeric_limits<qint32>::max())
             return setProblem(problem, QStringLiteral("%1: malformed length of field %2").arg(def.tableName()).arg(i + 1));
         lengthPos = bar + 1;
         if (n > values.size() - valuePos)
@@ -168,25 +187,25 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
         valuePos += qsizetype(n);
     }
 
-    std::vector<qint64> numbers(parts.size(), 0);
-    for (int i = 0; i < def.fieldCount(); ++i) {
+    QVarLengthArray<qint64, 128> numbers(parts.size(), 0);
+    for (int i = 0; i < fieldCount; ++i) {
         const sVFieldDef& f = def.field(i);
-        const QStringView v = parts[std::size_t(i)];
+        const QStringView v = parts[i];
         bool ok = true;
         switch (f.member) {
         case MemberKind::Int32:
         case MemberKind::Bool:
             ok = parseNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
-                             &numbers[std::size_t(i)]);
+                             &numbers[i]);
             break;
         case MemberKind::Int16:
             ok = parseNumber(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
-                             &numbers[std::size_t(i)]);
+                             &numbers[i]);
             break;
         case MemberKind::UInt8:
             if (!v.isEmpty()) {
                 ok = v[0].unicode() <= 0xFF && (check == ClipTextCheck::Cut || v.size() == 1);
-                numbers[std::size_t(i)] = v[0].unicode();
+                numbers[i] = v[0].unicode();
             }
             break;
         case MemberKind::Float:
@@ -209,10 +228,10 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
     if (!record)
         return true;
 
-    for (int i = 0; i < def.fieldCount(); ++i) {
+    for (int i = 0; i < fieldCount; ++i) {
         const sVFieldDef& f = def.field(i);
-        const QStringView v = parts[std::size_t(i)];
-        const qint64 n = numbers[std::size_t(i)];
+        const QStringView v = parts[i];
+        const qint64 n = numbers[i];
         switch (f.member) {
         case MemberKind::Int32:
             writeMember<qint32>(record, f, qint32(n));

@@ -538,24 +538,32 @@ struct PrivateProfile::Batch::Impl {
     // lowerKey(), with the section folded once for a run of calls on the same one.
     QString keyOf(const QString& section, const QString& key) const
     {
-        if (section != lastSection || foldedSection.isNull()) {
-            lastSection = section;
-            foldedSection = section.toCaseFolded();
+        // A paste takes turns between a few sections: each is folded once.
+        const QString* folded = nullptr;
+        for (const auto& [name, fold] : foldedSections)
+            if (name == section) {
+                folded = &fold;
+                break;
+            }
+        if (!folded) {
+            if (foldedSections.size() >= 8)
+                foldedSections.erase(foldedSections.begin());
+            foldedSections.emplace_back(section, section.toCaseFolded());
+            folded = &foldedSections.back().second;
         }
-        QString k;
-        k.reserve(foldedSection.size() + 1 + key.size());
-        k += foldedSection;
-        k += u'\n';
-        // Keys are mostly ASCII, which folds to its lower case: one string instead of two.
+        // Keys are mostly ASCII, which folds to its lower case: one string, written in place.
+        QString k(folded->size() + 1 + key.size(), Qt::Uninitialized);
+        QChar* out = k.data();
+        out = std::copy(folded->cbegin(), folded->cend(), out);
+        *out++ = u'\n';
         for (const QChar c : key) {
             if (c.unicode() >= 0x80)
-                return foldedSection + u'\n' + key.toCaseFolded();
-            k += c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+                return *folded + u'\n' + key.toCaseFolded();
+            *out++ = c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
         }
         return k;
     }
-    mutable QString lastSection;
-    mutable QString foldedSection;
+    mutable std::vector<std::pair<QString, QString>> foldedSections;
 
     const Line* find(const QString& section, const QString& key) const
     {

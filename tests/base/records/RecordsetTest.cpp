@@ -1,5 +1,6 @@
 // Tables, keys, walks, finds and deletes of the record set.
 #include "DisplayDaoException.h"
+#include "MakeNameUnique.h"
 #include "RecordFixture.h"
 #include "MessageFormat.h"
 #include "Statement.h"
@@ -218,6 +219,56 @@ TEST_F(Recordset, WriteByKeyAfterAReadThatMissedItAddsOnlyWhileNothingChanged)
     svNamed stored;
     ASSERT_EQ(other.Read(9, &stored), 0);
     EXPECT_EQ(stored.Name, QStringLiteral("second"));
+}
+
+// A second read of the same key, and a write after a read that found the row, answer
+// without looking again: only while no write to the table came in between.
+TEST_F(Recordset, ReadAgainAndWriteAfterAReadFollowOtherWrites)
+{
+    CDaoUserRecordset mine(VNAMED_Def, db.get());
+    CDaoUserRecordset other(VNAMED_Def, db.get());
+    const auto rowsOf = [&](qint32 id) {
+        dao::Statement* st = db->statement("SELECT count(*) FROM VNAMED WHERE CommonID = ?", nullptr);
+        dao::StatementScope scope(st);
+        st->bindInt(1, id);
+        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
+    };
+    svNamed row;
+    svNamed got;
+    row.CommonID = 5;
+    ASSERT_EQ(mine.Read(5, &got), 1);
+    ASSERT_EQ(mine.Read(5, &got), 1);
+    row.Name = QStringLiteral("added");
+    ASSERT_EQ(other.Write(5, &row), 0);
+    ASSERT_EQ(mine.Read(5, &got), 0);
+    EXPECT_EQ(got.Name, QStringLiteral("added"));
+
+    row.Name = QStringLiteral("edited");
+    ASSERT_EQ(other.Write(5, &row), 0);
+    ASSERT_EQ(mine.Read(5, &got), 0);
+    EXPECT_EQ(got.Name, QStringLiteral("edited"));
+    got = svNamed();
+    ASSERT_EQ(mine.Read(5, &got), 0);
+    EXPECT_EQ(got.Name, QStringLiteral("edited"));
+
+    // Found, then renamed through this set: the name index gives up the old name.
+    row.Name = QStringLiteral("renamed");
+    ASSERT_EQ(mine.Write(5, &row), 0);
+    QString name = QStringLiteral("edited");
+    MakeNameUnique(mine, name);
+    EXPECT_EQ(name, QStringLiteral("edited"));
+    name = QStringLiteral("renamed");
+    MakeNameUnique(mine, name);
+    EXPECT_NE(name, QStringLiteral("renamed"));
+
+    // Found, then removed by another set: the write adds it again instead of failing.
+    ASSERT_EQ(mine.Read(5, &got), 0);
+    ASSERT_EQ(other.Del(5, 0, true), 0);
+    row.Name = QStringLiteral("back");
+    ASSERT_EQ(mine.Write(5, &row), 0);
+    EXPECT_EQ(rowsOf(5), 1);
+    ASSERT_EQ(other.Read(5, &got), 0);
+    EXPECT_EQ(got.Name, QStringLiteral("back"));
 }
 
 TEST_F(Recordset, WriteResults)
