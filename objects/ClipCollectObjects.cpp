@@ -54,6 +54,35 @@ void CClipboardData::referenceLine(const QString& label, int errorCode)
         outtext_clip(line, OutError);
 }
 
+namespace {
+
+// The copied-object sentence around its one insert, formatted once for each wording: a
+// copy writes a line for every object it takes.
+struct CopiedLineParts {
+    QString text;
+    QString before;
+    QString after;
+    bool split = false;
+};
+
+const CopiedLineParts& copiedLineParts()
+{
+    static CopiedLineParts parts;
+    const QString text = loadText(TextObjectCopied);
+    if (parts.text.isNull() || text != parts.text) {
+        parts.text = text;
+        const QString marker = QStringLiteral("\x01\x02\x01");
+        const QString formatted = formatMessage(text, {marker});
+        const qsizetype at = formatted.indexOf(marker);
+        parts.split = at >= 0 && formatted.indexOf(marker, at + 1) < 0;
+        parts.before = parts.split ? formatted.left(at) : QString();
+        parts.after = parts.split ? formatted.mid(at + marker.size()) : QString();
+    }
+    return parts;
+}
+
+}  // namespace
+
 void CClipboardData::logLine(int kind, const QString& name)
 {
     if (m_singleObject)
@@ -61,8 +90,9 @@ void CClipboardData::logLine(int kind, const QString& name)
     QString kindName;
     m_codec.GetKindName(kind, kindName);
     const QString insert = kindName + QStringLiteral(": ") + name;
-    const QString line = formatMessage(loadText(TextObjectCopied), {insert});
-    const qsizetype at = line.indexOf(insert);
+    const CopiedLineParts& parts = copiedLineParts();
+    const QString line = parts.split ? parts.before + insert + parts.after : formatMessage(parts.text, {insert});
+    const qsizetype at = parts.split ? parts.before.size() : line.indexOf(insert);
     if (at < 0 || name.isEmpty()) {
         outtext_clip(line, OutNormal);
         return;

@@ -26,18 +26,8 @@ void writeMember(void* record, const sVFieldDef& f, T value)
     std::memcpy(f.address(record), &value, sizeof(T));
 }
 
-// A fixed text member is N UTF-16 units, zero-filled behind a shorter text.
-QString readFixed(const void* record, const sVFieldDef& f)
-{
-    const auto* chars = static_cast<const char16_t*>(f.address(const_cast<void*>(record)));
-    int n = 0;
-    while (n < f.size && chars[n] != 0)
-        ++n;
-    return QString(reinterpret_cast<const QChar*>(chars), n);
-}
-
 // Never cuts between the halves of a surrogate pair.
-qsizetype cutLength(const QString& text, int size)
+qsizetype cutLength(QStringView text, int size)
 {
     qsizetype n = std::min<qsizetype>(text.size(), size);
     if (n < text.size() && n > 0 && text[n - 1].isHighSurrogate())
@@ -53,40 +43,72 @@ void writeFixed(void* record, const sVFieldDef& f, const QString& text)
     std::fill(chars + n, chars + f.size, char16_t(0));
 }
 
-QString valueText(const void* record, const sVFieldDef& f)
+// A record's text is built here and added to the clipboard text once: a copy encodes many
+// records for every object it takes, and each QString append costs more than its characters.
+using TextBuffer = QVarLengthArray<char16_t, 2048>;
+
+void appendText(TextBuffer& out, QStringView text)
+{
+    out.append(text.utf16(), text.size());
+}
+
+template <class T>
+void appendNumber(TextBuffer& out, T value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* c = digits; c != end; ++c)
+        out.append(char16_t(*c));
+}
+
+// Appends the field's value as the clipboard text holds it.
+void appendValueText(TextBuffer& out, const void* record, const sVFieldDef& f)
 {
     switch (f.member) {
     case MemberKind::Int32:
-        return QString::number(readMember<qint32>(record, f));
+        appendNumber(out, readMember<qint32>(record, f));
+        return;
     case MemberKind::Bool:
-        return QString::number(readMember<bool>(record, f) ? 1 : 0);
+        out.append(readMember<bool>(record, f) ? u'1' : u'0');
+        return;
     case MemberKind::Int16:
-        return QString::number(readMember<qint16>(record, f));
-    case MemberKind::UInt8: {
-        const quint8 b = readMember<quint8>(record, f);
-        return b ? QString(QChar(char16_t(b))) : QString();
-    }
+        appendNumber(out, readMember<qint16>(record, f));
+        return;
+    case MemberKind::UInt8:
+        if (const quint8 b = readMember<quint8>(record, f))
+            out.append(char16_t(b));
+        return;
     case MemberKind::Float:
-        return QString::asprintf("%f", double(readMember<float>(record, f)));
+        appendText(out, QString::asprintf("%f", double(readMember<float>(record, f))));
+        return;
     case MemberKind::Double:
-        return QString::asprintf("%lf", readMember<double>(record, f));
-    case MemberKind::FixedString:
-        return readFixed(record, f);
+        appendText(out, QString::asprintf("%lf", readMember<double>(record, f)));
+        return;
+    case MemberKind::FixedString: {
+        const auto* chars = static_cast<const char16_t*>(f.address(const_cast<void*>(record)));
+        int n = 0;
+        while (n < f.size && chars[n] != 0)
+            ++n;
+        out.append(chars, n);
+        return;
+    }
     case MemberKind::String: {
         const QString& s = *static_cast<const QString*>(f.address(const_cast<void*>(record)));
-        if (f.type != dbText || f.size <= 0)
-            return s;
+        if (f.type != dbText || f.size <= 0) {
+            appendText(out, s);
+            return;
+        }
         // A Text field of a size ends at its first zero and holds at most size characters.
         qsizetype end = s.indexOf(QChar(0));
         if (end < 0)
             end = s.size();
-        return s.left(cutLength(s.left(end), f.size));
+        appendText(out, QStringView(s).left(cutLength(QStringView(s).left(end), f.size)));
+        return;
     }
     case MemberKind::Bytes:
     case MemberKind::None:
-        break;
+        return;
     }
-    return {};
 }
 
 // Optional minus sign and decimal digits within [low, high].
@@ -126,22 +148,16 @@ bool setProblem(QString* problem, const QString& text)
 
 void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
 {
-    // Each string grows once: a copy encodes several records for every object it takes.
-    QVarLengthArray<QString, 64> texts;
-    qsizetype total = 0;
+    TextBuffer valueText;
+    TextBuffer lengthText;
     for (int i = 0; i < def.fieldCount(); ++i) {
-        texts.append(valueText(record, def.field(i)));
-        total += texts.back().size();
+        const qsizetype before = valueText.size();
+        appendValueText(valueText, record, def.field(i));
+        appendNumber(lengthText, valueText.size() - before);
+        lengthText.append(u'|');
     }
-    values.reserve(values.size() + total);
-    lengths.reserve(lengths.size() + 4 * texts.size());
-    for (const QString& v : texts) {
-        values += v;
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v.size()).ptr;
-        lengths += QLatin1String(digits, end);
-        lengths += u'|';
-    }
+    values.append(reinterpret_cast<const QChar*>(valueText.constData()), valueText.size());
+    lengths.append(reinterpret_cast<const QChar*>(lengthText.constData()), lengthText.size());
 }
 
 bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,
