@@ -101,7 +101,7 @@ void CVisuDoc::MakeBackup(int)
         return;
     }
     m_bBackupValid = true;
-    markBackup();
+    m_backupMark = backupMarkOf(*m_pDatabase);
     backupProjectIni();
 }
 
@@ -119,15 +119,15 @@ void CVisuDoc::backupProjectIni()
     }
 }
 
-void CVisuDoc::markBackup()
+CVisuDoc::BackupMark CVisuDoc::backupMarkOf(dao::Database& db)
 {
     BackupMark mark;
     if (!backupFileState(m_strBackupPath, &mark.size, &mark.modified, &mark.inode))
-        return;
-    mark.connection = m_pDatabase->handle();
-    mark.changes = sqlite3_total_changes64(m_pDatabase->handle());
-    mark.schema = schemaVersion(*m_pDatabase);
-    m_backupMark = mark;
+        return {};
+    mark.connection = db.handle();
+    mark.changes = sqlite3_total_changes64(db.handle());
+    mark.schema = schemaVersion(db);
+    return mark;
 }
 
 // The project-info rows as stored, column by column, for telling whether a stamp changed them;
