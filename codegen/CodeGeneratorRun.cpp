@@ -144,6 +144,8 @@ void CCodeGenerator::CleanOutputFolder()
     m_applicationLog.clear();
     m_bankLog.clear();
     m_pictureStoreActive = false;
+    m_aheadArea = size_t(-1);
+    m_aheadOffset = 0;
     if (m_hooks.resetEmitters)
         m_hooks.resetEmitters(*this);
 }
@@ -285,6 +287,7 @@ int CCodeGenerator::runEmitters()
             m_hooks.emitterDone();
         if (m_fileFailed)
             return -1;
+        codeApplicationAhead();
         // The rest would only fill a pass that is thrown away.
         if (m_errorCode == -2)
             return -2;
