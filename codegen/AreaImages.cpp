@@ -145,7 +145,8 @@ int CCodeGenerator::CloseAreaImage(sMemoryArea& a, AreaImage& image, int flags)
             return -1;
         }
         if (isApplicationArea(a)) {
-            WriteAreaImp(a, image);
+            if (!(flags & CloseWithoutImp))
+                WriteAreaImp(a, image);
             if (m_fileFailed)
                 return -1;
             // A copy that does not fit leaves the download files incomplete.

@@ -119,6 +119,9 @@ public:
 
     // ---- Area files and table placement
     int OpenAreaImage(sMemoryArea& area, AreaImage& image, int mode);
+    // flags: 1 and 2 for the copy (see WriteVddAcrossBanks), 4 the file alone,
+    // CloseWithoutImp no .IMP (a later close writes it).
+    static constexpr int CloseWithoutImp = 8;
     int CloseAreaImage(sMemoryArea& area, AreaImage& image, int flags);
     void WriteAreaImp(const sMemoryArea& area, AreaImage& image);
     void WriteAreaVdd(sMemoryArea& area, AreaImage& image);
