@@ -371,12 +371,12 @@ void CCodeGenerator::WritePlaceholderArea(int32_t attribute)
     }
 }
 
-int CCodeGenerator::codedPieceSize(const sMemoryArea& a) const
+int CCodeGenerator::codedPieceSize(const sMemoryArea& a)
 {
     // The compressed copy in a bank area of the same kind codes pieces of 64 KB from the start.
     const int kind = area::kind(a);
     if (kind != 0)
-        for (const sMemoryArea& bank : const_cast<CCodeGenerator*>(this)->bankList()) {
+        for (const sMemoryArea& bank : bankList()) {
             if (area::isEnd(bank))
                 break;
             if (area::kind(bank) == kind)

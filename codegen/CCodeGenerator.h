@@ -129,7 +129,7 @@ public:
     void WritePlaceholderArea(int32_t attribute);
     // The pieces the application area's image will be coded in when it closes (0: it is
     // not coded), and those of them written so far handed to the coder ahead of time.
-    int codedPieceSize(const sMemoryArea& area) const;
+    int codedPieceSize(const sMemoryArea& area);
     void codeApplicationAhead();
     // Offset of the table in its area, -1 failed, -2 start again in bank mode.
     int StoreInApplicationArea(const void* data, int elementSize, int count);

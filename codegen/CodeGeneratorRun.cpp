@@ -287,10 +287,10 @@ int CCodeGenerator::runEmitters()
             m_hooks.emitterDone();
         if (m_fileFailed)
             return -1;
-        codeApplicationAhead();
         // The rest would only fill a pass that is thrown away.
         if (m_errorCode == -2)
             return -2;
+        codeApplicationAhead();
         if (result < 0 && entry.negativeEndsRun)
             return result;
     }
