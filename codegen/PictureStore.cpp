@@ -404,6 +404,11 @@ void PictureReadAhead::startMore()
 {
     while (m_next < m_waiting.size() && m_reads.size() < readAheadPictures()) {
         const QString& path = m_waiting[m_next];
+        // Asked for (or dropped) before its read could start.
+        if (!m_planned.contains(path)) {
+            ++m_next;
+            continue;
+        }
         // The size from the file's header bounds what the reads ahead hold.
         const QSize size = QImageReader(path).size();
         const qint64 bytes = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
@@ -418,8 +423,10 @@ void PictureReadAhead::startMore()
 QImage PictureReadAhead::take(const QString& path)
 {
     const auto found = m_reads.find(path);
-    if (found == m_reads.end())
+    if (found == m_reads.end()) {
+        m_planned.remove(path);
         return readPicture(path);
+    }
     const Read read = found.value();
     m_reads.erase(found);
     m_bytesAhead -= read.bytes;
@@ -432,8 +439,10 @@ QImage PictureReadAhead::take(const QString& path)
 void PictureReadAhead::drop(const QString& path)
 {
     const auto found = m_reads.find(path);
-    if (found == m_reads.end())
+    if (found == m_reads.end()) {
+        m_planned.remove(path);
         return;
+    }
     // The read under way finishes on its own and its picture is let go.
     m_bytesAhead -= found->bytes;
     m_reads.erase(found);
