@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -143,7 +145,8 @@ int CCodeGenerator::CloseAreaImage(sMemoryArea& a, AreaImage& image, int flags)
             return -1;
         }
         if (isApplicationArea(a)) {
-            WriteAreaImp(a, image);
+            if (!(flags & CloseWithoutImp))
+                WriteAreaImp(a, image);
             if (m_fileFailed)
                 return -1;
             // A copy that does not fit leaves the download files incomplete.
@@ -365,5 +368,55 @@ void CCodeGenerator::WritePlaceholderArea(int32_t attribute)
         file.close();
         if (!copyFile(areaPath(bank, ".IMG"), areaPath(bank, ".VDD")))
             return;
+    }
+}
+
+int CCodeGenerator::codedPieceSize(const sMemoryArea& a)
+{
+    // The compressed copy in a bank area of the same kind codes pieces of 64 KB from the start.
+    const int kind = area::kind(a);
+    if (kind != 0)
+        for (const sMemoryArea& bank : bankList()) {
+            if (area::isEnd(bank))
+                break;
+            if (area::kind(bank) == kind)
+                return PieceSize;
+        }
+    if (m_addressMode == 2)
+        return m_document && m_document->graficMode() != 0 ? GraficModePieceSize : PieceSize;
+    return 0;
+}
+
+// The emitters leave the pool idle while they read the project: the pieces of the
+// application image that are complete are coded meanwhile, and the close finds their chunks
+// by their bytes. The first piece waits for the header; a piece written over later is
+// simply coded again.
+void CCodeGenerator::codeApplicationAhead()
+{
+    if (!m_applicationImage.isOpen() || m_fileFailed)
+        return;
+    const sMemoryArea& a = applicationList()[m_applicationCursor];
+    const int piece = codedPieceSize(a);
+    if (piece <= 0)
+        return;
+    if (m_aheadArea != m_applicationCursor) {
+        m_aheadArea = m_applicationCursor;
+        m_aheadOffset = piece;
+    }
+    // What reached the file so far; the rest is still in the QFile's buffer.
+    struct stat st {};
+    if (::fstat(m_applicationImage.file.handle(), &st) != 0)
+        return;
+    const qint64 written = std::min<qint64>(qint64(st.st_size) - RecordSize, qint64(a.used));
+    if (m_aheadOffset + piece > written)
+        return;
+    QFile file(m_applicationImage.file.fileName());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(RecordSize + m_aheadOffset))
+        return;
+    for (; m_aheadOffset + piece <= written; m_aheadOffset += piece) {
+        QByteArray bytes = file.read(piece);
+        if (bytes.size() != piece)
+            return;
+        m_chunkCoder.codeAhead(std::move(bytes));
     }
 }

@@ -119,11 +119,18 @@ public:
 
     // ---- Area files and table placement
     int OpenAreaImage(sMemoryArea& area, AreaImage& image, int mode);
+    // flags: 1 and 2 for the copy (see WriteVddAcrossBanks), 4 the file alone,
+    // CloseWithoutImp no .IMP (a later close writes it).
+    static constexpr int CloseWithoutImp = 8;
     int CloseAreaImage(sMemoryArea& area, AreaImage& image, int flags);
     void WriteAreaImp(const sMemoryArea& area, AreaImage& image);
     void WriteAreaVdd(sMemoryArea& area, AreaImage& image);
     int WriteVddAcrossBanks(sMemoryArea& area, AreaImage& image, int flags, int flagsValue);
     void WritePlaceholderArea(int32_t attribute);
+    // The pieces the application area's image will be coded in when it closes (0: it is
+    // not coded), and those of them written so far handed to the coder ahead of time.
+    int codedPieceSize(const sMemoryArea& area);
+    void codeApplicationAhead();
     // Offset of the table in its area, -1 failed, -2 start again in bank mode.
     int StoreInApplicationArea(const void* data, int elementSize, int count);
     // 1 stored, 0 not stored (outside bank mode or no bank area takes it), -1 failed.
@@ -231,6 +238,9 @@ private:
     RunHeader m_header;
     CCodeGenFieldCheck m_fieldCheck;
     ChunkCoder m_chunkCoder;
+    // The application area whose image is coded ahead, and its data bytes handed on so far.
+    size_t m_aheadArea = size_t(-1);
+    qint64 m_aheadOffset = 0;
     GenerationLog m_codeInfo;
     GenerationLog m_testGrafik;
     QString m_tableName;

@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,7 @@ int ChunkCoder::encode(const uint8_t* input, size_t available, std::vector<uint8
     output.clear();
     if (limit < CLZHuf::HeadSize)
         return 0;
+    collectAhead();
     Kept* kept = find(input, length, limit);
     if (!kept) {
         // This piece and those behind it that are not kept yet. Under a smaller limit the
@@ -120,8 +122,37 @@ int ChunkCoder::encode(const uint8_t* input, size_t available, std::vector<uint8
     return int(output.size());
 }
 
+void ChunkCoder::codeAhead(QByteArray piece)
+{
+    if (piece.isEmpty())
+        return;
+    m_ahead.push_back(QtConcurrent::run([piece = std::move(piece)] {
+        Job job{reinterpret_cast<const uint8_t*>(piece.constData()), int(piece.size()), {}};
+        code(job, FullLimit);
+        return std::move(job.kept);
+    }));
+}
+
+void ChunkCoder::collectAhead()
+{
+    if (m_ahead.empty())
+        return;
+    std::vector<QFuture<Kept>> ahead;
+    ahead.swap(m_ahead);
+    for (QFuture<Kept>& future : ahead) {
+        Kept kept = future.result();
+        const int length = int(kept.input.size());
+        m_counts.bytesCoded += length;
+        if (!find(kept.input.data(), length, kept.limit))
+            keep(std::move(kept), keyOf(kept.input.data(), length));
+    }
+}
+
 void ChunkCoder::clear()
 {
+    for (QFuture<Kept>& future : m_ahead)
+        future.waitForFinished();
+    m_ahead.clear();
     m_kept.clear();
     m_keptBytes = 0;
 }

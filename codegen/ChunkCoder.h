@@ -7,6 +7,9 @@
 // are those of CLZHuf, byte for byte, however the threads run.
 #include "CLZHuf.h"
 
+#include <QByteArray>
+#include <QFuture>
+
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -27,7 +30,11 @@ public:
     // chunk's own (HeadSize + MaxCodeLength or more).
     int encode(const uint8_t* input, size_t available, std::vector<uint8_t>& output, int& length, int limit);
 
-    // Frees the kept chunks.
+    // Codes the piece on the thread pool under the chunk's own limit while the caller goes
+    // on; a later encode() of equal bytes finds its chunk.
+    void codeAhead(QByteArray piece);
+
+    // Frees the kept chunks; pieces coded ahead are waited for and dropped.
     void clear();
 
     const Counts& counts() const { return m_counts; }
@@ -50,10 +57,13 @@ private:
     };
 
     Kept* find(const uint8_t* input, int length, int limit);
+    // Keeps what was coded ahead.
+    void collectAhead();
     Kept* keep(Kept&& kept, uint64_t key);
     static void code(Job& job, int limit);
 
     std::unordered_multimap<uint64_t, Kept> m_kept;
+    std::vector<QFuture<Kept>> m_ahead;
     size_t m_keptBytes = 0;
     Counts m_counts;
 };

@@ -144,6 +144,8 @@ void CCodeGenerator::CleanOutputFolder()
     m_applicationLog.clear();
     m_bankLog.clear();
     m_pictureStoreActive = false;
+    m_aheadArea = size_t(-1);
+    m_aheadOffset = 0;
     if (m_hooks.resetEmitters)
         m_hooks.resetEmitters(*this);
 }
@@ -288,6 +290,7 @@ int CCodeGenerator::runEmitters()
         // The rest would only fill a pass that is thrown away.
         if (m_errorCode == -2)
             return -2;
+        codeApplicationAhead();
         if (result < 0 && entry.negativeEndsRun)
             return result;
     }
@@ -423,13 +426,15 @@ int CCodeGenerator::finishFiles()
 {
     auto& applications = applicationList();
     auto& banks = bankList();
-    CloseAreaImage(applications[m_applicationCursor], m_applicationImage, 0);
-    if (m_fileFailed)
-        return -1;
-
     size_t first = 0;
     while (!area::isEnd(applications[first]) && area::isDriverArea(applications[first]))
         ++first;
+    // The header area is closed again below with its header: its .IMP is written then.
+    CloseAreaImage(applications[m_applicationCursor], m_applicationImage,
+                   m_applicationCursor == first ? CloseWithoutImp : 0);
+    if (m_fileFailed)
+        return -1;
+
     sMemoryArea& headerArea = applications[first];
     if (OpenAreaImage(headerArea, m_applicationImage, 1) != 0)
         return -1;

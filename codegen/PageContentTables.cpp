@@ -11,6 +11,7 @@
 #include "GeneratorDocument.h"
 #include "GeneratorMessages.h"
 #include "MapNames.h"
+#include "PictureStore.h"
 #include "ProjectSchema.h"
 #include "TableEmitter.h"
 #include "TableEmitters.h"
@@ -177,18 +178,36 @@ int StoreVSTAGRAF(CCodeGenerator& generator, EmitterState& state)
     for (const PageRow& page : pages)
         groups.emplace_back(page.stagrafId, page.id);
 
+    // Every group's rows first, so that the picture files are read ahead while the rows
+    // are stored; a group that cannot be read ends the run at its turn, as before.
+    std::vector<std::vector<svSTAGRAF>> groupRows(groups.size());
+    size_t readable = 0;
+    int readFailure = 0;
+    QStringList names;
+    for (; readable < groups.size(); ++readable) {
+        const auto [group, owner] = groups[readable];
+        if (group < 1)
+            continue;
+        state.currentElementId = owner;
+        if ((readFailure = readGroup(table.set(), group, groupRows[readable])) != 0)
+            break;
+        for (const svSTAGRAF& row : groupRows[readable])
+            names.append(row.Grafic);
+    }
+    PlanPictures(generator, state, names);
+
     CID2Pos& map = *table.map();
     ByteWriter entries;
     int count = 0;
-    std::vector<svSTAGRAF> rows;
-    for (const auto& [group, owner] : groups) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const auto [group, owner] = groups[g];
         if (group < 1)
             continue;
         state.currentElementId = owner;
         map.Store(group, count);
-        if (const int rc = readGroup(table.set(), group, rows))
-            return rc;
-        for (const svSTAGRAF& row : rows) {
+        if (g == readable)
+            return readFailure;
+        for (const svSTAGRAF& row : groupRows[g]) {
             const int wanted = std::abs(row.Right - row.Left);
             const int wantedHeight = std::abs(row.Top - row.Bottom);
             int width = wanted;

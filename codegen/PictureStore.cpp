@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -130,8 +132,12 @@ int CStorePicture::Convert(const QString& name, int16_t& width, int16_t& height)
     const QString path = FindPictureFile(m_folders, name);
     QImage picture;
     if (!path.isEmpty()) {
-        QImageReader reader(path);
-        picture = reader.read();
+        if (readAhead) {
+            picture = readAhead->take(path);
+        } else {
+            QImageReader reader(path);
+            picture = reader.read();
+        }
     }
     const int blocks = picture.isNull() ? -1 : Convert(std::move(picture), width, height);
     if (blocks < 0 && report)
@@ -366,9 +372,99 @@ int CStorePicture::EncodeJpeg(const QImage& pixels)
     return m_blocks;
 }
 
+namespace {
+
+// Pictures read ahead at most: a few for each thread, and no more bytes than a few large
+// pictures take (always one, however large).
+int readAheadPictures() { return std::max(2, QThreadPool::globalInstance()->maxThreadCount() * 2); }
+constexpr qint64 MaxBytesAhead = qint64(256) << 20;
+
+QImage readPicture(const QString& path)
+{
+    QImageReader reader(path);
+    return reader.read();
+}
+
+}  // namespace
+
+PictureReadAhead::~PictureReadAhead() { clear(); }
+
+void PictureReadAhead::plan(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (path.isEmpty() || m_planned.contains(path))
+            continue;
+        m_planned.insert(path);
+        m_waiting.append(path);
+    }
+    startMore();
+}
+
+void PictureReadAhead::startMore()
+{
+    while (m_next < m_waiting.size() && m_reads.size() < readAheadPictures()) {
+        const QString& path = m_waiting[m_next];
+        // Asked for (or dropped) before its read could start.
+        if (!m_planned.contains(path)) {
+            ++m_next;
+            continue;
+        }
+        // The size from the file's header bounds what the reads ahead hold.
+        const QSize size = QImageReader(path).size();
+        const qint64 bytes = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
+        if (!m_reads.isEmpty() && m_bytesAhead + bytes > MaxBytesAhead)
+            break;
+        m_bytesAhead += bytes;
+        m_reads.insert(path, {QtConcurrent::run(readPicture, path), bytes});
+        ++m_next;
+    }
+}
+
+QImage PictureReadAhead::take(const QString& path)
+{
+    const auto found = m_reads.find(path);
+    if (found == m_reads.end()) {
+        m_planned.remove(path);
+        return readPicture(path);
+    }
+    const Read read = found.value();
+    m_reads.erase(found);
+    m_bytesAhead -= read.bytes;
+    // Taken once: a later turn of the same file reads it again.
+    m_planned.remove(path);
+    startMore();
+    return read.picture.result();
+}
+
+void PictureReadAhead::drop(const QString& path)
+{
+    const auto found = m_reads.find(path);
+    if (found == m_reads.end()) {
+        m_planned.remove(path);
+        return;
+    }
+    // The read under way finishes on its own and its picture is let go.
+    m_bytesAhead -= found->bytes;
+    m_reads.erase(found);
+    m_planned.remove(path);
+    startMore();
+}
+
+void PictureReadAhead::clear()
+{
+    for (Read& read : m_reads)
+        read.picture.waitForFinished();
+    m_reads.clear();
+    m_waiting.clear();
+    m_next = 0;
+    m_planned.clear();
+    m_bytesAhead = 0;
+}
+
 PictureStoreState::PictureStoreState()
     : checkBitmap([](const QString& path, int deviceColours) { return CheckBitmapFile(path, false, deviceColours); })
 {
+    store.readAhead = &readAhead;
 }
 
 void PictureStoreState::reset(bool keepConversions)
@@ -376,8 +472,11 @@ void PictureStoreState::reset(bool keepConversions)
     attached = false;
     records.clear();
     lookup.clear();
-    if (!keepConversions)
+    readAhead.clear();
+    if (!keepConversions) {
         conversions.clear();
+        convertedFiles.clear();
+    }
 }
 
 namespace {
@@ -407,7 +506,22 @@ int convertPicture(CCodeGenerator& generator, PictureStoreState& pictures, const
         conversion.blocks.emplace_back(reinterpret_cast<const char*>(block), CStorePicture::blockLength(block));
     }
     pictures.conversions.insert(key, std::move(conversion));
+    pictures.convertedFiles.insert(path);
     return blocks;
+}
+
+// The state's store, attached to the run on first use.
+CStorePicture& attachedStore(CCodeGenerator& generator, PictureStoreState& pictures)
+{
+    CStorePicture& store = pictures.store;
+    if (!pictures.attached) {
+        store.Attach(generator);
+        store.report = [&generator](const QString& file) {
+            generator.messages().infoMessage(PictureNotStored, CaptionWarning, file);
+        };
+        pictures.attached = true;
+    }
+    return store;
 }
 
 }  // namespace
@@ -418,14 +532,7 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
     if (!state.pictures)
         state.pictures = std::make_unique<PictureStoreState>();
     PictureStoreState& pictures = *state.pictures;
-    CStorePicture& store = pictures.store;
-    if (!pictures.attached) {
-        store.Attach(generator);
-        store.report = [&generator](const QString& file) {
-            generator.messages().infoMessage(PictureNotStored, CaptionWarning, file);
-        };
-        pictures.attached = true;
-    }
+    CStorePicture& store = attachedStore(generator, pictures);
     if (pictures.records.size() >= size_t(CCodeGenerator::MaxPictureEntries) ||
         generator.pictureEntryCount() >= CCodeGenerator::MaxPictureEntries)
         return -1;
@@ -446,6 +553,7 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
         if (found != pictures.lookup.cend()) {
             width = int16_t(asked.width());
             height = int16_t(asked.height());
+            pictures.readAhead.drop(path);
             return found.value();
         }
     }
@@ -509,4 +617,30 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
         generator.codeInfo().printf("\tGrafik: %s; XSize: %d; YSize: %d; State: %u; Length: %d;\n", table.constData(),
                                     int(width), int(height), pictureState, length);
     return number;
+}
+
+void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringList& names)
+{
+    if (state.storePicture)
+        return;
+    if (!state.pictures)
+        state.pictures = std::make_unique<PictureStoreState>();
+    PictureStoreState& pictures = *state.pictures;
+    const GeneratorDocument* document = generator.document();
+    if (!pictures.attached && !document)
+        return;
+    // The store's folders, without attaching it before its first picture.
+    const QStringList folders = pictures.attached ? pictures.store.folders()
+                                                  : PictureFolders(document->projectFolder(), document->programFolder());
+    QStringList paths;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const QString path = FindPictureFile(folders, name);
+        if (!path.isEmpty() && !pictures.convertedFiles.contains(path))
+            paths.append(path);
+    }
+    pictures.readAhead.plan(paths);
 }

@@ -8,7 +8,10 @@
 //   int16_t w = -1, h = -1;                            // -1: the picture's own size
 //   const int number = StorePictures(generator, state, "Valve.bmp", w, h, 0);
 //   // number 0..999, -1 full or not convertible, else the run's error code
+#include <QFuture>
 #include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +21,39 @@
 #include <vector>
 
 class CCodeGenerator;
-class QImage;
 struct EmitterState;
+
+// The files of pictures a run is about to convert, read on the thread pool ahead of their
+// turn: reading (mostly inflating PNG) costs more than converting. A file not planned is
+// read when its turn comes; one planned but never asked for is only read in vain.
+class PictureReadAhead {
+public:
+    PictureReadAhead() = default;
+    PictureReadAhead(const PictureReadAhead&) = delete;
+    PictureReadAhead& operator=(const PictureReadAhead&) = delete;
+    ~PictureReadAhead();
+    // Adds files in the order they will be asked for; those planned already are skipped.
+    void plan(const QStringList& paths);
+    // The file's picture, null when it cannot be read.
+    QImage take(const QString& path);
+    // A planned file that is not converted after all (stored before): its read ahead goes.
+    void drop(const QString& path);
+    // Forgets the plan; reads under way are waited for.
+    void clear();
+
+private:
+    void startMore();
+
+    struct Read {
+        QFuture<QImage> picture;
+        qint64 bytes = 0;
+    };
+    QStringList m_waiting;
+    qsizetype m_next = 0;
+    QSet<QString> m_planned;
+    QHash<QString, Read> m_reads;
+    qint64 m_bytesAhead = 0;
+};
 
 class CStorePicture {
 public:
@@ -59,6 +93,8 @@ public:
 
     // Reports a picture that cannot be loaded or stored (51726 with the file name).
     std::function<void(const QString& name)> report;
+    // Where the files are read when given; else each when converted.
+    PictureReadAhead* readAhead = nullptr;
 
     // The encoders: each answers the number of blocks, or -1.
     int EncodeColor16(const QImage& pixels);
@@ -118,11 +154,16 @@ struct PictureStoreState {
     // that restarts in bank mode: the files have not changed in between. Their bytes are
     // at most what the application areas hold.
     QHash<QString, Conversion> conversions;
+    // The files of those conversions, which need no reading ahead.
+    QSet<QString> convertedFiles;
+    PictureReadAhead readAhead;
     // Whether a file has more than 16 colours (1) or not (0); the UI-free bitmap check
     // unless a test puts its double here.
     std::function<int(const QString& path, int deviceColours)> checkBitmap;
 
     PictureStoreState();
+    PictureStoreState(const PictureStoreState&) = delete;
+    PictureStoreState& operator=(const PictureStoreState&) = delete;
     // Empties the records for a new run; the store is attached again on first use. The
     // conversions stay for a pass that restarts in bank mode.
     void reset(bool keepConversions = false);
@@ -133,3 +174,6 @@ struct PictureStoreState {
 // width -1 asks for the picture's own size; width and height come back as stored.
 int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString& name, int16_t& width,
                   int16_t& height, uint32_t pictureState);
+// Names the pictures a table is about to store, in their order, so that their files are
+// read ahead; nothing when the run's pictures go elsewhere (state.storePicture).
+void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringList& names);

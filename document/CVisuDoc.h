@@ -468,7 +468,6 @@ private:
     bool chooseTargetAgain();
     bool writeProjectIni();
     int saveAs();
-    void markBackup();
     void backupProjectIni();
     QByteArray projectInfoRows();
     bool databaseBackupCurrent(qint64 changesBeforeStamp, const QByteArray& rowsBeforeStamp);
@@ -593,6 +592,7 @@ private:
         quint64 inode = 0;
     };
     BackupMark m_backupMark;
+    BackupMark backupMarkOf(dao::Database& db);
     // What an open did before it failed, so that it can be taken back.
     struct OpenTrail {
         bool pathsFixed = false;
@@ -600,6 +600,8 @@ private:
         bool folderCreated = false;
         bool iniExisted = false;
         QString database;
+        // The open's copy, for the first save to keep while the open has written nothing.
+        BackupMark backup;
     } m_openTrail;
     ProjectImportRecord m_import;
     int m_nImportResult = 0;

@@ -224,7 +224,7 @@ bool CVisuDoc::openProject(const QString& path)
 
     CloseDatabase();
     m_pDatabase = std::move(db);
-    m_backupMark = {};
+    m_backupMark = m_openTrail.backup.connection == m_pDatabase->handle() ? m_openTrail.backup : BackupMark{};
     handDatabaseToViews();
 
     if (converting) {

@@ -265,6 +265,9 @@ bool CVisuDoc::takeOpenBackup(dao::Database& db, const std::function<bool()>& da
     }
     m_bBackupValid = true;
     m_openTrail.backupTaken = true;
+    // The copy is the project as long as the open writes nothing: then the first save
+    // keeps it rather than copy the same bytes again.
+    m_openTrail.backup = backupMarkOf(db);
     if (ini.isEmpty())
         return true;
     QFile::setPermissions(m_strBackupIniPath, QFile::permissions(m_strBackupIniPath) | QFile::WriteOwner);

@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -37,6 +38,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The process's CPU seconds: beside the wall time, which disk waits on a shared machine swing.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // The program with its generator and the update the generate command calls, once.
 void prepareProgram()
@@ -84,9 +93,10 @@ long long readTables(dao::Database* db, const QStringList& tables)
 
 // The floor of a generate: every row of every table and the run's area images packed by
 // zlib at level 6.
-double generateFloor(CVisuDoc& doc)
+double generateFloor(CVisuDoc& doc, double* cpu)
 {
     const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
     long long work = readTables(doc.GetDatabase(), {});
     for (const QFileInfo& info : QDir(doc.GetProjectFolder()).entryInfoList({QStringLiteral("*.IMP")}, QDir::Files)) {
         QFile file(info.filePath());
@@ -94,6 +104,7 @@ double generateFloor(CVisuDoc& doc)
             work += qCompress(file.readAll(), 6).size();
     }
     benchmark::DoNotOptimize(work);
+    *cpu += cpuSeconds() - cpuStart;
     return since(start);
 }
 
@@ -111,11 +122,16 @@ const QStringList& walkedTables()
     return tables;
 }
 
-void report(benchmark::State& state, double ours, double floor)
+void report(benchmark::State& state, double ours, double floor, double oursCpu = 0, double floorCpu = 0)
 {
     const double n = double(state.iterations());
     state.counters["floor ms"] = floor * 1000.0 / n;
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    if (floorCpu > 0) {
+        state.counters["cpu ms"] = oursCpu * 1000.0 / n;
+        state.counters["floor cpu ms"] = floorCpu * 1000.0 / n;
+        state.counters["cpu ratio"] = oursCpu / floorCpu;
+    }
 }
 
 // Repeat runs on the panel that holds the project: the project stays, each run generates it again.
@@ -136,9 +152,13 @@ void BM_GenerateCommandRepeat(benchmark::State& state)
     }
     double ours = 0;
     double floor = 0;
+    double oursCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
         const int rc = OnGenerateCode(*large.doc);
+        oursCpu += cpuSeconds() - cpuStart;
         const double seconds = since(start);
         if (rc != 0) {
             state.SkipWithError(("the run answered " + std::to_string(rc)).c_str());
@@ -146,9 +166,9 @@ void BM_GenerateCommandRepeat(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         ours += seconds;
-        floor += generateFloor(*large.doc);
+        floor += generateFloor(*large.doc, &floorCpu);
     }
-    report(state, ours, floor);
+    report(state, ours, floor, oursCpu, floorCpu);
 }
 BENCHMARK(BM_GenerateCommandRepeat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -176,6 +196,8 @@ void BM_GenerateCommandFirstRun(benchmark::State& state)
     ScriptedPrompts prompts;
     double ours = 0;
     double floor = 0;
+    double oursCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
         auto doc = OpenProjectCopy(pristine, dir, QStringLiteral(VISTREL_BIN_DIR));
@@ -184,7 +206,9 @@ void BM_GenerateCommandFirstRun(benchmark::State& state)
             return;
         }
         const auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
         const int rc = OnGenerateCode(*doc);
+        oursCpu += cpuSeconds() - cpuStart;
         const double seconds = since(start);
         if (rc != 0) {
             state.SkipWithError(("the run answered " + std::to_string(rc)).c_str());
@@ -192,9 +216,9 @@ void BM_GenerateCommandFirstRun(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         ours += seconds;
-        floor += generateFloor(*doc);
+        floor += generateFloor(*doc, &floorCpu);
     }
-    report(state, ours, floor);
+    report(state, ours, floor, oursCpu, floorCpu);
 }
 BENCHMARK(BM_GenerateCommandFirstRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

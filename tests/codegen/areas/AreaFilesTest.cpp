@@ -133,6 +133,34 @@ TEST_F(AreaFiles, IncompressibleDataKeepsEveryChunkWithinSixteenBitsOfCode)
     EXPECT_GT(largest, 60000);
 }
 
+// Tables of several steps fill the image piece by piece; the pieces complete between the
+// steps are coded while the run goes on, and the copies are those of the image as closed,
+// header included, each piece coded once but the first, again once the header is in.
+TEST_F(AreaFiles, PiecesCodedWhileTheRunGoesOnGiveTheCopiesOfTheClosedImage)
+{
+    doc.applications = {makeArea(0x2000, 900000, 0x2, 0, "APPL"), sMemoryArea{}};
+    doc.banks = {makeArea(0x4000, 900000, 0x2, 1, "COPY"), sMemoryArea{}};
+    auto patterned = [](size_t size, unsigned seed) {
+        std::vector<uint8_t> data = noise(size, seed);
+        for (size_t i = 0; i < size; ++i)
+            if (i % 7 != 0)
+                data[i] = uint8_t(i / 64 + seed);
+        return data;
+    };
+    generator.emitters().set("StoreVFIELD", storing("field", patterned(150000, 1), group::Fields));
+    generator.emitters().set("StoreVDDIB", storing("display", patterned(200000, 2), group::Fields));
+    generator.emitters().set("StoreVFTAST", storing("page", patterned(90000, 3), group::Other));
+    ASSERT_EQ(run(), 0);
+    const auto image = bytesOf(doc.read("APPL.IMP"));
+    ASSERT_GT(image.size(), 440000u);
+    const auto vdd = decodeVdd(doc.read("APPL.VDD"));
+    const auto copy = decodeCopy(doc.read("COPY.IMG"));
+    ASSERT_TRUE(vdd && copy);
+    EXPECT_EQ(*vdd, image);
+    EXPECT_EQ(*copy, image);
+    EXPECT_EQ(generator.chunkCoder().counts().bytesCoded, static_cast<long long>(image.size()) + 65536);
+}
+
 TEST_F(AreaFiles, GraficModeCutsPiecesOf65024Bytes)
 {
     doc.grafic = 1;

@@ -98,6 +98,31 @@ TEST(ChunkCoder, CodesOnlyThePiecesThatChanged)
     EXPECT_EQ(kept.counts().bytesCoded, 2 * static_cast<long long>(image.size()) + 65536);
 }
 
+TEST(ChunkCoder, PiecesCodedAheadAreGivenAgainAndNeverCodedTwice)
+{
+    auto image = corpus::mixed(400000, 9);
+    ChunkCoder kept;
+    // Every whole piece but the first, as the run hands them on while the image grows;
+    // then the image changes in one of them before it is coded for good.
+    for (size_t at = 65536; at + 65536 <= image.size(); at += 65536)
+        kept.codeAhead(QByteArray(reinterpret_cast<const char*>(image.data() + at), 65536));
+    image[200000] ^= 1;
+    expectSameChunks(kept, image, 65536, 0, "its own file");
+    // Pieces 1, 2, 4 and 5 coded ahead, the changed third again, the first and the short
+    // last one now: nothing more.
+    EXPECT_EQ(kept.counts().bytesCoded, static_cast<long long>(image.size()) + 65536);
+    EXPECT_EQ(kept.counts().bytesReused, 0);
+    // Under the limits of small bank areas the chunks are still the plain coder's.
+    expectSameChunks(kept, image, 65536, 9000, "small bank areas");
+
+    // Cleared while pieces are coded ahead: they are dropped.
+    kept.codeAhead(QByteArray(reinterpret_cast<const char*>(image.data()), 65536));
+    kept.clear();
+    const long long coded = kept.counts().bytesCoded;
+    expectSameChunks(kept, std::vector<uint8_t>(image.begin(), image.begin() + 65536), 65536, 0, "after clearing");
+    EXPECT_EQ(kept.counts().bytesCoded, coded + 65536);
+}
+
 TEST(ChunkCoder, LimitBelowTheHeadGivesNoChunk)
 {
     const auto data = corpus::mixed(1000, 7);

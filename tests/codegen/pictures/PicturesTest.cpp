@@ -359,6 +359,49 @@ TEST_F(Pictures, TheRestartInBankModeStoresThePassesConversions)
     EXPECT_NE(fresh, first);
 }
 
+// Files read ahead on the thread pool give the blocks and messages of files read in turn,
+// whether the plan names a file twice, one that is missing, one stored before (dropped
+// from the plan) or misses one.
+TEST_F(Pictures, PicturesReadAheadStoreAsPicturesReadInTurn)
+{
+    put(noise(30, 7), QStringLiteral("A.png"));
+    put(crossingRows(12, 9, 5), QStringLiteral("B.png"));
+    put(noise(5, 40), QStringLiteral("C.png"));
+    put(crossingRows(20, 3, 2), QStringLiteral("D.png"), "PNG", true);
+    struct Outcome {
+        std::vector<int> numbers;
+        std::vector<std::vector<std::vector<uint8_t>>> chains;
+        std::vector<QStringList> refused;
+    };
+    auto storeAll = [&](bool planned) {
+        Outcome outcome;
+        messages.messages.clear();
+        EXPECT_EQ(run([&](CCodeGenerator& g) {
+                      outcome.numbers.push_back(store(g, QStringLiteral("A.png")));
+                      if (planned)
+                          PlanPictures(g, state,
+                                       {QStringLiteral("B.png"), QStringLiteral("Missing.png"), QStringLiteral("A.png"),
+                                        QStringLiteral("B.png"), QStringLiteral("D.png")});
+                      for (const char* name : {"B.png", "Missing.png", "A.png", "C.png", "D.png", "B.png"})
+                          outcome.numbers.push_back(store(g, QString::fromLatin1(name)));
+                      outcome.numbers.push_back(store(g, QStringLiteral("B.png"), 6, 4));
+                  }),
+                  0);
+        for (int number = 0; number < generator.pictureEntryCount(); ++number)
+            outcome.chains.push_back(chain(number));
+        for (const RecordedMessage& m : messages.withId(51726))
+            outcome.refused.push_back(m.inserts);
+        return outcome;
+    };
+    const Outcome inTurn = storeAll(false);
+    const Outcome ahead = storeAll(true);
+    EXPECT_EQ(inTurn.numbers, (std::vector<int>{0, 1, -1, 0, 2, 3, 1, 4}));
+    EXPECT_EQ(ahead.numbers, inTurn.numbers);
+    EXPECT_EQ(ahead.chains, inTurn.chains);
+    EXPECT_EQ(ahead.refused, inTurn.refused);
+    EXPECT_EQ(inTurn.refused, std::vector<QStringList>{QStringList{QStringLiteral("Missing.png")}});
+}
+
 TEST_F(Pictures, TheThousandAndFirstPictureIsRefused)
 {
     doc->bank = true;  // the bank of other tables takes the full picture list

@@ -145,6 +145,31 @@ TEST_F(LifecycleFixture, ASaveCopiesTheDatabaseAgainOnlyWhenItChangedSinceTheLas
     EXPECT_EQ(storedInfo(backup).LanguageID, 3);
 }
 
+TEST_F(LifecycleFixture, TheFirstSaveKeepsTheCopyOfTheOpenOnlyWhileNothingWasWrittenSince)
+{
+    const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-60"));
+    // Once opened and saved, the project needs nothing from the next open.
+    {
+        auto first = open(plant);
+        ASSERT_EQ(first->DoFileSave(), 1);
+    }
+    {
+        auto doc = open(plant);
+        const QString copy = fileIdentity(doc->GetBackupPath());
+        ASSERT_FALSE(copy.isEmpty());
+        ASSERT_EQ(doc->DoFileSave(), 1);
+        EXPECT_EQ(fileIdentity(doc->GetBackupPath()), copy);
+    }
+    auto doc = open(plant);
+    const QString copy = fileIdentity(doc->GetBackupPath());
+    addVariable(*doc, QStringLiteral("Level"));
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_NE(fileIdentity(doc->GetBackupPath()), copy);
+    const QString backup = doc->GetBackupPath();
+    doc.reset();
+    EXPECT_TRUE(hasVariable(backup, QStringLiteral("Level")));
+}
+
 TEST_F(LifecycleFixture, ATextPanelKeepsItsReferenceLanguageWhenSaved)
 {
     const QString text = makeProject(QStringLiteral("Text.mdb"), QStringLiteral("QP-21"));
