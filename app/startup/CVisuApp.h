@@ -55,6 +55,7 @@ private:
     void InitApplicationNames();
     void registerCommands();
     void openFromCommandLine();
+    QString commandLineProject() const;
     bool keepListSort() const;
 
     StartupFolders m_folders;
