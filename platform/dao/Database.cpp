@@ -623,9 +623,12 @@ bool Database::copyFileTo(const QString& target, Error* error, const std::functi
             e = Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)), m_path);
         return false;
     }
+    // The copy goes to the disk while the caller's answer may still be on its way (the
+    // check of the file on another thread); a failure is told after that answer, as before.
+    const int flushed = copy.flush();
     if (beforeReplacing && !beforeReplacing())
         return false;
-    if (const int code = copy.renameOver(target)) {
+    if (const int code = flushed ? flushed : copy.renameOver(target)) {
         e = Error::engine(code == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(code)),
                           target);
         return false;

@@ -57,12 +57,24 @@ HeldTemporary::~HeldTemporary()
     ::close(m_fd);
 }
 
-int HeldTemporary::renameOver(const QString& target)
+int HeldTemporary::flush()
 {
     if (m_fd < 0)
         return m_error ? m_error : EBADF;
     if (::fchmod(m_fd, mode_t(m_mode)) != 0 || ::fsync(m_fd) != 0)
         return errno;
+    m_flushed = true;
+    return 0;
+}
+
+int HeldTemporary::renameOver(const QString& target)
+{
+    if (m_fd < 0)
+        return m_error ? m_error : EBADF;
+    if (!m_flushed) {
+        if (const int code = flush())
+            return code;
+    }
     if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
         return errno;
     m_renamed = true;
