@@ -108,9 +108,11 @@ ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnection(const QString& p
     qint64 size = 0;
     if (!reader->fileHead(HeadLength, &answer.head, &size))
         return answer;
-    // Pages read through a map are not copied once more; the file is held, so it does not
-    // shrink under the map.
-    reader->execute("PRAGMA mmap_size = 2147483648", &error);
+    // Pages read through a map are not copied once more, once the file is held, so that it
+    // does not shrink under the map (a read past its end would end the program). A check
+    // started before the open reads them as they come.
+    if (!cancelled)
+        reader->execute("PRAGMA mmap_size = 2147483648", &error);
     answer.whole = quickCheck(*reader, &answer.why);
     answer.checked = !(cancelled && cancelled->load());
     return answer;

@@ -46,6 +46,7 @@ private:
         QString why;
         QByteArray head;       // the file's first bytes as the check's connection read them
     };
+    // cancelled is given for a check started before the open, on a file not held yet.
     static Answer checkOnOwnConnection(const QString& path, const std::atomic<bool>* cancelled);
     void startOwnCheck();
     dao::Database& m_db;
