@@ -145,6 +145,8 @@ std::shared_ptr<ProjectFileCheck::Early>& earlyCheck()
 
 void ProjectFileCheck::startEarly(const QString& path)
 {
+    if (earlyCheck() && earlyCheck()->path == absolutePath(path))
+        return;
     dropEarly();
     auto early = std::make_shared<Early>();
     early->path = absolutePath(path);

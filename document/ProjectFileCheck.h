@@ -31,7 +31,8 @@ public:
     // Starts the check of the file at path now, before this program opens it (at start,
     // while the main window is built, on another core). An open of that file takes the answer
     // over when the file is unchanged since; else, and for any other file, the open checks
-    // for itself. Call on the thread that opens projects.
+    // for itself. One already running for that file goes on. Call on the thread that opens
+    // projects.
     static void startEarly(const QString& path);
     // Ends a check started early that no open took over.
     static void dropEarly();

@@ -60,6 +60,19 @@ QString withSeparator(QString folder)
     return folder;
 }
 
+// A file named on the command line under the spelling the file system gives its name;
+// empty when none is given or found.
+QString existingFile(const QString& given)
+{
+    if (given.isEmpty())
+        return QString();
+    const QFileInfo info(given);
+    const QString found = findCaseBlind(info.absolutePath(), info.fileName());
+    if (found.isEmpty() || !QFileInfo(found).isFile())
+        return QString();
+    return QFileInfo(found).absoluteFilePath();
+}
+
 }  // namespace
 
 CVisuApp::CVisuApp(const StartupFolders& folders) : m_folders(folders)
@@ -97,11 +110,7 @@ CVisuApp* CVisuApp::instance() { return g_theApp; }
 bool CVisuApp::InitInstance(const QStringList& arguments)
 {
     m_cmdInfo.ParseCommandLine(arguments);
-    // The project named on the command line is checked on another core meanwhile: the
-    // check reads the whole file, and the open must have its answer.
-    const QString project = commandLineProject();
-    if (!project.isEmpty())
-        ProjectFileCheck::startEarly(project);
+    StartProjectCheck(arguments);
     InitPalette256();
     if (!InitProgram(m_folders)) {
         ProjectFileCheck::dropEarly();
@@ -160,18 +169,18 @@ void CVisuApp::InitApplicationNames()
     g_GetCompanyName(&g_strCompanyName);
 }
 
-// Under the spelling the file system gives its name; empty when none is given or found.
-QString CVisuApp::commandLineProject() const
+// The project named on the command line is checked on another core while the program
+// starts: the check reads the whole file, and the open must have its answer.
+void CVisuApp::StartProjectCheck(const QStringList& arguments)
 {
-    const QString given = m_cmdInfo.m_strFileName;
-    if (given.isEmpty())
-        return QString();
-    const QFileInfo info(given);
-    const QString found = findCaseBlind(info.absolutePath(), info.fileName());
-    if (found.isEmpty() || !QFileInfo(found).isFile())
-        return QString();
-    return QFileInfo(found).absoluteFilePath();
+    CVisuCommandLineInfo given;
+    given.ParseCommandLine(arguments);
+    const QString project = existingFile(given.m_strFileName);
+    if (!project.isEmpty())
+        ProjectFileCheck::startEarly(project);
 }
+
+QString CVisuApp::commandLineProject() const { return existingFile(m_cmdInfo.m_strFileName); }
 
 void CVisuApp::openFromCommandLine()
 {
