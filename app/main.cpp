@@ -42,6 +42,14 @@
 
 int main(int argc, char** argv)
 {
+    {
+        // From the first moment: Qt's own arguments are still among them, which at worst
+        // starts a check that the open then drops.
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given.append(QString::fromLocal8Bit(argv[i]));
+        CVisuApp::StartProjectCheck(given);
+    }
     QApplication app(argc, argv);
     // A window or box without a caption of its own shows the product's name, never the
     // program file's.

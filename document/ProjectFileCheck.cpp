@@ -5,7 +5,14 @@
 #include "TableCodes.h"
 #include "Transaction.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 
@@ -31,6 +38,7 @@ bool isCutShort(dao::Database& db)
 }
 
 const char* const CutShort = "The file is shorter than its contents: it was cut off.";
+constexpr int HeadLength = 100;
 
 // The engine's check of every page; true when it answers "ok".
 bool quickCheck(dao::Database& db, QString* why)
@@ -55,27 +63,132 @@ bool quickCheck(dao::Database& db, QString* why)
     return true;
 }
 
+// What tells one state of a file from another without opening it (a descriptor of ours
+// closed on a held project would drop its locks): every write moves the modification and
+// change times, a replaced file has another inode.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+QString absolutePath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
 }  // namespace
+
+ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnection(const QString& path, const std::atomic<bool>* cancelled)
+{
+    Answer answer;
+    dao::Error error;
+    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
+    if (!reader)
+        return answer;
+    // An early check nobody wants any more ends at once.
+    if (cancelled)
+        sqlite3_progress_handler(
+            reader->handle(), 1000,
+            [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(cancelled));
+    qint64 size = 0;
+    if (!reader->fileHead(HeadLength, &answer.head, &size))
+        return answer;
+    // Pages read through a map are not copied once more, once the file is held, so that it
+    // does not shrink under the map (a read past its end would end the program). A check
+    // started before the open reads them as they come.
+    if (!cancelled)
+        reader->execute("PRAGMA mmap_size = 2147483648", &error);
+    answer.whole = quickCheck(*reader, &answer.why);
+    answer.checked = !(cancelled && cancelled->load());
+    return answer;
+}
+
+struct ProjectFileCheck::Early {
+    QString path;
+    std::optional<FileStamp> stamp;
+    std::atomic<bool> cancelled{false};
+    std::future<Answer> running;
+
+    ~Early()
+    {
+        cancelled = true;
+        if (running.valid())
+            running.wait();
+    }
+};
+
+namespace {
+
+// The check started before the open, on the thread that opens projects.
+std::shared_ptr<ProjectFileCheck::Early>& earlyCheck()
+{
+    static std::shared_ptr<ProjectFileCheck::Early> early;
+    return early;
+}
+
+}  // namespace
+
+void ProjectFileCheck::startEarly(const QString& path)
+{
+    if (earlyCheck() && earlyCheck()->path == absolutePath(path))
+        return;
+    dropEarly();
+    auto early = std::make_shared<Early>();
+    early->path = absolutePath(path);
+    // Taken before the check reads: any write from here on moves the stamp.
+    early->stamp = stampOf(early->path);
+    if (!early->stamp)
+        return;
+    early->running = std::async(std::launch::async, [path = early->path, cancelled = &early->cancelled] {
+        return checkOnOwnConnection(path, cancelled);
+    });
+    earlyCheck() = std::move(early);
+}
+
+void ProjectFileCheck::dropEarly() { earlyCheck().reset(); }
+
+void ProjectFileCheck::finishEarly()
+{
+    if (earlyCheck() && earlyCheck()->running.valid())
+        earlyCheck()->running.wait();
+}
 
 ProjectFileCheck::ProjectFileCheck(dao::Database& db) : m_db(db)
 {
+    std::shared_ptr<Early> early = std::exchange(earlyCheck(), nullptr);
     if (isCutShort(db)) {
-        m_answer = Answer{false, true, QLatin1String(CutShort)};
+        m_answer = Answer{false, true, QLatin1String(CutShort), {}};
         return;
     }
-    m_running = std::async(std::launch::async, [path = db.path()] {
-        Answer answer;
-        dao::Error error;
-        std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
-        if (!reader)
-            return answer;
-        answer.checked = true;
-        // Pages read through a map are not copied once more; the file is held, so it does not
-        // shrink under the map.
-        reader->execute("PRAGMA mmap_size = 2147483648", &error);
-        answer.whole = quickCheck(*reader, &answer.why);
-        return answer;
-    });
+    // The file is held by now: what the early check read is this open's file when nothing
+    // changed it since the check began.
+    if (early && early->path == absolutePath(db.path()) && early->stamp == stampOf(early->path)) {
+        m_early = std::move(early);
+        return;
+    }
+    early.reset();
+    startOwnCheck();
+}
+
+void ProjectFileCheck::startOwnCheck()
+{
+    m_running = std::async(std::launch::async,
+                           [path = m_db.path()] { return checkOnOwnConnection(path, nullptr); });
 }
 
 ProjectFileCheck::~ProjectFileCheck()
@@ -86,10 +199,22 @@ ProjectFileCheck::~ProjectFileCheck()
 
 bool ProjectFileCheck::wait(QString* why)
 {
+    if (!m_answer && m_early) {
+        Answer early = m_early->running.get();
+        m_early.reset();
+        // The header carries the change counter that every commit moves, even one within the
+        // same tick of the file clock.
+        QByteArray head;
+        qint64 size = 0;
+        if (early.checked && m_db.fileHead(HeadLength, &head, &size) && head == early.head)
+            m_answer = early;
+        else
+            m_answer = Answer{};
+    }
     if (!m_answer)
         m_answer = m_running.get();
     if (!m_answer->checked)
-        m_answer = Answer{quickCheck(m_db, &m_answer->why), true, m_answer->why};
+        m_answer = Answer{quickCheck(m_db, &m_answer->why), true, m_answer->why, {}};
     *why = m_answer->why;
     return m_answer->whole;
 }

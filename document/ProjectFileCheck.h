@@ -2,10 +2,13 @@
 // Whether an opened project database is whole: a file cut short (a broken copy, a full
 // disk) or with damaged pages is refused before the program writes into it or copies
 // it over the last good backup.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace dao {
@@ -25,14 +28,31 @@ public:
     ProjectFileCheck& operator=(const ProjectFileCheck&) = delete;
     bool wait(QString* why);
 
+    // Starts the check of the file at path now, before this program opens it (at start,
+    // while the main window is built, on another core). An open of that file takes the answer
+    // over when the file is unchanged since; else, and for any other file, the open checks
+    // for itself. One already running for that file goes on. Call on the thread that opens
+    // projects.
+    static void startEarly(const QString& path);
+    // Ends a check started early that no open took over.
+    static void dropEarly();
+    // Waits until a check started early has read the file (its answer is kept for the open).
+    static void finishEarly();
+    struct Early;
+
 private:
     struct Answer {
         bool whole = false;
         bool checked = false;  // false: no second connection; the check runs in wait()
         QString why;
+        QByteArray head;       // the file's first bytes as the check's connection read them
     };
+    // cancelled is given for a check started before the open, on a file not held yet.
+    static Answer checkOnOwnConnection(const QString& path, const std::atomic<bool>* cancelled);
+    void startOwnCheck();
     dao::Database& m_db;
     std::future<Answer> m_running;
+    std::shared_ptr<Early> m_early;
     std::optional<Answer> m_answer;
 };
 

@@ -21,6 +21,7 @@
 #include "ProgramOptions.h"
 #include "ProgramSettings.h"
 #include "ProgramVersionText.h"
+#include "ProjectFileCheck.h"
 #include "SettingsKeys.h"
 #include "TempFolderList.h"
 #include "UserMessages.h"
@@ -59,6 +60,19 @@ QString withSeparator(QString folder)
     return folder;
 }
 
+// A file named on the command line under the spelling the file system gives its name;
+// empty when none is given or found.
+QString existingFile(const QString& given)
+{
+    if (given.isEmpty())
+        return QString();
+    const QFileInfo info(given);
+    const QString found = findCaseBlind(info.absolutePath(), info.fileName());
+    if (found.isEmpty() || !QFileInfo(found).isFile())
+        return QString();
+    return QFileInfo(found).absoluteFilePath();
+}
+
 }  // namespace
 
 CVisuApp::CVisuApp(const StartupFolders& folders) : m_folders(folders)
@@ -95,9 +109,13 @@ CVisuApp* CVisuApp::instance() { return g_theApp; }
 
 bool CVisuApp::InitInstance(const QStringList& arguments)
 {
+    m_cmdInfo.ParseCommandLine(arguments);
+    StartProjectCheck(arguments);
     InitPalette256();
-    if (!InitProgram(m_folders))
+    if (!InitProgram(m_folders)) {
+        ProjectFileCheck::dropEarly();
         return false;
+    }
     AppContext& app = appContext();
     app.programFolder = withSeparator(m_folders.program);
     app.projectsFolder = withSeparator(m_folders.data) + localSubFolder(programOptions().projectsSubFolder);
@@ -114,7 +132,6 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     // The shared texts and the table display names come from the pack just chosen.
     g_InitGlobalStrings();
 
-    m_cmdInfo.ParseCommandLine(arguments);
     if (!m_cmdInfo.m_bNoBanner && m_cmdInfo.m_strFileName.isEmpty()) {
         m_splash = std::make_unique<CSplashWnd>();
         m_splash->Show(SplashBitmap, SplashMilliseconds);
@@ -138,6 +155,7 @@ bool CVisuApp::InitInstance(const QStringList& arguments)
     m_bInitialized = true;
 
     openFromCommandLine();
+    ProjectFileCheck::dropEarly();
 
     // Both help modes show our HTML pages here (there is no WinHelp), so both need the index.
     UpdateHelpIndex(app.programFolder, withSeparator(m_folders.data) + HelpIndexFile);
@@ -151,15 +169,26 @@ void CVisuApp::InitApplicationNames()
     g_GetCompanyName(&g_strCompanyName);
 }
 
+// The project named on the command line is checked on another core while the program
+// starts: the check reads the whole file, and the open must have its answer.
+void CVisuApp::StartProjectCheck(const QStringList& arguments)
+{
+    CVisuCommandLineInfo given;
+    given.ParseCommandLine(arguments);
+    const QString project = existingFile(given.m_strFileName);
+    if (!project.isEmpty())
+        ProjectFileCheck::startEarly(project);
+}
+
+QString CVisuApp::commandLineProject() const { return existingFile(m_cmdInfo.m_strFileName); }
+
 void CVisuApp::openFromCommandLine()
 {
     const QString given = m_cmdInfo.m_strFileName;
     if (!given.isEmpty()) {
-        // Opened under the spelling the file system gives its name.
-        const QFileInfo info(given);
-        const QString found = findCaseBlind(info.absolutePath(), info.fileName());
-        if (!found.isEmpty() && QFileInfo(found).isFile())
-            OpenProject(QFileInfo(found).absoluteFilePath());
+        const QString found = commandLineProject();
+        if (!found.isEmpty())
+            OpenProject(found);
         else
             DisplayUserMessage(TextFileNotFound, CaptionError, 0, given);
         return;

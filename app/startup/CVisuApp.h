@@ -30,6 +30,9 @@ public:
     // Start-up with the arguments after the program name. False when the program must
     // end (the user has been told why where there is something to tell).
     bool InitInstance(const QStringList& arguments);
+    // Starts the check of the project the arguments name, ahead of InitInstance (which starts
+    // it as well when it is not running yet).
+    static void StartProjectCheck(const QStringList& arguments);
     // Shutdown after the main window closed; the exit code.
     int ExitInstance();
 
@@ -55,6 +58,7 @@ private:
     void InitApplicationNames();
     void registerCommands();
     void openFromCommandLine();
+    QString commandLineProject() const;
     bool keepListSort() const;
 
     StartupFolders m_folders;

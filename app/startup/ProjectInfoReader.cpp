@@ -1,5 +1,7 @@
 #include "ProjectInfoReader.h"
 
+#include "Database.h"
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -17,6 +19,7 @@ public:
         if (!file.isFile())
             return false;
         const QByteArray uri = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded() + "?mode=ro&immutable=1";
+        dao::tuneEngine();
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             sqlite3_close(db);

@@ -21,6 +21,15 @@
 
 namespace dao {
 
+// No one reads the engine's memory statistics; keeping them takes a global lock on every
+// allocation, which a read of many rows pays per row (and two threads reading at once
+// contend for). Only possible before the engine starts, so every way in comes here first.
+void tuneEngine()
+{
+    static const bool tuned = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    Q_UNUSED(tuned);
+}
+
 namespace {
 
 // Marks files written by this program ("VSTR"); nothing depends on it being present.
@@ -103,6 +112,7 @@ std::unique_ptr<Database> Database::openUnlockedReader(const QString& path, Erro
     Error local;
     Error& e = error ? *error : local;
     e.clear();
+    tuneEngine();
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro&nolock=1";
     sqlite3* handle = nullptr;
     const int rc =
@@ -133,11 +143,7 @@ std::unique_ptr<Database> Database::create(const QString& path, Error* error)
 
 std::unique_ptr<Database> Database::connect(const QString& path, bool create, Access access, Error* error)
 {
-    // No one reads the engine's memory statistics; keeping them takes a global lock on
-    // every allocation, which a read of many rows pays per row. Only possible before the
-    // engine starts; later it stays as it is.
-    static const bool tuned = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
-    Q_UNUSED(tuned);
+    tuneEngine();
     sqlite3* handle = nullptr;
     const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
@@ -617,9 +623,12 @@ bool Database::copyFileTo(const QString& target, Error* error, const std::functi
             e = Error::engine(rc, QString::fromUtf8(sqlite3_errstr(rc)), m_path);
         return false;
     }
+    // The copy goes to the disk while the caller's answer may still be on its way (the
+    // check of the file on another thread); a failure is told after that answer, as before.
+    const int flushed = copy.flush();
     if (beforeReplacing && !beforeReplacing())
         return false;
-    if (const int code = copy.renameOver(target)) {
+    if (const int code = flushed ? flushed : copy.renameOver(target)) {
         e = Error::engine(code == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(code)),
                           target);
         return false;

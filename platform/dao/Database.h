@@ -58,6 +58,10 @@ struct TableCounter {
     quint64 rowSet = 0;   // only inserts and deletes: the set of rows changed
 };
 
+// Settles the engine's global options; every connection made here calls it, and code that
+// opens the engine directly calls it first.
+void tuneEngine();
+
 class Database {
 public:
     enum class Access { ReadWrite, ReadOnly };

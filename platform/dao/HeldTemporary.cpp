@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -57,12 +57,24 @@ HeldTemporary::~HeldTemporary()
     ::close(m_fd);
 }
 
-int HeldTemporary::renameOver(const QString& target)
+int HeldTemporary::flush()
 {
     if (m_fd < 0)
         return m_error ? m_error : EBADF;
     if (::fchmod(m_fd, mode_t(m_mode)) != 0 || ::fsync(m_fd) != 0)
         return errno;
+    m_flushed = true;
+    return 0;
+}
+
+int HeldTemporary::renameOver(const QString& target)
+{
+    if (m_fd < 0)
+        return m_error ? m_error : EBADF;
+    if (!m_flushed) {
+        if (const int code = flush())
+            return code;
+    }
     if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
         return errno;
     m_renamed = true;
@@ -114,11 +126,36 @@ bool fileHeld(const QString& path)
     return !lockHolders(path, &holders) || !holders.empty();
 }
 
+// Asked of this process's own descriptors on the file (the kernel lists the locks taken
+// through each in /proc/self/fdinfo): a read of the system-wide list waits on every other
+// program's locking and took tens of milliseconds on a busy machine. The file itself is
+// only looked at through the descriptor links, never opened.
 bool fileHeldHere(const QString& path)
 {
-    std::vector<long> holders;
-    lockHolders(path, &holders);
-    return std::find(holders.begin(), holders.end(), long(::getpid())) != holders.end();
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+        return false;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool held = false;
+    while (const dirent* entry = held ? nullptr : ::readdir(fds)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(fds), entry->d_name, &st, 0) != 0 || st.st_ino != target.st_ino
+            || st.st_dev != target.st_dev)
+            continue;
+        FILE* info = std::fopen((QByteArray("/proc/self/fdinfo/") + entry->d_name).constData(), "re");
+        if (!info)
+            continue;
+        char line[512];
+        while (!held && std::fgets(line, sizeof line, info))
+            held = std::strncmp(line, "lock:", 5) == 0;
+        std::fclose(info);
+    }
+    ::closedir(fds);
+    return held;
 }
 
 }  // namespace dao

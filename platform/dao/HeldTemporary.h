@@ -30,8 +30,11 @@ public:
     void narrowTo(unsigned mode) { m_mode &= mode; }
     // As narrowTo, with the permissions of the file at path (none when it cannot be read).
     void narrowToFile(const QString& path);
-    // Gives the copy its permissions, flushes it to the disk and puts it in the target's
-    // place in one step:
+    // Gives the copy its permissions and flushes it to the disk ahead of renameOver, so
+    // that the disk's wait can overlap other work; 0 done, else the errno value.
+    int flush();
+    // Gives the copy its permissions, flushes it to the disk (unless flush() did and
+    // nothing was written since) and puts it in the target's place in one step:
     // 0 done, else the errno value (the copy is removed then).
     int renameOver(const QString& target);
 
@@ -41,6 +44,7 @@ private:
     int m_error = 0;
     unsigned m_mode = 0;
     bool m_renamed = false;
+    bool m_flushed = false;
 };
 
 // True when a program holds a lock on the file (a copy being written, a database open

@@ -1,11 +1,16 @@
 // The write hold, byte copies through the engine, held copies and paths the engine cannot take.
 #include "Database.h"
+#include "FileSignature.h"
 #include "HeldTemporary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +92,50 @@ TEST_F(DatabaseHoldTest, AHeldCopyIsSeenHeldUntilItIsRenamedOrDropped)
     auto db = filled(path("open.mdb"));
     ASSERT_TRUE(db->hold(nullptr));
     EXPECT_TRUE(dao::fileHeld(path("open.mdb")));
+}
+
+// Whether another process finds the engine's write lock on the file (the lock bytes at 1 GiB).
+bool lockedForOthers(const QString& file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        struct flock probe {};
+        probe.l_type = F_RDLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000000;
+        probe.l_len = 512;
+        _exit(fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(DatabaseHoldTest, AFileHeldHereIsToldWithoutLettingGoOfIt)
+{
+    filled(path("free.mdb")).reset();
+    EXPECT_FALSE(dao::fileHeldHere(path("free.mdb")));
+    // Open without a lock is not held.
+    QFile reading(path("free.mdb"));
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(dao::fileHeldHere(path("free.mdb")));
+    EXPECT_EQ(dao::detectFileFormat(path("free.mdb")), dao::FileFormat::SQLite);
+    EXPECT_FALSE(dao::fileHeldHere(path("missing.mdb")));
+
+    auto db = filled(path("held.mdb"));
+    ASSERT_TRUE(db->hold(nullptr));
+    ASSERT_TRUE(lockedForOthers(path("held.mdb")));
+    EXPECT_TRUE(dao::fileHeldHere(path("held.mdb")));
+    // Its header is not read through a file of ours, whose close would end the hold.
+    EXPECT_EQ(dao::detectFileFormat(path("held.mdb")), dao::FileFormat::SQLite);
+    EXPECT_TRUE(lockedForOthers(path("held.mdb")));
+    db.reset();
+    EXPECT_FALSE(dao::fileHeldHere(path("held.mdb")));
+    EXPECT_FALSE(lockedForOthers(path("held.mdb")));
+
+    dao::HeldTemporary copy(path("target.mdb"));
+    ASSERT_TRUE(copy.isValid());
+    EXPECT_TRUE(dao::fileHeldHere(copy.path()));
 }
 
 TEST_F(DatabaseHoldTest, APathLongerThanTheEngineTakesIsNamedSo)
