@@ -1,0 +1,16 @@
+#pragma once
+// Worksheets as spreadsheet programs write them, read straight from the bytes: several
+// times faster than expat on books of many thousand rows. It takes only plain,
+// well-formed XML it can judge fully itself (ASCII, the namespaces declared on the root,
+// no comments, instructions, CDATA or document type, values read as text); anything else
+// it leaves to the expat reader, from the start.
+#include "XlsxSheetRows.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The part's result; nullopt when the expat reader is to read it (the sheet may hold
+// cells of the attempt then).
+std::optional<WorkbookError> scanWorksheet(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
+                                           WorkbookSheet* sheet);
