@@ -44,7 +44,7 @@ WorkbookError xmlError(const XlsxContext& ctx, const QString& part, const QXmlSt
 WorkbookError readSharedStrings(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                 QStringList* strings)
 {
-    if (readSharedStringsFast(bytes, strings))
+    if (scanSharedStrings(bytes, strings) || readSharedStringsFast(bytes, strings))
         return {};
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {

@@ -36,13 +36,47 @@ struct Attribute {
     Bytes value;
 };
 
-// Every step answers false when the bytes are not the plain XML it takes.
-class Scanner {
-public:
-    Scanner(const XlsxContext& ctx, const QString& part, const QByteArray& bytes, WorkbookSheet* sheet)
-        : m_rows(ctx, part, sheet), m_p(bytes.constData()), m_end(bytes.constData() + bytes.size())
-    {
+// The length of the UTF-8 sequence of a character XML allows at p; 0 when it is none.
+int utf8Length(const unsigned char* p, const unsigned char* end)
+{
+    const auto tail = [&](int n, unsigned char low, unsigned char high) {
+        if (end - p < n + 1 || p[1] < low || p[1] > high)
+            return 0;
+        for (int k = 2; k <= n; ++k)
+            if (p[k] < 0x80 || p[k] > 0xBF)
+                return 0;
+        return n + 1;
+    };
+    const unsigned char c = p[0];
+    if (c >= 0xC2 && c <= 0xDF)
+        return tail(1, 0x80, 0xBF);
+    if (c == 0xE0)
+        return tail(2, 0xA0, 0xBF);
+    if (c == 0xED)
+        return tail(2, 0x80, 0x9F);  // no surrogates
+    if (c == 0xEF) {
+        // U+FFFE and U+FFFF are no characters
+        const int n = tail(2, 0x80, 0xBF);
+        return n && p[1] == 0xBF && p[2] >= 0xBE ? 0 : n;
     }
+    if (c >= 0xE1 && c <= 0xEE)
+        return tail(2, 0x80, 0xBF);
+    if (c == 0xF0)
+        return tail(3, 0x90, 0xBF);
+    if (c >= 0xF1 && c <= 0xF3)
+        return tail(3, 0x80, 0xBF);
+    if (c == 0xF4)
+        return tail(3, 0x80, 0x8F);
+    return 0;
+}
+
+// Plain XML read from its bytes: the tokens and their well-formedness here, what the
+// elements mean in the part's reader. Every step answers false when the bytes are not
+// the plain XML it takes.
+class PlainXml {
+public:
+    explicit PlainXml(const QByteArray& bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()) {}
+    virtual ~PlainXml() = default;
 
     // False when the part is the expat reader's.
     bool run()
@@ -81,6 +115,26 @@ public:
     }
 
     WorkbookError error;
+
+protected:
+    // An element opened at this depth (the root 1); false when the part is not ours.
+    virtual bool open(int depth, const Bytes& local) = 0;
+    // Its end; text: the content of an element read as text.
+    virtual void close(int depth, const QString* text) = 0;
+
+    // The content of the element just opened is not read.
+    void skip(int depth) { m_skipFrom = depth; }
+    // The element just opened holds text only.
+    void readText(int depth)
+    {
+        m_textDepth = depth;
+        m_value.clear();
+    }
+    void fail(WorkbookError e)
+    {
+        if (e)
+            error = std::move(e);
+    }
 
 private:
     // An optional byte order mark and declaration: version 1.0, UTF-8, standalone or not.
@@ -235,11 +289,11 @@ private:
         }
         m_usedPrefixes.clear();
         m_stack.push_back(element);
-        if (!open(int(m_stack.size()), element))
+        if (!enter(int(m_stack.size()), element))
             return false;
         if (empty && !error) {
             m_stack.pop_back();
-            close(int(m_stack.size()) + 1);
+            leave(int(m_stack.size()) + 1);
         }
         return true;
     }
@@ -256,7 +310,7 @@ private:
             return false;
         ++m_p;
         m_stack.pop_back();
-        close(int(m_stack.size()) + 1);
+        leave(int(m_stack.size()) + 1);
         return true;
     }
 
@@ -272,6 +326,7 @@ private:
         }
         const bool keep = m_textDepth && !m_skipFrom;
         bool plain = true;
+        bool ascii = true;
         for (const char* c = start; c < stop; ++c) {
             const unsigned char b = static_cast<unsigned char>(*c);
             if (b >= 0x20 && b < 0x80 && b != '&' && b != '>')
@@ -281,6 +336,15 @@ private:
             if (b == '>') {
                 if (c - start >= 2 && c[-1] == ']' && c[-2] == ']')
                     return false;
+                continue;
+            }
+            if (b >= 0x80) {
+                const int n = utf8Length(reinterpret_cast<const unsigned char*>(c),
+                                         reinterpret_cast<const unsigned char*>(stop));
+                if (n == 0)
+                    return false;
+                ascii = false;
+                c += n - 1;
                 continue;
             }
             if (b != '&')
@@ -293,21 +357,28 @@ private:
         }
         if (!keep)
             return true;
+        const auto append = [this, ascii](const char* from, const char* to) {
+            if (ascii)
+                m_value.append(QLatin1StringView(from, to - from));
+            else
+                m_value.append(QString::fromUtf8(from, to - from));
+        };
         if (plain) {
-            m_value.append(QLatin1StringView(start, stop - start));
+            append(start, stop);
             return true;
         }
+        const char* from = start;
         for (const char* c = start; c < stop; ++c) {
-            if (*c != '&') {
-                m_value.append(QLatin1Char(*c));
+            if (*c != '&')
                 continue;
-            }
+            append(from, c);
             const char* semi = static_cast<const char*>(std::memchr(c, ';', std::size_t(stop - c)));
-            const char32_t code = reference(c + 1, semi);
-            const char32_t pair[] = {code};
-            m_value.append(QString::fromUcs4(pair, 1));
+            const char32_t code[] = {reference(c + 1, semi)};
+            m_value.append(QString::fromUcs4(code, 1));
             c = semi;
+            from = semi + 1;
         }
+        append(from, stop);
         return true;
     }
 
@@ -350,6 +421,7 @@ private:
         return isXmlChar(code) ? code : 0;
     }
 
+protected:
     // The unprefixed attribute's value as text; empty when missing.
     QStringView attribute(const char* wanted, QVarLengthArray<char16_t, 24>& buffer) const
     {
@@ -364,53 +436,18 @@ private:
         return {};
     }
 
-    // As the expat reader opens an element; false when the part is the expat reader's.
-    bool open(int depth, const Bytes& local)
+private:
+
+    // The element is handed on unless skipped; a child of a text-only element is not ours.
+    bool enter(int depth, const Bytes& local)
     {
         if (m_skipFrom)
             return true;
         if (m_textDepth)
             return false;
-        if (depth == 1)
-            return true;
-        if (!m_sheetData) {
-            if (depth == 2 && local == "sheetData") {
-                m_sheetData = depth;
-                m_rows.startSheetData();
-            } else {
-                m_skipFrom = depth;
-            }
-            return true;
-        }
-        const int level = depth - m_sheetData;
-        if (level == 1) {
-            if (local == "row")
-                fail(m_rows.startRow(attribute("r", m_r)));
-            else
-                m_skipFrom = depth;
-        } else if (level == 2) {
-            if (!(local == "c")) {
-                m_skipFrom = depth;
-                return true;
-            }
-            m_value.clear();
-            fail(m_rows.startCell(attribute("r", m_r), attribute("t", m_t), attribute("s", m_s)));
-        } else if (level == 3) {
-            if (local == "is")
-                return false;  // rich inline text is the expat reader's
-            if (local == "v") {
-                m_textDepth = depth;
-                m_value.clear();
-            } else {
-                m_skipFrom = depth;
-            }
-        } else {
-            m_skipFrom = depth;
-        }
-        return true;
+        return open(depth, local);
     }
-
-    void close(int depth)
+    void leave(int depth)
     {
         if (m_skipFrom) {
             if (depth == m_skipFrom)
@@ -419,36 +456,133 @@ private:
         }
         if (m_textDepth) {
             m_textDepth = 0;
+            close(depth, &m_value);
             return;
         }
-        if (!m_sheetData || depth < m_sheetData)
-            return;
-        const int level = depth - m_sheetData;
-        if (level == 0)
-            m_sheetData = 0;
-        else if (level == 2)
-            fail(m_rows.endCell(m_value, m_noInline));
+        close(depth, nullptr);
     }
 
-    void fail(WorkbookError e)
-    {
-        if (e)
-            error = std::move(e);
-    }
-
-    XlsxSheetRows m_rows;
     const char* m_p;
     const char* m_end;
     std::vector<Bytes> m_stack;
     std::vector<Bytes> m_prefixes;  // declared on the root
     std::vector<Bytes> m_usedPrefixes;
     std::vector<Attribute> m_attributes;
-    QVarLengthArray<char16_t, 24> m_r, m_t, m_s;
-    int m_sheetData = 0;  // depth of the open <sheetData>, 0 outside
     int m_skipFrom = 0;
     int m_textDepth = 0;
     QString m_value;
+};
+
+// A worksheet, element by element as the expat reader takes it.
+class SheetScanner final : public PlainXml {
+public:
+    SheetScanner(const XlsxContext& ctx, const QString& part, const QByteArray& bytes, WorkbookSheet* sheet)
+        : PlainXml(bytes), m_rows(ctx, part, sheet)
+    {
+    }
+
+private:
+    bool open(int depth, const Bytes& local) override
+    {
+        if (depth == 1)
+            return true;
+        if (!m_sheetData) {
+            if (depth == 2 && local == "sheetData") {
+                m_sheetData = depth;
+                m_rows.startSheetData();
+            } else {
+                skip(depth);
+            }
+            return true;
+        }
+        const int level = depth - m_sheetData;
+        if (level == 1) {
+            if (local == "row")
+                fail(m_rows.startRow(attribute("r", m_r)));
+            else
+                skip(depth);
+        } else if (level == 2) {
+            if (!(local == "c")) {
+                skip(depth);
+                return true;
+            }
+            m_cellValue.clear();
+            fail(m_rows.startCell(attribute("r", m_r), attribute("t", m_t), attribute("s", m_s)));
+        } else if (level == 3) {
+            if (local == "is")
+                return false;  // rich inline text is the expat reader's
+            if (local == "v")
+                readText(depth);
+            else
+                skip(depth);
+        } else {
+            skip(depth);
+        }
+        return true;
+    }
+
+    void close(int depth, const QString* text) override
+    {
+        if (!m_sheetData || depth < m_sheetData)
+            return;
+        const int level = depth - m_sheetData;
+        if (level == 0)
+            m_sheetData = 0;
+        else if (level == 2)
+            fail(m_rows.endCell(m_cellValue, m_noInline));
+        else if (level == 3 && text)
+            m_cellValue = *text;
+    }
+
+    XlsxSheetRows m_rows;
+    QVarLengthArray<char16_t, 24> m_r, m_t, m_s;
+    int m_sheetData = 0;  // depth of the open <sheetData>, 0 outside
+    QString m_cellValue;
     const QString m_noInline;
+};
+
+// Shared strings: the text of each <si>, from its <t> and the <t> of its <r> runs.
+class StringsScanner final : public PlainXml {
+public:
+    StringsScanner(const QByteArray& bytes, QStringList* strings) : PlainXml(bytes), m_strings(strings) {}
+
+private:
+    bool open(int depth, const Bytes& local) override
+    {
+        if (depth == 1)
+            return true;
+        if (depth == 2) {
+            if (local == "si") {
+                m_text.clear();
+                m_inRun = false;
+            } else {
+                skip(depth);
+            }
+            return true;
+        }
+        const int level = depth - 2;
+        if (level == 1 && local == "r")
+            m_inRun = true;
+        else if ((level == 1 || (level == 2 && m_inRun)) && local == "t")
+            readText(depth);
+        else
+            skip(depth);
+        return true;
+    }
+
+    void close(int depth, const QString* text) override
+    {
+        if (depth == 2)
+            m_strings->append(decodeEscapes(m_text));
+        else if (text)
+            m_text += *text;
+        else if (depth == 3)
+            m_inRun = false;
+    }
+
+    QStringList* m_strings;
+    QString m_text;
+    bool m_inRun = false;
 };
 
 }  // namespace
@@ -456,11 +590,21 @@ private:
 std::optional<WorkbookError> scanWorksheet(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                            WorkbookSheet* sheet)
 {
-    Scanner scanner(ctx, part, bytes, sheet);
+    SheetScanner scanner(ctx, part, bytes, sheet);
     const bool read = scanner.run();
     if (scanner.error)
         return scanner.error;
     if (!read)
         return std::nullopt;
     return WorkbookError();
+}
+
+bool scanSharedStrings(const QByteArray& bytes, QStringList* strings)
+{
+    const qsizetype before = strings->size();
+    StringsScanner scanner(bytes, strings);
+    if (scanner.run())
+        return true;
+    strings->resize(before);
+    return false;
 }

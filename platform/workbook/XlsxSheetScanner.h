@@ -1,12 +1,13 @@
 #pragma once
-// Worksheets as spreadsheet programs write them, read straight from the bytes: several
-// times faster than expat on books of many thousand rows. It takes only plain,
-// well-formed XML it can judge fully itself (ASCII, the namespaces declared on the root,
-// no comments, instructions, CDATA or document type, values read as text); anything else
-// it leaves to the expat reader, from the start.
+// Worksheets and shared strings as spreadsheet programs write them, read straight from
+// the bytes: several times faster than expat on books of many thousand rows. It takes
+// only plain, well-formed XML it can judge fully itself (UTF-8, attributes in ASCII, the
+// namespaces declared on the root, no comments, instructions, CDATA, document type or
+// rich inline text in cells); anything else it leaves to the expat reader, from the start.
 #include "XlsxSheetRows.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,3 +15,6 @@
 // cells of the attempt then).
 std::optional<WorkbookError> scanWorksheet(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                            WorkbookSheet* sheet);
+// Appends the texts of the part's strings; false (with nothing appended) when the
+// expat reader is to read it.
+bool scanSharedStrings(const QByteArray& bytes, QStringList* strings);

@@ -1,4 +1,4 @@
-// The byte scanner of worksheets against the expat reader: whatever it takes it reads
+// The byte scanner of worksheets and shared strings against the expat reader: whatever it takes it reads
 // as expat does, and XML expat would refuse or judge otherwise it leaves to expat.
 #include "XlsxExpatReader.h"
 #include "XlsxSheetScanner.h"
@@ -46,6 +46,9 @@ TEST(XlsxSheetScanner, ReadsWhatItTakesAsExpatDoes)
         {"no declaration, a byte order mark, single quotes, blanks in tags",
          "\xEF\xBB\xBF" + c_Open + "<sheetData >\n  <row r='3' ><c r='A3' t = 's' ><v >1</v ></c ></row >"
          "<row><c><v>7</v></c><c t=\"str\"><v>\tx\ny</v></c></row></sheetData></worksheet >"},
+        {"text beyond ASCII and references in it",
+         c_Decl + c_Open + "<sheetData><row r=\"1\"><c t=\"str\"><v>Pr\xC3\xBC" "fer &amp; \xE2\x82\xAC\xF0\x9F\x94\xA7</v></c>"
+         "</row></sheetData></worksheet>"},
         {"a row error stops the reading",
          c_Decl + c_Open + "<sheetData><row r=\"1\"><c t=\"s\"><v>5</v></c></row></sheetData></worksheet>"},
     };
@@ -91,7 +94,11 @@ TEST(XlsxSheetScanner, LeavesToExpatWhatItCannotJudgeFully)
         {"element inside a value", sheet("<row r=\"1\"><c t=\"str\"><v>1<b/></v></c></row>")},
         // Well-formed, but more than the scanner judges.
         {"other encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + c_Open + "<sheetData/></worksheet>"},
-        {"bytes beyond ASCII", sheet("<row r=\"1\"><c t=\"str\"><v>\xC3\xBC</v></c></row>")},
+        {"bytes that are no UTF-8", sheet("<row r=\"1\"><c t=\"str\"><v>\xC3\x28</v></c></row>")},
+        {"overlong UTF-8", sheet("<row r=\"1\"><c t=\"str\"><v>\xC0\xAF</v></c></row>")},
+        {"UTF-8 of no character", sheet("<row r=\"1\"><c t=\"str\"><v>\xEF\xBF\xBE</v></c></row>")},
+        {"UTF-8 cut short", sheet("<row r=\"1\"><c t=\"str\"><v>\xE2\x82</v></c></row>")},
+        {"attribute beyond ASCII", sheet("<row r=\"1\" spans=\"\xC3\xBC\"/>")},
         {"comment", sheet("<!-- x -->" + row)},
         {"CDATA", sheet("<row r=\"1\"><c t=\"str\"><v><![CDATA[x]]></v></c></row>")},
         {"carriage return in a value", sheet("<row r=\"1\"><c t=\"str\"><v>a\r\nb</v></c></row>")},
@@ -104,6 +111,28 @@ TEST(XlsxSheetScanner, LeavesToExpatWhatItCannotJudgeFully)
         WorkbookSheet scanned(QStringLiteral("S"));
         EXPECT_FALSE(scanWorksheet(context(), QStringLiteral("sheet.xml"), c.part, &scanned).has_value());
     }
+}
+
+TEST(XlsxSheetScanner, SharedStringsReadAsExpatReadsThem)
+{
+    const QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"5\">";
+    const QByteArray strings[] = {
+        c_Decl + sst + "<si><t>Name</t></si><si><t xml:space=\"preserve\"> Pump &amp; valve </t></si>"
+        "<si><r><rPr><b/><sz val=\"11\"/></rPr><t>Va</t></r><r><t>lue</t></r></si>"
+        "<si><t>Motor</t><rPh sb=\"0\" eb=\"1\"><t>MO</t></rPh><phoneticPr fontId=\"1\"/></si>"
+        "<si><t>Line_x000D__x000A_Two \xC3\xBC</t></si><si><t/></si></sst>",
+    };
+    for (const QByteArray& part : strings) {
+        QStringList mine{"before"}, expat{"before"};
+        ASSERT_TRUE(scanSharedStrings(part, &mine));
+        ASSERT_TRUE(readSharedStringsFast(part, &expat));
+        EXPECT_EQ(mine, expat);
+        EXPECT_EQ(mine.size(), 7);
+    }
+    QStringList kept{"before"};
+    EXPECT_FALSE(scanSharedStrings(c_Decl + sst + "<si><t>a</t></si><si><t>b<!-- c --></t></si></sst>", &kept));
+    EXPECT_FALSE(scanSharedStrings(c_Decl + sst + "<si><t>a</t></si><si><t>b</si></sst>", &kept));
+    EXPECT_EQ(kept, QStringList{"before"});
 }
 
 }  // namespace
