@@ -67,8 +67,13 @@ bool parseCellReference(QStringView ref, int* row, int* column)
 {
     qsizetype i = 0;
     int col = 0;
-    while (i < ref.size() && i < 3 && ref[i].toUpper() >= u'A' && ref[i].toUpper() <= u'Z')
-        col = col * 26 + (ref[i++].toUpper().unicode() - u'A' + 1);
+    const auto upper = [](QChar c) -> char16_t {
+        if (c.unicode() >= 0x80)
+            return c.toUpper().unicode();
+        return c >= u'a' && c <= u'z' ? char16_t(c.unicode() - 32) : c.unicode();
+    };
+    while (i < ref.size() && i < 3 && upper(ref[i]) >= u'A' && upper(ref[i]) <= u'Z')
+        col = col * 26 + (upper(ref[i++]) - u'A' + 1);
     if (i == 0 || i == ref.size() || col > WorkbookLimits::MaxColumns)
         return false;
     bool ok = false;

@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -20,9 +21,35 @@ struct Bytes {
     }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+// What each byte may be, looked up once per byte on the hot paths.
+enum : unsigned char { Space = 1, NameStart = 2, NameChar = 4, PlainText = 8, PlainValue = 16 };
+
+constexpr std::array<unsigned char, 256> c_classes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        unsigned char k = 0;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            k |= Space;
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (letter)
+            k |= NameStart | NameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            k |= NameChar;
+        // Text taken as it stands: printable ASCII but for the reference and ']]>' marks.
+        if (c >= 0x20 && c < 0x80 && c != '&' && c != '>' && c != '<')
+            k |= PlainText;
+        // An attribute value taken as it stands: no markup, reference or normalised blank.
+        if (c >= 0x20 && c < 0x80 && c != '&' && c != '<')
+            k |= PlainValue;
+        t[std::size_t(c)] = k;
+    }
+    return t;
+}();
+
+bool is(char c, unsigned char kind) { return c_classes[static_cast<unsigned char>(c)] & kind; }
+bool isSpace(char c) { return is(c, Space); }
+bool isNameStart(char c) { return is(c, NameStart); }
+bool isNameChar(char c) { return is(c, NameChar); }
 
 // A code point XML lets a character reference name.
 bool isXmlChar(char32_t c)
@@ -194,11 +221,9 @@ private:
             return false;
         const char quote = *m_p++;
         const char* start = m_p;
-        for (; m_p < m_end && *m_p != quote; ++m_p) {
-            const unsigned char c = static_cast<unsigned char>(*m_p);
-            if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
+        for (; m_p < m_end && *m_p != quote; ++m_p)
+            if (!is(*m_p, PlainValue))
                 return false;
-        }
         if (m_p >= m_end)
             return false;
         *value = Bytes{start, int(m_p - start)};
@@ -328,9 +353,9 @@ private:
         bool plain = true;
         bool ascii = true;
         for (const char* c = start; c < stop; ++c) {
-            const unsigned char b = static_cast<unsigned char>(*c);
-            if (b >= 0x20 && b < 0x80 && b != '&' && b != '>')
+            if (is(*c, PlainText))
                 continue;
+            const unsigned char b = static_cast<unsigned char>(*c);
             if (b == '\n' || b == '\t' || (b == '\r' && !keep))
                 continue;
             if (b == '>') {
