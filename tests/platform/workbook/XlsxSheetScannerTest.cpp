@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -133,6 +134,54 @@ TEST(XlsxSheetScanner, SharedStringsReadAsExpatReadsThem)
     EXPECT_FALSE(scanSharedStrings(c_Decl + sst + "<si><t>a</t></si><si><t>b<!-- c --></t></si></sst>", &kept));
     EXPECT_FALSE(scanSharedStrings(c_Decl + sst + "<si><t>a</t></si><si><t>b</si></sst>", &kept));
     EXPECT_EQ(kept, QStringList{"before"});
+}
+
+// Broken copies of good parts: whatever the scanner takes, expat takes alike.
+TEST(XlsxSheetScanner, TakesNoBrokenCopyExpatReadsOtherwise)
+{
+    const QByteArray sheet = c_Decl + c_Open +
+                             "<sheetData><row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                             "<c r=\"B1\" t=\"str\"><f>A1</f><v>a&amp;b \xC3\xBC</v></c></row><row r=\"2\">"
+                             "<c r=\"C2\" s=\"1\"><v>2.5</v></c></row></sheetData><pageMargins left=\"0.7\"/></worksheet>";
+    const QByteArray strings = c_Decl + "<sst xmlns=\"urn:s\"><si><t xml:space=\"preserve\">a &lt;\xC3\xBC</t></si>"
+                                        "<si><r><rPr><b/></rPr><t>x</t></r><r><t>y</t></r></si></sst>";
+    const char pieces[] = "<>/=\"'&;#x: \r\n\t]!?-aAvcrtsi0\xC3\xBC\x80\xFF";
+    std::mt19937 random(1234);
+    const auto mutate = [&](QByteArray bytes) {
+        const int edits = 1 + int(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(random() % uint(bytes.size()));
+            const char piece = pieces[random() % (sizeof pieces - 1)];
+            switch (random() % 3) {
+            case 0: bytes[at] = piece; break;
+            case 1: bytes.insert(at, piece); break;
+            default: bytes.remove(at, 1); break;
+            }
+        }
+        return bytes;
+    };
+    const XlsxContext ctx = context();
+    int taken = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray part = mutate(sheet);
+        WorkbookSheet scanned(QStringLiteral("S")), parsed(QStringLiteral("S"));
+        const std::optional<WorkbookError> mine = scanWorksheet(ctx, QStringLiteral("p"), part, &scanned);
+        if (!mine)
+            continue;
+        ++taken;
+        const std::optional<WorkbookError> expat = readWorksheetFast(ctx, QStringLiteral("p"), part, &parsed);
+        ASSERT_TRUE(expat.has_value()) << part.toStdString();
+        EXPECT_EQ(mine->detail, expat->detail) << part.toStdString();
+        EXPECT_EQ(cells(scanned), cells(parsed)) << part.toStdString();
+
+        const QByteArray list = mutate(strings);
+        QStringList mineStrings, expatStrings;
+        if (scanSharedStrings(list, &mineStrings)) {
+            ASSERT_TRUE(readSharedStringsFast(list, &expatStrings)) << list.toStdString();
+            EXPECT_EQ(mineStrings, expatStrings) << list.toStdString();
+        }
+    }
+    EXPECT_GT(taken, 100) << "the copies still hold parts the scanner reads";
 }
 
 }  // namespace
