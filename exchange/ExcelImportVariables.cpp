@@ -383,7 +383,9 @@ qint32 CExcelImport::StorePcRecord(svPC& pc, bool store, int dataType)
                    existing.Name.compare(pc.Name, Qt::CaseInsensitive) == 0;
     }
     if (!keepName) {
-        uniqueName(m_sets->pc, pc.Name);
+        // The checking pass stores no connection: the name it would get is never used.
+        if (!m_checking)
+            uniqueName(m_sets->pc, pc.Name);
         if (pc.CommonID <= 0)
             pc.CommonID = newId();
     }
