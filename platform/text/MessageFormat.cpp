@@ -262,13 +262,9 @@ QString formatMessage(const QString& format, std::span<const FormatArg> args)
     size_t next = 0;
     const qsizetype n = format.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (format[i] != u'%') {
-            // The literal text up to the next placeholder in one piece.
-            qsizetype end = format.indexOf(u'%', i);
-            if (end < 0)
-                end = n;
-            out += QStringView(format).mid(i, end - i);
-            i = end - 1;
+        const QChar c = format[i];
+        if (c != u'%') {
+            out += c;
             continue;
         }
         if (i + 1 < n && format[i + 1] == u'%') {
