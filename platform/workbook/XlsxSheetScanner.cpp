@@ -155,13 +155,16 @@ protected:
     void readText(int depth)
     {
         m_textDepth = depth;
-        m_value.clear();
+        m_value.resize(0);  // keeps its buffer for the next text
     }
     void fail(WorkbookError e)
     {
         if (e)
             error = std::move(e);
     }
+    // The text last read, until the next element read as text.
+    const QString& lastText() const { return m_value; }
+    void forgetText() { m_value.resize(0); }
 
 private:
     // An optional byte order mark and declaration: version 1.0, UTF-8, standalone or not.
@@ -383,10 +386,16 @@ private:
         if (!keep)
             return true;
         const auto append = [this, ascii](const char* from, const char* to) {
-            if (ascii)
-                m_value.append(QLatin1StringView(from, to - from));
-            else
+            if (!ascii) {
                 m_value.append(QString::fromUtf8(from, to - from));
+                return;
+            }
+            // Widened in place: the buffer stays from text to text.
+            const qsizetype at = m_value.size();
+            m_value.resize(at + (to - from));
+            QChar* out = m_value.data() + at;
+            for (const char* c = from; c < to; ++c)
+                *out++ = QLatin1Char(*c);
         };
         if (plain) {
             append(start, stop);
@@ -531,7 +540,7 @@ private:
                 skip(depth);
                 return true;
             }
-            m_cellValue.clear();
+            forgetText();
             fail(m_rows.startCell(attribute("r", m_r), attribute("t", m_t), attribute("s", m_s)));
         } else if (level == 3) {
             if (local == "is")
@@ -546,7 +555,7 @@ private:
         return true;
     }
 
-    void close(int depth, const QString* text) override
+    void close(int depth, const QString*) override
     {
         if (!m_sheetData || depth < m_sheetData)
             return;
@@ -554,15 +563,13 @@ private:
         if (level == 0)
             m_sheetData = 0;
         else if (level == 2)
-            fail(m_rows.endCell(m_cellValue, m_noInline));
-        else if (level == 3 && text)
-            m_cellValue = *text;
+            // Nothing else is read as text inside a cell: its last <v> is the last text.
+            fail(m_rows.endCell(lastText(), m_noInline));
     }
 
     XlsxSheetRows m_rows;
     QVarLengthArray<char16_t, 24> m_r, m_t, m_s;
     int m_sheetData = 0;  // depth of the open <sheetData>, 0 outside
-    QString m_cellValue;
     const QString m_noInline;
 };
 
