@@ -219,6 +219,7 @@ int CExcelImport::readGeneric(const QString& tableName)
     m_genericColumns = int(sheet->columnNames().size());
     // Cells are taken by position; columns past Z are never needed.
     const int used = std::min(m_genericColumns, 26);
+    m_generic.reserve(sheet->rows().size());
     for (const WorkbookSheet::Row& r : sheet->rows()) {
         if (r.index == 0 || r.cells.front().column >= m_genericColumns)
             continue;

@@ -26,6 +26,15 @@ constexpr int c_NameSize = 31;
 // The number at the start of a text, as the C library reads it.
 double leadingNumber(const QString& text)
 {
+    // Limits and defaults are short: converted on the stack, as toLatin1 would.
+    char buffer[64];
+    if (text.size() < qsizetype(sizeof buffer)) {
+        qsizetype i = 0;
+        for (const QChar c : text)
+            buffer[i++] = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+        buffer[i] = 0;
+        return std::strtod(buffer, nullptr);
+    }
     const QByteArray bytes = text.toLatin1();
     return std::strtod(bytes.constData(), nullptr);
 }
@@ -43,7 +52,8 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
         if (i >= state.checked.size() || !state.checked[i])
             continue;
         const ImportRow& row = rows[i];
-        if (m_loop->names.contains(nameKey(row.Name))) {
+        const QString key = nameKey(row.Name);
+        if (m_loop->names.contains(key)) {
             if (!(m_loop->lastDuplicate & 8)) {
                 m_loop->lastDuplicate = ask(TextDuplicate, {word(wordA(k)), row.Name, word(wordB(k))});
                 if (m_cancelled)
@@ -54,7 +64,7 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
         }
         QString stored;
         if ((this->*store)(row, stored))
-            m_loop->names.insert(nameKey(stored));
+            m_loop->names.insert(stored == row.Name ? key : nameKey(stored));
     }
     // Also after a cancel: the rows stored so far must not keep names as references.
     if (k == ImportKind::Amib)
@@ -383,7 +393,9 @@ qint32 CExcelImport::StorePcRecord(svPC& pc, bool store, int dataType)
                    existing.Name.compare(pc.Name, Qt::CaseInsensitive) == 0;
     }
     if (!keepName) {
-        uniqueName(m_sets->pc, pc.Name);
+        // The checking pass stores no connection: the name it would get is never used.
+        if (!m_checking)
+            uniqueName(m_sets->pc, pc.Name);
         if (pc.CommonID <= 0)
             pc.CommonID = newId();
     }

@@ -28,6 +28,9 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+#include <time.h>
+
 using namespace xlsimport_test;
 
 namespace {
@@ -129,6 +132,21 @@ bool convertToCsv(const QString& soffice, const QString& profile, const QString&
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU seconds of this process, and of its finished children (LibreOffice): the machine
+// is shared, so wall time alone swings with the load.
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+double childrenCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // The output window as the import sees it: the lines go nowhere, the project's folder
 // holds output.txt.
@@ -245,6 +263,8 @@ void BM_ImportNewVariables(benchmark::State& state)
     ProjectOutput output;
     double ours = 0;
     double floor = 0;
+    double oursCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
@@ -257,6 +277,7 @@ void BM_ImportNewVariables(benchmark::State& state)
         setOutputHost(&output);
         state.ResumeTiming();
         const auto start = Clock::now();
+        const double cpuStart = processCpu();
         int rc = -2;
         {
             DocumentExcelImport project(doc.get());
@@ -265,6 +286,7 @@ void BM_ImportNewVariables(benchmark::State& state)
                 rc = in.RunWizard(nullptr);
         }
         ours += since(start);
+        oursCpu += processCpu() - cpuStart;
         state.PauseTiming();
         setOutputHost(nullptr);
         const qint64 stored = doc->GetDatabase()->changeCount(u"VAMIB");
@@ -274,16 +296,21 @@ void BM_ImportNewVariables(benchmark::State& state)
             break;
         }
         const auto floorStart = Clock::now();
+        const double floorCpuStart = childrenCpu();
         if (!convertToCsv(target.soffice, target.profile, book, csv)) {
             state.SkipWithError("LibreOffice did not convert the book");
             break;
         }
         floor += since(floorStart);
+        floorCpu += childrenCpu() - floorCpuStart;
         state.ResumeTiming();
     }
     state.counters["variables"] = n;
     state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.counters["cpu_ms"] = oursCpu * 1000.0 / double(state.iterations());
+    state.counters["floor_cpu_ms"] = floorCpu * 1000.0 / double(state.iterations());
+    state.counters["cpu_ratio"] = floorCpu > 0 ? oursCpu / floorCpu : 0;
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ImportNewVariables)

@@ -47,7 +47,10 @@ void WorkbookSheet::setCell(int row, int column, const QString& text)
     if (m_rows.empty() || m_rows.back().index < row) {
         if (text.isEmpty())
             return;
+        // Rows of a table are alike: room for as many cells as the row before.
+        const std::size_t room = m_rows.empty() ? 0 : m_rows.back().cells.size();
         rowIt = m_rows.insert(m_rows.end(), Row{row, {}});
+        rowIt->cells.reserve(room);
     } else {
         rowIt = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                  [](const Row& r, int i) { return r.index < i; });

@@ -5,6 +5,7 @@
 #include "XlsxPackage.h"
 #include "XlsxSheetRows.h"
 #include "XlsxExpatReader.h"
+#include "XlsxSheetScanner.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -43,7 +44,7 @@ WorkbookError xmlError(const XlsxContext& ctx, const QString& part, const QXmlSt
 WorkbookError readSharedStrings(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                                 QStringList* strings)
 {
-    if (readSharedStringsFast(bytes, strings))
+    if (scanSharedStrings(bytes, strings) || readSharedStringsFast(bytes, strings))
         return {};
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
@@ -153,9 +154,12 @@ WorkbookError readWorksheetGeneral(const XlsxContext& ctx, const QString& part, 
 WorkbookError readWorksheet(const XlsxContext& ctx, const QString& part, const QByteArray& bytes,
                             WorkbookSheet* sheet)
 {
+    if (std::optional<WorkbookError> result = scanWorksheet(ctx, part, bytes, sheet))
+        return *result;
+    // Whatever a faster reader stopped at is judged by the next, from the start.
+    *sheet = WorkbookSheet(sheet->name());
     if (std::optional<WorkbookError> result = readWorksheetFast(ctx, part, bytes, sheet))
         return *result;
-    // Whatever the fast reader stopped at is judged as it always was, from the start.
     *sheet = WorkbookSheet(sheet->name());
     return readWorksheetGeneral(ctx, part, bytes, sheet);
 }

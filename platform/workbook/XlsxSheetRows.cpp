@@ -36,17 +36,48 @@ QString decodeEscapes(const QString& text)
 
 namespace {
 
+// A number of plain digits, as most attributes and indexes are written: read here, as
+// Qt's conversion costs more than the rest of a cell. False for anything else.
+bool plainNumber(QStringView text, int* value)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    int n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    *value = n;
+    return true;
+}
+
+int toInt(QStringView text, bool* ok)
+{
+    int value = 0;
+    if (plainNumber(text, &value)) {
+        *ok = true;
+        return value;
+    }
+    return text.toInt(ok);
+}
+
 // "B12" -> row 11, column 1; false when it is no cell reference inside the sheet limits.
 bool parseCellReference(QStringView ref, int* row, int* column)
 {
     qsizetype i = 0;
     int col = 0;
-    while (i < ref.size() && i < 3 && ref[i].toUpper() >= u'A' && ref[i].toUpper() <= u'Z')
-        col = col * 26 + (ref[i++].toUpper().unicode() - u'A' + 1);
+    const auto upper = [](QChar c) -> char16_t {
+        if (c.unicode() >= 0x80)
+            return c.toUpper().unicode();
+        return c >= u'a' && c <= u'z' ? char16_t(c.unicode() - 32) : c.unicode();
+    };
+    while (i < ref.size() && i < 3 && upper(ref[i]) >= u'A' && upper(ref[i]) <= u'Z')
+        col = col * 26 + (upper(ref[i++]) - u'A' + 1);
     if (i == 0 || i == ref.size() || col > WorkbookLimits::MaxColumns)
         return false;
     bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
+    const int r = toInt(ref.mid(i), &ok);
     if (!ok || r < 1 || r > WorkbookLimits::MaxRows || !ref[i].isDigit())
         return false;
     *row = r - 1;
@@ -60,7 +91,11 @@ WorkbookError cellText(const XlsxContext& ctx, const QString& part, QStringView 
 {
     if (type == u"s") {
         bool ok = false;
-        const int index = value.trimmed().toInt(&ok);
+        int index = 0;
+        if (plainNumber(value, &index))
+            ok = true;
+        else
+            index = value.trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= ctx.sharedStrings.size())
             return ctx.corrupt(part, QStringLiteral("shared string index %1 out of range").arg(value));
         *text = ctx.sharedStrings[index];
@@ -107,7 +142,7 @@ WorkbookError XlsxSheetRows::startRow(QStringView r)
         ++m_rowIndex;
     } else {
         bool ok = false;
-        m_rowIndex = r.toInt(&ok) - 1;
+        m_rowIndex = toInt(r, &ok) - 1;
         if (!ok || m_rowIndex < 0)
             return m_ctx.corrupt(m_part, QStringLiteral("bad row number %1").arg(r));
     }
@@ -127,8 +162,10 @@ WorkbookError XlsxSheetRows::startCell(QStringView ref, QStringView type, QStrin
     }
     if (m_column >= WorkbookLimits::MaxColumns)
         return m_ctx.corrupt(m_part, QStringLiteral("more than %1 columns").arg(WorkbookLimits::MaxColumns));
-    m_type = type.toString();
-    m_style = style.isEmpty() ? 0 : style.toInt();
+    if (m_type != type)
+        m_type = type.toString();
+    bool ok = false;
+    m_style = style.isEmpty() ? 0 : toInt(style, &ok);
     return {};
 }
 
