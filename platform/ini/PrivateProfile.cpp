@@ -77,6 +77,9 @@ struct CacheEntry {
     int codePage = 0;
     std::shared_ptr<const Document> doc;
     QDateTime readAt;
+    // The file as the parse saw it: within a tick a parse still serves while the file
+    // holds these bytes, so a file read again just after our own write is not parsed again.
+    QByteArray bytes;
 };
 
 // File times advance in coarse ticks: a file read in the tick it was written may change
@@ -202,16 +205,22 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     }
     std::lock_guard lock(g_cacheMutex);
     auto it = g_cache.find(path);
-    if (it != g_cache.end() && it->second.modified == modified && it->second.size == size
-        && it->second.codePage == codePage && settled(it->second))
+    const bool sameStamp = it != g_cache.end() && it->second.modified == modified && it->second.size == size &&
+                           it->second.codePage == codePage;
+    if (sameStamp && settled(it->second))
         return it->second.doc;
     const QDateTime readAt = QDateTime::currentDateTimeUtc();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::make_shared<Document>();
-    auto doc = parse(file.readAll(), codePage);
+    const QByteArray bytes = file.readAll();
+    if (sameStamp && bytes == it->second.bytes) {
+        it->second.readAt = readAt;
+        return it->second.doc;
+    }
+    auto doc = parse(bytes, codePage);
     ++g_fileReads[path];
-    g_cache[path] = CacheEntry{modified, size, codePage, doc, readAt};
+    g_cache[path] = CacheEntry{modified, size, codePage, doc, readAt, bytes};
     return doc;
 }
 
@@ -238,7 +247,7 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, boo
     qint64 size = 0;
     fileStamp(path, &modified, &size);
     std::lock_guard lock(g_cacheMutex);
-    g_cache[path] = CacheEntry{modified, size, codePage, std::move(doc), QDateTime::currentDateTimeUtc()};
+    g_cache[path] = CacheEntry{modified, size, codePage, std::move(doc), QDateTime::currentDateTimeUtc(), bytes};
     return true;
 }
 
