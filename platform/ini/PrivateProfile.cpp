@@ -232,6 +232,10 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, boo
     if (!indexed)
         index(*doc);
     QString text;
+    qsizetype length = 0;
+    for (const Line& line : doc->lines)
+        length += line.raw.size() + 2;
+    text.reserve(length);
     for (const Line& line : doc->lines) {
         text += line.raw;
         text += QStringLiteral("\r\n");
