@@ -176,6 +176,9 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
     m_update = std::make_unique<CUpdateDatabase>();
     m_update->SetReportSwitch(0);
     m_update->Begin(doc);
+    // Most objects use something of their own: the tables are sized once, not grown.
+    m_uses.reserve(qsizetype(ids.size()));
+    m_before.reserve(qsizetype(ids.size()));
     if (code != 'D') {
         m_waiting = QSet<qint32>(ids.begin(), ids.end());
         return;

@@ -129,6 +129,19 @@ Line parseLine(const QString& raw)
     return line;
 }
 
+// The entry line with a new value, as parseLine() reads "key=value": the key of an entry is
+// trimmed and holds no '=', so the line stays an entry with that key and exactly the value.
+Line editedEntry(const Line& entry, const QString& value)
+{
+    Line line;
+    line.raw.reserve(entry.key.size() + 1 + value.size());
+    line.raw.append(entry.key).append(u'=').append(value);
+    line.key = entry.key;
+    line.value = value;
+    line.isEntry = true;
+    return line;
+}
+
 std::shared_ptr<const Document> parse(const QByteArray& bytes, int codePage)
 {
     auto doc = std::make_shared<Document>();
@@ -622,9 +635,9 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         Impl::Undo undo;
         undo.kind = Impl::Undo::Edit;
         undo.line = *it;
-        undo.old = line;
+        undo.old = std::move(line);
+        line = editedEntry(undo.old, value);
         m->journal.push_back(std::move(undo));
-        line = parseLine(line.key + u'=' + value);
         return;
     }
     if (const auto it = m->pendingEntry.constFind(k); it != m->pendingEntry.constEnd()) {
@@ -633,9 +646,9 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         undo.kind = Impl::Undo::EditPending;
         undo.pending = it->first;
         undo.entry = it->second;
-        undo.old = line;
+        undo.old = std::move(line);
+        line = editedEntry(undo.old, value);
         m->journal.push_back(std::move(undo));
-        line = parseLine(line.key + u'=' + value);
         return;
     }
     const QString s = section.toCaseFolded();
