@@ -268,6 +268,28 @@ QSet<qint32> objectIds(CVisuDoc& doc, const char* table)
     return ids;
 }
 
+TEST_F(ObjectListCommands, DeletingSeveralVariablesWithARefusalKeepsEveryUseCount)
+{
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    showVariables();
+    for (const char* name : {"Temperature", "Pressure"}) {
+        selectNamed({name});
+        ASSERT_TRUE(list->runCommand(Cmd::Duplicate));
+        list->FillObjectList(23);
+    }
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    // Pressure is refused (the start page uses it); the copies go and give their uses back.
+    selectNamed({"Temperature_0", "Pressure", "Pressure_0"});
+    prompts.answer(Answer::Yes);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    list->FillObjectList(23);
+    ASSERT_LT(rowNamed(QStringLiteral("Temperature_0")), 0);
+    ASSERT_GE(rowNamed(QStringLiteral("Pressure")), 0);
+    const QStringList stored = storedUseCounts(*doc);
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    EXPECT_EQ(stored, storedUseCounts(*doc));
+}
+
 TEST_F(ObjectListCommands, DuplicateAndDeleteKeepEveryUseCountAsTheConsistencyUpdateCountsIt)
 {
     ASSERT_EQ(RecountUses(doc.get()), 0);
