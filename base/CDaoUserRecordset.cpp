@@ -112,6 +112,7 @@ void CDaoUserRecordset::resetCaches()
     m_insert = m_update = m_existsId = nullptr;
     m_finds.clear();
     m_equalFinds.clear();
+    m_fieldStatements.clear();
     m_cursor.reset();
     m_cursorRowid = -1;
     m_bound.clear();
@@ -498,6 +499,7 @@ bool CDaoUserRecordset::prepareOpen()
     m_insert = m_update = m_existsId = nullptr;
     m_finds.clear();
     m_equalFinds.assign(std::size_t(m_def->fieldCount()), FindStatements());
+    m_fieldStatements.assign(std::size_t(m_def->fieldCount()), FieldStatements());
     m_cursor.reset();
     m_cursorRowid = -1;
     m_bound.clear();
@@ -620,6 +622,7 @@ bool CDaoUserRecordset::applyFilter()
         // Every find carries the filter: their statements are built anew.
         m_finds.clear();
         m_equalFinds.assign(m_equalFinds.size(), FindStatements());
+        m_fieldStatements.assign(m_fieldStatements.size(), FieldStatements());
     }
     m_baseWhere = where;
     m_baseValues.clear();

@@ -253,9 +253,19 @@ private:
     QString daoDefaultExpression(int field) const;
     dao::ColumnDef columnDef(int field, bool withDefault) const;
     dao::Statement* statement(const QByteArray& sql);
-    // The first row of the owner key, as findRow() orders it, with only the named columns:
-    // bound and ready to step.
-    dao::Statement* firstOwnedRow(const QByteArray& columns, int owner, long key);
+    // The first row of the owner key, as findRow() orders it, with only the field (after
+    // the rowid when withRowid): bound and ready to step.
+    dao::Statement* firstOwnedRow(int field, bool withRowid, int owner, long key);
+    // The single-column statements of one field (null outside an open set): built on first
+    // use, as a delete of many objects runs them once or more per object.
+    struct FieldStatements {
+        dao::Statement* peek = nullptr;        // the field of the owner's first row
+        dao::Statement* peekRow = nullptr;     // that row's rowid and the field
+        dao::Statement* setByRowid = nullptr;  // the field of one row by its rowid
+        dao::Statement* findRows = nullptr;    // up to two rowids whose field holds a key
+        dao::Statement* setByKey = nullptr;    // the owner field of the rows that hold a key
+    };
+    FieldStatements* fieldStatements(int field);
     FindStatements findStatements(const QByteArray& where);
     dao::FieldResolver resolver() const;
     void markModified();
@@ -347,6 +357,7 @@ private:
     dao::Statement* m_existsId = nullptr;
     QHash<QByteArray, FindStatements> m_finds;
     std::vector<FindStatements> m_equalFinds;
+    std::vector<FieldStatements> m_fieldStatements;
     // The set's own statement for walking rows in order: stepping it is far cheaper than
     // looking every row up by its id.
     std::shared_ptr<dao::Statement> m_cursor;

@@ -29,19 +29,29 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
         return -1;
     setKeySearch(keyF, keyValue);
 
-    const QByteArray keyColumn = dao::quoteIdentifier(m_def->columnName(keyF));
-    const QByteArray ownerColumn = dao::quoteIdentifier(m_def->columnName(ownerF));
+    const auto keyColumn = [&] { return dao::quoteIdentifier(m_def->columnName(keyF)); };
+    const auto ownerColumn = [&] { return dao::quoteIdentifier(m_def->columnName(ownerF)); };
     // Rows found by their owner belong to it: the mark is one statement, which the engine
     // applies whole or not at all, with no check and no savepoint around it. A delete of
-    // many objects marks a row or more for each of them.
+    // many objects marks a row or more for each of them, so its statements are kept.
     if (!hard && keyF == ownerF) {
+        FieldStatements* cache = fieldStatements(keyF);
+        const auto kept = [&](dao::Statement* FieldStatements::*slot, const auto& sql) -> dao::Statement* {
+            if (cache && cache->*slot)
+                return cache->*slot;
+            dao::Statement* st = statement(sql());
+            if (cache)
+                cache->*slot = st;
+            return st;
+        };
         // An update that changes the column it finds the rows by first collects them in a
         // temporary table; the usual single row is found first and marked by its rowid.
         qint64 rows[2] = {0, 0};
         int found = 0;
         {
-            dao::Statement* find =
-                statement("SELECT rowid FROM " + m_quotedTable + " WHERE " + keyColumn + " = ? LIMIT 2");
+            dao::Statement* find = kept(&FieldStatements::findRows, [&] {
+                return "SELECT rowid FROM " + m_quotedTable + " WHERE " + keyColumn() + " = ? LIMIT 2";
+            });
             if (!find)
                 return -1;
             dao::StatementScope scope(find);
@@ -55,8 +65,12 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
         if (found == 0)
             return 1;
         dao::Statement* detach =
-            found == 1 ? statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE rowid = ?")
-                       : statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE " + keyColumn + " = ?");
+            found == 1 ? kept(&FieldStatements::setByRowid,
+                              [&] { return "UPDATE " + m_quotedTable + " SET " + ownerColumn() + " = ? WHERE rowid = ?"; })
+                       : kept(&FieldStatements::setByKey, [&] {
+                             return "UPDATE " + m_quotedTable + " SET " + ownerColumn() + " = ? WHERE " + keyColumn() +
+                                    " = ?";
+                         });
         if (!detach)
             return -1;
         dao::StatementScope scope(detach);
@@ -80,7 +94,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     std::vector<qint64> removed;
     if (hard) {
         dao::Statement* st =
-            statement("DELETE FROM " + m_quotedTable + " WHERE " + keyColumn + " = ? RETURNING rowid");
+            statement("DELETE FROM " + m_quotedTable + " WHERE " + keyColumn() + " = ? RETURNING rowid");
         if (!st)
             return -1;
         dao::StatementScope scope(st);
@@ -100,7 +114,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
     } else {
         // Every matching row must belong to this owner before any of them changes.
         dao::Statement* check =
-            statement("SELECT " + ownerColumn + " FROM " + m_quotedTable + " WHERE " + keyColumn + " = ?");
+            statement("SELECT " + ownerColumn() + " FROM " + m_quotedTable + " WHERE " + keyColumn() + " = ?");
         if (!check)
             return -1;
         int found = 0;
@@ -123,7 +137,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
         if (foreign)
             return -5;
         dao::Statement* detach =
-            statement("UPDATE " + m_quotedTable + " SET " + ownerColumn + " = ? WHERE " + keyColumn + " = ?");
+            statement("UPDATE " + m_quotedTable + " SET " + ownerColumn() + " = ? WHERE " + keyColumn() + " = ?");
         if (!detach)
             return -1;
         dao::StatementScope scope(detach);

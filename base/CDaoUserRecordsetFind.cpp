@@ -59,20 +59,33 @@ int CDaoUserRecordset::Read(long key, RecordRef record)
     return 0;
 }
 
-dao::Statement* CDaoUserRecordset::firstOwnedRow(const QByteArray& columns, int owner, long key)
+dao::Statement* CDaoUserRecordset::firstOwnedRow(int field, bool withRowid, int owner, long key)
 {
-    QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
-    if (!m_baseWhere.isEmpty())
-        conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
-    dao::Statement* st =
-        statement("SELECT " + columns + " FROM " + m_quotedTable + " WHERE " + conditions + " ORDER BY rowid LIMIT 1");
-    if (!st)
-        return nullptr;
+    FieldStatements* cache = fieldStatements(field);
+    dao::Statement* st = cache ? (withRowid ? cache->peekRow : cache->peek) : nullptr;
+    if (!st) {
+        QByteArray conditions = dao::quoteIdentifier(m_def->columnName(owner)) + " = ?";
+        if (!m_baseWhere.isEmpty())
+            conditions = '(' + m_baseWhere + ") AND (" + conditions + ')';
+        const QByteArray column = dao::quoteIdentifier(m_def->columnName(field));
+        st = statement("SELECT " + (withRowid ? "rowid, " + column : column) + " FROM " + m_quotedTable + " WHERE " +
+                       conditions + " ORDER BY rowid LIMIT 1");
+        if (!st)
+            return nullptr;
+        if (cache)
+            (withRowid ? cache->peekRow : cache->peek) = st;
+    }
     int p = 1;
     for (const QVariant& v : m_baseValues)
         st->bindValue(p++, v);
     st->bindInt(p, key);
     return st;
+}
+
+CDaoUserRecordset::FieldStatements* CDaoUserRecordset::fieldStatements(int field)
+{
+    return field >= 0 && std::size_t(field) < m_fieldStatements.size() ? &m_fieldStatements[std::size_t(field)]
+                                                                         : nullptr;
 }
 
 int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
@@ -86,7 +99,7 @@ int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
     const int type = m_def->field(field).type;
     if (type != dbBoolean && type != dbByte && type != dbInteger && type != dbLong)
         return -4;
-    dao::Statement* st = firstOwnedRow(dao::quoteIdentifier(m_def->columnName(field)), owner, key);
+    dao::Statement* st = firstOwnedRow(field, false, owner, key);
     if (!st)
         return -1;
     dao::StatementScope scope(st);
@@ -121,11 +134,10 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
         return -4;
     if (change != 0 && m_db->isReadOnly())
         return failReadOnly();
-    const QByteArray column = dao::quoteIdentifier(m_def->columnName(field));
     qint64 rowid = 0;
     qint64 stored = 0;
     {
-        dao::Statement* st = firstOwnedRow("rowid, " + column, owner, key);
+        dao::Statement* st = firstOwnedRow(field, true, owner, key);
         if (!st)
             return -1;
         dao::StatementScope scope(st);
@@ -144,9 +156,16 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
     if (change == 0)
         return 0;
     {
-        dao::Statement* st = statement("UPDATE " + m_quotedTable + " SET " + column + " = ? WHERE rowid = ?");
-        if (!st)
-            return -1;
+        FieldStatements* cache = fieldStatements(field);
+        dao::Statement* st = cache ? cache->setByRowid : nullptr;
+        if (!st) {
+            st = statement("UPDATE " + m_quotedTable + " SET " + dao::quoteIdentifier(m_def->columnName(field)) +
+                           " = ? WHERE rowid = ?");
+            if (!st)
+                return -1;
+            if (cache)
+                cache->setByRowid = st;
+        }
         dao::StatementScope scope(st);
         st->bindInt(1, qint32(*moved));
         st->bindInt(2, rowid);

@@ -219,19 +219,24 @@ int CClipRecordCodec::InvalidatePasteMappings(int kind, const std::vector<qint32
         [&](const QString& key, const QString& value) {
             bool ok = false;
             open.remove(mapped(value, &ok));
-            const qsizetype bar = value.indexOf(u'|');
-            QString second;
-            QString rest;
+            // "-1|<second>|<rest>", the parts read in place.
+            const QStringView text(value);
+            const qsizetype bar = text.indexOf(u'|');
+            QStringView second;
+            QStringView rest;
             if (bar >= 0) {
-                const qsizetype next = value.indexOf(u'|', bar + 1);
+                const qsizetype next = text.indexOf(u'|', bar + 1);
                 if (next >= 0) {
-                    second = value.mid(bar + 1, next - bar - 1);
-                    rest = value.mid(next + 1);
+                    second = text.mid(bar + 1, next - bar - 1);
+                    rest = text.mid(next + 1);
                 } else {
-                    rest = value.mid(bar + 1);
+                    rest = text.mid(bar + 1);
                 }
             }
-            batch.writeString(section, key, QStringLiteral("-1|%1|%2").arg(second, rest));
+            QString forgotten;
+            forgotten.reserve(4 + second.size() + rest.size());
+            forgotten.append(u"-1|").append(second).append(u'|').append(rest);
+            batch.writeString(section, key, forgotten);
             return !open.isEmpty();
         });
     batch.commit();

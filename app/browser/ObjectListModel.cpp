@@ -613,9 +613,15 @@ int ObjectListModel::applyChanges(const std::vector<qint64>& changed)
         emit dataChanged(index(firstUpdated, 0), index(lastUpdated, columnCount() - 1), {Qt::DisplayRole});
     std::sort(removed.begin(), removed.end(), std::greater<int>());
     removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
-    for (int row : removed) {
-        beginRemoveRows(QModelIndex(), row, row);
-        m_rows.erase(m_rows.begin() + row);
+    // Each run of neighbouring rows goes at once: a delete of many objects removes whole
+    // blocks, and the views answer every removal signal.
+    for (std::size_t i = 0; i < removed.size();) {
+        const int last = removed[i];
+        int first = last;
+        while (++i < removed.size() && removed[i] == first - 1)
+            first = removed[i];
+        beginRemoveRows(QModelIndex(), first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
         endRemoveRows();
     }
     if (!appended.empty()) {

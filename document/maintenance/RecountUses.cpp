@@ -176,13 +176,18 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
     m_update = std::make_unique<CUpdateDatabase>();
     m_update->SetReportSwitch(0);
     m_update->Begin(doc);
-    if (code != 'D') {
-        m_waiting = QSet<qint32>(ids.begin(), ids.end());
+    m_ids = ids;
+    std::sort(m_ids.begin(), m_ids.end());
+    m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
+    m_uses.resize(m_ids.size());
+    m_before.reserve(qsizetype(m_ids.size()));
+    // Digital variables are all counted here; the others as the delete reads them.
+    m_counted.assign(m_ids.size(), code == 'D' ? 1 : 0);
+    if (code != 'D')
         return;
-    }
     for (const qint32 id : ids) {
         UseDeltas uses;
-        noteUses(id, m_update->CountUsesOf(code, id, uses), uses);
+        noteUses(placeOf(id), m_update->CountUsesOf(code, id, uses), uses);
         if (m_whole)
             return;
     }
@@ -190,14 +195,26 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
 
 DeleteRecount::~DeleteRecount() = default;
 
-void DeleteRecount::noteUses(qint32 id, int rc, const UseDeltas& uses)
+std::size_t DeleteRecount::placeOf(qint32 id) const
+{
+    const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    return it != m_ids.end() && *it == id ? std::size_t(it - m_ids.begin()) : std::size_t(-1);
+}
+
+bool DeleteRecount::waiting(qint32 id) const
+{
+    const std::size_t place = placeOf(id);
+    return place != std::size_t(-1) && !m_counted[place];
+}
+
+void DeleteRecount::noteUses(std::size_t place, int rc, const UseDeltas& uses)
 {
     if (rc != 0) {
         m_whole = true;
         return;
     }
     // Nothing the delete did so far moved a count this one uses: as they stood before it.
-    auto& list = m_uses[id];
+    auto& list = m_uses[place];
     for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
         list.emplace_back(it.key(), *it);
         if (m_before.contains(it.key()))
@@ -210,10 +227,14 @@ void DeleteRecount::noteUses(qint32 id, int rc, const UseDeltas& uses)
 template <class Row>
 void DeleteRecount::countRead(int code, long id, const Row& row)
 {
-    if (m_whole || code != m_code || !m_waiting.remove(qint32(id)))
+    if (m_whole || code != m_code)
         return;
+    const std::size_t place = placeOf(qint32(id));
+    if (place == std::size_t(-1) || m_counted[place])
+        return;
+    m_counted[place] = 1;
     UseDeltas uses;
-    noteUses(qint32(id), m_update->CountUsesOf(row, uses), uses);
+    noteUses(place, m_update->CountUsesOf(row, uses), uses);
 }
 
 void DeleteRecount::ObjectRead(long id, const svAMIB& row) { countRead('A', id, row); }
@@ -225,12 +246,16 @@ void DeleteRecount::ObjectRead(long id, const svCOLLECTION& row) { countRead('N'
 int DeleteRecount::Finish(const std::vector<qint32>& deleted)
 {
     // One that went unread was not counted: its uses are not known.
-    if (m_whole || std::any_of(deleted.begin(), deleted.end(), [this](qint32 id) { return m_waiting.contains(id); }))
+    if (m_whole || std::any_of(deleted.begin(), deleted.end(), [this](qint32 id) { return waiting(id); }))
         return RecountUses(m_doc);
     UseDeltas released;
-    for (const qint32 id : deleted)
-        for (const auto& [key, n] : m_uses.value(id))
+    for (const qint32 id : deleted) {
+        const std::size_t place = placeOf(id);
+        if (place == std::size_t(-1))
+            continue;
+        for (const auto& [key, n] : m_uses[place])
             released.add(UseDeltas::codeOf(key), UseDeltas::idOf(key), -n);
+    }
     QHash<quint64, int> bases;
     for (auto it = m_before.cbegin(); it != m_before.cend(); ++it)
         if (*it >= 0)

@@ -12,7 +12,6 @@
 #include "CDelete.h"
 
 #include <QHash>
-#include <QSet>
 #include <QtGlobal>
 
 #include <memory>
@@ -54,19 +53,24 @@ public:
     int Finish(const std::vector<qint32>& deleted);
 
 private:
-    // Notes what object id uses (rc as CountUsesOf answers) and the counts of it.
-    void noteUses(qint32 id, int rc, const UseDeltas& uses);
+    // Notes what object at place uses (rc as CountUsesOf answers) and the counts of it.
+    void noteUses(std::size_t place, int rc, const UseDeltas& uses);
     template <class Row>
     void countRead(int code, long id, const Row& row);
+    // The place of an object in m_ids; npos when it is none of them.
+    std::size_t placeOf(qint32 id) const;
+    bool waiting(qint32 id) const;
 
     CVisuDoc* m_doc;
     bool m_whole = false;
     int m_code = 0;
-    // The objects counted from the delete's reads; empty when counted beforehand.
-    QSet<qint32> m_waiting;
+    // The objects counted, sorted, and per place: counted yet, and the (table code, id)
+    // keys it uses and how often. Flat, as a delete of many objects looks each up once or
+    // twice per object.
+    std::vector<qint32> m_ids;
+    std::vector<char> m_counted;
+    std::vector<std::vector<std::pair<quint64, qint64>>> m_uses;
     std::unique_ptr<CUpdateDatabase> m_update;
-    // Per object: the (table code, id) keys it uses and how often.
-    QHash<qint32, std::vector<std::pair<quint64, qint64>>> m_uses;
     // The counts of everything used, as they stood before the delete.
     QHash<quint64, int> m_before;
 };

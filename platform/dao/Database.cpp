@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -437,6 +438,31 @@ QStringList Database::tableNames(Error* error)
     return names;
 }
 
+namespace {
+
+enum class SavepointVerb { Set, Release, RollbackTo };
+
+// "<verb> sp<level>": a delete or paste of many objects sets a savepoint per object, so the
+// texts of the usual levels are made once.
+QByteArray savepointSql(SavepointVerb verb, int level)
+{
+    static constexpr const char* verbs[] = {"SAVEPOINT sp", "RELEASE sp", "ROLLBACK TO sp"};
+    constexpr int kKept = 16;
+    static const auto texts = [] {
+        std::array<std::array<QByteArray, kKept>, 3> made;
+        for (std::size_t v = 0; v < made.size(); ++v)
+            for (int l = 0; l < kKept; ++l)
+                made[v][std::size_t(l)] = verbs[v] + QByteArray::number(l);
+        return made;
+    }();
+    const auto v = std::size_t(verb);
+    if (level >= 0 && level < kKept)
+        return texts[v][std::size_t(level)];
+    return verbs[v] + QByteArray::number(level);
+}
+
+}  // namespace
+
 bool Database::savepointStep(const QByteArray& sql, Error* error)
 {
     Statement* st = statement(sql, error);
@@ -454,7 +480,7 @@ bool Database::savepointStep(const QByteArray& sql, Error* error)
 bool Database::begin(Error* error)
 {
     const bool ok = m_depth == 0 ? execute("BEGIN IMMEDIATE", error)
-                                 : savepointStep("SAVEPOINT sp" + QByteArray::number(m_depth), error);
+                                 : savepointStep(savepointSql(SavepointVerb::Set, m_depth), error);
     if (!ok)
         return false;
     ++m_depth;
@@ -469,7 +495,7 @@ bool Database::commit(Error* error)
         return false;
     }
     const bool ok = m_depth == 1 ? execute("COMMIT", error)
-                                 : savepointStep("RELEASE sp" + QByteArray::number(m_depth - 1), error);
+                                 : savepointStep(savepointSql(SavepointVerb::Release, m_depth - 1), error);
     if (!ok) {
         // A commit that cannot finish leaves nothing half done: take the whole level back.
         rollback();
@@ -491,8 +517,8 @@ bool Database::rollback(Error* error)
         if (!ok && !sqlite3_get_autocommit(m_db))
             return false;
     } else {
-        const QByteArray name = "sp" + QByteArray::number(m_depth - 1);
-        ok = savepointStep("ROLLBACK TO " + name, error) && savepointStep("RELEASE " + name, error);
+        ok = savepointStep(savepointSql(SavepointVerb::RollbackTo, m_depth - 1), error) &&
+             savepointStep(savepointSql(SavepointVerb::Release, m_depth - 1), error);
     }
     --m_depth;
     noteAllChanged();

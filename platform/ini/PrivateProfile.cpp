@@ -77,6 +77,9 @@ struct CacheEntry {
     int codePage = 0;
     std::shared_ptr<const Document> doc;
     QDateTime readAt;
+    // The file as the parse saw it: within a tick a parse still serves while the file
+    // holds these bytes, so a file read again just after our own write is not parsed again.
+    QByteArray bytes;
 };
 
 // File times advance in coarse ticks: a file read in the tick it was written may change
@@ -123,6 +126,19 @@ Line parseLine(const QString& raw)
     line.isEntry = true;
     line.key = raw.left(eq).trimmed();
     line.value = raw.mid(eq + 1);
+    return line;
+}
+
+// The entry line with a new value, as parseLine() reads "key=value": the key of an entry is
+// trimmed and holds no '=', so the line stays an entry with that key and exactly the value.
+Line editedEntry(const Line& entry, const QString& value)
+{
+    Line line;
+    line.raw.reserve(entry.key.size() + 1 + value.size());
+    line.raw.append(entry.key).append(u'=').append(value);
+    line.key = entry.key;
+    line.value = value;
+    line.isEntry = true;
     return line;
 }
 
@@ -202,16 +218,22 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
     }
     std::lock_guard lock(g_cacheMutex);
     auto it = g_cache.find(path);
-    if (it != g_cache.end() && it->second.modified == modified && it->second.size == size
-        && it->second.codePage == codePage && settled(it->second))
+    const bool sameStamp = it != g_cache.end() && it->second.modified == modified && it->second.size == size &&
+                           it->second.codePage == codePage;
+    if (sameStamp && settled(it->second))
         return it->second.doc;
     const QDateTime readAt = QDateTime::currentDateTimeUtc();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::make_shared<Document>();
-    auto doc = parse(file.readAll(), codePage);
+    const QByteArray bytes = file.readAll();
+    if (sameStamp && bytes == it->second.bytes) {
+        it->second.readAt = readAt;
+        return it->second.doc;
+    }
+    auto doc = parse(bytes, codePage);
     ++g_fileReads[path];
-    g_cache[path] = CacheEntry{modified, size, codePage, doc, readAt};
+    g_cache[path] = CacheEntry{modified, size, codePage, doc, readAt, bytes};
     return doc;
 }
 
@@ -223,6 +245,10 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, boo
     if (!indexed)
         index(*doc);
     QString text;
+    qsizetype length = 0;
+    for (const Line& line : doc->lines)
+        length += line.raw.size() + 2;
+    text.reserve(length);
     for (const Line& line : doc->lines) {
         text += line.raw;
         text += QStringLiteral("\r\n");
@@ -238,7 +264,7 @@ bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, boo
     qint64 size = 0;
     fileStamp(path, &modified, &size);
     std::lock_guard lock(g_cacheMutex);
-    g_cache[path] = CacheEntry{modified, size, codePage, std::move(doc), QDateTime::currentDateTimeUtc()};
+    g_cache[path] = CacheEntry{modified, size, codePage, std::move(doc), QDateTime::currentDateTimeUtc(), bytes};
     return true;
 }
 
@@ -617,9 +643,9 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         Impl::Undo undo;
         undo.kind = Impl::Undo::Edit;
         undo.line = *it;
-        undo.old = line;
+        undo.old = std::move(line);
+        line = editedEntry(undo.old, value);
         m->journal.push_back(std::move(undo));
-        line = parseLine(line.key + u'=' + value);
         return;
     }
     if (const auto it = m->pendingEntry.constFind(k); it != m->pendingEntry.constEnd()) {
@@ -628,9 +654,9 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         undo.kind = Impl::Undo::EditPending;
         undo.pending = it->first;
         undo.entry = it->second;
-        undo.old = line;
+        undo.old = std::move(line);
+        line = editedEntry(undo.old, value);
         m->journal.push_back(std::move(undo));
-        line = parseLine(line.key + u'=' + value);
         return;
     }
     const QString s = section.toCaseFolded();

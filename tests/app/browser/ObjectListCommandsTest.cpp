@@ -217,6 +217,25 @@ TEST_F(ObjectListCommands, DeletingTheSelectionAsksOnceAndKeepsWhatIsInUse)
     EXPECT_GE(rowNamed(QStringLiteral("Pressure")), 0);
 }
 
+TEST_F(ObjectListCommands, DeleteTakesOnlyTheRowsSelectedWhole)
+{
+    showVariables();
+    for (const char* name : {"Temperature", "Pressure"}) {
+        selectNamed({name});
+        ASSERT_TRUE(list->runCommand(Cmd::Duplicate));
+        list->FillObjectList(23);
+    }
+    // A whole row and one cell of another.
+    selectNamed({"Temperature_0"});
+    list->selectionModel()->select(list->model()->index(rowNamed(QStringLiteral("Pressure_0")), 1),
+                                   QItemSelectionModel::Select);
+    prompts.answer(Answer::Yes);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    list->FillObjectList(23);
+    EXPECT_LT(rowNamed(QStringLiteral("Temperature_0")), 0);
+    EXPECT_GE(rowNamed(QStringLiteral("Pressure_0")), 0);
+}
+
 // Every stored use count of the project, one "table row count" line each.
 QStringList storedUseCounts(CVisuDoc& doc)
 {
@@ -247,6 +266,28 @@ QSet<qint32> objectIds(CVisuDoc& doc, const char* table)
     while (st && st->step() == SQLITE_ROW)
         ids.insert(qint32(st->columnInt(0)));
     return ids;
+}
+
+TEST_F(ObjectListCommands, DeletingSeveralVariablesWithARefusalKeepsEveryUseCount)
+{
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    showVariables();
+    for (const char* name : {"Temperature", "Pressure"}) {
+        selectNamed({name});
+        ASSERT_TRUE(list->runCommand(Cmd::Duplicate));
+        list->FillObjectList(23);
+    }
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    // Pressure is refused (the start page uses it); the copies go and give their uses back.
+    selectNamed({"Temperature_0", "Pressure", "Pressure_0"});
+    prompts.answer(Answer::Yes);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    list->FillObjectList(23);
+    ASSERT_LT(rowNamed(QStringLiteral("Temperature_0")), 0);
+    ASSERT_GE(rowNamed(QStringLiteral("Pressure")), 0);
+    const QStringList stored = storedUseCounts(*doc);
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    EXPECT_EQ(stored, storedUseCounts(*doc));
 }
 
 TEST_F(ObjectListCommands, DuplicateAndDeleteKeepEveryUseCountAsTheConsistencyUpdateCountsIt)

@@ -286,6 +286,16 @@ TEST_F(ObjectListModelTest, RowsOfOtherWritersAppearChangeAndVanishOnTheNextRefr
     EXPECT_EQ(model.rowCount(), 4);
     model.sortByColumn(0);
     model.sortByColumn(0);
+
+    // Rows gone in two runs leave in two removals, each run whole.
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    for (const long key : {1, 2, 6})
+        ASSERT_EQ(other.Del(key, 0, false), 0);
+    ASSERT_EQ(model.refresh(), 0);
+    EXPECT_EQ(column(model, 0), QStringList({"V5"}));
+    ASSERT_EQ(removed.count(), 2);
+    EXPECT_EQ(std::pair(removed.at(0).at(1).toInt(), removed.at(0).at(2).toInt()), std::pair(3, 3));
+    EXPECT_EQ(std::pair(removed.at(1).at(1).toInt(), removed.at(1).at(2).toInt()), std::pair(0, 1));
 }
 
 TEST_F(ObjectListModelTest, ChangesTheJournalCannotTellRefillTheListKeepingItsOrder)

@@ -516,6 +516,57 @@ TEST_F(Recordset, DeleteHardSoftAndAllOrNothing)
     EXPECT_EQ(plain.Del(1, 0, true), -4);
 }
 
+// The single-number reads, moves and marks keep their statements between calls: a new
+// filter or another database must not leave them on the old one.
+TEST_F(Recordset, NumberReadsMovesAndMarksFollowFilterAndDatabase)
+{
+    const auto fill = [](CDaoUserRecordset& set, qint16 uses) {
+        for (const qint32 id : {1, 2}) {
+            svNamed n;
+            n.CommonID = id;
+            n.Name = QStringLiteral("n%1").arg(id);
+            n.UseCount = qint16(uses * id);
+            ASSERT_EQ(set.Write(id, &n), 0);
+        }
+    };
+    constexpr int UseCount = 2;
+    CDaoUserRecordset set(VNAMED_Def, db.get());
+    fill(set, 3);
+    qint32 value = 0;
+    qint64 was = 0;
+    qint64 moved = 0;
+    ASSERT_EQ(set.PeekNumber(1, UseCount, &value), 0);
+    EXPECT_EQ(value, 3);
+    ASSERT_EQ(set.MoveNumber(1, UseCount, 4, 100, &was, &moved), 0);
+    EXPECT_EQ(std::pair(was, moved), std::pair(qint64(3), qint64(7)));
+    ASSERT_EQ(set.PeekNumber(1, UseCount, &value), 0);
+    EXPECT_EQ(value, 7);
+
+    set.SetFilter(dao::Filter::equals(u"[CommonID]", 2));
+    set.Requery();
+    EXPECT_EQ(set.PeekNumber(1, UseCount, &value), 1) << "outside the new filter";
+    EXPECT_EQ(set.MoveNumber(1, UseCount, 1, 100, &was, &moved), 1);
+    ASSERT_EQ(set.PeekNumber(2, UseCount, &value), 0);
+    EXPECT_EQ(value, 6);
+
+    auto other = makeDb(QStringLiteral("other.mdb"));
+    CDaoUserRecordset second(VNAMED_Def, other.get());
+    fill(second, 10);
+    set.Close();
+    ASSERT_EQ(set.Open(VNAMED_Def, other.get()), 0);
+    ASSERT_EQ(set.PeekNumber(2, UseCount, &value), 0);
+    EXPECT_EQ(value, 20) << "read from the database the set moved to";
+    ASSERT_EQ(set.MoveNumber(2, UseCount, -4, 100, &was, &moved), 0);
+    EXPECT_EQ(std::pair(was, moved), std::pair(qint64(20), qint64(16)));
+    ASSERT_EQ(set.Del(2, 0, false), 0);
+    EXPECT_EQ(second.PeekNumber(2, UseCount, &value), 1) << "marked in the other database";
+
+    CDaoUserRecordset first(VNAMED_Def, db.get());
+    ASSERT_EQ(first.PeekNumber(1, UseCount, &value), 0);
+    EXPECT_EQ(value, 7) << "the first database kept its numbers";
+    EXPECT_EQ(first.PeekNumber(2, UseCount, &value), 0) << "and its rows";
+}
+
 TEST_F(Recordset, FailedDeleteLeavesEveryRow)
 {
     CDaoUserRecordset set(VOBJECT_Def, db.get());

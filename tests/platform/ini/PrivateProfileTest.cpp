@@ -211,6 +211,28 @@ TEST_F(PrivateProfileTest, RepeatedSectionsAndKeysReadTheFirstAlsoAfterWrites)
     EXPECT_EQ(readRaw(), QByteArray("[A]\r\nk=1\r\nk=2\r\nj=7\r\n[B]\r\n[a]\r\nk=4\r\nj=5\r\n[C]\r\nn=8\r\n"));
 }
 
+TEST_F(PrivateProfileTest, OurOwnWriteIsReadWithoutAParseUntilTheFileChanges)
+{
+    writeRaw("[S]\r\nk=1\r\n");
+    PrivateProfile ini(path());
+    ASSERT_TRUE(ini.writeString("S", "k", "2"));
+    const quint64 parsed = PrivateProfile::fileReads(path());
+    EXPECT_EQ(ini.getInt("S", "k", 9), 2);
+    EXPECT_EQ(PrivateProfile::fileReads(path()), parsed) << "the file still holds what was written";
+
+    // Another program writes as many bytes within the same tick of the file clock.
+    const QDateTime tick = QFileInfo(path()).lastModified();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[S]\r\nk=3\r\n");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(tick, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(ini.getInt("S", "k", 9), 3);
+    EXPECT_EQ(PrivateProfile::fileReads(path()), parsed + 1);
+}
+
 TEST_F(PrivateProfileTest, AFileBeyondTheLimitIsReadAsEmptyAndNeverWritten)
 {
     writeRaw("[A]\r\nk=1\r\n");
