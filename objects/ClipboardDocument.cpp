@@ -11,18 +11,7 @@ ClipboardDocument::~ClipboardDocument() = default;
 CDaoUserRecordset* ClipboardDocument::tableSet(const TableDefinition& def)
 {
     dao::Database* db = database();
-    if (!db)
-        return nullptr;
-    if (db != m_setsDatabase) {
-        m_sets.clear();
-        m_setsDatabase = db;
-    }
-    std::unique_ptr<CDaoUserRecordset>& set = m_sets[&def];
-    if (!set) {
-        set = std::make_unique<CDaoUserRecordset>(def, db);
-        set->SetDisplayMode(0);
-    }
-    return set.get();
+    return db ? &m_sets.of(db, def) : nullptr;
 }
 
 QString SourceProjectString(const QString& databasePath, const QString& projectName)

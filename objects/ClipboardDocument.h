@@ -2,10 +2,9 @@
 // What the clipboard payload, its collectors and the paste memory need of a project
 // document. The project document implements it (document/DocumentClipboard); tests
 // implement it over a project database made in code.
-#include <QString>
+#include "TableSets.h"
 
-#include <memory>
-#include <unordered_map>
+#include <QString>
 
 class CDAOColorSet;
 class CDAOConditionSet;
@@ -54,8 +53,7 @@ public:
     CDaoUserRecordset* tableSet(const TableDefinition& def);
 
 private:
-    std::unordered_map<const TableDefinition*, std::unique_ptr<CDaoUserRecordset>> m_sets;
-    dao::Database* m_setsDatabase = nullptr;
+    TableSets m_sets;
 };
 
 // The string that names the project a payload comes from: the absolute folder of the

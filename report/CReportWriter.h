@@ -15,6 +15,7 @@
 #include "ReportProjectIndex.h"
 #include "ReportRecords.h"
 #include "ReportUsageIndex.h"
+#include "TableSets.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -237,7 +238,6 @@ private:
     QString readName(const TableDefinition& def, qint32 id, int* stationId);
     QString projectInfoText(int index, const QString& databaseName, const struct svCommon& info) const;
     int drawPrinterPageStart();
-    // The run's one record set of a table, for reads by key or owner.
     CDaoUserRecordset& openSet(const TableDefinition& def) { return m_openSets.of(m_db, def); }
 
     ReportDocument& m_doc;
@@ -263,7 +263,7 @@ private:
     QList<QVariant> m_row;  // the current record's values of the columns
     QString m_strCell;
     report_db::LookupCache m_lookups;  // of the table being listed
-    report_db::OpenSets m_openSets;
+    TableSets m_openSets;  // for reads by key or owner, one per table for the run
     int m_nTableLanguage = -1;
 
     std::unique_ptr<ReportProjectIndex> m_index;

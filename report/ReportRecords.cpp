@@ -87,21 +87,3 @@ QVariant LookupCache::value(dao::Database* db, const TableDefinition& def, const
 }
 
 }  // namespace report_db
-
-namespace report_db {
-
-CDaoUserRecordset& OpenSets::of(dao::Database* db, const TableDefinition& def)
-{
-    if (db != m_db) {
-        m_sets.clear();
-        m_db = db;
-    }
-    std::unique_ptr<CDaoUserRecordset>& set = m_sets[&def];
-    if (!set) {
-        set = std::make_unique<CDaoUserRecordset>(def, db);
-        set->SetDisplayMode(0);
-    }
-    return *set;
-}
-
-}  // namespace report_db

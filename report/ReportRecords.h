@@ -8,8 +8,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TableDefinition;
@@ -61,8 +59,6 @@ private:
 }  // namespace report_db
 
 namespace report_db {
-// One record set per table for a whole report run. A set made for each row read tests its
-// table and loads the table's whole keyset again, which made a long report quadratic.
 // A negative key is one of the record set's moves, which depend on where a shared set
 // stands: such a key is read by a fresh set, as it always was.
 template <class Row>
@@ -74,13 +70,4 @@ int readKey(CDaoUserRecordset& set, qint32 key, Row* row)
     fresh.SetDisplayMode(0);
     return fresh.Read(key, row);
 }
-
-class OpenSets {
-public:
-    CDaoUserRecordset& of(dao::Database* db, const TableDefinition& def);
-
-private:
-    dao::Database* m_db = nullptr;
-    std::unordered_map<const TableDefinition*, std::unique_ptr<CDaoUserRecordset>> m_sets;
-};
 }  // namespace report_db

@@ -52,6 +52,14 @@ const TableDefinition VPLAIN_Def =
 
 class Recordset : public RecordFixture {
 protected:
+    // The rows of VNAMED that carry the id.
+    int rowsOf(qint32 id)
+    {
+        dao::Statement* st = db->statement("SELECT count(*) FROM VNAMED WHERE CommonID = ?", nullptr);
+        dao::StatementScope scope(st);
+        st->bindInt(1, id);
+        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
+    }
     // Adds rows under an owner; returns their ids.
     QList<qint32> addRows(CDaoUserRecordset& set, qint32 owner, const QStringList& names)
     {
@@ -194,12 +202,6 @@ TEST_F(Recordset, WriteByKeyAfterAReadThatMissedItAddsOnlyWhileNothingChanged)
 {
     CDaoUserRecordset mine(VNAMED_Def, db.get());
     CDaoUserRecordset other(VNAMED_Def, db.get());
-    const auto rowsOf = [&](qint32 id) {
-        dao::Statement* st = db->statement("SELECT count(*) FROM VNAMED WHERE CommonID = ?", nullptr);
-        dao::StatementScope scope(st);
-        st->bindInt(1, id);
-        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
-    };
     svNamed row;
     row.Name = QStringLiteral("first");
     for (const qint32 id : {7, 8}) {
@@ -227,12 +229,6 @@ TEST_F(Recordset, ReadAgainAndWriteAfterAReadFollowOtherWrites)
 {
     CDaoUserRecordset mine(VNAMED_Def, db.get());
     CDaoUserRecordset other(VNAMED_Def, db.get());
-    const auto rowsOf = [&](qint32 id) {
-        dao::Statement* st = db->statement("SELECT count(*) FROM VNAMED WHERE CommonID = ?", nullptr);
-        dao::StatementScope scope(st);
-        st->bindInt(1, id);
-        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
-    };
     svNamed row;
     svNamed got;
     row.CommonID = 5;

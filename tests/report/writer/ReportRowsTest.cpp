@@ -31,7 +31,7 @@ protected:
 // last search.
 TEST_F(ReportRows, OneSetPerTableReadsEachKeyAsAFreshSet)
 {
-    report_db::OpenSets sets;
+    TableSets sets;
     CDaoUserRecordset& analogs = sets.of(db.get(), VAMIB_Def);
     EXPECT_EQ(&sets.of(db.get(), VAMIB_Def), &analogs);
     svAMIB row;
