@@ -128,6 +128,8 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_fieldsLoaded = false;
     m_items.clear();
     m_itemsLoaded = false;
+    for (auto& rows : m_loaded)
+        rows.clear();
     g_lpszCodeGeneratorElement.clear();
     for (int slot = 0; slot < kSlots; ++slot) {
         const int code = kSlotTables[slot].code;
@@ -339,15 +341,12 @@ void CUpdateDatabase::storeDisplayItem(long id)
 
 int CUpdateDatabase::LoadPositions()
 {
-    struct Loaded {
-        qint32 id;
-        qint16 useCount;
-    };
-    std::vector<Loaded> rows;
+    std::vector<LoadedRow> scratch;
     for (int slot = 0; slot < kSlots; ++slot) {
         if (slot == kNoTableSlot)
             continue;
         const SlotTable& table = kSlotTables[slot];
+        std::vector<LoadedRow>& rows = writtenSlot(slot) ? m_loaded[std::size_t(slot)] : scratch;
         const int rc = OpenCurrentTable(table.code);
         if (rc < 0)
             return fail(rc, table.code);
@@ -361,12 +360,13 @@ int CUpdateDatabase::LoadPositions()
         int read = table.read(m_current, -2, &row);
         for (; read == 0; read = table.read(m_current, -3, &row))
             if (row.id >= 1)
-                rows.push_back({row.id, table.counted ? row.useCount : qint16(0)});
+                rows.push_back({row.id, table.counted ? row.useCount : qint16(0), row.state,
+                                m_report ? std::move(row.name) : QString()});
         if (read < 0)
             return fail(read, table.code);
         // Positions follow the ids, whatever order the rows were written in.
-        std::stable_sort(rows.begin(), rows.end(), [](const Loaded& a, const Loaded& b) { return a.id < b.id; });
-        for (const Loaded& r : rows)
+        std::stable_sort(rows.begin(), rows.end(), [](const LoadedRow& a, const LoadedRow& b) { return a.id < b.id; });
+        for (const LoadedRow& r : rows)
             map.Store2(r.id, 0, r.useCount);
     }
     m_state = 0;
@@ -393,7 +393,7 @@ int CUpdateDatabase::WriteUseCounts()
 int CUpdateDatabase::writeCounters()
 {
     for (int slot = 0; slot < kSlots; ++slot) {
-        if (slot == kHelpPageSlot || slot == kNoTableSlot || (slot >= 19 && slot <= 23))
+        if (!writtenSlot(slot))
             continue;
         const SlotTable& table = kSlotTables[slot];
         UseCountMap& map = m_maps[std::size_t(slot)];
@@ -415,6 +415,9 @@ int CUpdateDatabase::writeCounters()
         if (rc != 0)
             continue;
         CDAOStructSet* counter = m_doc ? m_doc->GetStructSetForType(table.code) : nullptr;
+        // The rows as the first stage read them: the counting walks in between write nothing,
+        // and a written counter is kept up to date (a doubled id comes to its row twice).
+        std::vector<LoadedRow>& loaded = m_loaded[std::size_t(slot)];
         for (int i = 0;; ++i) {
             const long id = map.GetID(i);
             if (id <= 0)
@@ -422,12 +425,12 @@ int CUpdateDatabase::writeCounters()
             const long recounted = map.Get1();
             if (recounted == map.Get2())
                 continue;
-            CountedRow row;
-            const int read = table.read(m_current, id, &row);
-            if (read < 0)
-                return fail(read, table.code);
-            if (read != 0)
+            // The first row of an id (the sort kept the table's order), as a read by id finds it.
+            const auto found = std::lower_bound(loaded.begin(), loaded.end(), qint32(id),
+                                                [](const LoadedRow& r, qint32 key) { return r.id < key; });
+            if (found == loaded.end() || found->id != id)
                 continue;
+            LoadedRow& row = *found;
             long newCount = recounted;
             if (slot == kPageSlot) {
                 // Take back the self-use that the page walk gives its roots.
@@ -442,8 +445,10 @@ int CUpdateDatabase::writeCounters()
             if (row.useCount == newCount)
                 continue;
             ReportCorrection(QString(), slot <= 5 ? QString() : row.name, row.useCount, newCount);
-            if (!counter || counter->MoveCounter(id, newCount - row.useCount) < 0)
+            const int moved = counter ? counter->MoveCounter(id, newCount - row.useCount) : -1;
+            if (moved < 0)
                 return fail(counter ? -1 : -4, table.code);
+            row.useCount = qint16(moved);
         }
     }
     return 0;

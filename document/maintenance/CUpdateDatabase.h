@@ -192,6 +192,20 @@ private:
     bool m_fieldsLoaded = false;
     std::unordered_map<qint32, std::vector<DisplayItem>> m_items;
     bool m_itemsLoaded = false;
+    // The rows of the tables whose counters are written, as the first stage reads them (in
+    // id order, the table's order within an id), so that the last stage need not read each
+    // corrected row again by its id. The name only when corrections are reported.
+    struct LoadedRow {
+        qint32 id = 0;
+        qint16 useCount = 0;
+        int state = 0;
+        QString name;
+    };
+    std::array<std::vector<LoadedRow>, kSlots> m_loaded;
+    static constexpr bool writtenSlot(int slot)
+    {
+        return slot != kHelpPageSlot && slot != kNoTableSlot && (slot < 19 || slot > 23);
+    }
 };
 
 // The generate command's consistency update of a document: runs it and hands the function

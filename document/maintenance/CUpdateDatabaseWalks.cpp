@@ -11,6 +11,7 @@
 #include "Statement.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -87,12 +88,28 @@ template <class Row, class Fn>
 int CUpdateDatabase::forObjects(int code, bool usedOnly, Fn fn)
 {
     walking(code);
-    return forEntries(*mapFor(code), usedOnly, [&](long id) {
+    UseCountMap& map = *mapFor(code);
+    if (map.GetID(0) <= 0 || !present(code))
+        return 0;
+    // The table read once in one walk rather than one look-up per entry; the counting walks
+    // write nothing, so the rows stay as they are read. The first row of an id answers, as
+    // a read by id does.
+    std::unordered_map<qint32, Row> rows;
+    {
+        CDaoUserRecordset* s = set(code);
+        if (s->IsOpen())
+            s->Requery();
         Row row;
-        const int read = readRecord(code, id, &row);
-        if (read != 0)
-            return read < 0 ? read : 0;
-        return fn(row);
+        int rc = s->Read(-2, &row);
+        for (; rc == 0; rc = s->Read(-3, &row))
+            if (keyOf(row) > 0)
+                rows.try_emplace(keyOf(row), row);
+        if (rc < 0)
+            return fail(rc, code);
+    }
+    return forEntries(map, usedOnly, [&](long id) {
+        const auto it = rows.find(qint32(id));
+        return it == rows.end() ? 0 : fn(it->second);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "CUpdateDatabase.h"
 #include "MaintenanceFixture.h"
 #include "ProgramOptions.h"
+#include "Statement.h"
 #include "Transaction.h"
 
 namespace {
@@ -126,6 +127,44 @@ TEST_F(ConsistencyTest, CorrectsCountsAndReportsDanglingReferencesWithTheSwitchO
     EXPECT_EQ(output.count(QStringLiteral("use count corrected")), 0);
     EXPECT_EQ(lastErrors, 1);
     EXPECT_EQ(count('A', a), 1);
+}
+
+// The counters are written from the rows the first stage read: a correction names its
+// object, and of two rows under one id only the first is read and written, as by id, once
+// for each of the id's two entries, the second finding the row as the first one left it.
+TEST_F(ConsistencyTest, CorrectionNamesItsObjectAndWritesTheFirstRowOfAnId)
+{
+    svAMIB flow;
+    flow.Name = QStringLiteral("Flow");
+    flow.UseCount = 4;
+    const long a = project->addObject('A', flow);
+    ASSERT_GT(a, 0);
+    const QByteArray table = dao::quoteIdentifier(project->set('A')->GetTBName());
+    const QByteArray id = QByteArray::number(qlonglong(a));
+    ASSERT_TRUE(project->db().execute("INSERT INTO " + table + " SELECT * FROM " + table + " WHERE [CommonID] = " + id,
+                                      nullptr));
+    ASSERT_TRUE(project->db().execute("UPDATE " + table + " SET [Name] = 'Twin', [UseCount] = 7 WHERE rowid = "
+                                          "(SELECT MAX(rowid) FROM " + table + ")",
+                                      nullptr));
+    const long f = function(ref('A', a) + u';');
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(f); });
+
+    prompts.answer(Answer::Ok);
+    EXPECT_EQ(run(true), 1);
+    EXPECT_EQ(output.count(QStringLiteral("Flow: use count corrected from 4 to 0")), 1)
+        << output.lines.join(u'\n').toStdString();
+    EXPECT_EQ(output.count(QStringLiteral("Flow: use count corrected from 0 to 1")), 1);
+    EXPECT_EQ(output.count(QStringLiteral("Twin")), 0);
+    dao::Error error;
+    const auto st = project->db().privateStatement("SELECT [Name], [UseCount] FROM " + table +
+                                                       " WHERE [CommonID] = " + id + " ORDER BY rowid",
+                                                   &error);
+    ASSERT_TRUE(st);
+    std::vector<std::pair<QString, qint64>> rows;
+    while (st->step() == SQLITE_ROW)
+        rows.emplace_back(st->columnText(0), st->columnInt(1));
+    const std::vector<std::pair<QString, qint64>> expected = {{QStringLiteral("Flow"), 1}, {QStringLiteral("Twin"), 7}};
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(ConsistencyTest, SwitchOffCorrectsSilently)
