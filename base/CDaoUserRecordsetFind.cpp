@@ -88,6 +88,21 @@ CDaoUserRecordset::FieldStatements* CDaoUserRecordset::fieldStatements(int field
                                                                          : nullptr;
 }
 
+namespace {
+
+// A stored whole number as loadRow() converts it into a field of the type.
+qint64 asLoaded(int type, qint64 raw)
+{
+    switch (type) {
+    case dbBoolean: return raw != 0 ? 1 : 0;
+    case dbByte: return quint8(raw);
+    case dbInteger: return qint16(raw);
+    default: return qint32(raw);
+    }
+}
+
+}  // namespace
+
 int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
 {
     if (OpenTest() != 0)
@@ -108,14 +123,7 @@ int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
         return 1;
     if (rc != SQLITE_ROW)
         return failDbRc(rc);
-    // As loadRow() converts it.
-    const qint64 stored = st->columnInt(0);
-    switch (type) {
-    case dbBoolean: *value = stored != 0 ? 1 : 0; break;
-    case dbByte: *value = quint8(stored); break;
-    case dbInteger: *value = qint16(stored); break;
-    default: *value = qint32(stored); break;
-    }
+    *value = qint32(asLoaded(type, st->columnInt(0)));
     return 0;
 }
 
@@ -147,9 +155,7 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
         if (rc != SQLITE_ROW)
             return failDbRc(rc);
         rowid = st->columnInt(0);
-        // As loadRow() converts it.
-        const qint64 raw = st->columnInt(1);
-        stored = type == dbByte ? qint64(quint8(raw)) : type == dbInteger ? qint64(qint16(raw)) : qint64(qint32(raw));
+        stored = asLoaded(type, st->columnInt(1));
     }
     *was = stored;
     *moved = std::clamp<qint64>(stored + change, 0, top);
