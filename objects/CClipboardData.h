@@ -49,6 +49,9 @@ struct PastedRow {
     qint32 id = 0;
     bool replaced = false;
     qint16 oldUseCount = 0;
+    // The row as written, for the kinds whose uses are counted from their row (variables,
+    // curves, collections): the recount need not read back what the paste just wrote.
+    std::shared_ptr<const void> written;
 };
 
 // What every object of one paste reads alike: the paste options of the program settings

@@ -417,7 +417,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return failed(kind, pastedName());
         if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
             // Only a reference target: the page that is there is used once more.
-            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount});
+            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr});
             existing.UseCount = qint16(existing.UseCount + 1);
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
@@ -452,7 +452,11 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     }
     if (set->Write(row.CommonID, &row) != 0)
         return failed(kind, row.Name);
-    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount});
+    std::shared_ptr<const void> written;
+    if constexpr (std::is_same_v<Row, svAMIB> || std::is_same_v<Row, svDMIB> || std::is_same_v<Row, svSMIB>
+                  || std::is_same_v<Row, svCURVE> || std::is_same_v<Row, svCOLLECTION>)
+        written = std::make_shared<const Row>(row);
+    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount, std::move(written)});
     ReportPasted(row.Name, qint16(kind));
     if constexpr (std::is_same_v<Row, svFTAST>)
         m_pages.push_back(row);
@@ -497,7 +501,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
         if (m_writeFailed)
             return failed(27, written->name);
-        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount});
+        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr});
         m_sharedPlc->raise(row.CommonID);
         ReportPasted(written->name, 27);
         return true;
@@ -517,7 +521,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
         return failed(27, row.Name);
     if (m_sharedPlc)
         m_sharedPlc->wrote(row.CommonID, element, row.Name, row.UseCount);
-    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount});
+    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount, nullptr});
     ReportPasted(row.Name, 27);
     return true;
 }
@@ -576,7 +580,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
     }
     if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
         return failed(55, found.Name);
-    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0});
+    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0, nullptr});
     ReportPasted(row.Name, 55);
     return true;
 }

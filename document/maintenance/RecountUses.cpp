@@ -132,11 +132,15 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     // row. An id written twice (pasted, and again as another's reference) keeps its first.
     QHash<quint64, int> bases;
     std::vector<quint64> walked;
+    // The last row the paste wrote of each id is the one that stands now.
+    QHash<quint64, const void*> written;
     for (const PastedRow& row : rows) {
         const int code = countedCode(row.table);
         if (!countableAlone(code))
             return RecountUses(doc);
         const quint64 key = UseDeltas::key(code, row.id);
+        if (row.written && walkedAlone(code))
+            written.insert(key, row.written.get());
         if (bases.contains(key))
             continue;
         // What a replaced object used, or passed on while used, is not known any more.
@@ -151,7 +155,21 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     update.Begin(doc);
     UseDeltas uses;
     for (const quint64 key : walked) {
-        const int rc = update.CountUsesOf(UseDeltas::codeOf(key), UseDeltas::idOf(key), uses);
+        const void* row = written.value(key);
+        const int code = UseDeltas::codeOf(key);
+        int rc;
+        if (row && code == 'A')
+            rc = update.CountUsesOf(*static_cast<const svAMIB*>(row), uses);
+        else if (row && code == 'D')
+            rc = update.CountUsesOf(*static_cast<const svDMIB*>(row), uses);
+        else if (row && code == 'S')
+            rc = update.CountUsesOf(*static_cast<const svSMIB*>(row), uses);
+        else if (row && code == 'C')
+            rc = update.CountUsesOf(*static_cast<const svCURVE*>(row), uses);
+        else if (row && code == 'N')
+            rc = update.CountUsesOf(*static_cast<const svCOLLECTION*>(row), uses);
+        else
+            rc = update.CountUsesOf(code, UseDeltas::idOf(key), uses);
         if (rc != 0)
             return rc < 0 ? -1 : RecountUses(doc);
     }
