@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+struct svAMIB;
 struct svDDIB;
 struct svFIELD;
 struct svHMIB;
@@ -53,6 +54,15 @@ struct PastedRow {
     // curves, collections): the recount need not read back what the paste just wrote.
     std::shared_ptr<const void> written;
 };
+
+// The analog variables a paste has written, by id, each with the element it was written
+// from: a later reference in the same form would write the same row again (an analog
+// variable keeps its use count), so it takes the row that stands.
+struct PastedAnalogRow {
+    sClipElement element;
+    std::shared_ptr<const svAMIB> row;
+};
+using PastedAnalogRows = QHash<qint32, PastedAnalogRow>;
 
 // What every object of one paste reads alike: the paste options of the program settings
 // and the target's default driver and station (a paste writes neither). The first object
@@ -182,6 +192,9 @@ public:
     void setPasteSettings(PasteSettings* settings) { m_sharedSettings = settings; }
     // Shares the PLC variables the objects of one paste wrote (PastedPlcVariables).
     void setPastedPlcVariables(PastedPlcVariables* plc) { m_sharedPlc = plc; }
+    // Shares the analog variables the objects of one paste wrote; the paste ends at the
+    // first object that fails, so what that object noted is never asked for again.
+    void setPastedAnalogRows(PastedAnalogRows* rows) { m_sharedAnalog = rows; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -266,6 +279,8 @@ private:
     PasteMemory* m_sharedMemory = nullptr;
     PasteSettings* m_sharedSettings = nullptr;
     PastedPlcVariables* m_sharedPlc = nullptr;
+    PastedAnalogRows* m_sharedAnalog = nullptr;
+    PastedAnalogRows m_ownAnalog;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

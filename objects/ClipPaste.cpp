@@ -107,6 +107,18 @@ const MainSpec& mainSpec(int code)
     }
 }
 
+bool sameElement(const sClipElement& a, const sClipElement& b)
+{
+    return a.origin == b.origin && a.code == b.code && a.values == b.values && a.lengths == b.lengths;
+}
+
+// The fields a paste maps in an analog variable decoded from one element.
+bool sameIds(const svAMIB& a, const svAMIB& b)
+{
+    return a.CommonID == b.CommonID && a.FktID == b.FktID && a.MultiplexID == b.MultiplexID && a.PVID == b.PVID
+           && a.Oplaus == b.Oplaus && a.Uplaus == b.Uplaus;
+}
+
 bool isVariable(int code) { return code == 20 || code == 22 || code == 23 || code == 25; }
 bool isMessage(int code) { return code >= 2 && code <= 4; }
 
@@ -259,6 +271,7 @@ void CClipboardData::InsertClipboardRecords()
 {
     m_idPairs.clear();
     m_pairIndex.clear();
+    m_ownAnalog.clear();
     m_messageFirst = m_variableFirst = m_collectionFirst = false;
     m_conditions.clear();
     m_pages.clear();
@@ -438,6 +451,19 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         }
         if (!referencesFirst)
             mapReferences();
+        if constexpr (std::is_same_v<Row, svAMIB>) {
+            // Written by this paste from the same element with the same ids: writing it
+            // again would change nothing. A function group would lose its rows, so only
+            // a row without one.
+            const PastedAnalogRows& analog = m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog;
+            const auto it = analog.constFind(row.CommonID);
+            if (it != analog.constEnd() && !m_writeFailed && row.FktID <= 0 && sameElement(it->element, element)
+                && sameIds(*it->row, row)) {
+                m_pastedRows.push_back({&def, row.CommonID, true, it->row->UseCount, it->row});
+                ReportPasted(it->row->Name, qint16(kind));
+                return true;
+            }
+        }
         if (takeExisting() < 0)
             return failed(kind, pastedName());
     }
@@ -453,9 +479,14 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     if (set->Write(row.CommonID, &row) != 0)
         return failed(kind, row.Name);
     std::shared_ptr<const void> written;
-    if constexpr (std::is_same_v<Row, svAMIB> || std::is_same_v<Row, svDMIB> || std::is_same_v<Row, svSMIB>
-                  || std::is_same_v<Row, svCURVE> || std::is_same_v<Row, svCOLLECTION>)
+    if constexpr (std::is_same_v<Row, svAMIB>) {
+        auto kept = std::make_shared<const Row>(row);
+        (m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog).insert(row.CommonID, {element, kept});
+        written = std::move(kept);
+    } else if constexpr (std::is_same_v<Row, svDMIB> || std::is_same_v<Row, svSMIB> || std::is_same_v<Row, svCURVE>
+                         || std::is_same_v<Row, svCOLLECTION>) {
         written = std::make_shared<const Row>(row);
+    }
     m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount, std::move(written)});
     ReportPasted(row.Name, qint16(kind));
     if constexpr (std::is_same_v<Row, svFTAST>)
