@@ -178,6 +178,13 @@ int CClipboardData::EncodeRecord(char origin, RecordRef record, qint16 code)
     return 0;
 }
 
+bool CClipboardData::keptRecordFits(char origin, const sClipElement& element, const std::type_info& type)
+{
+    if (!isDecodingOrigin(origin) || !isDecodingOrigin(element.origin) || !ClipCodeHasDecoder(element.code))
+        return false;
+    return SelectTableDefinition(origin, element.code) > 0 && m_selected->recordType() == type;
+}
+
 int CClipboardData::DecodeRecord(char origin, RecordRef target, const sClipElement& element)
 {
     if (!isDecodingOrigin(origin) || !isDecodingOrigin(element.origin) || !ClipCodeHasDecoder(element.code))

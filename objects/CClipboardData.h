@@ -18,6 +18,8 @@
 
 #include <array>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -112,6 +114,18 @@ public:
     // and codes without decoder, leave the record alone. 0, or -1 for malformed text or a
     // record of another table (the record is left alone then).
     int DecodeRecord(char origin, RecordRef target, const sClipElement& element);
+    // The same into a record of a known type: the record that reading the payload kept,
+    // when the element has one.
+    template <class Row>
+        requires(std::is_class_v<Row> && !std::is_const_v<Row>)
+    int DecodeRecord(char origin, Row* target, const sClipElement& element)
+    {
+        if (target && element.decoded && keptRecordFits(origin, element, typeid(Row))) {
+            *target = *static_cast<const Row*>(element.decoded.get());
+            return 0;
+        }
+        return DecodeRecord(origin, RecordRef(target), element);
+    }
     // Selects the table of a record code; its field count, 0 without a table.
     int SelectTableDefinition(char origin, qint16 code);
     const TableDefinition* selectedDefinition() const { return m_selected; }
@@ -210,6 +224,8 @@ public:
     int newIds() const { return m_newIds; }
 
 private:
+    // Whether DecodeRecord would decode the element into a record of that type.
+    bool keptRecordFits(char origin, const sClipElement& element, const std::type_info& type);
     void readPasteOptions();
     // Reset, options, checks and the insert in one transaction; beforeInsert runs once the
     // document is known. 0, or -1 when nothing of the object was kept.

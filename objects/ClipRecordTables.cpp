@@ -1,6 +1,9 @@
 #include "ClipRecordTables.h"
 
+#include "ArrayRecords.h"
 #include "ProjectSchema.h"
+
+#include <utility>
 
 const TableDefinition* ClipTableDefinition(int code)
 {
@@ -68,4 +71,29 @@ bool IsClipMarker(int code)
 {
     return code == ClipMarker::Open || code == ClipMarker::UpperLimit || code == ClipMarker::Close
         || code == ClipMarker::FieldRefs;
+}
+
+namespace {
+
+template <class... Rows>
+std::shared_ptr<void> makeRecordOf(const TableDefinition& def)
+{
+    std::shared_ptr<void> made;
+    // The first record type that the definition maps to.
+    (void)((def.recordType() == typeid(Rows) ? (made = std::make_shared<Rows>(), true) : false) || ...);
+    return made;
+}
+
+}  // namespace
+
+std::shared_ptr<void> MakeClipRecord(int code)
+{
+    if (!ClipCodeHasDecoder(code))
+        return nullptr;
+    return makeRecordOf<svERRORMSG, svSTATUSMSG, svSYSTEMMSG, svFTAST, svPRINTRECORD, svTMIB, svGMIB, svBMIB, svPMIB,
+                        svHMIB, svDMIB, svAMIB, svCURVE, svSMIB, svCOLLECTION, svPC, svRECIPE, svFASTKEY,
+                        svLNGUDEFTAB, svGROUP, svSTAGRAF, svFIELD, svDDIB, svFUNCT, svColor, svSTALINE, svDMIB_TEXT,
+                        svGMIBTAB, svTMIBTAB, svTMIB_TEXT, svERRORMSG_TEXT, svSYSTEMMSG_TEXT, svSTATUSMSG_TEXT,
+                        svHEADLINE_TEXT, svSTAPAG, svSOFTKEY, svIDTAB, svMibList, svSCAL, svHCURVE, svMULTIPLEX,
+                        svRECTEMP, svRMIBLIST, svCondition>(*ClipTableDefinition(code));
 }
