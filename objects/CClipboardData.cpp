@@ -96,6 +96,7 @@ void CClipboardData::Reset()
     m_selected = nullptr;
     m_targetFlags.fill(true);
     m_lastName.clear();
+    m_reportText.reset();
 }
 
 void CClipboardData::SetHeader(int form, int objectType, const QString& sourceProject, int singleObject,

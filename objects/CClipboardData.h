@@ -297,6 +297,10 @@ private:
     PastedPlcVariables* m_sharedPlc = nullptr;
     PastedAnalogRows* m_sharedAnalog = nullptr;
     PastedAnalogRows m_ownAnalog;
+    // The text of the line that reports a pasted row, loaded once per paste: split around
+    // its insert when that is a plain %s, else whole.
+    std::unique_ptr<std::pair<QString, QString>> m_reportText;
+    bool m_reportPlain = false;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

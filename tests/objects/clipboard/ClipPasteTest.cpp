@@ -295,6 +295,14 @@ TEST_F(ClipPaste, ObjectsSharingAReferencedVariableWriteItsRowOnceAndMapToIt)
         rows += row.Name == QLatin1String("Shared") ? 1 : 0;
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(readB<svAMIB>(VAMIB_Def, mapped[0]).Comment, otherForm.Comment);
+    // Each reference is reported as a written one is.
+    QString kindName;
+    CClipRecordCodec().GetKindName(23, kindName);
+    int reported = 0;
+    for (const ClipOutputLine& l : output.lines)
+        reported += l.text == QStringLiteral("Pasted: ") + kindName + QStringLiteral(": Shared");
+    EXPECT_EQ(reported, 4);
+    EXPECT_EQ(pastedLines(), 8);
 }
 
 TEST_F(ClipPaste, AKindTheTargetLacksStopsThePasteSilentlyAndKeepsWhatCameBefore)
