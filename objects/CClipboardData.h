@@ -55,6 +55,9 @@ struct PastedRow {
     // The row as written, for the kinds whose uses are counted from their row (variables,
     // curves, collections): the recount need not read back what the paste just wrote.
     std::shared_ptr<const void> written;
+    // The use count the row stands with after this write (for a shared PLC variable once
+    // the paste has stored its raised counts); -1 when not known.
+    int storedCount = -1;
 };
 
 // The analog variables a paste has written, by id, each with the element it was written

@@ -430,7 +430,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return failed(kind, pastedName());
         if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
             // Only a reference target: the page that is there is used once more.
-            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr});
+            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr, existing.UseCount + 1});
             existing.UseCount = qint16(existing.UseCount + 1);
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
@@ -459,7 +459,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             const auto it = analog.constFind(row.CommonID);
             if (it != analog.constEnd() && !m_writeFailed && row.FktID <= 0 && sameElement(it->element, element)
                 && sameIds(*it->row, row)) {
-                m_pastedRows.push_back({&def, row.CommonID, true, it->row->UseCount, it->row});
+                m_pastedRows.push_back({&def, row.CommonID, true, it->row->UseCount, it->row, it->row->UseCount});
                 ReportPasted(it->row->Name, qint16(kind));
                 return true;
             }
@@ -487,7 +487,10 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
                          || std::is_same_v<Row, svCOLLECTION>) {
         written = std::make_shared<const Row>(row);
     }
-    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount, std::move(written)});
+    int storedCount = -1;
+    if constexpr (counted)
+        storedCount = row.UseCount;
+    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount, std::move(written), storedCount});
     ReportPasted(row.Name, qint16(kind));
     if constexpr (std::is_same_v<Row, svFTAST>)
         m_pages.push_back(row);
@@ -532,7 +535,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
         if (m_writeFailed)
             return failed(27, written->name);
-        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr});
+        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->useCount + 1});
         m_sharedPlc->raise(row.CommonID);
         ReportPasted(written->name, 27);
         return true;
@@ -552,7 +555,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
         return failed(27, row.Name);
     if (m_sharedPlc)
         m_sharedPlc->wrote(row.CommonID, element, row);
-    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount, nullptr});
+    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount, nullptr, row.UseCount});
     ReportPasted(row.Name, 27);
     return true;
 }
@@ -611,7 +614,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
     }
     if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
         return failed(55, found.Name);
-    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0, nullptr});
+    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0, nullptr, -1});
     ReportPasted(row.Name, 55);
     return true;
 }
