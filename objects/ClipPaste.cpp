@@ -554,7 +554,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
         return failed(27, row.Name);
     if (m_sharedPlc)
-        m_sharedPlc->wrote(row.CommonID, element, row);
+        m_sharedPlc->wrote(row.CommonID, element, row.Name, row.UseCount);
     m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount, nullptr, row.UseCount});
     ReportPasted(row.Name, 27);
     return true;

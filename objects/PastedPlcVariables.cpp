@@ -26,13 +26,7 @@ void PastedPlcVariables::wrote(qint32 id, const sClipElement& element, const QSt
         step.replaced = true;
     }
     m_journal.push_back(std::move(step));
-    m_rows.insert(id, {{name, useCount, useCount, nullptr}, element});
-}
-
-void PastedPlcVariables::wrote(qint32 id, const sClipElement& element, const svPC& row)
-{
-    wrote(id, element, row.Name, row.UseCount);
-    m_rows[id].row.written = std::make_shared<const svPC>(row);
+    m_rows.insert(id, {{name, useCount, useCount}, element});
 }
 
 void PastedPlcVariables::raise(qint32 id)
@@ -72,9 +66,7 @@ bool PastedPlcVariables::store(ClipboardDocument& document)
         if (!set && !(set = document.tableSet(VPC_Def)))
             return false;
         svPC stored;
-        if (row.written)
-            stored = *row.written;
-        else if (set->Read(it.key(), &stored) != 0)
+        if (set->Read(it.key(), &stored) != 0)
             return false;
         stored.UseCount = row.useCount;
         if (set->Write(it.key(), &stored) != 0)

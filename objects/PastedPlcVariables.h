@@ -16,11 +16,9 @@
 #include <QString>
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 class ClipboardDocument;
-struct svPC;
 
 class PastedPlcVariables {
 public:
@@ -28,15 +26,12 @@ public:
         QString name;          // as stored
         qint16 useCount = 0;   // as it stands, raises included
         qint16 storedCount = 0;
-        // The row as the paste wrote it, when given: store() need not read it back.
-        std::shared_ptr<const svPC> written;
     };
 
     // The row of id when the paste wrote it from an element equal to this one.
     Row* find(qint32 id, const sClipElement& element);
     // The paste has just written the row of id from element.
     void wrote(qint32 id, const sClipElement& element, const QString& name, qint16 useCount);
-    void wrote(qint32 id, const sClipElement& element, const svPC& row);
     // One more use of a row find() gave.
     void raise(qint32 id);
 
