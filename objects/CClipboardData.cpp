@@ -96,6 +96,7 @@ void CClipboardData::Reset()
     m_selected = nullptr;
     m_targetFlags.fill(true);
     m_lastName.clear();
+    m_reportText.reset();
 }
 
 void CClipboardData::SetHeader(int form, int objectType, const QString& sourceProject, int singleObject,
@@ -176,6 +177,13 @@ int CClipboardData::EncodeRecord(char origin, RecordRef record, qint16 code)
     }
     m_elements.push_back(std::move(element));
     return 0;
+}
+
+bool CClipboardData::keptRecordFits(char origin, const sClipElement& element, const std::type_info& type)
+{
+    if (!isDecodingOrigin(origin) || !isDecodingOrigin(element.origin) || !ClipCodeHasDecoder(element.code))
+        return false;
+    return SelectTableDefinition(origin, element.code) > 0 && m_selected->recordType() == type;
 }
 
 int CClipboardData::DecodeRecord(char origin, RecordRef target, const sClipElement& element)

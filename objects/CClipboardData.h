@@ -18,10 +18,13 @@
 
 #include <array>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <memory>
 #include <utility>
 #include <vector>
 
+struct svAMIB;
 struct svDDIB;
 struct svFIELD;
 struct svHMIB;
@@ -49,7 +52,22 @@ struct PastedRow {
     qint32 id = 0;
     bool replaced = false;
     qint16 oldUseCount = 0;
+    // The row as written, for the kinds whose uses are counted from their row (variables,
+    // curves, collections): the recount need not read back what the paste just wrote.
+    std::shared_ptr<const void> written;
+    // The use count the row stands with after this write (for a shared PLC variable once
+    // the paste has stored its raised counts); -1 when not known.
+    int storedCount = -1;
 };
+
+// The analog variables a paste has written, by id, each with the element it was written
+// from: a later reference in the same form would write the same row again (an analog
+// variable keeps its use count), so it takes the row that stands.
+struct PastedAnalogRow {
+    sClipElement element;
+    std::shared_ptr<const svAMIB> row;
+};
+using PastedAnalogRows = QHash<qint32, PastedAnalogRow>;
 
 // What every object of one paste reads alike: the paste options of the program settings
 // and the target's default driver and station (a paste writes neither). The first object
@@ -99,6 +117,18 @@ public:
     // and codes without decoder, leave the record alone. 0, or -1 for malformed text or a
     // record of another table (the record is left alone then).
     int DecodeRecord(char origin, RecordRef target, const sClipElement& element);
+    // The same into a record of a known type: the record that reading the payload kept,
+    // when the element has one.
+    template <class Row>
+        requires(std::is_class_v<Row> && !std::is_const_v<Row>)
+    int DecodeRecord(char origin, Row* target, const sClipElement& element)
+    {
+        if (target && element.decoded && keptRecordFits(origin, element, typeid(Row))) {
+            *target = *static_cast<const Row*>(element.decoded.get());
+            return 0;
+        }
+        return DecodeRecord(origin, RecordRef(target), element);
+    }
     // Selects the table of a record code; its field count, 0 without a table.
     int SelectTableDefinition(char origin, qint16 code);
     const TableDefinition* selectedDefinition() const { return m_selected; }
@@ -179,6 +209,9 @@ public:
     void setPasteSettings(PasteSettings* settings) { m_sharedSettings = settings; }
     // Shares the PLC variables the objects of one paste wrote (PastedPlcVariables).
     void setPastedPlcVariables(PastedPlcVariables* plc) { m_sharedPlc = plc; }
+    // Shares the analog variables the objects of one paste wrote; the paste ends at the
+    // first object that fails, so what that object noted is never asked for again.
+    void setPastedAnalogRows(PastedAnalogRows* rows) { m_sharedAnalog = rows; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -194,6 +227,8 @@ public:
     int newIds() const { return m_newIds; }
 
 private:
+    // Whether DecodeRecord would decode the element into a record of that type.
+    bool keptRecordFits(char origin, const sClipElement& element, const std::type_info& type);
     void readPasteOptions();
     // Reset, options, checks and the insert in one transaction; beforeInsert runs once the
     // document is known. 0, or -1 when nothing of the object was kept.
@@ -263,6 +298,12 @@ private:
     PasteMemory* m_sharedMemory = nullptr;
     PasteSettings* m_sharedSettings = nullptr;
     PastedPlcVariables* m_sharedPlc = nullptr;
+    PastedAnalogRows* m_sharedAnalog = nullptr;
+    PastedAnalogRows m_ownAnalog;
+    // The text of the line that reports a pasted row, loaded once per paste: split around
+    // its insert when that is a plain %s, else whole.
+    std::unique_ptr<std::pair<QString, QString>> m_reportText;
+    bool m_reportPlain = false;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

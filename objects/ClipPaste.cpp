@@ -107,6 +107,18 @@ const MainSpec& mainSpec(int code)
     }
 }
 
+bool sameElement(const sClipElement& a, const sClipElement& b)
+{
+    return a.origin == b.origin && a.code == b.code && a.values == b.values && a.lengths == b.lengths;
+}
+
+// The fields a paste maps in an analog variable decoded from one element.
+bool sameIds(const svAMIB& a, const svAMIB& b)
+{
+    return a.CommonID == b.CommonID && a.FktID == b.FktID && a.MultiplexID == b.MultiplexID && a.PVID == b.PVID
+           && a.Oplaus == b.Oplaus && a.Uplaus == b.Uplaus;
+}
+
 bool isVariable(int code) { return code == 20 || code == 22 || code == 23 || code == 25; }
 bool isMessage(int code) { return code >= 2 && code <= 4; }
 
@@ -259,6 +271,7 @@ void CClipboardData::InsertClipboardRecords()
 {
     m_idPairs.clear();
     m_pairIndex.clear();
+    m_ownAnalog.clear();
     m_messageFirst = m_variableFirst = m_collectionFirst = false;
     m_conditions.clear();
     m_pages.clear();
@@ -417,7 +430,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return failed(kind, pastedName());
         if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
             // Only a reference target: the page that is there is used once more.
-            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount});
+            m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr, existing.UseCount + 1});
             existing.UseCount = qint16(existing.UseCount + 1);
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
@@ -438,6 +451,19 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         }
         if (!referencesFirst)
             mapReferences();
+        if constexpr (std::is_same_v<Row, svAMIB>) {
+            // Written by this paste from the same element with the same ids: writing it
+            // again would change nothing. A function group would lose its rows, so only
+            // a row without one.
+            const PastedAnalogRows& analog = m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog;
+            const auto it = analog.constFind(row.CommonID);
+            if (it != analog.constEnd() && !m_writeFailed && row.FktID <= 0 && sameElement(it->element, element)
+                && sameIds(*it->row, row)) {
+                m_pastedRows.push_back({&def, row.CommonID, true, it->row->UseCount, it->row, it->row->UseCount});
+                ReportPasted(it->row->Name, qint16(kind));
+                return true;
+            }
+        }
         if (takeExisting() < 0)
             return failed(kind, pastedName());
     }
@@ -452,7 +478,19 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     }
     if (set->Write(row.CommonID, &row) != 0)
         return failed(kind, row.Name);
-    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount});
+    std::shared_ptr<const void> written;
+    if constexpr (std::is_same_v<Row, svAMIB>) {
+        auto kept = std::make_shared<const Row>(row);
+        (m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog).insert(row.CommonID, {element, kept});
+        written = std::move(kept);
+    } else if constexpr (std::is_same_v<Row, svDMIB> || std::is_same_v<Row, svSMIB> || std::is_same_v<Row, svCURVE>
+                         || std::is_same_v<Row, svCOLLECTION>) {
+        written = std::make_shared<const Row>(row);
+    }
+    int storedCount = -1;
+    if constexpr (counted)
+        storedCount = row.UseCount;
+    m_pastedRows.push_back({&def, row.CommonID, replaced, oldUseCount, std::move(written), storedCount});
     ReportPasted(row.Name, qint16(kind));
     if constexpr (std::is_same_v<Row, svFTAST>)
         m_pages.push_back(row);
@@ -497,7 +535,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
         if (m_writeFailed)
             return failed(27, written->name);
-        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount});
+        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->useCount + 1});
         m_sharedPlc->raise(row.CommonID);
         ReportPasted(written->name, 27);
         return true;
@@ -517,7 +555,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
         return failed(27, row.Name);
     if (m_sharedPlc)
         m_sharedPlc->wrote(row.CommonID, element, row.Name, row.UseCount);
-    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount});
+    m_pastedRows.push_back({&VPC_Def, row.CommonID, rc == 0, existing.UseCount, nullptr, row.UseCount});
     ReportPasted(row.Name, 27);
     return true;
 }
@@ -576,7 +614,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
     }
     if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
         return failed(55, found.Name);
-    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0});
+    m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0, nullptr, -1});
     ReportPasted(row.Name, 55);
     return true;
 }

@@ -56,4 +56,8 @@ void CClipboardData::RewriteRecords(const QString& name)
         set->SetFieldValue();
     }
     set->SetRecordMode();
+    // Its count is what the record set has now.
+    for (PastedRow& row : m_pastedRows)
+        if (row.id == m_firstId && row.table == def)
+            row.storedCount = -1;
 }

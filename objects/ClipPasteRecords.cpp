@@ -102,7 +102,7 @@ bool CClipboardData::pasteDependent(const sClipElement& element, bool& stop)
             return failed(code, QString());
         // Texts are counted rows of their own.
         if constexpr (requires { row.UseCount; })
-            m_pastedRows.push_back({&def, row.ParentID, false, 0});
+            m_pastedRows.push_back({&def, row.ParentID, false, 0, nullptr, -1});
         return true;
     };
     auto letterId = [&](qint32& id, quint8 letter) { MapRememberedId(0, id, char(letter)); };

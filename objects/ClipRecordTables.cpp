@@ -1,6 +1,10 @@
 #include "ClipRecordTables.h"
 
+#include "ArrayRecords.h"
 #include "ProjectSchema.h"
+
+#include <array>
+#include <utility>
 
 const TableDefinition* ClipTableDefinition(int code)
 {
@@ -68,4 +72,51 @@ bool IsClipMarker(int code)
 {
     return code == ClipMarker::Open || code == ClipMarker::UpperLimit || code == ClipMarker::Close
         || code == ClipMarker::FieldRefs;
+}
+
+namespace {
+
+using RecordMaker = std::shared_ptr<void> (*)();
+
+template <class Row>
+std::shared_ptr<void> makeRecord()
+{
+    return std::make_shared<Row>();
+}
+
+// The maker of the first record type that the definition maps to.
+template <class... Rows>
+RecordMaker makerOf(const TableDefinition& def)
+{
+    RecordMaker found = nullptr;
+    (void)((def.recordType() == typeid(Rows) ? (found = &makeRecord<Rows>, true) : false) || ...);
+    return found;
+}
+
+RecordMaker typeMaker(const TableDefinition& def)
+{
+    return makerOf<svERRORMSG, svSTATUSMSG, svSYSTEMMSG, svFTAST, svPRINTRECORD, svTMIB, svGMIB, svBMIB, svPMIB, svHMIB,
+                   svDMIB, svAMIB, svCURVE, svSMIB, svCOLLECTION, svPC, svRECIPE, svFASTKEY, svLNGUDEFTAB, svGROUP,
+                   svSTAGRAF, svFIELD, svDDIB, svFUNCT, svColor, svSTALINE, svDMIB_TEXT, svGMIBTAB, svTMIBTAB,
+                   svTMIB_TEXT, svERRORMSG_TEXT, svSYSTEMMSG_TEXT, svSTATUSMSG_TEXT, svHEADLINE_TEXT, svSTAPAG,
+                   svSOFTKEY, svIDTAB, svMibList, svSCAL, svHCURVE, svMULTIPLEX, svRECTEMP, svRMIBLIST, svCondition>(def);
+}
+
+}  // namespace
+
+std::shared_ptr<void> MakeClipRecord(int code)
+{
+    if (code < 0 || code > 255 || !ClipCodeHasDecoder(code))
+        return nullptr;
+    // A paste reads one record per element: each code's record type is looked up once.
+    static const std::array<RecordMaker, 256> makers = [] {
+        std::array<RecordMaker, 256> all{};
+        for (int c = 0; c < 256; ++c) {
+            if (ClipCodeHasDecoder(c))
+                all[std::size_t(c)] = typeMaker(*ClipTableDefinition(c));
+        }
+        return all;
+    }();
+    const RecordMaker make = makers[std::size_t(code)];
+    return make ? make() : nullptr;
 }

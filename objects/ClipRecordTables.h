@@ -4,6 +4,8 @@
 // dependent records, 200 to 206 markers without record data.
 #include "TableDefinition.h"
 
+#include <memory>
+
 namespace ClipMarker {
 inline constexpr int Open = 200;        // the records of the objects the record before names follow
 inline constexpr int UpperLimit = 201;  // after the records of a scaling row's upper-limit variable
@@ -16,3 +18,5 @@ const TableDefinition* ClipTableDefinition(int code);
 // Codes with a table whose records a paste rebuilds (all but 29, 30-51 and 135).
 bool ClipCodeHasDecoder(int code);
 bool IsClipMarker(int code);
+// An empty record of the table of a code that has a decoder; null for any other code.
+std::shared_ptr<void> MakeClipRecord(int code);

@@ -47,10 +47,11 @@ bool readClassReference(ClipArchiveReader& ar, bool first)
     return !ar.failed();
 }
 
-// Every record must decode as the paste will decode it, and no code may be unknown.
-bool checkElements(const CClipboardData& object, QString* problem)
+// Every record must decode as the paste will decode it, and no code may be unknown. The
+// records are kept: a value that passes the strict check is the one the paste would cut.
+bool checkElements(CClipboardData& object, QString* problem)
 {
-    for (const sClipElement& e : object.elements()) {
+    for (sClipElement& e : object.elements()) {
         if (IsClipMarker(e.code))
             continue;
         const TableDefinition* def = ClipTableDefinition(e.code);
@@ -58,9 +59,12 @@ bool checkElements(const CClipboardData& object, QString* problem)
             *problem = QStringLiteral("unknown record code %1").arg(e.code);
             return false;
         }
-        if (ClipCodeHasDecoder(e.code)
-            && !DecodeRecordText(*def, e.values, e.lengths, nullptr, ClipTextCheck::Strict, problem))
+        if (!ClipCodeHasDecoder(e.code))
+            continue;
+        std::shared_ptr<void> record = MakeClipRecord(e.code);
+        if (!DecodeRecordText(*def, e.values, e.lengths, record.get(), ClipTextCheck::Strict, problem))
             return false;
+        e.decoded = std::move(record);
     }
     return true;
 }

@@ -194,6 +194,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         if (batched)
             document->beginMasterIdBlock();
         PastedPlcVariables plc;
+        PastedAnalogRows analog;
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
@@ -202,6 +203,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             object->setPasteMemory(&memory);
             object->setPasteSettings(&settings);
             object->setPastedPlcVariables(batched ? &plc : nullptr);
+            object->setPastedAnalogRows(&analog);
             if (object->PasteIntoList(&clip) < 0) {
                 rc = -1;
                 break;

@@ -62,7 +62,8 @@ int codeOfNode(int node)
 // by default the stored one), as the consistency update stores them. 0 done, 1 a count
 // stood at its top and cannot be moved down (the whole project must be counted), -1 a
 // database error.
-int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& bases)
+int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& bases,
+               const QHash<quint64, int>& stored = {})
 {
     struct Change {
         CDAOStructSet* set;
@@ -78,11 +79,13 @@ int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& 
         if ((*it == 0 && !bases.contains(it.key())) || !countedCode(definitionOf(code)))
             continue;
         CDAOStructSet* set = doc->GetStructSetForType(code);
-        // A use of an object that is not there counts nowhere.
-        const int stored = set ? set->PeekCounter(id) : -1;
-        if (stored < 0)
+        // A use of an object that is not there counts nowhere. A row the caller wrote
+        // stands with the count it wrote.
+        const auto known = stored.constFind(it.key());
+        const int now = !set ? -1 : known != stored.constEnd() ? *known : set->PeekCounter(id);
+        if (now < 0)
             continue;
-        const int base = bases.value(it.key(), stored);
+        const int base = bases.value(it.key(), now);
         int to;
         svFTAST page;
         if (code == 'P' && doc->GetRecordsetForType('P')->Read(id, &page) == 0 && page.State == 1) {
@@ -92,8 +95,8 @@ int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& 
                 return 1;
             to = int(std::clamp<qint64>(base + *it, 0, kTopCount));
         }
-        if (to != stored)
-            changes.push_back({set, id, to - stored});
+        if (to != now)
+            changes.push_back({set, id, to - now});
     }
     if (changes.empty())
         return 0;
@@ -132,11 +135,21 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     // row. An id written twice (pasted, and again as another's reference) keeps its first.
     QHash<quint64, int> bases;
     std::vector<quint64> walked;
+    // The last row the paste wrote of each id is the one that stands now.
+    QHash<quint64, const void*> written;
+    // And the count it stands with, where the paste knows it.
+    QHash<quint64, int> stored;
     for (const PastedRow& row : rows) {
         const int code = countedCode(row.table);
         if (!countableAlone(code))
             return RecountUses(doc);
         const quint64 key = UseDeltas::key(code, row.id);
+        if (row.written && walkedAlone(code))
+            written.insert(key, row.written.get());
+        if (row.storedCount >= 0)
+            stored.insert(key, row.storedCount);
+        else
+            stored.remove(key);
         if (bases.contains(key))
             continue;
         // What a replaced object used, or passed on while used, is not known any more.
@@ -151,14 +164,28 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     update.Begin(doc);
     UseDeltas uses;
     for (const quint64 key : walked) {
-        const int rc = update.CountUsesOf(UseDeltas::codeOf(key), UseDeltas::idOf(key), uses);
+        const void* row = written.value(key);
+        const int code = UseDeltas::codeOf(key);
+        int rc;
+        if (row && code == 'A')
+            rc = update.CountUsesOf(*static_cast<const svAMIB*>(row), uses);
+        else if (row && code == 'D')
+            rc = update.CountUsesOf(*static_cast<const svDMIB*>(row), uses);
+        else if (row && code == 'S')
+            rc = update.CountUsesOf(*static_cast<const svSMIB*>(row), uses);
+        else if (row && code == 'C')
+            rc = update.CountUsesOf(*static_cast<const svCURVE*>(row), uses);
+        else if (row && code == 'N')
+            rc = update.CountUsesOf(*static_cast<const svCOLLECTION*>(row), uses);
+        else
+            rc = update.CountUsesOf(code, UseDeltas::idOf(key), uses);
         if (rc != 0)
             return rc < 0 ? -1 : RecountUses(doc);
     }
     // The pasted rows themselves get the uses the paste gave them, none when it gave none.
     for (auto it = bases.cbegin(); it != bases.cend(); ++it)
         uses.add(UseDeltas::codeOf(it.key()), UseDeltas::idOf(it.key()), 0);
-    return wholeOr(doc, moveCounts(doc, uses, bases));
+    return wholeOr(doc, moveCounts(doc, uses, bases, stored));
 }
 
 DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>& ids) : m_doc(doc)

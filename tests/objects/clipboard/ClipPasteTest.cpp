@@ -244,6 +244,67 @@ TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemoryAndStoredOnce)
     EXPECT_EQ(stored.Comment, pc.Comment);
 }
 
+TEST_F(ClipPaste, ObjectsSharingAReferencedVariableWriteItsRowOnceAndMapToIt)
+{
+    putB(VAMIB_Def, 900, analogRow(900, QStringLiteral("There")));
+    // Every write of an analog variable row, as the database sees it.
+    const QByteArray table = VAMIB_Def.tableName().toUtf8();
+    for (const QByteArray& sql :
+         {QByteArray("CREATE TEMP TABLE written(id INTEGER)"),
+          "CREATE TEMP TRIGGER added AFTER INSERT ON [" + table + "] BEGIN INSERT INTO written VALUES(new.CommonID); END",
+          "CREATE TEMP TRIGGER changed AFTER UPDATE ON [" + table + "] BEGIN INSERT INTO written VALUES(new.CommonID); END"}) {
+        dao::Error error;
+        ASSERT_TRUE(target.db->execute(sql, &error)) << error.message.toStdString();
+    }
+    const auto writesOf = [&](qint32 id) {
+        dao::Error error;
+        const auto st = target.db->privateStatement("SELECT count(*) FROM written WHERE id = ?", &error);
+        st->bindInt(1, id);
+        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
+    };
+
+    svAMIB shared = analogRow(50, QStringLiteral("Shared"));
+    svAMIB otherForm = shared;
+    otherForm.Comment = QStringLiteral("changed in between");
+    PastedAnalogRows analog;
+    std::vector<qint32> mapped;
+    for (const auto& [own, reference] : {std::pair{41, shared}, {42, shared}, {43, shared}, {44, otherForm}}) {
+        auto data = payload(23);
+        add(*data, 23, analogRow(own, QStringLiteral("Own%1").arg(own)));
+        add(*data, 23, reference);
+        ClipboardObjects objects;
+        objects.push_back(std::move(data));
+        ClipboardObjects read;
+        ASSERT_TRUE(ReadClipboardObjects(WriteClipboardObjects(objects), read));
+        read[0]->setPastedAnalogRows(&analog);
+        ASSERT_EQ(read[0]->PasteIntoList(&target), 0);
+        for (const auto& [from, to] : read[0]->idPairs())
+            if (from == 50) {
+                mapped.push_back(to);
+                break;
+            }
+    }
+    ASSERT_EQ(mapped.size(), 4u);
+    EXPECT_GT(mapped[0], 0);
+    for (qint32 id : mapped)
+        EXPECT_EQ(id, mapped[0]) << "every reference maps to the one row";
+    // Written by the first object and again only where its form changed.
+    EXPECT_EQ(writesOf(mapped[0]), 2);
+    int rows = 0;
+    for (const svAMIB& row : allB<svAMIB>(VAMIB_Def))
+        rows += row.Name == QLatin1String("Shared") ? 1 : 0;
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, mapped[0]).Comment, otherForm.Comment);
+    // Each reference is reported as a written one is.
+    QString kindName;
+    CClipRecordCodec().GetKindName(23, kindName);
+    int reported = 0;
+    for (const ClipOutputLine& l : output.lines)
+        reported += l.text == QStringLiteral("Pasted: ") + kindName + QStringLiteral(": Shared");
+    EXPECT_EQ(reported, 4);
+    EXPECT_EQ(pastedLines(), 8);
+}
+
 TEST_F(ClipPaste, AKindTheTargetLacksStopsThePasteSilentlyAndKeepsWhatCameBefore)
 {
     target.family = 1;
