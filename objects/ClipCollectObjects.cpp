@@ -35,7 +35,20 @@ constexpr QRgb SelectableColour = 0x0000FF;
 
 // ---- helpers ---------------------------------------------------------------------------
 
-bool CClipboardData::exists(int code, qint32 id) { return m_codec.RecordExists(code, id, *m_document) > 0; }
+bool CClipboardData::exists(int code, qint32 id)
+{
+    ClipRowCache* kept = m_document->rowsRead();
+    // The kind's code stands for the table: RecordExists maps it to one.
+    const ClipRowCache::Question question{nullptr, id, clipcollect::ExistsQuestion + 16 * code};
+    if (kept) {
+        if (const ClipRowCache::Answer* answer = kept->find(question))
+            return answer->rc > 0;
+    }
+    const bool found = m_codec.RecordExists(code, id, *m_document) > 0;
+    if (kept)
+        kept->keep(question, {found ? 1 : 0, {}});
+    return found;
+}
 
 void CClipboardData::checkReference(qint32& field, int code, int errorCode, const QString& objectName)
 {

@@ -1,6 +1,7 @@
 #include "ClipboardDocument.h"
 
 #include "CDaoUserRecordset.h"
+#include "ClipRowCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,12 @@ CDaoUserRecordset* ClipboardDocument::tableSet(const TableDefinition& def)
 {
     dao::Database* db = database();
     return db ? &m_sets.of(db, def) : nullptr;
+}
+
+void ClipboardDocument::keepRowsRead()
+{
+    if (!m_rowsRead)
+        m_rowsRead = std::make_unique<ClipRowCache>();
 }
 
 QString SourceProjectString(const QString& databasePath, const QString& projectName)

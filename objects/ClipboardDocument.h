@@ -4,9 +4,12 @@
 // implement it over a project database made in code.
 #include "TableSets.h"
 
+#include <memory>
+
 #include <QString>
 
 class CDAOColorSet;
+class ClipRowCache;
 class CDAOConditionSet;
 class CDaoUserRecordset;
 class TableDefinition;
@@ -52,8 +55,15 @@ public:
     // (database errors are silent on it). Null without a database.
     CDaoUserRecordset* tableSet(const TableDefinition& def);
 
+    // From now on, rows the collectors read are kept and read once: for a copy, which
+    // writes nothing while this document lives.
+    void keepRowsRead();
+    // The rows kept since keepRowsRead(); null before.
+    ClipRowCache* rowsRead() { return m_rowsRead.get(); }
+
 private:
     TableSets m_sets;
+    std::unique_ptr<ClipRowCache> m_rowsRead;
 };
 
 // The string that names the project a payload comes from: the absolute folder of the

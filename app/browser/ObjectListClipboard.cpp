@@ -116,6 +116,8 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
         return nullptr;
     }
     DocumentClipboard clip(*list.document());
+    // A copy writes nothing: objects that share rows read them once.
+    clip.keepRowsRead();
     // One read of the settings for the whole copy: a settings file written a moment ago is
     // parsed again on every read.
     const ClipCopySettings settings = CClipboardData::ReadCopySettings();

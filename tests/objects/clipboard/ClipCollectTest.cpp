@@ -289,6 +289,40 @@ TEST_F(ClipCollect, SingleObjectWritesNoLogAndFollowsNoHelpPageOrLimit)
     EXPECT_EQ(plainLines(), 0);
 }
 
+// A copy keeps the rows it read: objects that share rows, copied one after the other,
+// gather what they gathered with every row read afresh, missing rows and the red lines
+// of their references included.
+TEST_F(ClipCollect, KeptRowsGatherWhatFreshReadsGather)
+{
+    svERRORMSG broken;
+    broken.CommonID = 110;
+    broken.Name = QStringLiteral("Broken");
+    broken.TextID = 999;
+    broken.PVID = 104;
+    put(VERRORMSG_Def, 110, broken);
+    analog(43, QStringLiteral("Mixed"), QStringLiteral("A42"), 103);
+    const std::pair<qint32, int> objects[] = {{100, 2}, {41, 23}, {110, 2}, {43, 23}, {100, 2}, {110, 2}, {42, 23}};
+    const auto copyAll = [&] {
+        std::vector<std::pair<Seq, std::vector<QString>>> gathered;
+        for (const auto& [id, kind] : objects) {
+            auto data = copy(id, kind);
+            std::vector<QString> lines;
+            for (const ClipOutputLine& line : output.lines)
+                lines.push_back(line.text);
+            gathered.emplace_back(sequence(*data), lines);
+        }
+        return gathered;
+    };
+    const auto fresh = copyAll();
+    doc.keepRowsRead();
+    EXPECT_EQ(copyAll(), fresh);
+    // Answers kept from the first round give the same again.
+    EXPECT_EQ(copyAll(), fresh);
+    // The broken message's red line comes again from a kept missing row.
+    ASSERT_FALSE(fresh[2].second.empty());
+    EXPECT_EQ(fresh[5].second, fresh[2].second);
+}
+
 class ClipCollectPages : public ClipCollect {
 protected:
     void SetUp() override
