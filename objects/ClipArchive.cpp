@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 void ClipArchiveWriter::writeU16(quint16 value)
 {
     char b[2];
@@ -28,8 +30,10 @@ void ClipArchiveWriter::writeCount(quint32 count)
 
 void ClipArchiveWriter::writeString(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const quint32 n = quint32(utf8.size());
+    // Most texts are ASCII: their bytes go straight in, without a converted copy.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray utf8 = ascii ? QByteArray() : text.toUtf8();
+    const quint32 n = quint32(ascii ? text.size() : utf8.size());
     if (n < 255) {
         writeU8(quint8(n));
     } else {
@@ -41,7 +45,15 @@ void ClipArchiveWriter::writeString(const QString& text)
             writeU32(n);
         }
     }
-    m_bytes.append(utf8);
+    if (!ascii) {
+        m_bytes.append(utf8);
+        return;
+    }
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + text.size());
+    char* out = m_bytes.data() + at;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
 }
 
 void ClipArchiveReader::fail(const QString& problem)

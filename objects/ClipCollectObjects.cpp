@@ -38,6 +38,14 @@ constexpr QRgb SelectableColour = 0x0000FF;
 bool CClipboardData::exists(int code, qint32 id)
 {
     ClipRowCache* kept = m_document->rowsRead();
+    // A PLC variable or function list that is there is read next anyway: one kept read
+    // answers both.
+    if (kept && id > 0 && code == 27) {
+        svPC plc;
+        return readRow(*m_document, VPC_Def, id, plc) == 0;
+    }
+    if (kept && id > 0 && code == 120)
+        return !readChildren<svFUNCT>(*m_document, VFUNCT_Def, id).empty();
     // The kind's code stands for the table: RecordExists maps it to one.
     const ClipRowCache::Question question{nullptr, id, clipcollect::ExistsQuestion + 16 * code};
     if (kept) {
@@ -102,17 +110,26 @@ void CClipboardData::logLine(int kind, const QString& name)
         return;
     QString kindName;
     m_codec.GetKindName(kind, kindName);
-    const QString insert = kindName + QStringLiteral(": ") + name;
+    const QLatin1StringView separator(": ");
     const CopiedLineParts& parts = copiedLineParts();
-    const QString line = parts.split ? parts.before + insert + parts.after : formatMessage(parts.text, {insert});
-    const qsizetype at = parts.split ? parts.before.size() : line.indexOf(insert);
+    QString line;
+    qsizetype at = 0;
+    if (parts.split) {
+        line.reserve(parts.before.size() + kindName.size() + separator.size() + name.size() + parts.after.size());
+        line.append(parts.before).append(kindName).append(separator).append(name).append(parts.after);
+        at = parts.before.size();
+    } else {
+        const QString insert = kindName + separator + name;
+        line = formatMessage(parts.text, {insert});
+        at = line.indexOf(insert);
+    }
     if (at < 0 || name.isEmpty()) {
         outtext_clip(line, OutNormal);
         return;
     }
     // The name is the part a click selects.
-    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insert.size() - name.size()), int(name.size()), 1,
-                        0, 0);
+    outtext_select_clip(line, OutNormal, SelectableColour, int(at + kindName.size() + separator.size()),
+                        int(name.size()), 1, 0, 0);
 }
 
 void CClipboardData::failureLine(int kind, const QString& name, int errorCode)

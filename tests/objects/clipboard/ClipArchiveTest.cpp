@@ -37,9 +37,11 @@ TEST(ClipArchive, PrefixCountsUtf8Bytes)
 {
     ClipArchiveWriter w;
     w.writeString(QStringLiteral("Ä€"));
-    EXPECT_EQ(w.bytes().toHex(), QByteArray("05c384e282ac"));
+    w.writeString(QStringLiteral("ab"));
+    EXPECT_EQ(w.bytes().toHex(), QByteArray("05c384e282ac026162"));
     ClipArchiveReader r(w.bytes());
     EXPECT_EQ(r.readString(), QStringLiteral("Ä€"));
+    EXPECT_EQ(r.readString(), QStringLiteral("ab"));
 }
 
 TEST(ClipArchive, IntegersLittleEndianAndCountEscape)
