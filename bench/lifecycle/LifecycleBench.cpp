@@ -95,6 +95,11 @@ void BM_OpenLargeProject(benchmark::State& state)
         ours += since(start);
         oursCpu += processCpu() - startCpu;
         state.PauseTiming();
+        // Closed as the program closes it: a document dropped without its close leaves its
+        // backup behind, and the next open would take that for a stopped session and be
+        // timed restoring it.
+        if (doc->CloseProject() != 1)
+            state.SkipWithError("the project did not close");
         doc.reset();
         const auto floorStart = Clock::now();
         const double floorStartCpu = processCpu();
