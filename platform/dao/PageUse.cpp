@@ -56,7 +56,19 @@ public:
             m_used[std::size_t(lockPage)] = 1;
     }
 
+    ~Walk() { release(); }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
     const QString& why() const { return m_why; }
+
+    // Gives back the page the last read mapped.
+    void release()
+    {
+        if (m_mapped)
+            m_file->pMethods->xUnfetch(m_file, m_mappedAt, m_mapped);
+        m_mapped = nullptr;
+    }
 
     // Marks every page of the tree at root; false at the first page that is out of range,
     // used before or not read as a tree page.
@@ -66,10 +78,10 @@ public:
         while (!pending.empty()) {
             const quint32 page = pending.back();
             pending.pop_back();
-            if (!take(page) || !read(page, m_pageSize))
+            const unsigned char* p = take(page) ? read(page) : nullptr;
+            if (!p)
                 return false;
             ++*count;
-            const unsigned char* p = m_page.data();
             const unsigned char* end = p + m_usable;
             const quint32 head = page == 1 ? 100 : 0;
             const unsigned char kind = p[head];
@@ -119,10 +131,10 @@ public:
     {
         quint64 counted = 0;
         while (trunk != 0) {
-            if (!take(trunk) || !read(trunk, m_pageSize))
+            const unsigned char* p = take(trunk) ? read(trunk) : nullptr;
+            if (!p)
                 return false;
             ++counted;
-            const unsigned char* p = m_page.data();
             const quint32 next = be32(p);
             const quint32 leaves = be32(p + 4);
             if (leaves > m_usable / 4 - 2)
@@ -165,12 +177,29 @@ private:
         return true;
     }
 
-    bool read(quint32 page, quint32 length)
+    // The page through the engine's map of the file when the connection has one, else a copy;
+    // valid until the next read.
+    const unsigned char* read(quint32 page)
     {
-        if (m_file->pMethods->xRead(m_file, m_page.data(), int(length), sqlite3_int64(page - 1) * m_pageSize) != SQLITE_OK)
-            return fail(QStringLiteral("Page %1 cannot be read").arg(page));
-        return true;
+        release();
+        const sqlite3_int64 at = sqlite3_int64(page - 1) * m_pageSize;
+        const sqlite3_io_methods* methods = m_file->pMethods;
+        if (methods->iVersion >= 3 && methods->xFetch && methods->xUnfetch) {
+            void* mapped = nullptr;
+            if (methods->xFetch(m_file, at, int(m_pageSize), &mapped) == SQLITE_OK && mapped) {
+                m_mapped = mapped;
+                m_mappedAt = at;
+                return static_cast<const unsigned char*>(mapped);
+            }
+        }
+        if (methods->xRead(m_file, m_page.data(), int(m_pageSize), at) != SQLITE_OK) {
+            fail(QStringLiteral("Page %1 cannot be read").arg(page));
+            return nullptr;
+        }
+        return m_page.data();
     }
+
+
 
     // The pages a cell's payload spills into, by the engine's rule for what stays on the page.
     bool overflow(quint32 page, bool table, quint64 payload, const unsigned char* local, const unsigned char* end,
@@ -187,16 +216,16 @@ private:
         if (local + kept + 4 > end)
             return fail(QStringLiteral("Page %1 has a cell outside its content").arg(page));
         quint32 next = be32(local + kept);
-        std::vector<unsigned char> link(4);
         for (quint64 left = (payload - kept + usable - 5) / (usable - 4); left > 0; --left) {
             if (next == 0)
                 return fail(QStringLiteral("Page %1: an overflow list is too short").arg(page));
             if (!take(next))
                 return false;
             ++*count;
-            if (m_file->pMethods->xRead(m_file, link.data(), 4, sqlite3_int64(next - 1) * m_pageSize) != SQLITE_OK)
+            unsigned char link[4];
+            if (m_file->pMethods->xRead(m_file, link, 4, sqlite3_int64(next - 1) * m_pageSize) != SQLITE_OK)
                 return fail(QStringLiteral("Page %1 cannot be read").arg(next));
-            next = be32(link.data());
+            next = be32(link);
         }
         return true;
     }
@@ -207,6 +236,8 @@ private:
     quint32 m_pages;
     std::vector<unsigned char> m_used;
     std::vector<unsigned char> m_page;
+    void* m_mapped = nullptr;
+    sqlite3_int64 m_mappedAt = 0;
     QString m_why;
 };
 
@@ -296,12 +327,14 @@ PageUse WalkPageUse(Database& db)
         // A tree of no table would be left out of every table's check.
         const QString table = names.value(trees[i].table.toLower());
         if (table.isEmpty()) {
+            walk.release();
             end();
             return use;
         }
         whole = walk.tree(trees[i].root, &counts[table]);
     }
     whole = whole && walk.freelist(be32(head + 32), be32(head + 36)) && walk.allUsed();
+    walk.release();
     end();
     if (!whole) {
         use.result = PageUse::Result::Damaged;

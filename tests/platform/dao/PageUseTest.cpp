@@ -44,11 +44,15 @@ protected:
         return file;
     }
 
-    static dao::PageUse walk(const QString& file)
+    // Through the engine's map of the file, or through copies of its pages.
+    static dao::PageUse walk(const QString& file, bool mapped = false)
     {
         dao::Error error;
         auto reader = dao::Database::openUnlockedReader(file, &error);
         EXPECT_TRUE(reader) << qPrintable(error.message);
+        if (reader && mapped) {
+            EXPECT_TRUE(reader->execute("PRAGMA mmap_size = 268435456", &error));
+        }
         return reader ? dao::WalkPageUse(*reader) : dao::PageUse{};
     }
 
@@ -85,17 +89,20 @@ TEST_F(PageUseTest, EveryPageOfAWholeFileBelongsToOneTableOrTheFreelist)
         SCOPED_TRACE(c.name);
         const QString file = make("whole.db", c.settings, c.reserved);
         const QByteArray bytes = bytesOf(file);
-        const dao::PageUse use = walk(file);
-        ASSERT_EQ(use.result, dao::PageUse::Result::Whole) << qPrintable(use.why);
-        qint64 counted = be32At(bytes, 36);  // the free pages
-        QStringList names;
-        for (const auto& [table, pages] : use.tablePages) {
-            names << table;
-            counted += pages;
-        }
-        EXPECT_EQ(names, (QStringList{QStringLiteral("sqlite_schema"), QStringLiteral("A"), QStringLiteral("B")}));
-        EXPECT_EQ(counted, qint64(be32At(bytes, 28)));
         EXPECT_GT(be32At(bytes, 36), 0u);
+        for (const bool mapped : {false, true}) {
+            SCOPED_TRACE(mapped ? "mapped" : "copied");
+            const dao::PageUse use = walk(file, mapped);
+            ASSERT_EQ(use.result, dao::PageUse::Result::Whole) << qPrintable(use.why);
+            qint64 counted = be32At(bytes, 36);  // the free pages
+            QStringList names;
+            for (const auto& [table, pages] : use.tablePages) {
+                names << table;
+                counted += pages;
+            }
+            EXPECT_EQ(names, (QStringList{QStringLiteral("sqlite_schema"), QStringLiteral("A"), QStringLiteral("B")}));
+            EXPECT_EQ(counted, qint64(be32At(bytes, 28)));
+        }
         QFile::remove(file);
     }
 }
@@ -161,7 +168,7 @@ TEST_F(PageUseTest, APageOutsideTheTreesOrInTwoOfThemIsDamage)
         SCOPED_TRACE(c.name);
         const QString file = make("damaged.db", "PRAGMA page_size = 4096");
         c.damage(file);
-        const dao::PageUse use = walk(file);
+        const dao::PageUse use = walk(file, true);
         EXPECT_EQ(use.result, dao::PageUse::Result::Damaged);
         EXPECT_TRUE(use.why.contains(QLatin1String(c.why))) << qPrintable(use.why);
         QFile::remove(file);
