@@ -98,6 +98,28 @@ QString absolutePath(const QString& path) { return QFileInfo(path).absoluteFileP
 
 }  // namespace
 
+ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnection(const QString& path, const std::atomic<bool>* cancelled)
+{
+    Answer answer;
+    dao::Error error;
+    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
+    if (!reader)
+        return answer;
+    // An early check nobody wants any more ends at once.
+    sqlite3_progress_handler(
+        reader->handle(), 1000,
+        [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(cancelled));
+    qint64 size = 0;
+    if (!reader->fileHead(HeadLength, &answer.head, &size))
+        return answer;
+    // Started before the open, on a file not held yet, it reads the pages as they come: a
+    // file that shrank under a map would end the program at a read past its end.
+    answer.whole = quickCheck(*reader, &answer.why);
+    answer.checked = !cancelled->load();
+    return answer;
+}
+
 namespace {
 
 // A share of the tables checked on a connection of its own.
@@ -116,38 +138,19 @@ bool checkTables(dao::Database& db, const QStringList& tables, QString* why)
     return true;
 }
 
-// A connection of the check's own. Once the open holds the file, the pages are read through
-// a map and not copied once more; a check started before reads them as they come (a file
-// that shrank under a map would end the program at a read past its end), and ends at once
-// when nobody wants it any more.
-std::unique_ptr<dao::Database> checkReader(const QString& path, const std::atomic<bool>* cancelled)
-{
-    dao::Error error;
-    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
-    if (!reader)
-        return reader;
-    if (cancelled)
-        sqlite3_progress_handler(
-            reader->handle(), 1000,
-            [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(cancelled));
-    else
-        reader->execute("PRAGMA mmap_size = 2147483648", &error);
-    return reader;
-}
-
-TablesAnswer checkTablesOnOwnConnection(const QString& path, const QStringList& tables,
-                                        const std::atomic<bool>* cancelled)
+TablesAnswer checkTablesOnOwnConnection(const QString& path, const QStringList& tables)
 {
     TablesAnswer answer;
     if (tables.isEmpty()) {
         answer.opened = true;
         return answer;
     }
-    std::unique_ptr<dao::Database> reader = checkReader(path, cancelled);
+    dao::Error error;
+    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
     if (!reader)
         return answer;
     answer.opened = true;
+    reader->execute("PRAGMA mmap_size = 2147483648", &error);
     answer.whole = checkTables(*reader, tables, &answer.why);
     return answer;
 }
@@ -175,25 +178,26 @@ void shareOut(std::vector<std::pair<QString, qint64>> tables, QStringList* first
 
 }  // namespace
 
-// The check on two connections and threads: the walk of every page's use, which a check
-// of single tables leaves out, then the tables in two shares. A file the walk cannot read,
-// or finds damaged, is checked whole by the engine, which then has the last word and its
-// own text.
-ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnections(const QString& path,
-                                                                 const std::atomic<bool>* cancelled)
+// The open's own check, on two connections and threads: the walk of every page's use,
+// which a check of single tables leaves out, then the tables in two shares. A file the
+// walk cannot read, or finds damaged, is checked whole by the engine, which then has the
+// last word and its own text.
+ProjectFileCheck::Answer ProjectFileCheck::checkInParts(const QString& path)
 {
     std::promise<QStringList> handed;
     std::future<TablesAnswer> other =
-        std::async(std::launch::async, [path, cancelled, tables = handed.get_future()]() mutable {
-            return checkTablesOnOwnConnection(path, tables.get(), cancelled);
+        std::async(std::launch::async, [path, tables = handed.get_future()]() mutable {
+            return checkTablesOnOwnConnection(path, tables.get());
         });
     Answer answer;
-    std::unique_ptr<dao::Database> reader = checkReader(path, cancelled);
+    dao::Error error;
+    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
     qint64 size = 0;
     const bool opened = reader && reader->fileHead(HeadLength, &answer.head, &size);
     QStringList mine, theirs;
     bool inParts = false;
     if (opened) {
+        reader->execute("PRAGMA mmap_size = 2147483648", &error);
         const dao::PageUse use = dao::WalkPageUse(*reader);
         if (use.result == dao::PageUse::Result::Whole) {
             shareOut(use.tablePages, &mine, &theirs);
@@ -205,10 +209,10 @@ ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnections(const QString& 
         other.wait();
         return answer;
     }
+    answer.checked = true;
     if (!inParts) {
         other.wait();
         answer.whole = quickCheck(*reader, &answer.why);
-        answer.checked = !(cancelled && cancelled->load());
         return answer;
     }
     answer.whole = checkTables(*reader, mine, &answer.why);
@@ -221,7 +225,6 @@ ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnections(const QString& 
         answer.whole = false;
         answer.why = rest.why;
     }
-    answer.checked = !(cancelled && cancelled->load());
     return answer;
 }
 
@@ -262,7 +265,7 @@ void ProjectFileCheck::startEarly(const QString& path)
     if (!early->stamp)
         return;
     early->running = std::async(std::launch::async, [path = early->path, cancelled = &early->cancelled] {
-        return checkOnOwnConnections(path, cancelled);
+        return checkOnOwnConnection(path, cancelled);
     });
     earlyCheck() = std::move(early);
 }
@@ -295,7 +298,7 @@ ProjectFileCheck::ProjectFileCheck(dao::Database& db) : m_db(db)
 void ProjectFileCheck::startOwnCheck()
 {
     m_running = std::async(std::launch::async,
-                           [path = m_db.path()] { return checkOnOwnConnections(path, nullptr); });
+                           [path = m_db.path()] { return checkInParts(path); });
 }
 
 ProjectFileCheck::~ProjectFileCheck()

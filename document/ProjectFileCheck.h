@@ -47,9 +47,10 @@ private:
         QString why;
         QByteArray head;       // the file's first bytes as the check's connection read them
     };
-    // On two threads. cancelled is given for a check started before the open, on a file not
-    // held yet; it ends once cancelled.
-    static Answer checkOnOwnConnections(const QString& path, const std::atomic<bool>* cancelled);
+    // A check started before the open, on a file not held yet; it ends once cancelled.
+    static Answer checkOnOwnConnection(const QString& path, const std::atomic<bool>* cancelled);
+    // The open's own check of the held file, on two threads.
+    static Answer checkInParts(const QString& path);
     void startOwnCheck();
     dao::Database& m_db;
     std::future<Answer> m_running;
