@@ -47,9 +47,10 @@ constexpr int HeadLength = 100;
 bool quickCheck(dao::Database& db, QString* why, const QString& table = QString())
 {
     dao::Error error;
-    const QByteArray sql = table.isEmpty()
-                               ? QByteArray("PRAGMA quick_check(1)")
-                               : "PRAGMA quick_check('" + QString(table).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
+    // A name cannot be bound: it is quoted, its own quotes doubled.
+    const QByteArray sql =
+        table.isEmpty() ? QByteArray("PRAGMA quick_check(1)")
+                        : "PRAGMA quick_check('" + QString(table).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
     dao::Statement* check = db.statement(sql, &error);
     if (!check) {
         *why = error.message;
@@ -218,9 +219,8 @@ ProjectFileCheck::Answer ProjectFileCheck::checkInParts(const QString& path)
     answer.whole = checkTables(*reader, mine, &answer.why);
     TablesAnswer rest = other.get();
     // Without a second connection this one checks the rest too.
-    if (!rest.opened) {
+    if (!rest.opened)
         rest.whole = checkTables(*reader, theirs, &rest.why);
-    }
     if (answer.whole && !rest.whole) {
         answer.whole = false;
         answer.why = rest.why;

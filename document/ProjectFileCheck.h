@@ -16,7 +16,7 @@ class Database;
 struct Error;
 }
 
-// The check, read on another thread through a connection of its own while the open goes on
+// The check, read on other threads through connections of its own while the open goes on
 // with what only reads (the backup's copy). wait() answers true when the file is whole, else
 // false with the reason (English, from the engine). The database must stay held and
 // unwritten until then.
