@@ -316,6 +316,13 @@ PageUse WalkPageUse(Database& db)
         end();
         return use;
     }
+    // Incremental vacuum without the pointer maps it needs: the engine's whole check says so.
+    if (be32(head + 64) != 0) {
+        end();
+        use.result = PageUse::Result::Damaged;
+        use.why = QStringLiteral("incremental_vacuum enabled with a max rootpage of zero");
+        return use;
+    }
     Walk walk(file, pageSize, pageSize - reserved, quint32(pages));
     QHash<QString, qint64> counts;
     QHash<QString, QString> names;

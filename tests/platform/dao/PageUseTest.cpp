@@ -145,6 +145,13 @@ TEST_F(PageUseTest, APageOutsideTheTreesOrInTwoOfThemIsDamage)
              sqlite3_close(db);
          },
          "2nd reference to page"},
+        {"incremental vacuum without pointer maps",
+         [this](const QString& file) {
+             QByteArray bytes = bytesOf(file);
+             qToBigEndian<quint32>(1, bytes.data() + 64);
+             write(file, bytes);
+         },
+         "incremental_vacuum"},
         {"a freelist shorter than the header says",
          [this](const QString& file) {
              QByteArray bytes = bytesOf(file);
