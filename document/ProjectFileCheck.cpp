@@ -2,6 +2,7 @@
 
 #include "CaseBlindCollation.h"
 #include "Database.h"
+#include "PageUse.h"
 #include "TableCodes.h"
 #include "Transaction.h"
 
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -40,11 +42,16 @@ bool isCutShort(dao::Database& db)
 const char* const CutShort = "The file is shorter than its contents: it was cut off.";
 constexpr int HeadLength = 100;
 
-// The engine's check of every page; true when it answers "ok".
-bool quickCheck(dao::Database& db, QString* why)
+// The engine's check of every page, or of one table's pages with its indexes; true when it
+// answers "ok".
+bool quickCheck(dao::Database& db, QString* why, const QString& table = QString())
 {
     dao::Error error;
-    dao::Statement* check = db.statement("PRAGMA quick_check(1)", &error);
+    // A name cannot be bound: it is quoted, its own quotes doubled.
+    const QByteArray sql =
+        table.isEmpty() ? QByteArray("PRAGMA quick_check(1)")
+                        : "PRAGMA quick_check('" + QString(table).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
+    dao::Statement* check = db.statement(sql, &error);
     if (!check) {
         *why = error.message;
         return false;
@@ -100,21 +107,124 @@ ProjectFileCheck::Answer ProjectFileCheck::checkOnOwnConnection(const QString& p
     if (!reader)
         return answer;
     // An early check nobody wants any more ends at once.
-    if (cancelled)
-        sqlite3_progress_handler(
-            reader->handle(), 1000,
-            [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(cancelled));
+    sqlite3_progress_handler(
+        reader->handle(), 1000,
+        [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(cancelled));
     qint64 size = 0;
     if (!reader->fileHead(HeadLength, &answer.head, &size))
         return answer;
-    // Pages read through a map are not copied once more, once the file is held, so that it
-    // does not shrink under the map (a read past its end would end the program). A check
-    // started before the open reads them as they come.
-    if (!cancelled)
-        reader->execute("PRAGMA mmap_size = 2147483648", &error);
+    // Started before the open, on a file not held yet, it reads the pages as they come: a
+    // file that shrank under a map would end the program at a read past its end.
     answer.whole = quickCheck(*reader, &answer.why);
-    answer.checked = !(cancelled && cancelled->load());
+    answer.checked = !cancelled->load();
+    return answer;
+}
+
+namespace {
+
+// A share of the tables checked on a connection of its own.
+struct TablesAnswer {
+    bool opened = false;
+    bool whole = true;
+    QString why;
+};
+
+bool checkTables(dao::Database& db, const QStringList& tables, QString* why)
+{
+    for (const QString& table : tables) {
+        if (!quickCheck(db, why, table))
+            return false;
+    }
+    return true;
+}
+
+TablesAnswer checkTablesOnOwnConnection(const QString& path, const QStringList& tables)
+{
+    TablesAnswer answer;
+    if (tables.isEmpty()) {
+        answer.opened = true;
+        return answer;
+    }
+    dao::Error error;
+    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
+    if (!reader)
+        return answer;
+    answer.opened = true;
+    reader->execute("PRAGMA mmap_size = 2147483648", &error);
+    answer.whole = checkTables(*reader, tables, &answer.why);
+    return answer;
+}
+
+// Two shares of about the same pages, the larger tables first; the first share starts
+// with the walk's own part of the work.
+void shareOut(std::vector<std::pair<QString, qint64>> tables, QStringList* first, QStringList* second)
+{
+    std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    qint64 total = 0;
+    for (const auto& table : tables)
+        total += table.second;
+    qint64 firstPages = total / 8;
+    qint64 secondPages = 0;
+    for (const auto& [table, pages] : tables) {
+        if (firstPages <= secondPages) {
+            first->append(table);
+            firstPages += pages;
+        } else {
+            second->append(table);
+            secondPages += pages;
+        }
+    }
+}
+
+}  // namespace
+
+// The open's own check, on two connections and threads: the walk of every page's use,
+// which a check of single tables leaves out, then the tables in two shares. A file the
+// walk cannot read, or finds damaged, is checked whole by the engine, which then has the
+// last word and its own text.
+ProjectFileCheck::Answer ProjectFileCheck::checkInParts(const QString& path)
+{
+    std::promise<QStringList> handed;
+    std::future<TablesAnswer> other =
+        std::async(std::launch::async, [path, tables = handed.get_future()]() mutable {
+            return checkTablesOnOwnConnection(path, tables.get());
+        });
+    Answer answer;
+    dao::Error error;
+    std::unique_ptr<dao::Database> reader = dao::Database::openUnlockedReader(path, &error);
+    qint64 size = 0;
+    const bool opened = reader && reader->fileHead(HeadLength, &answer.head, &size);
+    QStringList mine, theirs;
+    bool inParts = false;
+    if (opened) {
+        reader->execute("PRAGMA mmap_size = 2147483648", &error);
+        const dao::PageUse use = dao::WalkPageUse(*reader);
+        if (use.result == dao::PageUse::Result::Whole) {
+            shareOut(use.tablePages, &mine, &theirs);
+            inParts = true;
+        }
+    }
+    handed.set_value(theirs);
+    if (!opened) {
+        other.wait();
+        return answer;
+    }
+    answer.checked = true;
+    if (!inParts) {
+        other.wait();
+        answer.whole = quickCheck(*reader, &answer.why);
+        return answer;
+    }
+    answer.whole = checkTables(*reader, mine, &answer.why);
+    TablesAnswer rest = other.get();
+    // Without a second connection this one checks the rest too.
+    if (!rest.opened)
+        rest.whole = checkTables(*reader, theirs, &rest.why);
+    if (answer.whole && !rest.whole) {
+        answer.whole = false;
+        answer.why = rest.why;
+    }
     return answer;
 }
 
@@ -188,7 +298,7 @@ ProjectFileCheck::ProjectFileCheck(dao::Database& db) : m_db(db)
 void ProjectFileCheck::startOwnCheck()
 {
     m_running = std::async(std::launch::async,
-                           [path = m_db.path()] { return checkOnOwnConnection(path, nullptr); });
+                           [path = m_db.path()] { return checkInParts(path); });
 }
 
 ProjectFileCheck::~ProjectFileCheck()

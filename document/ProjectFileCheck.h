@@ -16,7 +16,7 @@ class Database;
 struct Error;
 }
 
-// The check, read on another thread through a connection of its own while the open goes on
+// The check, read on other threads through connections of its own while the open goes on
 // with what only reads (the backup's copy). wait() answers true when the file is whole, else
 // false with the reason (English, from the engine). The database must stay held and
 // unwritten until then.
@@ -47,8 +47,10 @@ private:
         QString why;
         QByteArray head;       // the file's first bytes as the check's connection read them
     };
-    // cancelled is given for a check started before the open, on a file not held yet.
+    // A check started before the open, on a file not held yet; it ends once cancelled.
     static Answer checkOnOwnConnection(const QString& path, const std::atomic<bool>* cancelled);
+    // The open's own check of the held file, on two threads.
+    static Answer checkInParts(const QString& path);
     void startOwnCheck();
     dao::Database& m_db;
     std::future<Answer> m_running;

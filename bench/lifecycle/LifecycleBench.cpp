@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -67,6 +68,15 @@ void describe(benchmark::State& state, int scale = 1)
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// CPU of every thread of the process: the open's check runs on a thread of its own, and the
+// machine is shared, so the disk's and the neighbours' waits swing the wall time.
+double processCpu()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_OpenLargeProject(benchmark::State& state)
 {
     const int scale = int(state.range(0));
@@ -74,27 +84,41 @@ void BM_OpenLargeProject(benchmark::State& state)
     const QString copy = file.dir.filePath(QStringLiteral("Copy.mdb"));
     double ours = 0;
     double floor = 0;
+    double oursCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double startCpu = processCpu();
         auto doc = std::make_unique<CVisuDoc>(BinDir);
         if (!doc->OnOpenDocument(file.path))
             state.SkipWithError("the project does not open");
         ours += since(start);
+        oursCpu += processCpu() - startCpu;
         state.PauseTiming();
+        // Closed as the program closes it: a document dropped without its close leaves its
+        // backup behind, and the next open would take that for a stopped session and be
+        // timed restoring it.
+        if (doc->CloseProject() != 1)
+            state.SkipWithError("the project did not close");
         doc.reset();
         const auto floorStart = Clock::now();
+        const double floorStartCpu = processCpu();
         dao::Error error;
         auto db = dao::Database::open(file.path, &error, dao::Database::Access::ReadOnly);
         if (!db || !db->backupTo(copy, &error))
             state.SkipWithError("the floor's copy failed");
         db.reset();
         floor += since(floorStart);
+        floorCpu += processCpu() - floorStartCpu;
         QFile::remove(copy);
         state.ResumeTiming();
     }
     describe(state, scale);
     state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    state.counters["cpu_ms"] = oursCpu * 1000.0 / double(state.iterations());
+    state.counters["floor_cpu_ms"] = floorCpu * 1000.0 / double(state.iterations());
+    state.counters["cpu_ratio"] = floorCpu > 0 ? oursCpu / floorCpu : 0;
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OpenLargeProject)
