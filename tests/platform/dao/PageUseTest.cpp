@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -180,6 +181,79 @@ TEST_F(PageUseTest, APageOutsideTheTreesOrInTwoOfThemIsDamage)
         EXPECT_TRUE(use.why.contains(QLatin1String(c.why))) << qPrintable(use.why);
         QFile::remove(file);
     }
+}
+
+// Copies damaged at random places, most of them in the pages' heads and cell pointers: the
+// walk reads each without harm, and where it calls a file whole, the checks of its tables
+// one by one find whatever the engine's whole check finds.
+TEST_F(PageUseTest, RandomDamageIsReadSafelyAndTheWalkWithTheTableChecksMissesNothing)
+{
+    const QString original = make("random.db", "PRAGMA page_size = 1024");
+    const QByteArray bytes = bytesOf(original);
+    const int pageSize = 1024;
+    const int pages = int(bytes.size() / pageSize);
+    const QString file = path("random-damaged.db");
+    // "ok", or the first line of the engine's answer.
+    const auto quickCheck = [](sqlite3* db, const QString& table) {
+        const QByteArray sql = table.isEmpty() ? QByteArray("PRAGMA quick_check")
+                                               : "PRAGMA quick_check('" + table.toUtf8() + "')";
+        sqlite3_stmt* st = nullptr;
+        QString answer = QStringLiteral("cannot check");
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return answer;
+    };
+    std::mt19937 random(20261217);
+    int whole = 0;
+    int damaged = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray copy = bytes;
+        const int changes = 1 + int(random() % 6);
+        for (int i = 0; i < changes; ++i) {
+            const int page = int(random() % quint32(pages));
+            const int head = page == 0 ? 100 : 0;
+            const int within = random() % 4 == 0 ? int(random() % quint32(pageSize)) : head + int(random() % 24);
+            copy[page * pageSize + within] = char(random() % 256);
+        }
+        write(file, copy);
+        SCOPED_TRACE(round);
+        // A head the engine does not take leaves nothing to walk.
+        dao::Error error;
+        auto reader = dao::Database::openUnlockedReader(file, &error);
+        if (!reader)
+            continue;
+        if (round % 2 == 1)
+            reader->execute("PRAGMA mmap_size = 268435456", &error);
+        const dao::PageUse use = dao::WalkPageUse(*reader);
+        reader.reset();
+        if (use.result == dao::PageUse::Result::Damaged) {
+            EXPECT_FALSE(use.why.isEmpty());
+            ++damaged;
+            continue;
+        }
+        if (use.result != dao::PageUse::Result::Whole)
+            continue;
+        ++whole;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QString tablesFound = QStringLiteral("ok");
+        for (const auto& [table, count] : use.tablePages) {
+            const QString answer = quickCheck(db, table);
+            if (answer != QLatin1String("ok")) {
+                tablesFound = answer;
+                break;
+            }
+        }
+        const QString wholeFound = quickCheck(db, QString());
+        sqlite3_close(db);
+        if (wholeFound != QLatin1String("ok")) {
+            EXPECT_NE(tablesFound, QLatin1String("ok")) << "missed: " << qPrintable(wholeFound);
+        }
+    }
+    // The damage reaches both answers.
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(damaged, 0);
 }
 
 // Pointer-map pages belong to no tree: such a file is left to the engine's whole check.
