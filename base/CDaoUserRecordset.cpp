@@ -127,6 +127,7 @@ void CDaoUserRecordset::resetCaches()
     m_keysetLoaded = false;
     m_counter = nullptr;
     m_idCeiling = kNoCeiling;
+    m_keyCeiling = KeyCeiling();
 }
 
 QString CDaoUserRecordset::GetDefaultSQL() const { return m_defaultSql; }
@@ -497,6 +498,7 @@ bool CDaoUserRecordset::prepareOpen()
         return false;
     }
     m_insert = m_update = m_existsId = nullptr;
+    m_keyCeiling = KeyCeiling();
     m_finds.clear();
     m_equalFinds.assign(std::size_t(m_def->fieldCount()), FindStatements());
     m_fieldStatements.assign(std::size_t(m_def->fieldCount()), FieldStatements());

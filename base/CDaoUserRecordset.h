@@ -244,6 +244,13 @@ private:
     int rowExistsWithId(qint32 id);
     bool idCeilingValid() const;
     void noteInsert(qint64 rowid);
+    // The key ceiling: a key above it is in no row of the table.
+    bool keyAboveCeiling(int field, qint64 key) const;
+    bool keyCeilingInStep() const;
+    void readKeyCeiling(int field);
+    // After a write of this set that was all that changed the table since the ceiling was
+    // in step: the row it wrote from the current values may raise it.
+    void followKeyCeiling(bool wasInStep, bool rowWritten = true);
     int setKeySearch(int field, qint64 value);
     int keyField() const;
     // Writes through this set can keep the table's name index current: the table has a
@@ -366,4 +373,12 @@ private:
     static constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
     qint64 m_idCeiling = kNoCeiling;
     quint64 m_idCeilingChanges = 0;
+    // The highest value of Write's key field while only this set's writes (which it
+    // follows) touched the table since it was read: a Write of a key above it adds its row
+    // without looking for it (an import or a paste writes fresh ids that way).
+    struct KeyCeiling {
+        int field = -1;
+        qint64 value = 0;
+        quint64 changes = 0;
+    } m_keyCeiling;
 };

@@ -363,9 +363,11 @@ bool CDaoUserRecordset::idCeilingValid() const
 void CDaoUserRecordset::noteInsert(qint64 rowid)
 {
     const bool ceilingInStep = idCeilingValid();
+    const bool keyCeilingWasInStep = keyCeilingInStep();
     const quint64 before = m_counter ? m_counter->changes : 0;
     placeKey(rowid);
     noteWrite(true);
+    followKeyCeiling(keyCeilingWasInStep);
     if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
         finds->followWrite(*this, before, rowid, true);
     if (tracksNames()) {
@@ -378,6 +380,49 @@ void CDaoUserRecordset::noteInsert(qint64 rowid)
         m_idCeiling = std::max<qint64>(m_idCeiling, m_values[std::size_t(m_autoIndex)].n.i);
         m_idCeilingChanges = m_counter->changes;
     }
+}
+
+bool CDaoUserRecordset::keyCeilingInStep() const
+{
+    return m_keyCeiling.field >= 0 && m_counter && m_keyCeiling.changes == m_counter->changes;
+}
+
+bool CDaoUserRecordset::keyAboveCeiling(int field, qint64 key) const
+{
+    return keyCeilingInStep() && m_keyCeiling.field == field && key > m_keyCeiling.value;
+}
+
+void CDaoUserRecordset::readKeyCeiling(int field)
+{
+    m_keyCeiling = KeyCeiling();
+    // Only a key the set writes as it holds it can be followed through its writes.
+    if (!m_counter || m_def->field(field).type != dbLong ||
+        std::find(m_bound.begin(), m_bound.end(), field) == m_bound.end())
+        return;
+    dao::Error error;
+    dao::Statement* st = m_db->statement(
+        "SELECT max(" + dao::quoteIdentifier(m_def->columnName(field)) + ") FROM " + m_quotedTable, &error);
+    if (!st)
+        return;
+    dao::StatementScope scope(st);
+    if (st->step() != SQLITE_ROW)
+        return;
+    // A text or real key sorts apart from the numbers: then every write looks its key up.
+    const int stored = sqlite3_column_type(st->handle(), 0);
+    if (stored != SQLITE_NULL && stored != SQLITE_INTEGER)
+        return;
+    m_keyCeiling.field = field;
+    m_keyCeiling.value = stored == SQLITE_NULL ? LLONG_MIN : st->columnInt(0);
+    m_keyCeiling.changes = m_counter->changes;
+}
+
+void CDaoUserRecordset::followKeyCeiling(bool wasInStep, bool rowWritten)
+{
+    if (!wasInStep || !m_counter)
+        return;
+    if (rowWritten)
+        m_keyCeiling.value = std::max<qint64>(m_keyCeiling.value, m_values[std::size_t(m_keyCeiling.field)].n.i);
+    m_keyCeiling.changes = m_counter->changes;
 }
 
 bool CDaoUserRecordset::tracksNames() const
