@@ -38,6 +38,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace dao {
 class Database;
 struct ColumnDef;
@@ -230,8 +232,20 @@ private:
     bool refreshKeyset();
     bool applyFilter();
     void loadRow(dao::Statement* st, int firstColumn);
-    void bindRow(dao::Statement* st, int firstParameter);
-    void bindText(dao::Statement* st, int parameter, int field, const QString& text);
+    // The values a write statement's parameters hold, per bound field: the next row binds
+    // only what changed. A text is bound from its UTF-8 kept here, a blob from the copy.
+    struct BoundValue {
+        qint64 number = 0;  // as bound; a real's bits
+        QString text;
+        QByteArray utf8;
+        QByteArray bytes;
+    };
+    struct BoundRow {
+        std::vector<BoundValue> values;
+        bool valid = false;
+    };
+    void bindRow(dao::Statement* st, int firstParameter, BoundRow& row);
+    void bindText(sqlite3_stmt* st, int parameter, BoundValue& bound, const QString& text);
     int findRow(Search& search, bool next);
     int moveTo(qsizetype index);
     int stepCursor(qsizetype index, bool restart, int* engineCode);
@@ -295,7 +309,6 @@ private:
     std::vector<Slot> m_values;
     std::vector<Slot> m_saved;
     std::vector<char> m_supported;  // per field: a type this set copies
-    std::vector<QByteArray> m_textBuffers;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     int m_fieldCount = 0;
     int m_recordSize = 0;
@@ -361,6 +374,8 @@ private:
     QByteArray m_columnList;
     dao::Statement* m_insert = nullptr;
     dao::Statement* m_update = nullptr;
+    BoundRow m_insertBound;
+    BoundRow m_updateBound;
     dao::Statement* m_existsId = nullptr;
     QHash<QByteArray, FindStatements> m_finds;
     std::vector<FindStatements> m_equalFinds;

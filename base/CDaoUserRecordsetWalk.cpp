@@ -50,56 +50,77 @@ void CDaoUserRecordset::loadRow(dao::Statement* st, int firstColumn)
     }
 }
 
-void CDaoUserRecordset::bindText(dao::Statement* st, int parameter, int field, const QString& text)
+void CDaoUserRecordset::bindText(sqlite3_stmt* st, int parameter, BoundValue& bound, const QString& text)
 {
     // Encoded into a buffer that stays with the set, so a write allocates nothing.
-    QByteArray& buffer = m_textBuffers[std::size_t(field)];
+    bound.text = text;
+    QByteArray& buffer = bound.utf8;
     buffer.resize(text.size() * 3);
     char* end = m_encoder.appendToBuffer(buffer.data(), text);
-    sqlite3_bind_text(st->handle(), parameter, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+    sqlite3_bind_text(st, parameter, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
 }
 
-void CDaoUserRecordset::bindRow(dao::Statement* st, int firstParameter)
+void CDaoUserRecordset::bindRow(dao::Statement* st, int firstParameter, BoundRow& row)
 {
+    // The statement is shared by the sets of one table: what its parameters hold is known
+    // only while this set bound them last.
+    const bool known = row.valid && st->boundBy() == &row;
+    row.values.resize(m_bound.size());
+    sqlite3_stmt* handle = st->handle();
     int p = firstParameter;
-    for (int f : m_bound) {
+    for (std::size_t k = 0; k < m_bound.size(); ++k, ++p) {
+        const int f = m_bound[k];
         Slot& s = m_values[std::size_t(f)];
+        BoundValue& bound = row.values[k];
         const sVFieldDef& def = m_def->field(f);
+        qint64 number = 0;
         switch (def.type) {
         case dbBoolean:
-            st->bindInt(p, s.n.i != 0 ? 1 : 0);
+            number = s.n.i != 0 ? 1 : 0;
             break;
         case dbByte:
-            st->bindInt(p, quint8(s.n.i));
+            number = quint8(s.n.i);
             break;
         case dbInteger:
-            st->bindInt(p, qint16(s.n.i));
+            number = qint16(s.n.i);
             break;
         case dbLong:
-            st->bindInt(p, s.n.i);
+            number = s.n.i;
             break;
         case dbSingle:
-            st->bindDouble(p, double(s.n.f));
-            break;
-        case dbDouble:
-            st->bindDouble(p, s.n.d);
-            break;
+        case dbDouble: {
+            const double value = def.type == dbSingle ? double(s.n.f) : s.n.d;
+            std::memcpy(&number, &value, sizeof number);
+            if (!known || number != bound.number) {
+                sqlite3_bind_double(handle, p, value);
+                bound.number = number;
+            }
+            continue;
+        }
         case dbText:
             cutText(s.text, def.size);
-            bindText(st, p, f, s.text);
-            break;
+            [[fallthrough]];
         case dbMemo:
-            bindText(st, p, f, s.text);
-            break;
+            if (!known || bound.text != s.text)
+                bindText(handle, p, bound, s.text);
+            continue;
         case dbLongBinary:
-            st->bindBlobNoCopy(p, s.bytes);
-            break;
+            if (!known || bound.bytes != s.bytes) {
+                bound.bytes = s.bytes;
+                sqlite3_bind_blob(handle, p, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_STATIC);
+            }
+            continue;
         default:
-            st->bindNull(p);
-            break;
+            sqlite3_bind_null(handle, p);
+            continue;
         }
-        ++p;
+        if (!known || number != bound.number) {
+            sqlite3_bind_int64(handle, p, number);
+            bound.number = number;
+        }
     }
+    row.valid = true;
+    st->claimBindings(&row);
 }
 
 qsizetype CDaoUserRecordset::placeKey(qint64 rowid)
@@ -269,7 +290,7 @@ int CDaoUserRecordset::insertRow(qint64* rowid)
 {
     dao::Statement* st = m_insert;
     dao::StatementScope scope(st);
-    bindRow(st, 1);
+    bindRow(st, 1, m_insertBound);
     const int rc = st->step();
     if (rc != SQLITE_DONE)
         return failDbRc(rc);
@@ -283,8 +304,9 @@ int CDaoUserRecordset::updateRow(qint64 rowid)
         return 0;
     dao::Statement* st = m_update;
     dao::StatementScope scope(st);
-    bindRow(st, 1);
+    // The row first: binding it claims the statement's values.
     st->bindInt(int(m_bound.size()) + 1, rowid);
+    bindRow(st, 1, m_updateBound);
     const int rc = st->step();
     if (rc != SQLITE_DONE)
         return failDbRc(rc);
