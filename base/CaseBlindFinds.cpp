@@ -81,9 +81,9 @@ CaseBlindFinds* CaseBlindFinds::on(const dao::Database* db)
     return open.value(db);
 }
 
-CaseBlindFinds::Column* CaseBlindFinds::column(const QString& table, int field)
+CaseBlindFinds::Column* CaseBlindFinds::column(const dao::TableCounter* table, int field)
 {
-    const auto it = m_columns.constFind(table.toUpper());
+    const auto it = m_columns.constFind(table);
     if (it == m_columns.constEnd())
         return nullptr;
     for (const auto& c : *it)
@@ -126,11 +126,11 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
 {
     if (m_outer || !set.m_counter || set.m_db != m_db)
         return false;
-    Column* c = column(set.m_tableName, field);
+    Column* c = column(set.m_counter, field);
     if (!c) {
         auto made = std::make_shared<Column>();
         made->field = field;
-        m_columns[set.m_tableName.toUpper()].append(made);
+        m_columns[set.m_counter].append(made);
         c = made.get();
     }
     if ((!c->valid || c->counter != set.m_counter || c->stamp != set.m_counter->changes) && !read(set, *c))
@@ -146,7 +146,7 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
 
 void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, qint64 rowid, bool added)
 {
-    const auto it = m_columns.constFind(set.m_tableName.toUpper());
+    const auto it = m_columns.constFind(set.m_counter);
     if (it == m_columns.constEnd())
         return;
     const int owner = set.ownerField();
@@ -171,7 +171,7 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
 
 void CaseBlindFinds::followDelete(const CDaoUserRecordset& set, quint64 before)
 {
-    const auto it = m_columns.constFind(set.m_tableName.toUpper());
+    const auto it = m_columns.constFind(set.m_counter);
     if (it == m_columns.constEnd())
         return;
     for (const auto& c : *it)
