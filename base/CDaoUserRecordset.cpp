@@ -121,6 +121,8 @@ void CDaoUserRecordset::resetCaches()
     m_keySearch = Search();
     m_findSearch = Search();
     m_textFindWhere = TextFindWhere();
+    m_findFieldName = QString();
+    m_findFieldIndex = -1;
     m_missingKey = MissingKey();
     m_foundKey = FoundKey();
     m_keys.clear();

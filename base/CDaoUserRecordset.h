@@ -349,6 +349,9 @@ private:
         QByteArray probe;  // the same, limited to one rowid
     };
     TextFindWhere m_textFindWhere;
+    // The field name of the last find of a text and its index in the definition.
+    QString m_findFieldName;
+    int m_findFieldIndex = -1;
     // The key a read by key last found missing, while the table has not changed since:
     // a write of that key adds its row without looking again.
     struct MissingKey {

@@ -242,7 +242,12 @@ int CDaoUserRecordset::Find(const QString& field, const QString& text, RecordRef
     const int ownerF = owned ? ownerField() : -1;
     if (owned && ownerF < 0)
         return -4;
-    const int f = m_def->indexOf(field);
+    // An import finds by the same field name row after row: its index is kept.
+    if (m_findFieldName.isNull() || m_findFieldName != field) {
+        m_findFieldName = field;
+        m_findFieldIndex = m_def->indexOf(field);
+    }
+    const int f = m_findFieldIndex;
     if (f < 0)
         return -4;
     const bool textField = dao::isTextType(m_def->field(f).type);

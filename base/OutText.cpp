@@ -143,8 +143,9 @@ int outtext(const QString& text, int kind, int tab)
             if (held)
                 g_heldPath = path;
         }
+        // "(kind)text" and CRLF, put together directly: an import writes a line per row.
         if (mirroring()
-            && !OutputFile::append(path, QStringLiteral("(%1)%2\r\n").arg(kind).arg(text), held))
+            && !OutputFile::append(path, u'(' + QString::number(kind) + u')' + text + QStringLiteral("\r\n"), held))
             reportFileFailure();
     }
     return g_host->addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true, true);
