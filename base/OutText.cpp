@@ -143,9 +143,11 @@ int outtext(const QString& text, int kind, int tab)
             if (held)
                 g_heldPath = path;
         }
-        // "(kind)text" and CRLF, put together directly: an import writes a line per row.
-        if (mirroring()
-            && !OutputFile::append(path, u'(' + QString::number(kind) + u')' + text + QStringLiteral("\r\n"), held))
+        // "(kind)text" and CRLF, put together in one buffer: an import writes a line per row.
+        QString line;
+        line.reserve(text.size() + 16);
+        line.append(u'(').append(QString::number(kind)).append(u')').append(text).append(u'\r').append(u'\n');
+        if (mirroring() && !OutputFile::append(path, line, held))
             reportFileFailure();
     }
     return g_host->addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true, true);
