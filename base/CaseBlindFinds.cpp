@@ -47,9 +47,9 @@ struct CaseBlindFinds::Column {
     bool valid = false;
     QHash<QString, Rows> rows;  // by case key
 
-    void add(const QString& text, qint64 rowid)
+    void add(const QString& text, qint64 rowid) { addKey(nameCaseKey(text), rowid); }
+    void addKey(const QString& key, qint64 rowid)
     {
-        const QString key = nameCaseKey(text);
         const auto it = rows.find(key);
         if (it == rows.end())
             rows.insert(key, Rows{rowid, {}});
@@ -136,7 +136,7 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
     if ((!c->valid || c->counter != set.m_counter || c->stamp != set.m_counter->changes) && !read(set, *c))
         return false;
     rows->clear();
-    const auto it = c->rows.constFind(nameCaseKey(text));
+    const auto it = c->rows.constFind(keyOf(text));
     if (it != c->rows.constEnd()) {
         rows->append(it->first);
         rows->append(it->more);
@@ -161,12 +161,23 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
         if (ownerBound && textBound) {
             const auto& values = set.m_values;
             if (values[std::size_t(owner)].n.i > 0)
-                c->add(values[std::size_t(c->field)].text, rowid);
+                c->addKey(keyOf(values[std::size_t(c->field)].text), rowid);
         } else if (added || ownerBound || textBound) {
             continue;  // what decides is not known here: read again
         }
         c->stamp = set.m_counter->changes;
     }
+}
+
+const QString& CaseBlindFinds::keyOf(const QString& text)
+{
+    // A new name is keyed when it is looked for and again when its row is written.
+    if (!m_keyed || text != m_lastText) {
+        m_lastText = text;
+        m_lastKey = nameCaseKey(text);
+        m_keyed = true;
+    }
+    return m_lastKey;
 }
 
 void CaseBlindFinds::followDelete(const CDaoUserRecordset& set, quint64 before)
