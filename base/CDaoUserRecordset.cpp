@@ -66,7 +66,6 @@ void CDaoUserRecordset::Init(const TableDefinition& definition, dao::Database* d
     m_saved.assign(std::size_t(m_fieldCount), Slot());
     m_idField = m_parentField = m_commonField = m_stateField = m_nameField = -1;
     m_supported.assign(std::size_t(m_fieldCount), 0);
-    m_textBuffers.assign(std::size_t(m_fieldCount), QByteArray());
     for (int i = 0; i < m_fieldCount; ++i) {
         const sVFieldDef& f = definition.field(i);
         m_supported[std::size_t(i)] = supports(f.type);
@@ -110,6 +109,8 @@ void CDaoUserRecordset::Exit()
 void CDaoUserRecordset::resetCaches()
 {
     m_insert = m_update = m_existsId = nullptr;
+    m_insertBound = BoundRow();
+    m_updateBound = BoundRow();
     m_finds.clear();
     m_equalFinds.clear();
     m_fieldStatements.clear();
@@ -120,6 +121,8 @@ void CDaoUserRecordset::resetCaches()
     m_keySearch = Search();
     m_findSearch = Search();
     m_textFindWhere = TextFindWhere();
+    m_findFieldName = QString();
+    m_findFieldIndex = -1;
     m_missingKey = MissingKey();
     m_foundKey = FoundKey();
     m_keys.clear();
@@ -127,6 +130,7 @@ void CDaoUserRecordset::resetCaches()
     m_keysetLoaded = false;
     m_counter = nullptr;
     m_idCeiling = kNoCeiling;
+    m_keyCeiling = KeyCeiling();
 }
 
 QString CDaoUserRecordset::GetDefaultSQL() const { return m_defaultSql; }
@@ -497,6 +501,9 @@ bool CDaoUserRecordset::prepareOpen()
         return false;
     }
     m_insert = m_update = m_existsId = nullptr;
+    m_insertBound = BoundRow();
+    m_updateBound = BoundRow();
+    m_keyCeiling = KeyCeiling();
     m_finds.clear();
     m_equalFinds.assign(std::size_t(m_def->fieldCount()), FindStatements());
     m_fieldStatements.assign(std::size_t(m_def->fieldCount()), FieldStatements());

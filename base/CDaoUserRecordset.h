@@ -38,6 +38,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace dao {
 class Database;
 struct ColumnDef;
@@ -230,8 +232,20 @@ private:
     bool refreshKeyset();
     bool applyFilter();
     void loadRow(dao::Statement* st, int firstColumn);
-    void bindRow(dao::Statement* st, int firstParameter);
-    void bindText(dao::Statement* st, int parameter, int field, const QString& text);
+    // The values a write statement's parameters hold, per bound field: the next row binds
+    // only what changed. A text is bound from its UTF-8 kept here, a blob from the copy.
+    struct BoundValue {
+        qint64 number = 0;  // as bound; a real's bits
+        QString text;
+        QByteArray utf8;
+        QByteArray bytes;
+    };
+    struct BoundRow {
+        std::vector<BoundValue> values;
+        bool valid = false;
+    };
+    void bindRow(dao::Statement* st, int firstParameter, BoundRow& row);
+    void bindText(sqlite3_stmt* st, int parameter, BoundValue& bound, const QString& text);
     int findRow(Search& search, bool next);
     int moveTo(qsizetype index);
     int stepCursor(qsizetype index, bool restart, int* engineCode);
@@ -244,6 +258,13 @@ private:
     int rowExistsWithId(qint32 id);
     bool idCeilingValid() const;
     void noteInsert(qint64 rowid);
+    // The key ceiling: a key above it is in no row of the table.
+    bool keyAboveCeiling(int field, qint64 key) const;
+    bool keyCeilingInStep() const;
+    void readKeyCeiling(int field);
+    // After a write of this set that was all that changed the table since the ceiling was
+    // in step: the row it wrote from the current values may raise it.
+    void followKeyCeiling(bool wasInStep, bool rowWritten = true);
     int setKeySearch(int field, qint64 value);
     int keyField() const;
     // Writes through this set can keep the table's name index current: the table has a
@@ -288,7 +309,6 @@ private:
     std::vector<Slot> m_values;
     std::vector<Slot> m_saved;
     std::vector<char> m_supported;  // per field: a type this set copies
-    std::vector<QByteArray> m_textBuffers;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     int m_fieldCount = 0;
     int m_recordSize = 0;
@@ -329,6 +349,9 @@ private:
         QByteArray probe;  // the same, limited to one rowid
     };
     TextFindWhere m_textFindWhere;
+    // The field name of the last find of a text and its index in the definition.
+    QString m_findFieldName;
+    int m_findFieldIndex = -1;
     // The key a read by key last found missing, while the table has not changed since:
     // a write of that key adds its row without looking again.
     struct MissingKey {
@@ -354,6 +377,8 @@ private:
     QByteArray m_columnList;
     dao::Statement* m_insert = nullptr;
     dao::Statement* m_update = nullptr;
+    BoundRow m_insertBound;
+    BoundRow m_updateBound;
     dao::Statement* m_existsId = nullptr;
     QHash<QByteArray, FindStatements> m_finds;
     std::vector<FindStatements> m_equalFinds;
@@ -366,4 +391,12 @@ private:
     static constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
     qint64 m_idCeiling = kNoCeiling;
     quint64 m_idCeilingChanges = 0;
+    // The highest value of Write's key field while only this set's writes (which it
+    // follows) touched the table since it was read: a Write of a key above it adds its row
+    // without looking for it (an import or a paste writes fresh ids that way).
+    struct KeyCeiling {
+        int field = -1;
+        qint64 value = 0;
+        quint64 changes = 0;
+    } m_keyCeiling;
 };

@@ -186,7 +186,10 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
     if (m_pos >= 0 && m_pos < qsizetype(m_keys.size()) && m_keys[std::size_t(m_pos)] == rowid)
         m_values[std::size_t(field)].n.i = qint32(*moved);
     const quint64 before = m_counter ? m_counter->changes : 0;
+    const bool ceilingInStep = keyCeilingInStep();
     noteWrite(false);
+    // Never the key field: the highest key stays.
+    followKeyCeiling(ceilingInStep, false);
     if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
         finds->followNumberWrite(*this, before);
     TableNameIndex::followWrite(m_db, m_tableName, m_counter, before, nullptr);
@@ -239,7 +242,12 @@ int CDaoUserRecordset::Find(const QString& field, const QString& text, RecordRef
     const int ownerF = owned ? ownerField() : -1;
     if (owned && ownerF < 0)
         return -4;
-    const int f = m_def->indexOf(field);
+    // An import finds by the same field name row after row: its index is kept.
+    if (m_findFieldName.isNull() || m_findFieldName != field) {
+        m_findFieldName = field;
+        m_findFieldIndex = m_def->indexOf(field);
+    }
+    const int f = m_findFieldIndex;
     if (f < 0)
         return -4;
     const bool textField = dao::isTextType(m_def->field(f).type);

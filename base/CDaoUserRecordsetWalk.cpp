@@ -50,56 +50,77 @@ void CDaoUserRecordset::loadRow(dao::Statement* st, int firstColumn)
     }
 }
 
-void CDaoUserRecordset::bindText(dao::Statement* st, int parameter, int field, const QString& text)
+void CDaoUserRecordset::bindText(sqlite3_stmt* st, int parameter, BoundValue& bound, const QString& text)
 {
     // Encoded into a buffer that stays with the set, so a write allocates nothing.
-    QByteArray& buffer = m_textBuffers[std::size_t(field)];
+    bound.text = text;
+    QByteArray& buffer = bound.utf8;
     buffer.resize(text.size() * 3);
     char* end = m_encoder.appendToBuffer(buffer.data(), text);
-    sqlite3_bind_text(st->handle(), parameter, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+    sqlite3_bind_text(st, parameter, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
 }
 
-void CDaoUserRecordset::bindRow(dao::Statement* st, int firstParameter)
+void CDaoUserRecordset::bindRow(dao::Statement* st, int firstParameter, BoundRow& row)
 {
+    // The statement is shared by the sets of one table: what its parameters hold is known
+    // only while this set bound them last.
+    const bool known = row.valid && st->boundBy() == &row;
+    row.values.resize(m_bound.size());
+    sqlite3_stmt* handle = st->handle();
     int p = firstParameter;
-    for (int f : m_bound) {
+    for (std::size_t k = 0; k < m_bound.size(); ++k, ++p) {
+        const int f = m_bound[k];
         Slot& s = m_values[std::size_t(f)];
+        BoundValue& bound = row.values[k];
         const sVFieldDef& def = m_def->field(f);
+        qint64 number = 0;
         switch (def.type) {
         case dbBoolean:
-            st->bindInt(p, s.n.i != 0 ? 1 : 0);
+            number = s.n.i != 0 ? 1 : 0;
             break;
         case dbByte:
-            st->bindInt(p, quint8(s.n.i));
+            number = quint8(s.n.i);
             break;
         case dbInteger:
-            st->bindInt(p, qint16(s.n.i));
+            number = qint16(s.n.i);
             break;
         case dbLong:
-            st->bindInt(p, s.n.i);
+            number = s.n.i;
             break;
         case dbSingle:
-            st->bindDouble(p, double(s.n.f));
-            break;
-        case dbDouble:
-            st->bindDouble(p, s.n.d);
-            break;
+        case dbDouble: {
+            const double value = def.type == dbSingle ? double(s.n.f) : s.n.d;
+            std::memcpy(&number, &value, sizeof number);
+            if (!known || number != bound.number) {
+                sqlite3_bind_double(handle, p, value);
+                bound.number = number;
+            }
+            continue;
+        }
         case dbText:
             cutText(s.text, def.size);
-            bindText(st, p, f, s.text);
-            break;
+            [[fallthrough]];
         case dbMemo:
-            bindText(st, p, f, s.text);
-            break;
+            if (!known || bound.text != s.text)
+                bindText(handle, p, bound, s.text);
+            continue;
         case dbLongBinary:
-            st->bindBlobNoCopy(p, s.bytes);
-            break;
+            if (!known || bound.bytes != s.bytes) {
+                bound.bytes = s.bytes;
+                sqlite3_bind_blob(handle, p, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_STATIC);
+            }
+            continue;
         default:
-            st->bindNull(p);
-            break;
+            sqlite3_bind_null(handle, p);
+            continue;
         }
-        ++p;
+        if (!known || number != bound.number) {
+            sqlite3_bind_int64(handle, p, number);
+            bound.number = number;
+        }
     }
+    row.valid = true;
+    st->claimBindings(&row);
 }
 
 qsizetype CDaoUserRecordset::placeKey(qint64 rowid)
@@ -269,7 +290,7 @@ int CDaoUserRecordset::insertRow(qint64* rowid)
 {
     dao::Statement* st = m_insert;
     dao::StatementScope scope(st);
-    bindRow(st, 1);
+    bindRow(st, 1, m_insertBound);
     const int rc = st->step();
     if (rc != SQLITE_DONE)
         return failDbRc(rc);
@@ -283,8 +304,9 @@ int CDaoUserRecordset::updateRow(qint64 rowid)
         return 0;
     dao::Statement* st = m_update;
     dao::StatementScope scope(st);
-    bindRow(st, 1);
+    // The row first: binding it claims the statement's values.
     st->bindInt(int(m_bound.size()) + 1, rowid);
+    bindRow(st, 1, m_updateBound);
     const int rc = st->step();
     if (rc != SQLITE_DONE)
         return failDbRc(rc);
@@ -363,9 +385,11 @@ bool CDaoUserRecordset::idCeilingValid() const
 void CDaoUserRecordset::noteInsert(qint64 rowid)
 {
     const bool ceilingInStep = idCeilingValid();
+    const bool keyCeilingWasInStep = keyCeilingInStep();
     const quint64 before = m_counter ? m_counter->changes : 0;
     placeKey(rowid);
     noteWrite(true);
+    followKeyCeiling(keyCeilingWasInStep);
     if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
         finds->followWrite(*this, before, rowid, true);
     if (tracksNames()) {
@@ -378,6 +402,49 @@ void CDaoUserRecordset::noteInsert(qint64 rowid)
         m_idCeiling = std::max<qint64>(m_idCeiling, m_values[std::size_t(m_autoIndex)].n.i);
         m_idCeilingChanges = m_counter->changes;
     }
+}
+
+bool CDaoUserRecordset::keyCeilingInStep() const
+{
+    return m_keyCeiling.field >= 0 && m_counter && m_keyCeiling.changes == m_counter->changes;
+}
+
+bool CDaoUserRecordset::keyAboveCeiling(int field, qint64 key) const
+{
+    return keyCeilingInStep() && m_keyCeiling.field == field && key > m_keyCeiling.value;
+}
+
+void CDaoUserRecordset::readKeyCeiling(int field)
+{
+    m_keyCeiling = KeyCeiling();
+    // Only a key the set writes as it holds it can be followed through its writes.
+    if (!m_counter || m_def->field(field).type != dbLong ||
+        std::find(m_bound.begin(), m_bound.end(), field) == m_bound.end())
+        return;
+    dao::Error error;
+    dao::Statement* st = m_db->statement(
+        "SELECT max(" + dao::quoteIdentifier(m_def->columnName(field)) + ") FROM " + m_quotedTable, &error);
+    if (!st)
+        return;
+    dao::StatementScope scope(st);
+    if (st->step() != SQLITE_ROW)
+        return;
+    // A text or real key sorts apart from the numbers: then every write looks its key up.
+    const int stored = sqlite3_column_type(st->handle(), 0);
+    if (stored != SQLITE_NULL && stored != SQLITE_INTEGER)
+        return;
+    m_keyCeiling.field = field;
+    m_keyCeiling.value = stored == SQLITE_NULL ? LLONG_MIN : st->columnInt(0);
+    m_keyCeiling.changes = m_counter->changes;
+}
+
+void CDaoUserRecordset::followKeyCeiling(bool wasInStep, bool rowWritten)
+{
+    if (!wasInStep || !m_counter)
+        return;
+    if (rowWritten)
+        m_keyCeiling.value = std::max<qint64>(m_keyCeiling.value, m_values[std::size_t(m_keyCeiling.field)].n.i);
+    m_keyCeiling.changes = m_counter->changes;
 }
 
 bool CDaoUserRecordset::tracksNames() const

@@ -51,9 +51,13 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
         return failReadOnly();
 
     bool adding = false;
+    bool learnCeiling = false;
     qint64 editRow = 0;
     if (key > 0 && m_counter && m_missingKey.field == m_keySearch.equalField && m_missingKey.key == key
         && m_missingKey.changes == m_counter->changes) {
+        adding = true;
+    } else if (key > 0 && keyAboveCeiling(m_keySearch.equalField, key)) {
+        // Above the highest key of the table: no row can have it.
         adding = true;
     } else if (key > 0 && m_counter && m_foundKey.field == m_keySearch.equalField && m_foundKey.key == key
                && m_foundKey.changes == m_counter->changes) {
@@ -64,6 +68,8 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
         if (rc < 0)
             return -1;
         adding = rc == 1;
+        // A key added after a look-up: the next ones are likely new as well.
+        learnCeiling = adding && key > 0 && !keyCeilingInStep();
     } else if (key == 0) {
         adding = true;
     } else if (key == -2) {
@@ -97,11 +103,15 @@ int CDaoUserRecordset::Write(long key, RecordRef record)
         if (insertRow(&rowid) != 0)
             return -1;
         noteInsert(rowid);
+        if (learnCeiling)
+            readKeyCeiling(m_keySearch.equalField);
     } else {
         const quint64 before = m_counter ? m_counter->changes : 0;
+        const bool ceilingInStep = keyCeilingInStep();
         if (updateRow(editRow) != 0)
             return -1;
         noteWrite(false);
+        followKeyCeiling(ceilingInStep);
         if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
             finds->followWrite(*this, before, editRow, false);
         if (readBack && wasOwned == (m_values[std::size_t(ownerField())].n.i > 0)

@@ -47,9 +47,9 @@ struct CaseBlindFinds::Column {
     bool valid = false;
     QHash<QString, Rows> rows;  // by case key
 
-    void add(const QString& text, qint64 rowid)
+    void add(const QString& text, qint64 rowid) { addKey(nameCaseKey(text), rowid); }
+    void addKey(const QString& key, qint64 rowid)
     {
-        const QString key = nameCaseKey(text);
         const auto it = rows.find(key);
         if (it == rows.end())
             rows.insert(key, Rows{rowid, {}});
@@ -81,9 +81,9 @@ CaseBlindFinds* CaseBlindFinds::on(const dao::Database* db)
     return open.value(db);
 }
 
-CaseBlindFinds::Column* CaseBlindFinds::column(const QString& table, int field)
+CaseBlindFinds::Column* CaseBlindFinds::column(const dao::TableCounter* table, int field)
 {
-    const auto it = m_columns.constFind(table.toUpper());
+    const auto it = m_columns.constFind(table);
     if (it == m_columns.constEnd())
         return nullptr;
     for (const auto& c : *it)
@@ -126,17 +126,17 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
 {
     if (m_outer || !set.m_counter || set.m_db != m_db)
         return false;
-    Column* c = column(set.m_tableName, field);
+    Column* c = column(set.m_counter, field);
     if (!c) {
         auto made = std::make_shared<Column>();
         made->field = field;
-        m_columns[set.m_tableName.toUpper()].append(made);
+        m_columns[set.m_counter].append(made);
         c = made.get();
     }
     if ((!c->valid || c->counter != set.m_counter || c->stamp != set.m_counter->changes) && !read(set, *c))
         return false;
     rows->clear();
-    const auto it = c->rows.constFind(nameCaseKey(text));
+    const auto it = c->rows.constFind(keyOf(text));
     if (it != c->rows.constEnd()) {
         rows->append(it->first);
         rows->append(it->more);
@@ -146,7 +146,7 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
 
 void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, qint64 rowid, bool added)
 {
-    const auto it = m_columns.constFind(set.m_tableName.toUpper());
+    const auto it = m_columns.constFind(set.m_counter);
     if (it == m_columns.constEnd())
         return;
     const int owner = set.ownerField();
@@ -161,7 +161,7 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
         if (ownerBound && textBound) {
             const auto& values = set.m_values;
             if (values[std::size_t(owner)].n.i > 0)
-                c->add(values[std::size_t(c->field)].text, rowid);
+                c->addKey(keyOf(values[std::size_t(c->field)].text), rowid);
         } else if (added || ownerBound || textBound) {
             continue;  // what decides is not known here: read again
         }
@@ -169,9 +169,20 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
     }
 }
 
+const QString& CaseBlindFinds::keyOf(const QString& text)
+{
+    // A new name is keyed when it is looked for and again when its row is written.
+    if (!m_keyed || text != m_lastText) {
+        m_lastText = text;
+        m_lastKey = nameCaseKey(text);
+        m_keyed = true;
+    }
+    return m_lastKey;
+}
+
 void CaseBlindFinds::followDelete(const CDaoUserRecordset& set, quint64 before)
 {
-    const auto it = m_columns.constFind(set.m_tableName.toUpper());
+    const auto it = m_columns.constFind(set.m_counter);
     if (it == m_columns.constEnd())
         return;
     for (const auto& c : *it)

@@ -48,11 +48,17 @@ public:
 
 private:
     struct Column;
-    Column* column(const QString& table, int field);
+    Column* column(const dao::TableCounter* table, int field);
     bool read(CDaoUserRecordset& set, Column& column);
+    const QString& keyOf(const QString& text);
 
     dao::Database* m_db = nullptr;
     bool m_outer = false;
     int m_reads = 0;
-    QHash<QString, QList<std::shared_ptr<Column>>> m_columns;  // by table name, upper case
+    // The last text keyed and its key.
+    QString m_lastText;
+    QString m_lastKey;
+    bool m_keyed = false;
+    // By table: its counter, one per table name whatever the letter case.
+    QHash<const dao::TableCounter*, QList<std::shared_ptr<Column>>> m_columns;
 };

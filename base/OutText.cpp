@@ -143,8 +143,11 @@ int outtext(const QString& text, int kind, int tab)
             if (held)
                 g_heldPath = path;
         }
-        if (mirroring()
-            && !OutputFile::append(path, QStringLiteral("(%1)%2\r\n").arg(kind).arg(text), held))
+        // "(kind)text" and CRLF, put together in one buffer: an import writes a line per row.
+        QString line;
+        line.reserve(text.size() + 16);
+        line.append(u'(').append(QString::number(kind)).append(u')').append(text).append(u'\r').append(u'\n');
+        if (mirroring() && !OutputFile::append(path, line, held))
             reportFileFailure();
     }
     return g_host->addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true, true);

@@ -114,9 +114,12 @@ QString importLimit(const QString& cell)
     return (constant ? QStringLiteral("K") : QStringLiteral("A")) + cell.left(31);
 }
 
-ImportDataType ParseDataType(const QString& typeText)
+namespace {
+
+// The type of an upper-case name without blanks around it.
+template <class Text>
+ImportDataType dataTypeOf(const Text& t)
 {
-    const QString t = typeText.toUpper().trimmed();
     const auto any = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
             if (t == QLatin1String(n))
@@ -135,6 +138,28 @@ ImportDataType ParseDataType(const QString& typeText)
     if (t.startsWith(u'U') || any({"WORD", "VT_UI2"}))
         return {2, 2, 51402};
     return {1, 2, 51401};
+}
+
+}  // namespace
+
+ImportDataType ParseDataType(const QString& typeText)
+{
+    // Every row of an analog sheet names its type: a plain ASCII name is raised to upper
+    // case on the stack; any other letter as Unicode does it (a dotless i is an I there).
+    const QStringView trimmed = QStringView(typeText).trimmed();
+    char upper[32];
+    if (trimmed.size() < qsizetype(sizeof upper)) {
+        qsizetype n = 0;
+        for (const QChar c : trimmed) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80)
+                break;
+            upper[n++] = u >= 'a' && u <= 'z' ? char(u - 'a' + 'A') : char(u);
+        }
+        if (n == trimmed.size())
+            return dataTypeOf(QLatin1StringView(upper, n));
+    }
+    return dataTypeOf(typeText.toUpper().trimmed());
 }
 
 svImportMsg importErrorMsgRow(const svImportRow& row)

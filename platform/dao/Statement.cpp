@@ -4,6 +4,7 @@ namespace dao {
 
 void Statement::bindText(int index, QStringView text)
 {
+    m_boundBy = nullptr;
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
@@ -33,6 +34,7 @@ void Statement::bindValue(int index, const QVariant& value)
         bindText(index, value.toString());
         return;
     case QMetaType::QByteArray: {
+        m_boundBy = nullptr;
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         return;

@@ -26,19 +26,39 @@ public:
     sqlite3_stmt* handle() const { return m_stmt; }
     int parameterCount() const { return sqlite3_bind_parameter_count(m_stmt); }
 
+    // Who bound the parameters last, for a writer that binds row after row and leaves the
+    // parameters whose values did not change: it claims the statement after binding, and
+    // any bind through this class gives the claim up.
+    const void* boundBy() const { return m_boundBy; }
+    void claimBindings(const void* owner) { m_boundBy = owner; }
+
     // Parameters count from 1.
-    void bindInt(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
-    void bindDouble(int index, double value) { sqlite3_bind_double(m_stmt, index, value); }
-    void bindNull(int index) { sqlite3_bind_null(m_stmt, index); }
+    void bindInt(int index, qint64 value)
+    {
+        m_boundBy = nullptr;
+        sqlite3_bind_int64(m_stmt, index, value);
+    }
+    void bindDouble(int index, double value)
+    {
+        m_boundBy = nullptr;
+        sqlite3_bind_double(m_stmt, index, value);
+    }
+    void bindNull(int index)
+    {
+        m_boundBy = nullptr;
+        sqlite3_bind_null(m_stmt, index);
+    }
     // Copies the text; safe for temporaries.
     void bindText(int index, QStringView text);
     // Binds without copying: the string must stay alive and unchanged until the step.
     void bindTextNoCopy(int index, const QString& text)
     {
+        m_boundBy = nullptr;
         sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
     }
     void bindBlobNoCopy(int index, const QByteArray& bytes)
     {
+        m_boundBy = nullptr;
         sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
     }
     // Int types, bool, double, float, QString, QByteArray; anything else binds NULL.
@@ -65,6 +85,7 @@ public:
 
 private:
     sqlite3_stmt* m_stmt;
+    const void* m_boundBy = nullptr;
 };
 
 // Resets the statement when the scope ends, whatever path leaves it.

@@ -3,6 +3,8 @@
 #include "RecordFixture.h"
 #include "Statement.h"
 
+#include <functional>
+
 namespace {
 
 // Opens the protected copy and default operations to the tests.
@@ -254,6 +256,65 @@ TEST_F(RecordCopy, SavedValuesCarryARowAcrossAWrite)
     EXPECT_EQ(back.Flag, 1);
     EXPECT_EQ(back.Data, object.Data);
     EXPECT_GT(back.ID, 0);
+}
+
+// Rows written one after another bind only the values that changed: each row must still
+// store all of its own values, also when another set of the table wrote in between through
+// the same statements, when a blob or text is a new buffer of equal bytes, and for edits.
+TEST_F(RecordCopy, RowsWrittenInTurnKeepEveryValueOfTheirOwn)
+{
+    CDaoUserRecordset one(VOBJECT_Def, db.get());
+    CDaoUserRecordset two(VOBJECT_Def, db.get());
+    svObject base;
+    base.ParentID = 4;
+    base.Name = QStringLiteral("same");
+    base.Comment = QStringLiteral("Grüße");
+    base.Kind = 7;
+    base.Level = -2;
+    base.Scale = 0.5f;
+    base.Flag = 1;
+    base.Data = QByteArray("\x01\x02", 2);
+    struct Step {
+        const char* what;
+        CDaoUserRecordset* set;
+        std::function<void(svObject&)> change;
+    };
+    const Step steps[] = {
+        {"first row", &one, [](svObject&) {}},
+        {"all the same", &one, [](svObject&) {}},
+        {"one text", &one, [](svObject& o) { o.Name = QStringLiteral("other"); }},
+        {"text back, a number", &one, [](svObject& o) { o.Level = 9; }},
+        {"the other set", &two, [](svObject& o) { o.Comment.clear(); o.Kind = 1; o.Data = QByteArray("\xFF", 1); }},
+        {"this set again", &one, [](svObject&) {}},
+        {"equal bytes anew", &one, [](svObject& o) { o.Data = QByteArray("\x01\x02", 2); o.Scale = -0.0f; }},
+        {"longer text", &one, [](svObject& o) { o.Comment = QString(300, u'\u20AC'); }},
+        {"shorter text", &one, [](svObject& o) { o.Comment = QStringLiteral("x"); }},
+    };
+    std::vector<svObject> written;
+    for (const Step& step : steps) {
+        svObject o = base;
+        step.change(o);
+        ASSERT_EQ(step.set->Write(0, &o), 0) << step.what;
+        written.push_back(o);
+    }
+    // Edits through both sets, the rowid changing between them.
+    for (std::size_t i : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
+        svObject& o = written[i];
+        o.Name = QStringLiteral("edited %1").arg(i);
+        ASSERT_EQ((i == 2 ? two : one).Write(o.ID, &o), 0) << i;
+    }
+    for (const svObject& o : written) {
+        svObject back;
+        ASSERT_EQ(one.Read_ID(o.ID, &back), 0) << o.ID;
+        EXPECT_EQ(back.ParentID, o.ParentID) << o.ID;
+        EXPECT_EQ(back.Name, o.Name) << o.ID;
+        EXPECT_EQ(back.Comment, o.Comment) << o.ID;
+        EXPECT_EQ(back.Kind, o.Kind) << o.ID;
+        EXPECT_EQ(back.Level, o.Level) << o.ID;
+        EXPECT_EQ(back.Scale, o.Scale) << o.ID;
+        EXPECT_EQ(back.Flag, o.Flag) << o.ID;
+        EXPECT_EQ(back.Data, o.Data) << o.ID;
+    }
 }
 
 }  // namespace

@@ -223,6 +223,48 @@ TEST_F(Recordset, WriteByKeyAfterAReadThatMissedItAddsOnlyWhileNothingChanged)
     EXPECT_EQ(stored.Name, QStringLiteral("second"));
 }
 
+// Fresh keys in a row: once a write found its key missing, the set knows the table's
+// highest key and adds keys above it without looking. Each way another key can get into
+// the table must still find the row instead of adding a second one.
+TEST_F(Recordset, WritesOfKeysAboveTheHighestOneAddWhateverElseWroteTheTable)
+{
+    CDaoUserRecordset mine(VNAMED_Def, db.get());
+    CDaoUserRecordset other(VNAMED_Def, db.get());
+    svNamed row;
+    const auto write = [&](CDaoUserRecordset& set, qint32 id, const char* name) {
+        row.CommonID = id;
+        row.Name = QString::fromLatin1(name);
+        return set.Write(id, &row);
+    };
+    ASSERT_EQ(write(mine, 7, "seven"), 0);
+    ASSERT_EQ(write(mine, 8, "eight"), 0);
+    // Another set adds a higher key.
+    ASSERT_EQ(write(other, 20, "twenty"), 0);
+    ASSERT_EQ(write(mine, 20, "twenty again"), 0);
+    // Free SQL adds one.
+    ASSERT_TRUE(db->execute("INSERT INTO VNAMED (CommonID, Name) VALUES (30, 'thirty')", nullptr));
+    ASSERT_EQ(write(mine, 30, "thirty again"), 0);
+    // This set moves a row to a higher key, then counts a use of another row.
+    svNamed got;
+    ASSERT_EQ(mine.Read(7, &got), 0);
+    got.CommonID = 40;
+    ASSERT_EQ(mine.Write(7, &got), 0);
+    svNamed eight;
+    ASSERT_EQ(mine.Read(8, &eight), 0);
+    qint64 was = 0;
+    qint64 moved = 0;
+    ASSERT_EQ(mine.MoveNumber(8, 2, 1, 32767, &was, &moved), 0);
+    ASSERT_EQ(write(mine, 40, "forty"), 0);
+    ASSERT_EQ(write(mine, 41, "forty-one"), 0);
+    for (const qint32 id : {7, 8, 20, 30, 40, 41})
+        EXPECT_EQ(rowsOf(id), id == 7 ? 0 : 1) << id;
+    ASSERT_EQ(other.Read(40, &got), 0);
+    EXPECT_EQ(got.Name, QStringLiteral("forty"));
+    ASSERT_EQ(other.Read(8, &got), 0);
+    EXPECT_EQ(got.UseCount, 1);
+    EXPECT_EQ(got.Name, QStringLiteral("eight"));
+}
+
 // A second read of the same key, and a write after a read that found the row, answer
 // without looking again: only while no write to the table came in between.
 TEST_F(Recordset, ReadAgainAndWriteAfterAReadFollowOtherWrites)

@@ -18,6 +18,9 @@ TEST(XlsImportRows, DataTypeNames)
         {"Long Integer", 3, 4}, {"Unsigned Long Integer", 4, 4}, {"Float", 11, 4}, {"Double", 12, 8},
         {"FLOAT", 11, 4},  {"INT32", 3, 4},         {"UINT32", 4, 4},          {"INT", 1, 2},
         {"", 1, 2},        {"VT_R8", 12, 8},        {"WORD", 2, 2},            {"REALLY", 1, 2},
+        // Letters beyond ASCII as Unicode raises them; a blank of any kind around the name.
+        {"\xC4\xB1nt32", 3, 4}, {"\xC2\xA0u32\t", 4, 4}, {"LONG\xC3\x9F", 3, 4},
+        {"an unsigned long name longer than the usual ones", 1, 2},
     };
     for (const auto& c : cases) {
         const ImportDataType t = ParseDataType(QString::fromUtf8(c.text));
