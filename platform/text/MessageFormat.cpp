@@ -262,9 +262,13 @@ QString formatMessage(const QString& format, std::span<const FormatArg> args)
     size_t next = 0;
     const qsizetype n = format.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = format[i];
-        if (c != u'%') {
-            out += c;
+        if (format[i] != u'%') {
+            // The plain run up to the next placeholder in one piece.
+            qsizetype end = format.indexOf(u'%', i);
+            if (end < 0)
+                end = n;
+            out += QStringView(format).sliced(i, end - i);
+            i = end - 1;
             continue;
         }
         if (i + 1 < n && format[i + 1] == u'%') {
