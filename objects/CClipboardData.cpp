@@ -7,6 +7,7 @@
 #include "ClipboardTexts.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
+#include "OneInsertLine.h"
 #include "OutText.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
@@ -96,7 +97,6 @@ void CClipboardData::Reset()
     m_selected = nullptr;
     m_targetFlags.fill(true);
     m_lastName.clear();
-    m_reportText.reset();
 }
 
 void CClipboardData::SetHeader(int form, int objectType, const QString& sourceProject, int singleObject,
@@ -177,6 +177,22 @@ int CClipboardData::EncodeRecord(char origin, RecordRef record, qint16 code)
     }
     m_elements.push_back(std::move(element));
     return 0;
+}
+
+void CClipboardData::objectLine(unsigned textId, int kind, const QString& name)
+{
+    QString kindName;
+    m_codec.GetKindName(kind, kindName);
+    const QString insert = kindName + QStringLiteral(": ") + name;
+    qsizetype at = -1;
+    const QString line = OneInsertLineOf(textId).filled(insert, &at);
+    if (at < 0 || name.isEmpty()) {
+        outtext_clip(line, OutNormal);
+        return;
+    }
+    constexpr QRgb SelectableColour = 0x0000FF;
+    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insert.size() - name.size()), int(name.size()), 1,
+                        0, 0);
 }
 
 bool CClipboardData::keptRecordFits(char origin, const sClipElement& element, const std::type_info& type)

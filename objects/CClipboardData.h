@@ -257,6 +257,9 @@ private:
     // A reference that names no row becomes 0; errorCode != 0 writes the red line.
     void checkReference(qint32& field, int code, int errorCode, const QString& objectName);
     void logLine(int kind, const QString& name);
+    // The line of a copied or pasted object (its kind and name into the text), the name
+    // the part a click selects.
+    void objectLine(unsigned textId, int kind, const QString& name);
     void failureLine(int kind, const QString& name, int errorCode);
     void referenceLine(const QString& label, int errorCode);
     QString pictureFolder() const;
@@ -300,10 +303,6 @@ private:
     PastedPlcVariables* m_sharedPlc = nullptr;
     PastedAnalogRows* m_sharedAnalog = nullptr;
     PastedAnalogRows m_ownAnalog;
-    // The text of the line that reports a pasted row, loaded once per paste: split around
-    // its insert when that is a plain %s, else whole.
-    std::unique_ptr<std::pair<QString, QString>> m_reportText;
-    bool m_reportPlain = false;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

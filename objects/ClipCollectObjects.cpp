@@ -4,8 +4,6 @@
 #include "ClipCollectSupport.h"
 #include "ClipRecordTables.h"
 #include "ClipboardTexts.h"
-#include "LanguagePack.h"
-#include "MessageFormat.h"
 #include "OutText.h"
 #include "ProgramSettings.h"
 #include "ProjectSchema.h"
@@ -28,8 +26,6 @@ int variableKind(int letter, bool withCurves)
     default: return 0;
     }
 }
-
-constexpr QRgb SelectableColour = 0x0000FF;
 
 }  // namespace
 
@@ -75,61 +71,10 @@ void CClipboardData::referenceLine(const QString& label, int errorCode)
         outtext_clip(line, OutError);
 }
 
-namespace {
-
-// The copied-object sentence around its one insert, formatted once for each wording: a
-// copy writes a line for every object it takes.
-struct CopiedLineParts {
-    QString text;
-    QString before;
-    QString after;
-    bool split = false;
-};
-
-const CopiedLineParts& copiedLineParts()
-{
-    static CopiedLineParts parts;
-    const QString text = loadText(TextObjectCopied);
-    if (parts.text.isNull() || text != parts.text) {
-        parts.text = text;
-        const QString marker = QStringLiteral("\x01\x02\x01");
-        const QString formatted = formatMessage(text, {marker});
-        const qsizetype at = formatted.indexOf(marker);
-        parts.split = at >= 0 && formatted.indexOf(marker, at + 1) < 0;
-        parts.before = parts.split ? formatted.left(at) : QString();
-        parts.after = parts.split ? formatted.mid(at + marker.size()) : QString();
-    }
-    return parts;
-}
-
-}  // namespace
-
 void CClipboardData::logLine(int kind, const QString& name)
 {
-    if (m_singleObject)
-        return;
-    QString kindName;
-    m_codec.GetKindName(kind, kindName);
-    const QLatin1StringView separator(": ");
-    const CopiedLineParts& parts = copiedLineParts();
-    QString line;
-    qsizetype at = 0;
-    if (parts.split) {
-        line.reserve(parts.before.size() + kindName.size() + separator.size() + name.size() + parts.after.size());
-        line.append(parts.before).append(kindName).append(separator).append(name).append(parts.after);
-        at = parts.before.size();
-    } else {
-        const QString insert = kindName + separator + name;
-        line = formatMessage(parts.text, {insert});
-        at = line.indexOf(insert);
-    }
-    if (at < 0 || name.isEmpty()) {
-        outtext_clip(line, OutNormal);
-        return;
-    }
-    // The name is the part a click selects.
-    outtext_select_clip(line, OutNormal, SelectableColour, int(at + kindName.size() + separator.size()),
-                        int(name.size()), 1, 0, 0);
+    if (!m_singleObject)
+        objectLine(TextObjectCopied, kind, name);
 }
 
 void CClipboardData::failureLine(int kind, const QString& name, int errorCode)

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr QRgb SelectableColour = 0x0000FF;
-
 // The kind a type letter names in a reference.
 int kindOfLetter(int letter)
 {
@@ -192,31 +190,7 @@ int CClipboardData::CheckPasteTarget(qint16 kind, qint32 newId, int index)
     return answer == Answer::Ok ? 1 : 0;
 }
 
-void CClipboardData::ReportPasted(const QString& name, qint16 kind)
-{
-    QString kindName;
-    m_codec.GetKindName(kind, kindName);
-    const QString insert = kindName + QStringLiteral(": ") + name;
-    // One line per pasted row: a text whose only placeholder is a plain %s is put together
-    // around the insert as the formatter would.
-    if (!m_reportText) {
-        const QString text = loadText(TextObjectPasted);
-        const qsizetype at = text.indexOf(u'%');
-        const bool plain = at >= 0 && text.indexOf(u'%', at + 1) < 0 && at + 1 < text.size() && text[at + 1] == u's';
-        m_reportText = std::make_unique<std::pair<QString, QString>>(plain ? text.left(at) : text,
-                                                                      plain ? text.mid(at + 2) : QString());
-        m_reportPlain = plain;
-    }
-    const QString line = m_reportPlain ? m_reportText->first + insert + m_reportText->second
-                                       : formatMessage(m_reportText->first, {insert});
-    const qsizetype at = line.indexOf(insert);
-    if (at < 0 || name.isEmpty()) {
-        outtext_clip(line, OutNormal);
-        return;
-    }
-    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insert.size() - name.size()), int(name.size()), 1,
-                        0, 0);
-}
+void CClipboardData::ReportPasted(const QString& name, qint16 kind) { objectLine(TextObjectPasted, kind, name); }
 
 void CClipboardData::FindDefaultDriver()
 {

@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -12,8 +13,8 @@ namespace dao {
 
 namespace {
 
-quint32 be16(const unsigned char* p) { return quint32(p[0]) << 8 | p[1]; }
-quint32 be32(const unsigned char* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+quint32 be16(const unsigned char* p) { return qFromBigEndian<quint16>(p); }
+quint32 be32(const unsigned char* p) { return qFromBigEndian<quint32>(p); }
 
 // The engine's variable-length integer; false when it runs past end.
 bool readVarint(const unsigned char* p, const unsigned char* end, quint64* value, int* length)
