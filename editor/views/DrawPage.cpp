@@ -432,6 +432,8 @@ void DrawPage::removePastedRows()
             return;
         remove->bindInt(1, row.rowid);
         remove->step();
+        // Other record sets of the table must not answer from rows they read before.
+        db->noteChanged(db->counter(row.table), true);
     }
     transaction.commit();
     for (EditorTable table : {EditorTable::Ddib, EditorTable::Field, EditorTable::Funct, EditorTable::StaLine,

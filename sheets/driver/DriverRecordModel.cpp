@@ -253,12 +253,16 @@ int DriverRecordModel::RenamePcs(qint32 driverId, const QString& name)
     if (!update)
         return -1;
     CStatusProgress progress(TextRenaming, int(ids.size()));
+    // Record sets answer a row again from what they read while its table is unchanged:
+    // these writes pass them by, so the table is marked as changed, also after a failure.
+    dao::TableCounter* const changed = db->counter(u"VPC");
     for (qint64 pc : ids) {
         update->bindText(1, name);
         update->bindInt(2, pc);
         update->bindInt(3, driverId);
         const int rc = update->step();
         update->reset();
+        db->noteChanged(changed, false);
         if (rc != SQLITE_DONE)
             return -1;
         progress.StepIt();

@@ -148,6 +148,22 @@ TEST_F(PageClipboardTest, CopyStoresThePageAndPastesTwiceUnasked)
     EXPECT_TRUE(view->page().isModified());
 }
 
+TEST_F(PageClipboardTest, DiscardedPastesTellTheRecordSetsTheirTableChanged)
+{
+    draw(32772, {16, 16}, {48, 40});
+    view->SelectAll();
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
+    // Record sets answer again from what they read while their table's count stands still.
+    const quint64 changes = doc->GetDatabase()->changeCount(u"VSTALINE");
+    const int rows = stalineRows(*doc);
+    view->page().DiscardChanges();
+    EXPECT_EQ(stalineRows(*doc), rows - 2);
+    EXPECT_GT(doc->GetDatabase()->changeCount(u"VSTALINE"), changes);
+}
+
 TEST_F(PageClipboardTest, DropOntoTheSourcePageAsksOnceAndNoLeavesNoRows)
 {
     draw(32772, {16, 16}, {48, 40});

@@ -44,12 +44,20 @@ TEST_F(DriverModelTest, RenamingRewritesDriverInfoOfEveryPlcConnectionOfTheDrive
 {
     const qint32 other = addDriver(QStringLiteral("Other"), 0);
     const size_t demoPcs = pcsOf(ids.driver).size();
-    for (int i = 0; i < 3; ++i)
-        addPc(ids.driver, QStringLiteral("pc%1").arg(i), QStringLiteral("Driver_COM1"));
+    qint32 first = 0;
+    for (int i = 0; i < 3; ++i) {
+        const qint32 id = addPc(ids.driver, QStringLiteral("pc%1").arg(i), QStringLiteral("Driver_COM1"));
+        first = first ? first : id;
+    }
     const qint32 foreign = addPc(other, QStringLiteral("foreign"), QStringLiteral("Other"));
+    // A set that read a connection before the rename must not answer with what it kept.
+    svPC kept;
+    ASSERT_EQ(doc->recordset(TabPc)->Read(first, &kept), 0);
     auto m = load(ids.driver);
     m->nameBuffer = QStringLiteral("Boiler");
     ASSERT_EQ(m->StoreDriver(-1), 0);
+    ASSERT_EQ(doc->recordset(TabPc)->Read(first, &kept), 0);
+    EXPECT_EQ(kept.DriverInfo, QStringLiteral("Boiler"));
     const auto pcs = pcsOf(ids.driver);
     ASSERT_EQ(pcs.size(), demoPcs + 3);
     for (const svPC& pc : pcs)
