@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <functional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -401,6 +402,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             MapRememberedId(0, row.DefaultID, char(row.DefaultType));
     };
     bool replaced = false;
+    bool keptOwnParts = false;
     qint16 oldUseCount = 0;
     // 0 none, 1 exists; -1 failure.
     auto takeExisting = [&]() -> int {
@@ -415,6 +417,21 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         replaced = true;
         row.Name = existing.Name;
         named = true;
+        if constexpr (requires(Row r) { r.FktID; r.MultiplexID; }) {
+            // A variable pasted for a reference comes without its functions and multiplex
+            // (and an analog one without its limits): the row there keeps its own.
+            if (isVariable(kind) && index != 0) {
+                row.FktID = existing.FktID;
+                row.MultiplexID = existing.MultiplexID;
+                keptOwnParts = true;
+                if constexpr (std::is_same_v<Row, svAMIB>) {
+                    row.OplType = existing.OplType;
+                    row.Oplaus = existing.Oplaus;
+                    row.UplType = existing.UplType;
+                    row.Uplaus = existing.Uplaus;
+                }
+            }
+        }
         if constexpr (counted) {
             oldUseCount = existing.UseCount;
             row.UseCount = std::is_same_v<Row, svAMIB> ? existing.UseCount : qint16(existing.UseCount + 1);
@@ -470,7 +487,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     pastedName();
     if (m_writeFailed)
         return false;
-    for (const OwnedRows& owned : spec.deletedFirst) {
+    for (const OwnedRows& owned : keptOwnParts ? std::span<const OwnedRows>() : spec.deletedFirst) {
         const qint32* key = longField(def, &row, owned.keyField);
         CDaoUserRecordset* rows = key && *key > 0 ? m_document->tableSet(*owned.table) : nullptr;
         if (rows && rows->Del(*key, 0, false) < 0)

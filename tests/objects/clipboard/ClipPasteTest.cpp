@@ -209,6 +209,45 @@ TEST_F(ClipPaste, ObjectsPastedForAReferenceCountOneUseAndExistingOnesKeepTheirC
     EXPECT_EQ(pastedLines(), 4);
 }
 
+TEST_F(ClipPaste, AVariableBroughtAgainAsAReferenceKeepsItsFunctionsMultiplexAndLimits)
+{
+    // The variable itself, pasted with its function row.
+    auto own = payload(23);
+    svAMIB x = analogRow(42, QStringLiteral("Limit"));
+    x.FktID = 800;
+    x.OplType = 'A';
+    x.Oplaus = QStringLiteral("A43");
+    x.Uplaus = QStringLiteral("5");
+    add(*own, 23, x);
+    svFUNCT f;
+    f.ParentID = 800;
+    f.FktParameter = QStringLiteral("K1;");
+    add(*own, 120, f);
+    ASSERT_EQ(paste(*own), 0);
+    const qint32 pasted = last;
+    svAMIB before = readB<svAMIB>(VAMIB_Def, pasted);
+    ASSERT_GT(before.FktID, 0);
+    before.MultiplexID = 900;
+    putB(VAMIB_Def, pasted, before);
+
+    // Another object that uses it: the copy brings it without functions, multiplex and limits.
+    auto user = payload(23);
+    add(*user, 23, analogRow(41, QStringLiteral("Tank")));
+    svAMIB reference = analogRow(42, QStringLiteral("Limit"));
+    reference.Comment = QStringLiteral("as copied now");
+    add(*user, 23, reference);
+    ASSERT_EQ(paste(*user), 0);
+
+    const svAMIB after = readB<svAMIB>(VAMIB_Def, pasted);
+    EXPECT_EQ(after.FktID, before.FktID);
+    EXPECT_EQ(after.MultiplexID, 900);
+    EXPECT_EQ(after.OplType, 'A');
+    EXPECT_EQ(after.Oplaus, before.Oplaus);
+    EXPECT_EQ(after.Uplaus, QStringLiteral("5"));
+    EXPECT_EQ(after.Comment, reference.Comment) << "what the copy carries is taken";
+    EXPECT_EQ(readB<svFUNCT>(VFUNCT_Def, before.FktID).FktParameter, QStringLiteral("K1;"));
+}
+
 TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemoryAndStoredOnce)
 {
     svPC pc;
