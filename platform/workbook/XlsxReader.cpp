@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <vector>
 
@@ -234,6 +235,15 @@ WorkbookError readXlsxWorkbook(const QString& path, Workbook* book)
     }
 
     book->setFormat(WorkbookFormat::Xlsx);
+    // Each worksheet is unpacked and parsed on a thread of its own, into the sheet added
+    // for it in tab order; the first sheet in that order that fails gives the error.
+    struct SheetJob {
+        QString name;
+        QString part;
+        WorkbookSheet* sheet = nullptr;
+        WorkbookError error;
+    };
+    std::vector<SheetJob> jobs;
     for (const SheetEntry& entry : entries) {
         const XlsxPackage::Relationship* rel = nullptr;
         for (const auto& r : rels)
@@ -242,13 +252,37 @@ WorkbookError readXlsxWorkbook(const QString& path, Workbook* book)
         // Chart and dialog sheets hold no table.
         if (!rel || !isRelationshipType(rel->type, u"worksheet"))
             continue;
+        SheetJob job{entry.name, rel->target, nullptr, {}};
         if (rel->target.isEmpty())
-            return ctx.corrupt(workbookPart, QStringLiteral("sheet %1 points outside the package").arg(entry.name));
-        if (WorkbookError error = package.read(rel->target, &bytes))
-            return error;
-        WorkbookSheet& sheet = book->addSheet(entry.name);
-        if (WorkbookError error = readWorksheet(ctx, rel->target, bytes, &sheet))
-            return error;
+            job.error = ctx.corrupt(workbookPart, QStringLiteral("sheet %1 points outside the package").arg(entry.name));
+        jobs.push_back(std::move(job));
+        if (jobs.back().error)
+            break;  // nothing after it counts
     }
+    // Every sheet is added before any job runs, so that the list no longer moves under them.
+    const qsizetype first = book->sheets().size();
+    for (const SheetJob& job : jobs)
+        book->addSheet(job.name);
+    for (size_t i = 0; i < jobs.size(); ++i)
+        jobs[i].sheet = &book->sheets()[first + qsizetype(i)];
+    const auto run = [&](SheetJob& job) {
+        if (job.error)
+            return;
+        // A zip handle is not to be shared between threads: each job opens its own.
+        XlsxPackage own;
+        if ((job.error = own.open(path)))
+            return;
+        QByteArray part;
+        if ((job.error = own.read(job.part, &part)))
+            return;
+        job.error = readWorksheet(ctx, job.part, part, job.sheet);
+    };
+    if (jobs.size() == 1)
+        run(jobs.front());
+    else
+        QtConcurrent::blockingMap(jobs, run);
+    for (const SheetJob& job : jobs)
+        if (job.error)
+            return job.error;
     return {};
 }
