@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "DisposeAside.h"
 #include "NameCaseKey.h"
 #include "Statement.h"
 
@@ -71,6 +72,9 @@ CaseBlindFinds::~CaseBlindFinds()
 {
     if (m_db && !m_outer)
         scopes().remove(m_db);
+    // A big project's names take a while to free.
+    if (!m_columns.isEmpty())
+        disposeAside(std::move(m_columns));
 }
 
 CaseBlindFinds* CaseBlindFinds::on(const dao::Database* db)

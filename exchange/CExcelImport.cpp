@@ -5,6 +5,7 @@
 #include "CaseBlindFinds.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DisposeAside.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
@@ -112,7 +113,12 @@ CExcelImport::CExcelImport(ExcelImportDocument* doc, ExcelImportQuestions* quest
                  {loadText(5675), 9}, {loadText(5677), 11}, {QString(), 0}};
 }
 
-CExcelImport::~CExcelImport() = default;
+CExcelImport::~CExcelImport()
+{
+    // The workbook and the rows of a big import take a while to free.
+    disposeAside(std::move(m_book));
+    disposeAside(std::move(m_kinds));
+}
 
 QString CExcelImport::word(unsigned id) const
 {
@@ -196,7 +202,7 @@ bool CExcelImport::Scan()
         }
         state.checked.assign(size_t(state.rowCount()), 1);
     }
-    m_generic.clear();
+    dropGeneric();
     ensureIndexes(m_doc->GetProjectDatabase());
     return true;
 }
@@ -209,9 +215,17 @@ QStringList CExcelImport::SheetNames() const
     return names;
 }
 
+void CExcelImport::dropGeneric()
+{
+    // A big sheet's rows take a while to free.
+    if (!m_generic.empty())
+        disposeAside(std::move(m_generic));
+    m_generic = {};
+}
+
 int CExcelImport::readGeneric(const QString& tableName)
 {
-    m_generic.clear();
+    dropGeneric();
     m_genericColumns = 0;
     const WorkbookSheet* sheet = m_book.sheetOfTable(tableName);
     if (!sheet)
@@ -275,7 +289,7 @@ int CExcelImport::ReadSheet(int kindNumber, const QString& name)
             progress->StepIt();
         takeRow(k, row, state.currentSheet);
     }
-    m_generic.clear();
+    dropGeneric();
     state.checked.assign(size_t(state.rowCount()), 0);
     return read;
 }

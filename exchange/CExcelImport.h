@@ -95,6 +95,7 @@ private:
 
     void readDefaults();
     int readGeneric(const QString& tableName);
+    void dropGeneric();
     void takeRow(ImportKind kind, const svImportRow& row, const QString& sheet);
     bool runPass(bool checking);
     int ask(unsigned textId, std::initializer_list<FormatArg> inserts);
