@@ -29,6 +29,9 @@ constexpr unsigned TextNoName = 62952;
 constexpr int ProgressFrom = 100;
 constexpr int DuplicateProgressFrom = 1000;
 constexpr unsigned TextDuplicateSearch = 62955;
+constexpr unsigned TextStored = 5691;
+constexpr unsigned TextOverwritten = 5692;
+constexpr unsigned TextNew = 5693;
 
 // Finds by bit offset on the message tables need indexes. Finds by name compare
 // case-blind: the run serves those from memory (CaseBlindFinds), as no stored index may
@@ -128,6 +131,39 @@ QString CExcelImport::word(unsigned id) const
 void CExcelImport::line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind)
 {
     outtext(formatMessage(loadText(textId), inserts), kind, 2);
+}
+
+void CExcelImport::storedLine(ImportKind k, bool overwritten, const QString& name)
+{
+    const unsigned status = overwritten ? TextOverwritten : TextNew;
+    Pass::StoredLine& cached = m_pass->storedLines[size_t(k)][overwritten ? 1 : 0];
+    if (!cached.made) {
+        // Formatted once around two stand-ins of different lengths: when both sit in the
+        // same text, nothing pads, cuts or repeats the name, and the line is put together
+        // around it. Any other wording goes through the formatter each time.
+        cached.made = true;
+        const QString text = loadText(TextStored);
+        const QString shortName(1, QChar(0xE000));
+        const QString longName(24, QChar(0xE001));
+        const QString a = formatMessage(text, {word(excelimport::wordC(k)), shortName, word(status)});
+        const QString b = formatMessage(text, {word(excelimport::wordC(k)), longName, word(status)});
+        const qsizetype at = a.indexOf(shortName);
+        cached.plain = at >= 0 && a.count(QChar(0xE000)) == 1 && b.count(QChar(0xE001)) == longName.size() &&
+                       b.indexOf(longName) == at && QStringView(a).left(at) == QStringView(b).left(at) &&
+                       QStringView(a).mid(at + 1) == QStringView(b).mid(at + longName.size());
+        if (cached.plain) {
+            cached.before = a.left(at);
+            cached.after = a.mid(at + 1);
+        }
+    }
+    if (!cached.plain) {
+        line(TextStored, {word(excelimport::wordC(k)), name, word(status)});
+        return;
+    }
+    QString text;
+    text.reserve(cached.before.size() + name.size() + cached.after.size());
+    text.append(cached.before).append(name).append(cached.after);
+    outtext(text, OutNormal, 2);
 }
 
 void CExcelImport::readDefaults()

@@ -146,6 +146,8 @@ private:
     void releaseDigitalText(qint32 id);
     void resolveLimits();
     void line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind = 0);
+    // Line 5691 for a stored object: written for every row.
+    void storedLine(ImportKind kind, bool overwritten, const QString& name);
 
     ExcelImportDocument* m_doc;
     ExcelImportQuestions* m_questions;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <deque>
 
 struct CExcelImport::Sets {
@@ -64,6 +65,13 @@ struct CExcelImport::Pass {
     excelimport::CountedRows groups, digitalTexts;
     // The checking pass makes nothing: a group or state text it did not find stays missing.
     QSet<QString> missingGroups, missingTexts;
+    // The "stored" line of each kind, new and overwritten, as the text around the name.
+    struct StoredLine {
+        bool made = false;
+        bool plain = false;
+        QString before, after;
+    };
+    std::array<std::array<StoredLine, 2>, 6> storedLines;
 };
 
 namespace excelimport {

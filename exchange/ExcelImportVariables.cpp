@@ -16,9 +16,6 @@ namespace {
 
 constexpr unsigned TextDuplicate = 5681;
 constexpr unsigned TextClash = 5682;
-constexpr unsigned TextStored = 5691;
-constexpr unsigned TextOverwritten = 5692;
-constexpr unsigned TextNew = 5693;
 constexpr unsigned TextGroupCut = 62953;
 constexpr unsigned TextPcPrefix = 51715;
 constexpr int c_NameSize = 31;
@@ -173,7 +170,7 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
         return false;
     stored = rec.Name;
     if (!m_checking) {
-        line(TextStored, {word(wordC(k)), rec.Name, word(d.overwrite ? TextOverwritten : TextNew)});
+        storedLine(k, d.overwrite, rec.Name);
     }
     return true;
 }

@@ -270,5 +270,31 @@ TEST_F(XlsVariables, AnOlderObjectAnsweredSkipStaysAndEmptyCellsTakeDefaults)
     EXPECT_EQ(other.DefStr, QStringLiteral("y"));
 }
 
+// The line for each stored row, however the language pack words it: a name padded, cut or
+// written twice comes out as the formatter makes it.
+TEST_F(XlsVariables, TheStoredLineFollowsTheWordingOfItsText)
+{
+    svAMIB old;
+    old.Name = QStringLiteral("Old");
+    project->add(VAMIB_Def, old);
+    const char* const wordings[] = {"%s %s %s.", "%s <%-12s> %s", "%s [%.2s] %s", "%s %s %s %s", "%3$s: %s"};
+    for (const char* wording : wordings) {
+        SCOPED_TRACE(wording);
+        pack->setText(5691, QString::fromLatin1(wording));
+        output.lines.clear();
+        questions.answers = {9};
+        const QString fresh = QStringLiteral("Tank %1").arg(wording);
+        ASSERT_EQ(import({exchangeSheet(ExchangeSheet::AMIB, {amibRow("Old"), amibRow(fresh)}),
+                          exchangeSheet(ExchangeSheet::ERRORMSG, {errorRow(fresh, "x", "-1")})}),
+                  1);
+        const auto stored = [&](unsigned word, const QString& name, unsigned status) {
+            return formatMessage(pack->text(5691), {pack->text(word), name, pack->text(status)});
+        };
+        EXPECT_TRUE(output.lines.contains(stored(51459, "Old", 5692))) << output.lines.join(u'|').toStdString();
+        EXPECT_TRUE(output.lines.contains(stored(51459, fresh, 5693)));
+        EXPECT_TRUE(output.lines.contains(stored(51641, fresh, 5693)));
+    }
+}
+
 }  // namespace
 }  // namespace xlsimport_test
