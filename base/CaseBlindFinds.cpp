@@ -111,6 +111,8 @@ bool CaseBlindFinds::read(CDaoUserRecordset& set, Column& column)
     if (!st)
         return false;
     dao::StatementScope scope(st);
+    if (m_expectedRows > 0)
+        column.rows.reserve(m_expectedRows);
     int rc;
     while ((rc = st->step()) == SQLITE_ROW)
         if (!st->isNull(1))
@@ -176,12 +178,15 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
 const QString& CaseBlindFinds::keyOf(const QString& text)
 {
     // A new name is keyed when it is looked for and again when its row is written.
-    if (!m_keyed || text != m_lastText) {
-        m_lastText = text;
-        m_lastKey = nameCaseKey(text);
-        m_keyed = true;
-    }
-    return m_lastKey;
+    for (int slot = 0; slot < 2; ++slot)
+        if (m_keyed[slot] && text == m_lastText[slot])
+            return m_lastKey[slot];
+    const int slot = m_nextSlot;
+    m_nextSlot = 1 - slot;
+    m_lastText[slot] = text;
+    m_lastKey[slot] = nameCaseKey(text);
+    m_keyed[slot] = true;
+    return m_lastKey[slot];
 }
 
 void CaseBlindFinds::followDelete(const CDaoUserRecordset& set, quint64 before)

@@ -505,8 +505,13 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
     m_answers.clear();
     m_cancelled = false;
     const OutputSettingsHold settings;
-    // Both passes look up every row's names: each table's names are read once.
-    const CaseBlindFinds finds(m_doc->GetProjectDatabase());
+    // Both passes look up every row's names: each table's names are read once, with room
+    // for the rows to come.
+    CaseBlindFinds finds(m_doc->GetProjectDatabase());
+    qsizetype checked = 0;
+    for (const KindState& state : m_kinds)
+        checked += std::count(state.checked.begin(), state.checked.end(), 1);
+    finds.expectRows(checked);
     if (!runPass(true)) {
         outtext(loadText(TextCancelled), OutWarning, 2);
         return -1;

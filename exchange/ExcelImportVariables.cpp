@@ -8,6 +8,8 @@
 #include "MakeNameUnique.h"
 #include "OutText.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 using namespace excelimport;
@@ -45,6 +47,7 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
     const KindState& state = kind(k);
     if (!state.enabled || !state.import)
         return;
+    m_loop->names.reserve(qsizetype(std::count(state.checked.begin(), state.checked.end(), 1)));
     for (size_t i = 0; i < rows.size() && !m_cancelled; ++i) {
         if (i >= state.checked.size() || !state.checked[i])
             continue;
