@@ -15,7 +15,10 @@
 #include "Transaction.h"
 #include "WorkbookMessages.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -43,6 +46,15 @@ void ensureIndexes(dao::Database* db)
     for (const char* table : {"VERRORMSG", "VSTATUSMSG"})
         if (db->tableExists(QString::fromLatin1(table)))
             db->createIndex(QString::fromLatin1(table), u"BitOffset", nullptr);
+}
+
+template <class Rows>
+void appendRows(Rows& to, Rows& from)
+{
+    if (to.empty())
+        to = std::move(from);
+    else
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 }  // namespace
@@ -214,9 +226,48 @@ bool CExcelImport::Scan()
     const int mask = m_doc->ExchangeKindMask();
     for (ImportKind k : c_ImportKinds)
         kind(k).enabled = m_doc->KindSupport(k) > 0 && (mask & exchangeKindBit(k));
-    for (const QString& table : m_book.tableNames()) {
+    // Each sheet's rows are read, and converted when the sheet's columns and name alone
+    // decide its kind, side by side; the sheets are then assigned in order as ever.
+    const QStringList tables = m_book.tableNames();
+    struct Ahead {
+        const WorkbookSheet* sheet = nullptr;
+        std::vector<svImportRow> generic;
+        int columns = 0;
+        ImportKind kind = ImportKind::None;  // what the rows were converted for
+        KindState converted;
+        std::vector<char> named;
+    };
+    std::vector<Ahead> ahead(size_t(tables.size()));
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        ahead[size_t(i)].sheet = m_book.sheetOfTable(SheetTableName(SheetDisplayName(tables[i])));
+    const auto readAhead = [&](Ahead& a) {
+        const QString& table = tables[qsizetype(&a - ahead.data())];
+        genericRows(a.sheet, &a.generic, &a.columns);
+        const int fixed = fixedSheetKind(a.columns, table);
+        if (fixed <= 0 || !kind(ImportKind(fixed)).enabled)
+            return;
+        a.kind = ImportKind(fixed);
+        a.named.reserve(a.generic.size());
+        for (const svImportRow& row : a.generic) {
+            a.named.push_back(hasName(row));
+            if (a.named.back())
+                convertRow(a.converted, a.kind, row);
+        }
+    };
+    if (ahead.size() == 1)
+        readAhead(ahead.front());
+    else
+        QtConcurrent::blockingMap(ahead, readAhead);
+
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QString& table = tables[i];
+        Ahead& a = ahead[size_t(i)];
         const QString display = SheetDisplayName(table);
-        if (ReadSheet(0, display) > 0)
+        // The sheet as reading it with kind 0 gives it.
+        dropGeneric();
+        m_generic = std::move(a.generic);
+        m_genericColumns = a.columns;
+        if (!m_generic.empty())
             m_sheetTables.append(table);
         const int k = GetSheetKind(table);
         if (k == 0 || !kind(ImportKind(k)).enabled)
@@ -227,10 +278,23 @@ bool CExcelImport::Scan()
         std::unique_ptr<ProgressSink> progress;
         if (m_generic.size() > ProgressFrom)
             progress = startProgress(TextAssigning, int(m_generic.size()), loadText(TextAssigning) + display);
-        for (const svImportRow& row : m_generic) {
-            if (progress)
-                progress->StepIt();
-            takeRow(ImportKind(k), row, display);
+        if (a.kind == ImportKind(k)) {
+            for (size_t r = 0; r < m_generic.size(); ++r) {
+                if (progress)
+                    progress->StepIt();
+                if (!a.named[r])
+                    line(TextNoName, {display, m_generic[r].sheetRow}, OutWarning);
+            }
+            appendRows(state.messages, a.converted.messages);
+            appendRows(state.dmibs, a.converted.dmibs);
+            appendRows(state.amibs, a.converted.amibs);
+            appendRows(state.smibs, a.converted.smibs);
+        } else {
+            for (const svImportRow& row : m_generic) {
+                if (progress)
+                    progress->StepIt();
+                takeRow(ImportKind(k), row, display);
+            }
         }
         if (state.rowCount() > 0) {
             state.currentSheet = display;
@@ -238,6 +302,8 @@ bool CExcelImport::Scan()
         }
         state.checked.assign(size_t(state.rowCount()), 1);
     }
+    // What was read ahead for sheets not taken.
+    disposeAside(std::move(ahead));
     dropGeneric();
     ensureIndexes(m_doc->GetProjectDatabase());
     return true;
@@ -263,15 +329,19 @@ int CExcelImport::readGeneric(const QString& tableName)
 {
     dropGeneric();
     m_genericColumns = 0;
-    const WorkbookSheet* sheet = m_book.sheetOfTable(tableName);
+    return genericRows(m_book.sheetOfTable(tableName), &m_generic, &m_genericColumns);
+}
+
+int CExcelImport::genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns)
+{
     if (!sheet)
         return 0;
-    m_genericColumns = int(sheet->columnNames().size());
+    *columns = int(sheet->columnNames().size());
     // Cells are taken by position; columns past Z are never needed.
-    const int used = std::min(m_genericColumns, 26);
-    m_generic.reserve(sheet->rows().size());
+    const int used = std::min(*columns, 26);
+    rows->reserve(sheet->rows().size());
     for (const WorkbookSheet::Row& r : sheet->rows()) {
-        if (r.index == 0 || r.cells.front().column >= m_genericColumns)
+        if (r.index == 0 || r.cells.front().column >= *columns)
             continue;
         svImportRow row;
         row.sheetRow = r.index + 1;
@@ -280,19 +350,19 @@ int CExcelImport::readGeneric(const QString& tableName)
                 break;
             row.cells[size_t(c.column)] = c.text.left(255);
         }
-        m_generic.push_back(std::move(row));
+        rows->push_back(std::move(row));
     }
-    return int(m_generic.size());
+    return int(rows->size());
 }
 
-void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& sheet)
+bool CExcelImport::hasName(const svImportRow& row)
 {
     // A row without a name would become an object nobody can address.
-    if (row.cells[0].trimmed().isEmpty()) {
-        line(TextNoName, {sheet, row.sheetRow}, OutWarning);
-        return;
-    }
-    KindState& state = kind(k);
+    return !row.cells[0].trimmed().isEmpty();
+}
+
+void CExcelImport::convertRow(KindState& state, ImportKind k, const svImportRow& row)
+{
     switch (k) {
     case ImportKind::ErrorMsg: state.messages.push_back(importErrorMsgRow(row)); break;
     case ImportKind::StatusMsg: state.messages.push_back(importStatusMsgRow(row)); break;
@@ -301,6 +371,15 @@ void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& 
     case ImportKind::Smib: state.smibs.push_back(importSmibRow(row)); break;
     case ImportKind::None: break;
     }
+}
+
+void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& sheet)
+{
+    if (!hasName(row)) {
+        line(TextNoName, {sheet, row.sheetRow}, OutWarning);
+        return;
+    }
+    convertRow(kind(k), k, row);
 }
 
 int CExcelImport::ReadSheet(int kindNumber, const QString& name)
@@ -330,9 +409,9 @@ int CExcelImport::ReadSheet(int kindNumber, const QString& name)
     return read;
 }
 
-int CExcelImport::GetSheetKind(const QString& tableName)
+int CExcelImport::fixedSheetKind(int columns, const QString& tableName)
 {
-    switch (m_genericColumns) {
+    switch (columns) {
     case 17: return int(ImportKind::ErrorMsg);
     case 13: return int(ImportKind::Amib);
     case 11: break;
@@ -344,6 +423,14 @@ int CExcelImport::GetSheetKind(const QString& tableName)
         return int(ImportKind::Smib);
     if (tableName.compare(QLatin1String("STATUSMSG$"), Qt::CaseInsensitive) == 0)
         return int(ImportKind::StatusMsg);
+    return -1;
+}
+
+int CExcelImport::GetSheetKind(const QString& tableName)
+{
+    const int fixed = fixedSheetKind(m_genericColumns, tableName);
+    if (fixed >= 0)
+        return fixed;
     const auto numeric = [this](int column) {
         for (const svImportRow& row : m_generic) {
             const QString& c = row.cells[size_t(column)];

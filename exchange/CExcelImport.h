@@ -96,6 +96,13 @@ private:
     void readDefaults();
     int readGeneric(const QString& tableName);
     void dropGeneric();
+    // The sheet's rows below the header and its column count, as kind 0 reads them.
+    static int genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns);
+    // The kind that a sheet's column count and table name decide alone; -1 when its
+    // contents decide.
+    static int fixedSheetKind(int columns, const QString& tableName);
+    static bool hasName(const svImportRow& row);
+    static void convertRow(KindState& state, ImportKind kind, const svImportRow& row);
     void takeRow(ImportKind kind, const svImportRow& row, const QString& sheet);
     bool runPass(bool checking);
     int ask(unsigned textId, std::initializer_list<FormatArg> inserts);

@@ -145,10 +145,22 @@ TEST_F(XlsSheetKinds, DisabledKindsAreNotRead)
 
 TEST_F(XlsSheetKinds, ARowWithoutNameIsSkippedWithAWarning)
 {
-    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1"), dmibRow(" ", "G"), dmibRow("D3")})}), 1);
-    EXPECT_TRUE(hasLine(QStringLiteral("Sheet DMIB, row 3:"))) << output.lines.join('\n').toStdString();
+    // Only the sheets taken warn, each in sheet order and row order; a later sheet of a
+    // kind already loaded says nothing.
+    const QStringList amib = exchangeColumnNames(ExchangeSheet::AMIB);
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1"), dmibRow(" ", "G"), dmibRow("D3")}),
+                      {QStringLiteral("Tanks"), amib, {amibRow(""), amibRow("A1"), amibRow("  "), amibRow("A2")}},
+                      {QStringLiteral("More tanks"), amib, {amibRow(""), amibRow("A3")}}}),
+              1);
+    QStringList warned;
+    for (const QString& l : output.lines)
+        if (l.startsWith(QStringLiteral("Sheet ")))
+            warned.append(l.section(u':', 0, 0));
+    EXPECT_EQ(warned, QStringList({"Sheet DMIB, row 3", "Sheet Tanks, row 2", "Sheet Tanks, row 4"}))
+        << output.lines.join('\n').toStdString();
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 2);
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0 AND TRIM(Name) = ''"), 0);
+    EXPECT_EQ(project->count("VAMIB", "CommonID > 0"), 2);
 }
 
 TEST_F(XlsSheetKinds, ABadWorkbookChangesNothing)
