@@ -304,15 +304,17 @@ TEST(WorkbookRead, ManySheetsKeepTheirOrderAndTheFirstBrokenOneIsReported)
         QList<int> broken;
         int outside;  // the sheet whose relationship leaves the package; -1 none
         QString detail;
+        bool brokenStrings = false;
     } cases[] = {
         {"two broken sheets", {3, 4}, -1, "xl/worksheets/sheet4.xml"},
         {"broken before outside", {1}, 4, "xl/worksheets/sheet2.xml"},
         {"outside before broken", {4}, 1, "sheet Sheet1 points outside"},
         {"last one broken", {5}, -1, "xl/worksheets/sheet6.xml"},
+        {"strings broken before any sheet", {0, 1}, 2, "xl/sharedStrings.xml", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ZipEntries entries = xlsxEntries(sheets(c.broken), strings);
+        ZipEntries entries = xlsxEntries(sheets(c.broken), c.brokenStrings ? strings + "<si><t>" : strings);
         if (c.outside >= 0)
             for (auto& e : entries)
                 if (e.first == "xl/_rels/workbook.xml.rels")
