@@ -51,11 +51,13 @@ struct CaseBlindFinds::Column {
     void add(const QString& text, qint64 rowid) { addKey(nameCaseKey(text), rowid); }
     void addKey(const QString& key, qint64 rowid)
     {
-        const auto it = rows.find(key);
-        if (it == rows.end())
-            rows.insert(key, Rows{rowid, {}});
+        // One look-up: a new name is told by the map growing.
+        const qsizetype before = rows.size();
+        Rows& under = rows[key];
+        if (rows.size() != before)
+            under.first = rowid;
         else
-            it->add(rowid);
+            under.add(rowid);
     }
 };
 

@@ -53,7 +53,13 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
             continue;
         const ImportRow& row = rows[i];
         const QString key = nameKey(row.Name);
-        if (m_loop->names.contains(key)) {
+        // The name is entered at once (one look-up for the test and the entry) and taken
+        // out again when the row is not stored under it.
+        QSet<QString>& names = m_loop->names;
+        const qsizetype before = names.size();
+        names.insert(key);
+        const bool repeated = names.size() == before;
+        if (repeated) {
             if (!(m_loop->lastDuplicate & 8)) {
                 m_loop->lastDuplicate = ask(TextDuplicate, {word(wordA(k)), row.Name, word(wordB(k))});
                 if (m_cancelled)
@@ -63,8 +69,11 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
                 continue;
         }
         QString stored;
-        if ((this->*store)(row, stored))
-            m_loop->names.insert(stored == row.Name ? key : nameKey(stored));
+        const bool ok = (this->*store)(row, stored);
+        if (!repeated && (!ok || stored != row.Name))
+            names.remove(key);
+        if (ok && stored != row.Name)
+            names.insert(nameKey(stored));
     }
     // Also after a cancel: the rows stored so far must not keep names as references.
     if (k == ImportKind::Amib)
