@@ -296,5 +296,26 @@ TEST_F(XlsVariables, TheStoredLineFollowsTheWordingOfItsText)
     }
 }
 
+// A row stored under another name leaves its own name free for the rows after it; a row
+// stored under its name makes a later one of that name a repeat.
+TEST_F(XlsVariables, ARenamedRowLeavesItsNameFreeForLaterRows)
+{
+    svDMIB old;
+    old.Name = QStringLiteral("Pump");
+    project->add(VDMIB_Def, old);
+    questions.answers = {2, 2, 3};  // Pump and PUMP new beside the old one, the second valve skipped
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump"), dmibRow("PUMP"), dmibRow("Valve"),
+                                                          dmibRow("valve")})},
+                     true),
+              1);
+    const auto opening = [](unsigned id) { return loadText(id).section(u'%', 0, 0); };
+    ASSERT_EQ(questions.asked.size(), 3);
+    EXPECT_TRUE(questions.asked[0].startsWith(opening(5682))) << questions.asked[0].toStdString();
+    EXPECT_TRUE(questions.asked[1].startsWith(opening(5682))) << questions.asked[1].toStdString();
+    EXPECT_TRUE(questions.asked[2].startsWith(opening(5681))) << questions.asked[2].toStdString();
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 4);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0 AND Name = 'Valve'"), 1);
+}
+
 }  // namespace
 }  // namespace xlsimport_test
