@@ -513,11 +513,12 @@ int CExcelImport::UncheckDuplicates(ImportKind k)
         const QString key = RowKey(k, i);
         if (key.isEmpty())
             continue;
-        if (seen.contains(key)) {
+        // One look-up: a repeat leaves the set as it was.
+        const qsizetype before = seen.size();
+        seen.insert(key);
+        if (seen.size() == before) {
             state.checked[size_t(i)] = 0;
             ++unchecked;
-        } else {
-            seen.insert(key);
         }
     }
     return unchecked;
@@ -586,8 +587,9 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
         if (!wizard(*this))
             return 0;
     } else {
-        for (ImportKind k : c_ImportKinds)
-            CheckAllButDuplicates(k);
+        // Each kind touches only its own rows: the kinds are checked side by side.
+        std::array<ImportKind, c_ImportKinds.size()> kinds = c_ImportKinds;
+        QtConcurrent::blockingMap(kinds, [this](ImportKind k) { CheckAllButDuplicates(k); });
     }
     m_answers.clear();
     m_cancelled = false;

@@ -163,6 +163,24 @@ TEST_F(XlsSheetKinds, ARowWithoutNameIsSkippedWithAWarning)
     EXPECT_EQ(project->count("VAMIB", "CommonID > 0"), 2);
 }
 
+// Without the wizard every kind takes its rows but the later repeats, each kind on its own.
+TEST_F(XlsSheetKinds, WithoutTheWizardEachKindLeavesItsLaterRepeatsOut)
+{
+    CExcelImport in(project.get(), &questions,
+                    writeBook({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump"), dmibRow("PUMP"), dmibRow("Tank")}),
+                               exchangeSheet(ExchangeSheet::AMIB, {amibRow("Tank"), amibRow("tank"), amibRow("Pump")}),
+                               exchangeSheet(ExchangeSheet::ERRORMSG,
+                                             {errorRow("E1", "a", "5"), errorRow("E2", "b", "-1"),
+                                              errorRow("E3", "c", "5"), errorRow("E4", "d", "-1")})}),
+                    true);
+    ASSERT_TRUE(in.Scan());
+    ASSERT_EQ(in.RunWizard(nullptr), 1);
+    EXPECT_EQ(in.kind(ImportKind::Dmib).checked, std::vector<char>({1, 0, 1}));
+    EXPECT_EQ(in.kind(ImportKind::Amib).checked, std::vector<char>({1, 0, 1}));
+    EXPECT_EQ(in.kind(ImportKind::ErrorMsg).checked, std::vector<char>({1, 1, 0, 1}));
+    EXPECT_TRUE(questions.asked.isEmpty());
+}
+
 TEST_F(XlsSheetKinds, ABadWorkbookChangesNothing)
 {
     const QString path = dir.filePath(QStringLiteral("broken.xlsx"));
