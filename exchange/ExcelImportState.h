@@ -46,15 +46,21 @@ struct CExcelImport::Pass {
         bool read = false;
         bool ok = false;
         Row row;
-        bool get(CDAOStructSet& set, Row* out)
+        // Whether it can be read, without a copy.
+        bool readable(CDAOStructSet& set)
         {
             if (!read) {
                 read = true;
                 ok = set.Read(0, &row) == 0;
             }
-            if (ok)
-                *out = row;
             return ok;
+        }
+        bool get(CDAOStructSet& set, Row* out)
+        {
+            if (!readable(set))
+                return false;
+            *out = row;
+            return true;
         }
     };
     Default<svDMIB> dmib;

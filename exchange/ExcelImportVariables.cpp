@@ -190,8 +190,7 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
 bool CExcelImport::StoreDmib(const svImportDmib& row, QString& stored)
 {
     svDMIB rec, old;
-    svPC pcDefault;
-    if (!m_pass->dmib.get(m_sets->dmib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
+    if (!m_pass->dmib.get(m_sets->dmib, &rec) || !m_pass->pc.readable(m_sets->pc))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Dmib, m_sets->dmib, row, old, d))
@@ -212,8 +211,7 @@ bool CExcelImport::StoreDmib(const svImportDmib& row, QString& stored)
 bool CExcelImport::StoreSmib(const svImportSmib& row, QString& stored)
 {
     svSMIB rec, old;
-    svPC pcDefault;
-    if (!m_pass->smib.get(m_sets->smib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
+    if (!m_pass->smib.get(m_sets->smib, &rec) || !m_pass->pc.readable(m_sets->pc))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Smib, m_sets->smib, row, old, d))
@@ -256,8 +254,7 @@ bool applyLimit(const QString& cell, QString& text, quint8& type, const QString&
 bool CExcelImport::StoreAmib(const svImportAmib& row, QString& stored)
 {
     svAMIB rec, old;
-    svPC pcDefault;
-    if (!m_pass->amib.get(m_sets->amib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
+    if (!m_pass->amib.get(m_sets->amib, &rec) || !m_pass->pc.readable(m_sets->pc))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Amib, m_sets->amib, row, old, d))
