@@ -150,6 +150,7 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
     m_firstKind = 0;
     m_firstId = 0;
     m_writeFailed = false;
+    m_ownKeys = PastedKeys();
     const bool known = m_sharedSettings && m_sharedSettings->known;
     if (known) {
         m_options = m_sharedSettings->options;
@@ -405,7 +406,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     // 0 none, 1 exists; -1 failure.
     auto takeExisting = [&]() -> int {
         Row existing;
-        const int rc = set->Read(row.CommonID, &existing);
+        const int rc = rowAbsent(def, row.CommonID) ? 1 : set->Read(row.CommonID, &existing);
         if (rc < 0)
             return -1;
         if constexpr (counted)
@@ -432,6 +433,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             // Only a reference target: the page that is there is used once more.
             m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr, existing.UseCount + 1});
             existing.UseCount = qint16(existing.UseCount + 1);
+            pastedKeys().wrote(def, existing.CommonID);
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
         if (takeExisting() < 0)
@@ -472,10 +474,13 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         return false;
     for (const OwnedRows& owned : spec.deletedFirst) {
         const qint32* key = longField(def, &row, owned.keyField);
-        CDaoUserRecordset* rows = key && *key > 0 ? m_document->tableSet(*owned.table) : nullptr;
+        // A key no row holds yet has nothing to take away.
+        CDaoUserRecordset* rows =
+            key && *key > 0 && !rowAbsent(*owned.table, *key, true) ? m_document->tableSet(*owned.table) : nullptr;
         if (rows && rows->Del(*key, 0, false) < 0)
             return failed(kind, row.Name);
     }
+    pastedKeys().wrote(def, row.CommonID);
     if (set->Write(row.CommonID, &row) != 0)
         return failed(kind, row.Name);
     std::shared_ptr<const void> written;
@@ -531,18 +536,18 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (!set)
         return failed(27, pastedName());
     // Written by an earlier object of this paste from the same record: only its use
-    // count rises, and the paste stores it at its end.
+    // count rises, and the recount after the paste stores the count.
     if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
         if (m_writeFailed)
             return failed(27, written->name);
-        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->useCount + 1});
+        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->storedCount});
         m_sharedPlc->raise(row.CommonID);
         ReportPasted(written->name, 27);
         return true;
     }
     row.UseCount = qint16(index == 0 ? 0 : 1);
     svPC existing;
-    const int rc = set->Read(row.CommonID, &existing);
+    const int rc = rowAbsent(VPC_Def, row.CommonID) ? 1 : set->Read(row.CommonID, &existing);
     if (rc < 0)
         return failed(27, pastedName());
     if (rc == 0) {
@@ -551,6 +556,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     } else {
         pastedName();
     }
+    pastedKeys().wrote(VPC_Def, row.CommonID);
     if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
         return failed(27, row.Name);
     if (m_sharedPlc)
@@ -612,6 +618,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
             MapRememberedId(27, *value, 0);
         }
     }
+    pastedKeys().wrote(VFASTKEY_Def, row.CommonID);
     if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
         return failed(55, found.Name);
     m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0, nullptr, -1});

@@ -159,7 +159,7 @@ int CClipboardData::CheckPasteTarget(qint16 kind, qint32 newId, int index)
         return 1;
     const TableDefinition* def = kindTable(kind);
     CDaoUserRecordset* set = def && m_document ? m_document->tableSet(*def) : nullptr;
-    if (!set)
+    if (!set || rowAbsent(*def, newId))
         return 1;
     // Every table of a kind begins with [CommonID], [Name], [Comment].
     QString name;
@@ -188,6 +188,14 @@ int CClipboardData::CheckPasteTarget(qint16 kind, qint32 newId, int index)
     const int answer = DisplayUserMessage(TextPasteOverwrite, CaptionWarning,
                                           MessageBox::OkCancel | MessageBox::IconWarning, name);
     return answer == Answer::Ok ? 1 : 0;
+}
+
+bool CClipboardData::rowAbsent(const TableDefinition& table, qint32 key, bool owned)
+{
+    if (!m_document)
+        return false;
+    const char* field = owned && table.indexOf(u"[ParentID]") >= 0 ? "ParentID" : "CommonID";
+    return pastedKeys().absent(m_document->database(), table, field, key);
 }
 
 void CClipboardData::ReportPasted(const QString& name, qint16 kind) { objectLine(TextObjectPasted, kind, name); }
