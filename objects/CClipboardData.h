@@ -283,8 +283,9 @@ private:
     bool writeConditions();
     // A failed read, write or delete: the red line, and the paste ends.
     bool failed(int kind, const QString& name);
-    QString pasteMemoryValue(const QString& section, const QString& key);
-    void setPasteMemoryValue(const QString& section, const QString& key, const QString& value);
+    // The paste memory's value of the key "ID_<id>" in the section.
+    QString pasteMemoryValue(const QString& section, qint32 id);
+    void setPasteMemoryValue(const QString& section, qint32 id, const QString& value);
     const TableDefinition* kindTable(int kind) const;
     PastedKeys& pastedKeys() { return m_sharedKeys ? *m_sharedKeys : m_ownKeys; }
     // No row of the table holds key in [CommonID] (or in [ParentID]): nothing to look for.
