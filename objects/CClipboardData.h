@@ -84,7 +84,8 @@ struct PasteSettings {
     bool known = false;
     ClipPasteOptions options;
     QString affix;
-    svDRIVER driver;
+    // Shared by the objects, which only read it.
+    std::shared_ptr<svDRIVER> driver;
     qint32 station = 0;
 };
 
@@ -226,6 +227,8 @@ public:
     // The rows of object and text tables the last paste wrote, in order (an id may come
     // more than once); empty after a paste that was taken back.
     const std::vector<PastedRow>& pastedRows() const { return m_pastedRows; }
+    // The same, handed over: the object keeps none.
+    std::vector<PastedRow> takePastedRows() { return std::exchange(m_pastedRows, {}); }
     qint16 firstPastedKind() const { return m_firstKind; }
     qint32 firstPastedId() const { return m_firstId; }
     int newIds() const { return m_newIds; }
@@ -304,7 +307,7 @@ private:
     std::vector<svFTAST> m_pages;
     std::vector<svDDIB> m_dynamicFields;
     std::vector<PastedRow> m_pastedRows;
-    std::unique_ptr<svDRIVER> m_defaultDriver;
+    std::shared_ptr<svDRIVER> m_defaultDriver;
     qint32 m_defaultStation = 0;
     PasteMemory* m_sharedMemory = nullptr;
     PasteSettings* m_sharedSettings = nullptr;

@@ -169,12 +169,12 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
         return -1;
     }
     if (known) {
-        m_defaultDriver = std::make_unique<svDRIVER>(m_sharedSettings->driver);
+        m_defaultDriver = m_sharedSettings->driver;
         m_defaultStation = m_sharedSettings->station;
     } else {
         FindDefaultDriver();
         if (m_sharedSettings)
-            *m_sharedSettings = {true, m_options, m_nameAffix, *m_defaultDriver, m_defaultStation};
+            *m_sharedSettings = {true, m_options, m_nameAffix, m_defaultDriver, m_defaultStation};
     }
     if (beforeInsert)
         beforeInsert();
@@ -278,7 +278,7 @@ void CClipboardData::InsertClipboardRecords()
     m_pages.clear();
     m_dynamicFields.clear();
     if (!m_defaultDriver)
-        m_defaultDriver = std::make_unique<svDRIVER>();
+        m_defaultDriver = std::make_shared<svDRIVER>();
 
     bool runConditions = true;
     for (int i = 0; i < int(m_elements.size()); ++i) {

@@ -203,7 +203,7 @@ void CClipboardData::ReportPasted(const QString& name, qint16 kind) { objectLine
 void CClipboardData::FindDefaultDriver()
 {
     m_defaultStation = 0;
-    m_defaultDriver = std::make_unique<svDRIVER>();
+    m_defaultDriver = std::make_shared<svDRIVER>();
     CDaoUserRecordset* drivers = m_document ? m_document->tableSet(VDRIVER_Def) : nullptr;
     if (!drivers)
         return;

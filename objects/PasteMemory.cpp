@@ -116,13 +116,13 @@ void PasteMemory::rollback(std::size_t mark)
 bool PasteMemory::commit()
 {
     for (const auto& [s, id] : m_order)
-        m_batch->writeString(s->name, keyOf(id), s->set.value(id));
+        m_batch->writeString(s->name, keyOf(id), *s->set.constFind(id));
     m_order.clear();
     m_journal.clear();
+    // The batch holds every value now: a later read reads the sections again.
     for (Section& s : m_sections) {
-        // What is written now is what the file holds.
-        for (auto it = s.set.cbegin(); it != s.set.cend(); ++it)
-            s.stored.insert(it.key(), asRead(*it));
+        s.read = false;
+        s.stored.clear();
         s.set.clear();
     }
     return m_batch->commit();

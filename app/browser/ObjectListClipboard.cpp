@@ -27,6 +27,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -212,7 +213,8 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
                 rc = -1;
                 break;
             }
-            pasted.insert(pasted.end(), object->pastedRows().begin(), object->pastedRows().end());
+            std::vector<PastedRow> rows = object->takePastedRows();
+            pasted.insert(pasted.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             if (batched)
                 document->keepMasterIds();
             operation.step();
