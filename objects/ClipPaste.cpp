@@ -406,7 +406,20 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     // 0 none, 1 exists; -1 failure.
     auto takeExisting = [&]() -> int {
         Row existing;
-        const int rc = rowAbsent(def, row.CommonID) ? 1 : set->Read(row.CommonID, &existing);
+        int rc = 1;
+        bool looked = rowAbsent(def, row.CommonID);
+        if constexpr (std::is_same_v<Row, svAMIB>) {
+            // A row this paste wrote stands as it wrote it: only its place is looked up.
+            const PastedAnalogRows& analog = m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog;
+            const auto it = looked ? analog.constEnd() : analog.constFind(row.CommonID);
+            if (it != analog.constEnd()) {
+                existing = *it->row;
+                rc = set->ReadKnown(row.CommonID, &existing);
+                looked = true;
+            }
+        }
+        if (!looked)
+            rc = set->Read(row.CommonID, &existing);
         if (rc < 0)
             return -1;
         if constexpr (counted)
