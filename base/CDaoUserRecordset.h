@@ -103,6 +103,10 @@ public:
     // key >= 0 first row of that owner ([CommonID], else [ParentID]); -1 next row of the
     // last key; -2 first row; -3 next row.
     virtual int Read(long key, RecordRef record = nullptr);
+    // Read(key) of a row whose values the caller knows (stands: the row as it is in the
+    // table, as the caller wrote it): only the row's place is looked up, and a Write of
+    // that key then edits it without looking again. 0, 1 no such row, negative failure.
+    int ReadKnown(long key, RecordRef stands);
     // key > 0 or -1 (the default row): edit the row with that key, add it when missing;
     // 0 add a new row; -2 edit the first row; -3 edit the current row, or add after the last.
     virtual int Write(long key, RecordRef record = nullptr);

@@ -59,6 +59,41 @@ int CDaoUserRecordset::Read(long key, RecordRef record)
     return 0;
 }
 
+int CDaoUserRecordset::ReadKnown(long key, RecordRef stands)
+{
+    const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
+    if (!stands || key <= 0 || owner < 0)
+        return Read(key, stands);
+    if (OpenTest() != 0)
+        return -1;
+    if (!m_counter || !checkRecord(stands))
+        return Read(key, stands);
+    setKeySearch(owner, key);
+    leaveFieldMode();
+    qint64 rowid = 0;
+    {
+        dao::Statement* st = firstOwnedRow(owner, true, owner, key);
+        if (!st)
+            return -1;
+        dao::StatementScope scope(st);
+        const int rc = st->step();
+        if (rc == SQLITE_DONE) {
+            m_missingKey = {owner, key, m_counter->changes};
+            return 1;
+        }
+        if (rc != SQLITE_ROW)
+            return failDbRc(rc);
+        rowid = st->columnInt(0);
+    }
+    // The slots hold the row as a read leaves them: a write that keeps its name and owner
+    // keeps the name index current.
+    if (copyRecordToSlots(stands.get(), m_values, false, false) != 0)
+        return -2;
+    m_pos = placeKey(rowid);
+    m_foundKey = {owner, key, rowid, m_counter->changes};
+    return 0;
+}
+
 dao::Statement* CDaoUserRecordset::firstOwnedRow(int field, bool withRowid, int owner, long key)
 {
     FieldStatements* cache = fieldStatements(field);

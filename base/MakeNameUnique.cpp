@@ -25,12 +25,39 @@ QString cut(const QString& text, int n)
     return text.left(keep);
 }
 
-QString number(qint64 value, int width)
+// The value with at least width digits, written into digits (room for 20); its length.
+int writeNumber(qint64 value, int width, char16_t* digits)
 {
-    QString digits = QString::number(value);
-    if (digits.size() < width)
-        digits.prepend(QString(width - digits.size(), u'0'));
-    return digits;
+    char16_t reversed[20];
+    int n = 0;
+    do {
+        reversed[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 20);
+    int at = 0;
+    for (int pad = width - n; pad > 0 && at < 20 - n; --pad)
+        digits[at++] = u'0';
+    while (n > 0)
+        digits[at++] = reversed[--n];
+    return at;
+}
+
+// The stem followed by the value with at least width digits, built in one string.
+void setCandidate(QString& buffer, const QString& stem, qint64 value, int width)
+{
+    char16_t digits[20];
+    const int n = writeNumber(value, width, digits);
+    buffer.resize(stem.size() + n);
+    QChar* out = buffer.data();
+    std::copy(stem.cbegin(), stem.cend(), out);
+    std::copy(digits, digits + n, reinterpret_cast<char16_t*>(out + stem.size()));
+}
+
+bool writtenAs(QStringView text, qint64 value, int width)
+{
+    char16_t digits[20];
+    const int n = writeNumber(value, width, digits);
+    return text == QStringView(digits, n);
 }
 
 // Names from the record layer go through the rule as soon as the library is loaded.
@@ -97,7 +124,7 @@ QString MakeNameUnique(const QString& name, const std::function<bool(const NameC
     auto runsFor = [&](qint64 v) { return digitsOf(v) >= width ? runsOfDigits : runsOfWidth; };
     takeStem();
 
-    bool counted = buffer.mid(numberAt) == number(value, width);
+    bool counted = writtenAs(QStringView(buffer).mid(numberAt), value, width);
     for (;;) {
         if (!taken(NameCandidate{buffer, counted, stemKey, width, value}))
             return buffer;
@@ -111,7 +138,7 @@ QString MakeNameUnique(const QString& name, const std::function<bool(const NameC
                  next = NameCounterMemo::skip(*runsFor(value), value))
                 value = next;
         }
-        buffer = stem + number(value, width);
+        setCandidate(buffer, stem, value, width);
         if (buffer.size() > kMaxName) {
             numberAt -= int(buffer.size()) - kMaxName;
             if (numberAt < 0)

@@ -9,6 +9,7 @@
 #include "ArrayRecords.h"
 #include "CClipRecordCodec.h"
 #include "ClipDrawObject.h"
+#include "PastedKeys.h"
 #include "RecordRef.h"
 #include "SchemaStations.h"
 #include "sClipElement.h"
@@ -55,8 +56,9 @@ struct PastedRow {
     // The row as written, for the kinds whose uses are counted from their row (variables,
     // curves, collections): the recount need not read back what the paste just wrote.
     std::shared_ptr<const void> written;
-    // The use count the row stands with after this write (for a shared PLC variable once
-    // the paste has stored its raised counts); -1 when not known.
+    // The use count the row stands with in the table after this write (a shared PLC
+    // variable raised in memory stands with the count it was written with); -1 when not
+    // known.
     int storedCount = -1;
 };
 
@@ -82,7 +84,8 @@ struct PasteSettings {
     bool known = false;
     ClipPasteOptions options;
     QString affix;
-    svDRIVER driver;
+    // Shared by the objects, which only read it.
+    std::shared_ptr<svDRIVER> driver;
     qint32 station = 0;
 };
 
@@ -212,6 +215,8 @@ public:
     // Shares the analog variables the objects of one paste wrote; the paste ends at the
     // first object that fails, so what that object noted is never asked for again.
     void setPastedAnalogRows(PastedAnalogRows* rows) { m_sharedAnalog = rows; }
+    // Shares what the objects of one paste know of the keys they wrote (PastedKeys).
+    void setPastedKeys(PastedKeys* keys) { m_sharedKeys = keys; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -222,6 +227,8 @@ public:
     // The rows of object and text tables the last paste wrote, in order (an id may come
     // more than once); empty after a paste that was taken back.
     const std::vector<PastedRow>& pastedRows() const { return m_pastedRows; }
+    // The same, handed over: the object keeps none.
+    std::vector<PastedRow> takePastedRows() { return std::exchange(m_pastedRows, {}); }
     qint16 firstPastedKind() const { return m_firstKind; }
     qint32 firstPastedId() const { return m_firstId; }
     int newIds() const { return m_newIds; }
@@ -279,9 +286,13 @@ private:
     bool writeConditions();
     // A failed read, write or delete: the red line, and the paste ends.
     bool failed(int kind, const QString& name);
-    QString pasteMemoryValue(const QString& section, const QString& key);
-    void setPasteMemoryValue(const QString& section, const QString& key, const QString& value);
+    // The paste memory's value of the key "ID_<id>" in the section.
+    QString pasteMemoryValue(const QString& section, qint32 id);
+    void setPasteMemoryValue(const QString& section, qint32 id, const QString& value);
     const TableDefinition* kindTable(int kind) const;
+    PastedKeys& pastedKeys() { return m_sharedKeys ? *m_sharedKeys : m_ownKeys; }
+    // No row of the table holds key in [CommonID] (or in [ParentID]): nothing to look for.
+    bool rowAbsent(const TableDefinition& table, qint32 key, bool owned = false);
 
     // Working state of one paste.
     int m_newIds = 1;
@@ -296,13 +307,15 @@ private:
     std::vector<svFTAST> m_pages;
     std::vector<svDDIB> m_dynamicFields;
     std::vector<PastedRow> m_pastedRows;
-    std::unique_ptr<svDRIVER> m_defaultDriver;
+    std::shared_ptr<svDRIVER> m_defaultDriver;
     qint32 m_defaultStation = 0;
     PasteMemory* m_sharedMemory = nullptr;
     PasteSettings* m_sharedSettings = nullptr;
     PastedPlcVariables* m_sharedPlc = nullptr;
     PastedAnalogRows* m_sharedAnalog = nullptr;
     PastedAnalogRows m_ownAnalog;
+    PastedKeys* m_sharedKeys = nullptr;
+    PastedKeys m_ownKeys;
     PasteMemory* m_memory = nullptr;
 
     // Working state of one collection.

@@ -151,6 +151,7 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
     m_firstKind = 0;
     m_firstId = 0;
     m_writeFailed = false;
+    m_ownKeys = PastedKeys();
     const bool known = m_sharedSettings && m_sharedSettings->known;
     if (known) {
         m_options = m_sharedSettings->options;
@@ -169,12 +170,12 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
         return -1;
     }
     if (known) {
-        m_defaultDriver = std::make_unique<svDRIVER>(m_sharedSettings->driver);
+        m_defaultDriver = m_sharedSettings->driver;
         m_defaultStation = m_sharedSettings->station;
     } else {
         FindDefaultDriver();
         if (m_sharedSettings)
-            *m_sharedSettings = {true, m_options, m_nameAffix, *m_defaultDriver, m_defaultStation};
+            *m_sharedSettings = {true, m_options, m_nameAffix, m_defaultDriver, m_defaultStation};
     }
     if (beforeInsert)
         beforeInsert();
@@ -278,7 +279,7 @@ void CClipboardData::InsertClipboardRecords()
     m_pages.clear();
     m_dynamicFields.clear();
     if (!m_defaultDriver)
-        m_defaultDriver = std::make_unique<svDRIVER>();
+        m_defaultDriver = std::make_shared<svDRIVER>();
 
     bool runConditions = true;
     for (int i = 0; i < int(m_elements.size()); ++i) {
@@ -407,7 +408,20 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     // 0 none, 1 exists; -1 failure.
     auto takeExisting = [&]() -> int {
         Row existing;
-        const int rc = set->Read(row.CommonID, &existing);
+        int rc = 1;
+        bool looked = rowAbsent(def, row.CommonID);
+        if constexpr (std::is_same_v<Row, svAMIB>) {
+            // A row this paste wrote stands as it wrote it: only its place is looked up.
+            const PastedAnalogRows& analog = m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog;
+            const auto it = looked ? analog.constEnd() : analog.constFind(row.CommonID);
+            if (it != analog.constEnd()) {
+                existing = *it->row;
+                rc = set->ReadKnown(row.CommonID, &existing);
+                looked = true;
+            }
+        }
+        if (!looked)
+            rc = set->Read(row.CommonID, &existing);
         if (rc < 0)
             return -1;
         if constexpr (counted)
@@ -449,6 +463,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             // Only a reference target: the page that is there is used once more.
             m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr, existing.UseCount + 1});
             existing.UseCount = qint16(existing.UseCount + 1);
+            pastedKeys().wrote(def, existing.CommonID);
             return set->Write(existing.CommonID, &existing) == 0 ? true : failed(kind, existing.Name);
         }
         if (takeExisting() < 0)
@@ -489,10 +504,13 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         return false;
     for (const OwnedRows& owned : keptOwnParts ? std::span<const OwnedRows>() : spec.deletedFirst) {
         const qint32* key = longField(def, &row, owned.keyField);
-        CDaoUserRecordset* rows = key && *key > 0 ? m_document->tableSet(*owned.table) : nullptr;
+        // A key no row holds yet has nothing to take away.
+        CDaoUserRecordset* rows =
+            key && *key > 0 && !rowAbsent(*owned.table, *key, true) ? m_document->tableSet(*owned.table) : nullptr;
         if (rows && rows->Del(*key, 0, false) < 0)
             return failed(kind, row.Name);
     }
+    pastedKeys().wrote(def, row.CommonID);
     if (set->Write(row.CommonID, &row) != 0)
         return failed(kind, row.Name);
     std::shared_ptr<const void> written;
@@ -548,18 +566,18 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (!set)
         return failed(27, pastedName());
     // Written by an earlier object of this paste from the same record: only its use
-    // count rises, and the paste stores it at its end.
+    // count rises, and the recount after the paste stores the count.
     if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
         if (m_writeFailed)
             return failed(27, written->name);
-        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->useCount + 1});
+        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->storedCount});
         m_sharedPlc->raise(row.CommonID);
         ReportPasted(written->name, 27);
         return true;
     }
     row.UseCount = qint16(index == 0 ? 0 : 1);
     svPC existing;
-    const int rc = set->Read(row.CommonID, &existing);
+    const int rc = rowAbsent(VPC_Def, row.CommonID) ? 1 : set->Read(row.CommonID, &existing);
     if (rc < 0)
         return failed(27, pastedName());
     if (rc == 0) {
@@ -568,6 +586,7 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     } else {
         pastedName();
     }
+    pastedKeys().wrote(VPC_Def, row.CommonID);
     if (m_writeFailed || set->Write(row.CommonID, &row) != 0)
         return failed(27, row.Name);
     if (m_sharedPlc)
@@ -629,6 +648,7 @@ bool CClipboardData::pasteFastKey(const sClipElement& element, bool& stop)
             MapRememberedId(27, *value, 0);
         }
     }
+    pastedKeys().wrote(VFASTKEY_Def, row.CommonID);
     if (m_writeFailed || set->Del(found.CommonID, 0, false) < 0 || set->Write(row.CommonID, &row) != 0)
         return failed(55, found.Name);
     m_pastedRows.push_back({&VFASTKEY_Def, row.CommonID, true, 0, nullptr, -1});

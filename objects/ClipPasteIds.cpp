@@ -87,15 +87,15 @@ void CClipboardData::MapNewId(qint32& id)
     id = fresh;
 }
 
-QString CClipboardData::pasteMemoryValue(const QString& section, const QString& key)
+QString CClipboardData::pasteMemoryValue(const QString& section, qint32 id)
 {
-    return m_memory ? m_memory->value(section, key) : QString();
+    return m_memory ? m_memory->value(section, id) : QString();
 }
 
-void CClipboardData::setPasteMemoryValue(const QString& section, const QString& key, const QString& value)
+void CClipboardData::setPasteMemoryValue(const QString& section, qint32 id, const QString& value)
 {
     if (m_memory)
-        m_memory->setValue(section, key, value);
+        m_memory->setValue(section, id, value);
 }
 
 int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
@@ -115,13 +115,13 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
         named = sections.insert(kind, QStringLiteral("Clipboard_") + table);
     }
     const QString& section = *named;
-    const QString key = QStringLiteral("ID_") + QString::number(id);
+    const qint32 sourceId = id;
     if (m_singleObject == 1)
         m_newIds = 0;
     if (m_options.o != 0 && m_singleObject == 0) {
         if (id <= 0)
             return 0;
-        const QString value = pasteMemoryValue(section, key);
+        const QString value = pasteMemoryValue(section, sourceId);
         if (!value.isEmpty()) {
             const qsizetype bar = value.indexOf(u'|');
             qint32 remembered = id;
@@ -141,7 +141,7 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
         }
     }
     MapNewId(id);
-    setPasteMemoryValue(section, key, QString::number(id) + u'|' + m_sourceProject);
+    setPasteMemoryValue(section, sourceId, QString::number(id) + u'|' + m_sourceProject);
     return 1;
 }
 
@@ -159,7 +159,7 @@ int CClipboardData::CheckPasteTarget(qint16 kind, qint32 newId, int index)
         return 1;
     const TableDefinition* def = kindTable(kind);
     CDaoUserRecordset* set = def && m_document ? m_document->tableSet(*def) : nullptr;
-    if (!set)
+    if (!set || rowAbsent(*def, newId))
         return 1;
     // Every table of a kind begins with [CommonID], [Name], [Comment].
     QString name;
@@ -190,12 +190,20 @@ int CClipboardData::CheckPasteTarget(qint16 kind, qint32 newId, int index)
     return answer == Answer::Ok ? 1 : 0;
 }
 
+bool CClipboardData::rowAbsent(const TableDefinition& table, qint32 key, bool owned)
+{
+    if (!m_document)
+        return false;
+    const char* field = owned && table.indexOf(u"[ParentID]") >= 0 ? "ParentID" : "CommonID";
+    return pastedKeys().absent(m_document->database(), table, field, key);
+}
+
 void CClipboardData::ReportPasted(const QString& name, qint16 kind) { objectLine(TextObjectPasted, kind, name); }
 
 void CClipboardData::FindDefaultDriver()
 {
     m_defaultStation = 0;
-    m_defaultDriver = std::make_unique<svDRIVER>();
+    m_defaultDriver = std::make_shared<svDRIVER>();
     CDaoUserRecordset* drivers = m_document ? m_document->tableSet(VDRIVER_Def) : nullptr;
     if (!drivers)
         return;

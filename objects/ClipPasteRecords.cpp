@@ -69,6 +69,7 @@ bool CClipboardData::writeColour(svColor& row)
     CDaoUserRecordset* set = m_document->tableSet(VCOLOR_Def);
     if (!colours || !set)
         return failed(121, QString());
+    pastedKeys().wrote(VCOLOR_Def, row.ParentID);
     svColor existing;
     qint32 lastSameState = 0;
     for (int rc = set->Read(row.ParentID, &existing); rc == 0; rc = set->Read(-1, &existing)) {
@@ -93,10 +94,12 @@ bool CClipboardData::pasteDependent(const sClipElement& element, bool& stop)
         return true;
     auto decode = [&](auto& row) { return DecodeRecord(element.origin, &row, element) == 0; };
     auto add = [&](const TableDefinition& def, auto& row) {
+        pastedKeys().wrote(def, row.ParentID);
         CDaoUserRecordset* set = m_document->tableSet(def);
         return (set && set->Write(0, &row) == 0) ? true : failed(code, QString());
     };
     auto byOwner = [&](const TableDefinition& def, auto& row) {
+        pastedKeys().wrote(def, row.ParentID);
         CDaoUserRecordset* set = m_document->tableSet(def);
         if (!set || set->Write(row.ParentID, &row) != 0)
             return failed(code, QString());
@@ -313,6 +316,7 @@ bool CClipboardData::writeConditions()
     if (!set)
         return failed(155, QString());
     for (svCondition& row : m_conditions) {
+        pastedKeys().wrote(VCONDITION_Def, row.ParentID);
         if (set->Write(0, &row) != 0)
             return failed(155, QString());
     }

@@ -1,9 +1,5 @@
 #include "PastedPlcVariables.h"
 
-#include "CDaoUserRecordset.h"
-#include "ClipboardDocument.h"
-#include "ProjectSchema.h"
-
 PastedPlcVariables::Row* PastedPlcVariables::find(qint32 id, const sClipElement& element)
 {
     const auto it = m_rows.find(id);
@@ -54,25 +50,4 @@ void PastedPlcVariables::rollback(std::size_t mark)
             m_rows.remove(step.id);
         }
     }
-}
-
-bool PastedPlcVariables::store(ClipboardDocument& document)
-{
-    CDaoUserRecordset* set = nullptr;
-    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
-        Row& row = it->row;
-        if (row.useCount == row.storedCount)
-            continue;
-        if (!set && !(set = document.tableSet(VPC_Def)))
-            return false;
-        svPC stored;
-        if (set->Read(it.key(), &stored) != 0)
-            return false;
-        stored.UseCount = row.useCount;
-        if (set->Write(it.key(), &stored) != 0)
-            return false;
-        row.storedCount = row.useCount;
-    }
-    m_journal.clear();
-    return true;
 }

@@ -2,14 +2,13 @@
 // The PLC variables one paste of many objects has written. Many variables of a plant
 // share a PLC variable: each object brings it along, and the paste would read and write
 // the same row once per object only to raise its use count. An object that brings a PLC
-// variable the paste already wrote, in the same form, raises the count here instead;
-// store() writes the raised counts once, before the paste is committed, so the rows end
-// as writing them one by one leaves them.
+// variable the paste already wrote, in the same form, raises the count here instead. The
+// row keeps the count it was written with: the recount after the paste counts the uses
+// of every pasted row and stores the final count, raises included, in one write.
 //
 //     PastedPlcVariables plc;              // shared by the objects of one paste
 //     const auto mark = plc.mark();        // before an object
 //     plc.rollback(mark);                  // the object was taken back
-//     plc.store(document);                 // after the last object
 #include "sClipElement.h"
 
 #include <QHash>
@@ -18,14 +17,12 @@
 #include <cstddef>
 #include <vector>
 
-class ClipboardDocument;
-
 class PastedPlcVariables {
 public:
     struct Row {
         QString name;          // as stored
-        qint16 useCount = 0;   // as it stands, raises included
-        qint16 storedCount = 0;
+        qint16 useCount = 0;     // as the paste counts it, raises included
+        qint16 storedCount = 0;  // as the row stands
     };
 
     // The row of id when the paste wrote it from an element equal to this one.
@@ -38,9 +35,6 @@ public:
     std::size_t mark() const { return m_journal.size(); }
     // Forgets what was written or raised after the mark.
     void rollback(std::size_t mark);
-    // Writes every raised count; false when a row cannot be read or written (the record
-    // set has said why).
-    bool store(ClipboardDocument& document);
 
 private:
     struct Written {

@@ -27,6 +27,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -190,13 +191,14 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         std::optional<dao::Transaction> batch;
         if (objects.size() > 1 && db)
             batch.emplace(*db);
-        // The new ids come from memory and the PLC variables the objects share are written
-        // once: both are stored before the commit.
+        // The new ids come from memory, stored before the commit, and the PLC variables the
+        // objects share are written once.
         const bool batched = batch && batch->isActive();
         if (batched)
             document->beginMasterIdBlock();
         PastedPlcVariables plc;
         PastedAnalogRows analog;
+        PastedKeys keys;
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
@@ -206,22 +208,22 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             object->setPasteSettings(&settings);
             object->setPastedPlcVariables(batched ? &plc : nullptr);
             object->setPastedAnalogRows(&analog);
+            object->setPastedKeys(&keys);
             if (object->PasteIntoList(&clip) < 0) {
                 rc = -1;
                 break;
             }
-            pasted.insert(pasted.end(), object->pastedRows().begin(), object->pastedRows().end());
+            std::vector<PastedRow> rows = object->takePastedRows();
+            pasted.insert(pasted.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             if (batched)
                 document->keepMasterIds();
             operation.step();
         }
         document->setListRefreshEnabled(refreshing);
         // A batch that cannot be stored takes every object back: the paste memory must
-        // not remember any of them then. The record sets have said why a row could not be
-        // written.
-        const bool plcStored = !batched || plc.store(clip);
+        // not remember any of them then.
         const bool idsStored = !batched || document->endMasterIdBlock();
-        if (!plcStored || !idsStored) {
+        if (!idsStored) {
             batch->rollback();
             rc = -1;
             pasted.clear();

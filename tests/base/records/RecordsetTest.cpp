@@ -4,6 +4,7 @@
 #include "RecordFixture.h"
 #include "MessageFormat.h"
 #include "Statement.h"
+#include "TableNameIndex.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -263,6 +264,51 @@ TEST_F(Recordset, WritesOfKeysAboveTheHighestOneAddWhateverElseWroteTheTable)
     ASSERT_EQ(other.Read(8, &got), 0);
     EXPECT_EQ(got.UseCount, 1);
     EXPECT_EQ(got.Name, QStringLiteral("eight"));
+}
+
+// A read of a row the caller knows looks up its place only: the write that follows edits
+// that row (never adds one), and the name index follows as after a full read.
+TEST_F(Recordset, AReadOfAKnownRowLetsTheWriteEditItInPlace)
+{
+    CDaoUserRecordset mine(VNAMED_Def, db.get());
+    svNamed row;
+    row.CommonID = 5;
+    row.Name = QStringLiteral("five");
+    ASSERT_EQ(mine.Write(5, &row), 0);
+    row.CommonID = 6;
+    row.Name = QStringLiteral("six");
+    ASSERT_EQ(mine.Write(6, &row), 0);
+    QString probe = QStringLiteral("seven");
+    MakeNameUnique(mine, probe);  // the index is current from here on
+    const int reads = TableNameIndex::of(mine)->reads();
+
+    svNamed known;
+    known.CommonID = 5;
+    known.Name = QStringLiteral("five");
+    ASSERT_EQ(mine.ReadKnown(5, &known), 0);
+    EXPECT_EQ(known.Name, QStringLiteral("five")) << "the record keeps what the caller knew";
+    svNamed edited = known;
+    edited.UseCount = 3;
+    ASSERT_EQ(mine.Write(5, &edited), 0);
+    EXPECT_EQ(rowsOf(5), 1);
+    svNamed got;
+    CDaoUserRecordset other(VNAMED_Def, db.get());
+    ASSERT_EQ(other.Read(5, &got), 0);
+    EXPECT_EQ(got.UseCount, 3);
+    ASSERT_EQ(other.Read(6, &got), 0);
+    EXPECT_EQ(got.Name, QStringLiteral("six")) << "the write edited only the known row";
+
+    QString name = QStringLiteral("five");
+    MakeNameUnique(mine, name);
+    EXPECT_NE(name, QStringLiteral("five"));
+    EXPECT_EQ(TableNameIndex::of(mine)->reads(), reads) << "an edit that keeps the name keeps the index";
+
+    // A key no row holds is missing, and its write adds the row.
+    ASSERT_EQ(mine.ReadKnown(9, &known), 1);
+    row.CommonID = 9;
+    row.Name = QStringLiteral("nine");
+    ASSERT_EQ(mine.Write(9, &row), 0);
+    EXPECT_EQ(rowsOf(9), 1);
 }
 
 // A second read of the same key, and a write after a read that found the row, answer

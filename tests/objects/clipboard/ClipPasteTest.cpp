@@ -4,6 +4,7 @@
 #include "ClipboardPayload.h"
 #include "CollectFixture.h"
 #include "PasteMemory.h"
+#include "PastedKeys.h"
 #include "PastedPlcVariables.h"
 #include "PrivateProfile.h"
 #include "ScriptedPrompts.h"
@@ -248,14 +249,13 @@ TEST_F(ClipPaste, AVariableBroughtAgainAsAReferenceKeepsItsFunctionsMultiplexAnd
     EXPECT_EQ(readB<svFUNCT>(VFUNCT_Def, before.FktID).FktParameter, QStringLiteral("K1;"));
 }
 
-TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemoryAndStoredOnce)
+TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemory)
 {
     svPC pc;
     pc.CommonID = 900;
     pc.Name = QStringLiteral("Boiler");
     pc.Comment = QStringLiteral("as pasted");
     pc.UseCount = 1;
-    putB(VPC_Def, 900, pc);
     const sClipElement element{'L', 27, QStringLiteral("900Boiler"), QStringLiteral("3|6|")};
     sClipElement otherForm = element;
     otherForm.values += u'x';
@@ -274,13 +274,45 @@ TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemoryAndStoredOnce)
     EXPECT_EQ(plc.find(901, element), nullptr);
     ASSERT_NE(plc.find(900, element), nullptr);
     EXPECT_EQ(plc.find(900, element)->useCount, 2);
-    EXPECT_EQ(readB<svPC>(VPC_Def, 900).UseCount, 1) << "nothing is stored before the end";
+    EXPECT_EQ(plc.find(900, element)->storedCount, 1) << "the row keeps the count it was written with";
+}
 
-    ASSERT_TRUE(plc.store(target));
-    const svPC stored = readB<svPC>(VPC_Def, 900);
-    EXPECT_EQ(stored.UseCount, 2);
-    EXPECT_EQ(stored.Name, pc.Name);
-    EXPECT_EQ(stored.Comment, pc.Comment);
+// Keys above a table's highest are free until the paste writes one of them; everything
+// else is looked for.
+TEST_F(ClipPaste, OnlyKeysAboveTheHighestThatThePasteHasNotWrittenAreAbsent)
+{
+    putB(VAMIB_Def, 500, analogRow(500, QStringLiteral("There")));
+    svFUNCT call;
+    call.ParentID = 600;
+    putB(VFUNCT_Def, 0, call);
+    PastedKeys keys;
+    dao::Database* db = target.db.get();
+    struct Case {
+        const TableDefinition* table;
+        const char* field;
+        qint32 key;
+        bool absent;
+    };
+    const Case before[] = {
+        {&VAMIB_Def, "CommonID", 500, false}, {&VAMIB_Def, "CommonID", 499, false},
+        {&VAMIB_Def, "CommonID", 501, true},  {&VAMIB_Def, "CommonID", 0, false},
+        {&VFUNCT_Def, "ParentID", 600, false}, {&VFUNCT_Def, "ParentID", 601, true},
+        {&VGROUP_Def, "NoSuchField", 9000, false},
+    };
+    for (const Case& c : before)
+        EXPECT_EQ(keys.absent(db, *c.table, c.field, c.key), c.absent) << c.field << ' ' << c.key;
+    // The highest is read once: a row added behind the paste's back is not seen, but the
+    // paste notes each key it writes.
+    keys.wrote(VAMIB_Def, 501);
+    keys.wrote(VFUNCT_Def, 601);
+    EXPECT_FALSE(keys.absent(db, VAMIB_Def, "CommonID", 501));
+    EXPECT_FALSE(keys.absent(db, VFUNCT_Def, "ParentID", 601));
+    EXPECT_TRUE(keys.absent(db, VAMIB_Def, "CommonID", 502));
+    // A table that is not there yet tells nothing; an empty one has every key above 0 free.
+    ASSERT_TRUE(db->execute("DROP TABLE IF EXISTS VSMIB", nullptr));
+    EXPECT_FALSE(keys.absent(db, VSMIB_Def, "CommonID", 1));
+    CDaoUserRecordset(VCURVE_Def, db).GetRecordCount();  // the table is made on first use
+    EXPECT_TRUE(keys.absent(db, VCURVE_Def, "CommonID", 1));
 }
 
 TEST_F(ClipPaste, ObjectsSharingAReferencedVariableWriteItsRowOnceAndMapToIt)
