@@ -86,7 +86,7 @@ struct PasteProject {
             std::abort();
         PasteMemory memory(doc.folder);
         for (int i = 0; i < Remembered; ++i)
-            memory.setValue(QStringLiteral("Clipboard_VAMIB"), QStringLiteral("ID_%1").arg(100000 + i),
+            memory.setValue(QStringLiteral("Clipboard_VAMIB"), 100000 + i,
                             QStringLiteral("%1|/projects/Other/Other").arg(500000 + i));
         if (!memory.commit())
             std::abort();
