@@ -2,6 +2,7 @@
 
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
+#include "ClipCollectSupport.h"
 #include "ClipboardFormats.h"
 #include "ClipboardPayload.h"
 #include "CommandCatalog.h"
@@ -121,6 +122,14 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
     // One read of the settings for the whole copy: a settings file written a moment ago is
     // parsed again on every read.
     const ClipCopySettings settings = CClipboardData::ReadCopySettings();
+    {
+        // Many variables of a list are read faster in one walk than one by one.
+        QSet<qint32> ids;
+        ids.reserve(qsizetype(rows.size()));
+        for (const int row : rows)
+            ids.insert(list.itemObjectId(row));
+        clipcollect::keepObjectRows(clip, node, ids);
+    }
     ClipboardObjects objects;
     for (const int row : rows) {
         const qint32 key = list.itemObjectId(row);
