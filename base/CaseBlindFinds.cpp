@@ -2,6 +2,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "DisposeAside.h"
 #include "NameCaseKey.h"
 #include "Statement.h"
 
@@ -50,11 +51,13 @@ struct CaseBlindFinds::Column {
     void add(const QString& text, qint64 rowid) { addKey(nameCaseKey(text), rowid); }
     void addKey(const QString& key, qint64 rowid)
     {
-        const auto it = rows.find(key);
-        if (it == rows.end())
-            rows.insert(key, Rows{rowid, {}});
+        // One look-up: a new name is told by the map growing.
+        const qsizetype before = rows.size();
+        Rows& under = rows[key];
+        if (rows.size() != before)
+            under.first = rowid;
         else
-            it->add(rowid);
+            under.add(rowid);
     }
 };
 
@@ -71,6 +74,9 @@ CaseBlindFinds::~CaseBlindFinds()
 {
     if (m_db && !m_outer)
         scopes().remove(m_db);
+    // A big project's names take a while to free.
+    if (!m_columns.isEmpty())
+        disposeAside(std::move(m_columns));
 }
 
 CaseBlindFinds* CaseBlindFinds::on(const dao::Database* db)
@@ -107,6 +113,8 @@ bool CaseBlindFinds::read(CDaoUserRecordset& set, Column& column)
     if (!st)
         return false;
     dao::StatementScope scope(st);
+    if (m_expectedRows > 0)
+        column.rows.reserve(m_expectedRows);
     int rc;
     while ((rc = st->step()) == SQLITE_ROW)
         if (!st->isNull(1))
@@ -172,12 +180,15 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
 const QString& CaseBlindFinds::keyOf(const QString& text)
 {
     // A new name is keyed when it is looked for and again when its row is written.
-    if (!m_keyed || text != m_lastText) {
-        m_lastText = text;
-        m_lastKey = nameCaseKey(text);
-        m_keyed = true;
-    }
-    return m_lastKey;
+    for (int slot = 0; slot < 2; ++slot)
+        if (m_keyed[slot] && text == m_lastText[slot])
+            return m_lastKey[slot];
+    const int slot = m_nextSlot;
+    m_nextSlot = 1 - slot;
+    m_lastText[slot] = text;
+    m_lastKey[slot] = nameCaseKey(text);
+    m_keyed[slot] = true;
+    return m_lastKey[slot];
 }
 
 void CaseBlindFinds::followDelete(const CDaoUserRecordset& set, quint64 before)

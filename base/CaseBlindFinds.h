@@ -43,6 +43,10 @@ public:
     // A write of one number to one row: no owner or text changed, nothing to read again.
     void followNumberWrite(const CDaoUserRecordset& set, quint64 before) { followDelete(set, before); }
 
+    // A run about to add about this many rows: each column read from now on keeps room
+    // for them, instead of growing step by step as they come.
+    void expectRows(qsizetype rows) { m_expectedRows = rows; }
+
     // How often a column was read (tests).
     int reads() const { return m_reads; }
 
@@ -55,10 +59,13 @@ private:
     dao::Database* m_db = nullptr;
     bool m_outer = false;
     int m_reads = 0;
-    // The last text keyed and its key.
-    QString m_lastText;
-    QString m_lastKey;
-    bool m_keyed = false;
+    qsizetype m_expectedRows = 0;
+    // The last two texts keyed and their keys: a variable's name and its address record's
+    // name are looked for, and then written, in turn.
+    QString m_lastText[2];
+    QString m_lastKey[2];
+    bool m_keyed[2] = {false, false};
+    int m_nextSlot = 0;
     // By table: its counter, one per table name whatever the letter case.
     QHash<const dao::TableCounter*, QList<std::shared_ptr<Column>>> m_columns;
 };

@@ -5,6 +5,7 @@
 #include "CaseBlindFinds.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DisposeAside.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
@@ -14,7 +15,10 @@
 #include "Transaction.h"
 #include "WorkbookMessages.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -28,6 +32,9 @@ constexpr unsigned TextNoName = 62952;
 constexpr int ProgressFrom = 100;
 constexpr int DuplicateProgressFrom = 1000;
 constexpr unsigned TextDuplicateSearch = 62955;
+constexpr unsigned TextStored = 5691;
+constexpr unsigned TextOverwritten = 5692;
+constexpr unsigned TextNew = 5693;
 
 // Finds by bit offset on the message tables need indexes. Finds by name compare
 // case-blind: the run serves those from memory (CaseBlindFinds), as no stored index may
@@ -39,6 +46,15 @@ void ensureIndexes(dao::Database* db)
     for (const char* table : {"VERRORMSG", "VSTATUSMSG"})
         if (db->tableExists(QString::fromLatin1(table)))
             db->createIndex(QString::fromLatin1(table), u"BitOffset", nullptr);
+}
+
+template <class Rows>
+void appendRows(Rows& to, Rows& from)
+{
+    if (to.empty())
+        to = std::move(from);
+    else
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 }  // namespace
@@ -112,7 +128,12 @@ CExcelImport::CExcelImport(ExcelImportDocument* doc, ExcelImportQuestions* quest
                  {loadText(5675), 9}, {loadText(5677), 11}, {QString(), 0}};
 }
 
-CExcelImport::~CExcelImport() = default;
+CExcelImport::~CExcelImport()
+{
+    // The workbook and the rows of a big import take a while to free.
+    disposeAside(std::move(m_book));
+    disposeAside(std::move(m_kinds));
+}
 
 QString CExcelImport::word(unsigned id) const
 {
@@ -122,6 +143,39 @@ QString CExcelImport::word(unsigned id) const
 void CExcelImport::line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind)
 {
     outtext(formatMessage(loadText(textId), inserts), kind, 2);
+}
+
+void CExcelImport::storedLine(ImportKind k, bool overwritten, const QString& name)
+{
+    const unsigned status = overwritten ? TextOverwritten : TextNew;
+    Pass::StoredLine& cached = m_pass->storedLines[size_t(k)][overwritten ? 1 : 0];
+    if (!cached.made) {
+        // Formatted once around two stand-ins of different lengths: when both sit in the
+        // same text, nothing pads, cuts or repeats the name, and the line is put together
+        // around it. Any other wording goes through the formatter each time.
+        cached.made = true;
+        const QString text = loadText(TextStored);
+        const QString shortName(1, QChar(0xE000));
+        const QString longName(24, QChar(0xE001));
+        const QString a = formatMessage(text, {word(excelimport::wordC(k)), shortName, word(status)});
+        const QString b = formatMessage(text, {word(excelimport::wordC(k)), longName, word(status)});
+        const qsizetype at = a.indexOf(shortName);
+        cached.plain = at >= 0 && a.count(QChar(0xE000)) == 1 && b.count(QChar(0xE001)) == longName.size() &&
+                       b.indexOf(longName) == at && QStringView(a).left(at) == QStringView(b).left(at) &&
+                       QStringView(a).mid(at + 1) == QStringView(b).mid(at + longName.size());
+        if (cached.plain) {
+            cached.before = a.left(at);
+            cached.after = a.mid(at + 1);
+        }
+    }
+    if (!cached.plain) {
+        line(TextStored, {word(excelimport::wordC(k)), name, word(status)});
+        return;
+    }
+    QString text;
+    text.reserve(cached.before.size() + name.size() + cached.after.size());
+    text.append(cached.before).append(name).append(cached.after);
+    outtext(text, OutNormal, 2);
 }
 
 void CExcelImport::readDefaults()
@@ -172,9 +226,48 @@ bool CExcelImport::Scan()
     const int mask = m_doc->ExchangeKindMask();
     for (ImportKind k : c_ImportKinds)
         kind(k).enabled = m_doc->KindSupport(k) > 0 && (mask & exchangeKindBit(k));
-    for (const QString& table : m_book.tableNames()) {
+    // Each sheet's rows are read, and converted when the sheet's columns and name alone
+    // decide its kind, side by side; the sheets are then assigned in order as ever.
+    const QStringList tables = m_book.tableNames();
+    struct Ahead {
+        const WorkbookSheet* sheet = nullptr;
+        std::vector<svImportRow> generic;
+        int columns = 0;
+        ImportKind kind = ImportKind::None;  // what the rows were converted for
+        KindState converted;
+        std::vector<char> named;
+    };
+    std::vector<Ahead> ahead(size_t(tables.size()));
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        ahead[size_t(i)].sheet = m_book.sheetOfTable(SheetTableName(SheetDisplayName(tables[i])));
+    const auto readAhead = [&](Ahead& a) {
+        const QString& table = tables[qsizetype(&a - ahead.data())];
+        genericRows(a.sheet, &a.generic, &a.columns);
+        const int fixed = fixedSheetKind(a.columns, table);
+        if (fixed <= 0 || !kind(ImportKind(fixed)).enabled)
+            return;
+        a.kind = ImportKind(fixed);
+        a.named.reserve(a.generic.size());
+        for (const svImportRow& row : a.generic) {
+            a.named.push_back(hasName(row));
+            if (a.named.back())
+                convertRow(a.converted, a.kind, row);
+        }
+    };
+    if (ahead.size() == 1)
+        readAhead(ahead.front());
+    else
+        QtConcurrent::blockingMap(ahead, readAhead);
+
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QString& table = tables[i];
+        Ahead& a = ahead[size_t(i)];
         const QString display = SheetDisplayName(table);
-        if (ReadSheet(0, display) > 0)
+        // The sheet as reading it with kind 0 gives it.
+        dropGeneric();
+        m_generic = std::move(a.generic);
+        m_genericColumns = a.columns;
+        if (!m_generic.empty())
             m_sheetTables.append(table);
         const int k = GetSheetKind(table);
         if (k == 0 || !kind(ImportKind(k)).enabled)
@@ -185,10 +278,23 @@ bool CExcelImport::Scan()
         std::unique_ptr<ProgressSink> progress;
         if (m_generic.size() > ProgressFrom)
             progress = startProgress(TextAssigning, int(m_generic.size()), loadText(TextAssigning) + display);
-        for (const svImportRow& row : m_generic) {
-            if (progress)
-                progress->StepIt();
-            takeRow(ImportKind(k), row, display);
+        if (a.kind == ImportKind(k)) {
+            for (size_t r = 0; r < m_generic.size(); ++r) {
+                if (progress)
+                    progress->StepIt();
+                if (!a.named[r])
+                    line(TextNoName, {display, m_generic[r].sheetRow}, OutWarning);
+            }
+            appendRows(state.messages, a.converted.messages);
+            appendRows(state.dmibs, a.converted.dmibs);
+            appendRows(state.amibs, a.converted.amibs);
+            appendRows(state.smibs, a.converted.smibs);
+        } else {
+            for (const svImportRow& row : m_generic) {
+                if (progress)
+                    progress->StepIt();
+                takeRow(ImportKind(k), row, display);
+            }
         }
         if (state.rowCount() > 0) {
             state.currentSheet = display;
@@ -196,7 +302,9 @@ bool CExcelImport::Scan()
         }
         state.checked.assign(size_t(state.rowCount()), 1);
     }
-    m_generic.clear();
+    // What was read ahead for sheets not taken.
+    disposeAside(std::move(ahead));
+    dropGeneric();
     ensureIndexes(m_doc->GetProjectDatabase());
     return true;
 }
@@ -209,19 +317,31 @@ QStringList CExcelImport::SheetNames() const
     return names;
 }
 
+void CExcelImport::dropGeneric()
+{
+    // A big sheet's rows take a while to free.
+    if (!m_generic.empty())
+        disposeAside(std::move(m_generic));
+    m_generic = {};
+}
+
 int CExcelImport::readGeneric(const QString& tableName)
 {
-    m_generic.clear();
+    dropGeneric();
     m_genericColumns = 0;
-    const WorkbookSheet* sheet = m_book.sheetOfTable(tableName);
+    return genericRows(m_book.sheetOfTable(tableName), &m_generic, &m_genericColumns);
+}
+
+int CExcelImport::genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns)
+{
     if (!sheet)
         return 0;
-    m_genericColumns = int(sheet->columnNames().size());
+    *columns = int(sheet->columnNames().size());
     // Cells are taken by position; columns past Z are never needed.
-    const int used = std::min(m_genericColumns, 26);
-    m_generic.reserve(sheet->rows().size());
+    const int used = std::min(*columns, 26);
+    rows->reserve(sheet->rows().size());
     for (const WorkbookSheet::Row& r : sheet->rows()) {
-        if (r.index == 0 || r.cells.front().column >= m_genericColumns)
+        if (r.index == 0 || r.cells.front().column >= *columns)
             continue;
         svImportRow row;
         row.sheetRow = r.index + 1;
@@ -230,19 +350,19 @@ int CExcelImport::readGeneric(const QString& tableName)
                 break;
             row.cells[size_t(c.column)] = c.text.left(255);
         }
-        m_generic.push_back(std::move(row));
+        rows->push_back(std::move(row));
     }
-    return int(m_generic.size());
+    return int(rows->size());
 }
 
-void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& sheet)
+bool CExcelImport::hasName(const svImportRow& row)
 {
     // A row without a name would become an object nobody can address.
-    if (row.cells[0].trimmed().isEmpty()) {
-        line(TextNoName, {sheet, row.sheetRow}, OutWarning);
-        return;
-    }
-    KindState& state = kind(k);
+    return !row.cells[0].trimmed().isEmpty();
+}
+
+void CExcelImport::convertRow(KindState& state, ImportKind k, const svImportRow& row)
+{
     switch (k) {
     case ImportKind::ErrorMsg: state.messages.push_back(importErrorMsgRow(row)); break;
     case ImportKind::StatusMsg: state.messages.push_back(importStatusMsgRow(row)); break;
@@ -251,6 +371,15 @@ void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& 
     case ImportKind::Smib: state.smibs.push_back(importSmibRow(row)); break;
     case ImportKind::None: break;
     }
+}
+
+void CExcelImport::takeRow(ImportKind k, const svImportRow& row, const QString& sheet)
+{
+    if (!hasName(row)) {
+        line(TextNoName, {sheet, row.sheetRow}, OutWarning);
+        return;
+    }
+    convertRow(kind(k), k, row);
 }
 
 int CExcelImport::ReadSheet(int kindNumber, const QString& name)
@@ -275,14 +404,14 @@ int CExcelImport::ReadSheet(int kindNumber, const QString& name)
             progress->StepIt();
         takeRow(k, row, state.currentSheet);
     }
-    m_generic.clear();
+    dropGeneric();
     state.checked.assign(size_t(state.rowCount()), 0);
     return read;
 }
 
-int CExcelImport::GetSheetKind(const QString& tableName)
+int CExcelImport::fixedSheetKind(int columns, const QString& tableName)
 {
-    switch (m_genericColumns) {
+    switch (columns) {
     case 17: return int(ImportKind::ErrorMsg);
     case 13: return int(ImportKind::Amib);
     case 11: break;
@@ -294,6 +423,14 @@ int CExcelImport::GetSheetKind(const QString& tableName)
         return int(ImportKind::Smib);
     if (tableName.compare(QLatin1String("STATUSMSG$"), Qt::CaseInsensitive) == 0)
         return int(ImportKind::StatusMsg);
+    return -1;
+}
+
+int CExcelImport::GetSheetKind(const QString& tableName)
+{
+    const int fixed = fixedSheetKind(m_genericColumns, tableName);
+    if (fixed >= 0)
+        return fixed;
     const auto numeric = [this](int column) {
         for (const svImportRow& row : m_generic) {
             const QString& c = row.cells[size_t(column)];
@@ -376,11 +513,12 @@ int CExcelImport::UncheckDuplicates(ImportKind k)
         const QString key = RowKey(k, i);
         if (key.isEmpty())
             continue;
-        if (seen.contains(key)) {
+        // One look-up: a repeat leaves the set as it was.
+        const qsizetype before = seen.size();
+        seen.insert(key);
+        if (seen.size() == before) {
             state.checked[size_t(i)] = 0;
             ++unchecked;
-        } else {
-            seen.insert(key);
         }
     }
     return unchecked;
@@ -449,14 +587,20 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
         if (!wizard(*this))
             return 0;
     } else {
-        for (ImportKind k : c_ImportKinds)
-            CheckAllButDuplicates(k);
+        // Each kind touches only its own rows: the kinds are checked side by side.
+        std::array<ImportKind, c_ImportKinds.size()> kinds = c_ImportKinds;
+        QtConcurrent::blockingMap(kinds, [this](ImportKind k) { CheckAllButDuplicates(k); });
     }
     m_answers.clear();
     m_cancelled = false;
     const OutputSettingsHold settings;
-    // Both passes look up every row's names: each table's names are read once.
-    const CaseBlindFinds finds(m_doc->GetProjectDatabase());
+    // Both passes look up every row's names: each table's names are read once, with room
+    // for the rows to come.
+    CaseBlindFinds finds(m_doc->GetProjectDatabase());
+    qsizetype checked = 0;
+    for (const KindState& state : m_kinds)
+        checked += std::count(state.checked.begin(), state.checked.end(), 1);
+    finds.expectRows(checked);
     if (!runPass(true)) {
         outtext(loadText(TextCancelled), OutWarning, 2);
         return -1;

@@ -95,6 +95,14 @@ private:
 
     void readDefaults();
     int readGeneric(const QString& tableName);
+    void dropGeneric();
+    // The sheet's rows below the header and its column count, as kind 0 reads them.
+    static int genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns);
+    // The kind that a sheet's column count and table name decide alone; -1 when its
+    // contents decide.
+    static int fixedSheetKind(int columns, const QString& tableName);
+    static bool hasName(const svImportRow& row);
+    static void convertRow(KindState& state, ImportKind kind, const svImportRow& row);
     void takeRow(ImportKind kind, const svImportRow& row, const QString& sheet);
     bool runPass(bool checking);
     int ask(unsigned textId, std::initializer_list<FormatArg> inserts);
@@ -145,6 +153,8 @@ private:
     void releaseDigitalText(qint32 id);
     void resolveLimits();
     void line(unsigned textId, std::initializer_list<FormatArg> inserts, int kind = 0);
+    // Line 5691 for a stored object: written for every row.
+    void storedLine(ImportKind kind, bool overwritten, const QString& name);
 
     ExcelImportDocument* m_doc;
     ExcelImportQuestions* m_questions;

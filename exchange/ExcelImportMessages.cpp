@@ -13,8 +13,6 @@ namespace {
 
 constexpr unsigned TextDuplicate = 5681;
 constexpr unsigned TextBitClash = 62954;
-constexpr unsigned TextStored = 5691;
-constexpr unsigned TextNew = 5693;
 constexpr unsigned TextRenamed = 5694;
 constexpr unsigned TextReplaced = 5695;
 
@@ -145,7 +143,7 @@ bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
     if (overwrite)
         line(TextReplaced, {word(wordC(k)), old.Name, int(old.BitOffset), rec.Name});
     else
-        line(TextStored, {word(wordC(k)), rec.Name, word(TextNew)});
+        storedLine(k, false, rec.Name);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <deque>
 
 struct CExcelImport::Sets {
@@ -45,15 +46,21 @@ struct CExcelImport::Pass {
         bool read = false;
         bool ok = false;
         Row row;
-        bool get(CDAOStructSet& set, Row* out)
+        // Whether it can be read, without a copy.
+        bool readable(CDAOStructSet& set)
         {
             if (!read) {
                 read = true;
                 ok = set.Read(0, &row) == 0;
             }
-            if (ok)
-                *out = row;
             return ok;
+        }
+        bool get(CDAOStructSet& set, Row* out)
+        {
+            if (!readable(set))
+                return false;
+            *out = row;
+            return true;
         }
     };
     Default<svDMIB> dmib;
@@ -64,6 +71,13 @@ struct CExcelImport::Pass {
     excelimport::CountedRows groups, digitalTexts;
     // The checking pass makes nothing: a group or state text it did not find stays missing.
     QSet<QString> missingGroups, missingTexts;
+    // The "stored" line of each kind, new and overwritten, as the text around the name.
+    struct StoredLine {
+        bool made = false;
+        bool plain = false;
+        QString before, after;
+    };
+    std::array<std::array<StoredLine, 2>, 6> storedLines;
 };
 
 namespace excelimport {

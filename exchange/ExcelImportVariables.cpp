@@ -8,6 +8,8 @@
 #include "MakeNameUnique.h"
 #include "OutText.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 using namespace excelimport;
@@ -16,9 +18,6 @@ namespace {
 
 constexpr unsigned TextDuplicate = 5681;
 constexpr unsigned TextClash = 5682;
-constexpr unsigned TextStored = 5691;
-constexpr unsigned TextOverwritten = 5692;
-constexpr unsigned TextNew = 5693;
 constexpr unsigned TextGroupCut = 62953;
 constexpr unsigned TextPcPrefix = 51715;
 constexpr int c_NameSize = 31;
@@ -48,12 +47,19 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
     const KindState& state = kind(k);
     if (!state.enabled || !state.import)
         return;
+    m_loop->names.reserve(qsizetype(std::count(state.checked.begin(), state.checked.end(), 1)));
     for (size_t i = 0; i < rows.size() && !m_cancelled; ++i) {
         if (i >= state.checked.size() || !state.checked[i])
             continue;
         const ImportRow& row = rows[i];
         const QString key = nameKey(row.Name);
-        if (m_loop->names.contains(key)) {
+        // The name is entered at once (one look-up for the test and the entry) and taken
+        // out again when the row is not stored under it.
+        QSet<QString>& names = m_loop->names;
+        const qsizetype before = names.size();
+        names.insert(key);
+        const bool repeated = names.size() == before;
+        if (repeated) {
             if (!(m_loop->lastDuplicate & 8)) {
                 m_loop->lastDuplicate = ask(TextDuplicate, {word(wordA(k)), row.Name, word(wordB(k))});
                 if (m_cancelled)
@@ -63,8 +69,11 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
                 continue;
         }
         QString stored;
-        if ((this->*store)(row, stored))
-            m_loop->names.insert(stored == row.Name ? key : nameKey(stored));
+        const bool ok = (this->*store)(row, stored);
+        if (!repeated && (!ok || stored != row.Name))
+            names.remove(key);
+        if (ok && stored != row.Name)
+            names.insert(nameKey(stored));
     }
     // Also after a cancel: the rows stored so far must not keep names as references.
     if (k == ImportKind::Amib)
@@ -173,7 +182,7 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
         return false;
     stored = rec.Name;
     if (!m_checking) {
-        line(TextStored, {word(wordC(k)), rec.Name, word(d.overwrite ? TextOverwritten : TextNew)});
+        storedLine(k, d.overwrite, rec.Name);
     }
     return true;
 }
@@ -181,8 +190,7 @@ bool CExcelImport::finishVariable(ImportKind k, CDAOStructSet& set, Row& rec, co
 bool CExcelImport::StoreDmib(const svImportDmib& row, QString& stored)
 {
     svDMIB rec, old;
-    svPC pcDefault;
-    if (!m_pass->dmib.get(m_sets->dmib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
+    if (!m_pass->dmib.get(m_sets->dmib, &rec) || !m_pass->pc.readable(m_sets->pc))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Dmib, m_sets->dmib, row, old, d))
@@ -203,8 +211,7 @@ bool CExcelImport::StoreDmib(const svImportDmib& row, QString& stored)
 bool CExcelImport::StoreSmib(const svImportSmib& row, QString& stored)
 {
     svSMIB rec, old;
-    svPC pcDefault;
-    if (!m_pass->smib.get(m_sets->smib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
+    if (!m_pass->smib.get(m_sets->smib, &rec) || !m_pass->pc.readable(m_sets->pc))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Smib, m_sets->smib, row, old, d))
@@ -247,8 +254,7 @@ bool applyLimit(const QString& cell, QString& text, quint8& type, const QString&
 bool CExcelImport::StoreAmib(const svImportAmib& row, QString& stored)
 {
     svAMIB rec, old;
-    svPC pcDefault;
-    if (!m_pass->amib.get(m_sets->amib, &rec) || !m_pass->pc.get(m_sets->pc, &pcDefault))
+    if (!m_pass->amib.get(m_sets->amib, &rec) || !m_pass->pc.readable(m_sets->pc))
         return false;
     VariableDecision d;
     if (!decideVariable(ImportKind::Amib, m_sets->amib, row, old, d))

@@ -9,6 +9,9 @@
 
 #include <QHash>
 #include <QXmlStreamReader>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <vector>
 
@@ -217,6 +220,51 @@ WorkbookError readXlsxWorkbook(const QString& path, Workbook* book)
 
     if (WorkbookError error = package.relationships(workbookPart, &rels))
         return error;
+
+    // Each worksheet is unpacked and parsed on a thread of its own, into the sheet added
+    // for it in tab order; the first sheet in that order that fails gives the error, and
+    // the shared strings and styles fail before any sheet.
+    struct Unpacked {
+        WorkbookError error;
+        QByteArray bytes;
+    };
+    struct SheetJob {
+        QString name;
+        QString part;
+        WorkbookSheet* sheet = nullptr;
+        WorkbookError error;
+        QFuture<Unpacked> unpacked;  // begun while the shared strings are read
+    };
+    std::vector<SheetJob> jobs;
+    for (const SheetEntry& entry : entries) {
+        const XlsxPackage::Relationship* rel = nullptr;
+        for (const auto& r : rels)
+            if (r.id == entry.relId)
+                rel = &r;
+        // Chart and dialog sheets hold no table.
+        if (!rel || !isRelationshipType(rel->type, u"worksheet"))
+            continue;
+        SheetJob job{entry.name, rel->target, nullptr, {}, {}};
+        if (rel->target.isEmpty())
+            job.error = ctx.corrupt(workbookPart, QStringLiteral("sheet %1 points outside the package").arg(entry.name));
+        jobs.push_back(std::move(job));
+        if (jobs.back().error)
+            break;  // nothing after it counts
+    }
+    // A zip handle is not to be shared between threads: each unpacking opens its own.
+    const auto unpack = [path](const QString& part) {
+        Unpacked result;
+        XlsxPackage own;
+        if (!(result.error = own.open(path)))
+            result.error = own.read(part, &result.bytes);
+        return result;
+    };
+    // No more sheets unpacked ahead than threads to parse them.
+    const int ahead = jobs.size() > 1 ? QThreadPool::globalInstance()->maxThreadCount() : 0;
+    for (int i = 0; i < ahead && size_t(i) < jobs.size(); ++i)
+        if (!jobs[size_t(i)].error)
+            jobs[size_t(i)].unpacked = QtConcurrent::run(unpack, jobs[size_t(i)].part);
+
     for (const auto& rel : rels) {
         if (rel.target.isEmpty() || !package.contains(rel.target))
             continue;
@@ -234,21 +282,26 @@ WorkbookError readXlsxWorkbook(const QString& path, Workbook* book)
     }
 
     book->setFormat(WorkbookFormat::Xlsx);
-    for (const SheetEntry& entry : entries) {
-        const XlsxPackage::Relationship* rel = nullptr;
-        for (const auto& r : rels)
-            if (r.id == entry.relId)
-                rel = &r;
-        // Chart and dialog sheets hold no table.
-        if (!rel || !isRelationshipType(rel->type, u"worksheet"))
-            continue;
-        if (rel->target.isEmpty())
-            return ctx.corrupt(workbookPart, QStringLiteral("sheet %1 points outside the package").arg(entry.name));
-        if (WorkbookError error = package.read(rel->target, &bytes))
-            return error;
-        WorkbookSheet& sheet = book->addSheet(entry.name);
-        if (WorkbookError error = readWorksheet(ctx, rel->target, bytes, &sheet))
-            return error;
-    }
+    // Every sheet is added before any job runs, so that the list no longer moves under them.
+    const qsizetype first = book->sheets().size();
+    for (const SheetJob& job : jobs)
+        book->addSheet(job.name);
+    for (size_t i = 0; i < jobs.size(); ++i)
+        jobs[i].sheet = &book->sheets()[first + qsizetype(i)];
+    const auto run = [&](SheetJob& job) {
+        if (job.error)
+            return;
+        Unpacked part = job.unpacked.isValid() ? job.unpacked.takeResult() : unpack(job.part);
+        if ((job.error = part.error))
+            return;
+        job.error = readWorksheet(ctx, job.part, part.bytes, job.sheet);
+    };
+    if (jobs.size() == 1)
+        run(jobs.front());
+    else
+        QtConcurrent::blockingMap(jobs, run);
+    for (const SheetJob& job : jobs)
+        if (job.error)
+            return job.error;
     return {};
 }

@@ -75,9 +75,13 @@ TEST_F(CaseBlindFindsTest, FindsAnswerAsTheDatabaseThroughWritesAndReadTheColumn
     const QStringList names = {QStringLiteral("PUMP"),   QStringLiteral("ärger"),  QStringLiteral("STRASSE"),
                                QStringLiteral("straße"), QStringLiteral("ghost"),  QStringLiteral("Kessel"),
                                QStringLiteral("Valve"),  QStringLiteral("Renamed")};
-    const CaseBlindFinds finds(db.get());
+    CaseBlindFinds finds(db.get());
+    finds.expectRows(100);  // room kept changes no answer
     const CaseBlindFinds inner(db.get());  // a nested command adds no second map
     expectAnswersAsTheDatabase(set, names);
+    // Names looked for in turn, as an import looks for a variable's and its address's.
+    expectAnswersAsTheDatabase(set, {QStringLiteral("PUMP"), QStringLiteral("ärger"), QStringLiteral("pump"),
+                                     QStringLiteral("ärger"), QStringLiteral("Valve"), QStringLiteral("PUMP")});
     EXPECT_EQ(finds.reads(), 1);
     EXPECT_EQ(found(set, QStringLiteral("PUMP")), 1);  // the first of two, as the query has it
 

@@ -145,10 +145,40 @@ TEST_F(XlsSheetKinds, DisabledKindsAreNotRead)
 
 TEST_F(XlsSheetKinds, ARowWithoutNameIsSkippedWithAWarning)
 {
-    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1"), dmibRow(" ", "G"), dmibRow("D3")})}), 1);
-    EXPECT_TRUE(hasLine(QStringLiteral("Sheet DMIB, row 3:"))) << output.lines.join('\n').toStdString();
+    // Only the sheets taken warn, each in sheet order and row order; a later sheet of a
+    // kind already loaded says nothing.
+    const QStringList amib = exchangeColumnNames(ExchangeSheet::AMIB);
+    EXPECT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("D1"), dmibRow(" ", "G"), dmibRow("D3")}),
+                      {QStringLiteral("Tanks"), amib, {amibRow(""), amibRow("A1"), amibRow("  "), amibRow("A2")}},
+                      {QStringLiteral("More tanks"), amib, {amibRow(""), amibRow("A3")}}}),
+              1);
+    QStringList warned;
+    for (const QString& l : output.lines)
+        if (l.startsWith(QStringLiteral("Sheet ")))
+            warned.append(l.section(u':', 0, 0));
+    EXPECT_EQ(warned, QStringList({"Sheet DMIB, row 3", "Sheet Tanks, row 2", "Sheet Tanks, row 4"}))
+        << output.lines.join('\n').toStdString();
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 2);
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0 AND TRIM(Name) = ''"), 0);
+    EXPECT_EQ(project->count("VAMIB", "CommonID > 0"), 2);
+}
+
+// Without the wizard every kind takes its rows but the later repeats, each kind on its own.
+TEST_F(XlsSheetKinds, WithoutTheWizardEachKindLeavesItsLaterRepeatsOut)
+{
+    CExcelImport in(project.get(), &questions,
+                    writeBook({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump"), dmibRow("PUMP"), dmibRow("Tank")}),
+                               exchangeSheet(ExchangeSheet::AMIB, {amibRow("Tank"), amibRow("tank"), amibRow("Pump")}),
+                               exchangeSheet(ExchangeSheet::ERRORMSG,
+                                             {errorRow("E1", "a", "5"), errorRow("E2", "b", "-1"),
+                                              errorRow("E3", "c", "5"), errorRow("E4", "d", "-1")})}),
+                    true);
+    ASSERT_TRUE(in.Scan());
+    ASSERT_EQ(in.RunWizard(nullptr), 1);
+    EXPECT_EQ(in.kind(ImportKind::Dmib).checked, std::vector<char>({1, 0, 1}));
+    EXPECT_EQ(in.kind(ImportKind::Amib).checked, std::vector<char>({1, 0, 1}));
+    EXPECT_EQ(in.kind(ImportKind::ErrorMsg).checked, std::vector<char>({1, 1, 0, 1}));
+    EXPECT_TRUE(questions.asked.isEmpty());
 }
 
 TEST_F(XlsSheetKinds, ABadWorkbookChangesNothing)

@@ -270,5 +270,52 @@ TEST_F(XlsVariables, AnOlderObjectAnsweredSkipStaysAndEmptyCellsTakeDefaults)
     EXPECT_EQ(other.DefStr, QStringLiteral("y"));
 }
 
+// The line for each stored row, however the language pack words it: a name padded, cut or
+// written twice comes out as the formatter makes it.
+TEST_F(XlsVariables, TheStoredLineFollowsTheWordingOfItsText)
+{
+    svAMIB old;
+    old.Name = QStringLiteral("Old");
+    project->add(VAMIB_Def, old);
+    const char* const wordings[] = {"%s %s %s.", "%s <%-12s> %s", "%s [%.2s] %s", "%s %s %s %s", "%3$s: %s"};
+    for (const char* wording : wordings) {
+        SCOPED_TRACE(wording);
+        pack->setText(5691, QString::fromLatin1(wording));
+        output.lines.clear();
+        questions.answers = {9};
+        const QString fresh = QStringLiteral("Tank %1").arg(wording);
+        ASSERT_EQ(import({exchangeSheet(ExchangeSheet::AMIB, {amibRow("Old"), amibRow(fresh)}),
+                          exchangeSheet(ExchangeSheet::ERRORMSG, {errorRow(fresh, "x", "-1")})}),
+                  1);
+        const auto stored = [&](unsigned word, const QString& name, unsigned status) {
+            return formatMessage(pack->text(5691), {pack->text(word), name, pack->text(status)});
+        };
+        EXPECT_TRUE(output.lines.contains(stored(51459, "Old", 5692))) << output.lines.join(u'|').toStdString();
+        EXPECT_TRUE(output.lines.contains(stored(51459, fresh, 5693)));
+        EXPECT_TRUE(output.lines.contains(stored(51641, fresh, 5693)));
+    }
+}
+
+// A row stored under another name leaves its own name free for the rows after it; a row
+// stored under its name makes a later one of that name a repeat.
+TEST_F(XlsVariables, ARenamedRowLeavesItsNameFreeForLaterRows)
+{
+    svDMIB old;
+    old.Name = QStringLiteral("Pump");
+    project->add(VDMIB_Def, old);
+    questions.answers = {2, 2, 3};  // Pump and PUMP new beside the old one, the second valve skipped
+    ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump"), dmibRow("PUMP"), dmibRow("Valve"),
+                                                          dmibRow("valve")})},
+                     true),
+              1);
+    const auto opening = [](unsigned id) { return loadText(id).section(u'%', 0, 0); };
+    ASSERT_EQ(questions.asked.size(), 3);
+    EXPECT_TRUE(questions.asked[0].startsWith(opening(5682))) << questions.asked[0].toStdString();
+    EXPECT_TRUE(questions.asked[1].startsWith(opening(5682))) << questions.asked[1].toStdString();
+    EXPECT_TRUE(questions.asked[2].startsWith(opening(5681))) << questions.asked[2].toStdString();
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 4);
+    EXPECT_EQ(project->count("VDMIB", "CommonID > 0 AND Name = 'Valve'"), 1);
+}
+
 }  // namespace
 }  // namespace xlsimport_test

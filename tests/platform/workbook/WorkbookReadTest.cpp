@@ -266,6 +266,69 @@ TEST(WorkbookRead, BrokenInputsAreRefusedWithAReason)
     EXPECT_EQ(readWorkbook(dir.path(), &book).kind, WorkbookErrorKind::ReadFailed);
 }
 
+// Sheets are read side by side: each lands in its own place in tab order, and of several
+// broken sheets the first in tab order is the one reported.
+TEST(WorkbookRead, ManySheetsKeepTheirOrderAndTheFirstBrokenOneIsReported)
+{
+    QTemporaryDir dir;
+    const QByteArray strings = "<si><t>shared</t></si>";
+    const auto sheets = [](const QList<int>& broken) {
+        QList<QPair<QString, QByteArray>> list;
+        for (int i = 0; i < 6; ++i) {
+            QByteArray rows;
+            for (int r = 1; r <= 200; ++r)
+                rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                        "\" t=\"str\"><v>s" + QByteArray::number(i) + "r" + QByteArray::number(r) +
+                        "</v></c><c r=\"B" + QByteArray::number(r) + "\" t=\"s\"><v>0</v></c></row>";
+            if (broken.contains(i))
+                rows += i % 2 ? "<row><c t=\"s\"><v>7</v></c></row>" : "<row><c><v>1</v></row>";
+            list.append({QStringLiteral("Sheet%1").arg(i), rows});
+        }
+        return list;
+    };
+    const QString good = dir.filePath("good.xlsx");
+    ASSERT_TRUE(writeZip(good, xlsxEntries(sheets({}), strings)));
+    Workbook book;
+    ASSERT_FALSE(readWorkbook(good, &book));
+    ASSERT_EQ(book.sheets().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const WorkbookSheet& sheet = book.sheets()[i];
+        EXPECT_EQ(sheet.name(), QStringLiteral("Sheet%1").arg(i));
+        ASSERT_EQ(sheet.rows().size(), 200u);
+        EXPECT_EQ(sheet.cell(199, 0), QStringLiteral("s%1r200").arg(i));
+        EXPECT_EQ(sheet.cell(0, 1), QStringLiteral("shared"));
+    }
+
+    const struct {
+        const char* name;
+        QList<int> broken;
+        int outside;  // the sheet whose relationship leaves the package; -1 none
+        QString detail;
+        bool brokenStrings = false;
+    } cases[] = {
+        {"two broken sheets", {3, 4}, -1, "xl/worksheets/sheet4.xml"},
+        {"broken before outside", {1}, 4, "xl/worksheets/sheet2.xml"},
+        {"outside before broken", {4}, 1, "sheet Sheet1 points outside"},
+        {"last one broken", {5}, -1, "xl/worksheets/sheet6.xml"},
+        {"strings broken before any sheet", {0, 1}, 2, "xl/sharedStrings.xml", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZipEntries entries = xlsxEntries(sheets(c.broken), c.brokenStrings ? strings + "<si><t>" : strings);
+        if (c.outside >= 0)
+            for (auto& e : entries)
+                if (e.first == "xl/_rels/workbook.xml.rels")
+                    e.second.replace("sheet" + QByteArray::number(c.outside + 1) + ".xml", "../../../etc/passwd");
+        const QString path = dir.filePath(QStringLiteral("broken.xlsx"));
+        QFile::remove(path);
+        ASSERT_TRUE(writeZip(path, entries));
+        const WorkbookError error = readWorkbook(path, &book);
+        EXPECT_EQ(error.kind, WorkbookErrorKind::Corrupt);
+        EXPECT_TRUE(error.detail.contains(c.detail)) << error.detail.toStdString();
+        EXPECT_TRUE(book.sheets().isEmpty());
+    }
+}
+
 TEST(WorkbookRead, PartBeyondTheSizeLimitIsNotUnpacked)
 {
     QTemporaryDir dir;
