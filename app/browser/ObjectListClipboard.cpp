@@ -9,6 +9,7 @@
 #include "CommandIds.h"
 #include "Database.h"
 #include "DisplayDaoException.h"
+#include "DisposeAside.h"
 #include "DocumentClipboard.h"
 #include "LanguagePack.h"
 #include "ListNodes.h"
@@ -142,6 +143,8 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
     }
     auto* mime = new QMimeData;
     mime->setData(g_cfVisu, WriteClipboardObjects(objects));
+    // What a large copy collected takes a while to free.
+    disposeAside(std::move(objects));
     *rc = 0;
     return mime;
 }
