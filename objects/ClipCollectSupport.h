@@ -5,6 +5,7 @@
 #include "ClipRowCache.h"
 #include "ClipboardDocument.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -68,6 +69,42 @@ std::vector<Row> readChildren(ClipboardDocument& doc, const TableDefinition& def
         kept->keep(question, {0, rows});
     return rows;
 }
+
+// Keeps the rows of many keys of one table as readRow would read them, from one walk over
+// the table in its order: stepping through rows costs a fraction of a look-up by key, so
+// the walk runs only when the keys are a good share of the table's rows. Each row kept is
+// handed to seen. A key is kept as missing only when the walk went through to the end.
+template <class Row, class Seen>
+void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<qint32>& keys, Seen&& seen)
+{
+    ClipRowCache* kept = doc.rowsRead();
+    if (!kept || keys.isEmpty() || !doc.database())
+        return;
+    CDaoUserRecordset walk(def, doc.database());
+    if (walk.Open(QString(), 0) != 0 || qsizetype(walk.GetRecordCount()) > 3 * keys.size())
+        return;
+    QSet<qint32> found;
+    found.reserve(keys.size());
+    Row row;
+    int rc = walk.Read(-2, &row);
+    for (; rc == 0; rc = walk.Read(-3, &row)) {
+        // The first row of a key is the one a read by key finds.
+        if (row.CommonID <= 0 || !keys.contains(row.CommonID) || found.contains(row.CommonID))
+            continue;
+        found.insert(row.CommonID);
+        seen(row);
+        kept->keep({&def, row.CommonID, RowQuestion}, {0, std::any(row)});
+    }
+    if (rc != 1)
+        return;
+    for (const qint32 key : keys)
+        if (key > 0 && !found.contains(key))
+            kept->keep({&def, key, RowQuestion}, {1, {}});
+}
+
+// Keeps the rows of the objects a copy is about to collect, and of their PLC variables,
+// where keepRowsOf finds it worth a walk.
+void keepObjectRows(ClipboardDocument& doc, int kind, const QSet<qint32>& ids);
 
 // The decimal id after the type letter of a reference text ("A12;" or "A12"); 0 when none.
 qint32 idAfterLetter(QStringView text);

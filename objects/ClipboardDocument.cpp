@@ -2,12 +2,18 @@
 
 #include "CDaoUserRecordset.h"
 #include "ClipRowCache.h"
+#include "DisposeAside.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 ClipboardDocument::ClipboardDocument() = default;
-ClipboardDocument::~ClipboardDocument() = default;
+ClipboardDocument::~ClipboardDocument()
+{
+    // A large copy's kept rows take a while to free; the record sets stay on this thread.
+    if (m_rowsRead)
+        disposeAside(std::move(m_rowsRead));
+}
 
 CDaoUserRecordset* ClipboardDocument::tableSet(const TableDefinition& def)
 {

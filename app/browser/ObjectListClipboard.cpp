@@ -2,12 +2,14 @@
 
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
+#include "ClipCollectSupport.h"
 #include "ClipboardFormats.h"
 #include "ClipboardPayload.h"
 #include "CommandCatalog.h"
 #include "CommandIds.h"
 #include "Database.h"
 #include "DisplayDaoException.h"
+#include "DisposeAside.h"
 #include "DocumentClipboard.h"
 #include "LanguagePack.h"
 #include "ListNodes.h"
@@ -122,6 +124,14 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
     // One read of the settings for the whole copy: a settings file written a moment ago is
     // parsed again on every read.
     const ClipCopySettings settings = CClipboardData::ReadCopySettings();
+    {
+        // Many variables of a list are read faster in one walk than one by one.
+        QSet<qint32> ids;
+        ids.reserve(qsizetype(rows.size()));
+        for (const int row : rows)
+            ids.insert(list.itemObjectId(row));
+        clipcollect::keepObjectRows(clip, node, ids);
+    }
     ClipboardObjects objects;
     for (const int row : rows) {
         const qint32 key = list.itemObjectId(row);
@@ -134,6 +144,8 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
     }
     auto* mime = new QMimeData;
     mime->setData(g_cfVisu, WriteClipboardObjects(objects));
+    // What a large copy collected takes a while to free.
+    disposeAside(std::move(objects));
     *rc = 0;
     return mime;
 }
