@@ -1,5 +1,6 @@
 // What a copy gathers, as element sequences over a small project: messages, lists,
 // variables, pages, and the draw objects of the page editor.
+#include "ClipCollectSupport.h"
 #include "CollectFixture.h"
 
 namespace {
@@ -321,6 +322,41 @@ TEST_F(ClipCollect, KeptRowsGatherWhatFreshReadsGather)
     // The broken message's red line comes again from a kept missing row.
     ASSERT_FALSE(fresh[2].second.empty());
     EXPECT_EQ(fresh[5].second, fresh[2].second);
+}
+
+TEST_F(ClipCollect, RowsWalkedForManyVariablesGatherWhatFreshReadsGather)
+{
+    svAMIB wired;
+    wired.CommonID = 43;
+    wired.Name = QStringLiteral("Wired");
+    wired.PVID = 104;
+    wired.OplType = 'K';
+    wired.UplType = 'K';
+    put(VAMIB_Def, 43, wired);
+    // A second row under one key: a read by key finds the first.
+    svAMIB later;
+    later.CommonID = 12;
+    later.Name = QStringLiteral("Later");
+    put(VAMIB_Def, 0, later);
+    const qint32 ids[] = {11, 12, 41, 42, 43, 77};
+    const auto copyAll = [&] {
+        std::vector<std::pair<Seq, std::vector<QString>>> gathered;
+        for (const qint32 id : ids) {
+            auto data = copy(id, 23);
+            std::vector<QString> lines;
+            for (const ClipOutputLine& line : output.lines)
+                lines.push_back(line.text);
+            gathered.emplace_back(sequence(*data), lines);
+        }
+        return gathered;
+    };
+    const auto fresh = copyAll();
+    doc.keepRowsRead();
+    clipcollect::keepObjectRows(doc, 23, QSet<qint32>(std::begin(ids), std::end(ids)));
+    // Walked, variables and their PLC variable, before any collector asked.
+    for (const auto& [def, key] : {std::pair{&VAMIB_Def, 43}, {&VAMIB_Def, 77}, {&VPC_Def, 104}})
+        EXPECT_NE(doc.rowsRead()->find({def, key, clipcollect::RowQuestion}), nullptr) << key;
+    EXPECT_EQ(copyAll(), fresh);
 }
 
 class ClipCollectPages : public ClipCollect {
