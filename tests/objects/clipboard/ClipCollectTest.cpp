@@ -7,6 +7,19 @@ namespace {
 
 class ClipCollect : public CollectFixture {
 protected:
+    // Each object copied alone, in order: what it gathered and the lines it wrote.
+    std::vector<std::pair<Seq, std::vector<QString>>> copyEach(const std::vector<std::pair<qint32, int>>& objects)
+    {
+        std::vector<std::pair<Seq, std::vector<QString>>> gathered;
+        for (const auto& [id, kind] : objects) {
+            auto data = copy(id, kind);
+            std::vector<QString> lines;
+            for (const ClipOutputLine& line : output.lines)
+                lines.push_back(line.text);
+            gathered.emplace_back(sequence(*data), lines);
+        }
+        return gathered;
+    }
     void SetUp() override
     {
         CollectFixture::SetUp();
@@ -302,18 +315,9 @@ TEST_F(ClipCollect, KeptRowsGatherWhatFreshReadsGather)
     broken.PVID = 104;
     put(VERRORMSG_Def, 110, broken);
     analog(43, QStringLiteral("Mixed"), QStringLiteral("A42"), 103);
-    const std::pair<qint32, int> objects[] = {{100, 2}, {41, 23}, {110, 2}, {43, 23}, {100, 2}, {110, 2}, {42, 23}};
-    const auto copyAll = [&] {
-        std::vector<std::pair<Seq, std::vector<QString>>> gathered;
-        for (const auto& [id, kind] : objects) {
-            auto data = copy(id, kind);
-            std::vector<QString> lines;
-            for (const ClipOutputLine& line : output.lines)
-                lines.push_back(line.text);
-            gathered.emplace_back(sequence(*data), lines);
-        }
-        return gathered;
-    };
+    const std::vector<std::pair<qint32, int>> objects = {{100, 2}, {41, 23}, {110, 2}, {43, 23},
+                                                         {100, 2}, {110, 2}, {42, 23}};
+    const auto copyAll = [&] { return copyEach(objects); };
     const auto fresh = copyAll();
     doc.keepRowsRead();
     EXPECT_EQ(copyAll(), fresh);
@@ -339,17 +343,10 @@ TEST_F(ClipCollect, RowsWalkedForManyVariablesGatherWhatFreshReadsGather)
     later.Name = QStringLiteral("Later");
     put(VAMIB_Def, 0, later);
     const qint32 ids[] = {11, 12, 41, 42, 43, 77};
-    const auto copyAll = [&] {
-        std::vector<std::pair<Seq, std::vector<QString>>> gathered;
-        for (const qint32 id : ids) {
-            auto data = copy(id, 23);
-            std::vector<QString> lines;
-            for (const ClipOutputLine& line : output.lines)
-                lines.push_back(line.text);
-            gathered.emplace_back(sequence(*data), lines);
-        }
-        return gathered;
-    };
+    std::vector<std::pair<qint32, int>> variables;
+    for (const qint32 id : ids)
+        variables.emplace_back(id, 23);
+    const auto copyAll = [&] { return copyEach(variables); };
     const auto fresh = copyAll();
     doc.keepRowsRead();
     clipcollect::keepObjectRows(doc, 23, QSet<qint32>(std::begin(ids), std::end(ids)));

@@ -2,7 +2,7 @@
 // paste memory after a delete.
 #include "CClipRecordCodec.h"
 #include "ClipFixture.h"
-#include "PrivateProfile.h"
+#include "IniFileText.h"
 #include "ProjectSchema.h"
 
 #include <QFile>
@@ -111,19 +111,8 @@ TEST_F(ClipCodec, RecordExistsWithThePageStateRule)
 class ClipPasteMemory : public ClipCodec {
 protected:
     QString ini() const { return doc.folder + QStringLiteral("Project.ini"); }
-    void writeIni(const QByteArray& text)
-    {
-        QFile f(ini());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        PrivateProfile::clearCache();
-    }
-    QByteArray readIni() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeIni(const QByteArray& text) { writeIniText(ini(), text); }
+    QByteArray readIni() const { return readIniText(ini()); }
 };
 
 TEST_F(ClipPasteMemory, OnlyTheFirstMatchingKeyIsInvalidated)

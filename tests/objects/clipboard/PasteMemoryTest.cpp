@@ -1,7 +1,7 @@
 // The paste memory reads and writes Project.ini as a batch of the private-profile layer
 // does key by key: the same values read, the same file written.
 #include "PasteMemory.h"
-#include "PrivateProfile.h"
+#include "IniFileText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,19 +22,8 @@ protected:
     QTemporaryDir dir;
     QString folder() const { return dir.path() + u'/'; }
     QString ini() const { return dir.filePath(QStringLiteral("Project.ini")); }
-    void writeIni(const QByteArray& text)
-    {
-        QFile f(ini());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        PrivateProfile::clearCache();
-    }
-    QByteArray readIni() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeIni(const QByteArray& text) { writeIniText(ini(), text); }
+    QByteArray readIni() const { return readIniText(ini()); }
     static QString key(qint32 id) { return QStringLiteral("ID_") + QString::number(id); }
 };
 
