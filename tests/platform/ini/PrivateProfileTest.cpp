@@ -234,6 +234,8 @@ TEST_F(PrivateProfileTest, KeysABatchAddsReadAsTheStoredFileReadsThem)
         for (const auto& [section, key] : reads)
             got << ini.getString(section, key, "-") + u'/' + PrivateProfile::Batch(ini).getString(section, key, "-")
                        + u'/' + batch.getString(section, key, "-");
+        for (const char* section : {"A", "B", "C", "New", "Other"})
+            got << ini.sectionKeys(section).join(u',');
         return got;
     };
     const QStringList stored = answers();
