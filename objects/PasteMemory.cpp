@@ -49,8 +49,10 @@ PasteMemory::~PasteMemory() = default;
 
 PasteMemory::Section& PasteMemory::section(const QString& name)
 {
+    if (m_last && m_last->name == name)
+        return *m_last;
     if (Section* known = m_byName.value(name))
-        return *known;
+        return *(m_last = known);
     // Sections are named letter case aside: one spelled otherwise is the same section.
     const QString folded = name.toCaseFolded();
     for (Section& s : m_sections)
@@ -61,7 +63,7 @@ PasteMemory::Section& PasteMemory::section(const QString& name)
     Section& made = m_sections.emplace_back();
     made.name = name;
     m_byName.insert(name, &made);
-    return made;
+    return *(m_last = &made);
 }
 
 QString PasteMemory::value(const QString& name, qint32 id)
