@@ -9,12 +9,14 @@ constexpr int ValueBuffer = 254;
 
 // A read's value: blanks around it and one pair of enclosing quotes dropped, cut to the
 // buffer.
-QString asRead(QStringView value)
+QString asRead(const QString& value)
 {
-    QStringView v = value.trimmed();
+    QStringView v = QStringView(value).trimmed();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    return v.left(ValueBuffer - 1).toString();
+    v = v.left(ValueBuffer - 1);
+    // Most values read as they were written: they share the text.
+    return v.size() == value.size() ? value : v.toString();
 }
 
 // The id of a key that a read of "ID_%d" finds (keys are compared letter case aside);
