@@ -200,6 +200,23 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     CUpdateDatabase update;
     update.SetReportSwitch(0);
     update.Begin(doc);
+    {
+        // The functions of many pasted variables are read at once.
+        std::vector<qint32> groups;
+        for (const quint64 key : walked) {
+            const void* row = written.value(key);
+            const int code = UseDeltas::codeOf(key);
+            if (row && code == 'A')
+                groups.push_back(static_cast<const svAMIB*>(row)->FktID);
+            else if (row && code == 'D')
+                groups.push_back(static_cast<const svDMIB*>(row)->FktID);
+            else if (row && code == 'S')
+                groups.push_back(static_cast<const svSMIB*>(row)->FktID);
+        }
+        constexpr std::size_t ReadAlone = 16;
+        if (std::count_if(groups.begin(), groups.end(), [](qint32 g) { return g > 0; }) >= qsizetype(ReadAlone))
+            update.KeepFunctionsOf(groups);
+    }
     UseDeltas uses;
     for (const quint64 key : walked) {
         const void* row = written.value(key);
