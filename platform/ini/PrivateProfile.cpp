@@ -562,12 +562,13 @@ struct PrivateProfile::Batch::Impl {
         bool isNew = false;
         std::vector<Line> entries;
     };
+    // Most writes of a large batch add keys: the lines an edit replaced are kept aside,
+    // in the journal's order.
     struct Undo {
         enum Kind { Edit, EditPending, Append } kind = Edit;
         size_t line = 0;      // Edit
         int pending = -1;     // EditPending, Append
         int entry = -1;       // EditPending
-        Line old;             // Edit, EditPending
         bool newSection = false;  // Append: the write made the pending section
     };
 
@@ -582,6 +583,7 @@ struct PrivateProfile::Batch::Impl {
     QHash<QString, std::pair<int, int>> pendingEntry;
     std::vector<Pending> pending;
     std::vector<Undo> journal;
+    std::vector<Line> replaced;  // per Edit and EditPending of the journal, the line before
 
     // Begins on the document, with nothing written yet.
     void start(std::shared_ptr<const Document> from);
@@ -677,6 +679,7 @@ void PrivateProfile::Batch::Impl::start(std::shared_ptr<const Document> from)
     pendingEntry.clear();
     pending.clear();
     journal.clear();
+    replaced.clear();
     plainWrites = true;
 }
 
@@ -705,8 +708,8 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         Impl::Undo undo;
         undo.kind = Impl::Undo::Edit;
         undo.line = *it;
-        undo.old = std::move(line);
-        line = editedEntry(undo.old, value);
+        m->replaced.push_back(std::move(line));
+        line = editedEntry(m->replaced.back(), value);
         m->journal.push_back(std::move(undo));
         return;
     }
@@ -716,8 +719,8 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         undo.kind = Impl::Undo::EditPending;
         undo.pending = it->first;
         undo.entry = it->second;
-        undo.old = std::move(line);
-        line = editedEntry(undo.old, value);
+        m->replaced.push_back(std::move(line));
+        line = editedEntry(m->replaced.back(), value);
         m->journal.push_back(std::move(undo));
         return;
     }
@@ -784,10 +787,12 @@ void PrivateProfile::Batch::rollback(std::size_t mark)
         m->journal.pop_back();
         switch (undo.kind) {
         case Impl::Undo::Edit:
-            m->edited().lines[undo.line] = std::move(undo.old);
+            m->edited().lines[undo.line] = std::move(m->replaced.back());
+            m->replaced.pop_back();
             break;
         case Impl::Undo::EditPending:
-            m->pending[size_t(undo.pending)].entries[size_t(undo.entry)] = std::move(undo.old);
+            m->pending[size_t(undo.pending)].entries[size_t(undo.entry)] = std::move(m->replaced.back());
+            m->replaced.pop_back();
             break;
         case Impl::Undo::Append: {
             Impl::Pending& p = m->pending[size_t(undo.pending)];
