@@ -58,7 +58,14 @@ void TableNameIndex::followWrite(const dao::Database* db, const QString& table, 
     auto& indexes = registry();
     if (indexes.isEmpty())
         return;
-    const auto it = indexes.constFind(Key{db, table.toUpper()});
+    // Every write of a paste or import comes here, mostly for one table after another.
+    static thread_local QString lastTable;
+    static thread_local QString lastUpper;
+    if (table != lastTable) {
+        lastTable = table;
+        lastUpper = table.toUpper();
+    }
+    const auto it = indexes.constFind(Key{db, lastUpper});
     if (it == indexes.constEnd())
         return;
     TableNameIndex* index = it.value().get();

@@ -120,6 +120,31 @@ bool sameIds(const svAMIB& a, const svAMIB& b)
            && a.Oplaus == b.Oplaus && a.Uplaus == b.Uplaus;
 }
 
+// Every field of two rows of the definition the same, as a write would store them; a field
+// of a kind not compared here counts as different.
+bool sameRow(const TableDefinition& def, const void* a, const void* b)
+{
+    void* x = const_cast<void*>(a);
+    void* y = const_cast<void*>(b);
+    for (int i = 0; i < def.fieldCount(); ++i) {
+        const sVFieldDef& f = def.field(i);
+        const void* p = f.address(x);
+        const void* q = f.address(y);
+        bool same = false;
+        switch (f.member) {
+        case MemberKind::Int32: same = *static_cast<const qint32*>(p) == *static_cast<const qint32*>(q); break;
+        case MemberKind::Int16: same = *static_cast<const qint16*>(p) == *static_cast<const qint16*>(q); break;
+        case MemberKind::UInt8: same = *static_cast<const quint8*>(p) == *static_cast<const quint8*>(q); break;
+        case MemberKind::Bool: same = *static_cast<const bool*>(p) == *static_cast<const bool*>(q); break;
+        case MemberKind::String: same = *static_cast<const QString*>(p) == *static_cast<const QString*>(q); break;
+        default: break;
+        }
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
 bool isVariable(int code) { return code == 20 || code == 22 || code == 23 || code == 25; }
 bool isMessage(int code) { return code >= 2 && code <= 4; }
 
@@ -405,6 +430,8 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     bool replaced = false;
     bool keptOwnParts = false;
     qint16 oldUseCount = 0;
+    // The analog row this paste wrote that a reference to it would write again unchanged.
+    std::shared_ptr<const svAMIB> unchanged;
     // 0 none, 1 exists; -1 failure.
     auto takeExisting = [&]() -> int {
         Row existing;
@@ -416,7 +443,22 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             const auto it = looked ? analog.constEnd() : analog.constFind(row.CommonID);
             if (it != analog.constEnd()) {
                 existing = *it->row;
-                rc = set->ReadKnown(row.CommonID, &existing);
+                // A reference keeps the row's name, count, functions, multiplex and limits:
+                // when the rest is the same, writing it again would change nothing.
+                if (index != 0) {
+                    Row again = row;
+                    again.Name = existing.Name;
+                    again.UseCount = existing.UseCount;
+                    again.FktID = existing.FktID;
+                    again.MultiplexID = existing.MultiplexID;
+                    again.OplType = existing.OplType;
+                    again.Oplaus = existing.Oplaus;
+                    again.UplType = existing.UplType;
+                    again.Uplaus = existing.Uplaus;
+                    if (sameRow(def, &again, &existing))
+                        unchanged = it->row;
+                }
+                rc = unchanged ? 0 : set->ReadKnown(row.CommonID, &existing);
                 looked = true;
             }
         }
@@ -502,6 +544,22 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
     pastedName();
     if (m_writeFailed)
         return false;
+    if constexpr (std::is_same_v<Row, svAMIB>) {
+        if (unchanged && keptOwnParts && sameRow(def, &row, unchanged.get())) {
+            // As the write would leave it: the row stands as written, from this element.
+            pastedKeys().wrote(def, row.CommonID);
+            (m_sharedAnalog ? *m_sharedAnalog : m_ownAnalog).insert(row.CommonID, {element, unchanged});
+            m_pastedRows.push_back({&def, row.CommonID, true, oldUseCount, unchanged, row.UseCount});
+            ReportPasted(row.Name, qint16(kind));
+            return true;
+        }
+        // Not taken after all: the write edits the row by its place.
+        if (unchanged) {
+            svAMIB stands = *unchanged;
+            if (set->ReadKnown(row.CommonID, &stands) != 0)
+                return failed(kind, row.Name);
+        }
+    }
     for (const OwnedRows& owned : keptOwnParts ? std::span<const OwnedRows>() : spec.deletedFirst) {
         const qint32* key = longField(def, &row, owned.keyField);
         // A key no row holds yet has nothing to take away.

@@ -9,12 +9,14 @@ constexpr int ValueBuffer = 254;
 
 // A read's value: blanks around it and one pair of enclosing quotes dropped, cut to the
 // buffer.
-QString asRead(QStringView value)
+QString asRead(const QString& value)
 {
-    QStringView v = value.trimmed();
+    QStringView v = QStringView(value).trimmed();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    return v.left(ValueBuffer - 1).toString();
+    v = v.left(ValueBuffer - 1);
+    // Most values read as they were written: they share the text.
+    return v.size() == value.size() ? value : v.toString();
 }
 
 // The id of a key that a read of "ID_%d" finds (keys are compared letter case aside);
@@ -49,8 +51,10 @@ PasteMemory::~PasteMemory() = default;
 
 PasteMemory::Section& PasteMemory::section(const QString& name)
 {
+    if (m_last && m_last->name == name)
+        return *m_last;
     if (Section* known = m_byName.value(name))
-        return *known;
+        return *(m_last = known);
     // Sections are named letter case aside: one spelled otherwise is the same section.
     const QString folded = name.toCaseFolded();
     for (Section& s : m_sections)
@@ -61,7 +65,7 @@ PasteMemory::Section& PasteMemory::section(const QString& name)
     Section& made = m_sections.emplace_back();
     made.name = name;
     m_byName.insert(name, &made);
-    return made;
+    return *(m_last = &made);
 }
 
 QString PasteMemory::value(const QString& name, qint32 id)

@@ -55,6 +55,8 @@ private:
     std::unique_ptr<PrivateProfile::Batch> m_batch;
     std::deque<Section> m_sections;
     QHash<QString, Section*> m_byName;
+    // The section asked for last: every id of a paste asks twice in a row for one section.
+    Section* m_last = nullptr;
     std::vector<Step> m_journal;
     // Keys in the order of their first value.
     std::vector<std::pair<Section*, qint32>> m_order;

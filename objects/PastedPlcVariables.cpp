@@ -17,10 +17,8 @@ void PastedPlcVariables::wrote(qint32 id, const sClipElement& element, const QSt
     Step step;
     step.id = id;
     step.added = true;
-    if (const auto it = m_rows.constFind(id); it != m_rows.constEnd()) {
-        step.before = *it;
-        step.replaced = true;
-    }
+    if (const auto it = m_rows.constFind(id); it != m_rows.constEnd())
+        step.before = std::make_unique<Written>(*it);
     m_journal.push_back(std::move(step));
     m_rows.insert(id, {{name, useCount, useCount}, element});
 }
@@ -32,7 +30,7 @@ void PastedPlcVariables::raise(qint32 id)
         return;
     // As the row's own write would raise it.
     it->row.useCount = qint16(it->row.useCount + 1);
-    m_journal.push_back({id, false, {}, false});
+    m_journal.push_back({id, false, nullptr});
 }
 
 void PastedPlcVariables::rollback(std::size_t mark)
@@ -44,8 +42,8 @@ void PastedPlcVariables::rollback(std::size_t mark)
             const auto it = m_rows.find(step.id);
             if (it != m_rows.end())
                 it->row.useCount = qint16(it->row.useCount - 1);
-        } else if (step.replaced) {
-            m_rows.insert(step.id, std::move(step.before));
+        } else if (step.before) {
+            m_rows.insert(step.id, std::move(*step.before));
         } else {
             m_rows.remove(step.id);
         }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class PastedPlcVariables {
@@ -41,11 +42,11 @@ private:
         Row row;
         sClipElement element;
     };
+    // Most steps are raises: the entry a write replaced is kept aside.
     struct Step {
         qint32 id = 0;
-        bool added = false;      // else a raise
-        Written before;          // the entry a write replaced
-        bool replaced = false;
+        bool added = false;                 // else a raise
+        std::unique_ptr<Written> before;    // the entry a write replaced, if any
     };
     QHash<qint32, Written> m_rows;
     std::vector<Step> m_journal;

@@ -211,6 +211,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         PastedPlcVariables plc;
         PastedAnalogRows analog;
         PastedKeys keys;
+        analog.reserve(qsizetype(objects.size()));
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         PasteMemory memory(document->GetProjectFolder());
@@ -230,6 +231,8 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             if (batched)
                 document->keepMasterIds();
             operation.step();
+            // Nothing refers to a pasted object any more: freed while its memory is warm.
+            object.reset();
         }
         document->setListRefreshEnabled(refreshing);
         // A batch that cannot be stored takes every object back: the paste memory must

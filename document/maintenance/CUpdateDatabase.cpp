@@ -128,6 +128,7 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_fieldsLoaded = false;
     m_items.clear();
     m_itemsLoaded = false;
+    m_keptFunctions.clear();
     for (auto& rows : m_loaded)
         rows.clear();
     g_lpszCodeGeneratorElement.clear();

@@ -65,6 +65,10 @@ public:
     // whatever uses them, their references count. 0 counted; 1 the object's uses depend
     // on the rest of the project (another kind, or a scale); negative a database error.
     int CountUsesOf(int code, long id, UseDeltas& into);
+    // The functions of these groups read in one statement (Begin first): the counts of many
+    // objects that call them then need no read of their own. The rows are taken as they
+    // stand now. Nothing kept when they cannot be read so: each group is read by itself.
+    void KeepFunctionsOf(const std::vector<qint32>& groups);
     // The same from the object's row, read already by the caller.
     int CountUsesOf(const svAMIB& row, UseDeltas& into);
     int CountUsesOf(const svDMIB& row, UseDeltas& into);
@@ -192,6 +196,8 @@ private:
     bool m_fieldsLoaded = false;
     std::unordered_map<qint32, std::vector<DisplayItem>> m_items;
     bool m_itemsLoaded = false;
+    // The parameter texts of the functions of the groups KeepFunctionsOf() read, in row order.
+    std::unordered_map<qint32, std::vector<QString>> m_keptFunctions;
     // The rows of the tables whose counters are written, as the first stage reads them (in
     // id order, the table's order within an id), so that the last stage need not read each
     // corrected row again by its id. The name only when corrections are reported.

@@ -247,12 +247,49 @@ int CUpdateDatabase::CountMultiplex(long id)
     return CountMibList(mux.MuxTabID);
 }
 
+void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
+{
+    m_keptFunctions.clear();
+    CDaoUserRecordset* s = set(131);
+    if (groups.empty() || !present(131) || !s || !s->GetDatabase())
+        return;
+    const TableDefinition& def = *s->GetDefinition();
+    QByteArray list = "[";
+    std::unordered_map<qint32, std::vector<QString>> kept;
+    for (const qint32 group : groups) {
+        if (group <= 0 || !kept.try_emplace(group).second)
+            continue;
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(group);
+    }
+    list += ']';
+    // The rows Read() of each group finds, in the same order: those whose owner equals it.
+    dao::Statement* st = s->GetDatabase()->statement(
+        "SELECT [ParentID], " + dao::quoteIdentifier(def.columnName(def.indexOf(u"[FktParameter]"))) + " FROM "
+            + dao::quoteIdentifier(def.tableName()) + " WHERE [ParentID] IN (SELECT value FROM json_each(?)) ORDER BY rowid",
+        nullptr);
+    if (!st || def.indexOf(u"[FktParameter]") < 0)
+        return;
+    dao::StatementScope scope(st);
+    st->bindText(1, QString::fromLatin1(list));
+    int rc;
+    while ((rc = st->step()) == SQLITE_ROW) {
+        const auto it = kept.find(qint32(st->columnInt(0)));
+        if (it == kept.end())
+            return;
+        it->second.push_back(st->columnText(1));
+    }
+    if (rc == SQLITE_DONE)
+        m_keptFunctions = std::move(kept);
+}
+
 int CUpdateDatabase::CountFunction(long id)
 {
     if (count(131, id) != 0)
         return 0;
-    return forChildren<svFUNCT>(131, id, [&](const svFUNCT& function) {
-        ForEachParameterItem(function.FktParameter, false, [&](const FunctionParameterItem& item) {
+    const auto countParameters = [&](const QString& parameters) {
+        ForEachParameterItem(parameters, false, [&](const FunctionParameterItem& item) {
             switch (item.kind.unicode()) {
             case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'p':
                 count(item.kind.unicode(), item.id);
@@ -267,6 +304,14 @@ int CUpdateDatabase::CountFunction(long id)
                 break;  // empty items, constants and kinds that are not counted
             }
         });
+    };
+    if (const auto kept = m_keptFunctions.find(qint32(id)); kept != m_keptFunctions.end()) {
+        for (const QString& parameters : kept->second)
+            countParameters(parameters);
+        return 0;
+    }
+    return forChildren<svFUNCT>(131, id, [&](const svFUNCT& function) {
+        countParameters(function.FktParameter);
         return 0;
     });
 }

@@ -11,6 +11,7 @@
 #include "UseDeltas.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -41,6 +42,39 @@ int countedCode(const TableDefinition* table)
             return code;
     return 0;
 }
+
+// Whether the table of a table code is counted; every use asks.
+bool countedKind(int code)
+{
+    if (code < 0 || code > 255)
+        return countedCode(definitionOf(code)) != 0;
+    static thread_local std::array<signed char, 256> known = [] {
+        std::array<signed char, 256> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }();
+    signed char& k = known[std::size_t(code)];
+    if (k < 0)
+        k = countedCode(definitionOf(code)) != 0 ? 1 : 0;
+    return k == 1;
+}
+
+// countedCode() for the rows of one paste, which come from a few tables in runs.
+class CountedCodes {
+public:
+    int of(const TableDefinition* table)
+    {
+        if (table != m_table) {
+            m_table = table;
+            m_code = countedCode(table);
+        }
+        return m_code;
+    }
+
+private:
+    const TableDefinition* m_table = nullptr;
+    int m_code = 0;
+};
 
 int codeOfNode(int node)
 {
@@ -76,7 +110,7 @@ int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& 
         const qint32 id = UseDeltas::idOf(it.key());
         // Uses that cancel out change nothing, as the consistency update leaves a count
         // alone when its tally did not move.
-        if ((*it == 0 && !bases.contains(it.key())) || !countedCode(definitionOf(code)))
+        if ((*it == 0 && !bases.contains(it.key())) || !countedKind(code))
             continue;
         CDAOStructSet* set = doc->GetStructSetForType(code);
         // A use of an object that is not there counts nowhere. A row the caller wrote
@@ -139,8 +173,12 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     QHash<quint64, const void*> written;
     // And the count it stands with, where the paste knows it.
     QHash<quint64, int> stored;
+    bases.reserve(qsizetype(rows.size()));
+    written.reserve(qsizetype(rows.size()));
+    stored.reserve(qsizetype(rows.size()));
+    CountedCodes codes;
     for (const PastedRow& row : rows) {
-        const int code = countedCode(row.table);
+        const int code = codes.of(row.table);
         if (!countableAlone(code))
             return RecountUses(doc);
         const quint64 key = UseDeltas::key(code, row.id);
@@ -162,6 +200,23 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
     CUpdateDatabase update;
     update.SetReportSwitch(0);
     update.Begin(doc);
+    {
+        // The functions of many pasted variables are read at once.
+        std::vector<qint32> groups;
+        for (const quint64 key : walked) {
+            const void* row = written.value(key);
+            const int code = UseDeltas::codeOf(key);
+            if (row && code == 'A')
+                groups.push_back(static_cast<const svAMIB*>(row)->FktID);
+            else if (row && code == 'D')
+                groups.push_back(static_cast<const svDMIB*>(row)->FktID);
+            else if (row && code == 'S')
+                groups.push_back(static_cast<const svSMIB*>(row)->FktID);
+        }
+        constexpr std::size_t ReadAlone = 16;
+        if (std::count_if(groups.begin(), groups.end(), [](qint32 g) { return g > 0; }) >= qsizetype(ReadAlone))
+            update.KeepFunctionsOf(groups);
+    }
     UseDeltas uses;
     for (const quint64 key : walked) {
         const void* row = written.value(key);

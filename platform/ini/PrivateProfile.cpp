@@ -43,10 +43,27 @@ QString entryKey(const QString& section, const QString& key)
     return section.toCaseFolded() + u'\n' + key.toCaseFolded();
 }
 
+// The look-up key of a key in a section already folded: mostly ASCII keys, which fold to
+// their lower case, made as one string.
+QString foldedEntryKey(const QString& foldedSection, const QString& key)
+{
+    QString k(foldedSection.size() + 1 + key.size(), Qt::Uninitialized);
+    QChar* out = std::copy(foldedSection.cbegin(), foldedSection.cend(), k.data());
+    *out++ = u'\n';
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return foldedSection + u'\n' + key.toCaseFolded();
+        *out++ = c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+    }
+    return k;
+}
+
 void index(Document& doc)
 {
     doc.sections.clear();
     doc.entries.clear();
+    // A large file is mostly entries: its look-ups grow once.
+    doc.entries.reserve(qsizetype(doc.lines.size()));
     QString open;  // case-folded name of the section whose body is read; null outside a first one
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const Line& line = doc.lines[i];
@@ -64,7 +81,7 @@ void index(Document& doc)
         }
         if (line.isEntry && !open.isNull()) {
             // entryKey() of the line, with the section folded once.
-            const QString key = open + u'\n' + line.key.toCaseFolded();
+            const QString key = foldedEntryKey(open, line.key);
             if (!doc.entries.contains(key))
                 doc.entries.insert(key, i);
         }
@@ -126,6 +143,23 @@ Line parseLine(const QString& raw)
     line.isEntry = true;
     line.key = raw.left(eq).trimmed();
     line.value = raw.mid(eq + 1);
+    return line;
+}
+
+// The line "key=value" as parseLine() reads it. A plain key (no blank around it, no '=',
+// not read as a section or comment) keeps the key and value as given, without parsing.
+Line entryLine(const QString& key, const QString& value)
+{
+    const bool plain = !key.isEmpty() && !key.front().isSpace() && !key.back().isSpace() && key.front() != u'['
+                       && key.front() != u';' && !key.contains(u'=');
+    if (!plain)
+        return parseLine(key + u'=' + value);
+    Line line;
+    line.raw.reserve(key.size() + 1 + value.size());
+    line.raw.append(key).append(u'=').append(value);
+    line.key = key;
+    line.value = value;
+    line.isEntry = true;
     return line;
 }
 
@@ -528,12 +562,13 @@ struct PrivateProfile::Batch::Impl {
         bool isNew = false;
         std::vector<Line> entries;
     };
+    // Most writes of a large batch add keys: the lines an edit replaced are kept aside,
+    // in the journal's order.
     struct Undo {
         enum Kind { Edit, EditPending, Append } kind = Edit;
         size_t line = 0;      // Edit
         int pending = -1;     // EditPending, Append
         int entry = -1;       // EditPending
-        Line old;             // Edit, EditPending
         bool newSection = false;  // Append: the write made the pending section
     };
 
@@ -548,6 +583,7 @@ struct PrivateProfile::Batch::Impl {
     QHash<QString, std::pair<int, int>> pendingEntry;
     std::vector<Pending> pending;
     std::vector<Undo> journal;
+    std::vector<Line> replaced;  // per Edit and EditPending of the journal, the line before
 
     // Begins on the document, with nothing written yet.
     void start(std::shared_ptr<const Document> from);
@@ -561,35 +597,62 @@ struct PrivateProfile::Batch::Impl {
         return const_cast<Document&>(*doc);  // made here, not const
     }
 
+    // The section's name folded: a paste takes turns between a few sections, each is folded
+    // once. The reference holds until the next call.
+    const QString& foldedSection(const QString& section) const
+    {
+        for (const auto& [name, fold] : foldedSections)
+            if (name == section)
+                return fold;
+        if (foldedSections.size() >= 8)
+            foldedSections.erase(foldedSections.begin());
+        foldedSections.emplace_back(section, section.toCaseFolded());
+        return foldedSections.back().second;
+    }
     // lowerKey(), with the section folded once for a run of calls on the same one.
     QString keyOf(const QString& section, const QString& key) const
     {
-        // A paste takes turns between a few sections: each is folded once.
-        const QString* folded = nullptr;
-        for (const auto& [name, fold] : foldedSections)
-            if (name == section) {
-                folded = &fold;
-                break;
-            }
-        if (!folded) {
-            if (foldedSections.size() >= 8)
-                foldedSections.erase(foldedSections.begin());
-            foldedSections.emplace_back(section, section.toCaseFolded());
-            folded = &foldedSections.back().second;
-        }
-        // Keys are mostly ASCII, which folds to its lower case: one string, written in place.
-        QString k(folded->size() + 1 + key.size(), Qt::Uninitialized);
-        QChar* out = k.data();
-        out = std::copy(folded->cbegin(), folded->cend(), out);
-        *out++ = u'\n';
-        for (const QChar c : key) {
-            if (c.unicode() >= 0x80)
-                return *folded + u'\n' + key.toCaseFolded();
-            *out++ = c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
-        }
-        return k;
+        return foldedEntryKey(foldedSection(section), key);
     }
     mutable std::vector<std::pair<QString, QString>> foldedSections;
+    // Every key this batch added was written as the file reads it back (no blank around it,
+    // no '='), so its look-up key is the one it was added under.
+    bool plainWrites = true;
+
+    // The look-ups of doc after the pending entries went in: those of the old lines moved
+    // by the lines inserted before them, and the new sections and keys added.
+    void indexAdded(Document& doc, const std::vector<std::pair<size_t, const Pending*>>& inserts,
+                    const std::vector<size_t>& placed) const
+    {
+        const auto moved = [&inserts](size_t line) {
+            size_t by = 0;
+            for (const auto& [at, p] : inserts)
+                if (at <= line)
+                    by += p->entries.size();
+            return line + by;
+        };
+        if (!inserts.empty()) {
+            for (auto it = doc.sections.begin(); it != doc.sections.end(); ++it)
+                *it = {moved(it->first), moved(it->second)};
+            for (auto it = doc.entries.begin(); it != doc.entries.end(); ++it)
+                *it = moved(*it);
+        }
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (!pending[i].isNew || pending[i].entries.empty())
+                continue;
+            // A new section runs up to the next one added behind it, or to the end.
+            size_t end = doc.lines.size();
+            for (size_t j = i + 1; j < pending.size(); ++j)
+                if (pending[j].isNew && !pending[j].entries.empty()) {
+                    end = placed[j] - 1;
+                    break;
+                }
+            doc.sections.insert(foldedSection(pending[i].section), {placed[i] - 1, end});
+        }
+        doc.entries.reserve(doc.entries.size() + pendingEntry.size());
+        for (auto it = pendingEntry.cbegin(); it != pendingEntry.cend(); ++it)
+            doc.entries.insert(it.key(), placed[size_t(it->first)] + size_t(it->second));
+    }
 
     const Line* find(const QString& section, const QString& key) const
     {
@@ -616,6 +679,8 @@ void PrivateProfile::Batch::Impl::start(std::shared_ptr<const Document> from)
     pendingEntry.clear();
     pending.clear();
     journal.clear();
+    replaced.clear();
+    plainWrites = true;
 }
 
 PrivateProfile::Batch::Batch(const PrivateProfile& profile) : m(std::make_unique<Impl>())
@@ -643,8 +708,8 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         Impl::Undo undo;
         undo.kind = Impl::Undo::Edit;
         undo.line = *it;
-        undo.old = std::move(line);
-        line = editedEntry(undo.old, value);
+        m->replaced.push_back(std::move(line));
+        line = editedEntry(m->replaced.back(), value);
         m->journal.push_back(std::move(undo));
         return;
     }
@@ -654,12 +719,12 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         undo.kind = Impl::Undo::EditPending;
         undo.pending = it->first;
         undo.entry = it->second;
-        undo.old = std::move(line);
-        line = editedEntry(undo.old, value);
+        m->replaced.push_back(std::move(line));
+        line = editedEntry(m->replaced.back(), value);
         m->journal.push_back(std::move(undo));
         return;
     }
-    const QString s = section.toCaseFolded();
+    const QString s = m->foldedSection(section);
     Impl::Undo undo;
     undo.kind = Impl::Undo::Append;
     int p = m->pendingOf.value(s, -1);
@@ -670,7 +735,8 @@ void PrivateProfile::Batch::writeString(const QString& section, const QString& k
         undo.newSection = true;
     }
     auto& entries = m->pending[size_t(p)].entries;
-    entries.push_back(parseLine(key + u'=' + value));
+    entries.push_back(entryLine(key, value));
+    m->plainWrites = m->plainWrites && entries.back().key == key;
     m->pendingEntry.insert(k, {p, int(entries.size() - 1)});
     undo.pending = p;
     m->journal.push_back(std::move(undo));
@@ -721,10 +787,12 @@ void PrivateProfile::Batch::rollback(std::size_t mark)
         m->journal.pop_back();
         switch (undo.kind) {
         case Impl::Undo::Edit:
-            m->edited().lines[undo.line] = std::move(undo.old);
+            m->edited().lines[undo.line] = std::move(m->replaced.back());
+            m->replaced.pop_back();
             break;
         case Impl::Undo::EditPending:
-            m->pending[size_t(undo.pending)].entries[size_t(undo.entry)] = std::move(undo.old);
+            m->pending[size_t(undo.pending)].entries[size_t(undo.entry)] = std::move(m->replaced.back());
+            m->replaced.pop_back();
             break;
         case Impl::Undo::Append: {
             Impl::Pending& p = m->pending[size_t(undo.pending)];
@@ -767,14 +835,31 @@ bool PrivateProfile::Batch::commit()
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [at, p] : inserts)
         doc->lines.insert(doc->lines.begin() + qsizetype(at), p->entries.begin(), p->entries.end());
-    for (const Impl::Pending& p : m->pending) {
+    // Where each pending section's first new line lands.
+    std::vector<size_t> placed(m->pending.size(), 0);
+    for (const auto& [at, p] : inserts) {
+        size_t before = 0;
+        for (const auto& [other, q] : inserts)
+            if (other < at)
+                before += q->entries.size();
+        placed[size_t(p - m->pending.data())] = at + before;
+    }
+    bool indexed = m->plainWrites;
+    for (Impl::Pending& p : m->pending) {
         if (!p.isNew || p.entries.empty())
             continue;
-        doc->lines.push_back(parseLine(u'[' + p.section + u']'));
+        Line header = parseLine(u'[' + p.section + u']');
+        // A name the header does not read back as written is looked up as the file reads it.
+        indexed = indexed && header.section == p.section;
+        doc->lines.push_back(std::move(header));
+        placed[size_t(&p - m->pending.data())] = doc->lines.size();
         doc->lines.insert(doc->lines.end(), p.entries.begin(), p.entries.end());
     }
-    // Values edited in place keep every line where it was, and the look-ups with it.
-    if (!store(m->path, m->codePage, doc, !added))
+    // Values edited in place keep every line where it was, and the look-ups with it; keys
+    // added as written move the look-ups of the lines behind them and add their own.
+    if (added && indexed)
+        m->indexAdded(*doc, inserts, placed);
+    if (!store(m->path, m->codePage, doc, !added || indexed))
         return false;
     // The batch goes on from what was stored, without reading the file back.
     m->start(std::move(doc));

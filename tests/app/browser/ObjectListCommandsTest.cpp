@@ -401,6 +401,60 @@ TEST_F(ObjectListCommands, APasteOfManyObjectsStoresWhatPastingThemOneByOneStore
     EXPECT_EQ(storedUseCounts(together.doc), storedUseCounts(alone.doc));
 }
 
+// A variable pasted with its functions and limits, and again as the limit of one pasted
+// after it in the same paste: the reference leaves its row as the paste wrote it.
+TEST_F(ObjectListCommands, AVariablePastedAndThenReferredToStoresWhatPastingThemOneByOneStores)
+{
+    showVariables();
+    svAMIB temperature;
+    ASSERT_EQ(doc->GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), QStringLiteral("Temperature"), &temperature,
+                                                  true),
+              0);
+    ASSERT_GT(temperature.FktID, 0);
+    svAMIB limited = temperature;
+    limited.CommonID = doc->GetNewMasterID();
+    limited.Name = QStringLiteral("Limited");
+    limited.FktID = 0;
+    limited.UseCount = 0;
+    limited.OplType = 'A';
+    limited.Oplaus = QStringLiteral("A%1").arg(temperature.CommonID);
+    ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &limited), 0);
+    list->FillObjectList(23);
+
+    struct Target {
+        QTemporaryDir dir;
+        CVisuDoc doc{QStringLiteral(VISTREL_BIN_DIR)};
+        std::unique_ptr<CBaseListView> list;
+    };
+    Target together;
+    Target alone;
+    for (Target* t : {&together, &alone}) {
+        const QString path = t->dir.filePath(QStringLiteral("Demo.mdb"));
+        QString error;
+        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
+        ASSERT_TRUE(t->doc.OpenDatabase(path));
+        // Counted first: a paste that recounts the whole project corrects the rest as well.
+        ASSERT_EQ(RecountUses(&t->doc), 0);
+        t->list = std::make_unique<CBaseListView>(&t->doc);
+        t->list->FillObjectList(23);
+    }
+    const auto pasteInto = [&](Target& t, std::initializer_list<const char*> selected) {
+        selectNamed(selected);
+        ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+        ASSERT_TRUE(t.list->runCommand(Cmd::EditPaste));
+    };
+    pasteInto(together, {"Temperature", "Limited"});
+    pasteInto(alone, {"Temperature"});
+    pasteInto(alone, {"Limited"});
+    ASSERT_TRUE(prompts.prompts().empty());
+    for (const char* table : {"VAMIB", "VPC", "VFUNCT", "VCOMMON"})
+        EXPECT_EQ(storedRows(together.doc, table), storedRows(alone.doc, table)) << table;
+    EXPECT_EQ(storedUseCounts(together.doc), storedUseCounts(alone.doc));
+    const QStringList stored = storedUseCounts(together.doc);
+    ASSERT_EQ(RecountUses(&together.doc), 0);
+    EXPECT_EQ(stored, storedUseCounts(together.doc));
+}
+
 TEST_F(ObjectListCommands, PasteAndDeleteInAnotherProjectKeepEveryUseCountAsTheConsistencyUpdateCountsIt)
 {
     QTemporaryDir other;

@@ -311,6 +311,62 @@ TEST_F(ConsistencyTest, FunctionItems)
     EXPECT_EQ(count('A', constant), 0);
 }
 
+TEST_F(ConsistencyTest, FunctionsReadForManyGroupsAtOnceCountAsEachGroupReadAlone)
+{
+    const long a = object('A', 0);
+    const long d = object('D', 0);
+    const long shared = function(ref('A', a) + u';');
+    std::vector<svAMIB> variables;
+    std::vector<qint32> groups;
+    for (int i = 0; i < 20; ++i) {
+        svAMIB v;
+        // A group shared by two variables, one without rows, one with a second row.
+        if (i == 3 || i == 4)
+            v.FktID = qint32(shared);
+        else if (i == 5)
+            v.FktID = qint32(project->newId());
+        else
+            v.FktID = qint32(function(ref('A', a) + u';' + ref('D', d) + u';'));
+        if (i % 4 == 1) {
+            svFUNCT more;
+            more.ParentID = v.FktID;
+            more.FktParameter = ref('D', d) + u';';
+            project->addChild(131, more);
+        }
+        v.CommonID = qint32(project->addObject('A', v));
+        variables.push_back(v);
+        groups.push_back(v.FktID);
+    }
+    // A detached row of a group belongs to none.
+    svFUNCT detached;
+    detached.ParentID = -variables[2].FktID;
+    detached.FktParameter = ref('A', a) + u';';
+    project->addChild(131, detached);
+
+    const auto counted = [&](bool atOnce) {
+        CUpdateDatabase update;
+        update.SetReportSwitch(0);
+        update.Begin(project.get());
+        if (atOnce)
+            update.KeepFunctionsOf(groups);
+        QStringList all;
+        for (const svAMIB& v : variables) {
+            UseDeltas uses;
+            EXPECT_EQ(update.CountUsesOf(v, uses), 0);
+            QStringList one;
+            for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it)
+                one << QStringLiteral("%1:%2=%3").arg(UseDeltas::codeOf(it.key())).arg(UseDeltas::idOf(it.key())).arg(*it);
+            one.sort();
+            all << one.join(u',');
+        }
+        return all;
+    };
+    const QStringList alone = counted(false);
+    EXPECT_EQ(counted(true), alone);
+    // Counted at all: the variable with two function rows names the digital twice.
+    EXPECT_TRUE(alone[1].contains(QStringLiteral("%1:%2=2").arg(int('D')).arg(d))) << qPrintable(alone[1]);
+}
+
 TEST_F(ConsistencyTest, SharedScaleCountsItsOperandsOnce)
 {
     const long limit = object('A', 0);

@@ -211,6 +211,42 @@ TEST_F(PrivateProfileTest, RepeatedSectionsAndKeysReadTheFirstAlsoAfterWrites)
     EXPECT_EQ(readRaw(), QByteArray("[A]\r\nk=1\r\nk=2\r\nj=7\r\n[B]\r\n[a]\r\nk=4\r\nj=5\r\n[C]\r\nn=8\r\n"));
 }
 
+TEST_F(PrivateProfileTest, KeysABatchAddsReadAsTheStoredFileReadsThem)
+{
+    writeRaw("top=0\r\n[A]\r\nk=1\r\n; note\r\n\r\n[B]\r\n[a]\r\nk=4\r\n[C]\r\nc=5\r\n");
+    PrivateProfile ini(path());
+    PrivateProfile::Batch batch(ini);
+    const char* const writes[][3] = {
+        {"C", "c2", "6"}, {"A", "ID_7", "7"}, {"b", "m", "8"}, {"New", "n", "9"}, {"A", "k", "10"},
+        {"a", "ID_8", "11"}, {"Other", "o", "12"}, {"new", "N2", "13"}, {"C", "c3", "14"},
+    };
+    for (const auto& [section, key, value] : writes)
+        batch.writeString(section, key, value);
+    ASSERT_TRUE(batch.commit());
+    const char* const reads[][2] = {
+        {"", "top"}, {"A", "k"}, {"A", "id_7"}, {"A", "ID_8"}, {"B", "m"}, {"C", "c"}, {"C", "c2"},
+        {"c", "C3"}, {"NEW", "n"}, {"New", "n2"}, {"other", "O"}, {"A", "none"}, {"Missing", "n"},
+    };
+    // What the stored parse answers, in the file and in a batch going on from it, is what a
+    // fresh read of the file answers.
+    const auto answers = [&] {
+        QStringList got;
+        for (const auto& [section, key] : reads)
+            got << ini.getString(section, key, "-") + u'/' + PrivateProfile::Batch(ini).getString(section, key, "-")
+                       + u'/' + batch.getString(section, key, "-");
+        for (const char* section : {"A", "B", "C", "New", "Other"})
+            got << ini.sectionKeys(section).join(u',');
+        return got;
+    };
+    const QStringList stored = answers();
+    PrivateProfile::clearCache();
+    EXPECT_EQ(stored, answers());
+    EXPECT_EQ(stored.mid(1, 3), (QStringList{"10/10/10", "7/7/7", "11/11/11"}));
+    EXPECT_EQ(readRaw(), QByteArray("top=0\r\n[A]\r\nk=10\r\nID_7=7\r\nID_8=11\r\n; note\r\n\r\n[B]\r\nm=8\r\n"
+                                    "[a]\r\nk=4\r\n[C]\r\nc=5\r\nc2=6\r\nc3=14\r\n[New]\r\nn=9\r\nN2=13\r\n"
+                                    "[Other]\r\no=12\r\n"));
+}
+
 TEST_F(PrivateProfileTest, OurOwnWriteIsReadWithoutAParseUntilTheFileChanges)
 {
     writeRaw("[S]\r\nk=1\r\n");
