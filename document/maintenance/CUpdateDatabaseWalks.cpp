@@ -254,6 +254,9 @@ void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
     if (groups.empty() || !present(131) || !s || !s->GetDatabase())
         return;
     const TableDefinition& def = *s->GetDefinition();
+    const int parameters = def.indexOf(u"[FktParameter]");
+    if (parameters < 0)
+        return;
     QByteArray list = "[";
     std::unordered_map<qint32, std::vector<QString>> kept;
     for (const qint32 group : groups) {
@@ -266,10 +269,10 @@ void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
     list += ']';
     // The rows Read() of each group finds, in the same order: those whose owner equals it.
     dao::Statement* st = s->GetDatabase()->statement(
-        "SELECT [ParentID], " + dao::quoteIdentifier(def.columnName(def.indexOf(u"[FktParameter]"))) + " FROM "
+        "SELECT [ParentID], " + dao::quoteIdentifier(def.columnName(parameters)) + " FROM "
             + dao::quoteIdentifier(def.tableName()) + " WHERE [ParentID] IN (SELECT value FROM json_each(?)) ORDER BY rowid",
         nullptr);
-    if (!st || def.indexOf(u"[FktParameter]") < 0)
+    if (!st)
         return;
     dao::StatementScope scope(st);
     st->bindText(1, QString::fromLatin1(list));
