@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,6 +81,10 @@ private:
     Clock::time_point m_wall = Clock::now();
     double m_cpu = cpuNow();
 };
+
+// Waits until what the last command handed to the thread pool (memory it frees aside) is
+// done, so that it does not run into the next timed stretch, ours or the floor's.
+void settle() { QThreadPool::globalInstance()->waitForDone(); }
 
 // ours and floor per iteration in ms, wall and CPU, and their ratios.
 void reportTimes(benchmark::State& state, const Times& ours, const Times& floor)
@@ -258,6 +263,7 @@ void BM_PasteVariables(benchmark::State& state)
             return;
         }
         const int before = target.list->model()->rowCount();
+        settle();
         state.ResumeTiming();
         int rc;
         {
@@ -273,6 +279,7 @@ void BM_PasteVariables(benchmark::State& state)
         }
         bool inserted;
         {
+            settle();
             Stopwatch watch(floor);
             inserted = floorDb.insert(n);
         }
@@ -355,8 +362,10 @@ void BM_DeleteVariables(benchmark::State& state)
         int deleted = 0;
         for (int left = n; left > 0;) {
             prompts.answer(Answer::Yes);
-            if (rounds == 0)
+            if (rounds == 0) {
+                settle();
                 state.ResumeTiming();
+            }
             {
                 std::optional<Stopwatch> watch;
                 if (rounds == 0)
@@ -392,6 +401,7 @@ void BM_DeleteVariables(benchmark::State& state)
         bool marked;
         {
             // The same number of rows marked as the timed delete marked.
+            settle();
             Stopwatch watch(floor);
             marked = floorDb.mark(deleted);
         }
@@ -434,6 +444,7 @@ void BM_CopyVariables(benchmark::State& state)
         state.PauseTiming();
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
                                      SettingsKeys::DefaultClipboardName);
+        settle();
         state.ResumeTiming();
         int rc;
         {
@@ -455,6 +466,7 @@ void BM_CopyVariables(benchmark::State& state)
         const int before = target.list->model()->rowCount();
         int pasted;
         {
+            settle();
             Stopwatch watch(floor);
             pasted = PasteObjects(*target.list, copied);
         }
