@@ -551,6 +551,40 @@ qint32 CExcelImport::newId()
     return id;
 }
 
+std::vector<int> CExcelImport::nameGroups(ImportKind k) const
+{
+    const KindState& state = kind(k);
+    if (k == ImportKind::ErrorMsg || k == ImportKind::StatusMsg || !state.enabled || !state.import)
+        return {};
+    const int n = std::min<int>(state.rowCount(), int(state.checked.size()));
+    std::vector<int> groups(size_t(state.rowCount()), 0);
+    QHash<QString, int> first;
+    first.reserve(n);
+    bool repeats = false;
+    for (int i = 0; i < n; ++i) {
+        if (!state.checked[size_t(i)])
+            continue;
+        // One look-up: a new key is told by the map growing.
+        const qsizetype before = first.size();
+        int& head = first[RowKey(k, i)];
+        if (first.size() != before)
+            head = i;
+        groups[size_t(i)] = head;
+        repeats = repeats || head != i;
+    }
+    if (!repeats)
+        groups.clear();
+    return groups;
+}
+
+void CExcelImport::replaceLoop()
+{
+    // The last loop's run state of a big import takes a while to free.
+    if (m_loop)
+        disposeAside(std::move(m_loop));
+    m_loop = std::make_unique<Loop>();
+}
+
 bool CExcelImport::runPass(bool checking)
 {
     m_checking = checking;
@@ -564,7 +598,8 @@ bool CExcelImport::runPass(bool checking)
         ImportErrorMsgRows();
     if (!m_cancelled)
         ImportStatusMsgRows();
-    m_loop.reset();
+    if (m_loop)
+        disposeAside(std::move(m_loop));
     // The uses counted in memory are written also after a cancel: their rows stay.
     if (!m_checking) {
         m_pass->groups.settleAll(m_sets->group);
@@ -583,13 +618,19 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
         outtext(loadText(TextNothing), OutWarning, 2);
         return 0;
     }
+    // Each kind touches only its own rows: the kinds are checked and grouped side by side.
+    std::array<ImportKind, c_ImportKinds.size()> kinds = c_ImportKinds;
     if (wizard) {
         if (!wizard(*this))
             return 0;
+        // The rows the user checked may repeat a name: both passes need to know which.
+        QtConcurrent::blockingMap(kinds, [this](ImportKind k) { m_nameGroups[size_t(int(k) - 1)] = nameGroups(k); });
     } else {
-        // Each kind touches only its own rows: the kinds are checked side by side.
-        std::array<ImportKind, c_ImportKinds.size()> kinds = c_ImportKinds;
-        QtConcurrent::blockingMap(kinds, [this](ImportKind k) { CheckAllButDuplicates(k); });
+        // Without repeats left, every checked row is a group of its own.
+        QtConcurrent::blockingMap(kinds, [this](ImportKind k) {
+            CheckAllButDuplicates(k);
+            m_nameGroups[size_t(int(k) - 1)].clear();
+        });
     }
     m_answers.clear();
     m_cancelled = false;
