@@ -98,6 +98,10 @@ private:
     void dropGeneric();
     // The sheet's rows below the header and its column count, as kind 0 reads them.
     static int genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns);
+    static int sheetColumns(const WorkbookSheet* sheet);
+    // Each row below the header, as kind 0 reads it, handed to take.
+    template <class Take>
+    static void forEachGenericRow(const WorkbookSheet* sheet, int columns, Take take);
     // The kind that a sheet's column count and table name decide alone; -1 when its
     // contents decide.
     static int fixedSheetKind(int columns, const QString& tableName);
