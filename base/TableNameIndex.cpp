@@ -58,7 +58,13 @@ void TableNameIndex::followWrite(const dao::Database* db, const QString& table, 
     auto& indexes = registry();
     if (indexes.isEmpty())
         return;
-    const auto it = indexes.constFind(Key{db, table.toUpper()});
+    // A run of writes goes to few tables: the last one's upper-case name is kept.
+    static QString lastTable, lastUpper;
+    if (table != lastTable) {
+        lastTable = table;
+        lastUpper = table.toUpper();
+    }
+    const auto it = indexes.constFind(Key{db, lastUpper});
     if (it == indexes.constEnd())
         return;
     TableNameIndex* index = it.value().get();

@@ -23,7 +23,7 @@ constexpr unsigned TextPcPrefix = 51715;
 constexpr int c_NameSize = 31;
 
 // The number at the start of a text, as the C library reads it.
-double leadingNumber(const QString& text)
+double leadingNumber(QStringView text)
 {
     // Limits and defaults are short: converted on the stack, as toLatin1 would.
     char buffer[64];
@@ -269,9 +269,9 @@ bool CExcelImport::StoreAmib(const svImportAmib& row, QString& stored)
                                    m_sets->amib, m_loop->released);
     const bool uplaus = applyLimit(row.Uplaus, rec.Uplaus, rec.UplType, old.Uplaus, old.UplType, d.overwrite,
                                    m_sets->amib, m_loop->released);
-    if (rec.OplType == 'K' && leadingNumber(rec.DefVal) > leadingNumber(rec.Oplaus.mid(1)))
+    if (rec.OplType == 'K' && leadingNumber(rec.DefVal) > leadingNumber(QStringView(rec.Oplaus).mid(1)))
         rec.DefVal = rec.Oplaus.mid(1);
-    if (rec.UplType == 'K' && leadingNumber(rec.DefVal) < leadingNumber(rec.Uplaus.mid(1)))
+    if (rec.UplType == 'K' && leadingNumber(rec.DefVal) < leadingNumber(QStringView(rec.Uplaus).mid(1)))
         rec.DefVal = rec.Uplaus.mid(1);
     if (d.overwrite)
         rec.DefType = old.DefType;
