@@ -389,9 +389,12 @@ qint32 CExcelImport::StorePcRecord(svPC& pc, bool store, int dataType)
     pc.DriverInfo = m_driver.Name;
     pc.DriverID = m_defaultDriverId;
     pc.StationID = m_station.ID;
-    ImportAddressContext context = m_context;
-    context.dataType = qint16(pc.PcType == 2 ? dataType : -1);
-    pc.PcInfo = m_doc->AddressText(m_driver.ProtocolType, pc, context);
+    // The checking pass stores no connection: its address text would never be read.
+    if (!(m_checking && store)) {
+        ImportAddressContext context = m_context;
+        context.dataType = qint16(pc.PcType == 2 ? dataType : -1);
+        pc.PcInfo = m_doc->AddressText(m_driver.ProtocolType, pc, context);
+    }
     if (!store)
         return pc.CommonID;
     bool keepName = false;
