@@ -145,7 +145,7 @@ int outtext(const QString& text, int kind, int tab)
         }
         // "(kind)text" and CRLF, put together in a buffer kept between lines: an import
         // writes a line per row.
-        static QString line;
+        static thread_local QString line;
         line.resize(0);
         line.append(u'(').append(QString::number(kind)).append(u')').append(text).append(u'\r').append(u'\n');
         if (mirroring() && !OutputFile::append(path, line, held))

@@ -34,7 +34,7 @@ bool append(const QString& path, const QString& line, bool held)
     }
     // An ASCII line, as nearly all are, goes through a buffer kept between lines: an
     // import writes one per row.
-    static QByteArray ascii;
+    static thread_local QByteArray ascii;
     ascii.resize(line.size());
     char* out = ascii.data();
     for (const QChar c : line) {

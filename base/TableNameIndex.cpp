@@ -59,7 +59,7 @@ void TableNameIndex::followWrite(const dao::Database* db, const QString& table, 
     if (indexes.isEmpty())
         return;
     // A run of writes goes to few tables: the last one's upper-case name is kept.
-    static QString lastTable, lastUpper;
+    static thread_local QString lastTable, lastUpper;
     if (table != lastTable) {
         lastTable = table;
         lastUpper = table.toUpper();
