@@ -46,10 +46,12 @@ struct CaseBlindFinds::Column {
     const dao::TableCounter* counter = nullptr;
     quint64 stamp = 0;
     bool valid = false;
-    QHash<QString, Rows> rows;  // by case key
+    // By the hash of the case key: names of an equal hash share a list, which the check of
+    // each candidate sorts out; no key is made or compared.
+    QHash<size_t, Rows> rows;
 
-    void add(const QString& text, qint64 rowid) { addKey(nameCaseKey(text), rowid); }
-    void addKey(const QString& key, qint64 rowid)
+    void add(const QString& text, qint64 rowid) { addKey(nameCaseHash(text), rowid); }
+    void addKey(size_t key, qint64 rowid)
     {
         // One look-up: a new name is told by the map growing.
         const qsizetype before = rows.size();
@@ -144,7 +146,7 @@ bool CaseBlindFinds::candidates(CDaoUserRecordset& set, int field, const QString
     if ((!c->valid || c->counter != set.m_counter || c->stamp != set.m_counter->changes) && !read(set, *c))
         return false;
     rows->clear();
-    const auto it = c->rows.constFind(keyOf(text));
+    const auto it = c->rows.constFind(nameCaseHash(text));
     if (it != c->rows.constEnd()) {
         rows->append(it->first);
         rows->append(it->more);
@@ -169,26 +171,12 @@ void CaseBlindFinds::followWrite(const CDaoUserRecordset& set, quint64 before, q
         if (ownerBound && textBound) {
             const auto& values = set.m_values;
             if (values[std::size_t(owner)].n.i > 0)
-                c->addKey(keyOf(values[std::size_t(c->field)].text), rowid);
+                c->add(values[std::size_t(c->field)].text, rowid);
         } else if (added || ownerBound || textBound) {
             continue;  // what decides is not known here: read again
         }
         c->stamp = set.m_counter->changes;
     }
-}
-
-const QString& CaseBlindFinds::keyOf(const QString& text)
-{
-    // A new name is keyed when it is looked for and again when its row is written.
-    for (int slot = 0; slot < 2; ++slot)
-        if (m_keyed[slot] && text == m_lastText[slot])
-            return m_lastKey[slot];
-    const int slot = m_nextSlot;
-    m_nextSlot = 1 - slot;
-    m_lastText[slot] = text;
-    m_lastKey[slot] = nameCaseKey(text);
-    m_keyed[slot] = true;
-    return m_lastKey[slot];
 }
 
 void CaseBlindFinds::followDelete(const CDaoUserRecordset& set, quint64 before)

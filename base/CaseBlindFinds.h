@@ -3,8 +3,8 @@
 // names (an import). No index stored in a project may name our collation, or other SQLite
 // tools could neither check nor edit the file; without one each such find reads the whole
 // table. While a scope lives on a database, a record set's find of owned rows by a text
-// column reads that column once into memory, keyed by the folding the collation uses,
-// and then reads only the rows under the name's key, each checked by the query's own
+// column reads that column once into memory, keyed by a hash of the folding the collation
+// uses, and then reads only the rows under the name's hash, each checked by the query's own
 // condition. The map follows the writes of the record sets on the database; a change it
 // cannot follow (free SQL, a rollback) has it read again at the next find.
 #include <QHash>
@@ -54,18 +54,11 @@ private:
     struct Column;
     Column* column(const dao::TableCounter* table, int field);
     bool read(CDaoUserRecordset& set, Column& column);
-    const QString& keyOf(const QString& text);
 
     dao::Database* m_db = nullptr;
     bool m_outer = false;
     int m_reads = 0;
     qsizetype m_expectedRows = 0;
-    // The last two texts keyed and their keys: a variable's name and its address record's
-    // name are looked for, and then written, in turn.
-    QString m_lastText[2];
-    QString m_lastKey[2];
-    bool m_keyed[2] = {false, false};
-    int m_nextSlot = 0;
     // By table: its counter, one per table name whatever the letter case.
     QHash<const dao::TableCounter*, QList<std::shared_ptr<Column>>> m_columns;
 };

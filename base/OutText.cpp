@@ -143,9 +143,10 @@ int outtext(const QString& text, int kind, int tab)
             if (held)
                 g_heldPath = path;
         }
-        // "(kind)text" and CRLF, put together in one buffer: an import writes a line per row.
-        QString line;
-        line.reserve(text.size() + 16);
+        // "(kind)text" and CRLF, put together in a buffer kept between lines: an import
+        // writes a line per row.
+        static thread_local QString line;
+        line.resize(0);
         line.append(u'(').append(QString::number(kind)).append(u')').append(text).append(u'\r').append(u'\n');
         if (mirroring() && !OutputFile::append(path, line, held))
             reportFileFailure();

@@ -32,8 +32,19 @@ bool append(const QString& path, const QString& line, bool held)
         if (!open(path, QIODevice::WriteOnly | QIODevice::Append))
             return false;
     }
-    const QByteArray bytes = line.toUtf8();
-    if (g_file.write(bytes) != bytes.size() || (!held && !g_file.flush())) {
+    // An ASCII line, as nearly all are, goes through a buffer kept between lines: an
+    // import writes one per row.
+    static thread_local QByteArray ascii;
+    ascii.resize(line.size());
+    char* out = ascii.data();
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80) {
+            ascii = line.toUtf8();
+            break;
+        }
+        *out++ = char(c.unicode());
+    }
+    if (g_file.write(ascii.constData(), ascii.size()) != ascii.size() || (!held && !g_file.flush())) {
         g_file.close();
         return false;
     }

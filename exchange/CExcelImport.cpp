@@ -231,28 +231,34 @@ bool CExcelImport::Scan()
     const QStringList tables = m_book.tableNames();
     struct Ahead {
         const WorkbookSheet* sheet = nullptr;
-        std::vector<svImportRow> generic;
+        std::vector<svImportRow> generic;  // only for a sheet whose contents decide its kind
         int columns = 0;
         ImportKind kind = ImportKind::None;  // what the rows were converted for
         KindState converted;
-        std::vector<char> named;
+        size_t rows = 0;
+        std::vector<std::pair<size_t, int>> unnamed;  // index and sheet row of rows without a name
     };
     std::vector<Ahead> ahead(size_t(tables.size()));
     for (qsizetype i = 0; i < tables.size(); ++i)
         ahead[size_t(i)].sheet = m_book.sheetOfTable(SheetTableName(SheetDisplayName(tables[i])));
     const auto readAhead = [&](Ahead& a) {
         const QString& table = tables[qsizetype(&a - ahead.data())];
-        genericRows(a.sheet, &a.generic, &a.columns);
+        a.columns = sheetColumns(a.sheet);
         const int fixed = fixedSheetKind(a.columns, table);
-        if (fixed <= 0 || !kind(ImportKind(fixed)).enabled)
+        if (fixed <= 0 || !kind(ImportKind(fixed)).enabled) {
+            genericRows(a.sheet, &a.generic, &a.columns);
+            a.rows = a.generic.size();
             return;
-        a.kind = ImportKind(fixed);
-        a.named.reserve(a.generic.size());
-        for (const svImportRow& row : a.generic) {
-            a.named.push_back(hasName(row));
-            if (a.named.back())
-                convertRow(a.converted, a.kind, row);
         }
+        // Converted as read: a big sheet's rows are never held twice.
+        a.kind = ImportKind(fixed);
+        forEachGenericRow(a.sheet, a.columns, [&](const svImportRow& row) {
+            if (hasName(row))
+                convertRow(a.converted, a.kind, row);
+            else
+                a.unnamed.emplace_back(a.rows, row.sheetRow);
+            ++a.rows;
+        });
     };
     if (ahead.size() == 1)
         readAhead(ahead.front());
@@ -267,7 +273,7 @@ bool CExcelImport::Scan()
         dropGeneric();
         m_generic = std::move(a.generic);
         m_genericColumns = a.columns;
-        if (!m_generic.empty())
+        if (a.rows > 0)
             m_sheetTables.append(table);
         const int k = GetSheetKind(table);
         if (k == 0 || !kind(ImportKind(k)).enabled)
@@ -276,14 +282,15 @@ bool CExcelImport::Scan()
         if (!state.currentSheet.isEmpty() && state.currentSheet != display)
             continue;
         std::unique_ptr<ProgressSink> progress;
-        if (m_generic.size() > ProgressFrom)
-            progress = startProgress(TextAssigning, int(m_generic.size()), loadText(TextAssigning) + display);
+        if (a.rows > ProgressFrom)
+            progress = startProgress(TextAssigning, int(a.rows), loadText(TextAssigning) + display);
         if (a.kind == ImportKind(k)) {
-            for (size_t r = 0; r < m_generic.size(); ++r) {
+            auto unnamed = a.unnamed.cbegin();
+            for (size_t r = 0; r < a.rows; ++r) {
                 if (progress)
                     progress->StepIt();
-                if (!a.named[r])
-                    line(TextNoName, {display, m_generic[r].sheetRow}, OutWarning);
+                if (unnamed != a.unnamed.cend() && unnamed->first == r)
+                    line(TextNoName, {display, (unnamed++)->second}, OutWarning);
             }
             appendRows(state.messages, a.converted.messages);
             appendRows(state.dmibs, a.converted.dmibs);
@@ -332,16 +339,20 @@ int CExcelImport::readGeneric(const QString& tableName)
     return genericRows(m_book.sheetOfTable(tableName), &m_generic, &m_genericColumns);
 }
 
-int CExcelImport::genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns)
+int CExcelImport::sheetColumns(const WorkbookSheet* sheet)
+{
+    return sheet ? int(sheet->columnNames().size()) : 0;
+}
+
+template <class Take>
+void CExcelImport::forEachGenericRow(const WorkbookSheet* sheet, int columns, Take take)
 {
     if (!sheet)
-        return 0;
-    *columns = int(sheet->columnNames().size());
+        return;
     // Cells are taken by position; columns past Z are never needed.
-    const int used = std::min(*columns, 26);
-    rows->reserve(sheet->rows().size());
+    const int used = std::min(columns, 26);
     for (const WorkbookSheet::Row& r : sheet->rows()) {
-        if (r.index == 0 || r.cells.front().column >= *columns)
+        if (r.index == 0 || r.cells.front().column >= columns)
             continue;
         svImportRow row;
         row.sheetRow = r.index + 1;
@@ -350,8 +361,17 @@ int CExcelImport::genericRows(const WorkbookSheet* sheet, std::vector<svImportRo
                 break;
             row.cells[size_t(c.column)] = c.text.left(255);
         }
-        rows->push_back(std::move(row));
+        take(std::move(row));
     }
+}
+
+int CExcelImport::genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns)
+{
+    if (!sheet)
+        return 0;
+    *columns = sheetColumns(sheet);
+    rows->reserve(sheet->rows().size());
+    forEachGenericRow(sheet, *columns, [rows](svImportRow&& row) { rows->push_back(std::move(row)); });
     return int(rows->size());
 }
 
@@ -551,6 +571,40 @@ qint32 CExcelImport::newId()
     return id;
 }
 
+std::vector<int> CExcelImport::nameGroups(ImportKind k) const
+{
+    const KindState& state = kind(k);
+    if (k == ImportKind::ErrorMsg || k == ImportKind::StatusMsg || !state.enabled || !state.import)
+        return {};
+    const int n = std::min<int>(state.rowCount(), int(state.checked.size()));
+    std::vector<int> groups(size_t(state.rowCount()), 0);
+    QHash<QString, int> first;
+    first.reserve(n);
+    bool repeats = false;
+    for (int i = 0; i < n; ++i) {
+        if (!state.checked[size_t(i)])
+            continue;
+        // One look-up: a new key is told by the map growing.
+        const qsizetype before = first.size();
+        int& head = first[RowKey(k, i)];
+        if (first.size() != before)
+            head = i;
+        groups[size_t(i)] = head;
+        repeats = repeats || head != i;
+    }
+    if (!repeats)
+        groups.clear();
+    return groups;
+}
+
+void CExcelImport::replaceLoop()
+{
+    // The last loop's run state of a big import takes a while to free.
+    if (m_loop)
+        disposeAside(std::move(m_loop));
+    m_loop = std::make_unique<Loop>();
+}
+
 bool CExcelImport::runPass(bool checking)
 {
     m_checking = checking;
@@ -564,7 +618,8 @@ bool CExcelImport::runPass(bool checking)
         ImportErrorMsgRows();
     if (!m_cancelled)
         ImportStatusMsgRows();
-    m_loop.reset();
+    if (m_loop)
+        disposeAside(std::move(m_loop));
     // The uses counted in memory are written also after a cancel: their rows stay.
     if (!m_checking) {
         m_pass->groups.settleAll(m_sets->group);
@@ -583,13 +638,19 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
         outtext(loadText(TextNothing), OutWarning, 2);
         return 0;
     }
+    // Each kind touches only its own rows: the kinds are checked and grouped side by side.
+    std::array<ImportKind, c_ImportKinds.size()> kinds = c_ImportKinds;
     if (wizard) {
         if (!wizard(*this))
             return 0;
+        // The rows the user checked may repeat a name: both passes need to know which.
+        QtConcurrent::blockingMap(kinds, [this](ImportKind k) { m_nameGroups[size_t(int(k) - 1)] = nameGroups(k); });
     } else {
-        // Each kind touches only its own rows: the kinds are checked side by side.
-        std::array<ImportKind, c_ImportKinds.size()> kinds = c_ImportKinds;
-        QtConcurrent::blockingMap(kinds, [this](ImportKind k) { CheckAllButDuplicates(k); });
+        // Without repeats left, every checked row is a group of its own.
+        QtConcurrent::blockingMap(kinds, [this](ImportKind k) {
+            CheckAllButDuplicates(k);
+            m_nameGroups[size_t(int(k) - 1)].clear();
+        });
     }
     m_answers.clear();
     m_cancelled = false;

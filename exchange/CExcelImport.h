@@ -98,13 +98,22 @@ private:
     void dropGeneric();
     // The sheet's rows below the header and its column count, as kind 0 reads them.
     static int genericRows(const WorkbookSheet* sheet, std::vector<svImportRow>* rows, int* columns);
+    static int sheetColumns(const WorkbookSheet* sheet);
+    // Each row below the header, as kind 0 reads it, handed to take.
+    template <class Take>
+    static void forEachGenericRow(const WorkbookSheet* sheet, int columns, Take take);
     // The kind that a sheet's column count and table name decide alone; -1 when its
     // contents decide.
     static int fixedSheetKind(int columns, const QString& tableName);
     static bool hasName(const svImportRow& row);
     static void convertRow(KindState& state, ImportKind kind, const svImportRow& row);
     void takeRow(ImportKind kind, const svImportRow& row, const QString& sheet);
+    // For each checked variable row, the first checked row whose name has the same case
+    // key (itself when none before it); empty for every checked row its own.
+    std::vector<int> nameGroups(ImportKind kind) const;
     bool runPass(bool checking);
+    // A fresh run state for the next kind loop.
+    void replaceLoop();
     int ask(unsigned textId, std::initializer_list<FormatArg> inserts);
     qint32 newId();
     QString word(unsigned id) const;
@@ -182,6 +191,7 @@ private:
     bool m_checking = false;
     bool m_cancelled = false;
     QList<int> m_answers;
+    std::array<std::vector<int>, 5> m_nameGroups;
     std::unique_ptr<Loop> m_loop;
     std::unique_ptr<Pass> m_pass;
 };

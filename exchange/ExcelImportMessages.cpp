@@ -20,7 +20,7 @@ constexpr unsigned TextReplaced = 5695;
 
 void CExcelImport::messageLoop(ImportKind k, bool (CExcelImport::*store)(const svImportMsg&))
 {
-    m_loop = std::make_unique<Loop>();
+    replaceLoop();
     const KindState& state = kind(k);
     if (!state.enabled || !state.import)
         return;

@@ -23,7 +23,10 @@ struct CExcelImport::Loop {
     int lastClash = 0;
     qint32 firstNewId = 0;
     QSet<qint32> replaced;
-    QSet<QString> names;  // case keys of the stored names
+    // The names stored so far, as case keys: a row's group is in when a row of it was
+    // stored under its own name; the names given by renaming are kept apart.
+    std::vector<char> groupStored;
+    QSet<QString> renamed;
     QSet<qint32> bitOffsets;
     // Analog rows whose limits name a variable: the record, and which limits came from
     // the row (a kept limit already holds its id).

@@ -23,7 +23,7 @@ constexpr unsigned TextPcPrefix = 51715;
 constexpr int c_NameSize = 31;
 
 // The number at the start of a text, as the C library reads it.
-double leadingNumber(const QString& text)
+double leadingNumber(QStringView text)
 {
     // Limits and defaults are short: converted on the stack, as toLatin1 would.
     char buffer[64];
@@ -43,22 +43,22 @@ double leadingNumber(const QString& text)
 template <class ImportRow, class Store>
 void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows, Store store)
 {
-    m_loop = std::make_unique<Loop>();
+    replaceLoop();
     const KindState& state = kind(k);
     if (!state.enabled || !state.import)
         return;
-    m_loop->names.reserve(qsizetype(std::count(state.checked.begin(), state.checked.end(), 1)));
+    const std::vector<int>& groups = m_nameGroups[size_t(int(k) - 1)];
+    std::vector<char>& groupStored = m_loop->groupStored;
+    groupStored.assign(rows.size(), 0);
+    QSet<QString>& renamed = m_loop->renamed;
     for (size_t i = 0; i < rows.size() && !m_cancelled; ++i) {
         if (i >= state.checked.size() || !state.checked[i])
             continue;
         const ImportRow& row = rows[i];
-        const QString key = nameKey(row.Name);
-        // The name is entered at once (one look-up for the test and the entry) and taken
-        // out again when the row is not stored under it.
-        QSet<QString>& names = m_loop->names;
-        const qsizetype before = names.size();
-        names.insert(key);
-        const bool repeated = names.size() == before;
+        // A row repeats a stored name when an earlier row of its group was stored under
+        // it, or a renamed row got it.
+        const size_t group = groups.empty() ? i : size_t(groups[i]);
+        const bool repeated = groupStored[group] || (!renamed.isEmpty() && renamed.contains(nameKey(row.Name)));
         if (repeated) {
             if (!(m_loop->lastDuplicate & 8)) {
                 m_loop->lastDuplicate = ask(TextDuplicate, {word(wordA(k)), row.Name, word(wordB(k))});
@@ -70,10 +70,12 @@ void CExcelImport::variableLoop(ImportKind k, const std::vector<ImportRow>& rows
         }
         QString stored;
         const bool ok = (this->*store)(row, stored);
-        if (!repeated && (!ok || stored != row.Name))
-            names.remove(key);
-        if (ok && stored != row.Name)
-            names.insert(nameKey(stored));
+        if (!ok)
+            continue;
+        if (stored != row.Name)
+            renamed.insert(nameKey(stored));
+        else if (!repeated)
+            groupStored[group] = 1;
     }
     // Also after a cancel: the rows stored so far must not keep names as references.
     if (k == ImportKind::Amib)
@@ -267,9 +269,9 @@ bool CExcelImport::StoreAmib(const svImportAmib& row, QString& stored)
                                    m_sets->amib, m_loop->released);
     const bool uplaus = applyLimit(row.Uplaus, rec.Uplaus, rec.UplType, old.Uplaus, old.UplType, d.overwrite,
                                    m_sets->amib, m_loop->released);
-    if (rec.OplType == 'K' && leadingNumber(rec.DefVal) > leadingNumber(rec.Oplaus.mid(1)))
+    if (rec.OplType == 'K' && leadingNumber(rec.DefVal) > leadingNumber(QStringView(rec.Oplaus).mid(1)))
         rec.DefVal = rec.Oplaus.mid(1);
-    if (rec.UplType == 'K' && leadingNumber(rec.DefVal) < leadingNumber(rec.Uplaus.mid(1)))
+    if (rec.UplType == 'K' && leadingNumber(rec.DefVal) < leadingNumber(QStringView(rec.Uplaus).mid(1)))
         rec.DefVal = rec.Uplaus.mid(1);
     if (d.overwrite)
         rec.DefType = old.DefType;
@@ -387,9 +389,12 @@ qint32 CExcelImport::StorePcRecord(svPC& pc, bool store, int dataType)
     pc.DriverInfo = m_driver.Name;
     pc.DriverID = m_defaultDriverId;
     pc.StationID = m_station.ID;
-    ImportAddressContext context = m_context;
-    context.dataType = qint16(pc.PcType == 2 ? dataType : -1);
-    pc.PcInfo = m_doc->AddressText(m_driver.ProtocolType, pc, context);
+    // The checking pass stores no connection: its address text would never be read.
+    if (!(m_checking && store)) {
+        ImportAddressContext context = m_context;
+        context.dataType = qint16(pc.PcType == 2 ? dataType : -1);
+        pc.PcInfo = m_doc->AddressText(m_driver.ProtocolType, pc, context);
+    }
     if (!store)
         return pc.CommonID;
     bool keepName = false;

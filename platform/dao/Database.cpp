@@ -218,7 +218,13 @@ bool Database::setup(bool readOnly, Error* error)
     return true;
 }
 
-bool Database::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
+bool Database::isReadOnly() const
+{
+    // Settled when the connection opened its file; every write asks.
+    if (m_readOnly < 0)
+        m_readOnly = sqlite3_db_readonly(m_db, "main") == 1 ? 1 : 0;
+    return m_readOnly == 1;
+}
 
 bool Database::isWritable() const
 {

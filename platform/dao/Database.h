@@ -172,6 +172,7 @@ private:
     bool savepointStep(const QByteArray& sql, Error* error);
 
     sqlite3* m_db = nullptr;
+    mutable int m_readOnly = -1;  // not asked yet
     QString m_path;
     int m_depth = 0;
     std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);

@@ -39,7 +39,13 @@ TEST(CaseBlindKey, TheMapsKeyAndTheCollationTakeTheSameNamesForEqual)
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(a, b).toStdString());
         EXPECT_EQ(dao::caseBlindCompare(a.toUtf8(), b.toUtf8()) == 0, c.same);
         EXPECT_EQ(nameCaseKey(a) == nameCaseKey(b), c.same);
+        EXPECT_EQ(nameCaseHash(a) == nameCaseHash(b), c.same);
+        EXPECT_EQ(nameCaseHash(a), qHash(nameCaseKey(a)));
     }
+    // Past the room for a name folded in place, and ASCII after a letter beyond it.
+    const QString longName = QString(70, u'A') + QStringLiteral("Ä");
+    EXPECT_EQ(nameCaseHash(longName), nameCaseHash(longName.toLower()));
+    EXPECT_EQ(nameCaseHash(QStringLiteral("ÄB")), nameCaseHash(QStringLiteral("äb")));
 }
 
 class CaseBlindFindsTest : public ProjectFixture {

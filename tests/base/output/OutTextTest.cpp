@@ -121,6 +121,21 @@ TEST_F(OutText, ErrorLineOnOutputTabGoesRedBoldToFrontAndIntoTheFile)
     EXPECT_FALSE(m_host.added(2)[2].bold);
 }
 
+TEST_F(OutText, TheFileHoldsEachLineInUtf8WhateverTheLinesBeforeIt)
+{
+    // Long and short lines in turn, letters beyond ASCII among them, and a lone surrogate
+    // as the UTF-8 of the text has it.
+    const QString lone = QStringLiteral("Tank ") + QChar(0xD800);
+    const QStringList lines = {QStringLiteral("a rather long line to start with"), QStringLiteral("Ärger"),
+                               QStringLiteral("ok"), lone, QStringLiteral("x")};
+    QByteArray expected;
+    for (const QString& line : lines) {
+        outtext(line, OutNormal, 2);
+        expected += "(0)" + line.toUtf8() + "\r\n";
+    }
+    EXPECT_EQ(read(outputFile()), expected);
+}
+
 TEST_F(OutText, FirstLineWithoutAFileClearsTheTabFirst)
 {
     outtext(QStringLiteral("one"), OutNormal, 2);

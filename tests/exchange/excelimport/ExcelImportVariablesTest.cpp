@@ -317,5 +317,30 @@ TEST_F(XlsVariables, ARenamedRowLeavesItsNameFreeForLaterRows)
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0 AND Name = 'Valve'"), 1);
 }
 
+// The name a renamed row got is taken as well: a later row of that name, whatever its
+// letter case, is a repeat, both without repeats checked and with them.
+TEST_F(XlsVariables, TheNameARenamedRowGotMakesALaterRowOfItARepeat)
+{
+    for (const bool checkAll : {false, true}) {
+        SCOPED_TRACE(checkAll);
+        project = std::make_unique<XlsProject>(dir.filePath(QStringLiteral("Target%1.mdb").arg(int(checkAll))));
+        questions.asked.clear();
+        svDMIB old;
+        old.Name = QStringLiteral("Pump");
+        project->add(VDMIB_Def, old);
+        questions.answers = {2, 3};  // the row Pump new beside the old one; the later PUMP_0 skipped
+        ASSERT_EQ(import({exchangeSheet(ExchangeSheet::DMIB, {dmibRow("Pump", {}, {}, {}, {}, "renamed"),
+                                                              dmibRow("PUMP_0", {}, {}, {}, {}, "later")})},
+                         checkAll),
+                  1);
+        const auto opening = [](unsigned id) { return loadText(id).section(u'%', 0, 0); };
+        ASSERT_EQ(questions.asked.size(), 2);
+        EXPECT_TRUE(questions.asked[0].startsWith(opening(5682))) << questions.asked[0].toStdString();
+        EXPECT_TRUE(questions.asked[1].startsWith(opening(5681))) << questions.asked[1].toStdString();
+        EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("Pump_0")).Comment, QStringLiteral("renamed"));
+        EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 2);
+    }
+}
+
 }  // namespace
 }  // namespace xlsimport_test
