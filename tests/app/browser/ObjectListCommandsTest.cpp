@@ -55,6 +55,25 @@ TEST(ObjectListRules, PasteAndDropFollowTypeSourceAndCount)
     }
 }
 
+// Another demo project, built afresh, its analog variables listed: where a paste goes.
+struct PasteTarget {
+    QTemporaryDir dir;
+    CVisuDoc doc{QStringLiteral(VISTREL_BIN_DIR)};
+    std::unique_ptr<CBaseListView> list;
+
+    void open(bool recounted)
+    {
+        const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
+        QString error;
+        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
+        ASSERT_TRUE(doc.OpenDatabase(path));
+        if (recounted)
+            ASSERT_EQ(RecountUses(&doc), 0);
+        list = std::make_unique<CBaseListView>(&doc);
+        list->FillObjectList(23);
+    }
+};
+
 class ObjectListCommands : public ViewFixture {
 protected:
     void showVariables()
@@ -73,6 +92,13 @@ protected:
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
             list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
         }
+    }
+    // The selected variables copied from the fixture's list and pasted into the target's.
+    void pasteInto(PasteTarget& target, std::initializer_list<const char*> selected)
+    {
+        selectNamed(selected);
+        ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+        ASSERT_TRUE(target.list->runCommand(Cmd::EditPaste));
     }
     bool enabled(int id)
     {
@@ -371,26 +397,10 @@ TEST_F(ObjectListCommands, APasteOfManyObjectsStoresWhatPastingThemOneByOneStore
     list->FillObjectList(23);
     const std::initializer_list<const char*> names = {"Temperature", "Level_1", "Level_2", "Level_3"};
 
-    struct Target {
-        QTemporaryDir dir;
-        CVisuDoc doc{QStringLiteral(VISTREL_BIN_DIR)};
-        std::unique_ptr<CBaseListView> list;
-    };
-    Target together;
-    Target alone;
-    for (Target* t : {&together, &alone}) {
-        const QString path = t->dir.filePath(QStringLiteral("Demo.mdb"));
-        QString error;
-        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
-        ASSERT_TRUE(t->doc.OpenDatabase(path));
-        t->list = std::make_unique<CBaseListView>(&t->doc);
-        t->list->FillObjectList(23);
-    }
-    const auto pasteInto = [&](Target& t, std::initializer_list<const char*> selected) {
-        selectNamed(selected);
-        ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
-        ASSERT_TRUE(t.list->runCommand(Cmd::EditPaste));
-    };
+    PasteTarget together;
+    PasteTarget alone;
+    for (PasteTarget* t : {&together, &alone})
+        ASSERT_NO_FATAL_FAILURE(t->open(false));
     pasteInto(together, names);
     for (const char* name : names)
         pasteInto(alone, {name});
@@ -421,28 +431,11 @@ TEST_F(ObjectListCommands, AVariablePastedAndThenReferredToStoresWhatPastingThem
     ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &limited), 0);
     list->FillObjectList(23);
 
-    struct Target {
-        QTemporaryDir dir;
-        CVisuDoc doc{QStringLiteral(VISTREL_BIN_DIR)};
-        std::unique_ptr<CBaseListView> list;
-    };
-    Target together;
-    Target alone;
-    for (Target* t : {&together, &alone}) {
-        const QString path = t->dir.filePath(QStringLiteral("Demo.mdb"));
-        QString error;
-        ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
-        ASSERT_TRUE(t->doc.OpenDatabase(path));
-        // Counted first: a paste that recounts the whole project corrects the rest as well.
-        ASSERT_EQ(RecountUses(&t->doc), 0);
-        t->list = std::make_unique<CBaseListView>(&t->doc);
-        t->list->FillObjectList(23);
-    }
-    const auto pasteInto = [&](Target& t, std::initializer_list<const char*> selected) {
-        selectNamed(selected);
-        ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
-        ASSERT_TRUE(t.list->runCommand(Cmd::EditPaste));
-    };
+    PasteTarget together;
+    PasteTarget alone;
+    // Counted first: a paste that recounts the whole project corrects the rest as well.
+    for (PasteTarget* t : {&together, &alone})
+        ASSERT_NO_FATAL_FAILURE(t->open(true));
     pasteInto(together, {"Temperature", "Limited"});
     pasteInto(alone, {"Temperature"});
     pasteInto(alone, {"Limited"});
