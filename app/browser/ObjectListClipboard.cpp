@@ -249,8 +249,12 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         } else {
             memory.commit();
         }
+        // What a large paste wrote takes a while to free.
+        disposeAside(std::move(analog));
+        disposeAside(std::move(plc));
     }
     RecountPasted(document, pasted);
+    disposeAside(std::move(pasted));
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());
     return rc;
