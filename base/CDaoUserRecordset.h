@@ -281,6 +281,9 @@ private:
     // The first row of the owner key, as findRow() orders it, with only the field (after
     // the rowid when withRowid): bound and ready to step.
     dao::Statement* firstOwnedRow(int field, bool withRowid, int owner, long key);
+    // That row stepped to: its first column, and its second when asked. 0, 1 no such row,
+    // negative a failure (said).
+    int stepFirstOwnedRow(int field, bool withRowid, int owner, long key, qint64* first, qint64* second = nullptr);
     // The single-column statements of one field (null outside an open set): built on first
     // use, as a delete of many objects runs them once or more per object.
     struct FieldStatements {

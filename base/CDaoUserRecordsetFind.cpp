@@ -71,19 +71,10 @@ int CDaoUserRecordset::ReadKnown(long key, RecordRef stands)
     setKeySearch(owner, key);
     leaveFieldMode();
     qint64 rowid = 0;
-    {
-        dao::Statement* st = firstOwnedRow(owner, true, owner, key);
-        if (!st)
-            return -1;
-        dao::StatementScope scope(st);
-        const int rc = st->step();
-        if (rc == SQLITE_DONE) {
+    if (const int rc = stepFirstOwnedRow(owner, true, owner, key, &rowid); rc != 0) {
+        if (rc == 1)
             m_missingKey = {owner, key, m_counter->changes};
-            return 1;
-        }
-        if (rc != SQLITE_ROW)
-            return failDbRc(rc);
-        rowid = st->columnInt(0);
+        return rc;
     }
     // The slots hold the row as a read leaves them: a write that keeps its name and owner
     // keeps the name index current.
@@ -115,6 +106,24 @@ dao::Statement* CDaoUserRecordset::firstOwnedRow(int field, bool withRowid, int 
         st->bindValue(p++, v);
     st->bindInt(p, key);
     return st;
+}
+
+int CDaoUserRecordset::stepFirstOwnedRow(int field, bool withRowid, int owner, long key, qint64* first,
+                                         qint64* second)
+{
+    dao::Statement* st = firstOwnedRow(field, withRowid, owner, key);
+    if (!st)
+        return -1;
+    dao::StatementScope scope(st);
+    const int rc = st->step();
+    if (rc == SQLITE_DONE)
+        return 1;
+    if (rc != SQLITE_ROW)
+        return failDbRc(rc);
+    *first = st->columnInt(0);
+    if (second)
+        *second = st->columnInt(1);
+    return 0;
 }
 
 CDaoUserRecordset::FieldStatements* CDaoUserRecordset::fieldStatements(int field)
@@ -149,16 +158,10 @@ int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
     const int type = m_def->field(field).type;
     if (type != dbBoolean && type != dbByte && type != dbInteger && type != dbLong)
         return -4;
-    dao::Statement* st = firstOwnedRow(field, false, owner, key);
-    if (!st)
-        return -1;
-    dao::StatementScope scope(st);
-    const int rc = st->step();
-    if (rc == SQLITE_DONE)
-        return 1;
-    if (rc != SQLITE_ROW)
-        return failDbRc(rc);
-    *value = qint32(asLoaded(type, st->columnInt(0)));
+    qint64 stored = 0;
+    if (const int rc = stepFirstOwnedRow(field, false, owner, key, &stored); rc != 0)
+        return rc;
+    *value = qint32(asLoaded(type, stored));
     return 0;
 }
 
@@ -179,19 +182,9 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
         return failReadOnly();
     qint64 rowid = 0;
     qint64 stored = 0;
-    {
-        dao::Statement* st = firstOwnedRow(field, true, owner, key);
-        if (!st)
-            return -1;
-        dao::StatementScope scope(st);
-        const int rc = st->step();
-        if (rc == SQLITE_DONE)
-            return 1;
-        if (rc != SQLITE_ROW)
-            return failDbRc(rc);
-        rowid = st->columnInt(0);
-        stored = asLoaded(type, st->columnInt(1));
-    }
+    if (const int rc = stepFirstOwnedRow(field, true, owner, key, &rowid, &stored); rc != 0)
+        return rc;
+    stored = asLoaded(type, stored);
     *was = stored;
     *moved = std::clamp<qint64>(stored + change, 0, top);
     if (change == 0)

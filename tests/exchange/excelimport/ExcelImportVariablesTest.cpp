@@ -296,6 +296,18 @@ TEST_F(XlsVariables, TheStoredLineFollowsTheWordingOfItsText)
     }
 }
 
+// The questions asked, in order, each opening with the text before the first insert of
+// its text id.
+void expectQuestions(const QStringList& asked, std::initializer_list<unsigned> ids)
+{
+    ASSERT_EQ(asked.size(), qsizetype(ids.size()));
+    qsizetype i = 0;
+    for (const unsigned id : ids) {
+        EXPECT_TRUE(asked[i].startsWith(loadText(id).section(u'%', 0, 0))) << asked[i].toStdString();
+        ++i;
+    }
+}
+
 // A row stored under another name leaves its own name free for the rows after it; a row
 // stored under its name makes a later one of that name a repeat.
 TEST_F(XlsVariables, ARenamedRowLeavesItsNameFreeForLaterRows)
@@ -308,11 +320,7 @@ TEST_F(XlsVariables, ARenamedRowLeavesItsNameFreeForLaterRows)
                                                           dmibRow("valve")})},
                      true),
               1);
-    const auto opening = [](unsigned id) { return loadText(id).section(u'%', 0, 0); };
-    ASSERT_EQ(questions.asked.size(), 3);
-    EXPECT_TRUE(questions.asked[0].startsWith(opening(5682))) << questions.asked[0].toStdString();
-    EXPECT_TRUE(questions.asked[1].startsWith(opening(5682))) << questions.asked[1].toStdString();
-    EXPECT_TRUE(questions.asked[2].startsWith(opening(5681))) << questions.asked[2].toStdString();
+    expectQuestions(questions.asked, {5682, 5682, 5681});
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 4);
     EXPECT_EQ(project->count("VDMIB", "CommonID > 0 AND Name = 'Valve'"), 1);
 }
@@ -333,10 +341,7 @@ TEST_F(XlsVariables, TheNameARenamedRowGotMakesALaterRowOfItARepeat)
                                                               dmibRow("PUMP_0", {}, {}, {}, {}, "later")})},
                          checkAll),
                   1);
-        const auto opening = [](unsigned id) { return loadText(id).section(u'%', 0, 0); };
-        ASSERT_EQ(questions.asked.size(), 2);
-        EXPECT_TRUE(questions.asked[0].startsWith(opening(5682))) << questions.asked[0].toStdString();
-        EXPECT_TRUE(questions.asked[1].startsWith(opening(5681))) << questions.asked[1].toStdString();
+        expectQuestions(questions.asked, {5682, 5681});
         EXPECT_EQ(project->named<svDMIB>(VDMIB_Def, QStringLiteral("Pump_0")).Comment, QStringLiteral("renamed"));
         EXPECT_EQ(project->count("VDMIB", "CommonID > 0"), 2);
     }
