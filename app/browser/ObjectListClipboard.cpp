@@ -17,6 +17,7 @@
 #include "OutText.h"
 #include "PasteMemory.h"
 #include "PastedPlcVariables.h"
+#include "ProfileWriteAside.h"
 #include "PumpPendingMessages.h"
 #include "RecountUses.h"
 #include "Transaction.h"
@@ -192,6 +193,9 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     }
     int rc = 0;
     std::vector<PastedRow> pasted;
+    std::optional<PasteMemory> memory;
+    // Stores the paste memory beside the recount and the refill, before the command ends.
+    std::optional<ProfileWriteAside> memoryWrite;
     {
         DocumentOperation operation(clip, TextPasting, int(objects.size()));
         if (!operation.started())
@@ -214,10 +218,10 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         analog.reserve(qsizetype(objects.size()));
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
-        PasteMemory memory(document->GetProjectFolder());
+        memory.emplace(document->GetProjectFolder());
         PasteSettings settings;
         for (auto& object : objects) {
-            object->setPasteMemory(&memory);
+            object->setPasteMemory(&*memory);
             object->setPasteSettings(&settings);
             object->setPastedPlcVariables(batched ? &plc : nullptr);
             object->setPastedAnalogRows(&analog);
@@ -247,7 +251,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             rc = -1;
             pasted.clear();
         } else {
-            memory.commit();
+            memoryWrite.emplace(memory->path(), [&memory] { return memory->commit(); });
         }
         // What a large paste wrote takes a while to free.
         disposeAside(std::move(analog));
@@ -257,6 +261,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     disposeAside(std::move(pasted));
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());
+    memoryWrite.reset();
     return rc;
 }
 
