@@ -2,6 +2,7 @@
 
 #include "UserMessages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -114,6 +115,59 @@ int CDAOStructSet::PeekCounter(long id)
         return GetCounter(id);
     qint32 counter = 0;
     return PeekNumber(id, field, &counter) == 0 ? counter : -1;
+}
+
+std::vector<int> CDAOStructSet::PeekCounters(const std::vector<qint32>& ids)
+{
+    std::vector<int> counters(ids.size(), -1);
+    const int field = UseCountIndex();
+    if (field < 0 || OpenTest() != 0)
+        return counters;
+    std::vector<NumberMove> keys;
+    bool together = std::all_of(ids.begin(), ids.end(), [](qint32 id) { return id > 0; });
+    if (together) {
+        keys.reserve(ids.size());
+        for (const qint32 id : ids)
+            keys.push_back({.key = id});
+        together = PeekNumbers(field, keys) == 0;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        counters[i] = !together ? PeekCounter(ids[i]) : keys[i].found ? int(keys[i].was) : -1;
+    return counters;
+}
+
+int CDAOStructSet::MoveCounters(const std::vector<std::pair<qint32, qint32>>& moves)
+{
+    if (moves.empty())
+        return 0;
+    if (std::all_of(moves.begin(), moves.end(), [](const auto& move) { return move.first > 0; })) {
+        if (OpenTest() != 0)
+            return -1;
+        const int field = UseCountIndex();
+        if (field < 0)
+            return -1;
+        std::vector<NumberMove> list;
+        list.reserve(moves.size());
+        for (const auto& [id, change] : moves)
+            list.push_back({.key = id, .change = change});
+        const int rc = MoveNumbers(field, list, kCounterLimit);
+        if (rc != -4) {
+            if (rc != 0)
+                return -1;
+            int result = 0;
+            for (const NumberMove& move : list) {
+                if (!move.found)
+                    result = -1;
+                else if (move.was + move.change > kCounterLimit)
+                    WarnCounterLimit(move.key);
+            }
+            return result;
+        }
+    }
+    for (const auto& [id, change] : moves)
+        if (MoveCounter(id, change) < 0)
+            return -1;
+    return 0;
 }
 
 int CDAOStructSet::IncCounter(long id) { return MoveCounter(id, 1) >= 0 ? 0 : -1; }

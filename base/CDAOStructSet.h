@@ -7,6 +7,9 @@
 //     set.MoveCounter(amibId, -3);     // the new counter; never below 0
 #include "CDaoUserRecordset.h"
 
+#include <utility>
+#include <vector>
+
 class CDAOStructSet : public CDaoUserRecordset {
 public:
     explicit CDAOStructSet(dao::Database* db = nullptr);
@@ -25,6 +28,11 @@ public:
     int GetCounter(long id);
     // The same without moving to the row: for tallies over many rows.
     int PeekCounter(long id);
+    // PeekCounter of many ids, their rows looked up together: the counters in order.
+    std::vector<int> PeekCounters(const std::vector<qint32>& ids);
+    // MoveCounter of many (id, change), their rows looked up together: 0 when every one
+    // moved, -1 when one failed or its row is missing.
+    int MoveCounters(const std::vector<std::pair<qint32, qint32>>& moves);
     // 0 when the counter moved by one, -1 otherwise.
     int IncCounter(long id);
     int DecCounter(long id);

@@ -119,6 +119,18 @@ public:
     // alone: 0 with *was and *moved, 1 no such row, -1 failed, -4 not possible here (a
     // set keyed by [ID], key <= 0, no bound number field).
     int MoveNumber(long key, int field, qint64 change, qint64 top, qint64* was, qint64* moved);
+    // PeekNumber and MoveNumber of many keys (each > 0), their rows looked up by one
+    // statement: per key found, was and (moves, made in order) moved. 0 done, -1 failed
+    // (the moves made before stay), -3 read-only, -4 not possible here (as those say).
+    struct NumberMove {
+        long key = 0;
+        qint64 change = 0;
+        bool found = false;
+        qint64 was = 0;
+        qint64 moved = 0;
+    };
+    int PeekNumbers(int field, std::vector<NumberMove>& keys);
+    int MoveNumbers(int field, std::vector<NumberMove>& moves, qint64 top);
 
     // First row whose field equals the value (text compared case-blind). owned: only rows
     // with an owner above 0, so never the default row or detached rows.
@@ -284,6 +296,9 @@ private:
     // That row stepped to: its first column, and its second when asked. 0, 1 no such row,
     // negative a failure (said).
     int stepFirstOwnedRow(int field, bool withRowid, int owner, long key, qint64* first, qint64* second = nullptr);
+    // The first row of each key as stepFirstOwnedRow() finds it: found and was set, the
+    // rowid into rowids (0 for none). 0, -4 a key <= 0, negative a failure (said).
+    int firstOwnedRows(int field, std::vector<NumberMove>& keys, std::vector<qint64>* rowids);
     // The single-column statements of one field (null outside an open set): built on first
     // use, as a delete of many objects runs them once or more per object.
     struct FieldStatements {

@@ -129,6 +129,7 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_items.clear();
     m_itemsLoaded = false;
     m_keptFunctions.clear();
+    m_keptUses.clear();
     for (auto& rows : m_loaded)
         rows.clear();
     g_lpszCodeGeneratorElement.clear();
@@ -203,7 +204,11 @@ bool CUpdateDatabase::present(int code)
     qint8& known = m_present[std::size_t(code & 0xFF)];
     if (known < 0) {
         CDaoUserRecordset* s = set(code);
-        known = s && (s->IsOpen() || s->FindTable() > 0) ? 1 : 0;
+        // Whether the table is there, without reading its columns.
+        dao::Database* db = m_doc ? m_doc->GetProjectDatabase() : nullptr;
+        const bool there = s && (s->IsOpen()
+                                 || (db && s->GetDatabase() == db ? db->tableExists(s->GetTBName()) : s->FindTable() > 0));
+        known = there ? 1 : 0;
     }
     return known == 1;
 }

@@ -196,8 +196,19 @@ private:
     bool m_fieldsLoaded = false;
     std::unordered_map<qint32, std::vector<DisplayItem>> m_items;
     bool m_itemsLoaded = false;
-    // The parameter texts of the functions of the groups KeepFunctionsOf() read, in row order.
-    std::unordered_map<qint32, std::vector<QString>> m_keptFunctions;
+    // The uses the functions of the groups KeepFunctionsOf() read make, in row order; the
+    // groups ascending, each with its stretch of m_keptUses.
+    struct KeptUse {
+        int code;
+        long id;
+    };
+    struct KeptFunction {
+        qint32 group;
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<KeptUse> m_keptUses;
+    std::vector<KeptFunction> m_keptFunctions;
     // The rows of the tables whose counters are written, as the first stage reads them (in
     // id order, the table's order within an id), so that the last stage need not read each
     // corrected row again by its id. The name only when corrections are reported.

@@ -10,6 +10,8 @@
 #include "ProjectSchema.h"
 #include "Statement.h"
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <unordered_map>
 
@@ -247,9 +249,28 @@ int CUpdateDatabase::CountMultiplex(long id)
     return CountMibList(mux.MuxTabID);
 }
 
+namespace {
+
+// The kind a function parameter item counts on; 0 for empty items, constants and kinds that
+// are not counted.
+int countedParameterKind(QChar kind)
+{
+    switch (kind.unicode()) {
+    case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'p': case 'P':
+        return kind.unicode();
+    case 'T': case 'L':
+        return 'T';
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
 void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
 {
     m_keptFunctions.clear();
+    m_keptUses.clear();
     CDaoUserRecordset* s = set(131);
     if (groups.empty() || !present(131) || !s || !s->GetDatabase())
         return;
@@ -257,64 +278,79 @@ void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
     const int parameters = def.indexOf(u"[FktParameter]");
     if (parameters < 0)
         return;
-    QByteArray list = "[";
-    std::unordered_map<qint32, std::vector<QString>> kept;
-    for (const qint32 group : groups) {
-        if (group <= 0 || !kept.try_emplace(group).second)
-            continue;
+    std::vector<KeptFunction> kept;
+    kept.reserve(groups.size());
+    for (const qint32 group : groups)
+        if (group > 0)
+            kept.push_back({group, 0, 0});
+    std::sort(kept.begin(), kept.end(), [](const KeptFunction& a, const KeptFunction& b) { return a.group < b.group; });
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const KeptFunction& a, const KeptFunction& b) { return a.group == b.group; }),
+               kept.end());
+    QByteArray list;
+    list.reserve(qsizetype(kept.size()) * 8 + 2);
+    list += '[';
+    for (const KeptFunction& k : kept) {
         if (list.size() > 1)
             list += ',';
-        list += QByteArray::number(group);
+        char digits[16];
+        list.append(digits, std::to_chars(digits, digits + sizeof digits, k.group).ptr - digits);
     }
     list += ']';
-    // The rows Read() of each group finds, in the same order: those whose owner equals it.
+    // The rows Read() of each group finds, in the same order: those whose owner equals it,
+    // by rowid. One group after the other, as the owner's index gives them (no sort).
     dao::Statement* st = s->GetDatabase()->statement(
         "SELECT [ParentID], " + dao::quoteIdentifier(def.columnName(parameters)) + " FROM "
-            + dao::quoteIdentifier(def.tableName()) + " WHERE [ParentID] IN (SELECT value FROM json_each(?)) ORDER BY rowid",
+            + dao::quoteIdentifier(def.tableName())
+            + " WHERE [ParentID] IN (SELECT value FROM json_each(?)) ORDER BY [ParentID], rowid",
         nullptr);
     if (!st)
         return;
     dao::StatementScope scope(st);
     st->bindText(1, QString::fromLatin1(list));
+    std::vector<KeptUse> uses;
+    uses.reserve(kept.size() * 4);
+    std::size_t at = 0;
+    bool started = false;
     int rc;
     while ((rc = st->step()) == SQLITE_ROW) {
-        const auto it = kept.find(qint32(st->columnInt(0)));
-        if (it == kept.end())
-            return;
-        it->second.push_back(st->columnText(1));
+        const qint32 group = qint32(st->columnInt(0));
+        if (!started || kept[at].group != group) {
+            while (at < kept.size() && kept[at].group < group)
+                ++at;
+            if (at == kept.size() || kept[at].group != group)
+                return;
+            started = true;
+            kept[at].first = uses.size();
+        }
+        ForEachParameterItem(st->columnText(1), false, [&](const FunctionParameterItem& item) {
+            if (const int kind = countedParameterKind(item.kind))
+                uses.push_back({kind, item.id});
+        });
+        kept[at].end = uses.size();
     }
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
         m_keptFunctions = std::move(kept);
+        m_keptUses = std::move(uses);
+    }
 }
 
 int CUpdateDatabase::CountFunction(long id)
 {
     if (count(131, id) != 0)
         return 0;
-    const auto countParameters = [&](const QString& parameters) {
-        ForEachParameterItem(parameters, false, [&](const FunctionParameterItem& item) {
-            switch (item.kind.unicode()) {
-            case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'p':
-                count(item.kind.unicode(), item.id);
-                break;
-            case 'P':
-                count('P', item.id);
-                break;
-            case 'T': case 'L':
-                count('T', item.id);
-                break;
-            default:
-                break;  // empty items, constants and kinds that are not counted
-            }
-        });
-    };
-    if (const auto kept = m_keptFunctions.find(qint32(id)); kept != m_keptFunctions.end()) {
-        for (const QString& parameters : kept->second)
-            countParameters(parameters);
+    const auto kept = std::lower_bound(m_keptFunctions.begin(), m_keptFunctions.end(), id,
+                                       [](const KeptFunction& k, long group) { return k.group < group; });
+    if (kept != m_keptFunctions.end() && kept->group == id) {
+        for (std::size_t i = kept->first; i < kept->end; ++i)
+            count(m_keptUses[i].code, m_keptUses[i].id);
         return 0;
     }
     return forChildren<svFUNCT>(131, id, [&](const svFUNCT& function) {
-        countParameters(function.FktParameter);
+        ForEachParameterItem(function.FktParameter, false, [&](const FunctionParameterItem& item) {
+            if (const int kind = countedParameterKind(item.kind))
+                count(kind, item.id);
+        });
         return 0;
     });
 }

@@ -92,47 +92,102 @@ int codeOfNode(int node)
     }
 }
 
-// Moves the counts by the uses: each from its base (the count as it stood before the edit;
-// by default the stored one), as the consistency update stores them. 0 done, 1 a count
-// stood at its top and cannot be moved down (the whole project must be counted), -1 a
-// database error.
-int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& bases,
-               const QHash<quint64, int>& stored = {})
+// What a caller knows of an object's count: the count as it stood before the edit (its
+// base), and the count its row stands with where the caller wrote that row (else -1).
+struct KnownCount {
+    quint64 key;
+    int base;
+    int stored;
+};
+// Ascending by key.
+using KnownCounts = std::vector<KnownCount>;
+
+const KnownCount* findKnownCount(const KnownCounts& known, quint64 key)
 {
-    struct Change {
-        CDAOStructSet* set;
-        qint32 id;
-        int by;
+    const auto it = std::lower_bound(known.begin(), known.end(), key,
+                                     [](const KnownCount& k, quint64 wanted) { return k.key < wanted; });
+    return it != known.end() && it->key == key ? &*it : nullptr;
+}
+
+// Moves the counts by the uses: each from its base (by default the stored count), as the
+// consistency update stores them; with everyKnown also the known objects nothing uses. 0
+// done, 1 a count stood at its top and cannot be moved down (the whole project must be
+// counted), -1 a database error.
+int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const KnownCounts& known, bool everyKnown)
+{
+    // The uses of each table's objects: the counts not known are read, and the counts
+    // moved, with one look-up of the table's rows each.
+    struct Use {
+        quint64 key;
+        qint64 by;
+        int now;
+        const KnownCount* known;
     };
-    std::vector<Change> changes;
-    for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it) {
-        const int code = UseDeltas::codeOf(it.key());
-        const qint32 id = UseDeltas::idOf(it.key());
+    struct Table {
+        int code;
+        CDAOStructSet* set;
+        std::vector<Use> uses;
+        std::vector<std::size_t> unknown;  // the uses whose count is read
+        std::vector<std::pair<qint32, qint32>> moves;
+    };
+    std::vector<Table> tables;
+    const auto tableOf = [&](int code) -> Table& {
+        for (Table& t : tables)
+            if (t.code == code)
+                return t;
+        return tables.emplace_back(Table{code, doc->GetStructSetForType(code), {}, {}, {}});
+    };
+    const auto note = [&](quint64 key, qint64 by, const KnownCount* k) {
+        const int code = UseDeltas::codeOf(key);
         // Uses that cancel out change nothing, as the consistency update leaves a count
         // alone when its tally did not move.
-        if ((*it == 0 && !bases.contains(it.key())) || !countedKind(code))
-            continue;
-        CDAOStructSet* set = doc->GetStructSetForType(code);
-        // A use of an object that is not there counts nowhere. A row the caller wrote
-        // stands with the count it wrote.
-        const auto known = stored.constFind(it.key());
-        const int now = !set ? -1 : known != stored.constEnd() ? *known : set->PeekCounter(id);
-        if (now < 0)
-            continue;
-        const int base = bases.value(it.key(), now);
-        int to;
-        svFTAST page;
-        if (code == 'P' && doc->GetRecordsetForType('P')->Read(id, &page) == 0 && page.State == 1) {
-            to = 1;  // as the consistency update stores such a page, however used
-        } else {
-            if (base >= kTopCount && *it < 0)
-                return 1;
-            to = int(std::clamp<qint64>(base + *it, 0, kTopCount));
+        if ((by == 0 && !k) || !countedKind(code))
+            return;
+        Table& table = tableOf(code);
+        // A use of an object that is not there counts nowhere.
+        if (!table.set)
+            return;
+        // A row the caller wrote stands with the count it wrote.
+        const bool stands = k && k->stored >= 0;
+        if (!stands)
+            table.unknown.push_back(table.uses.size());
+        table.uses.push_back({key, by, stands ? k->stored : -1, k});
+    };
+    for (auto it = uses.entries().cbegin(); it != uses.entries().cend(); ++it)
+        note(it.key(), *it, findKnownCount(known, it.key()));
+    if (everyKnown)
+        for (const KnownCount& k : known)
+            if (!uses.entries().contains(k.key))
+                note(k.key, 0, &k);
+    for (Table& table : tables) {
+        if (!table.unknown.empty()) {
+            std::vector<qint32> ids;
+            ids.reserve(table.unknown.size());
+            for (const std::size_t at : table.unknown)
+                ids.push_back(UseDeltas::idOf(table.uses[at].key));
+            const std::vector<int> counts = table.set->PeekCounters(ids);
+            for (std::size_t i = 0; i < counts.size(); ++i)
+                table.uses[table.unknown[i]].now = counts[i];
         }
-        if (to != now)
-            changes.push_back({set, id, to - now});
+        for (const Use& use : table.uses) {
+            if (use.now < 0)
+                continue;
+            const qint32 id = UseDeltas::idOf(use.key);
+            const int base = use.known ? use.known->base : use.now;
+            int to;
+            svFTAST page;
+            if (table.code == 'P' && doc->GetRecordsetForType('P')->Read(id, &page) == 0 && page.State == 1) {
+                to = 1;  // as the consistency update stores such a page, however used
+            } else {
+                if (base >= kTopCount && use.by < 0)
+                    return 1;
+                to = int(std::clamp<qint64>(base + use.by, 0, kTopCount));
+            }
+            if (to != use.now)
+                table.moves.emplace_back(id, to - use.now);
+        }
     }
-    if (changes.empty())
+    if (std::all_of(tables.begin(), tables.end(), [](const Table& t) { return t.moves.empty(); }))
         return 0;
     dao::Database* db = doc->GetDatabase();
     if (!db)
@@ -140,8 +195,8 @@ int moveCounts(CVisuDoc* doc, const UseDeltas& uses, const QHash<quint64, int>& 
     dao::Transaction tx(*db);
     if (!tx.isActive())
         return -1;
-    for (const Change& c : changes)
-        if (c.set->MoveCounter(c.id, c.by) < 0)
+    for (const Table& table : tables)
+        if (table.set->MoveCounters(table.moves) < 0)
             return -1;
     return tx.commit() ? 0 : -1;
 }
@@ -165,62 +220,80 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
         return -1;
     if (rows.empty())
         return 0;
-    // Every row the paste wrote starts from what stood there before it: nothing for a new
-    // row. An id written twice (pasted, and again as another's reference) keeps its first.
-    QHash<quint64, int> bases;
-    std::vector<quint64> walked;
-    // The last row the paste wrote of each id is the one that stands now.
-    QHash<quint64, const void*> written;
-    // And the count it stands with, where the paste knows it.
-    QHash<quint64, int> stored;
-    bases.reserve(qsizetype(rows.size()));
-    written.reserve(qsizetype(rows.size()));
-    stored.reserve(qsizetype(rows.size()));
+    // The rows of each id together, in the order the paste wrote them.
+    struct Placed {
+        quint64 key;
+        std::size_t row;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(rows.size());
     CountedCodes codes;
-    for (const PastedRow& row : rows) {
-        const int code = codes.of(row.table);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int code = codes.of(rows[i].table);
         if (!countableAlone(code))
             return RecountUses(doc);
-        const quint64 key = UseDeltas::key(code, row.id);
-        if (row.written && walkedAlone(code))
-            written.insert(key, row.written.get());
-        if (row.storedCount >= 0)
-            stored.insert(key, row.storedCount);
-        else
-            stored.remove(key);
-        if (bases.contains(key))
-            continue;
-        // What a replaced object used, or passed on while used, is not known any more.
-        if (row.replaced && (walkedAlone(code) || (passesOnWhenUsed(code) && row.oldUseCount > 0)))
-            return RecountUses(doc);
-        bases.insert(key, row.replaced ? row.oldUseCount : 0);
-        if (walkedAlone(code))
-            walked.push_back(key);
+        placed.push_back({UseDeltas::key(code, rows[i].id), i});
     }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; });
+    KnownCounts known;
+    known.reserve(placed.size());
+    // The objects whose uses are counted, in the order the paste first wrote them, each with
+    // the row that stands now: the last the paste wrote of it.
+    struct Walked {
+        std::size_t first;
+        quint64 key;
+        const void* row;
+    };
+    std::vector<Walked> walked;
+    for (std::size_t from = 0; from < placed.size();) {
+        std::size_t to = from + 1;
+        while (to < placed.size() && placed[to].key == placed[from].key)
+            ++to;
+        const quint64 key = placed[from].key;
+        const int code = UseDeltas::codeOf(key);
+        // Every row the paste wrote starts from what stood there before it: nothing for a
+        // new row. An id written twice (pasted, and again as another's reference) keeps its
+        // first.
+        const PastedRow& first = rows[placed[from].row];
+        // What a replaced object used, or passed on while used, is not known any more.
+        if (first.replaced && (walkedAlone(code) || (passesOnWhenUsed(code) && first.oldUseCount > 0)))
+            return RecountUses(doc);
+        // The count it stands with, where the paste knows it, as its last row left it.
+        known.push_back({key, first.replaced ? first.oldUseCount : 0, rows[placed[to - 1].row].storedCount});
+        if (walkedAlone(code)) {
+            const void* stands = nullptr;
+            for (std::size_t i = from; i < to; ++i)
+                if (const auto& written = rows[placed[i].row].written)
+                    stands = written.get();
+            walked.push_back({placed[from].row, key, stands});
+        }
+        from = to;
+    }
+    std::sort(walked.begin(), walked.end(), [](const Walked& a, const Walked& b) { return a.first < b.first; });
     CUpdateDatabase update;
     update.SetReportSwitch(0);
     update.Begin(doc);
     {
         // The functions of many pasted variables are read at once.
         std::vector<qint32> groups;
-        for (const quint64 key : walked) {
-            const void* row = written.value(key);
-            const int code = UseDeltas::codeOf(key);
-            if (row && code == 'A')
-                groups.push_back(static_cast<const svAMIB*>(row)->FktID);
-            else if (row && code == 'D')
-                groups.push_back(static_cast<const svDMIB*>(row)->FktID);
-            else if (row && code == 'S')
-                groups.push_back(static_cast<const svSMIB*>(row)->FktID);
+        for (const Walked& w : walked) {
+            const int code = UseDeltas::codeOf(w.key);
+            if (w.row && code == 'A')
+                groups.push_back(static_cast<const svAMIB*>(w.row)->FktID);
+            else if (w.row && code == 'D')
+                groups.push_back(static_cast<const svDMIB*>(w.row)->FktID);
+            else if (w.row && code == 'S')
+                groups.push_back(static_cast<const svSMIB*>(w.row)->FktID);
         }
         constexpr std::size_t ReadAlone = 16;
         if (std::count_if(groups.begin(), groups.end(), [](qint32 g) { return g > 0; }) >= qsizetype(ReadAlone))
             update.KeepFunctionsOf(groups);
     }
     UseDeltas uses;
-    for (const quint64 key : walked) {
-        const void* row = written.value(key);
-        const int code = UseDeltas::codeOf(key);
+    for (const Walked& w : walked) {
+        const void* row = w.row;
+        const int code = UseDeltas::codeOf(w.key);
         int rc;
         if (row && code == 'A')
             rc = update.CountUsesOf(*static_cast<const svAMIB*>(row), uses);
@@ -233,14 +306,12 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
         else if (row && code == 'N')
             rc = update.CountUsesOf(*static_cast<const svCOLLECTION*>(row), uses);
         else
-            rc = update.CountUsesOf(code, UseDeltas::idOf(key), uses);
+            rc = update.CountUsesOf(code, UseDeltas::idOf(w.key), uses);
         if (rc != 0)
             return rc < 0 ? -1 : RecountUses(doc);
     }
     // The pasted rows themselves get the uses the paste gave them, none when it gave none.
-    for (auto it = bases.cbegin(); it != bases.cend(); ++it)
-        uses.add(UseDeltas::codeOf(it.key()), UseDeltas::idOf(it.key()), 0);
-    return wholeOr(doc, moveCounts(doc, uses, bases, stored));
+    return wholeOr(doc, moveCounts(doc, uses, known, true));
 }
 
 DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>& ids) : m_doc(doc)
@@ -338,9 +409,11 @@ int DeleteRecount::Finish(const std::vector<qint32>& deleted)
         for (const auto& [key, n] : m_uses[place])
             released.add(UseDeltas::codeOf(key), UseDeltas::idOf(key), -n);
     }
-    QHash<quint64, int> bases;
+    KnownCounts bases;
+    bases.reserve(std::size_t(m_before.size()));
     for (auto it = m_before.cbegin(); it != m_before.cend(); ++it)
         if (*it >= 0)
-            bases.insert(it.key(), *it);
-    return wholeOr(m_doc, moveCounts(m_doc, released, bases));
+            bases.push_back({it.key(), *it, -1});
+    std::sort(bases.begin(), bases.end(), [](const KnownCount& a, const KnownCount& b) { return a.key < b.key; });
+    return wholeOr(m_doc, moveCounts(m_doc, released, bases, false));
 }

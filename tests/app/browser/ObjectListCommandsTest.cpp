@@ -363,6 +363,41 @@ TEST_F(ObjectListCommands, DuplicateAndDeleteKeepEveryUseCountAsTheConsistencyUp
     EXPECT_GE(rowNamed(QStringLiteral("Temperature")), 0);
 }
 
+// A count at its top stands for more uses than it shows: an edit that gives a use of it back
+// cannot move it down, and the whole project is counted instead.
+TEST_F(ObjectListCommands, ACountAtItsTopIsRecountedWholeWhenAUseOfItGoes)
+{
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    // Temperature's function writes into Pressure.
+    const auto pressureUses = [&] {
+        svAMIB row;
+        return doc->GetRecordsetForType('A')->Read(ids.pressure, &row) == 0 ? int(row.UseCount) : -1;
+    };
+    ASSERT_GE(pressureUses(), 1);
+    ASSERT_TRUE(doc->GetDatabase()->execute(
+        "UPDATE VAMIB SET UseCount = 32767 WHERE CommonID = " + QByteArray::number(ids.pressure), nullptr));
+    doc->GetDatabase()->noteAllChanged();
+    selectNode(23);
+    list->FillObjectList(23);
+    const QSet<qint32> before = objectIds(*doc, "VAMIB");
+    ASSERT_EQ(DuplicateObject(*list, ids.temperature, 23), 0);
+    EXPECT_EQ(pressureUses(), 32767) << "a use more of a count at its top";
+    const QSet<qint32> made = objectIds(*doc, "VAMIB") - before;
+    ASSERT_EQ(made.size(), 1);
+
+    list->FillObjectList(23);
+    const int row = list->objectModel()->rowOfKey(*made.begin());
+    ASSERT_GE(row, 0);
+    list->clearSelection();
+    list->selectRow(row);
+    prompts.answer(Answer::Yes);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    EXPECT_LT(pressureUses(), 32767);
+    const QStringList stored = storedUseCounts(*doc);
+    ASSERT_EQ(RecountUses(doc.get()), 0);
+    EXPECT_EQ(stored, storedUseCounts(*doc));
+}
+
 // A table's rows, every column, in stored order.
 QStringList storedRows(CVisuDoc& doc, const char* table)
 {

@@ -3,6 +3,7 @@
 #include "OutText.h"
 #include "ProjectSchema.h"
 #include "SchemaFixture.h"
+#include "Statement.h"
 
 namespace {
 
@@ -179,6 +180,69 @@ TEST_F(TableCodes, ACounterMoveKeepsTheSetsCurrentRowTrue)
     ASSERT_EQ(set.Read(-3, &row), 0);
     EXPECT_EQ(row.CommonID, 22);
     EXPECT_EQ(row.UseCount, 5);
+}
+
+// Many counters moved with one look-up store what moving each in turn stores: clamped, said
+// at the top, the first row of a doubled id only, a repeated id moved on from its last move.
+TEST_F(TableCodes, CountersMovedTogetherStoreWhatOneByOneStores)
+{
+    addAmib(21, 1);
+    addAmib(22, 7);
+    addAmib(30, 32760);
+    addAmib(40, 5);
+    ASSERT_TRUE(db->execute("INSERT INTO VAMIB (CommonID, UseCount) VALUES (40, 50)", nullptr));
+    CDAOStructSet set(VAMIB_Def, db.get());
+    writes = 0;
+
+    EXPECT_EQ(set.MoveCounters({{21, -3}, {22, 2}, {30, 10}, {40, 3}, {22, 1}}), 0);
+    EXPECT_EQ(storedUses(21), 0);
+    EXPECT_EQ(storedUses(22), 10);
+    EXPECT_EQ(storedUses(30), 32767);
+    EXPECT_EQ(storedUses(40), 8);
+    dao::Error error;
+    auto second = db->privateStatement("SELECT UseCount FROM VAMIB WHERE CommonID = 40 ORDER BY rowid", &error);
+    ASSERT_TRUE(second && second->step() == SQLITE_ROW && second->step() == SQLITE_ROW);
+    EXPECT_EQ(second->columnInt(0), 50);
+    ASSERT_EQ(output.lines.size(), 1);
+    EXPECT_TRUE(output.lines[0].contains(u"32767")) << str(output.lines[0]);
+    EXPECT_GE(writes, 1);
+
+    // Peeks answer as one by one, a missing row and row 0 included.
+    const std::vector<qint32> ids = {22, 99, 40, 21, 22};
+    std::vector<int> alone;
+    for (const qint32 id : ids)
+        alone.push_back(set.PeekCounter(id));
+    EXPECT_EQ(set.PeekCounters(ids), alone);
+    EXPECT_EQ(alone[1], -1);
+    EXPECT_EQ(set.PeekCounters({0, 21}), (std::vector<int>{0, 0}));
+
+    // A missing row fails the moves; no moves change nothing.
+    EXPECT_EQ(set.MoveCounters({{99, 1}}), -1);
+    writes = 0;
+    EXPECT_EQ(set.MoveCounters({}), 0);
+    EXPECT_EQ(writes, 0);
+}
+
+// Moved together, the counters reach the set's current row and every other set's kept reads.
+TEST_F(TableCodes, CountersMovedTogetherKeepEverySetTrue)
+{
+    addAmib(21, 1);
+    addAmib(22, 7);
+    CDAOStructSet set(VAMIB_Def, db.get());
+    CDAOStructSet other(VAMIB_Def, db.get());
+    svAMIB kept;
+    ASSERT_EQ(other.Read(22, &kept), 0);
+
+    ASSERT_EQ(set.Read(21), 0);
+    ASSERT_EQ(set.MoveCounters({{21, 4}, {22, -2}}), 0);
+    ASSERT_EQ(set.Write(-3), 0);
+    EXPECT_EQ(storedUses(21), 5);
+    ASSERT_EQ(other.Read(22, &kept), 0);
+    EXPECT_EQ(kept.UseCount, 5);
+    svAMIB next;
+    ASSERT_EQ(set.Read(-3, &next), 0);
+    EXPECT_EQ(next.CommonID, 22);
+    EXPECT_EQ(next.UseCount, 5);
 }
 
 TEST_F(TableCodes, CounterSaturatesAndSaysSo)
