@@ -7,13 +7,36 @@
 //
 //     row.FktParameter = RewriteParameterIds(row.FktParameter,
 //         [&](QChar letter, qint32 id) { return translated(letter, id); });
+//     RewriteParameterIdsInPlace(row.FktParameter, translate);  // the same, edited in place
 #include <QString>
 #include <QStringView>
 
 #include <functional>
+#include <type_traits>
 
 // map answers the new id of (letter, old id); the token is written back as letter and id.
 QString RewriteParameterIds(QStringView text, const std::function<qint32(QChar letter, qint32 id)>& map);
 
+// The same on the text itself, which is rebuilt only from the first token that comes out
+// different: a text whose ids all stay as they were written is not copied. True when the
+// text changed.
+template <class Map>
+bool RewriteParameterIdsInPlace(QString& text, Map&& map);
+
 // Whether a token's letter carries a value of its own rather than an object id.
 bool IsParameterValueLetter(QChar letter);
+
+namespace parameter_ids_detail {
+using MapFunction = qint32 (*)(void* context, QChar letter, qint32 id);
+bool rewriteInPlace(QString& text, MapFunction map, void* context);
+}  // namespace parameter_ids_detail
+
+template <class Map>
+bool RewriteParameterIdsInPlace(QString& text, Map&& map)
+{
+    using Callable = std::remove_reference_t<Map>;
+    return parameter_ids_detail::rewriteInPlace(
+        text,
+        [](void* context, QChar letter, qint32 id) -> qint32 { return (*static_cast<Callable*>(context))(letter, id); },
+        const_cast<void*>(static_cast<const void*>(&map)));
+}

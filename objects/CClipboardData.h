@@ -303,6 +303,9 @@ private:
     qint16 m_firstKind = 0;
     qint32 m_firstId = 0;
     QHash<qint32, qint32> m_pairIndex;
+    // The paste memory's answers this object was given, by kind and source id: a value
+    // found stays until the paste sets another, which it does only for an id not found.
+    QHash<std::pair<qint16, qint32>, qint32> m_rememberedIds;
     std::vector<svCondition> m_conditions;
     std::vector<svFTAST> m_pages;
     std::vector<svDDIB> m_dynamicFields;

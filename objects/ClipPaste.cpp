@@ -298,6 +298,7 @@ void CClipboardData::InsertClipboardRecords()
 {
     m_idPairs.clear();
     m_pairIndex.clear();
+    m_rememberedIds.clear();
     m_ownAnalog.clear();
     m_messageFirst = m_variableFirst = m_collectionFirst = false;
     m_conditions.clear();

@@ -106,6 +106,14 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
         appendPair(id, id);
         return 0;
     }
+    // The memory answered this id before: within one object its answer stays.
+    if (m_options.o != 0 && m_singleObject == 0 && id > 0) {
+        if (const auto known = m_rememberedIds.constFind({kind, id}); known != m_rememberedIds.constEnd()) {
+            appendPair(id, *known);
+            id = *known;
+            return 0;
+        }
+    }
     // Every id of a paste asks here: the section of each kind is named once.
     static thread_local QHash<qint16, QString> sections;
     auto named = sections.constFind(kind);
@@ -134,6 +142,7 @@ int CClipboardData::MapRememberedId(qint16 kind, qint32& id, char letter)
                 rest = QStringView(value).mid(bar + 1);
             }
             if (rest == m_sourceProject) {
+                m_rememberedIds.insert({kind, id}, remembered);
                 appendPair(id, remembered);
                 id = remembered;
                 return 0;

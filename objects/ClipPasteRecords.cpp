@@ -57,7 +57,7 @@ void CClipboardData::mapLetterText(QString& text, int kind)
 
 void CClipboardData::mapParameters(QString& parameters)
 {
-    parameters = RewriteParameterIds(parameters, [this](QChar letter, qint32 id) {
+    RewriteParameterIdsInPlace(parameters, [this](QChar letter, qint32 id) {
         MapRememberedId(0, id, char(letter.toLatin1()));
         return id;
     });

@@ -459,6 +459,50 @@ TEST_F(ClipPaste, FunctionParametersAreTranslatedTokenByToken)
     }
 }
 
+TEST_F(ClipPaste, AnIdNamedAgainWithinAnObjectKeepsTheIdItWasGivenFirst)
+{
+    remember("Clipboard_VAMIB", 12, remembered(112));
+    putB(VAMIB_Def, 112, analogRow(112, QStringLiteral("There")));
+    const auto pasteWith = [&](qint32 own, const char* parameters) {
+        auto data = payload(23);
+        svAMIB a = analogRow(own, QStringLiteral("Tank"));
+        a.FktID = 800;
+        a.OplType = 'A';
+        a.Oplaus = QStringLiteral("A13");
+        add(*data, 23, a);
+        svFUNCT f;
+        f.ParentID = 800;
+        f.FktParameter = QString::fromLatin1(parameters);
+        add(*data, 120, f);
+        // Named again by the references that follow, as a copy lists them.
+        add(*data, 23, analogRow(12, QStringLiteral("Remembered")));
+        add(*data, 23, analogRow(13, QStringLiteral("Fresh")));
+        EXPECT_EQ(paste(*data), 0);
+        const svAMIB pasted = readB<svAMIB>(VAMIB_Def, last);
+        return std::pair{pasted.Oplaus, readB<svFUNCT>(VFUNCT_Def, pasted.FktID).FktParameter};
+    };
+
+    // 13 is unknown to the memory: the limit takes a new id that every later mention keeps.
+    const auto [limit, parameters] = pasteWith(41, "A12;A13;A12;A13;");
+    const QString fresh = memory(QStringLiteral("Clipboard_VAMIB"), 13).section(u'|', 0, 0);
+    EXPECT_GT(fresh.toInt(), 0);
+    EXPECT_NE(fresh.toInt(), 112);
+    EXPECT_EQ(limit, u'A' + fresh);
+    EXPECT_EQ(parameters, QStringLiteral("A112;A%1;A112;A%1;").arg(fresh));
+    EXPECT_EQ(readB<svAMIB>(VAMIB_Def, fresh.toInt()).Name, QStringLiteral("Fresh"));
+    EXPECT_EQ(memory(QStringLiteral("Clipboard_VAMIB"), 12), remembered(112));
+
+    // Without the memory every object gives its own new ids, each the same wherever named.
+    options("N0;O0;L0;P0;");
+    const auto [limitO0, parametersO0] = pasteWith(42, "A12;A13;A12;");
+    const QStringList tokens = parametersO0.split(u';');
+    ASSERT_EQ(tokens.size(), 4);
+    EXPECT_EQ(tokens[0], tokens[2]);
+    EXPECT_NE(tokens[0], QStringLiteral("A112"));
+    EXPECT_EQ(tokens[1], limitO0);
+    EXPECT_NE(limitO0, u'A' + fresh);
+}
+
 TEST_F(ClipPaste, ConditionsEqualButForTheirTypeAreStoredOnceForTheirOwner)
 {
     auto data = payload(5);
