@@ -262,6 +262,19 @@ void CClipboardData::Serialize(ClipArchiveWriter& ar)
 
 bool CClipboardData::Serialize(ClipArchiveReader& ar)
 {
+    std::vector<ClipElementBytes> texts;
+    if (!Serialize(ar, texts))
+        return false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        m_elements[i].values = QString::fromUtf8(texts[i].values);
+        m_elements[i].lengths = QString::fromUtf8(texts[i].lengths);
+    }
+    return true;
+}
+
+bool CClipboardData::Serialize(ClipArchiveReader& ar, std::vector<ClipElementBytes>& texts)
+{
+    const std::size_t firstText = texts.size();
     m_elements.clear();
     m_form = ar.readI32();
     m_objectType = ar.readI32();
@@ -306,15 +319,16 @@ bool CClipboardData::Serialize(ClipArchiveReader& ar)
         return false;
     m_elements.reserve(count);
     for (quint32 i = 0; i < count && !ar.failed(); ++i) {
-        sClipElement e;
+        sClipElement& e = m_elements.emplace_back();
         e.origin = char(ar.readU8());
         e.code = ar.readI16();
-        e.values = ar.readString();
-        e.lengths = ar.readString();
-        m_elements.push_back(std::move(e));
+        ClipElementBytes& text = texts.emplace_back();
+        text.values = ar.readStringBytes();
+        text.lengths = ar.readStringBytes();
     }
     if (ar.failed()) {
         m_elements.clear();
+        texts.resize(firstText);
         return false;
     }
     return true;

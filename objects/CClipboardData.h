@@ -14,6 +14,7 @@
 #include "SchemaStations.h"
 #include "sClipElement.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -37,6 +38,12 @@ class ClipboardDocument;
 class PasteMemory;
 class PastedPlcVariables;
 class TableDefinition;
+
+// An element's values and lengths as the payload holds them (UTF-8).
+struct ClipElementBytes {
+    QByteArrayView values;
+    QByteArrayView lengths;
+};
 
 // The paste options of the program settings ([Clipboard options] "Options").
 struct ClipPasteOptions {
@@ -112,6 +119,10 @@ public:
     void Serialize(ClipArchiveWriter& ar);
     // Reads the object; false (the archive failed) on data that cannot be.
     bool Serialize(ClipArchiveReader& ar);
+    // The same, but each element's values and lengths stay UTF-8 in the archive: one entry
+    // per element is appended to texts (valid while ar lives), for the caller to turn into
+    // text; none on failure.
+    bool Serialize(ClipArchiveReader& ar, std::vector<ClipElementBytes>& texts);
 
     // Appends one element for a record of the code's table; markers and codes without a
     // table take no record (null). 0, or -1 for a record of another table.

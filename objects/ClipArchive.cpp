@@ -112,6 +112,11 @@ quint32 ClipArchiveReader::readCount(int minItemSize)
 
 QString ClipArchiveReader::readString()
 {
+    return QString::fromUtf8(readStringBytes());
+}
+
+QByteArrayView ClipArchiveReader::readStringBytes()
+{
     const qsizetype at = m_pos;
     quint32 n = readU8();
     if (n == 0xFF) {
@@ -132,5 +137,5 @@ QString ClipArchiveReader::readString()
     }
     const char* p = nullptr;
     take(qsizetype(n), &p);
-    return QString::fromUtf8(p, qsizetype(n));
+    return QByteArrayView(p, qsizetype(n));
 }

@@ -4,6 +4,7 @@
 // written. The reader trusts nothing: every length is bounded by the bytes left, and the
 // first failure leaves it failed (later reads give zeros and empty strings).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <utility>
@@ -48,6 +49,9 @@ public:
     // left can hold fails the archive.
     quint32 readCount(int minItemSize);
     QString readString();
+    // The same string's UTF-8 bytes, left where they are: valid while the reader lives.
+    // Null after a failure, as readString() gives a null string then.
+    QByteArrayView readStringBytes();
 
 private:
     bool take(qsizetype n, const char** data);

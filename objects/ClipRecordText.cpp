@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -35,7 +36,7 @@ qsizetype cutLength(QStringView text, int size)
     return n;
 }
 
-void writeFixed(void* record, const sVFieldDef& f, const QString& text)
+void writeFixed(void* record, const sVFieldDef& f, QStringView text)
 {
     auto* chars = static_cast<char16_t*>(f.address(record));
     const qsizetype n = cutLength(text, f.size);
@@ -146,6 +147,19 @@ bool setProblem(QString* problem, const QString& text)
 
 }  // namespace
 
+QString ClipFieldTexts::text(const sVFieldDef& field, QStringView value)
+{
+    // An empty value is made as before: whether it is null must not depend on the last one.
+    if (value.isEmpty())
+        return value.toString();
+    Slot& slot = m_slots[(reinterpret_cast<quintptr>(&field) / sizeof(sVFieldDef)) % m_slots.size()];
+    if (slot.field != &field || slot.text != value) {
+        slot.field = &field;
+        slot.text = value.toString();
+    }
+    return slot.text;
+}
+
 void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
 {
     TextBuffer valueText;
@@ -161,7 +175,7 @@ void EncodeRecordText(const TableDefinition& def, const void* record, QString& v
 }
 
 bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,
-                      ClipTextCheck check, QString* problem)
+                      ClipTextCheck check, QString* problem, ClipFieldTexts* reuse)
 {
     // First cut and check every value, then write: a bad element leaves the record as it was.
     // A paste decodes every record twice (checked on reading, then written): no allocation
@@ -226,7 +240,7 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
             break;
         case MemberKind::Float:
         case MemberKind::Double:
-            (void)v.toDouble(&ok);
+            numbers[i] = std::bit_cast<qint64>(v.toDouble(&ok));
             break;
         case MemberKind::FixedString:
             ok = check == ClipTextCheck::Cut || v.size() <= f.size;
@@ -262,19 +276,17 @@ bool DecodeRecordText(const TableDefinition& def, const QString& values, const Q
             writeMember<quint8>(record, f, quint8(n));
             break;
         case MemberKind::Float:
-            writeMember<float>(record, f, float(v.toDouble()));
+            writeMember<float>(record, f, float(std::bit_cast<double>(n)));
             break;
         case MemberKind::Double:
-            writeMember<double>(record, f, v.toDouble());
+            writeMember<double>(record, f, std::bit_cast<double>(n));
             break;
         case MemberKind::FixedString:
-            writeFixed(record, f, v.toString());
+            writeFixed(record, f, v);
             break;
         case MemberKind::String: {
-            QString s = v.toString();
-            if (f.type == dbText && f.size > 0)
-                s.truncate(cutLength(s, f.size));
-            *static_cast<QString*>(f.address(record)) = s;
+            const QStringView cut = f.type == dbText && f.size > 0 ? v.left(cutLength(v, f.size)) : v;
+            *static_cast<QString*>(f.address(record)) = reuse ? reuse->text(f, cut) : cut.toString();
             break;
         }
         case MemberKind::Bytes:

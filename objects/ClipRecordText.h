@@ -5,6 +5,9 @@
 #include "TableDefinition.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths);
 
@@ -13,8 +16,23 @@ enum class ClipTextCheck {
     Strict,  // such a value cannot come from the encoder: refused
 };
 
+// The last text each text field took, for a decoder of many records in a row: an equal
+// value shares that text instead of a copy of its own. One per thread.
+class ClipFieldTexts {
+public:
+    QString text(const sVFieldDef& field, QStringView value);
+
+private:
+    struct Slot {
+        const sVFieldDef* field = nullptr;
+        QString text;
+    };
+    std::array<Slot, 256> m_slots;
+};
+
 // Sets every field of record from the text form; record null only checks. False with the
 // reason in *problem when the lengths string is malformed, a length runs past the values,
-// or a number or Byte value is malformed; nothing is written to record then.
+// or a number or Byte value is malformed; nothing is written to record then. reuse, when
+// given, lends the texts of text fields.
 bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,
-                      ClipTextCheck check, QString* problem = nullptr);
+                      ClipTextCheck check, QString* problem = nullptr, ClipFieldTexts* reuse = nullptr);

@@ -9,6 +9,10 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace {
 
 const QByteArray ClassName = QByteArrayLiteral("CClipboardData");
@@ -47,26 +51,71 @@ bool readClassReference(ClipArchiveReader& ar, bool first)
     return !ar.failed();
 }
 
-// Every record must decode as the paste will decode it, and no code may be unknown. The
-// records are kept: a value that passes the strict check is the one the paste would cut.
-bool checkElements(CClipboardData& object, QString* problem)
+// Texts that come again in the payload are made once and shared: the lengths of the
+// records of one kind often repeat, and so do the values of some. Slots by code.
+class RepeatedTexts {
+public:
+    QString text(qint16 code, QByteArrayView utf8, bool lengths)
+    {
+        Slot& slot = m_slots[std::size_t(quint8(code)) * 2 + (lengths ? 1 : 0)];
+        if (slot.utf8.isNull() || slot.utf8 != utf8) {
+            slot.utf8 = utf8;
+            slot.text = QString::fromUtf8(utf8);
+        }
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        QByteArrayView utf8;
+        QString text;
+    };
+    std::array<Slot, 512> m_slots;
+};
+
+// An object as the archive gave it, its element texts still in the payload's bytes (from
+// firstText on in the texts of all objects).
+struct ReadObject {
+    std::unique_ptr<CClipboardData> object;
+    std::size_t firstText = 0;
+    bool refused = false;
+    QString problem;
+};
+
+// What the reader keeps from object to object while it finishes them.
+struct FinishTexts {
+    RepeatedTexts elements;
+    ClipFieldTexts fields;
+};
+
+// Makes the elements' texts. Every record must decode as the paste will decode it, and no
+// code may be unknown. The records are kept: a value that passes the strict check is the
+// one the paste would cut. The first refused element ends the object.
+void finishObject(ReadObject& read, const ClipElementBytes* texts, FinishTexts& repeated)
 {
-    for (sClipElement& e : object.elements()) {
+    std::vector<sClipElement>& elements = read.object->elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        sClipElement& e = elements[i];
+        e.values = repeated.elements.text(e.code, texts[i].values, false);
+        e.lengths = repeated.elements.text(e.code, texts[i].lengths, true);
         if (IsClipMarker(e.code))
             continue;
         const TableDefinition* def = ClipTableDefinition(e.code);
         if (!def) {
-            *problem = QStringLiteral("unknown record code %1").arg(e.code);
-            return false;
+            read.refused = true;
+            read.problem = QStringLiteral("unknown record code %1").arg(e.code);
+            break;
         }
         if (!ClipCodeHasDecoder(e.code))
             continue;
         std::shared_ptr<void> record = MakeClipRecord(e.code);
-        if (!DecodeRecordText(*def, e.values, e.lengths, record.get(), ClipTextCheck::Strict, problem))
-            return false;
+        if (!DecodeRecordText(*def, e.values, e.lengths, record.get(), ClipTextCheck::Strict, &read.problem,
+                              &repeated.fields)) {
+            read.refused = true;
+            break;
+        }
         e.decoded = std::move(record);
     }
-    return true;
 }
 
 }  // namespace
@@ -95,30 +144,43 @@ QByteArray WriteClipboardObjects(ClipboardObjects& objects)
 bool ReadClipboardObjects(const QByteArray& bytes, ClipboardObjects& objects, QString* problem)
 {
     objects.clear();
-    QString reason;
     ClipArchiveReader ar(bytes);
     const quint32 count = ar.readCount(MinObjectSize);
-    ClipboardObjects read;
+    std::vector<ReadObject> read;
+    std::vector<ClipElementBytes> texts;
+    read.reserve(count);
     for (quint32 i = 0; i < count && !ar.failed(); ++i) {
         if (!readClassReference(ar, i == 0))
             break;
-        auto object = std::make_unique<CClipboardData>();
-        if (!object->Serialize(ar))
-            break;
-        if (!checkElements(*object, &reason)) {
-            ar.fail(reason);
+        ReadObject& object = read.emplace_back();
+        object.object = std::make_unique<CClipboardData>();
+        object.firstText = texts.size();
+        if (!object.object->Serialize(ar, texts)) {
+            read.pop_back();
             break;
         }
-        read.push_back(std::move(object));
     }
     if (!ar.failed() && !ar.atEnd())
         ar.fail(QStringLiteral("%1 bytes follow the last object").arg(ar.remaining()));
-    if (ar.failed()) {
+    // The records are checked once the whole payload is read: the texts of all objects are
+    // made with one cache of repeated texts.
+    FinishTexts repeated;
+    for (ReadObject& object : read) {
+        finishObject(object, texts.data() + object.firstText, repeated);
+        if (object.refused)
+            break;
+    }
+    // As if read one after the other: the first refused object ends the read before
+    // anything after it could fail.
+    const auto refused = std::find_if(read.begin(), read.end(), [](const ReadObject& r) { return r.refused; });
+    if (refused != read.end() || ar.failed()) {
         if (problem)
-            *problem = ar.problem();
+            *problem = refused != read.end() ? refused->problem : ar.problem();
         return false;
     }
-    objects = std::move(read);
+    objects.reserve(read.size());
+    for (ReadObject& object : read)
+        objects.push_back(std::move(object.object));
     return true;
 }
 

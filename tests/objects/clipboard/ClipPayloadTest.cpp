@@ -254,6 +254,59 @@ TEST_F(ClipPayloadDamage, BadRecordTextsAreRefused)
     EXPECT_TRUE(output.lines.empty());
 }
 
+// The records are checked once the whole payload is read; the reason given stays that of
+// the first object in order that cannot be read, whatever fails after it.
+TEST_F(ClipPayloadDamage, LongPayloadGivesTheFirstDamageInOrder)
+{
+    constexpr int Count = 1500;
+    auto payload = [](const std::vector<std::pair<int, int>>& damage, bool cut = false) {
+        ClipboardObjects objects;
+        for (int i = 0; i < Count; ++i)
+            objects.push_back(listObject(1000 + i));
+        for (const auto& [index, kind] : damage) {
+            sClipElement& e = objects[std::size_t(index)]->elements()[0];
+            if (kind == 0)
+                e.code = 999;
+            else
+                e.lengths = QStringLiteral("1|9|0|1|0|0|");
+        }
+        const QByteArray bytes = WriteClipboardObjects(objects);
+        return cut ? bytes.left(bytes.size() - 3) : bytes;
+    };
+    const QString unknown = QStringLiteral("unknown record code 999");
+    const QString pastValues = QStringLiteral("VCOLOR: field 2 runs past the values");
+    struct Case {
+        std::vector<std::pair<int, int>> damage;  // object index, 0 unknown code or 1 bad length
+        bool cut;
+        QString problem;
+    };
+    const Case cases[] = {
+        {{{0, 0}}, false, unknown},
+        {{{Count - 1, 1}}, false, pastValues},
+        {{{1200, 0}, {700, 1}}, false, pastValues},
+        {{{1300, 1}, {1250, 0}, {1400, 1}}, false, unknown},
+        {{{900, 0}}, true, unknown},
+        {{}, true, QStringLiteral("the data ends")},
+    };
+    for (const Case& c : cases) {
+        ClipboardObjects objects;
+        QString problem;
+        EXPECT_FALSE(ReadClipboardObjects(payload(c.damage, c.cut), objects, &problem)) << c.problem.toStdString();
+        EXPECT_TRUE(objects.empty());
+        EXPECT_TRUE(problem.startsWith(c.problem)) << problem.toStdString();
+    }
+
+    ClipboardObjects objects;
+    ASSERT_TRUE(ReadClipboardObjects(payload({}), objects));
+    ASSERT_EQ(objects.size(), std::size_t(Count));
+    for (int i = 0; i < Count; ++i) {
+        ASSERT_EQ(objects[std::size_t(i)]->objectId(), 1000 + i);
+        svColor colour;
+        ASSERT_EQ(objects[std::size_t(i)]->DecodeRecord('L', &colour, objects[std::size_t(i)]->elements()[0]), 0);
+        EXPECT_EQ(colour.ID, 1000 + i);
+    }
+}
+
 TEST_F(ClipPayload, EmptyOrMissingFormatReadsNothingSilently)
 {
     QMimeData mime;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <typeindex>
+#include <vector>
 
 namespace {
 
@@ -280,6 +281,34 @@ TEST(ClipRecordText, OverlongTextIsCutOnDecodeAndRefusedByTheStrictCheck)
     svFTAST back;
     ASSERT_EQ(data.DecodeRecord('L', &back, e), 0);
     EXPECT_EQ(back.Name, QString(32, u'n'));
+}
+
+// Records decoded in a row may share the texts of equal values; each record still gets its
+// own value, an empty one as empty and not null as it came.
+TEST(ClipRecordText, RecordsInARowShareEqualTexts)
+{
+    const QString names[] = {QStringLiteral("Tank"), QStringLiteral("Tank"), QStringLiteral("Pump"), QString()};
+    ClipFieldTexts reuse;
+    std::vector<svAMIB> rows;
+    for (const QString& name : names) {
+        svAMIB row;
+        row.Name = name;
+        row.Comment = QStringLiteral("Measured value");
+        QString values;
+        QString lengths;
+        EncodeRecordText(VAMIB_Def, &row, values, lengths);
+        svAMIB back;
+        svAMIB alone;
+        ASSERT_TRUE(DecodeRecordText(VAMIB_Def, values, lengths, &back, ClipTextCheck::Strict, nullptr, &reuse));
+        ASSERT_TRUE(DecodeRecordText(VAMIB_Def, values, lengths, &alone, ClipTextCheck::Strict));
+        EXPECT_EQ(back.Name, name.isNull() ? QString() : name);
+        EXPECT_EQ(back.Name.isNull(), alone.Name.isNull());
+        EXPECT_EQ(back.Comment, row.Comment);
+        rows.push_back(back);
+    }
+    EXPECT_EQ(rows[0].Name.constData(), rows[1].Name.constData());
+    EXPECT_EQ(rows[0].Comment.constData(), rows[3].Comment.constData());
+    EXPECT_EQ(rows[2].Name, QStringLiteral("Pump"));
 }
 
 TEST(ClipRecordText, RecordOfAnotherTableIsRefused)
