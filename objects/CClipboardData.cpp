@@ -83,11 +83,16 @@ CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocu
 {
     Reset();
     if (document)
-        m_sourceProject = SourceProjectString(*document);
+        m_sourceProject = settings.sourceProject.isEmpty() ? SourceProjectString(*document) : settings.sourceProject;
     m_options = settings.options;
     m_nameAffix = settings.affix;
+    m_payload = settings.payload;
+    if (m_payload)
+        m_payloadStart = m_payload->bytes().size();
     m_currentId = objectId;
     m_success = document && CollectByKind() == 0;
+    if (m_payload)
+        m_payloadSize = m_payload->bytes().size() - m_payloadStart;
 }
 
 CClipboardData::~CClipboardData() = default;
@@ -167,14 +172,28 @@ int CClipboardData::SelectTableDefinition(char /*origin*/, qint16 code)
 
 int CClipboardData::EncodeRecord(char origin, RecordRef record, qint16 code)
 {
+    const bool encoded = SelectTableDefinition(origin, code) > 0 && record;
+    if (encoded && (!record.type() || *record.type() != m_selected->recordType()))
+        return -1;
+    if (m_payload) {
+        // As Serialize writes an element.
+        ClipArchiveWriter& ar = *m_payload;
+        ar.writeU8(quint8(origin));
+        ar.writeI16(code);
+        if (encoded) {
+            WriteRecordText(*m_selected, record.get(), ar);
+        } else {
+            ar.writeString(QStringView());
+            ar.writeString(QStringView());
+        }
+        ++m_payloadCount;
+        return 0;
+    }
     sClipElement element;
     element.origin = origin;
     element.code = code;
-    if (SelectTableDefinition(origin, code) > 0 && record) {
-        if (!record.type() || *record.type() != m_selected->recordType())
-            return -1;
+    if (encoded)
         EncodeRecordText(*m_selected, record.get(), element.values, element.lengths);
-    }
     m_elements.push_back(std::move(element));
     return 0;
 }
@@ -247,6 +266,11 @@ void CClipboardData::Serialize(ClipArchiveWriter& ar)
         ar.writeI32(d.defFunctionIndex);
         if (HasClipFieldText(m_objectType))
             ar.writeString(d.text);
+    }
+    if (m_payload) {
+        ar.writeU32(m_payloadCount);
+        ar.writeBytes(QByteArrayView(m_payload->bytes()).sliced(m_payloadStart, m_payloadSize));
+        return;
     }
     ar.writeU32(quint32(m_elements.size()));
     for (const sClipElement& e : m_elements) {

@@ -4,7 +4,9 @@
 // written. The reader trusts nothing: every length is bounded by the bytes left, and the
 // first failure leaves it failed (later reads give zeros and empty strings).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <utility>
 
@@ -21,9 +23,14 @@ public:
     void writeCount(quint32 count);
     // UTF-8; the prefix counts bytes: one byte below 255, else 0xFF and 16 bits below
     // 0xFFFE, else 0xFF, 0xFFFF and 32 bits.
-    void writeString(const QString& text);
+    void writeString(QStringView text);
+    // Bytes another writer wrote, as they are.
+    void writeBytes(QByteArrayView bytes) { m_bytes.append(bytes); }
+    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
 
 private:
+    void writeStringLength(quint32 n);
+
     QByteArray m_bytes;
 };
 

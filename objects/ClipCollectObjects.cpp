@@ -37,11 +37,17 @@ bool CClipboardData::exists(int code, qint32 id)
     // A PLC variable or function list that is there is read next anyway: one kept read
     // answers both.
     if (kept && id > 0 && code == 27) {
+        // Answered from the rows kept without a copy of the row.
+        if (const std::optional<int> rc = clipcollect::keptRowState(*m_document, VPC_Def, id))
+            return *rc == 0;
         svPC plc;
         return readRow(*m_document, VPC_Def, id, plc) == 0;
     }
-    if (kept && id > 0 && code == 120)
+    if (kept && id > 0 && code == 120) {
+        if (const std::optional<bool> any = clipcollect::keptChildrenState<svFUNCT>(*m_document, VFUNCT_Def, id))
+            return *any;
         return !readChildren<svFUNCT>(*m_document, VFUNCT_Def, id).empty();
+    }
     // The kind's code stands for the table: RecordExists maps it to one.
     const ClipRowCache::Question question{nullptr, id, clipcollect::ExistsQuestion + 16 * code};
     if (kept) {

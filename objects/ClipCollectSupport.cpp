@@ -2,39 +2,137 @@
 
 #include "ProjectSchema.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace clipcollect {
 
 namespace {
 
-template <class Row>
-void keepVariableRows(ClipboardDocument& doc, const TableDefinition& def, const QSet<qint32>& ids)
-{
+// What the objects of a copy refer to, gathered while their rows are kept.
+struct References {
     QSet<qint32> plc;
-    keepRowsOf<Row>(doc, def, ids, [&plc](const Row& row) {
+    QSet<qint32> functions;
+    // The variables that functions and limits name, by table.
+    QSet<qint32> analog;
+    QSet<qint32> digital;
+    QSet<qint32> strings;
+};
+
+// The variables a function names in its items, read as CollectFunctions reads them: a
+// letter, a value and ";"; text after the last ";" is no item.
+void noteNamedVariables(const svFUNCT& function, References& refs)
+{
+    QStringView rest(function.FktParameter);
+    for (qsizetype end = rest.indexOf(u';'); end >= 0; end = rest.indexOf(u';')) {
+        const QStringView item = rest.left(end);
+        rest = rest.mid(end + 1);
+        if (item.isEmpty())
+            continue;
+        const qint32 id = idAfterLetter(item);
+        if (id <= 0)
+            continue;
+        switch (item[0].unicode()) {
+        case u'A': refs.analog.insert(id); break;
+        case u'D': refs.digital.insert(id); break;
+        case u'S': refs.strings.insert(id); break;
+        default: break;
+        }
+    }
+}
+
+template <class Row>
+void keepSelectedRows(ClipboardDocument& doc, const TableDefinition& def, const QSet<qint32>& ids, References& refs)
+{
+    keepRowsOf<Row>(doc, def, ids, [&refs](const Row& row) {
         if (row.PVID > 0)
-            plc.insert(row.PVID);
+            refs.plc.insert(row.PVID);
+        if (row.FktID > 0)
+            refs.functions.insert(row.FktID);
+        if constexpr (std::is_same_v<Row, svAMIB>) {
+            for (const QString& limit : {row.Oplaus, row.Uplaus}) {
+                if (limit.startsWith(u'A'))
+                    refs.analog.insert(idAfterLetter(limit));
+            }
+        }
     });
-    keepRowsOf<svPC>(doc, VPC_Def, plc, [](const svPC&) {});
+}
+
+// The rows of variables that something names, less those kept already.
+template <class Row>
+void keepNamedRows(ClipboardDocument& doc, const TableDefinition& def, QSet<qint32> ids, const QSet<qint32>& kept,
+                   References& refs)
+{
+    ids.subtract(kept);
+    ids.remove(0);
+    keepRowsOf<Row>(doc, def, ids, [&refs](const Row& row) {
+        if (row.PVID > 0)
+            refs.plc.insert(row.PVID);
+    });
 }
 
 }  // namespace
 
 void keepObjectRows(ClipboardDocument& doc, int kind, const QSet<qint32>& ids)
 {
+    References refs;
     switch (kind) {
     case 20:
     case 22:
-        keepVariableRows<svDMIB>(doc, VDMIB_Def, ids);
+        keepSelectedRows<svDMIB>(doc, VDMIB_Def, ids, refs);
         break;
     case 23:
-        keepVariableRows<svAMIB>(doc, VAMIB_Def, ids);
+        keepSelectedRows<svAMIB>(doc, VAMIB_Def, ids, refs);
         break;
     case 25:
-        keepVariableRows<svSMIB>(doc, VSMIB_Def, ids);
+        keepSelectedRows<svSMIB>(doc, VSMIB_Def, ids, refs);
         break;
     default:
-        break;
+        return;
     }
+    keepChildrenOf<svFUNCT>(doc, VFUNCT_Def, refs.functions,
+                            [&refs](const svFUNCT& function) { noteNamedVariables(function, refs); });
+    const QSet<qint32> none;
+    keepNamedRows<svAMIB>(doc, VAMIB_Def, refs.analog, kind == 23 ? ids : none, refs);
+    keepNamedRows<svDMIB>(doc, VDMIB_Def, refs.digital, kind == 20 || kind == 22 ? ids : none, refs);
+    keepNamedRows<svSMIB>(doc, VSMIB_Def, refs.strings, kind == 25 ? ids : none, refs);
+    keepRowsOf<svPC>(doc, VPC_Def, refs.plc, [](const svPC&) {});
+}
+
+std::optional<int> keptRowState(ClipboardDocument& doc, const TableDefinition& def, qint32 key)
+{
+    const ClipRowCache* kept = doc.rowsRead();
+    if (!kept)
+        return std::nullopt;
+    if (key <= 0)
+        return 1;
+    const ClipRowCache::Answer* answer = kept->find({&def, key, RowQuestion});
+    return answer ? std::optional<int>(answer->rc) : std::nullopt;
+}
+
+bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const QString& ownerField,
+                 const QSet<qint32>& keys, qsizetype rowsPerKey)
+{
+    qint32 low = 0;
+    qint32 high = 0;
+    for (const qint32 key : keys) {
+        if (key <= 0)
+            continue;
+        low = low == 0 ? key : std::min(low, key);
+        high = std::max(high, key);
+    }
+    if (high <= 0 || !doc.database())
+        return false;
+    const qsizetype most = rowsPerKey * keys.size();
+    // The whole table is read in its order without a sort: faster when that is short enough.
+    if (walk.Open(QString(), 0) != 0)
+        return false;
+    if (qsizetype(walk.GetRecordCount()) <= most)
+        return true;
+    walk.SetFilter(dao::Filter::where(ownerField, dao::Compare::GreaterOrEqual, low)
+                   && dao::Filter::where(ownerField, dao::Compare::LessOrEqual, high));
+    walk.Requery();
+    return qsizetype(walk.GetRecordCount()) <= most;
 }
 
 qint32 idAfterLetter(QStringView text)

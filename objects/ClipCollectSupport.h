@@ -5,9 +5,11 @@
 #include "ClipRowCache.h"
 #include "ClipboardDocument.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace clipcollect {
@@ -70,10 +72,35 @@ std::vector<Row> readChildren(ClipboardDocument& doc, const TableDefinition& def
     return rows;
 }
 
+// Whether a row of the table is kept under key: nullopt when none is known yet, else the
+// return code readRow would give. Asks without copying the row.
+std::optional<int> keptRowState(ClipboardDocument& doc, const TableDefinition& def, qint32 key);
+// Whether child rows of parent are kept: nullopt when not known yet, else whether there are any.
+template <class Row>
+std::optional<bool> keptChildrenState(ClipboardDocument& doc, const TableDefinition& def, qint32 parent)
+{
+    const ClipRowCache* kept = doc.rowsRead();
+    if (!kept)
+        return std::nullopt;
+    if (parent <= 0)
+        return false;
+    const ClipRowCache::Answer* answer = kept->find({&def, parent, ChildrenQuestion});
+    const auto* rows = answer ? std::any_cast<std::vector<Row>>(&answer->rows) : nullptr;
+    return rows ? std::optional<bool>(!rows->empty()) : std::nullopt;
+}
+
+// Opens a walk over the table, or when that is too long, over the rows whose owner field
+// lies between the smallest and the largest of keys, in table order; false when there is no
+// such walk or it would step through more than rowsPerKey rows for each key (a look-up by
+// key then costs less).
+bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const QString& ownerField,
+                 const QSet<qint32>& keys, qsizetype rowsPerKey);
+
 // Keeps the rows of many keys of one table as readRow would read them, from one walk over
-// the table in its order: stepping through rows costs a fraction of a look-up by key, so
-// the walk runs only when the keys are a good share of the table's rows. Each row kept is
-// handed to seen. A key is kept as missing only when the walk went through to the end.
+// the table's rows in the range of the keys, in table order: stepping through rows costs a
+// fraction of a look-up by key, so the walk runs only when the keys are a good share of
+// the rows in their range. Each row kept is handed to seen. A key is kept as missing only
+// when the walk went through to the end.
 template <class Row, class Seen>
 void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<qint32>& keys, Seen&& seen)
 {
@@ -81,8 +108,9 @@ void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<q
     if (!kept || keys.isEmpty() || !doc.database())
         return;
     CDaoUserRecordset walk(def, doc.database());
-    if (walk.Open(QString(), 0) != 0 || qsizetype(walk.GetRecordCount()) > 3 * keys.size())
+    if (!openKeyWalk(walk, doc, QStringLiteral("CommonID"), keys, 3))
         return;
+    kept->reserve(kept->size() + keys.size());
     QSet<qint32> found;
     found.reserve(keys.size());
     Row row;
@@ -102,8 +130,42 @@ void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<q
             kept->keep({&def, key, RowQuestion}, {1, {}});
 }
 
-// Keeps the rows of the objects a copy is about to collect, and of their PLC variables,
-// where keepRowsOf finds it worth a walk.
+// Keeps the child rows of many parents as readChildren would read them (the table's owner
+// field is [ParentID]), from one walk as keepRowsOf makes it. Each row kept is handed to seen.
+template <class Row, class Seen>
+void keepChildrenOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<qint32>& parents, Seen&& seen)
+{
+    ClipRowCache* kept = doc.rowsRead();
+    if (!kept || parents.isEmpty() || !doc.database())
+        return;
+    CDaoUserRecordset walk(def, doc.database());
+    // Parents own a few rows each.
+    if (!openKeyWalk(walk, doc, QStringLiteral("ParentID"), parents, 8))
+        return;
+    kept->reserve(kept->size() + parents.size());
+    QHash<qint32, std::vector<Row>> children;
+    children.reserve(parents.size());
+    Row row;
+    int rc = walk.Read(-2, &row);
+    for (; rc == 0; rc = walk.Read(-3, &row)) {
+        if (row.ParentID > 0 && parents.contains(row.ParentID))
+            children[row.ParentID].push_back(row);
+    }
+    if (rc != 1)
+        return;
+    for (const qint32 parent : parents) {
+        if (parent <= 0)
+            continue;
+        std::vector<Row> rows = children.take(parent);
+        for (const Row& child : rows)
+            seen(child);
+        kept->keep({&def, parent, ChildrenQuestion}, {0, std::move(rows)});
+    }
+}
+
+// Keeps the rows of the objects a copy is about to collect, their functions, the variables
+// those functions and the objects' limits name, and the PLC variables of them all, where
+// keepRowsOf finds it worth a walk.
 void keepObjectRows(ClipboardDocument& doc, int kind, const QSet<qint32>& ids);
 
 // The decimal id after the type letter of a reference text ("A12;" or "A12"); 0 when none.

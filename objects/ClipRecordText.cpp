@@ -1,9 +1,11 @@
 #include "ClipRecordText.h"
 
+#include "ClipArchive.h"
 #include "DaoTypes.h"
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -57,8 +59,9 @@ void appendNumber(TextBuffer& out, T value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* c = digits; c != end; ++c)
-        out.append(char16_t(*c));
+    const qsizetype at = out.size();
+    out.resize(at + (end - digits));
+    std::copy(digits, end, out.data() + at);
 }
 
 // Appends the field's value as the clipboard text holds it.
@@ -146,18 +149,36 @@ bool setProblem(QString* problem, const QString& text)
 
 }  // namespace
 
-void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
+namespace {
+
+void encodeRecord(const TableDefinition& def, const void* record, TextBuffer& valueText, TextBuffer& lengthText)
 {
-    TextBuffer valueText;
-    TextBuffer lengthText;
     for (int i = 0; i < def.fieldCount(); ++i) {
         const qsizetype before = valueText.size();
         appendValueText(valueText, record, def.field(i));
         appendNumber(lengthText, valueText.size() - before);
         lengthText.append(u'|');
     }
+}
+
+}  // namespace
+
+void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
+{
+    TextBuffer valueText;
+    TextBuffer lengthText;
+    encodeRecord(def, record, valueText, lengthText);
     values.append(reinterpret_cast<const QChar*>(valueText.constData()), valueText.size());
     lengths.append(reinterpret_cast<const QChar*>(lengthText.constData()), lengthText.size());
+}
+
+void WriteRecordText(const TableDefinition& def, const void* record, ClipArchiveWriter& ar)
+{
+    TextBuffer valueText;
+    TextBuffer lengthText;
+    encodeRecord(def, record, valueText, lengthText);
+    ar.writeString(QStringView(valueText.constData(), valueText.size()));
+    ar.writeString(QStringView(lengthText.constData(), lengthText.size()));
 }
 
 bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,

@@ -1,6 +1,8 @@
 // What a copy gathers, as element sequences over a small project: messages, lists,
 // variables, pages, and the draw objects of the page editor.
+#include "ClipArchive.h"
 #include "ClipCollectSupport.h"
+#include "ClipboardPayload.h"
 #include "CollectFixture.h"
 
 namespace {
@@ -354,6 +356,65 @@ TEST_F(ClipCollect, RowsWalkedForManyVariablesGatherWhatFreshReadsGather)
     for (const auto& [def, key] : {std::pair{&VAMIB_Def, 43}, {&VAMIB_Def, 77}, {&VPC_Def, 104}})
         EXPECT_NE(doc.rowsRead()->find({def, key, clipcollect::RowQuestion}), nullptr) << key;
     EXPECT_EQ(copyAll(), fresh);
+}
+
+// The walk also keeps the variables' functions (a list without rows as empty: its
+// reference is still cleared with a red line) and what the functions and limits name.
+TEST_F(ClipCollect, WalkKeepsFunctionsAndWhatTheyNameAsFreshReadsFindThem)
+{
+    analog(51, QStringLiteral("Caller"), QStringLiteral("A12"), 61);
+    function(61, QStringLiteral("S70;D80;A11;K5;A999"));
+    function(61, QStringLiteral("A41;"), 2);
+    analog(52, QStringLiteral("Orphan"), QString(), 62);
+    svSMIB text;
+    text.CommonID = 70;
+    text.Name = QStringLiteral("Label");
+    text.PVID = 105;
+    put(VSMIB_Def, 70, text);
+    pc(105);
+    svDMIB bit;
+    bit.CommonID = 80;
+    bit.Name = QStringLiteral("Bit");
+    put(VDMIB_Def, 80, bit);
+    const qint32 ids[] = {51, 52, 41};
+    std::vector<std::pair<qint32, int>> variables;
+    for (const qint32 id : ids)
+        variables.emplace_back(id, 23);
+    const auto fresh = copyEach(variables);
+    ASSERT_FALSE(fresh[1].second.empty());
+
+    doc.keepRowsRead();
+    clipcollect::keepObjectRows(doc, 23, QSet<qint32>(std::begin(ids), std::end(ids)));
+    const ClipRowCache& kept = *doc.rowsRead();
+    for (const qint32 parent : {61, 62})
+        EXPECT_NE(kept.find({&VFUNCT_Def, parent, clipcollect::ChildrenQuestion}), nullptr) << parent;
+    const std::pair<const TableDefinition*, qint32> rows[] = {
+        {&VSMIB_Def, 70}, {&VDMIB_Def, 80}, {&VAMIB_Def, 11}, {&VAMIB_Def, 12}, {&VPC_Def, 105}};
+    for (const auto& [def, key] : rows)
+        EXPECT_NE(kept.find({def, key, clipcollect::RowQuestion}), nullptr) << key;
+    EXPECT_EQ(copyEach(variables), fresh);
+}
+
+// A copy for the clipboard writes its records straight in the payload's form: the same
+// bytes as the elements give, texts beyond ASCII and markers included.
+TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
+{
+    analog(45, QStringLiteral("Füllstand €"), QStringLiteral("A41"), 103);
+    const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}};
+    const auto payload = [&](bool payloadOnly) {
+        ClipCopySettings settings = CClipboardData::ReadCopySettings();
+        if (payloadOnly)
+            settings.payload = std::make_shared<ClipArchiveWriter>();
+        ClipboardObjects copied;
+        for (const auto& [id, kind] : objects) {
+            copied.push_back(std::make_unique<CClipboardData>(id, qint16(kind), &doc, 'L', 0, settings));
+            EXPECT_TRUE(copied.back()->success()) << id;
+        }
+        return WriteClipboardObjects(copied);
+    };
+    const QByteArray elements = payload(false);
+    EXPECT_TRUE(elements.contains(QStringLiteral("Füllstand €").toUtf8()));
+    EXPECT_EQ(payload(true).toHex(), elements.toHex());
 }
 
 class ClipCollectPages : public ClipCollect {
