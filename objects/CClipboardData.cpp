@@ -202,16 +202,18 @@ void CClipboardData::objectLine(unsigned textId, int kind, const QString& name)
 {
     QString kindName;
     m_codec.GetKindName(kind, kindName);
-    const QString insert = kindName + QStringLiteral(": ") + name;
+    // A copy writes a line for every object it takes: the line is put together in one piece.
+    const QStringView separator = u": ";
+    const qsizetype insertSize = kindName.size() + separator.size() + name.size();
     qsizetype at = -1;
-    const QString line = OneInsertLineOf(textId).filled(insert, &at);
+    const QString line = OneInsertLineOf(textId).filled({kindName, separator, name}, &at);
     if (at < 0 || name.isEmpty()) {
         outtext_clip(line, OutNormal);
         return;
     }
     constexpr QRgb SelectableColour = 0x0000FF;
-    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insert.size() - name.size()), int(name.size()), 1,
-                        0, 0);
+    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insertSize - name.size()), int(name.size()), 1, 0,
+                        0);
 }
 
 bool CClipboardData::keptRecordFits(char origin, const sClipElement& element, const std::type_info& type)

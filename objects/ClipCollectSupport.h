@@ -113,15 +113,19 @@ void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<q
     kept->reserve(kept->size() + keys.size());
     QSet<qint32> found;
     found.reserve(keys.size());
-    Row row;
-    int rc = walk.Read(-2, &row);
-    for (; rc == 0; rc = walk.Read(-3, &row)) {
+    int rc = 0;
+    for (int step = -2;; step = -3) {
+        // Each row read into a fresh one, as readRow reads it, and kept without a copy.
+        Row row;
+        if ((rc = walk.Read(step, &row)) != 0)
+            break;
         // The first row of a key is the one a read by key finds.
         if (row.CommonID <= 0 || !keys.contains(row.CommonID) || found.contains(row.CommonID))
             continue;
         found.insert(row.CommonID);
         seen(row);
-        kept->keep({&def, row.CommonID, RowQuestion}, {0, std::any(row)});
+        const qint32 key = row.CommonID;
+        kept->keep({&def, key, RowQuestion}, {0, std::any(std::move(row))});
     }
     if (rc != 1)
         return;

@@ -59,9 +59,9 @@ void appendNumber(TextBuffer& out, T value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const qsizetype at = out.size();
-    out.resize(at + (end - digits));
-    std::copy(digits, end, out.data() + at);
+    char16_t wide[sizeof digits];
+    std::copy(digits, end, wide);
+    out.append(wide, end - digits);
 }
 
 // Appends the field's value as the clipboard text holds it.
