@@ -1,6 +1,8 @@
 #include "ClipCollectSupport.h"
 
+#include "Database.h"
 #include "ProjectSchema.h"
+#include "Statement.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -110,8 +112,23 @@ std::optional<int> keptRowState(ClipboardDocument& doc, const TableDefinition& d
     return answer ? std::optional<int>(answer->rc) : std::nullopt;
 }
 
-bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const QString& ownerField,
-                 const QSet<qint32>& keys, qsizetype rowsPerKey)
+namespace {
+
+// The rows of the table; -1 when it cannot be counted.
+qint64 rowCount(dao::Database& db, const TableDefinition& def)
+{
+    dao::Error error;
+    dao::Statement* count = db.statement("SELECT count(*) FROM " + dao::quoteIdentifier(def.tableName()), &error);
+    if (!count)
+        return -1;
+    dao::StatementScope scope(count);
+    return count->step() == SQLITE_ROW ? count->columnInt(0) : -1;
+}
+
+}  // namespace
+
+bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const TableDefinition& def,
+                 const QString& ownerField, const QSet<qint32>& keys, double wholePerKey, double rangePerKey)
 {
     qint32 low = 0;
     qint32 high = 0;
@@ -121,18 +138,16 @@ bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const QString&
         low = low == 0 ? key : std::min(low, key);
         high = std::max(high, key);
     }
-    if (high <= 0 || !doc.database())
+    dao::Database* db = doc.database();
+    if (high <= 0 || !db)
         return false;
-    const qsizetype most = rowsPerKey * keys.size();
-    // The whole table is read in its order without a sort: faster when that is short enough.
-    if (walk.Open(QString(), 0) != 0)
-        return false;
-    if (qsizetype(walk.GetRecordCount()) <= most)
-        return true;
+    // The whole table is read in its order without a sort, when the keys take most of it.
+    const qint64 rows = rowCount(*db, def);
+    if (rows >= 0 && double(rows) <= wholePerKey * double(keys.size()))
+        return walk.Open(QString(), 0) == 0;
     walk.SetFilter(dao::Filter::where(ownerField, dao::Compare::GreaterOrEqual, low)
                    && dao::Filter::where(ownerField, dao::Compare::LessOrEqual, high));
-    walk.Requery();
-    return qsizetype(walk.GetRecordCount()) <= most;
+    return walk.Open(QString(), 0) == 0 && double(walk.GetRecordCount()) <= rangePerKey * double(keys.size());
 }
 
 qint32 idAfterLetter(QStringView text)

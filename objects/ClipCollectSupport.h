@@ -89,12 +89,12 @@ std::optional<bool> keptChildrenState(ClipboardDocument& doc, const TableDefinit
     return rows ? std::optional<bool>(!rows->empty()) : std::nullopt;
 }
 
-// Opens a walk over the table, or when that is too long, over the rows whose owner field
-// lies between the smallest and the largest of keys, in table order; false when there is no
-// such walk or it would step through more than rowsPerKey rows for each key (a look-up by
-// key then costs less).
-bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const QString& ownerField,
-                 const QSet<qint32>& keys, qsizetype rowsPerKey);
+// Opens a walk over the table when it has at most wholePerKey rows for each key, else over
+// the rows whose owner field lies between the smallest and the largest of keys, in table
+// order; false when there is no such walk or it would step through more than rangePerKey
+// rows for each key (a look-up by key then costs less).
+bool openKeyWalk(CDaoUserRecordset& walk, ClipboardDocument& doc, const TableDefinition& def,
+                 const QString& ownerField, const QSet<qint32>& keys, double wholePerKey, double rangePerKey);
 
 // Keeps the rows of many keys of one table as readRow would read them, from one walk over
 // the table's rows in the range of the keys, in table order: stepping through rows costs a
@@ -108,7 +108,7 @@ void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<q
     if (!kept || keys.isEmpty() || !doc.database())
         return;
     CDaoUserRecordset walk(def, doc.database());
-    if (!openKeyWalk(walk, doc, QStringLiteral("CommonID"), keys, 3))
+    if (!openKeyWalk(walk, doc, def, QStringLiteral("CommonID"), keys, 1.25, 3))
         return;
     kept->reserve(kept->size() + keys.size());
     QSet<qint32> found;
@@ -144,7 +144,7 @@ void keepChildrenOf(ClipboardDocument& doc, const TableDefinition& def, const QS
         return;
     CDaoUserRecordset walk(def, doc.database());
     // Parents own a few rows each.
-    if (!openKeyWalk(walk, doc, QStringLiteral("ParentID"), parents, 8))
+    if (!openKeyWalk(walk, doc, def, QStringLiteral("ParentID"), parents, 2, 8))
         return;
     kept->reserve(kept->size() + parents.size());
     QHash<qint32, std::vector<Row>> children;
