@@ -47,7 +47,45 @@ void writeFixed(void* record, const sVFieldDef& f, const QString& text)
 
 // A record's text is built here and added to the clipboard text once: a copy encodes many
 // records for every object it takes, and each QString append costs more than its characters.
-using TextBuffer = QVarLengthArray<char16_t, 2048>;
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    qsizetype size() const { return m_size; }
+    const char16_t* constData() const { return m_data; }
+    void append(char16_t c)
+    {
+        if (m_size == m_capacity)
+            grow(1);
+        m_data[m_size++] = c;
+    }
+    void append(const char16_t* text, qsizetype n)
+    {
+        if (m_capacity - m_size < n)
+            grow(n);
+        std::copy(text, text + n, m_data + m_size);
+        m_size += n;
+    }
+
+private:
+    // Texts longer than the local space go to the heap.
+    void grow(qsizetype more)
+    {
+        std::vector<char16_t> bigger(std::size_t(std::max(2 * m_capacity, m_size + more)));
+        std::copy(m_data, m_data + m_size, bigger.begin());
+        m_heap = std::move(bigger);
+        m_data = m_heap.data();
+        m_capacity = qsizetype(m_heap.size());
+    }
+
+    char16_t m_local[2048];
+    std::vector<char16_t> m_heap;
+    char16_t* m_data = m_local;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 2048;
+};
 
 void appendText(TextBuffer& out, QStringView text)
 {
