@@ -1,6 +1,7 @@
 // What a copy gathers for each kind of object: its own rows and, followed through their
 // references, the rows of every object it depends on.
 #include "CClipboardData.h"
+#include "ClipArchive.h"
 #include "ClipCollectSupport.h"
 #include "ClipRecordTables.h"
 #include "ClipboardTexts.h"
@@ -452,10 +453,24 @@ int CClipboardData::CollectPc(qint32 id)
 {
     if (id < 1)
         return 0;
+    // Many objects share a PLC variable: a copy for the clipboard encodes it once.
+    ClipRowCache* kept = m_payload ? m_document->rowsRead() : nullptr;
+    const ClipRowCache::Question encoded{&VPC_Def, id, clipcollect::EncodedQuestion + 16 * m_origin};
+    if (kept) {
+        const ClipRowCache::Answer* answer = kept->find(encoded);
+        if (const auto* row = answer ? std::any_cast<clipcollect::EncodedRow>(&answer->rows) : nullptr) {
+            m_payload->writeBytes(row->bytes);
+            ++m_payloadCount;
+            logLine(27, row->name);
+            return 0;
+        }
+    }
     svPC row;
     const int rc = readRow(*m_document, VPC_Def, id, row);
     if (rc == 0) {
-        EncodeRecord(m_origin, &row, 27);
+        const qsizetype before = m_payload ? m_payload->bytes().size() : 0;
+        if (EncodeRecord(m_origin, &row, 27) == 0 && kept)
+            kept->keep(encoded, {0, clipcollect::EncodedRow{m_payload->bytes().sliced(before), row.Name}});
         logLine(27, row.Name);
     }
     return rc;

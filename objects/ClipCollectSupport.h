@@ -5,6 +5,7 @@
 #include "ClipRowCache.h"
 #include "ClipboardDocument.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -15,7 +16,14 @@
 namespace clipcollect {
 
 // The questions the collectors ask of a table, as a copy keeps their answers.
-enum : int { RowQuestion = 1, ChildrenQuestion = 2, ExistsQuestion = 3 };
+enum : int { RowQuestion = 1, ChildrenQuestion = 2, ExistsQuestion = 3, EncodedQuestion = 4 };
+
+// A row as a copy for the clipboard wrote it into the payload, for the next object that
+// takes the same row.
+struct EncodedRow {
+    QByteArray bytes;
+    QString name;
+};
 
 // 0 when read; 1 for a missing row or a key of 0 or less (never the default row).
 template <class Row>

@@ -400,7 +400,13 @@ TEST_F(ClipCollect, WalkKeepsFunctionsAndWhatTheyNameAsFreshReadsFindThem)
 TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
 {
     analog(45, QStringLiteral("Füllstand €"), QStringLiteral("A41"), 103);
-    const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}};
+    svAMIB wired;
+    wired.CommonID = 46;
+    wired.Name = QStringLiteral("Wired");
+    wired.PVID = 104;
+    put(VAMIB_Def, 46, wired);
+    // The message and the last variable share a PLC variable; the second copy keeps rows.
+    const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}, {46, 23}};
     const auto payload = [&](bool payloadOnly) {
         ClipCopySettings settings = CClipboardData::ReadCopySettings();
         if (payloadOnly)
@@ -412,9 +418,22 @@ TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
         }
         return WriteClipboardObjects(copied);
     };
+    output.lines.clear();
     const QByteArray elements = payload(false);
     EXPECT_TRUE(elements.contains(QStringLiteral("Füllstand €").toUtf8()));
+    const std::vector<QString> lines = [&] {
+        std::vector<QString> texts;
+        for (const ClipOutputLine& line : output.lines)
+            texts.push_back(line.text);
+        return texts;
+    }();
+    output.lines.clear();
+    doc.keepRowsRead();
     EXPECT_EQ(payload(true).toHex(), elements.toHex());
+    std::vector<QString> again;
+    for (const ClipOutputLine& line : output.lines)
+        again.push_back(line.text);
+    EXPECT_EQ(again, lines);
 }
 
 class ClipCollectPages : public ClipCollect {
