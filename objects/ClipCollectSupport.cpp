@@ -15,11 +15,25 @@ namespace {
 struct References {
     QSet<qint32> plc;
     QSet<qint32> functions;
+    QSet<qint32> multiplexes;
     // The variables that functions and limits name, by table.
     QSet<qint32> analog;
     QSet<qint32> digital;
     QSet<qint32> strings;
 };
+
+// A variable named by its type letter, as the collectors follow it.
+void noteNamedVariable(int letter, qint32 id, References& refs)
+{
+    if (id <= 0)
+        return;
+    switch (letter) {
+    case 'A': refs.analog.insert(id); break;
+    case 'D': refs.digital.insert(id); break;
+    case 'S': refs.strings.insert(id); break;
+    default: break;
+    }
+}
 
 // The variables a function names in its items, read as CollectFunctions reads them: a
 // letter, a value and ";"; text after the last ";" is no item.
@@ -31,15 +45,7 @@ void noteNamedVariables(const svFUNCT& function, References& refs)
         rest = rest.mid(end + 1);
         if (item.isEmpty())
             continue;
-        const qint32 id = idAfterLetter(item);
-        if (id <= 0)
-            continue;
-        switch (item[0].unicode()) {
-        case u'A': refs.analog.insert(id); break;
-        case u'D': refs.digital.insert(id); break;
-        case u'S': refs.strings.insert(id); break;
-        default: break;
-        }
+        noteNamedVariable(item[0].unicode(), idAfterLetter(item), refs);
     }
 }
 
@@ -51,6 +57,8 @@ void keepSelectedRows(ClipboardDocument& doc, const TableDefinition& def, const 
             refs.plc.insert(row.PVID);
         if (row.FktID > 0)
             refs.functions.insert(row.FktID);
+        if (row.MultiplexID > 0)
+            refs.multiplexes.insert(row.MultiplexID);
         if constexpr (std::is_same_v<Row, svAMIB>) {
             for (const QString& limit : {row.Oplaus, row.Uplaus}) {
                 if (limit.startsWith(u'A'))
@@ -94,6 +102,21 @@ void keepObjectRows(ClipboardDocument& doc, int kind, const QSet<qint32>& ids)
     }
     keepChildrenOf<svFUNCT>(doc, VFUNCT_Def, refs.functions,
                             [&refs](const svFUNCT& function) { noteNamedVariables(function, refs); });
+    // A multiplex names a variable and a collection; an id that names no collection is
+    // read as a variable list.
+    QSet<qint32> collections;
+    keepRowsOf<svMULTIPLEX>(doc, VMULTIPLEX_Def, refs.multiplexes, [&](const svMULTIPLEX& multiplex) {
+        noteNamedVariable(multiplex.MibType, multiplex.MibID, refs);
+        if (multiplex.MuxTabID > 0)
+            collections.insert(multiplex.MuxTabID);
+    });
+    QSet<qint32> lists = collections;
+    keepRowsOf<svCOLLECTION>(doc, VCOLLECTION_Def, collections, [&lists](const svCOLLECTION& collection) {
+        if (collection.MIBListID > 0)
+            lists.insert(collection.MIBListID);
+    });
+    keepChildrenOf<svMibList>(doc, VMIBLIST_Def, lists,
+                              [&refs](const svMibList& entry) { noteNamedVariable(entry.MibType, entry.MibID, refs); });
     const QSet<qint32> none;
     keepNamedRows<svAMIB>(doc, VAMIB_Def, refs.analog, kind == 23 ? ids : none, refs);
     keepNamedRows<svDMIB>(doc, VDMIB_Def, refs.digital, kind == 20 || kind == 22 ? ids : none, refs);

@@ -115,8 +115,16 @@ void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<q
     ClipRowCache* kept = doc.rowsRead();
     if (!kept || keys.isEmpty() || !doc.database())
         return;
+    // The key a read by key looks for: [CommonID], else [ParentID].
+    constexpr bool common = requires(Row r) { r.CommonID; };
+    const auto ownerOf = [](const Row& row) {
+        if constexpr (common)
+            return row.CommonID;
+        else
+            return row.ParentID;
+    };
     CDaoUserRecordset walk(def, doc.database());
-    if (!openKeyWalk(walk, doc, def, QStringLiteral("CommonID"), keys, 1.25, 3))
+    if (!openKeyWalk(walk, doc, def, common ? QStringLiteral("CommonID") : QStringLiteral("ParentID"), keys, 1.25, 3))
         return;
     kept->reserve(kept->size() + keys.size());
     QSet<qint32> found;
@@ -128,11 +136,11 @@ void keepRowsOf(ClipboardDocument& doc, const TableDefinition& def, const QSet<q
         if ((rc = walk.Read(step, &row)) != 0)
             break;
         // The first row of a key is the one a read by key finds.
-        if (row.CommonID <= 0 || !keys.contains(row.CommonID) || found.contains(row.CommonID))
+        const qint32 key = ownerOf(row);
+        if (key <= 0 || !keys.contains(key) || found.contains(key))
             continue;
-        found.insert(row.CommonID);
+        found.insert(key);
         seen(row);
-        const qint32 key = row.CommonID;
         kept->keep({&def, key, RowQuestion}, {0, std::any(std::move(row))});
     }
     if (rc != 1)
@@ -175,9 +183,9 @@ void keepChildrenOf(ClipboardDocument& doc, const TableDefinition& def, const QS
     }
 }
 
-// Keeps the rows of the objects a copy is about to collect, their functions, the variables
-// those functions and the objects' limits name, and the PLC variables of them all, where
-// keepRowsOf finds it worth a walk.
+// Keeps the rows of the objects a copy is about to collect, their functions and multiplexes
+// with the collections and variable lists behind them, the variables all these and the
+// objects' limits name, and the PLC variables of them all, where a walk is worth it.
 void keepObjectRows(ClipboardDocument& doc, int kind, const QSet<qint32>& ids);
 
 // The decimal id after the type letter of a reference text ("A12;" or "A12"); 0 when none.

@@ -376,7 +376,27 @@ TEST_F(ClipCollect, WalkKeepsFunctionsAndWhatTheyNameAsFreshReadsFindThem)
     bit.CommonID = 80;
     bit.Name = QStringLiteral("Bit");
     put(VDMIB_Def, 80, bit);
-    const qint32 ids[] = {51, 52, 41};
+    // A multiplex naming a variable and a list that is no collection.
+    svAMIB switched;
+    switched.CommonID = 53;
+    switched.Name = QStringLiteral("Switched");
+    switched.MultiplexID = 90;
+    put(VAMIB_Def, 53, switched);
+    svMULTIPLEX mux;
+    mux.ParentID = 90;
+    mux.MibType = 'D';
+    mux.MibID = 81;
+    mux.MuxTabID = 91;
+    put(VMULTIPLEX_Def, 0, mux);
+    svMibList entry;
+    entry.ParentID = 91;
+    entry.MibType = 'A';
+    entry.MibID = 12;
+    put(VMIBLIST_Def, 0, entry);
+    svDMIB other = bit;
+    other.CommonID = 81;
+    put(VDMIB_Def, 81, other);
+    const qint32 ids[] = {51, 52, 41, 53};
     std::vector<std::pair<qint32, int>> variables;
     for (const qint32 id : ids)
         variables.emplace_back(id, 23);
@@ -386,10 +406,11 @@ TEST_F(ClipCollect, WalkKeepsFunctionsAndWhatTheyNameAsFreshReadsFindThem)
     doc.keepRowsRead();
     clipcollect::keepObjectRows(doc, 23, QSet<qint32>(std::begin(ids), std::end(ids)));
     const ClipRowCache& kept = *doc.rowsRead();
-    for (const qint32 parent : {61, 62})
-        EXPECT_NE(kept.find({&VFUNCT_Def, parent, clipcollect::ChildrenQuestion}), nullptr) << parent;
-    const std::pair<const TableDefinition*, qint32> rows[] = {
-        {&VSMIB_Def, 70}, {&VDMIB_Def, 80}, {&VAMIB_Def, 11}, {&VAMIB_Def, 12}, {&VPC_Def, 105}};
+    for (const auto& [def, parent] : {std::pair{&VFUNCT_Def, 61}, {&VFUNCT_Def, 62}, {&VMIBLIST_Def, 91}})
+        EXPECT_NE(kept.find({def, parent, clipcollect::ChildrenQuestion}), nullptr) << parent;
+    const std::pair<const TableDefinition*, qint32> rows[] = {{&VSMIB_Def, 70}, {&VDMIB_Def, 80}, {&VAMIB_Def, 11},
+                                                              {&VAMIB_Def, 12}, {&VPC_Def, 105}, {&VMULTIPLEX_Def, 90},
+                                                              {&VCOLLECTION_Def, 91}, {&VDMIB_Def, 81}};
     for (const auto& [def, key] : rows)
         EXPECT_NE(kept.find({def, key, clipcollect::RowQuestion}), nullptr) << key;
     EXPECT_EQ(copyEach(variables), fresh);
