@@ -83,11 +83,16 @@ CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocu
 {
     Reset();
     if (document)
-        m_sourceProject = SourceProjectString(*document);
+        m_sourceProject = settings.sourceProject.isEmpty() ? SourceProjectString(*document) : settings.sourceProject;
     m_options = settings.options;
     m_nameAffix = settings.affix;
+    m_payload = settings.payload;
+    if (m_payload)
+        m_payloadStart = m_payload->bytes().size();
     m_currentId = objectId;
     m_success = document && CollectByKind() == 0;
+    if (m_payload)
+        m_payloadSize = m_payload->bytes().size() - m_payloadStart;
 }
 
 CClipboardData::~CClipboardData() = default;
@@ -167,14 +172,28 @@ int CClipboardData::SelectTableDefinition(char /*origin*/, qint16 code)
 
 int CClipboardData::EncodeRecord(char origin, RecordRef record, qint16 code)
 {
+    const bool encoded = SelectTableDefinition(origin, code) > 0 && record;
+    if (encoded && (!record.type() || *record.type() != m_selected->recordType()))
+        return -1;
+    if (m_payload) {
+        // As Serialize writes an element.
+        ClipArchiveWriter& ar = *m_payload;
+        ar.writeU8(quint8(origin));
+        ar.writeI16(code);
+        if (encoded) {
+            WriteRecordText(*m_selected, record.get(), ar);
+        } else {
+            ar.writeString(QStringView());
+            ar.writeString(QStringView());
+        }
+        ++m_payloadCount;
+        return 0;
+    }
     sClipElement element;
     element.origin = origin;
     element.code = code;
-    if (SelectTableDefinition(origin, code) > 0 && record) {
-        if (!record.type() || *record.type() != m_selected->recordType())
-            return -1;
+    if (encoded)
         EncodeRecordText(*m_selected, record.get(), element.values, element.lengths);
-    }
     m_elements.push_back(std::move(element));
     return 0;
 }
@@ -183,16 +202,18 @@ void CClipboardData::objectLine(unsigned textId, int kind, const QString& name)
 {
     QString kindName;
     m_codec.GetKindName(kind, kindName);
-    const QString insert = kindName + QStringLiteral(": ") + name;
+    // A copy writes a line for every object it takes: the line is put together in one piece.
+    const QStringView separator = u": ";
+    const qsizetype insertSize = kindName.size() + separator.size() + name.size();
     qsizetype at = -1;
-    const QString line = OneInsertLineOf(textId).filled(insert, &at);
+    const QString line = OneInsertLineOf(textId).filled({kindName, separator, name}, &at);
     if (at < 0 || name.isEmpty()) {
         outtext_clip(line, OutNormal);
         return;
     }
     constexpr QRgb SelectableColour = 0x0000FF;
-    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insert.size() - name.size()), int(name.size()), 1,
-                        0, 0);
+    outtext_select_clip(line, OutNormal, SelectableColour, int(at + insertSize - name.size()), int(name.size()), 1, 0,
+                        0);
 }
 
 bool CClipboardData::keptRecordFits(char origin, const sClipElement& element, const std::type_info& type)
@@ -247,6 +268,11 @@ void CClipboardData::Serialize(ClipArchiveWriter& ar)
         ar.writeI32(d.defFunctionIndex);
         if (HasClipFieldText(m_objectType))
             ar.writeString(d.text);
+    }
+    if (m_payload) {
+        ar.writeU32(m_payloadCount);
+        ar.writeBytes(QByteArrayView(m_payload->bytes()).sliced(m_payloadStart, m_payloadSize));
+        return;
     }
     ar.writeU32(quint32(m_elements.size()));
     for (const sClipElement& e : m_elements) {

@@ -85,6 +85,13 @@ using PastedAnalogRows = QHash<qint32, PastedAnalogRow>;
 struct ClipCopySettings {
     ClipPasteOptions options;
     QString affix;
+    // Set when the objects are wanted only as the payload's bytes (a copy to the clipboard):
+    // one after the other, they write their records straight into it in the payload's form,
+    // and elements() stays empty.
+    std::shared_ptr<ClipArchiveWriter> payload;
+    // The string of the project copied from, made once for all objects of a copy; empty:
+    // each object makes it.
+    QString sourceProject;
 };
 
 struct PasteSettings {
@@ -347,6 +354,12 @@ private:
     ClipDrawObject m_draw;
 
     std::vector<sClipElement> m_elements;
+    // The elements in the payload's form, when the settings want only the payload: this
+    // object's part of the shared writer.
+    std::shared_ptr<ClipArchiveWriter> m_payload;
+    qsizetype m_payloadStart = 0;
+    qsizetype m_payloadSize = 0;
+    quint32 m_payloadCount = 0;
     std::vector<std::pair<qint32, qint32>> m_idPairs;
     bool m_success = false;
     char m_origin = 'L';

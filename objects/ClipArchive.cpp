@@ -28,12 +28,8 @@ void ClipArchiveWriter::writeCount(quint32 count)
     }
 }
 
-void ClipArchiveWriter::writeString(const QString& text)
+void ClipArchiveWriter::writeStringLength(quint32 n)
 {
-    // Most texts are ASCII: their bytes go straight in, without a converted copy.
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QByteArray utf8 = ascii ? QByteArray() : text.toUtf8();
-    const quint32 n = quint32(ascii ? text.size() : utf8.size());
     if (n < 255) {
         writeU8(quint8(n));
     } else {
@@ -45,15 +41,30 @@ void ClipArchiveWriter::writeString(const QString& text)
             writeU32(n);
         }
     }
-    if (!ascii) {
-        m_bytes.append(utf8);
-        return;
-    }
+}
+
+void ClipArchiveWriter::writeString(QStringView text)
+{
+    // Most texts are ASCII: their bytes go straight in, in one pass that also finds out
+    // whether they were; any other text is written again as UTF-8.
+    const qsizetype start = m_bytes.size();
+    const qsizetype n = text.size();
+    writeStringLength(quint32(n));
     const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + text.size());
+    m_bytes.resize(at + n);
     char* out = m_bytes.data() + at;
-    for (const QChar c : text)
-        *out++ = char(c.unicode());
+    const char16_t* in = text.utf16();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        seen |= in[i];
+        out[i] = char(in[i]);
+    }
+    if (seen < 0x80)
+        return;
+    m_bytes.truncate(start);
+    const QByteArray utf8 = text.toUtf8();
+    writeStringLength(quint32(utf8.size()));
+    m_bytes.append(utf8);
 }
 
 void ClipArchiveReader::fail(const QString& problem)

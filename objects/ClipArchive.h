@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <utility>
 
@@ -22,9 +23,14 @@ public:
     void writeCount(quint32 count);
     // UTF-8; the prefix counts bytes: one byte below 255, else 0xFF and 16 bits below
     // 0xFFFE, else 0xFF, 0xFFFF and 32 bits.
-    void writeString(const QString& text);
+    void writeString(QStringView text);
+    // Bytes another writer wrote, as they are.
+    void writeBytes(QByteArrayView bytes) { m_bytes.append(bytes); }
+    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
 
 private:
+    void writeStringLength(quint32 n);
+
     QByteArray m_bytes;
 };
 

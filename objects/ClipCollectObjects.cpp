@@ -1,6 +1,7 @@
 // What a copy gathers for each kind of object: its own rows and, followed through their
 // references, the rows of every object it depends on.
 #include "CClipboardData.h"
+#include "ClipArchive.h"
 #include "ClipCollectSupport.h"
 #include "ClipRecordTables.h"
 #include "ClipboardTexts.h"
@@ -37,11 +38,17 @@ bool CClipboardData::exists(int code, qint32 id)
     // A PLC variable or function list that is there is read next anyway: one kept read
     // answers both.
     if (kept && id > 0 && code == 27) {
+        // Answered from the rows kept without a copy of the row.
+        if (const std::optional<int> rc = clipcollect::keptRowState(*m_document, VPC_Def, id))
+            return *rc == 0;
         svPC plc;
         return readRow(*m_document, VPC_Def, id, plc) == 0;
     }
-    if (kept && id > 0 && code == 120)
+    if (kept && id > 0 && code == 120) {
+        if (const std::optional<bool> any = clipcollect::keptChildrenState<svFUNCT>(*m_document, VFUNCT_Def, id))
+            return *any;
         return !readChildren<svFUNCT>(*m_document, VFUNCT_Def, id).empty();
+    }
     // The kind's code stands for the table: RecordExists maps it to one.
     const ClipRowCache::Question question{nullptr, id, clipcollect::ExistsQuestion + 16 * code};
     if (kept) {
@@ -446,10 +453,24 @@ int CClipboardData::CollectPc(qint32 id)
 {
     if (id < 1)
         return 0;
+    // Many objects share a PLC variable: a copy for the clipboard encodes it once.
+    ClipRowCache* kept = m_payload ? m_document->rowsRead() : nullptr;
+    const ClipRowCache::Question encoded{&VPC_Def, id, clipcollect::EncodedQuestion + 16 * m_origin};
+    if (kept) {
+        const ClipRowCache::Answer* answer = kept->find(encoded);
+        if (const auto* row = answer ? std::any_cast<clipcollect::EncodedRow>(&answer->rows) : nullptr) {
+            m_payload->writeBytes(row->bytes);
+            ++m_payloadCount;
+            logLine(27, row->name);
+            return 0;
+        }
+    }
     svPC row;
     const int rc = readRow(*m_document, VPC_Def, id, row);
     if (rc == 0) {
-        EncodeRecord(m_origin, &row, 27);
+        const qsizetype before = m_payload ? m_payload->bytes().size() : 0;
+        if (EncodeRecord(m_origin, &row, 27) == 0 && kept)
+            kept->keep(encoded, {0, clipcollect::EncodedRow{m_payload->bytes().sliced(before), row.Name}});
         logLine(27, row.Name);
     }
     return rc;

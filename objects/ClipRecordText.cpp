@@ -1,9 +1,11 @@
 #include "ClipRecordText.h"
 
+#include "ClipArchive.h"
 #include "DaoTypes.h"
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -46,7 +48,45 @@ void writeFixed(void* record, const sVFieldDef& f, QStringView text)
 
 // A record's text is built here and added to the clipboard text once: a copy encodes many
 // records for every object it takes, and each QString append costs more than its characters.
-using TextBuffer = QVarLengthArray<char16_t, 2048>;
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    qsizetype size() const { return m_size; }
+    const char16_t* constData() const { return m_data; }
+    void append(char16_t c)
+    {
+        if (m_size == m_capacity)
+            grow(1);
+        m_data[m_size++] = c;
+    }
+    void append(const char16_t* text, qsizetype n)
+    {
+        if (m_capacity - m_size < n)
+            grow(n);
+        std::copy(text, text + n, m_data + m_size);
+        m_size += n;
+    }
+
+private:
+    // Texts longer than the local space go to the heap.
+    void grow(qsizetype more)
+    {
+        std::vector<char16_t> bigger(std::size_t(std::max(2 * m_capacity, m_size + more)));
+        std::copy(m_data, m_data + m_size, bigger.begin());
+        m_heap = std::move(bigger);
+        m_data = m_heap.data();
+        m_capacity = qsizetype(m_heap.size());
+    }
+
+    char16_t m_local[2048];
+    std::vector<char16_t> m_heap;
+    char16_t* m_data = m_local;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 2048;
+};
 
 void appendText(TextBuffer& out, QStringView text)
 {
@@ -58,8 +98,9 @@ void appendNumber(TextBuffer& out, T value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* c = digits; c != end; ++c)
-        out.append(char16_t(*c));
+    char16_t wide[sizeof digits];
+    std::copy(digits, end, wide);
+    out.append(wide, end - digits);
 }
 
 // Appends the field's value as the clipboard text holds it.
@@ -160,18 +201,36 @@ QString ClipFieldTexts::text(const sVFieldDef& field, QStringView value)
     return slot.text;
 }
 
-void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
+namespace {
+
+void encodeRecord(const TableDefinition& def, const void* record, TextBuffer& valueText, TextBuffer& lengthText)
 {
-    TextBuffer valueText;
-    TextBuffer lengthText;
     for (int i = 0; i < def.fieldCount(); ++i) {
         const qsizetype before = valueText.size();
         appendValueText(valueText, record, def.field(i));
         appendNumber(lengthText, valueText.size() - before);
         lengthText.append(u'|');
     }
+}
+
+}  // namespace
+
+void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths)
+{
+    TextBuffer valueText;
+    TextBuffer lengthText;
+    encodeRecord(def, record, valueText, lengthText);
     values.append(reinterpret_cast<const QChar*>(valueText.constData()), valueText.size());
     lengths.append(reinterpret_cast<const QChar*>(lengthText.constData()), lengthText.size());
+}
+
+void WriteRecordText(const TableDefinition& def, const void* record, ClipArchiveWriter& ar)
+{
+    TextBuffer valueText;
+    TextBuffer lengthText;
+    encodeRecord(def, record, valueText, lengthText);
+    ar.writeString(QStringView(valueText.constData(), valueText.size()));
+    ar.writeString(QStringView(lengthText.constData(), lengthText.size()));
 }
 
 bool DecodeRecordText(const TableDefinition& def, const QString& values, const QString& lengths, void* record,

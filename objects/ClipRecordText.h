@@ -9,7 +9,12 @@
 
 #include <array>
 
+class ClipArchiveWriter;
+
 void EncodeRecordText(const TableDefinition& def, const void* record, QString& values, QString& lengths);
+// The same two texts written to the archive as two strings, values then lengths, without
+// strings built on the way: a copy to the clipboard encodes many records.
+void WriteRecordText(const TableDefinition& def, const void* record, ClipArchiveWriter& ar);
 
 enum class ClipTextCheck {
     Cut,     // a Text value longer than its field is cut to the field

@@ -2,11 +2,11 @@
 // Rows a copy has read, by table and key, kept while the copy runs. Objects that share a
 // PLC variable, a function list or a variable behind a function would otherwise read it
 // once for each object that uses it. Only a pass that writes nothing may keep one.
+#include <QHash>
 #include <QtGlobal>
 
 #include <any>
-#include <functional>
-#include <unordered_map>
+#include <vector>
 
 class ClipRowCache {
 public:
@@ -24,20 +24,44 @@ public:
         bool operator==(const Question&) const = default;
     };
 
+    // Valid until the next keep().
     const Answer* find(const Question& question) const
     {
-        const auto it = m_answers.find(question);
-        return it == m_answers.end() ? nullptr : &it->second;
+        const int topic = topicOf(question);
+        if (topic < 0)
+            return nullptr;
+        const auto it = m_answers.constFind(slot(topic, question.key));
+        return it == m_answers.cend() ? nullptr : &it.value();
     }
-    void keep(const Question& question, Answer answer) { m_answers.insert_or_assign(question, std::move(answer)); }
+    void keep(const Question& question, Answer answer)
+    {
+        int topic = topicOf(question);
+        if (topic < 0) {
+            topic = int(m_topics.size());
+            m_topics.push_back({question.table, question.kind});
+        }
+        m_answers.insert(slot(topic, question.key), std::move(answer));
+    }
+    qsizetype size() const { return m_answers.size(); }
+    void reserve(qsizetype answers) { m_answers.reserve(answers); }
 
 private:
-    struct Hash {
-        std::size_t operator()(const Question& q) const noexcept
-        {
-            return std::hash<const void*>()(q.table) ^ (std::size_t(quint32(q.key)) * 0x9E3779B97F4A7C15ull)
-                   ^ std::size_t(q.kind);
-        }
+    // A copy asks about a handful of tables: the table and question are looked up in a short
+    // list, and the answers are found by one number.
+    struct Topic {
+        const void* table;
+        int kind;
     };
-    std::unordered_map<Question, Answer, Hash> m_answers;
+    int topicOf(const Question& question) const
+    {
+        for (std::size_t i = 0; i < m_topics.size(); ++i) {
+            if (m_topics[i].table == question.table && m_topics[i].kind == question.kind)
+                return int(i);
+        }
+        return -1;
+    }
+    static quint64 slot(int topic, qint32 key) { return (quint64(quint32(topic)) << 32) | quint32(key); }
+
+    std::vector<Topic> m_topics;
+    QHash<quint64, Answer> m_answers;
 };

@@ -29,6 +29,28 @@ QString OneInsertLine::filled(const QString& insert, qsizetype* at) const
     return line;
 }
 
+QString OneInsertLine::filled(std::initializer_list<QStringView> insert, qsizetype* at) const
+{
+    qsizetype size = 0;
+    for (const QStringView part : insert)
+        size += part.size();
+    if (!m_plain) {
+        QString whole;
+        whole.reserve(size);
+        for (const QStringView part : insert)
+            whole.append(part);
+        return filled(whole, at);
+    }
+    QString line;
+    line.reserve(m_before.size() + size + m_after.size());
+    line.append(m_before);
+    for (const QStringView part : insert)
+        line.append(part);
+    line.append(m_after);
+    *at = m_before.size();
+    return line;
+}
+
 const OneInsertLine& OneInsertLineOf(unsigned textId)
 {
     // Split again only when the language changed the wording.

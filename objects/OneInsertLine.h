@@ -3,6 +3,9 @@
 // every object they take: a text whose only placeholder is a plain %s is put together
 // around the insert, any other goes through the formatter each time.
 #include <QString>
+#include <QStringView>
+
+#include <initializer_list>
 
 class OneInsertLine {
 public:
@@ -10,6 +13,8 @@ public:
     const QString& text() const { return m_text; }
     // The text with the insert; *at is where the insert begins in it, -1 when not found.
     QString filled(const QString& insert, qsizetype* at) const;
+    // The same with the insert given in parts, put together with the line in one piece.
+    QString filled(std::initializer_list<QStringView> insert, qsizetype* at) const;
 
 private:
     QString m_text;

@@ -2,6 +2,7 @@
 
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
+#include "ClipArchive.h"
 #include "ClipCollectSupport.h"
 #include "ClipboardFormats.h"
 #include "ClipboardPayload.h"
@@ -106,9 +107,12 @@ QString OwnSourceString(CBaseListView& list)
     return SourceProjectString(clip);
 }
 
-QMimeData* SelectionData(CBaseListView& list, int* rc)
+namespace {
+
+// The copy of the rows given, as SelectionData makes it: the caller has asked the selection
+// for its rows once, and a large selection takes a while to answer.
+QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, int* rc)
 {
-    const std::vector<int> rows = selectedRows(list);
     if (!list.document() || rows.empty()) {
         *rc = -2;
         return nullptr;
@@ -124,7 +128,10 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
     clip.keepRowsRead();
     // One read of the settings for the whole copy: a settings file written a moment ago is
     // parsed again on every read.
-    const ClipCopySettings settings = CClipboardData::ReadCopySettings();
+    ClipCopySettings settings = CClipboardData::ReadCopySettings();
+    // The objects go nowhere but into the payload: their records are written in its form.
+    settings.payload = std::make_shared<ClipArchiveWriter>();
+    settings.sourceProject = SourceProjectString(clip);
     {
         // Many variables of a list are read faster in one walk than one by one.
         QSet<qint32> ids;
@@ -134,6 +141,7 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
         clipcollect::keepObjectRows(clip, node, ids);
     }
     ClipboardObjects objects;
+    objects.reserve(rows.size());
     for (const int row : rows) {
         const qint32 key = list.itemObjectId(row);
         auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0, settings);
@@ -151,13 +159,18 @@ QMimeData* SelectionData(CBaseListView& list, int* rc)
     return mime;
 }
 
+}  // namespace
+
+QMimeData* SelectionData(CBaseListView& list, int* rc) { return selectionDataOf(list, selectedRows(list), rc); }
+
 int CopySelection(CBaseListView& list)
 {
-    if (!list.document() || selectedRows(list).empty())
+    const std::vector<int> rows = selectedRows(list);
+    if (!list.document() || rows.empty())
         return -2;
     clearouttext_clip();
     int rc = 0;
-    QMimeData* mime = SelectionData(list, &rc);
+    QMimeData* mime = selectionDataOf(list, rows, &rc);
     if (!mime)
         return rc;
     QGuiApplication::clipboard()->setMimeData(mime);

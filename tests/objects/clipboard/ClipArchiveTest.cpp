@@ -44,6 +44,24 @@ TEST(ClipArchive, PrefixCountsUtf8Bytes)
     EXPECT_EQ(r.readString(), QStringLiteral("ab"));
 }
 
+// A text found to hold more than ASCII is written again as UTF-8, after what came before
+// it: fewer than 255 characters can still take the long prefix.
+TEST(ClipArchive, TextBeyondAsciiTakesThePrefixOfItsBytes)
+{
+    ClipArchiveWriter w;
+    w.writeString(QStringLiteral("ab"));
+    const QString euros = QString(100, u'x') + QString(60, QChar(0x20AC));
+    w.writeString(euros);
+    w.writeString(QStringLiteral("c"));
+    ASSERT_EQ(w.bytes().size(), 3 + 3 + 280 + 2);
+    EXPECT_EQ(w.bytes().left(6).toHex(), QByteArray("026162ff1801"));
+    ClipArchiveReader r(w.bytes());
+    EXPECT_EQ(r.readString(), QStringLiteral("ab"));
+    EXPECT_EQ(r.readString(), euros);
+    EXPECT_EQ(r.readString(), QStringLiteral("c"));
+    EXPECT_TRUE(r.atEnd());
+}
+
 TEST(ClipArchive, IntegersLittleEndianAndCountEscape)
 {
     ClipArchiveWriter w;

@@ -1,6 +1,8 @@
 // What a copy gathers, as element sequences over a small project: messages, lists,
 // variables, pages, and the draw objects of the page editor.
+#include "ClipArchive.h"
 #include "ClipCollectSupport.h"
+#include "ClipboardPayload.h"
 #include "CollectFixture.h"
 
 namespace {
@@ -354,6 +356,105 @@ TEST_F(ClipCollect, RowsWalkedForManyVariablesGatherWhatFreshReadsGather)
     for (const auto& [def, key] : {std::pair{&VAMIB_Def, 43}, {&VAMIB_Def, 77}, {&VPC_Def, 104}})
         EXPECT_NE(doc.rowsRead()->find({def, key, clipcollect::RowQuestion}), nullptr) << key;
     EXPECT_EQ(copyAll(), fresh);
+}
+
+// The walk also keeps the variables' functions (a list without rows as empty: its
+// reference is still cleared with a red line) and what the functions and limits name.
+TEST_F(ClipCollect, WalkKeepsFunctionsAndWhatTheyNameAsFreshReadsFindThem)
+{
+    analog(51, QStringLiteral("Caller"), QStringLiteral("A12"), 61);
+    function(61, QStringLiteral("S70;D80;A11;K5;A999"));
+    function(61, QStringLiteral("A41;"), 2);
+    analog(52, QStringLiteral("Orphan"), QString(), 62);
+    svSMIB text;
+    text.CommonID = 70;
+    text.Name = QStringLiteral("Label");
+    text.PVID = 105;
+    put(VSMIB_Def, 70, text);
+    pc(105);
+    svDMIB bit;
+    bit.CommonID = 80;
+    bit.Name = QStringLiteral("Bit");
+    put(VDMIB_Def, 80, bit);
+    // A multiplex naming a variable and a list that is no collection.
+    svAMIB switched;
+    switched.CommonID = 53;
+    switched.Name = QStringLiteral("Switched");
+    switched.MultiplexID = 90;
+    put(VAMIB_Def, 53, switched);
+    svMULTIPLEX mux;
+    mux.ParentID = 90;
+    mux.MibType = 'D';
+    mux.MibID = 81;
+    mux.MuxTabID = 91;
+    put(VMULTIPLEX_Def, 0, mux);
+    svMibList entry;
+    entry.ParentID = 91;
+    entry.MibType = 'A';
+    entry.MibID = 12;
+    put(VMIBLIST_Def, 0, entry);
+    svDMIB other = bit;
+    other.CommonID = 81;
+    put(VDMIB_Def, 81, other);
+    const qint32 ids[] = {51, 52, 41, 53};
+    std::vector<std::pair<qint32, int>> variables;
+    for (const qint32 id : ids)
+        variables.emplace_back(id, 23);
+    const auto fresh = copyEach(variables);
+    ASSERT_FALSE(fresh[1].second.empty());
+
+    doc.keepRowsRead();
+    clipcollect::keepObjectRows(doc, 23, QSet<qint32>(std::begin(ids), std::end(ids)));
+    const ClipRowCache& kept = *doc.rowsRead();
+    for (const auto& [def, parent] : {std::pair{&VFUNCT_Def, 61}, {&VFUNCT_Def, 62}, {&VMIBLIST_Def, 91}})
+        EXPECT_NE(kept.find({def, parent, clipcollect::ChildrenQuestion}), nullptr) << parent;
+    const std::pair<const TableDefinition*, qint32> rows[] = {{&VSMIB_Def, 70}, {&VDMIB_Def, 80}, {&VAMIB_Def, 11},
+                                                              {&VAMIB_Def, 12}, {&VPC_Def, 105}, {&VMULTIPLEX_Def, 90},
+                                                              {&VCOLLECTION_Def, 91}, {&VDMIB_Def, 81}};
+    for (const auto& [def, key] : rows)
+        EXPECT_NE(kept.find({def, key, clipcollect::RowQuestion}), nullptr) << key;
+    EXPECT_EQ(copyEach(variables), fresh);
+}
+
+// A copy for the clipboard writes its records straight in the payload's form: the same
+// bytes as the elements give, texts beyond ASCII and markers included.
+TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
+{
+    analog(45, QStringLiteral("Füllstand €"), QStringLiteral("A41"), 103);
+    svAMIB wired;
+    wired.CommonID = 46;
+    wired.Name = QStringLiteral("Wired");
+    wired.PVID = 104;
+    put(VAMIB_Def, 46, wired);
+    // The message and the last variable share a PLC variable; the second copy keeps rows.
+    const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}, {46, 23}};
+    const auto payload = [&](bool payloadOnly) {
+        ClipCopySettings settings = CClipboardData::ReadCopySettings();
+        if (payloadOnly)
+            settings.payload = std::make_shared<ClipArchiveWriter>();
+        ClipboardObjects copied;
+        for (const auto& [id, kind] : objects) {
+            copied.push_back(std::make_unique<CClipboardData>(id, qint16(kind), &doc, 'L', 0, settings));
+            EXPECT_TRUE(copied.back()->success()) << id;
+        }
+        return WriteClipboardObjects(copied);
+    };
+    output.lines.clear();
+    const QByteArray elements = payload(false);
+    EXPECT_TRUE(elements.contains(QStringLiteral("Füllstand €").toUtf8()));
+    const std::vector<QString> lines = [&] {
+        std::vector<QString> texts;
+        for (const ClipOutputLine& line : output.lines)
+            texts.push_back(line.text);
+        return texts;
+    }();
+    output.lines.clear();
+    doc.keepRowsRead();
+    EXPECT_EQ(payload(true).toHex(), elements.toHex());
+    std::vector<QString> again;
+    for (const ClipOutputLine& line : output.lines)
+        again.push_back(line.text);
+    EXPECT_EQ(again, lines);
 }
 
 class ClipCollectPages : public ClipCollect {

@@ -1,6 +1,7 @@
 // The text form of records: every record code round-trips through its decoder, and the
 // particular values (Byte 0, long memos, fixed texts, the page row) come out as written.
 #include "CClipboardData.h"
+#include "ClipArchive.h"
 #include "ClipRecordTables.h"
 #include "ClipRecordText.h"
 #include "DaoTypes.h"
@@ -210,6 +211,35 @@ TEST(ClipRecordText, LongMemoTravelsWhole)
     ASSERT_EQ(data.DecodeRecord('L', &back, data.elements().back()), 0);
     EXPECT_EQ(back.FktParameter, f.FktParameter);
     EXPECT_TRUE(data.elements().back().lengths.contains(QStringLiteral("|300|")));
+}
+
+// Texts longer than the encoder's local space, with fields before and after them; the
+// archive form carries the same two texts.
+TEST(ClipRecordText, TextBeyondTheLocalSpaceTravelsWholeInBothForms)
+{
+    svFUNCT f;
+    f.ParentID = 3;
+    f.Description = QString(100, u'd');
+    f.FktParameter = QString(5000, u'\u00fc') + QStringLiteral("A12;");
+    f.Comment = QString(3000, u'c');
+    f.FktID = 7;
+    QString values;
+    QString lengths;
+    EncodeRecordText(VFUNCT_Def, &f, values, lengths);
+    EXPECT_TRUE(lengths.contains(QStringLiteral("|5004|")));
+    svFUNCT back;
+    ASSERT_TRUE(DecodeRecordText(VFUNCT_Def, values, lengths, &back, ClipTextCheck::Strict));
+    EXPECT_EQ(back.Description, f.Description);
+    EXPECT_EQ(back.FktParameter, f.FktParameter);
+    EXPECT_EQ(back.Comment, f.Comment);
+    EXPECT_EQ(back.FktID, 7);
+
+    ClipArchiveWriter ar;
+    WriteRecordText(VFUNCT_Def, &f, ar);
+    ClipArchiveReader read(ar.bytes());
+    EXPECT_EQ(read.readString(), values);
+    EXPECT_EQ(read.readString(), lengths);
+    EXPECT_TRUE(read.atEnd());
 }
 
 TEST(ClipRecordText, PageRowCarriesAllItsFields)
