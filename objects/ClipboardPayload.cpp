@@ -7,10 +7,12 @@
 #include "LanguagePack.h"
 #include "OutText.h"
 
+#include <QHash>
 #include <QMimeData>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -82,10 +84,30 @@ struct ReadObject {
     QString problem;
 };
 
+// The PLC variables decoded so far, by their texts: many objects of a plant bring the same
+// PLC variable, and the same texts decode to the same record, which the paste only reads.
+class RepeatedPlcVariables {
+public:
+    static constexpr qint16 Code = 27;
+    std::shared_ptr<const void> find(const sClipElement& e) const
+    {
+        return e.code == Code ? m_decoded.value({e.values, e.lengths}) : nullptr;
+    }
+    void keep(const sClipElement& e)
+    {
+        if (e.code == Code)
+            m_decoded.insert({e.values, e.lengths}, e.decoded);
+    }
+
+private:
+    QHash<std::pair<QString, QString>, std::shared_ptr<const void>> m_decoded;
+};
+
 // What the reader keeps from object to object while it finishes them.
 struct FinishTexts {
     RepeatedTexts elements;
     ClipFieldTexts fields;
+    RepeatedPlcVariables plcVariables;
 };
 
 // Makes the elements' texts. Every record must decode as the paste will decode it, and no
@@ -108,6 +130,8 @@ void finishObject(ReadObject& read, const ClipElementBytes* texts, FinishTexts& 
         }
         if (!ClipCodeHasDecoder(e.code))
             continue;
+        if ((e.decoded = repeated.plcVariables.find(e)))
+            continue;
         std::shared_ptr<void> record = MakeClipRecord(e.code);
         if (!DecodeRecordText(*def, e.values, e.lengths, record.get(), ClipTextCheck::Strict, &read.problem,
                               &repeated.fields)) {
@@ -115,6 +139,7 @@ void finishObject(ReadObject& read, const ClipElementBytes* texts, FinishTexts& 
             break;
         }
         e.decoded = std::move(record);
+        repeated.plcVariables.keep(e);
     }
 }
 

@@ -307,6 +307,38 @@ TEST_F(ClipPayloadDamage, LongPayloadGivesTheFirstDamageInOrder)
     }
 }
 
+// Objects that bring the same PLC variable share its decoding; one that differs decodes its
+// own.
+TEST_F(ClipPayload, ObjectsBringingTheSamePlcVariableShareItsDecoding)
+{
+    const QString names[] = {QStringLiteral("PC_A"), QStringLiteral("PC_B"), QStringLiteral("PC_A"),
+                             QStringLiteral("PC_C"), QStringLiteral("PC_A")};
+    ClipboardObjects written;
+    qint32 id = 0;
+    for (const QString& name : names) {
+        auto data = std::make_unique<CClipboardData>();
+        data->SetHeader(0, 23, QStringLiteral("/p/Demo"), 0, ++id);
+        svPC pc;
+        pc.CommonID = name == names[0] ? 11 : 11 + id;
+        pc.Name = name;
+        data->EncodeRecord('L', &pc, 27);
+        written.push_back(std::move(data));
+    }
+    ClipboardObjects objects;
+    ASSERT_TRUE(ReadClipboardObjects(WriteClipboardObjects(written), objects));
+    ASSERT_EQ(objects.size(), 5u);
+    const auto decoded = [&](std::size_t i) { return objects[i]->elements()[0].decoded.get(); };
+    EXPECT_EQ(decoded(0), decoded(2));
+    EXPECT_EQ(decoded(0), decoded(4));
+    EXPECT_NE(decoded(0), decoded(1));
+    EXPECT_NE(decoded(0), decoded(3));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        svPC pc;
+        ASSERT_EQ(objects[i]->DecodeRecord('L', &pc, objects[i]->elements()[0]), 0);
+        EXPECT_EQ(pc.Name, names[i]) << i;
+    }
+}
+
 TEST_F(ClipPayload, EmptyOrMissingFormatReadsNothingSilently)
 {
     QMimeData mime;
