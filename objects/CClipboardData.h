@@ -150,6 +150,14 @@ public:
         }
         return DecodeRecord(origin, RecordRef(target), element);
     }
+    // The record that reading the payload kept for the element, when it fits the type.
+    template <class Row>
+    const Row* keptRecord(const sClipElement& element)
+    {
+        if (!element.decoded || !keptRecordFits(element.origin, element, typeid(Row)))
+            return nullptr;
+        return static_cast<const Row*>(element.decoded.get());
+    }
     // Selects the table of a record code; its field count, 0 without a table.
     int SelectTableDefinition(char origin, qint16 code);
     const TableDefinition* selectedDefinition() const { return m_selected; }

@@ -599,10 +599,31 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
     if (ownCopy)
         m_newIds = 1;
     m_variableFirst = false;
+    // Most objects of a large paste bring a PLC variable the paste wrote already: its id is
+    // all they need of the record the payload's read kept.
     svPC row;
-    if (DecodeRecord(element.origin, &row, element) != 0)
+    const svPC* kept = keptRecord<svPC>(element);
+    if (!kept && DecodeRecord(element.origin, &row, element) != 0)
         return failed(27, QString());
-    MapRememberedId(27, row.CommonID, 0);
+    qint32 id = kept ? kept->CommonID : row.CommonID;
+    MapRememberedId(27, id, 0);
+    if (!CheckPasteTarget(27, id, index)) {
+        stop = true;
+        return true;
+    }
+    // Written by an earlier object of this paste from the same record: only its use
+    // count rises, and the recount after the paste stores the count.
+    if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(id, element) : nullptr) {
+        if (m_writeFailed)
+            return failed(27, written->name);
+        m_pastedRows.push_back({&VPC_Def, id, true, written->useCount, nullptr, written->storedCount});
+        m_sharedPlc->raise(id);
+        ReportPasted(written->name, 27);
+        return true;
+    }
+    if (kept)
+        row = *kept;
+    row.CommonID = id;
     if (ownCopy)
         row.Name = (loadText(TextPlcPrefix) + m_lastName).left(31);
     // As for the main objects: the unique name only for a row that keeps it.
@@ -614,26 +635,12 @@ bool CClipboardData::pastePlcVariable(int index, const sClipElement& element, bo
         }
         return row.Name;
     };
-    if (!CheckPasteTarget(27, row.CommonID, index)) {
-        stop = true;
-        return true;
-    }
     row.DriverID = m_defaultDriver->CommonID;
     row.StationID = m_defaultDriver->CommonID > 0 ? m_defaultStation : 0;
     row.DriverInfo = m_defaultDriver->CommonID > 0 ? m_defaultDriver->Name : QString();
     CDaoUserRecordset* set = m_document->tableSet(VPC_Def);
     if (!set)
         return failed(27, pastedName());
-    // Written by an earlier object of this paste from the same record: only its use
-    // count rises, and the recount after the paste stores the count.
-    if (PastedPlcVariables::Row* written = m_sharedPlc ? m_sharedPlc->find(row.CommonID, element) : nullptr) {
-        if (m_writeFailed)
-            return failed(27, written->name);
-        m_pastedRows.push_back({&VPC_Def, row.CommonID, true, written->useCount, nullptr, written->storedCount});
-        m_sharedPlc->raise(row.CommonID);
-        ReportPasted(written->name, 27);
-        return true;
-    }
     row.UseCount = qint16(index == 0 ? 0 : 1);
     svPC existing;
     const int rc = rowAbsent(VPC_Def, row.CommonID) ? 1 : set->Read(row.CommonID, &existing);
