@@ -299,6 +299,8 @@ private:
     // The first row of each key as stepFirstOwnedRow() finds it: found and was set, the
     // rowid into rowids (0 for none). 0, -4 a key <= 0, negative a failure (said).
     int firstOwnedRows(int field, std::vector<NumberMove>& keys, std::vector<qint64>* rowids);
+    // A stored whole number as loadRow() converts it into a field of the type.
+    static qint64 numberAsLoaded(int type, qint64 raw);
     // The single-column statements of one field (null outside an open set): built on first
     // use, as a delete of many objects runs them once or more per object.
     struct FieldStatements {

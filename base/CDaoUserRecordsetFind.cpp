@@ -132,10 +132,7 @@ CDaoUserRecordset::FieldStatements* CDaoUserRecordset::fieldStatements(int field
                                                                          : nullptr;
 }
 
-namespace {
-
-// A stored whole number as loadRow() converts it into a field of the type.
-qint64 asLoaded(int type, qint64 raw)
+qint64 CDaoUserRecordset::numberAsLoaded(int type, qint64 raw)
 {
     switch (type) {
     case dbBoolean: return raw != 0 ? 1 : 0;
@@ -144,8 +141,6 @@ qint64 asLoaded(int type, qint64 raw)
     default: return qint32(raw);
     }
 }
-
-}  // namespace
 
 int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
 {
@@ -161,7 +156,7 @@ int CDaoUserRecordset::PeekNumber(long key, int field, qint32* value)
     qint64 stored = 0;
     if (const int rc = stepFirstOwnedRow(field, false, owner, key, &stored); rc != 0)
         return rc;
-    *value = qint32(asLoaded(type, stored));
+    *value = qint32(numberAsLoaded(type, stored));
     return 0;
 }
 
@@ -184,7 +179,7 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
     qint64 stored = 0;
     if (const int rc = stepFirstOwnedRow(field, true, owner, key, &rowid, &stored); rc != 0)
         return rc;
-    stored = asLoaded(type, stored);
+    stored = numberAsLoaded(type, stored);
     *was = stored;
     *moved = std::clamp<qint64>(stored + change, 0, top);
     if (change == 0)

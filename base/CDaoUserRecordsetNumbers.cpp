@@ -12,21 +12,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace {
-
-// A stored whole number as loadRow() converts it into a field of the type.
-qint64 numberAsLoaded(int type, qint64 raw)
-{
-    switch (type) {
-    case dbBoolean: return raw != 0 ? 1 : 0;
-    case dbByte: return quint8(raw);
-    case dbInteger: return qint16(raw);
-    default: return qint32(raw);
-    }
-}
-
-}  // namespace
-
 int CDaoUserRecordset::firstOwnedRows(int field, std::vector<NumberMove>& keys, std::vector<qint64>* rowids)
 {
     const int owner = m_commonField >= 0 ? m_commonField : m_parentField;
