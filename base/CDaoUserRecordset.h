@@ -301,6 +301,9 @@ private:
     int firstOwnedRows(int field, std::vector<NumberMove>& keys, std::vector<qint64>* rowids);
     // A stored whole number as loadRow() converts it into a field of the type.
     static qint64 numberAsLoaded(int type, qint64 raw);
+    // What a write of numbers that are not keys leaves to follow: the change counter, the
+    // key ceiling, the case-blind finds, the name index and the modified flag.
+    void followNumberWrite();
     // The single-column statements of one field (null outside an open set): built on first
     // use, as a delete of many objects runs them once or more per object.
     struct FieldStatements {

@@ -208,6 +208,12 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
     // so that a later write of it does not put the old one back.
     if (m_pos >= 0 && m_pos < qsizetype(m_keys.size()) && m_keys[std::size_t(m_pos)] == rowid)
         m_values[std::size_t(field)].n.i = qint32(*moved);
+    followNumberWrite();
+    return 0;
+}
+
+void CDaoUserRecordset::followNumberWrite()
+{
     const quint64 before = m_counter ? m_counter->changes : 0;
     const bool ceilingInStep = keyCeilingInStep();
     noteWrite(false);
@@ -217,7 +223,6 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
         finds->followNumberWrite(*this, before);
     TableNameIndex::followWrite(m_db, m_tableName, m_counter, before, nullptr);
     markModified();
-    return 0;
 }
 
 int CDaoUserRecordset::Read_ID(long id, RecordRef record)

@@ -2,10 +2,8 @@
 // or delete moves a counter of every object it touched.
 #include "CDaoUserRecordset.h"
 
-#include "CaseBlindFinds.h"
 #include "Database.h"
 #include "Statement.h"
-#include "TableNameIndex.h"
 
 #include <sqlite3.h>
 
@@ -164,13 +162,6 @@ int CDaoUserRecordset::MoveNumbers(int field, std::vector<NumberMove>& moves, qi
     if (!written)
         return result;
     // Followed once for all the rows, as MoveNumber() follows its one.
-    const quint64 before = m_counter ? m_counter->changes : 0;
-    const bool ceilingInStep = keyCeilingInStep();
-    noteWrite(false);
-    followKeyCeiling(ceilingInStep, false);
-    if (CaseBlindFinds* finds = CaseBlindFinds::on(m_db))
-        finds->followNumberWrite(*this, before);
-    TableNameIndex::followWrite(m_db, m_tableName, m_counter, before, nullptr);
-    markModified();
+    followNumberWrite();
     return result;
 }
