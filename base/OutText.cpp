@@ -2,11 +2,15 @@
 
 #include "OutputFile.h"
 #include "OutputSettingsHold.h"
+#include "OutputTabHold.h"
 #include "ProgramSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,7 +83,53 @@ void reportFileFailure()
     outtext(QString::fromLatin1(OutputFileWarning), OutNormal, OutputTab);
 }
 
+// The lines of the held tab, as they would have gone to the host; tab -1 when none is held.
+struct HeldLine {
+    QString text;
+    QRgb colour;
+    bool underline, bold, italic, lineEnd;
+};
+int g_heldTab = -1;
+std::vector<HeldLine> g_heldLines;
+
+int addMessage(int tab, const QString& text, QRgb colour, bool underline, bool bold, bool italic, bool lineEnd)
+{
+    if (tab == g_heldTab) {
+        g_heldLines.push_back({text, colour, underline, bold, italic, lineEnd});
+        return 1;
+    }
+    return g_host->addMessage(tab, text, colour, underline, bold, italic, lineEnd, true);
+}
+
 }  // namespace
+
+OutputTabHold::OutputTabHold(int tab)
+{
+    if (g_heldTab >= 0 || tab == OutputTab)
+        return;
+    g_heldTab = tab;
+    m_holding = true;
+}
+
+OutputTabHold::~OutputTabHold()
+{
+    if (!m_holding)
+        return;
+    g_heldTab = -1;
+    g_heldLines.clear();
+}
+
+void OutputTabHold::release()
+{
+    if (!std::exchange(m_holding, false))
+        return;
+    const int tab = std::exchange(g_heldTab, -1);
+    std::vector<HeldLine> lines = std::exchange(g_heldLines, {});
+    if (!g_host)
+        return;
+    for (const HeldLine& l : lines)
+        g_host->addMessage(tab, l.text, l.colour, l.underline, l.bold, l.italic, l.lineEnd, true);
+}
 
 OutputSettingsHold::OutputSettingsHold() { ++g_holds; }
 
@@ -151,7 +201,7 @@ int outtext(const QString& text, int kind, int tab)
         if (mirroring() && !OutputFile::append(path, line, held))
             reportFileFailure();
     }
-    return g_host->addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true, true);
+    return addMessage(tab, text, kindColour(kind), false, kind == OutError, false, true);
 }
 
 void outtext_select(const QString& text, int kind, int tab, QRgb markColour, int markUnderline, int markBold,
@@ -167,13 +217,13 @@ void outtext_select(const QString& text, int kind, int tab, QRgb markColour, int
     const QRgb colour = kindColour(kind);
     const bool bold = kind == OutError;
     if (markLength <= 0 || markStart < 0) {
-        g_host->addMessage(tab, text, colour, markUnderline != 0, bold, false, true, true);
+        addMessage(tab, text, colour, markUnderline != 0, bold, false, true);
         return;
     }
-    g_host->addMessage(tab, text.left(markStart), colour, false, bold, false, false, true);
-    g_host->addMessage(tab, text.mid(markStart, markLength), markColour, markUnderline != 0, markBold != 0,
-                       markItalic != 0, false, true);
-    g_host->addMessage(tab, text.mid(qsizetype(markStart) + markLength), colour, false, bold, false, true, true);
+    addMessage(tab, text.left(markStart), colour, false, bold, false, false);
+    addMessage(tab, text.mid(markStart, markLength), markColour, markUnderline != 0, markBold != 0, markItalic != 0,
+               false);
+    addMessage(tab, text.mid(qsizetype(markStart) + markLength), colour, false, bold, false, true);
 }
 
 int clearouttextwin(int tab)
@@ -181,6 +231,8 @@ int clearouttextwin(int tab)
     if (!g_host)
         return 0;
     g_host->showOutputWindow();
+    if (tab == g_heldTab)
+        g_heldLines.clear();
     const int cleared = g_host->clearEdit(tab);
     if (tab != OutputTab)
         return cleared;

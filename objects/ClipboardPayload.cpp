@@ -75,15 +75,6 @@ private:
     std::array<Slot, 512> m_slots;
 };
 
-// An object as the archive gave it, its element texts still in the payload's bytes (from
-// firstText on in the texts of all objects).
-struct ReadObject {
-    std::unique_ptr<CClipboardData> object;
-    std::size_t firstText = 0;
-    bool refused = false;
-    QString problem;
-};
-
 // The PLC variables decoded so far, by their texts: many objects of a plant bring the same
 // PLC variable, and the same texts decode to the same record, which the paste only reads.
 class RepeatedPlcVariables {
@@ -112,10 +103,10 @@ struct FinishTexts {
 
 // Makes the elements' texts. Every record must decode as the paste will decode it, and no
 // code may be unknown. The records are kept: a value that passes the strict check is the
-// one the paste would cut. The first refused element ends the object.
-void finishObject(ReadObject& read, const ClipElementBytes* texts, FinishTexts& repeated)
+// one the paste would cut. False, with the reason, at the first refused element.
+bool finishObject(CClipboardData& object, const ClipElementBytes* texts, FinishTexts& repeated, QString* problem)
 {
-    std::vector<sClipElement>& elements = read.object->elements();
+    std::vector<sClipElement>& elements = object.elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         sClipElement& e = elements[i];
         e.values = repeated.elements.text(e.code, texts[i].values, false);
@@ -124,23 +115,21 @@ void finishObject(ReadObject& read, const ClipElementBytes* texts, FinishTexts& 
             continue;
         const TableDefinition* def = ClipTableDefinition(e.code);
         if (!def) {
-            read.refused = true;
-            read.problem = QStringLiteral("unknown record code %1").arg(e.code);
-            break;
+            *problem = QStringLiteral("unknown record code %1").arg(e.code);
+            return false;
         }
         if (!ClipCodeHasDecoder(e.code))
             continue;
         if ((e.decoded = repeated.plcVariables.find(e)))
             continue;
         std::shared_ptr<void> record = MakeClipRecord(e.code);
-        if (!DecodeRecordText(*def, e.values, e.lengths, record.get(), ClipTextCheck::Strict, &read.problem,
-                              &repeated.fields)) {
-            read.refused = true;
-            break;
-        }
+        if (!DecodeRecordText(*def, e.values, e.lengths, record.get(), ClipTextCheck::Strict, problem,
+                              &repeated.fields))
+            return false;
         e.decoded = std::move(record);
         repeated.plcVariables.keep(e);
     }
+    return true;
 }
 
 }  // namespace
@@ -166,46 +155,66 @@ QByteArray WriteClipboardObjects(ClipboardObjects& objects)
     return ar.bytes();
 }
 
+struct ClipPayloadReader::Texts : FinishTexts {};
+
+ClipPayloadReader::ClipPayloadReader(QByteArray bytes)
+    : m_archive(std::move(bytes)), m_texts(std::make_unique<Texts>())
+{
+    m_count = m_archive.readCount(MinObjectSize);
+    if (m_archive.failed())
+        refuse(m_archive.problem());
+}
+
+ClipPayloadReader::~ClipPayloadReader() = default;
+
+void ClipPayloadReader::refuse(const QString& problem)
+{
+    m_refused = true;
+    m_problem = problem;
+}
+
+std::unique_ptr<CClipboardData> ClipPayloadReader::next()
+{
+    if (m_refused || m_ended)
+        return nullptr;
+    if (m_read == m_count) {
+        m_ended = true;
+        if (!m_archive.atEnd())
+            refuse(QStringLiteral("%1 bytes follow the last object").arg(m_archive.remaining()));
+        return nullptr;
+    }
+    if (!readClassReference(m_archive, m_read == 0)) {
+        refuse(m_archive.problem());
+        return nullptr;
+    }
+    auto object = std::make_unique<CClipboardData>();
+    m_elementBytes.clear();
+    if (!object->Serialize(m_archive, m_elementBytes)) {
+        refuse(m_archive.problem());
+        return nullptr;
+    }
+    QString problem;
+    if (!finishObject(*object, m_elementBytes.data(), *m_texts, &problem)) {
+        refuse(problem);
+        return nullptr;
+    }
+    ++m_read;
+    return object;
+}
+
 bool ReadClipboardObjects(const QByteArray& bytes, ClipboardObjects& objects, QString* problem)
 {
     objects.clear();
-    ClipArchiveReader ar(bytes);
-    const quint32 count = ar.readCount(MinObjectSize);
-    std::vector<ReadObject> read;
-    std::vector<ClipElementBytes> texts;
-    read.reserve(count);
-    for (quint32 i = 0; i < count && !ar.failed(); ++i) {
-        if (!readClassReference(ar, i == 0))
-            break;
-        ReadObject& object = read.emplace_back();
-        object.object = std::make_unique<CClipboardData>();
-        object.firstText = texts.size();
-        if (!object.object->Serialize(ar, texts)) {
-            read.pop_back();
-            break;
-        }
-    }
-    if (!ar.failed() && !ar.atEnd())
-        ar.fail(QStringLiteral("%1 bytes follow the last object").arg(ar.remaining()));
-    // The records are checked once the whole payload is read: the texts of all objects are
-    // made with one cache of repeated texts.
-    FinishTexts repeated;
-    for (ReadObject& object : read) {
-        finishObject(object, texts.data() + object.firstText, repeated);
-        if (object.refused)
-            break;
-    }
-    // As if read one after the other: the first refused object ends the read before
-    // anything after it could fail.
-    const auto refused = std::find_if(read.begin(), read.end(), [](const ReadObject& r) { return r.refused; });
-    if (refused != read.end() || ar.failed()) {
+    ClipPayloadReader reader(bytes);
+    objects.reserve(reader.count());
+    while (auto object = reader.next())
+        objects.push_back(std::move(object));
+    if (reader.refused()) {
+        objects.clear();
         if (problem)
-            *problem = refused != read.end() ? refused->problem : ar.problem();
+            *problem = reader.problem();
         return false;
     }
-    objects.reserve(read.size());
-    for (ReadObject& object : read)
-        objects.push_back(std::move(object.object));
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include "ClipArchive.h"
 #include "ClipCollectSupport.h"
 #include "ClipboardFormats.h"
+#include "ClipboardObjectStream.h"
 #include "ClipboardPayload.h"
+#include "ClipboardTexts.h"
 #include "CommandCatalog.h"
 #include "CommandIds.h"
 #include "Database.h"
@@ -16,6 +18,7 @@
 #include "ListNodes.h"
 #include "ObjectListCommands.h"
 #include "OutText.h"
+#include "OutputTabHold.h"
 #include "PasteMemory.h"
 #include "PastedPlcVariables.h"
 #include "ProfileWriteAside.h"
@@ -31,6 +34,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <optional>
 
@@ -40,6 +44,7 @@ constexpr unsigned TextCannotCopy = 2004;
 constexpr unsigned TextCannotLoad = 2094;
 constexpr unsigned TextThisObjectType = 2096;
 constexpr unsigned TextPasting = 2097;
+constexpr int ClipboardTab = 1;
 
 // The name text of a node whose objects cannot be copied; 0 when they can, ~0u for
 // nodes that have no name text.
@@ -191,26 +196,53 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     CVisuDoc* document = list.document();
     if (!document)
         return -1;
-    ClipboardObjects objects;
-    // A refill without change when there is nothing to paste.
-    if (!ReadClipboardPayload(data, g_cfVisu, objects) || objects.empty()) {
+    // A refill without change when there is nothing to paste; a damaged payload says so.
+    const auto nothingPasted = [&list](bool damaged) {
+        if (damaged)
+            outtext_clip(loadText(TextClipboardDamaged), OutError);
         list.FillObjectList(list.objectType());
         return 0;
-    }
+    };
+    if (!data || !data->hasFormat(g_cfVisu))
+        return nothingPasted(false);
+    // The objects are read on another thread while the first ones are written: a damaged
+    // payload is found where the reader reaches the damage, and the paste is then taken
+    // back whole, as if it had been refused before anything was written.
+    ClipboardObjectStream stream(data->data(g_cfVisu));
+    std::deque<std::unique_ptr<CClipboardData>> ahead;
+    // Where nothing could be taken back, the payload is read whole first.
+    const auto readWhole = [&] {
+        while (auto object = stream.next())
+            ahead.push_back(std::move(object));
+        return !stream.refused();
+    };
+    if (auto first = stream.next())
+        ahead.push_back(std::move(first));
+    else
+        return nothingPasted(stream.refused());
     DocumentClipboard clip(*document);
-    const QString own = SourceProjectString(clip);
-    if (objects.front()->sourceProject() == own) {
-        if (objects.size() > 1)
+    if (ahead.front()->sourceProject() == SourceProjectString(clip)) {
+        if (!readWhole())
+            return nothingPasted(true);
+        if (ahead.size() > 1)
             return -1;
-        return DuplicateObject(list, objects.front()->objectId(), objects.front()->objectType());
+        return DuplicateObject(list, ahead.front()->objectId(), ahead.front()->objectType());
     }
+    const auto nextObject = [&]() -> std::unique_ptr<CClipboardData> {
+        if (ahead.empty())
+            return stream.next();
+        std::unique_ptr<CClipboardData> object = std::move(ahead.front());
+        ahead.pop_front();
+        return object;
+    };
     int rc = 0;
+    bool damaged = false;
     std::vector<PastedRow> pasted;
     std::optional<PasteMemory> memory;
     // Stores the paste memory beside the recount and the refill, before the command ends.
     std::optional<ProfileWriteAside> memoryWrite;
     {
-        DocumentOperation operation(clip, TextPasting, int(objects.size()));
+        DocumentOperation operation(clip, TextPasting, int(stream.count()));
         if (!operation.started())
             return -1;
         // The objects go in one transaction: one write to disk instead of one per object.
@@ -218,22 +250,31 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         // the paste stops there, as before. The list is filled once at the end.
         dao::Database* db = document->GetDatabase();
         std::optional<dao::Transaction> batch;
-        if (objects.size() > 1 && db)
+        if (stream.count() > 1 && db)
             batch.emplace(*db);
         // The new ids come from memory, stored before the commit, and the PLC variables the
         // objects share are written once.
         const bool batched = batch && batch->isActive();
+        if (!batched && !readWhole()) {
+            damaged = true;
+            ahead.clear();
+        }
         if (batched)
             document->beginMasterIdBlock();
+        // The lines of the objects wait until the payload is read whole and the paste stands.
+        const auto stands = [&stream] { return stream.finished() && !stream.refused(); };
+        std::optional<OutputTabHold> lines;
+        if (!stands())
+            lines.emplace(ClipboardTab);
         PastedPlcVariables plc;
         PastedAnalogRows analog;
         PastedKeys keys;
-        analog.reserve(qsizetype(objects.size()));
+        analog.reserve(qsizetype(stream.count()));
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
         memory.emplace(document->GetProjectFolder());
         PasteSettings settings;
-        for (auto& object : objects) {
+        for (auto object = damaged ? nullptr : nextObject(); object; object = nextObject()) {
             object->setPasteMemory(&*memory);
             object->setPasteSettings(&settings);
             object->setPastedPlcVariables(batched ? &plc : nullptr);
@@ -248,28 +289,41 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             if (batched)
                 document->keepMasterIds();
             operation.step();
+            if (lines && stands()) {
+                lines->release();
+                lines.reset();
+            }
             // Nothing refers to a pasted object any more: freed while its memory is warm.
             object.reset();
         }
+        // A paste that stopped early still learns whether the payload was whole.
+        if (!damaged)
+            damaged = !readWhole();
         document->setListRefreshEnabled(refreshing);
         // A batch that cannot be stored takes every object back: the paste memory must
         // not remember any of them then.
         const bool idsStored = !batched || document->endMasterIdBlock();
-        if (!idsStored) {
-            batch->rollback();
-            rc = -1;
+        if (damaged || !idsStored) {
+            if (batched)
+                batch->rollback();
+            rc = damaged ? 0 : -1;
             pasted.clear();
-        } else if (batch && batch->isActive() && !batch->commit()) {
+        } else if (batched && !batch->commit()) {
             DisplayDaoException(batch->error());
             rc = -1;
             pasted.clear();
         } else {
             memoryWrite.emplace(memory->path(), [&memory] { return memory->commit(); });
         }
+        if (lines && !damaged)
+            lines->release();
+        lines.reset();
         // What a large paste wrote takes a while to free.
         disposeAside(std::move(analog));
         disposeAside(std::move(plc));
     }
+    if (damaged)
+        outtext_clip(loadText(TextClipboardDamaged), OutError);
     RecountPasted(document, pasted);
     disposeAside(std::move(pasted));
     document->ReloadNameLists();

@@ -5,7 +5,9 @@
 
 #include "CDaoUserRecordset.h"
 #include "ClipboardFormats.h"
+#include "ClipboardTexts.h"
 #include "Database.h"
+#include "DocumentFixture.h"
 #include "CommandIds.h"
 #include "DocumentClipboard.h"
 #include "PrivateProfile.h"
@@ -16,6 +18,8 @@
 #include "UserPrompts.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -444,6 +448,56 @@ TEST_F(ObjectListCommands, APasteOfManyObjectsStoresWhatPastingThemOneByOneStore
         EXPECT_EQ(storedRows(together.doc, table), storedRows(alone.doc, table)) << table;
     EXPECT_EQ(together.doc.projectInfo().MasterID, alone.doc.projectInfo().MasterID);
     EXPECT_EQ(storedUseCounts(together.doc), storedUseCounts(alone.doc));
+}
+
+// The paste reads the payload while it writes the first objects: damage the reader reaches
+// only then takes the whole paste back, and the clipboard tab says only that the data is
+// damaged.
+TEST_F(ObjectListCommands, APayloadDamagedAfterItsFirstObjectsPastesNothing)
+{
+    showVariables();
+    selectNamed({"Temperature", "Pressure"});
+    ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+    const QByteArray whole = QGuiApplication::clipboard()->mimeData()->data(g_cfVisu);
+    ASSERT_FALSE(whole.isEmpty());
+    LineCapture output;
+    setOutputHost(&output);
+    const auto projectIni = [](PasteTarget& target) {
+        QFile file(QDir(target.doc.GetProjectFolder()).filePath(QStringLiteral("Project.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // A byte past the last object; the last object cut short.
+    for (const QByteArray& damaged : {whole + '\0', whole.left(whole.size() - 3)}) {
+        PasteTarget target;
+        ASSERT_NO_FATAL_FAILURE(target.open(false));
+        std::vector<QStringList> before;
+        for (const char* table : {"VAMIB", "VPC", "VCOMMON"})
+            before.push_back(storedRows(target.doc, table));
+        const QByteArray memory = projectIni(target);
+        const int rows = target.list->model()->rowCount();
+        output.lines.clear();
+        QMimeData mime;
+        mime.setData(g_cfVisu, damaged);
+        EXPECT_EQ(PasteObjects(*target.list, &mime), 0);
+        std::vector<QStringList> after;
+        for (const char* table : {"VAMIB", "VPC", "VCOMMON"})
+            after.push_back(storedRows(target.doc, table));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(projectIni(target), memory);
+        EXPECT_EQ(target.list->model()->rowCount(), rows);
+        EXPECT_EQ(output.lines, QStringList{loadText(TextClipboardDamaged)});
+    }
+    // The same payload whole is pasted, each object with its line.
+    PasteTarget target;
+    ASSERT_NO_FATAL_FAILURE(target.open(false));
+    const int rows = target.list->model()->rowCount();
+    output.lines.clear();
+    QMimeData mime;
+    mime.setData(g_cfVisu, whole);
+    EXPECT_EQ(PasteObjects(*target.list, &mime), 0);
+    EXPECT_EQ(target.list->model()->rowCount(), rows + 2);
+    EXPECT_FALSE(output.lines.filter(QStringLiteral("Temperature")).isEmpty());
+    setOutputHost(nullptr);
 }
 
 // A variable pasted with its functions and limits, and again as the limit of one pasted

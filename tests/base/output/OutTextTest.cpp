@@ -1,5 +1,6 @@
 #include "OutText.h"
 #include "OutputSettingsHold.h"
+#include "OutputTabHold.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 
@@ -381,4 +382,49 @@ TEST_F(OutText, SelectWithoutAMarkWritesTheWholeLine)
     const auto parts = m_host.added(0);
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(parts[0].text + parts[1].text + parts[2].text, QStringLiteral("ab"));
+}
+
+// Held lines of a tab come out as they would have, on release; dropped ones never do, nor
+// those a clear of the tab took away. Other tabs, and tab 2, are never held.
+TEST_F(OutText, AHeldTabShowsItsLinesOnReleaseOnly)
+{
+    const QRgb green = qRgb(0, 128, 0);
+    {
+        OutputTabHold hold(1);
+        outtext_clip(QStringLiteral("gone"), OutNormal);
+        EXPECT_EQ(clearouttext_clip(), 1);
+        outtext_select_clip(QStringLiteral("abcd"), OutError, green, 1, 2, 1, 0, 0);
+        outtext_edit(QStringLiteral("editor"), OutNormal);
+        EXPECT_TRUE(m_host.added(1).isEmpty());
+        EXPECT_EQ(m_host.added(0).size(), 1);
+        hold.release();
+        outtext_clip(QStringLiteral("after"), OutWarning);
+    }
+    const auto parts = m_host.added(1);
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0].text, QStringLiteral("a"));
+    EXPECT_EQ(parts[1].text, QStringLiteral("bc"));
+    EXPECT_EQ(parts[1].colour, green);
+    EXPECT_TRUE(parts[1].underline);
+    EXPECT_FALSE(parts[1].lineEnd);
+    EXPECT_EQ(parts[2].text, QStringLiteral("d"));
+    EXPECT_TRUE(parts[2].lineEnd);
+    EXPECT_TRUE(parts[2].bold);
+    EXPECT_EQ(parts[3].text, QStringLiteral("after"));
+    EXPECT_EQ(parts[3].colour, Blue);
+
+    m_host.calls.clear();
+    {
+        OutputTabHold hold(1);
+        OutputTabHold output(2);
+        {
+            OutputTabHold another(0);
+        }
+        outtext_clip(QStringLiteral("dropped"), OutNormal);
+        outtext_outp(QStringLiteral("shown"), OutNormal);
+    }
+    outtext_clip(QStringLiteral("later"), OutNormal);
+    ASSERT_EQ(m_host.added(1).size(), 1);
+    EXPECT_EQ(m_host.added(1)[0].text, QStringLiteral("later"));
+    EXPECT_EQ(m_host.added(2).size(), 1);
 }

@@ -2,6 +2,7 @@
 // fields per shape, and data from elsewhere that must be refused whole.
 #include "ClipArchive.h"
 #include "ClipFixture.h"
+#include "ClipboardObjectStream.h"
 #include "ClipboardPayload.h"
 #include "ProjectSchema.h"
 
@@ -254,8 +255,8 @@ TEST_F(ClipPayloadDamage, BadRecordTextsAreRefused)
     EXPECT_TRUE(output.lines.empty());
 }
 
-// The records are checked once the whole payload is read; the reason given stays that of
-// the first object in order that cannot be read, whatever fails after it.
+// The reason given is that of the first object in order that cannot be read, whatever
+// fails after it; a stream of the payload hands out every object before that one, in order.
 TEST_F(ClipPayloadDamage, LongPayloadGivesTheFirstDamageInOrder)
 {
     constexpr int Count = 1500;
@@ -294,6 +295,29 @@ TEST_F(ClipPayloadDamage, LongPayloadGivesTheFirstDamageInOrder)
         EXPECT_FALSE(ReadClipboardObjects(payload(c.damage, c.cut), objects, &problem)) << c.problem.toStdString();
         EXPECT_TRUE(objects.empty());
         EXPECT_TRUE(problem.startsWith(c.problem)) << problem.toStdString();
+
+        int intact = c.cut ? Count - 1 : Count;
+        for (const auto& [index, kind] : c.damage)
+            intact = std::min(intact, index);
+        ClipboardObjectStream stream(payload(c.damage, c.cut));
+        int handed = 0;
+        while (auto object = stream.next())
+            ASSERT_EQ(object->objectId(), 1000 + handed++);
+        EXPECT_EQ(handed, intact) << c.problem.toStdString();
+        EXPECT_TRUE(stream.finished());
+        EXPECT_TRUE(stream.refused());
+    }
+    {
+        ClipboardObjectStream whole(payload({}));
+        EXPECT_EQ(whole.count(), quint32(Count));
+        int handed = 0;
+        while (auto object = whole.next())
+            ASSERT_EQ(object->objectId(), 1000 + handed++);
+        EXPECT_EQ(handed, Count);
+        EXPECT_FALSE(whole.refused());
+        // One left after its first object stops its reader.
+        ClipboardObjectStream left(payload({}));
+        ASSERT_NE(left.next(), nullptr);
     }
 
     ClipboardObjects objects;
