@@ -122,27 +122,44 @@ int CDockWin::AddMessage(int tab, const QString& text, QRgb colour, int underlin
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(italic != 0);
     format.setFontUnderline(underline != 0);
-    QTextCursor cursor(entry.view->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(lineEnd ? text + u'\n' : text, format);
-    if (lineEnd)
-        scrollToEndSoon(entry.view);
+    // Laying out the line after each of its parts costs far more than writing it, and a
+    // paste writes a line per object: the lines wait in one edit until the event loop runs.
+    if (!entry.writing) {
+        entry.writer = QTextCursor(entry.view->document());
+        entry.writer.beginEditBlock();
+        entry.writing = true;
+    }
+    entry.writer.movePosition(QTextCursor::End);
+    entry.writer.insertText(lineEnd ? text + u'\n' : text, format);
+    settleSoon(lineEnd ? entry.view : nullptr);
     return 1;
 }
 
-// Scrolling on every line costs as much as writing it; once per batch of lines, before
-// the next paint, looks the same.
-void CDockWin::scrollToEndSoon(COutputEdit* view)
+void CDockWin::finishWriting(Entry& entry)
 {
-    if (m_scrollPending.contains(view))
+    if (!entry.writing)
         return;
-    m_scrollPending.append(view);
-    if (m_scrollPending.size() == 1)
-        QMetaObject::invokeMethod(this, &CDockWin::scrollPendingViews, Qt::QueuedConnection);
+    entry.writing = false;
+    entry.writer.endEditBlock();
+    entry.writer = QTextCursor();
 }
 
-void CDockWin::scrollPendingViews()
+// Laying out and scrolling on every line costs more than writing it; once per batch of
+// lines, before the next paint, looks the same.
+void CDockWin::settleSoon(COutputEdit* scrolled)
 {
+    if (scrolled && !m_scrollPending.contains(scrolled))
+        m_scrollPending.append(scrolled);
+    if (std::exchange(m_settlePending, true))
+        return;
+    QMetaObject::invokeMethod(this, &CDockWin::settleViews, Qt::QueuedConnection);
+}
+
+void CDockWin::settleViews()
+{
+    m_settlePending = false;
+    for (Entry& entry : m_views)
+        finishWriting(entry);
     for (COutputEdit* view : std::exchange(m_scrollPending, {})) {
         QScrollBar* bar = view->verticalScrollBar();
         bar->setValue(bar->maximum());
@@ -153,6 +170,7 @@ int CDockWin::ClearEdit(int tab)
 {
     if (tab < 0 || tab >= m_views.size())
         return 0;
+    finishWriting(m_views[tab]);
     m_views[tab].view->clear();
     return 1;
 }

@@ -71,8 +71,9 @@ struct PasteTarget {
         QString error;
         ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error));
         ASSERT_TRUE(doc.OpenDatabase(path));
-        if (recounted)
+        if (recounted) {
             ASSERT_EQ(RecountUses(&doc), 0);
+        }
         list = std::make_unique<CBaseListView>(&doc);
         list->FillObjectList(23);
     }

@@ -186,3 +186,28 @@ TEST_F(DockWin, NewLinesScrollIntoView)
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
+
+// Lines wait for the event loop only to be laid out: they are there at once, a clear in
+// between takes them, and the view ends on the last line once the loop runs.
+TEST_F(DockWin, LinesWrittenBetweenTurnsOfTheEventLoopAreThereAtOnce)
+{
+    m_win.resize(400, 150);
+    for (int i = 0; i < 200; ++i)
+        m_win.AddMessage(1, QStringLiteral("gone %1").arg(i), qRgb(0, 0, 0), 0, 0, 0, 1, 1);
+    EXPECT_EQ(m_win.ClearEdit(1), 1);
+    for (int i = 0; i < 100; ++i) {
+        m_win.AddMessage(1, QStringLiteral("part "), qRgb(0, 0, 0), 0, 0, 0, 0, 1);
+        m_win.AddMessage(1, QStringLiteral("line %1").arg(i), qRgb(255, 0, 0), 0, 1, 0, 1, 1);
+    }
+    COutputEdit* view = m_win.view(1);
+    EXPECT_EQ(view->document()->blockCount(), 101);
+    EXPECT_EQ(view->document()->findBlockByNumber(99).text(), QStringLiteral("part line 99"));
+    const auto last = runs(view, 99);
+    ASSERT_EQ(last.size(), 2);
+    EXPECT_TRUE(last[1].bold);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("gone")));
+}
