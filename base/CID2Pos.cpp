@@ -57,8 +57,7 @@ void CID2Pos::SetDefaultSize(int n)
         m_positions.resize(std::size_t(n), 0);
     if (n > int(m_ids.size()))
         m_ids.resize(std::size_t(n), 0);
-    if (n > m_lookup.capacity())
-        m_lookup.reserve(n);
+    m_lookup.reserve(n);
 }
 
 void CID2Pos::growTo(std::vector<qint32>& column, int size)
@@ -267,9 +266,9 @@ int CID2Pos::locate(long id)
     }
     int index = -1;
     if (m_sortMode == 5) {
-        const auto it = m_lookup.constFind(qint32(id));
-        if (it != m_lookup.constEnd())
-            index = *it;
+        qint32 found = -1;
+        if (m_lookup.find(qint32(id), &found))
+            index = found;
     } else {
         const auto end = m_ids.begin() + std::min<qsizetype>(m_count, qsizetype(m_ids.size()));
         const auto it = std::find(m_ids.begin(), end, qint32(id));

@@ -10,6 +10,8 @@
 //
 // Positions are 16-bit in the generated tables: a position beyond 65535 or a 65537th
 // entry is refused and reported as an error instead of wrapping around.
+#include "DenseIdIndex.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -109,7 +111,7 @@ private:
     int m_report = 1;
     quint8 m_tableCode = 0;
     bool m_fullReported = false;
-    QHash<qint32, int> m_lookup;
+    DenseIdIndex m_lookup;
     // (id, sub-index) -> first entry index, for the entries before m_subIndexed; made up
     // to the count when asked, and made afresh after an insert inside the entries.
     QHash<quint64, int> m_subLookup;

@@ -1,7 +1,7 @@
 #pragma once
 // The display area of every generated page, for the field emitters: entries by page key
 // (equal keys in the order added) and the page each field ([FieldID] of VDDIB) lies on.
-#include <QHash>
+#include "DenseIdIndex.h"
 
 #include <cstdint>
 #include <map>
@@ -36,5 +36,5 @@ public:
 
 private:
     std::multimap<int32_t, PageArea> m_pages;
-    QHash<int32_t, int32_t> m_fields;
+    DenseIdIndex m_fields;
 };

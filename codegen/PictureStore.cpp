@@ -96,21 +96,27 @@ QString lookupKey(const QString& name, uint32_t state, int width, int height)
 CStorePicture::CStorePicture() : m_buffer(size_t(BufferSize + BufferSlack)) {}
 CStorePicture::~CStorePicture() = default;
 
-void CStorePicture::Attach(CCodeGenerator& generator)
+PictureFormat CStorePicture::FormatOf(const CCodeGenerator& generator)
 {
     const GeneratorDocument* document = generator.document();
     const CDeviceDll* device = generator.device();
-    int blockSize = MaxBlockSize;
-    int colours = 16;
+    PictureFormat format{MaxBlockSize, 16, document ? document->graficMode() : 0};
     if (device) {
         if (device->GetBlockSize() > 0)
-            blockSize = std::min(device->GetBlockSize(), MaxBlockSize);
+            format.blockSize = std::min(device->GetBlockSize(), MaxBlockSize);
         if (device->GetAddressMode() == 3)
-            blockSize = 0x2000;
-        colours = device->GetColorCount();
+            format.blockSize = 0x2000;
+        format.colours = device->GetColorCount();
     }
-    Attach(document ? PictureFolders(document->projectFolder(), document->programFolder()) : QStringList(), blockSize,
-           colours, document ? document->graficMode() : 0);
+    return format;
+}
+
+void CStorePicture::Attach(CCodeGenerator& generator)
+{
+    const GeneratorDocument* document = generator.document();
+    const PictureFormat format = FormatOf(generator);
+    Attach(document ? PictureFolders(document->projectFolder(), document->programFolder()) : QStringList(),
+           format.blockSize, format.colours, format.graficMode);
 }
 
 void CStorePicture::Attach(const QStringList& folders, int blockSize, int colours, int graficMode)
@@ -133,7 +139,23 @@ int CStorePicture::Convert(const QString& name, int16_t& width, int16_t& height)
     QImage picture;
     if (!path.isEmpty()) {
         if (readAhead) {
-            picture = readAhead->take(path);
+            PictureReadAhead::Prepared prepared = readAhead->take(path);
+            // Converted ahead at its own size in this store's format: the blocks are those
+            // converting here would give.
+            if (prepared.blocks > 0 && prepared.format == pictureFormat() &&
+                (width <= 0 || height <= 0 || (width == prepared.width && height == prepared.height))) {
+                for (int k = 0; k < prepared.blocks; ++k)
+                    std::memcpy(block(k), prepared.blockBytes[size_t(k)].constData(),
+                                size_t(prepared.blockBytes[size_t(k)].size()));
+                m_format = prepared.encoding;
+                m_blocks = prepared.blocks;
+                m_width = prepared.width;
+                m_height = prepared.height;
+                width = prepared.width;
+                height = prepared.height;
+                return prepared.blocks;
+            }
+            picture = std::move(prepared.picture);
         } else {
             QImageReader reader(path);
             picture = reader.read();
@@ -385,12 +407,41 @@ QImage readPicture(const QString& path)
     return reader.read();
 }
 
+PictureReadAhead::Prepared preparePicture(const QString& path, PictureFormat format)
+{
+    PictureReadAhead::Prepared prepared;
+    prepared.picture = readPicture(path);
+    if (format.colours == 0 || prepared.picture.isNull())
+        return prepared;
+    // One work buffer per pool thread.
+    thread_local std::unique_ptr<CStorePicture> store;
+    if (!store)
+        store = std::make_unique<CStorePicture>();
+    store->Attach(QStringList(), format.blockSize, format.colours, format.graficMode);
+    int16_t width = -1, height = -1;
+    const int blocks = store->Convert(prepared.picture, width, height);
+    if (blocks <= 0)
+        return prepared;
+    prepared.format = store->pictureFormat();
+    prepared.encoding = store->format();
+    prepared.width = width;
+    prepared.height = height;
+    prepared.blockBytes.reserve(size_t(blocks));
+    for (int k = 0; k < blocks; ++k) {
+        const uint8_t* block = store->block(k);
+        prepared.blockBytes.emplace_back(reinterpret_cast<const char*>(block), CStorePicture::blockLength(block));
+    }
+    prepared.blocks = blocks;
+    return prepared;
+}
+
 }  // namespace
 
 PictureReadAhead::~PictureReadAhead() { clear(); }
 
-void PictureReadAhead::plan(const QStringList& paths)
+void PictureReadAhead::plan(const QStringList& paths, const PictureFormat& format)
 {
+    m_format = format;
     for (const QString& path : paths) {
         if (path.isEmpty() || m_planned.contains(path))
             continue;
@@ -415,17 +466,19 @@ void PictureReadAhead::startMore()
         if (!m_reads.isEmpty() && m_bytesAhead + bytes > MaxBytesAhead)
             break;
         m_bytesAhead += bytes;
-        m_reads.insert(path, {QtConcurrent::run(readPicture, path), bytes});
+        m_reads.insert(path, {QtConcurrent::run(preparePicture, path, m_format), bytes});
         ++m_next;
     }
 }
 
-QImage PictureReadAhead::take(const QString& path)
+PictureReadAhead::Prepared PictureReadAhead::take(const QString& path)
 {
     const auto found = m_reads.find(path);
     if (found == m_reads.end()) {
         m_planned.remove(path);
-        return readPicture(path);
+        Prepared prepared;
+        prepared.picture = readPicture(path);
+        return prepared;
     }
     const Read read = found.value();
     m_reads.erase(found);
@@ -632,6 +685,7 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
     // The store's folders, without attaching it before its first picture.
     const QStringList folders = pictures.attached ? pictures.store.folders()
                                                   : PictureFolders(document->projectFolder(), document->programFolder());
+    const PictureFormat format = pictures.attached ? pictures.store.pictureFormat() : CStorePicture::FormatOf(generator);
     QStringList paths;
     QSet<QString> seen;
     for (const QString& name : names) {
@@ -642,5 +696,5 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
         if (!path.isEmpty() && !pictures.convertedFiles.contains(path))
             paths.append(path);
     }
-    pictures.readAhead.plan(paths);
+    pictures.readAhead.plan(paths, format);
 }

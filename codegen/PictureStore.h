@@ -23,19 +23,43 @@
 class CCodeGenerator;
 struct EmitterState;
 
+// What a picture's blocks depend on besides the picture: the panel's block size and
+// colours and the project's Grafic_MODE.
+struct PictureFormat {
+    int blockSize = 0;
+    int colours = 0;
+    int graficMode = 0;
+    bool operator==(const PictureFormat&) const = default;
+};
+
 // The files of pictures a run is about to convert, read on the thread pool ahead of their
-// turn: reading (mostly inflating PNG) costs more than converting. A file not planned is
-// read when its turn comes; one planned but never asked for is only read in vain.
+// turn: reading (mostly inflating PNG) costs more than converting. With the run's format
+// known each is converted there too, at its own size (the blocks are the same whichever
+// thread converts them). A file not planned is read when its turn comes; one planned but
+// never asked for is only read in vain.
 class PictureReadAhead {
 public:
+    // A file's picture (null when it cannot be read) and, when blocks > 0, its blocks at
+    // its own size in the format given.
+    struct Prepared {
+        QImage picture;
+        PictureFormat format;
+        int blocks = -1;
+        int encoding = 0;
+        int16_t width = 0;
+        int16_t height = 0;
+        std::vector<QByteArray> blockBytes;
+    };
+
     PictureReadAhead() = default;
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;
     ~PictureReadAhead();
     // Adds files in the order they will be asked for; those planned already are skipped.
-    void plan(const QStringList& paths);
-    // The file's picture, null when it cannot be read.
-    QImage take(const QString& path);
+    // A format with colours converts them ahead as well.
+    void plan(const QStringList& paths, const PictureFormat& format = {});
+    // The file's picture, converted when it was planned so.
+    Prepared take(const QString& path);
     // A planned file that is not converted after all (stored before): its read ahead goes.
     void drop(const QString& path);
     // Forgets the plan; reads under way are waited for.
@@ -45,9 +69,10 @@ private:
     void startMore();
 
     struct Read {
-        QFuture<QImage> picture;
+        QFuture<Prepared> picture;
         qint64 bytes = 0;
     };
+    PictureFormat m_format;
     QStringList m_waiting;
     qsizetype m_next = 0;
     QSet<QString> m_planned;
@@ -73,6 +98,9 @@ public:
     void Attach(CCodeGenerator& generator);
     // Or set directly (tests, benchmarks): folders, block size, colour count, Grafic_MODE.
     void Attach(const QStringList& folders, int blockSize, int colours, int graficMode);
+    // The format Attach(generator) takes.
+    static PictureFormat FormatOf(const CCodeGenerator& generator);
+    PictureFormat pictureFormat() const { return {m_blockSize, m_colours, m_graficMode}; }
 
     // Converts the file into blocks in the work buffer (at block index × block size): the
     // number of blocks, or -1 (reported with 51726 through report when given). width -1

@@ -39,14 +39,20 @@ struct CountedRow {
     int state = 0;
     QString name;
 };
-using RowReader = int (*)(CDaoUserRecordset*, long key, CountedRow*);
+// keep, when given, is the std::any of the slot's kept rows: the row read goes there too.
+using RowReader = int (*)(CDaoUserRecordset*, long key, CountedRow*, std::any* keep);
 
 template <class Row>
-int readCounted(CDaoUserRecordset* set, long key, CountedRow* out)
+int readCounted(CDaoUserRecordset* set, long key, CountedRow* out, std::any* keep)
 {
     Row row;
     if (const int rc = set->Read(key, &row))
         return rc;
+    if (keep) {
+        if (!keep->has_value())
+            keep->emplace<std::vector<Row>>();
+        std::any_cast<std::vector<Row>>(keep)->push_back(row);
+    }
     if constexpr (requires { row.CommonID; })
         out->id = row.CommonID;
     else
@@ -71,6 +77,15 @@ struct SlotTable {
     RowReader read;
     bool counted;      // value 2 starts at the stored [UseCount]
 };
+
+// The tables the object walk goes through (forObjects): their rows are kept.
+bool walkedObjects(int code)
+{
+    switch (code) {
+    case 'V': case 'H': case 'C': case 'B': case 'p': case 'T': case 'S': case 'A': case 'D': case 'N': return true;
+    default: return false;
+    }
+}
 
 const SlotTable kSlotTables[27] = {
     {'h', &readCounted<svHEADLINE_TEXT>, true},
@@ -132,6 +147,8 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_keptUses.clear();
     for (auto& rows : m_loaded)
         rows.clear();
+    for (auto& rows : m_objectRows)
+        rows.reset();
     g_lpszCodeGeneratorElement.clear();
     for (int slot = 0; slot < kSlots; ++slot) {
         const int code = kSlotTables[slot].code;
@@ -362,14 +379,20 @@ int CUpdateDatabase::LoadPositions()
         map.Reserve(m_recordCount);
         rows.clear();
         rows.reserve(std::size_t(m_recordCount));
+        std::any* keep = walkedObjects(table.code) ? &m_objectRows[std::size_t(slot)] : nullptr;
+        if (keep)
+            keep->reset();
         CountedRow row;
-        int read = table.read(m_current, -2, &row);
-        for (; read == 0; read = table.read(m_current, -3, &row))
+        int read = table.read(m_current, -2, &row, keep);
+        for (; read == 0; read = table.read(m_current, -3, &row, keep))
             if (row.id >= 1)
                 rows.push_back({row.id, table.counted ? row.useCount : qint16(0), row.state,
                                 m_report ? std::move(row.name) : QString()});
-        if (read < 0)
+        if (read < 0) {
+            if (keep)
+                keep->reset();
             return fail(read, table.code);
+        }
         // Positions follow the ids, whatever order the rows were written in.
         std::stable_sort(rows.begin(), rows.end(), [](const LoadedRow& a, const LoadedRow& b) { return a.id < b.id; });
         for (const LoadedRow& r : rows)
@@ -487,6 +510,8 @@ int CUpdateDatabase::Finish()
         outtext(line, OutNormal, 2);
     }
     m_state = 1;
+    for (auto& rows : m_objectRows)
+        rows.reset();
     return m_result;
 }
 

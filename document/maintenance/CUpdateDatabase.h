@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -219,6 +220,10 @@ private:
         QString name;
     };
     std::array<std::vector<LoadedRow>, kSlots> m_loaded;
+    // The whole rows of the tables the object walk goes through (a std::vector of the
+    // table's row type), as the first stage read them: the walk takes them instead of
+    // reading its table again.
+    std::array<std::any, kSlots> m_objectRows;
     static constexpr bool writtenSlot(int slot)
     {
         return slot != kHelpPageSlot && slot != kNoTableSlot && (slot < 19 || slot > 23);

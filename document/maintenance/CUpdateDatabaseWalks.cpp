@@ -95,7 +95,23 @@ int CUpdateDatabase::forObjects(int code, bool usedOnly, Fn fn)
         return 0;
     // The table read once in one walk rather than one look-up per entry; the counting walks
     // write nothing, so the rows stay as they are read. The first row of an id answers, as
-    // a read by id does.
+    // a read by id does. The rows the first stage kept serve the walk, which frees them.
+    std::any kept;
+    if (const std::size_t slot = std::size_t(&map - m_maps.data()); slot < m_objectRows.size()) {
+        kept.swap(m_objectRows[slot]);
+        m_objectRows[slot].reset();
+    }
+    if (const auto* keptRows = std::any_cast<std::vector<Row>>(&kept)) {
+        std::unordered_map<qint32, const Row*> first;
+        first.reserve(keptRows->size());
+        for (const Row& row : *keptRows)
+            if (keyOf(row) > 0)
+                first.try_emplace(keyOf(row), &row);
+        return forEntries(map, usedOnly, [&](long id) {
+            const auto it = first.find(qint32(id));
+            return it == first.end() ? 0 : fn(*it->second);
+        });
+    }
     std::unordered_map<qint32, Row> rows;
     {
         CDaoUserRecordset* s = set(code);

@@ -36,17 +36,28 @@ const SingleByteTable* findTable(int codePage)
     return nullptr;
 }
 
-// Unicode -> byte for one table, built on first use.
-const QHash<char16_t, char>& reverseTable(const SingleByteTable& table)
+// Unicode -> byte for one table, built on first use; the first 256 code points also by
+// index (-1 where the table has no byte), as most text is made of them.
+struct ReverseTable {
+    QHash<char16_t, char> map;
+    std::array<int16_t, 256> low;
+};
+
+const ReverseTable& reverseTable(const SingleByteTable& table)
 {
     static const auto all = [] {
-        std::array<QHash<char16_t, char>, TableCount> maps;
+        std::array<ReverseTable, TableCount> tables;
         for (std::size_t i = 0; i < TableCount; ++i) {
-            maps[i].reserve(256);
+            QHash<char16_t, char>& map = tables[i].map;
+            map.reserve(256);
             for (int b = 0; b < 256; ++b)
-                maps[i].insert(singleByteTables[i].unicode[b], char(b));
+                map.insert(singleByteTables[i].unicode[b], char(b));
+            for (int c = 0; c < 256; ++c) {
+                const auto it = map.constFind(char16_t(c));
+                tables[i].low[std::size_t(c)] = it == map.constEnd() ? int16_t(-1) : int16_t(uint8_t(*it));
+            }
         }
-        return maps;
+        return tables;
     }();
     return all[std::size_t(&table - singleByteTables)];
 }
@@ -206,11 +217,16 @@ QByteArray encodeDecomposed(QStringView character, const QHash<char16_t, char>& 
 
 QByteArray encodeSingleByte(QStringView text, const SingleByteTable& table, bool* lossless)
 {
-    const QHash<char16_t, char>& map = reverseTable(table);
+    const ReverseTable& reverse = reverseTable(table);
+    const QHash<char16_t, char>& map = reverse.map;
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (c < 256 && reverse.low[c] >= 0) {
+            out.append(char(reverse.low[c]));
+            continue;
+        }
         if (auto it = map.constFind(c); it != map.constEnd()) {
             out.append(*it);
             continue;
