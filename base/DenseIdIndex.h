@@ -29,20 +29,22 @@ public:
     {
         if (id > 0 && id < DenseBound) {
             if (size_t(id) >= m_dense.size())
-                m_dense.resize(std::min(std::max(size_t(id) + 1, m_dense.size() * 2), size_t(DenseBound)), Absent);
-            qint64& slot = m_dense[size_t(id)];
-            if (slot == Absent)
-                ++m_denseCount;
-            slot = value;
-            return;
+                growFor(id);
+            if (size_t(id) < m_dense.size()) {
+                qint64& slot = m_dense[size_t(id)];
+                if (slot == Absent)
+                    ++m_denseCount;
+                slot = value;
+                return;
+            }
         }
         m_sparse.insert(id, value);
     }
     // Whether id is there; its value into *value.
     bool find(qint32 id, qint32* value) const
     {
-        if (id > 0 && id < DenseBound) {
-            if (size_t(id) >= m_dense.size() || m_dense[size_t(id)] == Absent)
+        if (id > 0 && size_t(id) < m_dense.size()) {
+            if (m_dense[size_t(id)] == Absent)
                 return false;
             *value = qint32(m_dense[size_t(id)]);
             return true;
@@ -59,8 +61,33 @@ public:
         return find(id, &found) ? found : fallback;
     }
     qsizetype size() const { return m_denseCount + m_sparse.size(); }
+    // Slots of the direct index, held or not: what it takes of memory.
+    qsizetype indexSlots() const { return qsizetype(m_dense.size()); }
 
 private:
+    // A few ids far up (a small table of a large project) stay in the hash: the index
+    // grows only while it is not much longer than the ids it holds.
+    static constexpr size_t SlotsPerId = 8;
+    static constexpr size_t FreeSlots = 4096;
+
+    void growFor(qint32 id)
+    {
+        const size_t wanted = std::min(std::max(size_t(id) + 1, m_dense.size() * 2), size_t(DenseBound));
+        if (wanted > SlotsPerId * size_t(size() + 1) + FreeSlots)
+            return;
+        m_dense.resize(wanted, Absent);
+        // The hash keeps only ids outside the index.
+        for (auto it = m_sparse.begin(); it != m_sparse.end();) {
+            if (it.key() > 0 && size_t(it.key()) < wanted) {
+                m_dense[size_t(it.key())] = it.value();
+                ++m_denseCount;
+                it = m_sparse.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     static constexpr qint64 Absent = std::numeric_limits<qint64>::min();
     std::vector<qint64> m_dense;
     QHash<qint32, qint32> m_sparse;
