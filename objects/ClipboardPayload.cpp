@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QMimeData>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
