@@ -314,6 +314,8 @@ private:
         dao::Statement* setByKey = nullptr;    // the owner field of the rows that hold a key
     };
     FieldStatements* fieldStatements(int field);
+    // "UPDATE ... SET field = ? WHERE rowid = ?", kept with the field's statements.
+    dao::Statement* setByRowidStatement(int field);
     FindStatements findStatements(const QByteArray& where);
     dao::FieldResolver resolver() const;
     void markModified();

@@ -65,8 +65,7 @@ int CDaoUserRecordset::Del(long owner, long id, bool hard)
         if (found == 0)
             return 1;
         dao::Statement* detach =
-            found == 1 ? kept(&FieldStatements::setByRowid,
-                              [&] { return "UPDATE " + m_quotedTable + " SET " + ownerColumn() + " = ? WHERE rowid = ?"; })
+            found == 1 ? setByRowidStatement(ownerF)
                        : kept(&FieldStatements::setByKey, [&] {
                              return "UPDATE " + m_quotedTable + " SET " + ownerColumn() + " = ? WHERE " + keyColumn() +
                                     " = ?";

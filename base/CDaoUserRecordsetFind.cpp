@@ -132,6 +132,18 @@ CDaoUserRecordset::FieldStatements* CDaoUserRecordset::fieldStatements(int field
                                                                          : nullptr;
 }
 
+dao::Statement* CDaoUserRecordset::setByRowidStatement(int field)
+{
+    FieldStatements* cache = fieldStatements(field);
+    if (cache && cache->setByRowid)
+        return cache->setByRowid;
+    dao::Statement* st =
+        statement("UPDATE " + m_quotedTable + " SET " + dao::quoteIdentifier(m_def->columnName(field)) + " = ? WHERE rowid = ?");
+    if (cache)
+        cache->setByRowid = st;
+    return st;
+}
+
 qint64 CDaoUserRecordset::numberAsLoaded(int type, qint64 raw)
 {
     switch (type) {
@@ -185,16 +197,9 @@ int CDaoUserRecordset::MoveNumber(long key, int field, qint64 change, qint64 top
     if (change == 0)
         return 0;
     {
-        FieldStatements* cache = fieldStatements(field);
-        dao::Statement* st = cache ? cache->setByRowid : nullptr;
-        if (!st) {
-            st = statement("UPDATE " + m_quotedTable + " SET " + dao::quoteIdentifier(m_def->columnName(field)) +
-                           " = ? WHERE rowid = ?");
-            if (!st)
-                return -1;
-            if (cache)
-                cache->setByRowid = st;
-        }
+        dao::Statement* st = setByRowidStatement(field);
+        if (!st)
+            return -1;
         dao::StatementScope scope(st);
         st->bindInt(1, qint32(*moved));
         st->bindInt(2, rowid);

@@ -112,18 +112,8 @@ int CDaoUserRecordset::MoveNumbers(int field, std::vector<NumberMove>& moves, qi
     if (const int rc = firstOwnedRows(field, moves, &rowids))
         return rc;
     dao::Statement* st = nullptr;
-    if (changing) {
-        FieldStatements* cache = fieldStatements(field);
-        st = cache ? cache->setByRowid : nullptr;
-        if (!st) {
-            st = statement("UPDATE " + m_quotedTable + " SET " + dao::quoteIdentifier(m_def->columnName(field)) +
-                           " = ? WHERE rowid = ?");
-            if (!st)
-                return -1;
-            if (cache)
-                cache->setByRowid = st;
-        }
-    }
+    if (changing && !(st = setByRowidStatement(field)))
+        return -1;
     const bool onRow = m_pos >= 0 && m_pos < qsizetype(m_keys.size());
     const qint64 current = onRow ? m_keys[std::size_t(m_pos)] : 0;
     // A row moved twice moves on from where the first move left it.
