@@ -28,6 +28,7 @@
 #include "ProgramLook.h"
 #include "ProjectDialogs.h"
 #include "ProgramOptions.h"
+#include "ProfileWriteAside.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
 #include "ColorPrompt.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv)
         });
     }
     const int result = QApplication::exec();
+    // A paste's memory may still be on its way to Project.ini.
+    ProfileWriteAside::waitForStarted();
     releaseDocuments();
     const int exitCode = theApp.ExitInstance();
     return result != 0 ? result : exitCode;

@@ -8,8 +8,24 @@
 #include "Transaction.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 using namespace recordset_detail;
+
+namespace {
+
+// The table's columns by name, case-blind: a set opens over a table of 60 columns in one
+// pass instead of comparing every field with every column.
+QHash<QString, const dao::ColumnInfo*> columnsByName(const std::vector<dao::ColumnInfo>& columns)
+{
+    QHash<QString, const dao::ColumnInfo*> byName;
+    byName.reserve(qsizetype(columns.size()));
+    for (const dao::ColumnInfo& c : columns)
+        byName.insert(c.name.toCaseFolded(), &c);
+    return byName;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Construction and binding
@@ -380,12 +396,11 @@ int CDaoUserRecordset::TestTable()
     bool clash = false;
     bool failed = false;
     std::vector<int> missing;
+    const auto byName = columnsByName(columns);
     for (int i = 0; i < m_def->fieldCount(); ++i) {
         const QString& name = m_def->columnName(i);
-        const auto column = std::find_if(columns.begin(), columns.end(), [&](const dao::ColumnInfo& c) {
-            return c.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (column == columns.end()) {
+        const dao::ColumnInfo* column = byName.value(name.toCaseFolded());
+        if (!column) {
             DisplayInfoMessage(kTextFieldAdded, CaptionWarning, m_tableName, name, QString());
             missing.push_back(i);
         } else if (!column->dao.valid || column->dao.type != m_def->field(i).type) {
@@ -511,21 +526,21 @@ bool CDaoUserRecordset::prepareOpen()
     m_cursorRowid = -1;
     m_bound.clear();
     std::vector<dao::ColumnInfo> present;
+    QHash<QString, const dao::ColumnInfo*> presentByName;
     if (m_readAsIs) {
         dao::Error error;
         if (!m_db->columns(m_tableName, &present, &error)) {
             m_lastError = error;
             return false;
         }
+        presentByName = columnsByName(present);
         // Fields the table lacks keep their default in every row read.
         SetDefaultValue();
     }
     for (int i = 0; i < m_fieldCount; ++i) {
         if (!supports(m_def->field(i).type))
             continue;
-        if (m_readAsIs && std::none_of(present.begin(), present.end(), [&](const dao::ColumnInfo& c) {
-                return c.name.compare(m_def->columnName(i), Qt::CaseInsensitive) == 0;
-            }))
+        if (m_readAsIs && !presentByName.contains(m_def->columnName(i).toCaseFolded()))
             continue;
         m_bound.push_back(i);
     }

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -238,9 +239,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     int rc = 0;
     bool damaged = false;
     std::vector<PastedRow> pasted;
-    std::optional<PasteMemory> memory;
-    // Stores the paste memory beside the recount and the refill, before the command ends.
-    std::optional<ProfileWriteAside> memoryWrite;
+    bool counted = false;
     {
         DocumentOperation operation(clip, TextPasting, int(stream.count()));
         if (!operation.started())
@@ -272,10 +271,11 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
         analog.reserve(qsizetype(stream.count()));
         const bool refreshing = document->listRefreshEnabled();
         document->setListRefreshEnabled(false);
-        memory.emplace(document->GetProjectFolder());
+        // Stored beside the refill and after the command, once the paste stands.
+        auto memory = std::make_shared<PasteMemory>(document->GetProjectFolder());
         PasteSettings settings;
         for (auto object = damaged ? nullptr : nextObject(); object; object = nextObject()) {
-            object->setPasteMemory(&*memory);
+            object->setPasteMemory(memory.get());
             object->setPasteSettings(&settings);
             object->setPastedPlcVariables(batched ? &plc : nullptr);
             object->setPastedAnalogRows(&analog);
@@ -308,12 +308,19 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
                 batch->rollback();
             rc = damaged ? 0 : -1;
             pasted.clear();
-        } else if (batched && !batch->commit()) {
-            DisplayDaoException(batch->error());
-            rc = -1;
-            pasted.clear();
         } else {
-            memoryWrite.emplace(memory->path(), [&memory] { return memory->commit(); });
+            // The counts go to disk with the rows, in one commit.
+            if (batched) {
+                RecountPasted(document, pasted);
+                counted = true;
+            }
+            if (batched && !batch->commit()) {
+                DisplayDaoException(batch->error());
+                rc = -1;
+                pasted.clear();
+            } else {
+                ProfileWriteAside::start(memory->path(), [memory] { return memory->commit(); });
+            }
         }
         if (lines && !damaged)
             lines->release();
@@ -324,11 +331,11 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     }
     if (damaged)
         outtext_clip(loadText(TextClipboardDamaged), OutError);
-    RecountPasted(document, pasted);
+    if (!counted)
+        RecountPasted(document, pasted);
     disposeAside(std::move(pasted));
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());
-    memoryWrite.reset();
     return rc;
 }
 

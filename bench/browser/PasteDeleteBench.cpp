@@ -20,6 +20,7 @@
 #include "ObjectListClipboard.h"
 #include "ObjectListDelete.h"
 #include "ObjectListModel.h"
+#include "ProfileWriteAside.h"
 #include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
@@ -43,6 +44,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -82,9 +85,15 @@ private:
     double m_cpu = cpuNow();
 };
 
-// Waits until what the last command handed to the thread pool (memory it frees aside) is
-// done, so that it does not run into the next timed stretch, ours or the floor's.
-void settle() { QThreadPool::globalInstance()->waitForDone(); }
+// Waits until what the last command left to finish after it returned (memory it frees, the
+// paste memory it stores) is done and on disk, so that it does not run into the next timed
+// stretch, ours or the floor's: the floor's commit would otherwise write our file out.
+void settle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    ProfileWriteAside::waitForStarted();
+    ::sync();
+}
 
 // ours and floor per iteration in ms, wall and CPU, and their ratios.
 void reportTimes(benchmark::State& state, const Times& ours, const Times& floor)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
@@ -20,6 +21,16 @@ thread_local bool t_writing = false;
 // One spelling per file: a path written otherwise must still wait.
 QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded(); }
 
+// The file's key, noted as being written.
+QString enter(const QString& path)
+{
+    QString key = fileKey(path);
+    std::lock_guard lock(g_mutex);
+    g_files.insert(key);
+    ++g_pending;
+    return key;
+}
+
 void finish(const QString& key)
 {
     {
@@ -30,24 +41,30 @@ void finish(const QString& key)
     g_finished.notify_all();
 }
 
+bool writeAs(const QString& key, const std::function<bool()>& write)
+{
+    t_writing = true;
+    const bool ok = write();
+    t_writing = false;
+    finish(key);
+    return ok;
+}
+
+// The writes nobody waits for, on threads of their own: a pool that is busy with work that
+// reads the file would never get to them.
+QThreadPool& startedWrites()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 }  // namespace
 
 ProfileWriteAside::ProfileWriteAside(const QString& path, std::function<bool()> write)
 {
-    const QString key = fileKey(path);
-    {
-        std::lock_guard lock(g_mutex);
-        g_files.insert(key);
-        ++g_pending;
-    }
+    const QString key = enter(path);
     try {
-        m_done = std::async(std::launch::async, [key, write] {
-            t_writing = true;
-            const bool ok = write();
-            t_writing = false;
-            finish(key);
-            return ok;
-        });
+        m_done = std::async(std::launch::async, [key, write] { return writeAs(key, write); });
     } catch (const std::system_error&) {
         // No thread to be had: written here and now.
         finish(key);
@@ -58,6 +75,14 @@ ProfileWriteAside::ProfileWriteAside(const QString& path, std::function<bool()> 
 }
 
 ProfileWriteAside::~ProfileWriteAside() { wait(); }
+
+void ProfileWriteAside::start(const QString& path, std::function<bool()> write)
+{
+    const QString key = enter(path);
+    startedWrites().start([key, write = std::move(write)] { writeAs(key, write); });
+}
+
+void ProfileWriteAside::waitForStarted() { startedWrites().waitForDone(); }
 
 bool ProfileWriteAside::wait()
 {

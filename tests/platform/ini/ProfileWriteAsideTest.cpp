@@ -79,4 +79,29 @@ TEST_F(ProfileWriteAsideTest, OtherFilesDoNotWaitAndTheEndWaitsForTheWrite)
     EXPECT_EQ(file.readAll(), QByteArray("[Clipboard_VAMIB]\r\nID_3=7|Plant\r\n"));
 }
 
+TEST_F(ProfileWriteAsideTest, AStartedWriteIsWaitedForByItsFilesReadersAndAtTheEnd)
+{
+    const QString file = path();
+    std::promise<void> entered;
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    ProfileWriteAside::start(file, [&entered, released, file] {
+        entered.set_value();
+        released.wait();
+        return PrivateProfile(file).writeString(QStringLiteral("Clipboard_VAMIB"), QStringLiteral("ID_5"),
+                                                QStringLiteral("9|Plant"));
+    });
+    entered.get_future().wait();
+    // The caller went on; a reader of the file started now still sees what the write stores.
+    auto reader = std::async(std::launch::async, [&file] {
+        return PrivateProfile(file).getString(QStringLiteral("Clipboard_VAMIB"), QStringLiteral("ID_5"));
+    });
+    go.set_value();
+    EXPECT_EQ(reader.get(), QStringLiteral("9|Plant"));
+    ProfileWriteAside::waitForStarted();
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("[Clipboard_VAMIB]\r\nID_5=9|Plant\r\n"));
+}
+
 }  // namespace
