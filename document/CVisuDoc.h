@@ -198,6 +198,9 @@ public:
     void beginMasterIdBlock();
     void keepMasterIds();
     bool endMasterIdBlock();
+    // Ends the block without writing the counter: its ids went with a transaction that was
+    // taken back, and the next block hands them out again.
+    void dropMasterIdBlock() { m_idBlock = {}; }
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     // The project summary command: the summary sheet, then the project information again.

@@ -243,6 +243,9 @@ public:
     void setPastedAnalogRows(PastedAnalogRows* rows) { m_sharedAnalog = rows; }
     // Shares what the objects of one paste know of the keys they wrote (PastedKeys).
     void setPastedKeys(PastedKeys* keys) { m_sharedKeys = keys; }
+    // Without a savepoint of its own an object that fails leaves what it wrote so far: only
+    // for a caller that then takes back the whole transaction the object writes in.
+    void setOwnSavepoint(bool own) { m_ownSavepoint = own; }
     // The paste options and affix as the program settings give them now.
     void ReadPasteOptions() { readPasteOptions(); }
     void setPasteOptions(const ClipPasteOptions& options, const QString& affix)
@@ -346,6 +349,7 @@ private:
     PastedKeys* m_sharedKeys = nullptr;
     PastedKeys m_ownKeys;
     PasteMemory* m_memory = nullptr;
+    bool m_ownSavepoint = true;
 
     // Working state of one collection.
     qint32 m_currentId = 0;

@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -213,15 +214,18 @@ int CClipboardData::pasteRecords(ClipboardDocument* document, const std::functio
     }
     const std::size_t mark = m_memory->mark();
     const std::size_t plcMark = m_sharedPlc ? m_sharedPlc->mark() : 0;
-    dao::Transaction tx(*document->database());
-    if (!tx.isActive()) {
+    std::optional<dao::Transaction> tx;
+    if (m_ownSavepoint)
+        tx.emplace(*document->database());
+    if (tx && !tx->isActive()) {
         failed(m_objectType, QString());
     } else {
         InsertClipboardRecords();
     }
     int rc = 0;
-    if (m_writeFailed || !tx.commit()) {
-        tx.rollback();
+    if (m_writeFailed || (tx && !tx->commit())) {
+        if (tx)
+            tx->rollback();
         m_memory->rollback(mark);
         if (m_sharedPlc)
             m_sharedPlc->rollback(plcMark);

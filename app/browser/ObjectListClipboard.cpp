@@ -21,6 +21,7 @@
 #include "OutputTabHold.h"
 #include "PasteMemory.h"
 #include "PastedPlcVariables.h"
+#include "PromptReplay.h"
 #include "ProfileWriteAside.h"
 #include "PumpPendingMessages.h"
 #include "RecountUses.h"
@@ -209,18 +210,19 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     // The objects are read on another thread while the first ones are written: a damaged
     // payload is found where the reader reaches the damage, and the paste is then taken
     // back whole, as if it had been refused before anything was written.
-    ClipboardObjectStream stream(data->data(g_cfVisu));
+    const QByteArray payload = data->data(g_cfVisu);
+    auto stream = std::make_unique<ClipboardObjectStream>(payload);
     std::deque<std::unique_ptr<CClipboardData>> ahead;
     // Where nothing could be taken back, the payload is read whole first.
     const auto readWhole = [&] {
-        while (auto object = stream.next())
+        while (auto object = stream->next())
             ahead.push_back(std::move(object));
-        return !stream.refused();
+        return !stream->refused();
     };
-    if (auto first = stream.next())
+    if (auto first = stream->next())
         ahead.push_back(std::move(first));
     else
-        return nothingPasted(stream.refused());
+        return nothingPasted(stream->refused());
     DocumentClipboard clip(*document);
     if (ahead.front()->sourceProject() == SourceProjectString(clip)) {
         if (!readWhole())
@@ -231,7 +233,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     }
     const auto nextObject = [&]() -> std::unique_ptr<CClipboardData> {
         if (ahead.empty())
-            return stream.next();
+            return stream->next();
         std::unique_ptr<CClipboardData> object = std::move(ahead.front());
         ahead.pop_front();
         return object;
@@ -241,93 +243,123 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     std::vector<PastedRow> pasted;
     bool counted = false;
     {
-        DocumentOperation operation(clip, TextPasting, int(stream.count()));
+        DocumentOperation operation(clip, TextPasting, int(stream->count()));
         if (!operation.started())
             return -1;
-        // The objects go in one transaction: one write to disk instead of one per object.
-        // Each object keeps its own savepoint, so one that fails is taken back alone and
-        // the paste stops there, as before. The list is filled once at the end.
         dao::Database* db = document->GetDatabase();
-        std::optional<dao::Transaction> batch;
-        if (stream.count() > 1 && db)
-            batch.emplace(*db);
-        // The new ids come from memory, stored before the commit, and the PLC variables the
-        // objects share are written once.
-        const bool batched = batch && batch->isActive();
-        if (!batched && !readWhole()) {
-            damaged = true;
-            ahead.clear();
-        }
-        if (batched)
-            document->beginMasterIdBlock();
-        // The lines of the objects wait until the payload is read whole and the paste stands.
-        const auto stands = [&stream] { return stream.finished() && !stream.refused(); };
-        std::optional<OutputTabHold> lines;
-        if (!stands())
-            lines.emplace(ClipboardTab);
-        PastedPlcVariables plc;
-        PastedAnalogRows analog;
-        PastedKeys keys;
-        analog.reserve(qsizetype(stream.count()));
-        const bool refreshing = document->listRefreshEnabled();
-        document->setListRefreshEnabled(false);
-        // Stored beside the refill and after the command, once the paste stands.
-        auto memory = std::make_shared<PasteMemory>(document->GetProjectFolder());
-        PasteSettings settings;
-        for (auto object = damaged ? nullptr : nextObject(); object; object = nextObject()) {
-            object->setPasteMemory(memory.get());
-            object->setPasteSettings(&settings);
-            object->setPastedPlcVariables(batched ? &plc : nullptr);
-            object->setPastedAnalogRows(&analog);
-            object->setPastedKeys(&keys);
-            if (object->PasteIntoList(&clip) < 0) {
-                rc = -1;
-                break;
+        // One pass over the payload. The objects go in one transaction: one write to disk
+        // instead of one per object. The list is filled once at the end. In a quick pass
+        // the objects have no savepoints of their own: when one fails, the pass is taken
+        // back whole and true returned. Otherwise each object keeps its own savepoint, so
+        // one that fails is taken back alone and the paste stops there, as before.
+        const auto pass = [&](bool quick) {
+            std::optional<dao::Transaction> batch;
+            if (stream->count() > 1 && db)
+                batch.emplace(*db);
+            // The new ids come from memory, stored before the commit, and the PLC variables
+            // the objects share are written once.
+            const bool batched = batch && batch->isActive();
+            quick = quick && batched;
+            if (!batched && !readWhole()) {
+                damaged = true;
+                ahead.clear();
             }
-            std::vector<PastedRow> rows = object->takePastedRows();
-            pasted.insert(pasted.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             if (batched)
-                document->keepMasterIds();
-            operation.step();
-            if (lines && stands()) {
-                lines->release();
-                lines.reset();
+                document->beginMasterIdBlock();
+            // The lines of the objects wait until the payload is read whole and the paste
+            // stands; in a quick pass until it is done.
+            const auto stands = [&] { return stream->finished() && !stream->refused(); };
+            std::optional<OutputTabHold> lines;
+            if (quick || !stands())
+                lines.emplace(ClipboardTab);
+            PastedPlcVariables plc;
+            PastedAnalogRows analog;
+            PastedKeys keys;
+            analog.reserve(qsizetype(stream->count()));
+            const bool refreshing = document->listRefreshEnabled();
+            document->setListRefreshEnabled(false);
+            // Stored beside the refill and after the command, once the paste stands.
+            auto memory = std::make_shared<PasteMemory>(document->GetProjectFolder());
+            PasteSettings settings;
+            bool objectFailed = false;
+            for (auto object = damaged ? nullptr : nextObject(); object; object = nextObject()) {
+                object->setPasteMemory(memory.get());
+                object->setPasteSettings(&settings);
+                object->setPastedPlcVariables(batched ? &plc : nullptr);
+                object->setPastedAnalogRows(&analog);
+                object->setPastedKeys(&keys);
+                object->setOwnSavepoint(!quick);
+                if (object->PasteIntoList(&clip) < 0) {
+                    rc = -1;
+                    objectFailed = true;
+                    break;
+                }
+                std::vector<PastedRow> rows = object->takePastedRows();
+                pasted.insert(pasted.end(), std::make_move_iterator(rows.begin()),
+                              std::make_move_iterator(rows.end()));
+                if (batched)
+                    document->keepMasterIds();
+                operation.step();
+                if (lines && !quick && stands()) {
+                    lines->release();
+                    lines.reset();
+                }
+                // Nothing refers to a pasted object any more: freed while its memory is warm.
+                object.reset();
             }
-            // Nothing refers to a pasted object any more: freed while its memory is warm.
-            object.reset();
-        }
-        // A paste that stopped early still learns whether the payload was whole.
-        if (!damaged)
-            damaged = !readWhole();
-        document->setListRefreshEnabled(refreshing);
-        // A batch that cannot be stored takes every object back: the paste memory must
-        // not remember any of them then.
-        const bool idsStored = !batched || document->endMasterIdBlock();
-        if (damaged || !idsStored) {
-            if (batched)
+            document->setListRefreshEnabled(refreshing);
+            // What a large paste wrote takes a while to free.
+            const auto dispose = [&] {
+                disposeAside(std::move(analog));
+                disposeAside(std::move(plc));
+            };
+            if (quick && objectFailed) {
+                // Its lines and ids go with it: the next pass writes them again.
                 batch->rollback();
-            rc = damaged ? 0 : -1;
-            pasted.clear();
-        } else {
-            // The counts go to disk with the rows, in one commit.
-            if (batched) {
-                RecountPasted(document, pasted);
-                counted = true;
+                document->dropMasterIdBlock();
+                rc = 0;
+                pasted.clear();
+                dispose();
+                return true;
             }
-            if (batched && !batch->commit()) {
-                DisplayDaoException(batch->error());
-                rc = -1;
+            // A paste that stopped early still learns whether the payload was whole.
+            if (!damaged)
+                damaged = !readWhole();
+            // A batch that cannot be stored takes every object back: the paste memory must
+            // not remember any of them then.
+            const bool idsStored = !batched || document->endMasterIdBlock();
+            if (damaged || !idsStored) {
+                if (batched)
+                    batch->rollback();
+                rc = damaged ? 0 : -1;
                 pasted.clear();
             } else {
-                ProfileWriteAside::start(memory->path(), [memory] { return memory->commit(); });
+                // The counts go to disk with the rows, in one commit.
+                if (batched) {
+                    RecountPasted(document, pasted);
+                    counted = true;
+                }
+                if (batched && !batch->commit()) {
+                    DisplayDaoException(batch->error());
+                    rc = -1;
+                    pasted.clear();
+                } else {
+                    ProfileWriteAside::start(memory->path(), [memory] { return memory->commit(); });
+                }
             }
+            if (lines && !damaged)
+                lines->release();
+            dispose();
+            return false;
+        };
+        // The answers the quick pass got are given again to the same questions.
+        PromptReplay answers;
+        if (pass(true)) {
+            answers.replay();
+            stream = std::make_unique<ClipboardObjectStream>(payload);
+            ahead.clear();
+            pass(false);
         }
-        if (lines && !damaged)
-            lines->release();
-        lines.reset();
-        // What a large paste wrote takes a while to free.
-        disposeAside(std::move(analog));
-        disposeAside(std::move(plc));
     }
     if (damaged)
         outtext_clip(loadText(TextClipboardDamaged), OutError);

@@ -501,6 +501,53 @@ TEST_F(ObjectListCommands, APayloadDamagedAfterItsFirstObjectsPastesNothing)
     setOutputHost(nullptr);
 }
 
+// An object that cannot be stored stops the paste: the ones before it stand as pasting them
+// alone leaves them, each with its line once, and a question they asked is asked once.
+TEST_F(ObjectListCommands, AnObjectThatCannotBeStoredStopsThePasteAndTheOnesBeforeItStand)
+{
+    showVariables();
+    svAMIB shared;
+    ASSERT_EQ(doc->GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), QStringLiteral("Temperature"), &shared, true),
+              0);
+    for (const char* name : {"Level_1", "Level_2", "Level_3"}) {
+        svAMIB row = shared;
+        row.CommonID = doc->GetNewMasterID();
+        row.Name = QString::fromLatin1(name);
+        row.FktID = 0;
+        row.UseCount = 0;
+        ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &row), 0);
+    }
+    list->FillObjectList(23);
+    PasteTarget stopped;
+    PasteTarget alone;
+    for (PasteTarget* t : {&stopped, &alone}) {
+        ASSERT_NO_FATAL_FAILURE(t->open(false));
+        // Pasted before: pasting it again asks whether to replace it.
+        pasteInto(*t, {"Level_1"});
+    }
+    ASSERT_TRUE(stopped.doc.GetDatabase()->execute("CREATE TRIGGER refuse BEFORE INSERT ON VAMIB WHEN NEW.Name = "
+                                                    "'Level_2' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                                    nullptr));
+    selectNamed({"Level_1", "Level_2", "Level_3"});
+    ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+    LineCapture output;
+    setOutputHost(&output);
+    const qsizetype asked = prompts.prompts().size();
+    prompts.answer(Answer::Yes);
+    EXPECT_EQ(PasteObjects(*stopped.list, QGuiApplication::clipboard()->mimeData()), -1);
+    EXPECT_EQ(prompts.prompts().size(), asked + 1);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("Level_1")).size(), 1);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("Level_2")).size(), 1);
+    EXPECT_TRUE(output.lines.filter(QStringLiteral("Level_3")).isEmpty());
+    setOutputHost(nullptr);
+
+    prompts.answer(Answer::Yes);
+    pasteInto(alone, {"Level_1"});
+    for (const char* table : {"VAMIB", "VPC", "VCOMMON"})
+        EXPECT_EQ(storedRows(stopped.doc, table), storedRows(alone.doc, table)) << table;
+    EXPECT_EQ(storedUseCounts(stopped.doc), storedUseCounts(alone.doc));
+}
+
 // A variable pasted with its functions and limits, and again as the limit of one pasted
 // after it in the same paste: the reference leaves its row as the paste wrote it.
 TEST_F(ObjectListCommands, AVariablePastedAndThenReferredToStoresWhatPastingThemOneByOneStores)
