@@ -105,6 +105,25 @@ protected:
         ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
         ASSERT_TRUE(target.list->runCommand(Cmd::EditPaste));
     }
+    // Level_1 to Level_3: variables without functions that share Temperature's PLC
+    // variable, as most variables of a plant do, listed.
+    void addLevels()
+    {
+        svAMIB shared;
+        ASSERT_EQ(doc->GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), QStringLiteral("Temperature"), &shared,
+                                                      true),
+                  0);
+        ASSERT_GT(shared.PVID, 0);
+        for (const char* name : {"Level_1", "Level_2", "Level_3"}) {
+            svAMIB row = shared;
+            row.CommonID = doc->GetNewMasterID();
+            row.Name = QString::fromLatin1(name);
+            row.FktID = 0;
+            row.UseCount = 0;
+            ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &row), 0);
+        }
+        list->FillObjectList(23);
+    }
     bool enabled(int id)
     {
         CommandUpdate ui;
@@ -420,21 +439,8 @@ QStringList storedRows(CVisuDoc& doc, const char* table)
 
 TEST_F(ObjectListCommands, APasteOfManyObjectsStoresWhatPastingThemOneByOneStores)
 {
-    // Variables that share Temperature's PLC variable, as most variables of a plant do.
     showVariables();
-    svAMIB shared;
-    ASSERT_EQ(doc->GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), QStringLiteral("Temperature"), &shared, true),
-              0);
-    ASSERT_GT(shared.PVID, 0);
-    for (const char* name : {"Level_1", "Level_2", "Level_3"}) {
-        svAMIB row = shared;
-        row.CommonID = doc->GetNewMasterID();
-        row.Name = QString::fromLatin1(name);
-        row.FktID = 0;
-        row.UseCount = 0;
-        ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &row), 0);
-    }
-    list->FillObjectList(23);
+    ASSERT_NO_FATAL_FAILURE(addLevels());
     const std::initializer_list<const char*> names = {"Temperature", "Level_1", "Level_2", "Level_3"};
 
     PasteTarget together;
@@ -506,18 +512,7 @@ TEST_F(ObjectListCommands, APayloadDamagedAfterItsFirstObjectsPastesNothing)
 TEST_F(ObjectListCommands, AnObjectThatCannotBeStoredStopsThePasteAndTheOnesBeforeItStand)
 {
     showVariables();
-    svAMIB shared;
-    ASSERT_EQ(doc->GetRecordsetForType('A')->Find(QStringLiteral("[Name]"), QStringLiteral("Temperature"), &shared, true),
-              0);
-    for (const char* name : {"Level_1", "Level_2", "Level_3"}) {
-        svAMIB row = shared;
-        row.CommonID = doc->GetNewMasterID();
-        row.Name = QString::fromLatin1(name);
-        row.FktID = 0;
-        row.UseCount = 0;
-        ASSERT_EQ(doc->GetRecordsetForType('A')->Write(0, &row), 0);
-    }
-    list->FillObjectList(23);
+    ASSERT_NO_FATAL_FAILURE(addLevels());
     PasteTarget stopped;
     PasteTarget alone;
     for (PasteTarget* t : {&stopped, &alone}) {
