@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 using namespace recordset_detail;
 
 namespace {
@@ -603,10 +605,13 @@ bool CDaoUserRecordset::refreshKeyset()
 {
     if (m_keysetLoaded && m_counter->rowSet == m_seenRowSet)
         return true;
+    // A filter on an indexed field finds its rows by the index: they are put in rowid order
+    // here, which costs less than the engine's sorter.
     QByteArray sql = "SELECT rowid FROM " + m_quotedTable;
     if (!m_baseWhere.isEmpty())
         sql += " WHERE " + m_baseWhere;
-    sql += " ORDER BY rowid";
+    else
+        sql += " ORDER BY rowid";
     dao::Statement* st = statement(sql);
     if (!st)
         return false;
@@ -624,6 +629,8 @@ bool CDaoUserRecordset::refreshKeyset()
         failDbRc(rc);
         return false;
     }
+    if (!std::is_sorted(m_keys.begin(), m_keys.end()))
+        std::sort(m_keys.begin(), m_keys.end());
     m_keysetLoaded = true;
     m_seenRowSet = m_counter->rowSet;
     const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), current);

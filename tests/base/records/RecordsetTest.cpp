@@ -557,6 +557,20 @@ TEST_F(Recordset, FindNextAndFiltersContinueInRowOrder)
     EXPECT_EQ(filtered.Find("[Name]", QStringLiteral("pump"), &o, true), 1);
 }
 
+// A filter on the owner field finds its rows through the owner's index, in the index's
+// order: the walk still goes in the table's order.
+TEST_F(Recordset, AFilterOnAnIndexedFieldWalksInTableOrder)
+{
+    CDaoUserRecordset set(VOBJECT_Def, db.get());
+    addRows(set, 3, {"c1", "c2"});
+    addRows(set, 1, {"a1"});
+    addRows(set, 2, {"b1"});
+    CDaoUserRecordset filtered(VOBJECT_Def, db.get());
+    filtered.SetFilter(dao::Filter::where(u"[ParentID]", dao::Compare::GreaterOrEqual, 1));
+    ASSERT_EQ(filtered.OpenTest(), 0);
+    EXPECT_EQ(walk(filtered, -2, -3), (QStringList{"c1", "c2", "a1", "b1"}));
+}
+
 TEST_F(Recordset, DeleteHardSoftAndAllOrNothing)
 {
     CDaoUserRecordset set(VOBJECT_Def, db.get());
