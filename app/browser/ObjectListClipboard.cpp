@@ -25,6 +25,7 @@
 #include "ProfileWriteAside.h"
 #include "PumpPendingMessages.h"
 #include "RecountUses.h"
+#include "SelectedListRows.h"
 #include "Transaction.h"
 #include "UserMessages.h"
 
@@ -68,12 +69,7 @@ unsigned uncopyableName(int node)
 
 std::vector<int> selectedRows(const CBaseListView& list)
 {
-    std::vector<int> rows;
-    if (!list.selectionModel())
-        return rows;
-    for (const QModelIndex& index : list.selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    return rows;
+    return list.selectionModel() ? SelectedListRows(*list.selectionModel()) : std::vector<int>();
 }
 
 VisuClipboardSummary g_summary;

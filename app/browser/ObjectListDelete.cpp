@@ -15,12 +15,11 @@
 #include "ObjectListCommands.h"
 #include "PrivateProfile.h"
 #include "RecountUses.h"
+#include "SelectedListRows.h"
 #include "Transaction.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
-#include <QItemSelectionModel>
-#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -49,30 +48,6 @@ void releaseStartNumber(CVisuDoc& document, qint32 key)
         profile.writeString(section, keyName, QStringLiteral("-1"));
 }
 
-// The selected rows in the order selectedRows() gives them. A range across every column
-// holds whole rows: only the rows of narrower ranges are checked one by one, which for a
-// selection of many runs is most of the command's own time.
-std::vector<int> selectedRows(const QItemSelectionModel& selection)
-{
-    const QAbstractItemModel* model = selection.model();
-    const int columns = model ? model->columnCount() : 0;
-    std::vector<int> rows;
-    QSet<int> seen;
-    for (const QItemSelectionRange& range : selection.selection()) {
-        if (range.parent().isValid())
-            continue;
-        const bool whole = range.left() == 0 && range.right() == columns - 1;
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            if (seen.contains(row))
-                continue;
-            seen.insert(row);
-            if (whole || selection.isRowSelected(row))
-                rows.push_back(row);
-        }
-    }
-    return rows;
-}
-
 }  // namespace
 
 bool ListDeletesNothing(int nodeType)
@@ -90,7 +65,7 @@ int DeleteSelection(CBaseListView& list)
     if (!document || !list.selectionModel() || ListDeletesNothing(node) || node == PasswordNode
         || document->currentObjectType() == PasswordNode)
         return 0;
-    const std::vector<int> rows = selectedRows(*list.selectionModel());
+    const std::vector<int> rows = SelectedListRows(*list.selectionModel());
     if (rows.empty())
         return 0;
     const bool several = rows.size() > 1;
