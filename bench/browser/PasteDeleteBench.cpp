@@ -9,8 +9,10 @@
 // waits do not swing. The first delete of all pasted variables is timed: it refuses those
 // that other pasted ones use ("deleted" counts what it took); it is then repeated untimed
 // on what is left until only variables stay that their own functions use ("rounds",
-// "self-used"). Targets: the paste within 12x its insert at every size, the delete within
-// 8x its update, the copy within half its paste; all of them growing linearly.
+// "self-used"). A command is timed until it returns, as the user waits for it: what it
+// leaves to finish (the paste memory it stores) is waited for between the timed stretches.
+// Targets: the paste within 12x its insert at every size, the delete within 8x its update,
+// the copy within half its paste; all of them growing linearly.
 #include "AppContext.h"
 #include "BenchProgram.h"
 #include "CBaseListView.h"
