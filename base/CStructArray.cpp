@@ -60,6 +60,10 @@ void CStructArray::SetAt(int index, const void* record)
 {
     Q_ASSERT(index >= 0 && index < m_size);
     std::memcpy(slot(index), record, std::size_t(m_recordSize));
+    // A key changed in place: the highest key is the last stored record's again, or Store
+    // would append a key that belongs before it.
+    if (m_keySize != 0 && index < m_stored)
+        m_highKey = qint32(keyAt(m_stored - 1));
 }
 
 void* CStructArray::Find(long key)

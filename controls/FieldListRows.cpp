@@ -236,7 +236,7 @@ int FieldListRows::UpdateRange(int& r, const QString& text, int first, int last,
     row.Last = qint16(last);
     row.State = quint8(state);
     if (fit == RangeFit::InPlace) {
-        *rows.GetAt(r) = row;
+        rows.SetAt(r, &row);
         return 0;
     }
     const svTMIB_TEXT record = m_data->texts[r];
@@ -268,7 +268,8 @@ int FieldListRows::DeleteRow(int n)
 void FieldListRows::RenumberRanges()
 {
     for (int i = 0; i < m_data->rows.GetSize(); ++i) {
-        m_data->rows.GetAt(i)->First = qint16(i);
-        m_data->rows.GetAt(i)->Last = qint16(i);
+        FieldListRow row = *m_data->rows.GetAt(i);
+        row.First = row.Last = qint16(i);
+        m_data->rows.SetAt(i, &row);
     }
 }

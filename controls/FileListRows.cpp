@@ -151,12 +151,14 @@ int FileListRows::InsertFile(const QString& name, int position)
             return -1;
         entry.First = rows.GetAt(position)->First;
         entry.Last = rows.GetAt(position)->Last;
-        for (int i = position; i < count - 1; ++i) {
-            rows.GetAt(i)->First = rows.GetAt(i + 1)->First;
-            rows.GetAt(i)->Last = rows.GetAt(i + 1)->Last;
+        // Through SetAt: the array's highest key follows the shift.
+        for (int i = position; i < count; ++i) {
+            FileListRow shifted = *rows.GetAt(i);
+            const FileListRow& from = i + 1 < count ? *rows.GetAt(i + 1) : lastRange;
+            shifted.First = from.First;
+            shifted.Last = from.Last;
+            rows.SetAt(i, &shifted);
         }
-        rows.GetAt(count - 1)->First = lastRange.First;
-        rows.GetAt(count - 1)->Last = lastRange.Last;
     }
     entry.NameIndex = qint32(m_data->names.size());
     m_data->names.append(name);
@@ -180,7 +182,7 @@ int FileListRows::CheckRange(int& r, int first, int last)
     entry.First = qint16(first);
     entry.Last = qint16(last);
     if (fit == RangeFit::InPlace) {
-        *rows.GetAt(r) = entry;
+        rows.SetAt(r, &entry);
         return 0;
     }
     rows.RemoveAt(r);

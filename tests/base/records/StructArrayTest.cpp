@@ -37,6 +37,23 @@ QList<qint32> ids(CVUseCountArray& array)
     return result;
 }
 
+// A key changed in place through SetAt: a later Store still lands in key order, and
+// FindNext still walks the highest key.
+TEST(StructArray, AKeyChangedThroughSetAtKeepsStoreInOrder)
+{
+    CVUseCountArray array;
+    for (qint32 id : {1, 2, 3})
+        array.Store(std::make_unique<svUseCount>(useCount(id, 0)).get());
+    const svUseCount raised = useCount(9, 0);
+    array.SetAt(2, &raised);
+    array.Store(std::make_unique<svUseCount>(useCount(5, 0)).get());
+    EXPECT_EQ(ids(array), (QList<qint32>{1, 2, 5, 9}));
+    array.Store(std::make_unique<svUseCount>(useCount(9, 7)).get());
+    ASSERT_NE(array.Find(9), nullptr);
+    ASSERT_NE(array.FindNext(9), nullptr);
+    EXPECT_EQ(array.GetAt(array.GetPos())->count, 7);
+}
+
 TEST(StructArray, SortedStoreKeepsEqualKeysInArrivalOrder)
 {
     CVUseCountArray array;

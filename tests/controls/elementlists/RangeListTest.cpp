@@ -258,6 +258,51 @@ TEST_F(RangeLists, DroppedPictureNamesAreInsertedWhereTheyLand)
     EXPECT_EQ(list.cellText(1, 1), loadText(5666) + QStringLiteral("0"));
 }
 
+// A picture dropped before the last entry of a stored list: the shifted ranges stay in
+// order, so an overlapping range is refused and the rows are stored in range order.
+TEST_F(RangeLists, APictureDroppedBeforeTheLastEntryKeepsTheRangesInOrder)
+{
+    svGMIB graphic;
+    graphic.Name = QStringLiteral("Lamps");
+    const qint32 owner = doc->GetNewMasterID();
+    graphic.CommonID = owner;
+    ASSERT_EQ(doc->GetRecordsetForType('G')->Write(0, &graphic), 0);
+    {
+        FileListRows rows;
+        rows.Init(doc.get(), false);
+        for (const char* name : {"off.bmp", "on.bmp", "fault.bmp"})
+            rows.InsertFile(QString::fromLatin1(name), -1);
+        ASSERT_EQ(rows.Store(owner), 0);
+    }
+    CFileListCtrl list;
+    list.resize(400, 300);
+    list.Init(doc.get(), false, 0);
+    list.RegisterDropTarget(CElementDropTarget::TextFormat());
+    ASSERT_EQ(list.Fill(owner), 0);
+    list.Reload(-1);
+    list.show();
+    QMimeData name;
+    name.setText(QStringLiteral("blink.bmp"));
+    ASSERT_TRUE(drop(list, &name, 2));
+    EXPECT_EQ(ranges(list.rows()), (Ranges{{U, U}, {0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(list.rows().GetFileName(2), QStringLiteral("blink.bmp"));
+    int r = 3;
+    EXPECT_EQ(list.CheckRange(r, 1, 1), -1) << "overlaps blink.bmp";
+
+    ASSERT_EQ(list.Store(owner), 0);
+    CDaoUserRecordset* set = doc->recordset(TabGmibTab);
+    svGMIBTAB record;
+    QList<int> firsts;
+    QStringList names;
+    for (int rc = set->Read(owner, &record); rc == 0; rc = set->Read(-1, &record)) {
+        names.append(record.Grafic);
+        if (record.Index > 1)
+            firsts.append(record.First);
+    }
+    EXPECT_EQ(names, (QStringList{"off.bmp", "on.bmp", "blink.bmp", "fault.bmp"}));
+    EXPECT_EQ(firsts, (QList<int>{0, 1, 2}));
+}
+
 // The two-state list's header words also stand lower-case inside sentences; as column
 // headers they start with a capital.
 TEST_F(RangeLists, TwoStateHeadersStartWithACapital)
