@@ -8,6 +8,31 @@
 #include "Transaction.h"
 
 #include <algorithm>
+#include <tuple>
+
+namespace {
+
+// After an insert or a move: each row's offset is the sum of the sizes before it (mode 0),
+// or its position; shifted rows still hold their old offsets, which the reload's rule
+// would trust. Written through SetAt, so that the array's highest key follows. The last
+// row's offset (-1: none) and size.
+std::pair<int, int> renumberBySizes(CMibListArray& rows, int mode)
+{
+    int running = 0;
+    int last = 1;
+    int lastIndex = -1;
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        svMibList row = *rows.GetAt(i);
+        row.Index = qint16(running);
+        rows.SetAt(i, &row);
+        lastIndex = running;
+        last = mode == 0 ? int(row.State) : 1;
+        running += last;
+    }
+    return {lastIndex, lastIndex < 0 ? 1 : last};
+}
+
+}  // namespace
 
 MibListRows::MibListRows() = default;
 
@@ -145,12 +170,13 @@ void MibListRows::Renumber()
     int last = 1;
     int lastIndex = -1;
     for (int i = 0; i < m_rows->GetSize(); ++i) {
-        svMibList* row = m_rows->GetAt(i);
-        if (m_mode == 0 && row->Index >= running)
-            last = row->State;
+        svMibList row = *m_rows->GetAt(i);
+        if (m_mode == 0 && row.Index >= running)
+            last = row.State;
         if (running < 0)
             running = 0;
-        row->Index = qint16(running);
+        row.Index = qint16(running);
+        m_rows->SetAt(i, &row);
         lastIndex = running;
         running += last;
     }
@@ -186,11 +212,10 @@ void MibListRows::InsertObject(int at, int type, qint32 id, int size)
     row.MibType = quint8(type);
     row.MibID = id;
     row.State = quint8(size);
-    // It takes the offset of the row it goes before, so the renumbering counts its size.
     row.Index = m_rows->GetAt(at)->Index;
     m_rows->InsertAt(at, &row);
     addUse(type, id);
-    Renumber();
+    std::tie(m_nextIndex, m_lastSize) = renumberBySizes(*m_rows, m_mode);
 }
 
 bool MibListRows::ReplaceRow(int n, int type, qint32 id, int index, int state)
@@ -236,8 +261,10 @@ bool MibListRows::Compact()
             continue;
         }
         const int size = GetElementSize(row->MibType, row->MibID);
-        row->Index = qint16(sum);
-        row->State = quint8(size);
+        svMibList sized = *row;
+        sized.Index = qint16(sum);
+        sized.State = quint8(size);
+        m_rows->SetAt(i, &sized);
         sum += m_mode == 0 ? size : 1;
         ++i;
     }
@@ -316,7 +343,7 @@ bool MibListRows::Drop(const CElementListArray& elements, bool fromThisList, con
         if (!fromThisList)
             addUse(row.MibType, row.MibID);
     }
-    Renumber();
+    std::tie(m_nextIndex, m_lastSize) = renumberBySizes(*m_rows, m_mode);
     m_asked = true;
     return true;
 }

@@ -156,6 +156,49 @@ TEST_F(ElementDrops, AMoveBetweenListsTakesTheRowsAndCtrlKeepsThemWithCountsFoll
     EXPECT_EQ(counter('A', ids.temperature), temperature + 1);
 }
 
+// A row dragged to an earlier place: every row's offset is the sum of the sizes before
+// it, in the list, in the stored rows and after a reload.
+TEST_F(ElementDrops, AMoveWithinARecipeListGivesEachRowTheSizesBeforeIt)
+{
+    CMibRefListCtrl variables;
+    variables.resize(300, 300);
+    variables.Init(doc.get(), 'A', 0);
+    auto recipe = recipeList(1);
+    for (auto [type, id] : {std::pair{int('A'), ids.temperature}, {int('D'), ids.pumpOn}, {int('S'), ids.batchName}}) {
+        variables.FillByType(type, false);
+        for (int row = 0; row < variables.GetItemCount(); ++row)
+            if (variables.itemData(row) == id)
+                variables.SelectItem(row);
+        std::unique_ptr<QMimeData> data(variables.BeginDrag());
+        ASSERT_TRUE(data);
+        ASSERT_TRUE(drop(*recipe, data.get(), 0));
+    }
+    auto offsets = [](CMibListCtrl& list) {
+        QList<int> out;
+        for (int i = 0; i < list.rows().GetCount(); ++i)
+            out.append(list.GetRow(i)->Index);
+        return out;
+    };
+    ASSERT_EQ(offsets(*recipe), (QList<int>{0, 4, 5}));
+
+    recipe->ClearSelection();
+    recipe->SelectItem(2);
+    std::unique_ptr<QMimeData> data(recipe->BeginDrag());
+    ASSERT_TRUE(data);
+    prompts.answer(Answer::Ok);
+    ASSERT_TRUE(drop(*recipe, data.get(), 0));
+    recipe->EndDrag(Qt::MoveAction);
+    EXPECT_EQ(objects(*recipe), (QList<qint32>{ids.batchName, ids.temperature, ids.pumpOn}));
+    EXPECT_EQ(offsets(*recipe), (QList<int>{0, 16, 20}));
+
+    const qint32 parent = doc->GetNewMasterID();
+    ASSERT_EQ(recipe->Store(parent), 3);
+    auto back = recipeList(1);
+    ASSERT_EQ(back->Reload(parent, false), 0);
+    EXPECT_EQ(objects(*back), (QList<qint32>{ids.batchName, ids.temperature, ids.pumpOn}));
+    EXPECT_EQ(offsets(*back), (QList<int>{0, 16, 20}));
+}
+
 TEST_F(ElementDrops, CtrlShowsCopyAndOtherwiseMoveWhateverTheData)
 {
     auto list = recipeList(1);

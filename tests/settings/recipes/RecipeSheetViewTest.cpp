@@ -212,6 +212,47 @@ TEST_F(RecipeSheetView, TheListsEditTheSharedRowsByKeyPositionAndDrop)
     sheet.reject();
 }
 
+// A one-byte variable added before the first row: every row's offset is the sum of the
+// sizes before it, in the list and in the stored rows.
+TEST_F(RecipeSheetView, AVariableAddedBeforeARowShiftsTheOffsetsByItsSize)
+{
+    doc->setCurrentCommand(SheetCommand::Properties);
+    doc->setCurrentObjectId(ids.recipe);
+    CSheetRecipe sheet(doc.get());
+    ASSERT_EQ(sheet.Init(), 0);
+    ASSERT_EQ(sheet.Read(ids.recipe), 0);
+    sheet.show();
+    CPageMibList* page = sheet.listPage();
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    const int digital = page->typeCombo()->findData(int('D'));
+    ASSERT_GE(digital, 0);
+    page->typeCombo()->setCurrentIndex(digital);
+    emit page->typeCombo()->activated(digital);
+    page->list()->ClearSelection();
+    page->list()->SelectItem(0);
+    selectSource(page->source(), ids.pumpOn);
+    page->AddSelected();
+    ASSERT_EQ(page->list()->GetItemCount(), 4);
+    auto offsets = [](const MibListRows& rows) {
+        QList<int> out;
+        for (int i = 0; i < rows.GetCount(); ++i)
+            out.append(rows.GetRow(i)->Index);
+        return out;
+    };
+    const int batch = page->list()->GetRow(3)->State;
+    const QList<int> expected{0, 1, 5, 9};
+    EXPECT_EQ(page->list()->GetRow(0)->MibID, ids.pumpOn);
+    EXPECT_EQ(offsets(page->list()->rows()), expected);
+    ASSERT_TRUE(sheet.ApplyNow());
+    sheet.reject();
+
+    MibListRows stored;
+    stored.Init(doc.get());
+    ASSERT_EQ(stored.Fill(page->list()->rows().parentId()), 0);
+    EXPECT_EQ(offsets(stored), expected);
+    EXPECT_EQ(stored.GetRow(3)->State, batch);
+}
+
 TEST_F(RecipeSheetView, NewAndCopyFromTheNameComboStoreRecipesOfTheirOwn)
 {
     doc->setCurrentCommand(SheetCommand::Properties);
