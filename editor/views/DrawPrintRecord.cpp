@@ -106,6 +106,8 @@ int DrawPrintRecord::LoadPrintRecord(qint32 printRecordId)
         || m_recPrint.CommonID != printRecordId)
         return -1;
     m_nPageId = printRecordId;
+    // Texts are read and stored in the language the editor opened with.
+    m_nLanguage = std::clamp(m_doc->languageIndex(), 0, 31);
     const qint32 ids[] = {m_recPrint.HeadPageID, m_recPrint.TabPageID, m_recPrint.FeetPageID};
     for (int i = 0; i < 3; ++i) {
         svFTAST& page = m_sectionPages[std::size_t(i)];
@@ -191,7 +193,7 @@ qint32 DrawPrintRecord::sectionTextKey(const svFTAST& page, svIDTAB* row) const
         keys = svIDTAB();
     if (row)
         *row = keys;
-    return keys.id(std::clamp(m_doc ? m_doc->languageIndex() : 0, 0, 31));
+    return keys.id(m_nLanguage);
 }
 
 void DrawPrintRecord::LoadSectionObjects(svFTAST& page, int yOffset, bool base)
@@ -509,7 +511,7 @@ int DrawPrintRecord::StoreSectionPage(svFTAST& page, int yOffset)
     if (page.CommonID <= 0)
         return -1;
     const int section = &page == &m_sectionPages[Head] ? Head : &page == &m_sectionPages[Table] ? Table : Feet;
-    const int language = std::clamp(m_doc->languageIndex(), 0, 31);
+    const int language = m_nLanguage;
     svIDTAB keys;
     qint32 textParent = sectionTextKey(page, &keys);
     if (textParent == 0) {
