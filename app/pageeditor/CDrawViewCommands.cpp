@@ -212,11 +212,15 @@ void CDrawView::OnHelpPage()
         svFTAST& record = m_page->pageRecord();
         const long chosen = ChoosePageAndCount(record.HelpID, m_document, this);
         if (chosen != record.HelpID) {
+            m_page->noteHelpPageMove(record.HelpID, qint32(chosen));
             record.HelpID = qint32(chosen);
             m_page->setModified();
         }
     } else if (m_selection.size() == 1 && m_selection.first()->IsKindOf(CDrawObj::Kind::DynField)) {
-        static_cast<CDrawDynField*>(m_selection.first())->EditHelpPage();
+        auto* field = static_cast<CDrawDynField*>(m_selection.first());
+        const qint32 before = field->m_recField.HelpID;
+        if (field->EditHelpPage())
+            m_page->noteHelpPageMove(before, field->m_recField.HelpID);
     }
     m_document->setCurrentCommand(command);
     m_document->setCurrentObjectId(objectId);

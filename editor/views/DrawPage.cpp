@@ -4,6 +4,7 @@
 #include "CDrawDynField.h"
 #include "CDrawItemList.h"
 #include "CDAOColorSet.h"
+#include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawRect.h"
 #include "CDrawText.h"
@@ -248,6 +249,8 @@ void DrawPage::LoadPageObjects()
     m_objects.clear();
     m_deleted.clear();
     m_pEditingText = nullptr;
+    // The language the texts are read in is the one they are stored in.
+    m_nLanguage = m_doc ? std::clamp(m_doc->languageIndex(), 0, 31) : 0;
     PageRowsRead read = LoadPageRows(m_recPage, this, m_doc, true, m_objects);
     m_nSkippedShapes = read.skippedShapes;
     m_recTextKey = read.textKeyRecord;
@@ -299,7 +302,7 @@ int DrawPage::storePageRows()
             break;
         }
     }
-    const int language = std::clamp(m_doc->languageIndex(), 0, 31);
+    const int language = m_nLanguage;
     m_nTextKey = m_recTextKey.id(language);
     if (m_nTextKey == 0) {
         m_nTextKey = m_doc->newMasterId();
@@ -337,7 +340,6 @@ int DrawPage::storePageRows()
         m_recPage.DDIBID = 0;
     m_recPage.StalineID = m_bShapesWritten || m_nSkippedShapes > 0 ? m_nPageId : 0;
     m_recPage.StagrafID = m_bBitmapsWritten ? m_nPageId : 0;
-    m_recTextKey.id(language) = m_bTextsWritten ? m_nTextKey : 0;
     m_recPage.StapagID = m_nPageId;
     m_recPage.CommonID = m_nPageId;
     switch (m_nKind) {
@@ -351,7 +353,17 @@ int DrawPage::storePageRows()
     CDaoUserRecordset* keys = m_doc->recordset(EditorTable::IdTab);
     if (!pages || !keys || pages->Write(m_nPageId, &m_recPage) != 0)
         return -1;
-    m_recTextKey.ParentID = m_nPageId;
+    // The other languages' keys are as stored now (an import or a removed language may
+    // have changed them since the page was read): only this language's key is the page's.
+    svIDTAB stored;
+    const int read = keys->Read(m_nPageId, &stored);
+    if (read < 0)
+        return -1;
+    if (read != 0 || stored.ParentID != m_nPageId)
+        stored = svIDTAB();
+    stored.id(language) = m_bTextsWritten ? m_nTextKey : 0;
+    stored.ParentID = m_nPageId;
+    m_recTextKey = stored;
     if (keys->Write(m_nPageId, &m_recTextKey) != 0)
         return -1;
     if (result < 0)
@@ -361,6 +373,7 @@ int DrawPage::storePageRows()
     // Removed objects leave only with a store that holds.
     m_deleted.clear();
     m_pastedRows.clear();
+    m_helpPageMoves.clear();
     m_bModified = false;
     m_doc->refreshLists();
     return 0;
@@ -398,7 +411,23 @@ void DrawPage::DiscardChanges()
             static_cast<CDrawDynField*>(object.get())->TakeBackListUse();
     m_deleted.clear();
     removePastedRows();
+    giveBackHelpPageMoves();
     m_bModified = false;
+}
+
+void DrawPage::giveBackHelpPageMoves()
+{
+    // The choice moved the counters at once; the page that keeps the choice is not stored.
+    const auto moves = std::exchange(m_helpPageMoves, {});
+    CDAOStructSet* pages = m_doc ? m_doc->countingSet('P') : nullptr;
+    if (!pages)
+        return;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+        if (it->second > 0)
+            pages->MoveCounter(it->second, -1);
+        if (it->first > 0)
+            pages->MoveCounter(it->first, 1);
+    }
 }
 
 void DrawPage::notePastedRows(std::vector<dao::Database::InsertedRow> rows)

@@ -109,6 +109,9 @@ public:
     QSize gridLineStep() const;
     // The text key the texts of the language being edited are read and written with.
     qint32 currentTextKey() const { return m_nTextKey; }
+    // The language (0-31) the page was loaded in: its texts are stored under it, whatever
+    // language the document has switched to meanwhile.
+    int textLanguage() const { return m_nLanguage; }
     // Rows the loader skipped (a single-point shape), by group; their keys stay.
     int skippedShapes() const { return m_nSkippedShapes; }
     // The kind's caption text id (77-80).
@@ -154,6 +157,9 @@ public:
     void setTextsWritten() override { m_bTextsWritten = true; }
     void setBitmapsWritten() override { m_bBitmapsWritten = true; }
     void setFieldsWritten() override { m_bFieldsWritten = true; }
+    // A help page chosen for the page or one of its fields moved one use at once; moves
+    // since the last store are given back by DiscardChanges.
+    void noteHelpPageMove(qint32 from, qint32 to) { m_helpPageMoves.emplace_back(from, to); }
     // Fields loaded but not shown on this device; stored with the page.
     int hiddenFieldCount() const { return int(m_hiddenFields.size()); }
     bool editBitmap(svSTAGRAF* record) override { return onEditBitmap && onEditBitmap(record); }
@@ -193,6 +199,7 @@ protected:
     QColor m_pageColor = Qt::white;
     bool m_bModified = false;
     qint32 m_nTextKey = 0;
+    int m_nLanguage = 0;
     int m_nSkippedShapes = 0;
     bool m_bShapesWritten = false;
     bool m_bTextsWritten = false;
@@ -203,6 +210,8 @@ protected:
     std::vector<std::unique_ptr<CDrawObj>> m_objects;
     std::vector<std::unique_ptr<CDrawObj>> m_deleted;
     std::vector<dao::Database::InsertedRow> m_pastedRows;
+    std::vector<std::pair<qint32, qint32>> m_helpPageMoves;
+    void giveBackHelpPageMoves();
     void removePastedRows();
     int storePageRows();
     std::unique_ptr<CDrawItemList> m_basePage;
