@@ -248,6 +248,19 @@ bool CollectionPageModel::CheckData(int* control)
     return true;
 }
 
+void CollectionPageModel::DetachFromOwner()
+{
+    if (m_standAlone)
+        return;
+    m_ownerId = 0;
+    m_readId = 0;
+    m_storedId = -1;
+    m_countedCollection = 0;
+    m_countedIndex = 0;
+    m_unnamedParent = 0;
+    changed = true;
+}
+
 int CollectionPageModel::Store(qint32 id)
 {
     if (!m_doc || !m_doc->GetDatabase())

@@ -42,6 +42,10 @@ public:
     int Reload(qint32 collectionId);
     // Re-reads what was read and takes the uses of the edit back.
     void Cancel();
+    // Embedded: the page as read, for a copy of its owner that is not stored yet. The
+    // copy's store counts the collection and the index variable itself and writes an
+    // unnamed list of its own; the source's list and counts stay as they are.
+    void DetachFromOwner();
     void GetFirstElement(char* type, qint32* id) const;
 
     // Editing.

@@ -4,6 +4,7 @@
 #include "CDelete.h"
 #include "CNameList.h"
 #include "CVisuDoc.h"
+#include "CollectionPageModel.h"
 #include "DocumentObjectDelete.h"
 #include "LanguagePack.h"
 #include "SheetStoreScope.h"
@@ -392,6 +393,7 @@ void CDrawTrend::ResetIds()
     for (auto& item : m_curves) {
         item->GetCurveRecord().ParentID = 0;
         item->GetCurveRecord().ID = 0;
+        item->multiplex().model().DetachFromOwner();
     }
 }
 

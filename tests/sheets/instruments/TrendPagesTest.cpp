@@ -1,6 +1,7 @@
 // The trend sheet's page models on the demo project: curve page, axis pages, data page
 // and the sheet's name check, apply, switch and copy-as.
 #include "CDrawTrend.h"
+#include "CollectionPageModel.h"
 #include "InstrumentFixture.h"
 #include "QStringPrint.h"
 #include "TrendAxisPageModel.h"
@@ -226,6 +227,55 @@ TEST_F(TrendPagesTest, NewNamesApplySwitchAndCopy)
     EXPECT_NE(trend->trendId(), id);
     EXPECT_EQ(rowsOf("VHCURVE", "ParentID", trend->trendId()), 1);
     EXPECT_EQ(rowsOf("VHCURVE", "ParentID", id), 1);
+}
+
+// Copy-as of a trend with a multiplex curve: the source's list, multiplex and counts stay
+// as they were; the copy counts its index variable and its list (or its collection).
+TEST_F(TrendPagesTest, CopyAsOfAMultiplexCurveLeavesTheSourceAndCountsTheCopy)
+{
+    auto uses = [&](char type, qint32 id) { return doc->GetStructSetForType(type)->GetCounter(id); };
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named collection" : "unnamed list");
+        auto trend = openTrend(0);
+        TrendSheetModel sheet(*trend);
+        TrendSheetModel::General g = TrendSheetModel::Show(*trend);
+        g.name = named ? "Named multiplex" : "Unnamed multiplex";
+        ASSERT_TRUE(sheet.Exchange(g));
+        TrendCurvePageModel page(*trend);
+        page.Load();
+        page.SetMultiplex(true);
+        ASSERT_NE(page.extraPage(), nullptr);
+        CollectionPageModel& mux = page.extraPage()->model();
+        mux.SetIndexVariable(ids.temperature);
+        mux.AddElements({ids.curve});
+        if (named)
+            mux.SetName(QStringLiteral("BoilerCurves"));
+        ASSERT_TRUE(page.Add(0, QString()));
+        ASSERT_EQ(sheet.Apply(), 1);
+        const qint32 sourceRow = trend->GetCurveArray().back()->GetCurveRecord().ID;
+        CollectionPageModel& stored = trend->GetCurveArray().back()->multiplex().model();
+        const qint32 collection = stored.collectionId();
+        EXPECT_EQ(collection != 0, named);
+        const qint32 list = named ? qint32(stored.elements().parentId()) : sourceRow;
+        const int index = uses('A', ids.temperature), curve = uses('C', ids.curve);
+        const int collectionUses = named ? uses('N', collection) : 0;
+
+        sheet.CopyAs();
+        ASSERT_EQ(sheet.Apply(), 1);
+        const qint32 copyRow = trend->GetCurveArray().back()->GetCurveRecord().ID;
+        EXPECT_NE(copyRow, sourceRow);
+        EXPECT_EQ(rowsOf("VMIBLIST", "ParentID", list), 1) << "the source's list stays";
+        EXPECT_EQ(rowsOf("VMULTIPLEX", "ParentID", sourceRow), 1);
+        EXPECT_EQ(rowsOf("VMULTIPLEX", "ParentID", copyRow), 1);
+        EXPECT_EQ(uses('A', ids.temperature), index + 1);
+        if (named) {
+            EXPECT_EQ(uses('N', collection), collectionUses + 1);
+            EXPECT_EQ(uses('C', ids.curve), curve) << "the collection's list holds it once";
+        } else {
+            EXPECT_EQ(rowsOf("VMIBLIST", "ParentID", copyRow), 1);
+            EXPECT_EQ(uses('C', ids.curve), curve + 1);
+        }
+    }
 }
 
 }  // namespace
