@@ -164,7 +164,9 @@ TEST_F(ElementDrops, AMoveWithinARecipeListGivesEachRowTheSizesBeforeIt)
     variables.resize(300, 300);
     variables.Init(doc.get(), 'A', 0);
     auto recipe = recipeList(1);
-    for (auto [type, id] : {std::pair{int('A'), ids.temperature}, {int('D'), ids.pumpOn}, {int('S'), ids.batchName}}) {
+    for (auto [type, id] : {std::pair{int('A'), ids.temperature}, {int('S'), ids.batchName}, {int('A'), ids.pressure},
+                            {int('D'), ids.pumpOn}}) {
+        variables.ClearSelection();
         variables.FillByType(type, false);
         for (int row = 0; row < variables.GetItemCount(); ++row)
             if (variables.itemData(row) == id)
@@ -179,24 +181,26 @@ TEST_F(ElementDrops, AMoveWithinARecipeListGivesEachRowTheSizesBeforeIt)
             out.append(list.GetRow(i)->Index);
         return out;
     };
-    ASSERT_EQ(offsets(*recipe), (QList<int>{0, 4, 5}));
+    ASSERT_EQ(offsets(*recipe), (QList<int>{0, 4, 20, 24}));
 
+    // The one-byte row to the front: the reload alone would leave 0, 1, 5, 9.
     recipe->ClearSelection();
-    recipe->SelectItem(2);
+    recipe->SelectItem(3);
     std::unique_ptr<QMimeData> data(recipe->BeginDrag());
     ASSERT_TRUE(data);
     prompts.answer(Answer::Ok);
     ASSERT_TRUE(drop(*recipe, data.get(), 0));
     recipe->EndDrag(Qt::MoveAction);
-    EXPECT_EQ(objects(*recipe), (QList<qint32>{ids.batchName, ids.temperature, ids.pumpOn}));
-    EXPECT_EQ(offsets(*recipe), (QList<int>{0, 16, 20}));
+    const QList<qint32> moved{ids.pumpOn, ids.temperature, ids.batchName, ids.pressure};
+    EXPECT_EQ(objects(*recipe), moved);
+    EXPECT_EQ(offsets(*recipe), (QList<int>{0, 1, 5, 21}));
 
     const qint32 parent = doc->GetNewMasterID();
-    ASSERT_EQ(recipe->Store(parent), 3);
+    ASSERT_EQ(recipe->Store(parent), 4);
     auto back = recipeList(1);
     ASSERT_EQ(back->Reload(parent, false), 0);
-    EXPECT_EQ(objects(*back), (QList<qint32>{ids.batchName, ids.temperature, ids.pumpOn}));
-    EXPECT_EQ(offsets(*back), (QList<int>{0, 16, 20}));
+    EXPECT_EQ(objects(*back), moved);
+    EXPECT_EQ(offsets(*back), (QList<int>{0, 1, 5, 21}));
 }
 
 TEST_F(ElementDrops, CtrlShowsCopyAndOtherwiseMoveWhateverTheData)
