@@ -1,4 +1,5 @@
 // The picture dialogs on the demo project (a panel of 16 colours), prompts and dialogs scripted.
+#include "AppContext.h"
 #include "BitmapFiles.h"
 #include "CDlgBitmapChoice.h"
 #include "CDlgFourButtons.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -82,6 +84,27 @@ TEST_F(PictureDialogsTest, AnObjectWithoutPictureOpensOnTheNewEntryAndRefusesOk)
     EXPECT_FALSE(dialog.OnOK());
     EXPECT_TRUE(asked(prompts, "81803"));
     EXPECT_TRUE(record.BMPFile.isEmpty());
+}
+
+TEST_F(PictureDialogsTest, AnObjectWithoutPictureStartsInTheFirstFolder)
+{
+    // With the program's common picture folder there, the first folder is its own.
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("Grafic"));
+    ASSERT_TRUE(WriteBlankBitmap(program.filePath(QStringLiteral("Grafic/Common.bmp")), 8, 8, 4));
+    bitmap(QStringLiteral("Own.bmp"), 8, 8, 4);
+    appContext().programFolder = program.path() + QStringLiteral("/");
+    svSTAGRAF record;
+    CDlgBitmapChoice dialog;
+    dialog.SetObject(doc.get(), &record);
+    EXPECT_EQ(dialog.folderCombo()->currentIndex(), 0);
+    EXPECT_GT(dialog.folderCombo()->ProjectEntry(), 0);
+    QStringList files;
+    for (int i = 0; i < dialog.fileList()->count(); ++i)
+        files << dialog.fileList()->item(i)->text();
+    EXPECT_TRUE(files.contains(QStringLiteral("Common.bmp"))) << files.join(u',').toStdString();
+    EXPECT_FALSE(files.contains(QStringLiteral("Own.bmp")));
+    EXPECT_EQ(dialog.fileList()->currentRow(), 0);
 }
 
 TEST_F(PictureDialogsTest, ClearingTheSizeBoxTakesThePicturesSizeFromTheTopLeft)
