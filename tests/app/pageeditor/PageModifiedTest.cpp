@@ -14,6 +14,7 @@
 #include "ProjectCodeGenerator.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 
 namespace {
 
@@ -128,11 +129,11 @@ TEST_F(PageModifiedTest, CancelInTheSoftkeysDialogLeavesThePageUnchangedAndOkMar
     CDrawView* view = openEditor(5, ids.startPage);
     ASSERT_NE(view, nullptr);
     struct Restore {
-        ~Restore() { setModalRunner(nullptr); }
+        ~Restore() { SetModalRunner(nullptr); }
     } restore;
     for (const bool ok : {false, true}) {
         int shown = 0;
-        setModalRunner([&](QDialog& dialog) {
+        SetModalRunner([&](QDialog& dialog) {
             ++shown;
             if (ok)
                 dialog.accept();

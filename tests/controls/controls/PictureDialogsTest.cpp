@@ -60,6 +60,12 @@ protected:
         EXPECT_TRUE(WriteBlankBitmap(folder + name, width, height, bits));
         return folder + name;
     }
+    // The dialog starts in the first folder, the program's own pictures: on to the project's.
+    static void showProjectFolder(CDlgBitmapChoice& dialog)
+    {
+        dialog.folderCombo()->setCurrentIndex(dialog.folderCombo()->ProjectEntry());
+        dialog.OnFolderChanged();
+    }
     static bool asked(const ScriptedPrompts& prompts, const char* id)
     {
         for (const auto& p : prompts.prompts())
@@ -115,6 +121,7 @@ TEST_F(PictureDialogsTest, ClearingTheSizeBoxTakesThePicturesSizeFromTheTopLeft)
     record.State = 1;
     CDlgBitmapChoice dialog;
     dialog.SetObject(doc.get(), &record);
+    showProjectFolder(dialog);
     EXPECT_TRUE(dialog.sizeCheck()->isChecked());
     const auto found = dialog.fileList()->findItems(QStringLiteral("Wide.bmp"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
@@ -163,6 +170,7 @@ TEST_F(PictureDialogsTest, ADoubleClickOnThePreviewMakesAndSelectsANewPicture)
         return true;
     };
     dialog.SetObject(doc.get(), &record);
+    showProjectFolder(dialog);
     made << QStringLiteral("Fresh.bmp");
     onDialog = [](QDialog& d) {
         auto* file = qobject_cast<CDlgPictureFile*>(&d);
