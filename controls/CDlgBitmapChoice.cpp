@@ -92,8 +92,7 @@ void CDlgBitmapChoice::SetObject(CVisuDoc* document, svSTAGRAF* record)
     }
     if (m_strFile.isEmpty()) {
         m_strFile = m_strNewEntry;
-        // The project's own folder: the first entry of the last block.
-        m_strFolder = m_folders->SelectItem(m_folders->ProjectEntry());
+        m_strFolder = m_folders->SelectItem(0);
     }
     m_strPath = m_folders->GetFilePath(m_strFile);
     m_list->Fill(m_strFolder, AllFiles, m_strFile, deviceColours());

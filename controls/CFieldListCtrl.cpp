@@ -39,7 +39,6 @@ void CFieldListCtrl::buildColumns()
     const QStringList titles = m_header.split(QLatin1Char(','));
     for (int i = 0; i + 1 < titles.size(); ++i)
         InsertHeaderColumn(titles[i], i);
-    setColumnHidden(2, m_singlePosition);
     m_columnState = 0;
     FitFirstColumn();
 }

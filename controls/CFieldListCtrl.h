@@ -16,8 +16,6 @@ public:
 
     // headerId 0: "Name,erste,letzte,". Returns 1.
     int Init(CVisuDoc* doc, unsigned headerId, bool newEntryRow);
-    // Rows chosen by position keep it in both first and last: one column shows it.
-    void SetSinglePositionColumn(bool single) { m_singlePosition = single; }
     void ShareArrays(CFieldListCtrl& other) { m_rows.ShareArrays(other.m_rows); }
     void SetListOptionQuery(std::function<bool()> query) { m_listOption = std::move(query); }
     void SetLanguage(int language) override;
@@ -56,7 +54,6 @@ private:
     std::function<bool()> m_listOption;
     QStringList m_charNames;
     QString m_header = QStringLiteral("Name,erste,letzte,");
-    bool m_singlePosition = false;
     bool m_newEntryRow = false;
     int m_columnState = -2;
 };

@@ -113,7 +113,7 @@ void CDlgSoftkeys::finish()
         m_page->SoftKeyID = m_softkeys->SoftKeyIdAfter();
 }
 
-// Cancel as well as OK: the sheet already stored every change.
+// Cancel as well as OK sets the page's softkey id: the sheet already stored every change.
 void CDlgSoftkeys::accept()
 {
     finish();
@@ -123,19 +123,12 @@ void CDlgSoftkeys::accept()
 void CDlgSoftkeys::reject()
 {
     finish();
-    QDialog::accept();
-}
-
-int CDlgSoftkeys::exec()
-{
-    QDialog::exec();
-    return QDialog::Accepted;
+    QDialog::reject();
 }
 
 int ShowSoftkeysDialog(CVisuDoc* doc, svFTAST* page, QWidget* parent)
 {
     CDlgSoftkeys dialog(parent);
     dialog.SetObject(doc, page);
-    RunModal(dialog);
-    return QDialog::Accepted;
+    return RunModal(dialog);
 }

@@ -31,7 +31,6 @@ public:
 public slots:
     void accept() override;
     void reject() override;
-    int exec() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,5 +47,5 @@ private:
     std::unique_ptr<SoftkeyList> m_softkeys;
 };
 
-// Runs the dialog for the page editor's page; always QDialog::Accepted.
+// Runs the dialog for the page editor's page: Accepted on OK, Rejected on Cancel.
 int ShowSoftkeysDialog(CVisuDoc* doc, svFTAST* page, QWidget* parent = nullptr);

@@ -8,6 +8,9 @@
 #include "CaseBlindLookup.h"
 #include "CommandIds.h"
 #include "Database.h"
+#include "MissingService.h"
+#include "OutText.h"
+#include "PropertyEntries.h"
 #include "DisplayDaoException.h"
 #include "DocumentClipboard.h"
 #include "DocumentObjectDelete.h"
@@ -48,6 +51,42 @@ void releaseStartNumber(CVisuDoc& document, qint32 key)
         profile.writeString(section, keyName, QStringLiteral("-1"));
 }
 
+bool isStationNode(int node) { return node >= 30 && node <= 48; }
+
+// Languages and stations go through their own entries, which know what else goes with
+// them (a language's texts, the driver's station count). In a multi-delete the output
+// tab of messages is cleared once, before the first language or before a station
+// delete that failed is tried again.
+void deleteThroughEntries(CBaseListView& list, CVisuDoc& document, int node, const std::vector<qint32>& keys,
+                          bool several)
+{
+    const int single = several ? 0 : 1;
+    bool uncleared = several;
+    PropertyEntries& entries = propertyEntries();
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        document.setCurrentObjectId(*it);
+        document.setCurrentObjectType(qint16(node));
+        document.setCurrentCommand(Cmd::EditDelete);
+        if (node == LanguageNode) {
+            if (uncleared) {
+                clearouttext_outp();
+                uncleared = false;
+            }
+            callService(entries.OnPropertyLanguage, "OnPropertyLanguage", 0, &document, single);
+            continue;
+        }
+        const auto remove = [&] {
+            return callService(entries.OnPropertyStation, "OnPropertyStation", 0, &document, 0, -1, single);
+        };
+        if (remove() != 1 && several && uncleared) {
+            clearouttext_outp();
+            uncleared = false;
+            remove();
+        }
+    }
+    list.LoadMoreItems();
+}
+
 }  // namespace
 
 bool ListDeletesNothing(int nodeType)
@@ -76,6 +115,10 @@ int DeleteSelection(CBaseListView& list)
     std::vector<qint32> keys;
     for (const int row : rows)
         keys.push_back(list.itemObjectId(row));
+    if (node == LanguageNode || isStationNode(node)) {
+        deleteThroughEntries(list, *document, node, keys, several);
+        return 0;
+    }
     // The counts are taken as the consistency update counts them once the objects are gone:
     // what each of them uses is counted from the row the delete reads (before anything of
     // it goes), and the delete moves no count itself.

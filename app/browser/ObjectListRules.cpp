@@ -69,7 +69,6 @@ int ContextMenuResource(int nodeType)
     case 58: return 416;
     case 28: return 434;
     case 56: return 436;
-    case 55: return PanelKeysMenu;
     case 57: return 345;
     case 60: return 134;
     default: break;
@@ -92,8 +91,6 @@ const std::vector<int>& ContextMenuCommands(int resource)
         {436, {32898, 32785, 0, 57632, 57642, 0, 32924, 32925, 32926, 32927, 32928, 32929, 32930, 0, 33128, 33129}},
         {345, {32898, 32785, 902, 105, 0, 57632, 57634, 57637, 57642, 0, 33143, 33144}},
         {134, {41851}},
-        // One row per key code: keys are neither made nor deleted here.
-        {PanelKeysMenu, {32785, 0, 57634, 57642}},
     };
     static const std::vector<int> none;
     const auto it = menus.find(resource);

@@ -53,8 +53,6 @@ bool ListCommandEnabled(int command, const ListCommandFacts& facts);
 
 // The context menu resource of a node type; 0 when it has none.
 int ContextMenuResource(int nodeType);
-// The panel keys' list menu, a menu of our own: the key rows open like every other list's.
-inline constexpr int PanelKeysMenu = 417;
 // The commands of a context menu in order; 0 marks a separator.
 const std::vector<int>& ContextMenuCommands(int resource);
 

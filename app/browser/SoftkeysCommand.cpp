@@ -15,7 +15,11 @@ void AddSoftkeysCommand(CommandTarget& view, CVisuDoc* doc, DrawPage& page, QWid
     view.onCommand(
         CommandSoftkeys,
         [doc, &page, parent] {
-            if (ShowSoftkeysDialog(doc, &page.pageRecord(), parent) == QDialog::Accepted)
+            // OK marks the page; Cancel only when the page's softkey id moved, since the
+            // softkeys themselves are stored already.
+            const qint32 before = page.pageRecord().SoftKeyID;
+            if (ShowSoftkeysDialog(doc, &page.pageRecord(), parent) == QDialog::Accepted
+                || page.pageRecord().SoftKeyID != before)
                 page.setModifiedFlag(true);
         },
         [doc, &page](CommandUpdate& ui) {

@@ -1,6 +1,7 @@
 #include "CDlgPageLibraryImport.h"
 
 #include "AppContext.h"
+#include "CArchiveDlg.h"
 #include "CVisuDoc.h"
 #include "ContextHelpRouter.h"
 #include "ControlIds.h"
@@ -23,6 +24,15 @@ constexpr unsigned TextTitle = 82760;
 constexpr unsigned TextUnsafeDevice = 82761;
 
 QString deviceOf(CVisuDoc* doc) { return doc ? doc->projectInfo().TargetDevice.trimmed() : QString(); }
+
+// A library that comes only as an archive is unpacked through the archive dialog first.
+void unpackThroughDialog(const QString& archive, const QString& folder)
+{
+    CArchiveDlg dialog(archive, QApplication::activeWindow());
+    dialog.setTargetFolder(folder);
+    dialog.setNoReplaceQuestion(true);
+    dialog.DoModal();
+}
 
 }  // namespace
 
@@ -59,7 +69,8 @@ bool CDlgPageLibraryImport::OnInitDialog()
         DisplayUserMessage(TextUnsafeDevice, CaptionError, 0, device);
         return false;
     }
-    const QString path = PageLibrary::locate(appContext().programFolder, defaultDataFolder(), device);
+    const QString path =
+        PageLibrary::locate(appContext().programFolder, defaultDataFolder(), device, unpackThroughDialog);
     m_path->setText(QDir::toNativeSeparators(path));
     if (const unsigned refused = m_library.open(path); refused != 0) {
         DisplayUserMessage(refused, CaptionError, 0, QDir::toNativeSeparators(path));

@@ -9,7 +9,6 @@
 #include "DocumentExport.h"
 #include "DocumentImport.h"
 #include "Filter.h"
-#include "ProjectArchiveUnpack.h"
 #include "ProjectSchema.h"
 
 #include <QDir>
@@ -59,7 +58,8 @@ bool PageLibrary::exists(const QString& programFolder, const QString& device)
            || !findCaseBlind(programFolder, name.left(name.size() - 3) + QStringLiteral("zip")).isEmpty();
 }
 
-QString PageLibrary::locate(const QString& programFolder, const QString& dataFolder, const QString& device)
+QString PageLibrary::locate(const QString& programFolder, const QString& dataFolder, const QString& device,
+                           const Unpacker& unpack)
 {
     if (!isSafeDeviceName(device))
         return QString();
@@ -73,12 +73,8 @@ QString PageLibrary::locate(const QString& programFolder, const QString& dataFol
     // The program folder is read-only: the archive unpacks into the data folder.
     const QString target = QDir(dataFolder).filePath(QStringLiteral("Projects"));
     QDir().mkpath(target);
-    ProjectUnpackJob job;
-    job.archivePath = archive;
-    job.targetFolder = target + u'/';
-    job.noReplaceQuestion = true;
-    ProjectUnpackResult result;
-    unpackProjectArchive(job, ArchiveSinks(), &result);
+    if (unpack)
+        unpack(archive, target + u'/');
     const QString unpacked = findCaseBlind(target, QFileInfo(name).fileName());
     return unpacked.isEmpty() ? QDir(target).filePath(QFileInfo(name).fileName()) : unpacked;
 }

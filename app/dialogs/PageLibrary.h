@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CDaoUserRecordset;
@@ -33,10 +34,13 @@ public:
     static QString libraryName(const QString& device);
     // The page kind (9 to 13) of a library row's [Flags]; 0 for none.
     static int pageKind(qint32 flags);
+    // Unpacks the archive into the folder.
+    using Unpacker = std::function<void(const QString& archive, const QString& folder)>;
     // The library file to open: the program folder's, else the one unpacked from its
-    // archive into the data folder (unpacking it first). Empty for an unsafe device name;
+    // archive into the data folder (unpack runs first). Empty for an unsafe device name;
     // the program folder's path when neither file exists.
-    static QString locate(const QString& programFolder, const QString& dataFolder, const QString& device);
+    static QString locate(const QString& programFolder, const QString& dataFolder, const QString& device,
+                          const Unpacker& unpack);
     // Whether a library or its archive is there for the device.
     static bool exists(const QString& programFolder, const QString& device);
 

@@ -39,7 +39,9 @@ public:
         QList<ImportAnswer> buttons;
         for (const ExcelImportAnswer& a : answers)
             buttons.append({a.text, a.value});
-        CImportColumnDlg dialog(&buttons, caption, text, 4, nullptr, QApplication::activeWindow());
+        // The first answer, for this object only, stays the default: the 4 of the
+        // callers would make one Enter overwrite every object of the kind still to come.
+        CImportColumnDlg dialog(&buttons, caption, text, 0, nullptr, QApplication::activeWindow());
         RunModal(dialog);
         // Closed without a button: the user wants out.
         return dialog.answer() == -2 ? -1 : dialog.answer();

@@ -250,10 +250,8 @@ CChildFrame* CMainFrame::OpenDocumentFrame(FrameDocument* document)
         return nullptr;
     // A project window opens as the last one closed: maximised, or at its size.
     WindowPlacement placement;
-    if (LoadWindowPlacement(&placement, ProjectViewPlacement)) {
-        if (placement.normal.isValid() && !placement.normal.isEmpty())
-            frame->setGeometry(placement.normal);
-    }
+    if (LoadWindowPlacement(&placement, ProjectViewPlacement))
+        setNormalRect(frame, placement.normal);
     if (placement.showCmd == WindowPlacement::ShowMaximized)
         frame->showMaximized();
     else

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
 QString WindowPlacement::toText() const
 {
     return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
@@ -72,10 +74,27 @@ WindowPlacement placementOf(const QWidget* window)
     return p;
 }
 
+QRect fitInside(const QRect& rect, const QRect& area)
+{
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.left() + area.width() - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.top() + area.height() - fitted.height()));
+    return fitted;
+}
+
+void setNormalRect(QWidget* window, const QRect& normal)
+{
+    if (!normal.isValid() || normal.isEmpty())
+        return;
+    // A parent not shown yet has no laid-out size to go by.
+    const QWidget* parent = window->isWindow() ? nullptr : window->parentWidget();
+    const QRect area = parent && parent->isVisible() ? parent->rect() : QRect();
+    window->setGeometry(area.isEmpty() ? normal : fitInside(normal, area));
+}
+
 void applyPlacement(QWidget* window, const WindowPlacement& placement)
 {
-    if (placement.normal.isValid() && !placement.normal.isEmpty())
-        window->setGeometry(placement.normal);
+    setNormalRect(window, placement.normal);
     if (placement.showCmd == WindowPlacement::ShowMaximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }

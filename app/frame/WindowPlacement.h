@@ -34,3 +34,9 @@ void SaveWindowPlacement(const WindowPlacement& placement, const QString& key);
 WindowPlacement placementOf(const QWidget* window);
 // Puts the window where the placement says (normal rectangle, then the show state).
 void applyPlacement(QWidget* window, const WindowPlacement& placement);
+// Sets the window's normal rectangle; a child window (a project or editor window in the
+// main window) is moved, and shrunk where it must, to lie wholly inside its parent's
+// free area, so that no part of it comes back under the docked windows.
+void setNormalRect(QWidget* window, const QRect& normal);
+// The rectangle moved, and shrunk where it must, to lie wholly inside area.
+QRect fitInside(const QRect& rect, const QRect& area);

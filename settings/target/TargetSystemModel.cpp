@@ -263,7 +263,6 @@ bool TargetSystemModel::LoadKeyFunction(sKeyEntry& key, svFUNCT& function)
     if (path.isEmpty()) {
         DisplayUserMessage(targetsys::TextFileMissing, 0, 0, key.functionFile);
         key.functionFile.clear();
-        key.key.FuncDesc.clear();
         return false;
     }
     const PrivateProfile file(path);

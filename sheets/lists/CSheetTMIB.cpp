@@ -140,7 +140,6 @@ CPageTMIB_Attribut::CPageTMIB_Attribut(TmibSheetModel& model, CFieldListCtrl* ge
     CVisuDoc* doc = model.document();
     m_rows = withId(new CFieldListCtrl(this), IdRows);
     m_rows->Init(doc, model.rowHeader(), true);
-    m_rows->SetSinglePositionColumn(model.numbered());
     m_rows->ShareArrays(*general);
     m_text = withId(new QLineEdit(this), IdText);
     m_reference = withId(new QLineEdit(this), IdReference);
@@ -456,7 +455,6 @@ CSheetTMIB::CSheetTMIB(CVisuDoc* doc, const QString* name, QWidget* parent)
     m_model.Init(doc, name);
     auto* generalRows = new CFieldListCtrl;
     generalRows->Init(doc, m_model.rowHeader(), false);
-    generalRows->SetSinglePositionColumn(m_model.numbered());
     generalRows->rows().ShareArrays(m_rowData);
     generalRows->SetListOptionQuery([this] { return ShowsListOption(); });
     generalRows->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -4,6 +4,7 @@
 #include "CDrawTrend.h"
 #include "CVisuDoc.h"
 #include "ColorTable.h"
+#include "FieldPreview.h"
 #include "LanguagePack.h"
 #include "TrendBits.h"
 #include "TrendTexts.h"
@@ -51,7 +52,7 @@ void CDrawTrend::DrawPreview(QPainter& painter, const QRect& rect, const QFont& 
                              int backgroundColour)
 {
     if (m_pDoc && m_pDoc->sheetWithoutDrawObject())
-        backgroundColour = 14;
+        backgroundColour = fieldPreview(m_pDoc).previewBackground;
     m_plot = PlotArea(rect.normalized(), mode);
     const QRect& p = m_plot;
     const int w = p.right() - p.left(), h = p.bottom() - p.top();

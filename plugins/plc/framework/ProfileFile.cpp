@@ -154,8 +154,9 @@ bool ProfileFile::exists() const
 QString ProfileFile::getString(const QString& section, const QString& key, const QString& defaultValue,
                                int bufferSize) const
 {
+    // An empty value counts as a missing key.
     const QString* value = findValue(index(), section, key);
-    return cut(value ? *value : defaultValue.trimmed(), bufferSize);
+    return cut(value && !value->isEmpty() ? *value : defaultValue.trimmed(), bufferSize);
 }
 
 int ProfileFile::getInt(const QString& section, const QString& key, int defaultValue) const

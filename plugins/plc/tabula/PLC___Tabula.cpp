@@ -40,10 +40,9 @@ TABULA_EXPORT int AttachHost(HostLookupFn lookup)
 
 TABULA_EXPORT void GetDllVersion(QString*, QString* version)
 {
-    // The profiles decide what the plug-in speaks, so it has no fixed version: said in the
-    // user's language, not always in German.
+    // The profiles decide what the plug-in speaks, so it has no fixed version.
     if (version)
-        *version = g_LanguageCode.startsWith(u'D') ? QStringLiteral("variabel") : QStringLiteral("variable");
+        *version = QStringLiteral("variabel");
 }
 
 TABULA_EXPORT void* SetLanguage(const QString* languageModuleName)

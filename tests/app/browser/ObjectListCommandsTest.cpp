@@ -10,6 +10,8 @@
 #include "DocumentFixture.h"
 #include "CommandIds.h"
 #include "DocumentClipboard.h"
+#include "OutText.h"
+#include "PropertyEntries.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "ProjectSchema.h"
@@ -668,6 +670,89 @@ TEST_F(ObjectListCommands, ACtrlDropOntoItsOwnListDuplicatesAPlainOneDoesNothing
     EXPECT_TRUE(drop(Qt::ControlModifier));
     list->FillObjectList(23);
     EXPECT_GE(rowNamed(QStringLiteral("Temperature_0")), 0);
+}
+
+// The output tabs cleared and the entries asked, in order.
+class EntryCalls final : public OutputHost {
+public:
+    EntryCalls() { setOutputHost(this); }
+    ~EntryCalls() override { setOutputHost(nullptr); }
+    int addMessage(int, const QString&, QRgb, bool, bool, bool, bool, bool) override { return 1; }
+    int clearEdit(int tab) override
+    {
+        calls << QStringLiteral("clear %1").arg(tab);
+        return 1;
+    }
+    void showOutputWindow() override {}
+    void pumpMessages() override {}
+    QString activeProjectFolder() const override { return {}; }
+    bool activeDocumentGenerating() const override { return false; }
+    QStringList calls;
+};
+
+TEST_F(ObjectListCommands, LanguagesAndStationsAreDeletedThroughTheirEntries)
+{
+    EntryCalls log;
+    propertyEntries().OnPropertyLanguage = [&](CVisuDoc* d, int single) {
+        log.calls << QStringLiteral("language %1 %2 %3").arg(d->currentCommand()).arg(d->currentObjectId()).arg(single);
+        return 0;
+    };
+    QList<int> stationAnswers;
+    propertyEntries().OnPropertyStation = [&](CVisuDoc* d, int, int driver, int single) {
+        log.calls << QStringLiteral("station %1 %2 %3 %4")
+                         .arg(d->currentCommand())
+                         .arg(d->currentObjectId())
+                         .arg(driver)
+                         .arg(single);
+        return stationAnswers.isEmpty() ? 1 : stationAnswers.takeFirst();
+    };
+    const auto keysOfAll = [&] {
+        list->selectAll();
+        QList<qint32> keys;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            keys << list->itemObjectId(r);
+        return keys;
+    };
+
+    // Several languages: one question, tab 2 cleared once before the first, the last first.
+    selectNode(56);
+    const QList<qint32> languages = keysOfAll();
+    ASSERT_EQ(languages.size(), 2);
+    prompts.answer(Answer::Yes);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    EXPECT_EQ(log.calls, QStringList({QStringLiteral("clear 2"),
+                                      QStringLiteral("language 57632 %1 0").arg(languages[1]),
+                                      QStringLiteral("language 57632 %1 0").arg(languages[0])}));
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    // One language: no question, nothing cleared, asked as a single delete.
+    log.calls.clear();
+    prompts.clear();
+    list->selectRow(1);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    EXPECT_EQ(log.calls, QStringList({QStringLiteral("language 57632 %1 1").arg(languages[1])}));
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    // Two stations of the demo's driver: a refusal is tried once more after tab 2 is
+    // cleared; a later refusal is not.
+    selectNode(30);
+    ASSERT_GE(list->model()->rowCount(), 1);
+    CDaoUserRecordset stations(VSTATION_Def, doc->GetDatabase());
+    svSTATION spare;
+    ASSERT_EQ(stations.Read_ID(list->itemObjectId(0), &spare), 0);
+    spare.Name = QStringLiteral("Spare");
+    ASSERT_EQ(stations.Write(0, &spare), 0);
+    list->FillObjectList(30);
+    const QList<qint32> both = keysOfAll();
+    ASSERT_EQ(both.size(), 2);
+    log.calls.clear();
+    stationAnswers = {0, 1, 0};
+    prompts.answer(Answer::Yes);
+    ASSERT_TRUE(list->runCommand(Cmd::EditDelete));
+    EXPECT_EQ(log.calls, QStringList({QStringLiteral("station 57632 %1 -1 0").arg(both[1]), QStringLiteral("clear 2"),
+                                      QStringLiteral("station 57632 %1 -1 0").arg(both[1]),
+                                      QStringLiteral("station 57632 %1 -1 0").arg(both[0])}));
+    // Both still listed: the entries here delete nothing.
+    EXPECT_EQ(list->model()->rowCount(), 2);
 }
 
 }  // namespace

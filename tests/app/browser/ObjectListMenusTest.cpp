@@ -194,7 +194,7 @@ TEST_F(ObjectListMenus, GroupListOpensTheChosenKind)
 
 }  // namespace
 
-TEST_F(ObjectListMenus, PanelKeyRowsOpenTheirAssignmentByDoubleClickAndFromTheirMenu)
+TEST_F(ObjectListMenus, PanelKeyRowsOpenTheirAssignmentByDoubleClickAndHaveNoMenu)
 {
     QList<qint32> opened;
     struct Restore {
@@ -212,8 +212,6 @@ TEST_F(ObjectListMenus, PanelKeyRowsOpenTheirAssignmentByDoubleClickAndFromTheir
     selectRows({first});
     trigger = 32785;
     openMenu();
-    ASSERT_EQ(shown, 1);
-    EXPECT_TRUE(items.value(32785).enabled);
-    EXPECT_FALSE(items.contains(32898));  // one row per key code: no new key
-    EXPECT_EQ(opened, (QList<qint32>{first, first}));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(opened, QList<qint32>{first});
 }

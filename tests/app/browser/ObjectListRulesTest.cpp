@@ -106,7 +106,7 @@ TEST(ObjectListRulesTable, EachNodeTypeHasItsMenu)
                                          {58, 416}, {28, 434}, {56, 436}, {57, 345}, {60, 134}, {6, 409},
                                          {10, 409}, {13, 409}, {20, 409}, {22, 409}, {27, 409}, {29, 409},
                                          {48, 409}, {0, 0},    {1, 0},    {7, 0},    {12, 0},   {21, 0},
-                                         {49, 0},   {54, 0},   {55, 417}, {59, 0}};
+                                         {49, 0},   {54, 0},   {55, 0},   {59, 0}};
     for (const auto& [node, menu] : menus) {
         EXPECT_EQ(ContextMenuResource(node), menu) << node;
         if (menu != 0) {

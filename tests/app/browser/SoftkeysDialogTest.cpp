@@ -86,7 +86,7 @@ TEST_F(SoftkeysDialogTest, EightKeysWithoutRecordsWriteTheMarkerOnce)
     CDlgSoftkeys dialog(nullptr, 8);
     dialog.SetObject(doc.get(), &page);
     dialog.reject();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(markerCount(8), 1);
     EXPECT_EQ(page.SoftKeyID, 0);
 }

@@ -339,8 +339,13 @@ TEST_F(XlsCommand, TheClashBoxFitsItsTextAndNamesTheMessageThatHoldsTheBit)
     QStringList answers;
     QString text;
     bool fits = false;
+    QList<int> defaults;
     answerQuestions([&](CImportColumnDlg& question) {
         question.show();
+        // One Enter answers for this object only, never for every one left.
+        for (int k = 1; k <= 6; ++k)
+            if (question.button(k)->isDefault())
+                defaults << k;
         QStringList shown;
         for (int k = 1; k <= 6; ++k)
             if (question.button(k)->isVisible())
@@ -361,6 +366,7 @@ TEST_F(XlsCommand, TheClashBoxFitsItsTextAndNamesTheMessageThatHoldsTheBit)
     EXPECT_TRUE(answers.isEmpty()) << "the first row clashes with nothing";
     importMessage("HotTwo", "two.xlsx");
     EXPECT_EQ(answers, (QStringList{loadText(5674), loadText(5676), loadText(739), loadText(5675), loadText(5677)}));
+    EXPECT_EQ(defaults, QList<int>{1});
     EXPECT_TRUE(fits);
     for (const char* part : {"HotOne", "HotTwo", "bit offset 3"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << ": " << text.toStdString();

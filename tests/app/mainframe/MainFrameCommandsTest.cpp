@@ -229,6 +229,33 @@ TEST_F(FrameCommands, ATextPanelsEditorOpensAtThePanelsSize)
     EXPECT_EQ(editor->size(), QSize(750, 350));
 }
 
+TEST_F(FrameCommands, RestoredWindowsComeBackWhollyInsideTheFreeArea)
+{
+    // Stored when the output window took less room, or on a larger screen.
+    m_frame->resize(900, 700);
+    QCoreApplication::processEvents();
+    const QRect area = m_frame->mdiArea()->viewport()->rect();
+    ASSERT_FALSE(area.isEmpty());
+    for (const char* key : {"ProjectView", "DrawView"}) {
+        WindowPlacement stored;
+        stored.normal = QRect(area.width() - 100, area.height() - 50, 400, 300);
+        SaveWindowPlacement(stored, key);
+    }
+    FakeDocument* document = openDocument();
+    CChildFrame* project = m_frame->activeChildFrame();
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(area.contains(project->geometry())) << project->geometry().x() << "," << project->geometry().y();
+    EXPECT_EQ(project->size(), QSize(400, 300));
+    document->objectId = 4711;
+    CChildFrame* editor = m_frame->OpenPageEditor(4, 77);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(area.contains(editor->geometry()));
+
+    // Larger than the area: as large as it.
+    EXPECT_EQ(fitInside(QRect(-20, 30, 2000, 100), QRect(0, 0, 800, 600)), QRect(0, 30, 800, 100));
+    EXPECT_EQ(fitInside(QRect(10, 10, 50, 50), QRect(0, 0, 800, 600)), QRect(10, 10, 50, 50));
+}
+
 TEST_F(FrameCommands, EditRequestsFromOutsideGoToTheActiveDocument)
 {
     EXPECT_EQ(m_frame->OnEditObjectRequest('A', 12), 0);

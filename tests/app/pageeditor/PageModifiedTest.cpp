@@ -10,9 +10,11 @@
 #include "GenerateCommand.h"
 #include "LifecycleShell.h"
 #include "MaintenanceServices.h"
+#include "ModalDialogs.h"
 #include "ProjectCodeGenerator.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 
 namespace {
 
@@ -120,6 +122,29 @@ TEST_F(PageModifiedTest, NoEditorCountsOpeningZoomingOrTheGridLinesAsAChange)
     EXPECT_EQ(frame->CloseEditorFrames(doc.get()), 1);
     EXPECT_EQ(doc->DoFileSave(), 1);
     EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(PageModifiedTest, CancelInTheSoftkeysDialogLeavesThePageUnchangedAndOkMarksIt)
+{
+    CDrawView* view = openEditor(5, ids.startPage);
+    ASSERT_NE(view, nullptr);
+    struct Restore {
+        ~Restore() { SetModalRunner(nullptr); }
+    } restore;
+    for (const bool ok : {false, true}) {
+        int shown = 0;
+        SetModalRunner([&](QDialog& dialog) {
+            ++shown;
+            if (ok)
+                dialog.accept();
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+        ASSERT_TRUE(view->runCommand(32912));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(view->page().isModified(), ok) << ok;
+    }
 }
 
 TEST_F(PageModifiedTest, LeavingTheProgramAfterOpeningThePrintRecordAsksNothing)

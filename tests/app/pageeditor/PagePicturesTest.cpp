@@ -3,6 +3,7 @@
 #include "PageEditorFixtures.h"
 
 #include "CDlgBitmapChoice.h"
+#include "CFileNameCombo.h"
 #include "CDragSourceListBox.h"
 #include "CDrawBitmap.h"
 #include "ClipboardFormats.h"
@@ -25,6 +26,9 @@ protected:
             auto* choice = qobject_cast<CDlgBitmapChoice*>(&dialog);
             if (!choice || !chosen)
                 return int(QDialog::Rejected);
+            // The choice starts in the program's pictures; the tank is the project's own.
+            choice->folderCombo()->setCurrentIndex(choice->folderCombo()->ProjectEntry());
+            choice->OnFolderChanged();
             const auto found = choice->fileList()->findItems(QStringLiteral("Tank.png"), Qt::MatchExactly);
             if (found.isEmpty())
                 return int(QDialog::Rejected);

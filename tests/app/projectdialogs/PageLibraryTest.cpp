@@ -3,15 +3,32 @@
 #include "ProjectDialogsFixture.h"
 
 #include "AppContext.h"
+#include "CArchiveDlg.h"
 #include "CDlgPageLibraryImport.h"
 #include "PageLibrary.h"
 #include "Transaction.h"
 #include "ZipWriter.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
 namespace {
+
+// The archive dialogs shown while it watches, with the folder each unpacks into.
+class ArchiveDialogsShown final : public QObject {
+public:
+    ArchiveDialogsShown() { qApp->installEventFilter(this); }
+    ~ArchiveDialogsShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<CArchiveDlg*>(watched))
+                folders << QDir::cleanPath(dialog->unpackFolder());
+        return false;
+    }
+    QStringList folders;
+};
 
 class PageLibraryTest : public ProjectDialogsFixture {
 protected:
@@ -129,7 +146,10 @@ TEST_F(PageLibraryTest, OnlyTheArchiveIsUnpackedIntoTheDataFolderFirst)
     ASSERT_FALSE(QFileInfo::exists(libraryPath()));
     EXPECT_TRUE(HasTemplatePages(doc.get()));
 
+    ArchiveDialogsShown archiveDialogs;
     ImportTemplatePages(doc.get(), 10);
+    // Through the archive dialog, into the data folder.
+    EXPECT_EQ(archiveDialogs.folders, QStringList{QDir::cleanPath(data.filePath(QStringLiteral("vistrel/Projects")))});
     EXPECT_TRUE(QFileInfo::exists(data.filePath(QStringLiteral("vistrel/Projects/Import_QP-51.mdb"))));
     EXPECT_FALSE(QFileInfo::exists(libraryPath()));
     EXPECT_EQ(importedPages(), QStringList{QStringLiteral("Lib_000")});

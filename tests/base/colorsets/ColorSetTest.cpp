@@ -78,22 +78,28 @@ TEST_F(ColorSet, ColourGroupsMatchWhenTheGroupHasEveryColourInOrder)
 
 TEST_F(ColorSet, GroupsHaveNoRowLimit)
 {
+    // A list of 20 or more colours is stored and found again whole: no answer of -1 that
+    // leaves the caller's list unstored.
     CDAOColorSet set(db.get());
-    std::vector<svColor> big;
-    for (int i = 0; i < 25; ++i)
-        big.push_back(colour(quint8(i), 1));
-    int rc = -9;
-    const qint32 group = storeGroup(set, big, &rc);
-    ASSERT_EQ(rc, 0);
-    const long count = rows(set);
-    EXPECT_EQ(storeGroup(set, big, &rc), group);
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(rows(set), count);
+    for (const int size : {20, 21, 25}) {
+        std::vector<svColor> big;
+        for (int i = 0; i < size; ++i)
+            big.push_back(colour(quint8(i), quint8(size)));
+        int rc = -9;
+        const long before = rows(set);
+        const qint32 group = storeGroup(set, big, &rc);
+        ASSERT_EQ(rc, 0) << size;
+        EXPECT_EQ(rows(set), before + size);
+        const long count = rows(set);
+        EXPECT_EQ(storeGroup(set, big, &rc), group) << size;
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(rows(set), count);
 
-    big[24] = colour(200, 1);  // the first 20 still match
-    EXPECT_NE(storeGroup(set, big, &rc), group);
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(rows(set), count + 25);
+        big.back() = colour(200, quint8(size));  // the first 20 still match
+        EXPECT_NE(storeGroup(set, big, &rc), group) << size;
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(rows(set), count + size);
+    }
 }
 
 TEST_F(ColorSet, ReadsGroupsFromTheArrayAndFollowsOtherWriters)

@@ -83,23 +83,27 @@ TEST_F(ConditionSet, DuplicatesLeaveTheListBeforeItIsStored)
 
 TEST_F(ConditionSet, GroupsHaveNoRowLimit)
 {
+    // A list of more than 20 conditions is stored whole, none dropped, and matches only
+    // its own group.
     CDAOConditionSet set(db.get());
-    std::vector<svCondition> big;
-    for (int i = 0; i < 25; ++i)
-        big.push_back(condition(100 + i, 1, u"K1"));
-    const qint32 group = storeGroup(set, big);
-    ASSERT_TRUE(set.IsNewGroup());
-    svCondition row;
-    int stored = 0;
-    for (int rc = set.Read(group, &row); rc == 0; rc = set.Read(-1, &row))
-        ++stored;
-    EXPECT_EQ(stored, 25) << "nothing cut";
-    EXPECT_EQ(storeGroup(set, big), group);
-    EXPECT_FALSE(set.IsNewGroup());
+    for (const int size : {21, 25}) {
+        std::vector<svCondition> big;
+        for (int i = 0; i < size; ++i)
+            big.push_back(condition(100 * size + i, 1, u"K1"));
+        const qint32 group = storeGroup(set, big);
+        ASSERT_TRUE(set.IsNewGroup());
+        svCondition row;
+        int stored = 0;
+        for (int rc = set.Read(group, &row); rc == 0; rc = set.Read(-1, &row))
+            ++stored;
+        EXPECT_EQ(stored, size) << "nothing cut";
+        EXPECT_EQ(storeGroup(set, big), group);
+        EXPECT_FALSE(set.IsNewGroup());
 
-    big[22] = condition(999, 1, u"K1");  // the first 20 are the same
-    EXPECT_NE(storeGroup(set, big), group);
-    EXPECT_TRUE(set.IsNewGroup());
+        big.back() = condition(999, 1, u"K1");  // the first 20 are the same
+        EXPECT_NE(storeGroup(set, big), group) << size;
+        EXPECT_TRUE(set.IsNewGroup());
+    }
 }
 
 TEST_F(ConditionSet, KeyedWritesKeepTheArrayInStep)

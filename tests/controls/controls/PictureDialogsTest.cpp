@@ -1,4 +1,5 @@
 // The picture dialogs on the demo project (a panel of 16 colours), prompts and dialogs scripted.
+#include "AppContext.h"
 #include "BitmapFiles.h"
 #include "CDlgBitmapChoice.h"
 #include "CDlgFourButtons.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -58,6 +60,12 @@ protected:
         EXPECT_TRUE(WriteBlankBitmap(folder + name, width, height, bits));
         return folder + name;
     }
+    // The dialog starts in the first folder, the program's own pictures: on to the project's.
+    static void showProjectFolder(CDlgBitmapChoice& dialog)
+    {
+        dialog.folderCombo()->setCurrentIndex(dialog.folderCombo()->ProjectEntry());
+        dialog.OnFolderChanged();
+    }
     static bool asked(const ScriptedPrompts& prompts, const char* id)
     {
         for (const auto& p : prompts.prompts())
@@ -84,6 +92,27 @@ TEST_F(PictureDialogsTest, AnObjectWithoutPictureOpensOnTheNewEntryAndRefusesOk)
     EXPECT_TRUE(record.BMPFile.isEmpty());
 }
 
+TEST_F(PictureDialogsTest, AnObjectWithoutPictureStartsInTheFirstFolder)
+{
+    // With the program's common picture folder there, the first folder is its own.
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("Grafic"));
+    ASSERT_TRUE(WriteBlankBitmap(program.filePath(QStringLiteral("Grafic/Common.bmp")), 8, 8, 4));
+    bitmap(QStringLiteral("Own.bmp"), 8, 8, 4);
+    appContext().programFolder = program.path() + QStringLiteral("/");
+    svSTAGRAF record;
+    CDlgBitmapChoice dialog;
+    dialog.SetObject(doc.get(), &record);
+    EXPECT_EQ(dialog.folderCombo()->currentIndex(), 0);
+    EXPECT_GT(dialog.folderCombo()->ProjectEntry(), 0);
+    QStringList files;
+    for (int i = 0; i < dialog.fileList()->count(); ++i)
+        files << dialog.fileList()->item(i)->text();
+    EXPECT_TRUE(files.contains(QStringLiteral("Common.bmp"))) << files.join(u',').toStdString();
+    EXPECT_FALSE(files.contains(QStringLiteral("Own.bmp")));
+    EXPECT_EQ(dialog.fileList()->currentRow(), 0);
+}
+
 TEST_F(PictureDialogsTest, ClearingTheSizeBoxTakesThePicturesSizeFromTheTopLeft)
 {
     bitmap(QStringLiteral("Wide.bmp"), 100, 50, 4);
@@ -92,6 +121,7 @@ TEST_F(PictureDialogsTest, ClearingTheSizeBoxTakesThePicturesSizeFromTheTopLeft)
     record.State = 1;
     CDlgBitmapChoice dialog;
     dialog.SetObject(doc.get(), &record);
+    showProjectFolder(dialog);
     EXPECT_TRUE(dialog.sizeCheck()->isChecked());
     const auto found = dialog.fileList()->findItems(QStringLiteral("Wide.bmp"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
@@ -140,6 +170,7 @@ TEST_F(PictureDialogsTest, ADoubleClickOnThePreviewMakesAndSelectsANewPicture)
         return true;
     };
     dialog.SetObject(doc.get(), &record);
+    showProjectFolder(dialog);
     made << QStringLiteral("Fresh.bmp");
     onDialog = [](QDialog& d) {
         auto* file = qobject_cast<CDlgPictureFile*>(&d);

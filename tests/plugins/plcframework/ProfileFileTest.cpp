@@ -16,7 +16,8 @@ TEST(ProfileFileTest, ReadsWithTheWindowsRules)
     EXPECT_EQ(profile.getString("VALUES16", "read0"), "<DB>1,Err");
     EXPECT_EQ(profile.getString("Values16", "Long").size(), 254);
     EXPECT_EQ(profile.getString("Values16", "Long", {}, 81).size(), 80);
-    EXPECT_EQ(profile.getString("Values16", "Empty", "dflt"), "");
+    EXPECT_EQ(profile.getString("Values16", "Empty", "dflt"), "dflt");
+    EXPECT_EQ(profile.getString("Values16", "Empty"), "");
     EXPECT_EQ(profile.getString("Values16", "None", "dflt"), "dflt");
     EXPECT_EQ(profile.getString("Other", "Read0", "dflt"), "dflt");
     EXPECT_EQ(profile.getInt("Values16", "Num", 5), 42);

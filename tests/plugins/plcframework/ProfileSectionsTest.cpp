@@ -135,7 +135,8 @@ TEST(ProfileSectionsTest, PlcAnswersHaveTheirDefaults)
     EXPECT_EQ(plcAnswerText(profile, "DEFAULT_ACKBIT"), "");
 
     TempProfiles profiles;
-    EXPECT_EQ(plcAnswerText(ProfileFile(profiles.write("[GetPlcAnswer]\n")), "DriverTag"), "DEM");
+    for (const char* text : {"[GetPlcAnswer]\n", "[GetPlcAnswer]\nDriverTag=\n"})
+        EXPECT_EQ(plcAnswerText(ProfileFile(profiles.write(text)), "DriverTag"), "DEM") << text;
     // "StationNo" is missing: the list ends after "Name" and "Gruppe".
     EXPECT_EQ(readExtraDef(profile), QByteArray("\x01\x00", 2));
 }

@@ -337,9 +337,12 @@ TEST_F(TargetSystemTest, FunctionFilesNumbersConditionsAndMissingFiles)
 
     sKeyEntry missing;
     missing.functionFile = QStringLiteral("NOSUCH.FCT");
+    missing.key.FuncDesc = missing.functionFile;
     svFUNCT none;
     EXPECT_FALSE(model.LoadKeyFunction(missing, none));
     EXPECT_TRUE(missing.functionFile.isEmpty());
+    // The description keeps what the key held: the file's name.
+    EXPECT_EQ(missing.key.FuncDesc, u"NOSUCH.FCT");
     EXPECT_EQ(promptsWith(QStringLiteral("NOSUCH.FCT")), 1);
     // A name that leaves the folder is never looked for outside it.
     sKeyEntry outside;

@@ -274,10 +274,11 @@ TEST_F(ListSheetView, TheNameComboPicksCopiesAndChecksNamesOfItsOwnKind)
     CSheetTMIB sheet(doc.get(), nullptr);
     ASSERT_EQ(sheet.Read(ids.modes), 0);
     sheet.show();
-    // On the demo's graphic panel an entry's position is its value: one column shows it.
+    // On the demo's graphic panel an entry's position is its value: shown as first and last.
     CFieldListCtrl* rows = sheet.general()->rowList();
-    EXPECT_TRUE(rows->isColumnHidden(2));
-    EXPECT_EQ(rows->QTableView::model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Position"));
+    EXPECT_FALSE(rows->isColumnHidden(2));
+    for (const int column : {1, 2})
+        EXPECT_EQ(rows->QTableView::model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Position"));
     CCBObjektName* name = sheet.general()->nameCombo();
     name->GetList();
     EXPECT_GE(name->FindStringExact(-1, QStringLiteral("Modes")), 0);

@@ -64,7 +64,7 @@ TEST(TabulaLibraryTest, SkeletonTablesInListOrder)
     EXPECT_EQ(tabula.fn<PlcSetLanguageFn>("SetLanguage")(&language), tabula.module->handle());
     QString description = QStringLiteral("kept"), version;
     tabula.fn<PlcGetDllVersionFn>("GetDllVersion")(&description, &version);
-    EXPECT_EQ(version, QStringLiteral("variable"));
+    EXPECT_EQ(version, QStringLiteral("variabel"));
     EXPECT_EQ(description, QStringLiteral("kept"));
     const QString german = QStringLiteral("PLCD___Tabula.so");
     tabula.fn<PlcSetLanguageFn>("SetLanguage")(&german);
