@@ -179,6 +179,7 @@ TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPic
         }
         CVisuDoc target(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(target.OpenDatabase(targetPath));
+        prompts.clear();  // the new project has no target system yet
         {
             DocumentImport project(&target);
             CImport in;
@@ -187,7 +188,8 @@ TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPic
             ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
             EXPECT_EQ(in.ImportAll(), 0);
         }
-        EXPECT_TRUE(prompts.prompts().isEmpty()) << prompts.prompts().size();
+        for (const auto& prompt : prompts.prompts())
+            ADD_FAILURE() << prompt.text.toStdString();
         // The entries' picture names, as the list's sheet reads them.
         auto pictures = [](CVisuDoc& d) {
             QStringList all;
