@@ -451,8 +451,9 @@ TEST_F(DriverCombos, AVariableParameterStaysCountedUntilItsDriverGoes)
     DriverRecordModel model;
     model.Setup(doc.get(), QString());
     ASSERT_EQ(model.LoadRecord(d.CommonID), 0);
+    const int held = counter(ids.pressure);
     EXPECT_EQ(model.DeleteDriver(d.CommonID), 0);
-    EXPECT_EQ(counter(ids.pressure), base);
+    EXPECT_EQ(counter(ids.pressure), held - 1) << "the delete releases the driver's use";
 }
 
 TEST_F(DriverCombos, RangeCheckGoesThroughTheProgram)
