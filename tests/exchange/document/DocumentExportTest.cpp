@@ -155,7 +155,8 @@ TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPic
     {
         CVisuDoc source(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(source.OpenDatabase(path));
-        // Every graphic list of the demo, with the entries its sheet wrote.
+        // Every graphic list of the demo: its entries keep "." in [BMPFile] and the picture in
+        // [Grafic], as the list's sheet stores them.
         std::vector<qint32> lists;
         {
             dao::Error e;
