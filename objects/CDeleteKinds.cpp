@@ -240,6 +240,9 @@ int CDelete::DeleteTrend(long id)
         DeleteScaling(trend.Y2_ScalID, 3) < 0 || DeleteTrendCurves(trend.CurveID) < 0 ||
         DeleteMibList(trend.SetValueGraphicID) < 0 || removeRows('H', id) < 0)
         return kFailed;
+    // A time slice read from a variable is one use of it, as the trend sheet counts it.
+    if (trend.TimeSliceType == 'A')
+        release('A', referencedId(trend.TimeSlice));
     finish('H', id);
     return 1;
 }

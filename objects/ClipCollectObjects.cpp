@@ -10,6 +10,9 @@
 #include "ProjectSchema.h"
 #include "SettingsKeys.h"
 
+#include <algorithm>
+#include <vector>
+
 using clipcollect::idAfterLetter;
 using clipcollect::readChildren;
 using clipcollect::readRow;
@@ -585,14 +588,22 @@ int CClipboardData::CollectMultiplex(qint32 id)
 
 int CClipboardData::CollectTrendParts(const svHMIB& trend)
 {
-    for (svSCAL scale : readChildren<svSCAL>(*m_document, VSCAL_Def, trend.X_ScalID)) {
-        EncodeRecord(m_origin, &scale, 140);
-        if (m_singleObject)
-            continue;
-        if (scale.ScalOplType == 'A')
-            CollectLimitVariable(idAfterLetter(scale.ScalOpl));
-        if (scale.ScalUplType == 'A')
-            CollectLimitVariable(idAfterLetter(scale.ScalUpl));
+    // A hidden X axis leaves [X_ScalID] 0 while the Y scales hang on the same owner: the rows
+    // of every owner named, each owner once.
+    std::vector<qint32> owners;
+    for (qint32 owner : {trend.X_ScalID, trend.Y1_ScalID, trend.Y2_ScalID})
+        if (owner != 0 && std::find(owners.begin(), owners.end(), owner) == owners.end())
+            owners.push_back(owner);
+    for (qint32 owner : owners) {
+        for (svSCAL scale : readChildren<svSCAL>(*m_document, VSCAL_Def, owner)) {
+            EncodeRecord(m_origin, &scale, 140);
+            if (m_singleObject)
+                continue;
+            if (scale.ScalOplType == 'A')
+                CollectLimitVariable(idAfterLetter(scale.ScalOpl));
+            if (scale.ScalUplType == 'A')
+                CollectLimitVariable(idAfterLetter(scale.ScalUpl));
+        }
     }
     const qint32 saved = m_currentId;
     for (svHCURVE curve : readChildren<svHCURVE>(*m_document, VHCURVE_Def, trend.CurveID)) {

@@ -45,10 +45,13 @@ void WhereUsedSearch::SearchFunctionParameters()
 
 void WhereUsedSearch::SearchMultiplex()
 {
-    if (m_letter != 'A')
+    // An index variable is analog or digital, read as the collection page reads it.
+    if (m_letter != 'A' && m_letter != 'D')
         return;
     const std::vector<svMULTIPLEX> rows = m_sets->rows<svMULTIPLEX>(VMULTIPLEX_Def, Filter::equals(u"[MibID]", m_id));
     for (const svMULTIPLEX& mux : rows) {
+        if ((mux.MibType == 'D') != (m_letter == 'D'))
+            continue;
         const Filter owner = Filter::equals(u"[CommonID]", mux.ParentID);
         auto add = [&](const QString& type, const QString& name) {
             addResult(formatMessage(loadText(WhereUsedText::MultiplexUser), {type, name}));
@@ -67,6 +70,13 @@ void WhereUsedSearch::SearchMultiplex()
                                   GetPageKindName(&kind, page);
                                   add(kind, page.Name);
                               });
+        // A trend curve's multiplex hangs on its curve row; the trend owns the row.
+        m_sets->query<svHCURVE>(VHCURVE_Def, positive(u"[ParentID]") && Filter::equals(u"[MultiplexID]", mux.ParentID),
+                                [&](const svHCURVE& curve) {
+                                    svHMIB trend;
+                                    if (m_sets->read(VHMIB_Def, curve.ParentID, &trend) == 0)
+                                        add(loadText(51839), trend.Name);
+                                });
     }
 }
 

@@ -173,7 +173,7 @@ int CReportWriter::WriteDigitalDetails(const svDMIB& row)
     const bool special = m_device.deviceType != 1 && m_device.deviceType != 2 && (row.VarState & 0x4000);
     attributesHead(*this, special);
     defaultAndModeRow(*this, m_device.defaultValues, m_device.variableModes,
-                      loadText(T::State) + (row.DefVal != 0 ? QStringLiteral(" '0'") : QStringLiteral(" '1'")), row.Mode);
+                      loadText(T::State) + (row.DefVal != 0 ? QStringLiteral(" '1'") : QStringLiteral(" '0'")), row.Mode);
     closingRows(*this, row);
     return 0;
 }

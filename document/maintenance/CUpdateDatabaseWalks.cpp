@@ -709,6 +709,12 @@ int CUpdateDatabase::CountObjects()
     int rc = forObjects<svDRIVER>('V', false, [&](const svDRIVER& driver) {
         if (driver.CommonID < 1)
             return 0;
+        // A parameter read from a variable ("A<id>") is a use of it, as the driver page counts it.
+        for (const QString* p : {&driver.Baudrate, &driver.Databits, &driver.Stopbits, &driver.Parity,
+                                 &driver.StationNo, &driver.MaxStationNo, &driver.Filecode, &driver.Retry,
+                                 &driver.Timeout, &driver.Parameter1, &driver.Parameter2, &driver.Parameter3})
+            if (const long variable = p->startsWith(u'A') ? operandId(*p) : 0; variable > 0)
+                count('A', variable);
         return forChildren<svSTATION>(146, driver.StationID, [&](const svSTATION& s) {
             if (s.ParentID < 1)
                 return 0;

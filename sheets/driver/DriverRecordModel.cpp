@@ -9,12 +9,14 @@
 #include "CStatusProgress.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "FunctionParameterText.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
 #include "PortTypes.h"
 #include "Statement.h"
 #include "Transaction.h"
 #include "TransferServices.h"
+#include "UseCountChanges.h"
 #include "UserMessages.h"
 #include "plc_api.h"
 
@@ -321,7 +323,18 @@ int DriverRecordModel::DeleteDriver(qint32 id)
         DisplayUserMessage(TextDriverHasPcs, CaptionWarning, 0, row.Name, QString::number(count));
         return -1;
     }
-    if (drivers->Del(id, 0, false) != 0)
+    // The driver's parameters read from variables ("A<id>") each held a use; they go with it.
+    UseCountChangeList released;
+    for (const QString* p : {&row.Baudrate, &row.Databits, &row.Stopbits, &row.Parity, &row.StationNo,
+                             &row.MaxStationNo, &row.Filecode, &row.Retry, &row.Timeout, &row.Parameter1,
+                             &row.Parameter2, &row.Parameter3})
+        if (const long variable = p->startsWith(u'A') ? ParameterNumber(*p) : 0; variable > 0)
+            FindOrAddUseCountEntry(released, variable, 'A').delta -= 1;
+    dao::Transaction tx(*m_doc->GetDatabase());
+    if (!tx.isActive() || drivers->Del(id, 0, false) != 0)
+        return -1;
+    UpdateUseCountList(m_doc, released);
+    if (!tx.commit())
         return -1;
     if (CNameList* names = m_doc->nameList(TabDriver))
         names->OnUpdate();

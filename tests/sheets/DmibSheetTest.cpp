@@ -5,7 +5,9 @@
 
 #include "CDeviceDll.h"
 #include "CSheetDMIB.h"
+#include "CReportWriter.h"
 #include "CaseBlindLookup.h"
+#include "DocumentReport.h"
 #include "DmibSheetModel.h"
 #include "FunctionPageModel.h"
 #include "ModalDialogs.h"
@@ -166,6 +168,28 @@ TEST_F(DmibSheetTest, DeleteReleasesTheTexts)
     EXPECT_EQ(sheet->DeleteObject(), 1);
     EXPECT_EQ(textUses(off), 1);
     EXPECT_EQ(textOf(off), QStringLiteral("Off"));
+}
+
+TEST_F(DmibSheetTest, TheReportShowsTheDefaultStateTheSheetStored)
+{
+    for (const int state : {1, 0}) {
+        auto sheet = openDigital(SheetCommand::Properties, ids.pumpOn);
+        sheet->basic().defaultState = state;
+        ASSERT_EQ(sheet->OnSheetApply(1), 1) << state;
+        DocumentReport project(*doc);
+        ReportOptions options;
+        CReportWriter writer(project, &options, true);
+        writer.OpenOutputDevice();
+        writer.m_file.setFileName(dir.filePath(QStringLiteral("fragment.rtf")));
+        ASSERT_TRUE(writer.m_file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(writer.WriteDigitalDetails(readDigital(ids.pumpOn)), 0);
+        writer.m_file.close();
+        QFile file(dir.filePath(QStringLiteral("fragment.rtf")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("State '%1'").arg(state))) << state << str(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("State '%1'").arg(1 - state))) << state;
+    }
 }
 
 TEST_F(DmibSheetTest, StartNumberOnlyOnClassOnePanels)

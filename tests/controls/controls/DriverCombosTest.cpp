@@ -4,9 +4,11 @@
 #include "CDAOStructSet.h"
 #include "CNameList.h"
 #include "CTextList.h"
+#include "CUpdateDatabase.h"
 #include "ControlIds.h"
 #include "DataExchange.h"
 #include "DocumentFixture.h"
+#include "DriverRecordModel.h"
 #include "FaceSubstitutes.h"
 #include "ProgramFonts.h"
 #include "HostFunctions.h"
@@ -414,6 +416,44 @@ TEST_F(DriverCombos, VariableNamesShowAndReferencesMoveCounters)
     combo->OnUpdateUseCount();
     EXPECT_EQ(counter(ids.temperature), before5 - 1) << "storing again moves nothing";
     EXPECT_EQ(counter(ids.pressure), before7 + 1);
+}
+
+TEST_F(DriverCombos, AVariableParameterStaysCountedUntilItsDriverGoes)
+{
+    CUpdateDatabase update;
+    update.SetReportSwitch(0);
+    ASSERT_EQ(update.Run(doc.get()), 0);
+    const int base = counter(ids.pressure);
+    auto* combo = new CCBDriverPage(page);
+    QString parameter;
+    combo->PreInit(parameter);
+    combo->Init(doc.get(), QString(), 1200, OBJNAME_ALLOW_VALUE | OBJNAME_ACCEPT);
+    combo->PostInit();
+    page->show();
+    combo->setEditText(QStringLiteral("Pressure"));
+    EXPECT_TRUE(UpdateData(page, true, [&](CDataExchange* dx) { combo->Validate(0, 0, 0, dx); }));
+    combo->OnSave();
+    combo->OnUpdateUseCount();
+    ASSERT_EQ(combo->parameter(), QStringLiteral("A%1").arg(ids.pressure));
+    ASSERT_EQ(counter(ids.pressure), base + 1);
+
+    svDRIVER d;
+    d.CommonID = doc->GetNewMasterID();
+    d.Name = QStringLiteral("Parametrised");
+    d.Parameter2 = combo->parameter();
+    ASSERT_EQ(doc->recordset(TabDriver)->Write(d.CommonID, &d), 0);
+    ASSERT_EQ(update.Run(doc.get()), 0);
+    EXPECT_EQ(counter(ids.pressure), base + 1) << "the recount keeps the driver's use";
+
+    doc->setCurrentCommand(32785);
+    doc->setCurrentObjectId(d.CommonID);
+    doc->setCurrentObjectType(30);
+    DriverRecordModel model;
+    model.Setup(doc.get(), QString());
+    ASSERT_EQ(model.LoadRecord(d.CommonID), 0);
+    const int held = counter(ids.pressure);
+    EXPECT_EQ(model.DeleteDriver(d.CommonID), 0);
+    EXPECT_EQ(counter(ids.pressure), held - 1) << "the delete releases the driver's use";
 }
 
 TEST_F(DriverCombos, RangeCheckGoesThroughTheProgram)

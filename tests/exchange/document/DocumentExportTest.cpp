@@ -66,6 +66,8 @@ TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
 #include "CDaoUserRecordset.h"
 #include "CImport.h"
 #include "CUpdateDatabase.h"
+#include "NewProjekt.h"
+#include "Statement.h"
 #include "DocumentImport.h"
 #include "ProjectSchema.h"
 
@@ -126,6 +128,88 @@ TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLef
         EXPECT_EQ(update.Run(&doc), 0);
         EXPECT_EQ(writes, 0);
         CDaoUserRecordset::SetModifiedHandler(nullptr);
+    }
+    appContext().activeDocument = nullptr;
+    setCurrentLanguagePack(nullptr);
+}
+
+TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPictures)
+{
+    QTemporaryDir dir;
+    ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
+    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
+    auto pack = std::make_shared<LanguagePack>();
+    ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
+    setCurrentLanguagePack(pack);
+    g_InitGlobalStrings();
+    ScriptedPrompts prompts;
+    appContext().activeDocument = nullptr;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
+    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error)) << error.toStdString();
+    const QString targetPath = dir.filePath(QStringLiteral("Target.mdb"));
+    {
+        std::unique_ptr<dao::Database> created;
+        ASSERT_EQ(NewProjekt(targetPath, created), 1);
+    }
+    {
+        CVisuDoc source(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(source.OpenDatabase(path));
+        // Every graphic list of the demo: its entries keep "." in [BMPFile] and the picture in
+        // [Grafic], as the list's sheet stores them.
+        std::vector<qint32> lists;
+        {
+            dao::Error e;
+            dao::Statement* st =
+                source.GetDatabase()->statement("SELECT CommonID FROM VGMIB WHERE CommonID > 0", &e);
+            ASSERT_NE(st, nullptr);
+            while (st->step() == SQLITE_ROW)
+                lists.push_back(qint32(st->columnInt(0)));
+            st->reset();
+        }
+        ASSERT_FALSE(lists.empty());
+        QByteArray stream;
+        {
+            DocumentExport project(&source);
+            CExport out;
+            out.Init(&project, source.GetDatabase(), nullptr);
+            int index = 1;
+            for (const qint32 id : lists)
+                out.ExportObject('G', id, index++);
+            stream = out.Serialize();
+        }
+        CVisuDoc target(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(target.OpenDatabase(targetPath));
+        prompts.clear();  // the new project has no target system yet
+        {
+            DocumentImport project(&target);
+            CImport in;
+            in.Init(&project, QString(), nullptr);
+            ASSERT_TRUE(in.ReadStream(stream));
+            ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+            EXPECT_EQ(in.ImportAll(), 0);
+        }
+        for (const auto& prompt : prompts.prompts())
+            ADD_FAILURE() << prompt.text.toStdString();
+        // The entries' picture names, as the list's sheet reads them.
+        auto pictures = [](CVisuDoc& d) {
+            QStringList all;
+            dao::Error e;
+            dao::Statement* st =
+                d.GetDatabase()->statement("SELECT Grafic FROM VGMIBTAB WHERE ParentID > 0 ORDER BY Grafic", &e);
+            EXPECT_NE(st, nullptr);
+            while (st && st->step() == SQLITE_ROW)
+                all.append(st->columnText(0));
+            if (st)
+                st->reset();
+            return all;
+        };
+        const QStringList wanted = pictures(source);
+        EXPECT_GE(wanted.size(), 6);
+        EXPECT_EQ(pictures(target), wanted);
+        for (const char* picture : {"Valve_closed.png", "Valve_open.png"})
+            EXPECT_TRUE(QFile::exists(target.GetProjectFolder() + QStringLiteral("Grafic/") + QLatin1String(picture)))
+                << picture;
     }
     appContext().activeDocument = nullptr;
     setCurrentLanguagePack(nullptr);

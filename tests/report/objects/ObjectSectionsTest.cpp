@@ -112,7 +112,7 @@ TEST_F(ObjectSections, DigitalDefaultValueAndPropertyRow)
     svDMIB v;
     v.Text_0ID = text(VDMIB_TEXT_Def, QStringLiteral("Off"));
     v.Text_1ID = text(VDMIB_TEXT_Def, QStringLiteral("On"));
-    for (auto [stored, shown] : {std::pair{1, "'0'"}, std::pair{0, "'1'"}}) {
+    for (auto [stored, shown] : {std::pair{1, "'1'"}, std::pair{0, "'0'"}}) {
         v.DefVal = quint8(stored);
         const QString text = output([&](CReportWriter& w) { EXPECT_EQ(w.WriteDigitalDetails(v), 0); });
         EXPECT_TRUE(text.contains(t(T::DefaultValue) + u' ' + t(T::State) + u' ' + QLatin1String(shown)))
