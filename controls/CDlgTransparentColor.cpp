@@ -17,7 +17,7 @@ namespace {
 
 constexpr unsigned TextCaption = 56723;
 constexpr unsigned TextKeepVisible = 65204;
-constexpr unsigned TextStyle = 65205;
+constexpr unsigned TextStyle = 65208;
 constexpr unsigned TextOk = 738;
 constexpr unsigned TextCancel = 739;
 

@@ -6,6 +6,7 @@
 #include "DemoMessageTables.h"
 #include "DemoNetPlugins.h"
 #include "DemoPlcProtocol.h"
+#include "DemoProjectSave.h"
 #include "DemoStation.h"
 #include "DemoSymbols.h"
 
@@ -16,5 +17,6 @@ bool BuildWholeDemoProject(const QString& databasePath, const QString& programFo
            && AddDemoFont(databasePath, error) && AddDemoStation(databasePath, error)
            && AddDemoSymbols(databasePath, error) && AddDemoNetPlugins(databasePath, error)
            && AddDemoControllerSymbols(databasePath, error) && AddDemoMessageTables(databasePath, error)
-           && AddDemoGenerationExtras(databasePath, programFolder, error);
+           && AddDemoGenerationExtras(databasePath, programFolder, error)
+           && SaveDemoProject(databasePath, programFolder, error);
 }

@@ -7,10 +7,19 @@
 
 namespace {
 
-constexpr quint32 OnKeyPressed = 0x40, OnPageOpen = 0x400;
+constexpr quint32 OnKeyPressed = 0x40, OnKeyReleased = 0x80, OnPageOpen = 0x400;
 // The page sheet's events (page select, open, leave, refresh), and the key events the
 // demo's calls answer as well.
 constexpr quint32 PageEvents = (1u << 9) | (1u << 10) | (1u << 11) | (1u << 12);
+
+// The offered function of that definition file; -1 when none.
+int offeredIndex(const FunctionPageModel& page, const char* file)
+{
+    for (int i = 0; i < page.offered().size(); ++i)
+        if (page.offered().at(i).fileName.compare(QLatin1String(file), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 
 struct PageCall {
     const char* file;
@@ -39,10 +48,7 @@ qint32 addStartPageFunctions(CVisuDoc& doc, const DemoProjectIds& ids)
         return 0;
     page.InitWindow();
     for (const PageCall& call : calls) {
-        int offered = -1;
-        for (int i = 0; i < page.offered().size(); ++i)
-            if (page.offered().at(i).fileName.compare(QLatin1String(call.file), Qt::CaseInsensitive) == 0)
-                offered = i;
+        const int offered = offeredIndex(page, call.file);
         if (offered < 0 || page.AddFunction(offered) < 0)
             return 0;
         page.SetParameterObject(0, call.object, page.objectName(call.letter, call.object));
@@ -54,6 +60,20 @@ qint32 addStartPageFunctions(CVisuDoc& doc, const DemoProjectIds& ids)
     }
     // Stored as the sheet stores them: numbered from 1, each variable named counted once.
     if (page.StoreFunctions(0) != 0 || page.count() != int(std::size(calls)))
+        return 0;
+    return page.GetFirstFunctionId();
+}
+
+qint32 addPreviousPageFunction(CVisuDoc& doc)
+{
+    // The softkey sheet's function page offers the key events only.
+    FunctionPageModel page(&doc);
+    page.SetEventMask(OnKeyPressed | OnKeyReleased, 0);
+    if (page.LoadObject(0) != 0)
+        return 0;
+    page.InitWindow();
+    const int offered = offeredIndex(page, "PrevPage.fct");
+    if (offered < 0 || page.AddFunction(offered) < 0 || page.StoreFunctions(0) != 0 || page.count() != 1)
         return 0;
     return page.GetFirstFunctionId();
 }

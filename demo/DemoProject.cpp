@@ -817,14 +817,9 @@ bool addReportPages(CVisuDoc& doc, const QString& group, DemoProjectIds& ids)
     svSOFTKEY back;
     back.ParentID = ids.detailsPage;
     back.Index = 0;
-    back.FktID = doc.GetNewMasterID();
+    back.FktID = addPreviousPageFunction(doc);
     back.Comment = QStringLiteral("Back to the previous page");
-    svFUNCT previous;
-    previous.ParentID = back.FktID;
-    previous.FktID = 15;
-    previous.Description = QStringLiteral("Previous page");
-    if (back.FktID <= 0 || doc.recordset(TabSoftkey)->Write(0, &back) != 0 ||
-        doc.recordset(TabFunct)->Write(0, &previous) != 0)
+    if (back.FktID <= 0 || doc.recordset(TabSoftkey)->Write(0, &back) != 0)
         return false;
 
     // The pump's state and the operating mode, placed as the page editor places them.

@@ -13,16 +13,10 @@ namespace {
 constexpr unsigned CaptionTexts[] = {569, 525, 10001, 10002, 10009, 10014, 10015, 10018, 10019, 10003,
                                      10004, 10005, 10006, 10011, 10008, 10020, 10021, 583, 584};
 
-// Ids of the design whose text our packs keep under an id of our own.
+// Text 525 is the report's "Multiplexed": the caption list it names here has an id of our own.
 unsigned ownTextId(unsigned id)
 {
-    switch (id) {
-    case 569: return WhereUsedText::CaptionFunctions;
-    case 525: return WhereUsedText::CaptionMultiplex;
-    case 583: return WhereUsedText::CaptionConditionVariables;
-    case 584: return WhereUsedText::CaptionConditions;
-    default: return id;
-    }
+    return id == 525 ? WhereUsedText::CaptionMultiplex : id;
 }
 
 }  // namespace
@@ -351,7 +345,7 @@ bool WhereUsedSearch::DescribeFunctionOwner(qint32 owner, int position, QString*
     if (owner == m_project.info.Anker03ID) {
         const QString place = m_captions.item(10008, 0) + u'\\' + m_captions.item(10008, 1) + u'\\' +
                               loadText(WhereUsedText::UserManagement);
-        *text = formatMessage(loadText(WhereUsedText::UserManagementEntry), {position, place});
+        *text = formatMessage(loadText(WhereUsedText::EntryOf), {position, place});
         return true;
     }
     if (ownerIn.template operator()<svFASTKEY>(VFASTKEY_Def, loadText(WhereUsedText::FunctionKeys)))

@@ -6,7 +6,6 @@
 #include "CDeviceDll.h"
 #include "CNameList.h"
 #include "CVisuDoc.h"
-#include "MakeNameUnique.h"
 #include "SheetProtocol.h"
 #include "UserMessages.h"
 #include "ValueChecks.h"
@@ -14,6 +13,7 @@
 
 namespace {
 
+constexpr unsigned TextDefaultName = 41870;
 constexpr unsigned TextInUse = 51552;
 constexpr unsigned TextMinAboveMax = 51521;
 constexpr unsigned TextAboveMax = 51522;
@@ -67,11 +67,7 @@ bool AmibBasisModel::IsPasswordVariable(bool exactCase) const
 
 QString AmibBasisModel::UniqueName(const QString& base) const
 {
-    if (!m_set)
-        return base;
-    QString name = base.isEmpty() ? defaults.Name : base;
-    MakeNameUnique(*m_set, name);
-    return name.left(NameWidth);
+    return uniqueVariableName(m_set, base, TextDefaultName, defaults.Name);
 }
 
 int AmibBasisModel::Read(qint32 id)
@@ -86,7 +82,7 @@ int AmibBasisModel::Read(qint32 id)
     const bool isNew = id == 0 || command == SheetCommand::New;
     if (isNew) {
         currentId = 0;
-        record.Name = !givenName.isEmpty() ? givenName : UniqueName(defaults.Name);
+        record.Name = !givenName.isEmpty() ? givenName : UniqueName(QString());
     }
     fillMembers();
     if (isNew) {
@@ -327,7 +323,7 @@ int AmibBasisModel::Delete()
     return 0;
 }
 
-void AmibBasisModel::TurnIntoNew(const QString& typed) { turnBasicIntoNew(*this, typed.isEmpty() ? defaults.Name : typed); }
+void AmibBasisModel::TurnIntoNew(const QString& typed) { turnBasicIntoNew(*this, typed); }
 
 void AmibBasisModel::TurnIntoCopy()
 {

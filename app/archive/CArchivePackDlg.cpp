@@ -32,7 +32,7 @@ namespace {
 
 constexpr unsigned TextBrowseTitle = 5562;
 constexpr unsigned TextUploadNotice = 80800;
-constexpr unsigned TextUnusableFolder = 80801;
+constexpr unsigned TextUnusableFolder = 65205;
 constexpr unsigned TextNoPassword = 80808;
 constexpr unsigned TextCaption = 80810;
 constexpr unsigned TextFolder = 80812;

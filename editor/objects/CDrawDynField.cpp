@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr unsigned TextLengthQuestion = 82300, TextLengthCut = 33007, TextPointer = 51657, TextConditions = 51608,
+constexpr unsigned TextLengthQuestion = 33006, TextLengthCut = 33007, TextPointer = 51657, TextConditions = 51608,
                    TextVisibility = 51609, TextFunction = 51723, TextAnalog = 51570, TextDigital = 51571,
                    TextString = 51572;
 constexpr unsigned TextDefaultStateText = 51659;

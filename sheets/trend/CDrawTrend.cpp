@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int MultiplexTable = 132;
+constexpr quint16 TextDefaultName = 41868;
 
 CDrawTrend::SheetRunner& runner()
 {
@@ -117,7 +118,7 @@ int CDrawTrend::ReadTrend()
     m_rec.CommonID = id;
     m_nTimeSliceVariable = m_rec.TimeSliceType == 'A' ? numberAfterLetter(m_rec.TimeSlice) : 0;
     if (id == 0)
-        m_rec.Name = trends->GetDefName();
+        m_rec.Name = trends->GetDefName(TextDefaultName, QString());
 
     if (m_rec.CurveID != 0) {
         CDaoUserRecordset* rows = m_pDoc->recordset(TabHCurve);

@@ -314,3 +314,15 @@ TEST_F(AmibSheetTest, AFailureAtAnyStoreStepLeavesNothingBehind)
         EXPECT_EQ(useCount(pointer), 0);
     }
 }
+
+// A new analog variable without a given name is named from text 41870, made unique.
+TEST_F(AmibSheetTest, ANewVariableIsNamedFromItsDefaultNameText)
+{
+    auto pack = std::make_shared<LanguagePack>(*currentLanguagePack());
+    pack->setText(41870, QStringLiteral("Level"));
+    setCurrentLanguagePack(pack);
+    addAnalog(kLevel);
+    auto sheet = open(SheetCommand::New, 0);
+    EXPECT_NE(sheet->basic().typedName.compare(kLevel, Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(sheet->basic().typedName.startsWith(kLevel)) << str(sheet->basic().typedName);
+}

@@ -25,11 +25,11 @@ constexpr unsigned TextSendingSystem = 710;
 constexpr unsigned TextSending = 711;
 constexpr unsigned TextFlashWriting = 712;
 constexpr unsigned TextUnpacking = 713;
-constexpr unsigned AskDriverVersion = 82205;
+constexpr unsigned AskDriverVersion = 705;
 constexpr unsigned AskOtherPanelType = 706;
-constexpr unsigned AskNoIdentification = 82207;
-constexpr unsigned AskDriverMissing = 82208;
-constexpr unsigned AskNoDriverList = 82209;
+constexpr unsigned AskNoIdentification = 733;
+constexpr unsigned AskDriverMissing = 812;
+constexpr unsigned AskNoDriverList = 813;
 
 constexpr int AnswerYes = 6;
 constexpr int AnswerNo = 7;

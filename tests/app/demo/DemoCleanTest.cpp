@@ -2,20 +2,27 @@
 // its build date, names its languages, and the upkeep commands change nothing in it.
 #include "DocumentFixture.h"
 
+#include "CPageFunction.h"
+#include "CaseBlindLookup.h"
 #include "CSheetLnguDef.h"
 #include "CommandIds.h"
 #include "Database.h"
 #include "DemoGeneration.h"
 #include "DocumentMaintenance.h"
 #include "DocumentObjectDelete.h"
+#include "Filter.h"
 #include "FunctionPageModel.h"
 #include "MaintenanceServices.h"
+#include "PrivateProfile.h"
 #include "ObjectServices.h"
 #include "ProgramVersionText.h"
 #include "SettingsServices.h"
+#include "SheetPages.h"
+#include "SoftkeySheetModel.h"
 #include "SymbolUpdateCommand.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -32,6 +39,7 @@ protected:
     {
         objectServices() = ObjectServices();
         settingsServices() = SettingsServices();
+        sheetPageFactories() = SheetPageFactories();
         maintenanceServices() = MaintenanceServices();
         DocumentFixture::TearDown();
     }
@@ -127,6 +135,58 @@ TEST_F(DemoClean, TheStartPagesFunctionsAreNumberedFromOneAndAllListed)
                                   QStringLiteral("SetBit.fct"), QStringLiteral("WriteText.fct")}));
     EXPECT_EQ(page.row(1).FktParameter, QStringLiteral("A%1;K2.5;").arg(ids.pressure));
     EXPECT_EQ(page.row(3).FktParameter, QStringLiteral("S%1;QBoiler;").arg(ids.batchName));
+}
+
+// The details page's soft key as the softkey sheet shows it: its one function, stored by
+// the function page's store.
+TEST_F(DemoClean, TheSoftkeySheetListsTheDetailsPagesSoftkeyFunction)
+{
+    installFunctionPage();
+    auto doc = reopen();
+    svSOFTKEY key;
+    const dao::Filter onDetails = dao::Filter::equals(u"[ParentID]", ids.detailsPage);
+    ASSERT_EQ(doc->recordset(TabSoftkey)->Find(onDetails, &key), 0);
+    SoftkeySheetModel sheet;
+    ASSERT_EQ(sheet.Bind(doc.get(), &key), 0);
+    ASSERT_EQ(sheet.Read(), 0);
+    auto* page = dynamic_cast<FunctionPageModel*>(&sheet.functions());
+    ASSERT_NE(page, nullptr);
+    page->InitWindow();
+    ASSERT_EQ(page->count(), 1);
+    EXPECT_EQ(page->row(0).FktFile, QStringLiteral("PrevPage.fct"));
+    EXPECT_EQ(page->row(0).FktID, 15);
+    EXPECT_EQ(page->row(0).Index, 1);
+    EXPECT_EQ(page->row(0).Description, QStringLiteral("Previous page"));
+}
+
+// The demo is a project as the program saves it: Project.ini holds the PLC defaults (the
+// boiler's station, on which its connections are made) and the colour map, and a save
+// writes the file again unchanged.
+TEST_F(DemoClean, ProjectIniHoldsWhatEverySaveWrites)
+{
+    auto doc = reopen();
+    svDRIVER driver;
+    svSTATION station;
+    CDaoUserRecordset drivers(VDRIVER_Def, doc->GetDatabase()), stations(VSTATION_Def, doc->GetDatabase());
+    ASSERT_EQ(drivers.Find(dao::Filter::equals(u"[Name]", QStringLiteral("Driver_COM1")), &driver), 0);
+    ASSERT_EQ(stations.Find(dao::Filter::equals(u"[Name]", QStringLiteral("PLC_Boiler")), &station), 0);
+    const QString path = findCaseBlind(doc->GetProjectFolder(), QStringLiteral("Project.ini"));
+    ASSERT_FALSE(path.isEmpty());
+    {
+        const PrivateProfile ini(path);
+        EXPECT_EQ(ini.getInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), 0), driver.CommonID);
+        EXPECT_EQ(ini.getInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), 0), station.ID);
+        for (int slot = 0; slot < 16; ++slot)
+            EXPECT_TRUE(ini.hasKey(QStringLiteral("Color"), QStringLiteral("used_%1").arg(slot))) << slot;
+        EXPECT_TRUE(ini.hasKey(QStringLiteral("Color"), QStringLiteral("Grafic_MODE")));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(DemoClean, TidyUpAndTheSymbolUpdateFindNothingToChange)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -35,6 +36,9 @@ protected:
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
         auto pack = std::make_shared<LanguagePack>();
         pack->setText(57345, QStringLiteral("Ready"));
+        pack->setText(33131, QStringLiteral("-00000"));
+        pack->setText(33133, QStringLiteral("-00000 x -00000 x -00000"));
+        pack->setText(32937, QStringLiteral("Target device name"));
         setCurrentLanguagePack(pack);
         m_frame = std::make_unique<CMainFrame>();
         m_frame->show();
@@ -105,4 +109,22 @@ TEST_F(MainFrame, StatusBarHasFivePanesAndIsPublished)
     EXPECT_EQ(m_frame->paneText(0), QStringLiteral("Ready"));
     m_frame.reset();
     EXPECT_TRUE(g_pwndStatusBar.isNull());
+}
+
+// Panes 1 to 3 are as wide as the pack's texts 33131, 33133 and 32937 at least.
+TEST_F(MainFrame, StatusPanesAreSizedByTheirTexts)
+{
+    QStatusBar* bar = m_frame->statusBar();
+    const QFontMetrics metrics(bar->font());
+    const struct {
+        const char* pane;
+        unsigned text;
+    } panes[] = {{"Pane1", 33131}, {"Pane2", 33133}, {"Pane3", 32937}};
+    for (const auto& p : panes) {
+        auto* label = bar->findChild<QLabel*>(QLatin1String(p.pane));
+        ASSERT_NE(label, nullptr) << p.pane;
+        EXPECT_GE(label->minimumWidth(), metrics.horizontalAdvance(loadText(p.text))) << p.pane;
+    }
+    EXPECT_GT(bar->findChild<QLabel*>(QStringLiteral("Pane2"))->minimumWidth(),
+              bar->findChild<QLabel*>(QStringLiteral("Pane1"))->minimumWidth());
 }

@@ -233,4 +233,14 @@ TEST(TrendBitsTest, BitsAndCurveKinds)
     EXPECT_EQ(GetTrendCurveKind(2), 3);
 }
 
+// A new trend's name is made from text 41868, not from the table's default row.
+TEST_F(TrendObjectTest, ANewTrendIsNamedFromItsDefaultNameText)
+{
+    auto pack = std::make_shared<LanguagePack>(*currentLanguagePack());
+    pack->setText(41868, QStringLiteral("Verlauf_0"));
+    setCurrentLanguagePack(pack);
+    EXPECT_EQ(openTrend(0)->m_rec.Name, QStringLiteral("Verlauf_0"));
+    EXPECT_EQ(openTrend(ids.trend)->m_rec.Name, QStringLiteral("BoilerHistory"));
+}
+
 }  // namespace

@@ -12,7 +12,7 @@ using namespace serialrig;
 namespace {
 
 constexpr int Yes = 6, No = 7, Cancel = 2;
-constexpr unsigned AskVersion = 82205, AskType = 706, AskNoIdentification = 82207;
+constexpr unsigned AskVersion = 705, AskType = 706, AskNoIdentification = 733;
 
 std::string fileText(const std::string& path)
 {
