@@ -3,10 +3,12 @@
 #include "ArchiveLongNames.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
+#include "DiskSpace.h"
 #include "FileSignature.h"
 #include "LanguagePack.h"
 #include "OutText.h"
 #include "PathConfinement.h"
+#include "PathJoin.h"
 #include "ProjectSafety.h"
 #include "TempFolder.h"
 #include "UnpackStaging.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -37,6 +40,8 @@ constexpr unsigned TextStopped = 53888;
 constexpr unsigned TextNoDatabase = 80871;
 constexpr unsigned TextEmptyFile = 80872;
 constexpr unsigned TextUnknownFormat = 80873;
+constexpr unsigned TextJournal = 80874;
+constexpr unsigned TextNoRoom = 80875;
 
 QString message(unsigned id, std::initializer_list<FormatArg> args) { return formatMessage(loadText(id), args); }
 
@@ -49,24 +54,46 @@ void removeFile(const QString& path)
     QFile::remove(path);
 }
 
-// The first part of a stored name and whether more follows it.
-QString topLevelPart(const QString& stored, bool* isFolder)
+// An entry with the one spelling of its path below the target that every check and every
+// write uses: "./Plant.mdb", "Demo//x" and "Demo\\x" name what "Plant.mdb" and "Demo/x" do.
+struct PlacedEntry {
+    ZipEntry entry;
+    QString relative;
+};
+
+// The entry's path below the target, cleaned; empty when it would leave the target (the
+// cleaning comes after that check, so it never climbs out).
+QString cleanedEntryPath(const QString& stored)
 {
-    QString name = stored;
-    name.replace(u'\\', u'/');
-    const qsizetype slash = name.indexOf(u'/');
+    return isConfinedName(stored) ? QDir::cleanPath(toSlashes(stored)) : QString();
+}
+
+// A database's journal, write-ahead log or shared-memory file: beside a database of the
+// same name the engine would roll it into that database at its next open.
+bool isDatabaseCompanion(const QString& relative)
+{
+    const QString name = relative.mid(relative.lastIndexOf(u'/') + 1);
+    return name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive);
+}
+
+// The first part of a cleaned path and whether more follows it.
+QString topLevelPart(const QString& relative, bool* isFolder)
+{
+    const qsizetype slash = relative.indexOf(u'/');
     *isFolder = slash >= 0;
-    return slash < 0 ? name : name.left(slash);
+    return slash < 0 ? relative : relative.left(slash);
 }
 
 // The projects in the target that the archive writes: those of its top-level ".mdb" entries
 // (as found there, letter case ignored) and the existing ones whose project folder it fills.
-QStringList projectsWritten(const QList<ZipEntry>& entries, const QString& target)
+QStringList projectsWritten(const QList<PlacedEntry>& entries, const QString& target)
 {
     QStringList databases;
-    for (const ZipEntry& entry : entries) {
+    for (const auto& [entry, relative] : entries) {
         bool isFolder = false;
-        const QString top = topLevelPart(entry.name, &isFolder);
+        const QString top = topLevelPart(relative, &isFolder);
         QString database;
         if (isFolder || entry.isDirectory) {
             database = findCaseBlind(target, top + QStringLiteral(".mdb"));
@@ -117,13 +144,39 @@ bool isProjectDatabase(const QString& path, QString* why)
     return *why == QLatin1String("ok");
 }
 
+// The bytes free on the file system that holds the folder (or would hold it: the nearest
+// folder above it that exists); none when that cannot be told.
+std::optional<quint64> freeSpaceFor(const QString& folder)
+{
+    QString existing = QDir::cleanPath(folder);
+    while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    const auto space = availableDiskSpace(existing);
+    return space ? std::optional<quint64>(*space) : std::nullopt;
+}
+
 struct Unpacker {
     const ArchiveSinks& sinks;
     bool nested = false;
+    QString archivePath{};               // the outer archive
+    std::optional<quint64> freeSpace{};  // the outer target's, as the job gave it
+    quint64 declared = 0;                // what the outer entries take of it
 
     UnpackStatus run(const ProjectUnpackJob& job, ProjectUnpackResult* result);
     int restoreLongNames(const QString& nestedArchive, const QString& baseFolder, ProjectUnpackResult* result);
+    bool fits(const QString& archivePath, quint64 bytes, std::optional<quint64> free) const;
 };
+
+// Refuses (said) an unpack whose files would not fit where they go: a bomb never fills the
+// disk under a project. Free space that cannot be told lets it go on; a full disk then
+// stops it before the target changes.
+bool Unpacker::fits(const QString& archivePath, quint64 bytes, std::optional<quint64> free) const
+{
+    if (!free || bytes <= *free)
+        return true;
+    DisplayUserMessage(TextNoRoom, CaptionError, 0, QDir::toNativeSeparators(archivePath), bytes, *free);
+    return false;
+}
 
 UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* result)
 {
@@ -140,11 +193,13 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
         sinks.report(message(TextNoFiles, {FormatArg(QDir::toNativeSeparators(job.archivePath))}), OutError);
         return UnpackStatus::Cancelled;
     }
-    if (!nested)
+    if (!nested) {
         sinks.clear();
+        archivePath = job.archivePath;
+        freeSpace = job.freeSpace;
+    }
 
-    QList<ZipEntry> wanted;
-    QStringList paths;
+    QList<PlacedEntry> wanted;
     for (const ZipEntry& entry : zip.entries()) {
         result->storedNames << entry.name;
         if (entry.isSymlink) {
@@ -152,10 +207,15 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
             ++result->refused;
             continue;
         }
-        const QString path = confinedPath(target, entry.name);
-        if (path.isEmpty()) {
+        const QString relative = cleanedEntryPath(entry.name);
+        if (relative.isEmpty() || (relative == QLatin1String(".") && !entry.isDirectory)) {
             sinks.report(message(TextOutside, {FormatArg(entry.name), FormatArg(QDir::toNativeSeparators(target))}),
                          OutError);
+            ++result->refused;
+            continue;
+        }
+        if (isDatabaseCompanion(relative)) {
+            sinks.report(message(TextJournal, {FormatArg(entry.name)}), OutError);
             ++result->refused;
             continue;
         }
@@ -164,10 +224,10 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
             ++result->skipped;
             continue;
         }
-        wanted.append(entry);
-        paths.append(path);
+        wanted.append({entry, relative});
     }
-    const auto files = std::count_if(wanted.begin(), wanted.end(), [](const ZipEntry& e) { return !e.isDirectory; });
+    const auto isFile = [](const PlacedEntry& e) { return !e.entry.isDirectory; };
+    const auto files = std::count_if(wanted.begin(), wanted.end(), isFile);
     if (files == 0) {
         if (result->skipped)
             sinks.report(message(TextSkippedCount, {FormatArg(result->skipped), FormatArg(LongNameLimit)}), OutError);
@@ -185,9 +245,16 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
             }
         }
     }
+    // Before anything is written: every file as large as the archive says.
+    quint64 bytes = 0;
+    for (const PlacedEntry& e : wanted)
+        bytes += qMin(e.entry.size, std::numeric_limits<quint64>::max() - bytes);
+    if (!fits(job.archivePath, bytes, nested || !freeSpace ? freeSpaceFor(target) : freeSpace))
+        return UnpackStatus::Failed;
+    if (!nested)
+        declared = bytes;
     if (!job.noReplaceQuestion) {
-        const auto first = std::find_if(wanted.begin(), wanted.end(), [](const ZipEntry& e) { return !e.isDirectory; });
-        if (!TestFileReplace(paths[first - wanted.begin()]))
+        if (!TestFileReplace(target + std::find_if(wanted.begin(), wanted.end(), isFile)->relative))
             return UnpackStatus::Cancelled;
     }
 
@@ -208,16 +275,14 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
     const quint64 total = qMax<quint64>(1, zip.totalSize());
     quint64 done = 0;
     int extracted = 0;
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-        const ZipEntry& entry = wanted[i];
+    for (const auto& [entry, relative] : wanted) {
         sinks.step(int(done * 100 / total), entry.name);
         // A damaged entry, a full disk, or a file stored where a folder of the same name came
         // first: one message, and nothing of the archive reaches the target.
-        const QString path = written + paths[i].mid(target.size());
-        if (!zip.extract(entry, path, &error, [&](quint64 bytes) { done += bytes; })) {
+        if (!zip.extract(entry, written + relative, &error, [&](quint64 bytes) { done += bytes; })) {
             zip.close();
             DisplayUserMessage(TextStopped, CaptionError, 0, QDir::toNativeSeparators(job.archivePath),
-                               QDir::toNativeSeparators(paths[i]), error);
+                               QDir::toNativeSeparators(target + relative), error);
             return UnpackStatus::Failed;
         }
         if (!entry.isDirectory)
@@ -296,6 +361,15 @@ UnpackStatus Unpacker::run(const ProjectUnpackJob& job, ProjectUnpackResult* res
 // when the nested archive could not be unpacked (said).
 int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& baseFolder, ProjectUnpackResult* result)
 {
+    // Its files are copied into the base folder: they must fit there as well.
+    {
+        ZipReader zip;
+        QString error;
+        const std::optional<quint64> left =
+            freeSpace ? std::optional<quint64>(*freeSpace - qMin(*freeSpace, declared)) : freeSpaceFor(baseFolder);
+        if (zip.open(nestedArchive, &error) && !fits(archivePath, zip.totalSize(), left))
+            return -1;
+    }
     CTempFolder work;
     if (work.GetFolder().isEmpty())
         return 0;
@@ -329,6 +403,11 @@ int Unpacker::restoreLongNames(const QString& nestedArchive, const QString& base
             ++result->refused;
             continue;
         }
+        if (isDatabaseCompanion(cleanedEntryPath(name))) {
+            sinks.report(message(TextJournal, {FormatArg(name)}), OutError);
+            ++result->refused;
+            continue;
+        }
         const QString source = work.GetFolder() + u'/' + file;
         QDir().mkpath(QFileInfo(destination).absolutePath());
         if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
@@ -353,7 +432,13 @@ QStringList projectsAnArchiveWrites(const QString& archivePath, const QString& t
     if (!zip.open(archivePath, &error))
         return {};
     const QString target = targetFolder.isEmpty() ? QFileInfo(archivePath).absolutePath() : targetFolder;
-    return projectsWritten(zip.entries(), withSlash(target));
+    QList<PlacedEntry> entries;
+    for (const ZipEntry& entry : zip.entries()) {
+        const QString relative = cleanedEntryPath(entry.name);
+        if (!relative.isEmpty())
+            entries.append({entry, relative});
+    }
+    return projectsWritten(entries, withSlash(target));
 }
 
 bool isTemplateArchive(const QString& fileName)

@@ -130,12 +130,19 @@ bool ZipReader::extract(const ZipEntry& entry, const QString& targetPath, QStrin
         return fail(text);
     };
     std::vector<char> buffer(1 << 18);
+    quint64 written = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
         if (got < 0)
             return abandon(QString::fromLocal8Bit(zip_file_strerror(in)));
         if (got == 0)
             break;
+        // The declared size is what the caller made room for: an entry that holds more is
+        // damaged (or made to fill the disk) and stops here, not at its checksum.
+        written += quint64(got);
+        if (written > entry.size)
+            return abandon(QFile::tr("The entry is damaged: it holds more than the %1 bytes it declares.")
+                               .arg(entry.size));
         if (out.write(buffer.data(), got) != got) {
             // The system's words (a full disk), not the stream's "Unknown error".
             const int code = errno;

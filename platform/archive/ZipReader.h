@@ -41,8 +41,9 @@ public:
     // Writes the entry's data to targetPath (parent folders created), replacing a file
     // there only once the whole entry has been read and checked. The file is never wider
     // than the mode the archive recorded (an owner-only file stays owner-only) and never
-    // executable. progress, when given,
-    // gets the bytes of this entry as they are written.
+    // executable, nor larger than the size the archive declares (an entry that holds more is
+    // refused as damaged). progress, when given, gets the bytes of this entry as they are
+    // written.
     bool extract(const ZipEntry& entry, const QString& targetPath, QString* error,
                  const std::function<void(quint64 bytes)>& progress = {});
 

@@ -19,13 +19,38 @@
 
 namespace dao {
 
+namespace {
+
+// The process's umask, read without setting it: a set-and-restore would widen, for that
+// moment, what every other thread creates.
+mode_t currentUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mode_t(mask & 0777);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
 HeldTemporary::HeldTemporary(const QString& target)
 {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 4 && m_fd < 0; ++attempt) {
         m_path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
                  QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Owner-only from the first moment: a copy of the password file is never readable
+        // by others; flush() gives it its final mode.
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         m_error = m_fd < 0 ? errno : 0;
         if (m_fd < 0 && m_error != EEXIST)
             break;
@@ -34,8 +59,8 @@ HeldTemporary::HeldTemporary(const QString& target)
         return;
     // A replaced file keeps its mode; a new one gets what the umask leaves of 0666.
     struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0 || ::fstat(m_fd, &st) == 0)
-        m_mode = st.st_mode & 0777;
+    m_mode = ::stat(QFile::encodeName(target).constData(), &st) == 0 ? unsigned(st.st_mode & 0777)
+                                                                     : unsigned(0666 & ~currentUmask());
     // An flock belongs to this open file, apart from the engine's record locks on the same file.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         m_error = errno;

@@ -3,7 +3,9 @@
 // nothing, and an import that fails half way, or is killed, leaves every file old or new.
 #include "ChildProcess.h"
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 
+#include "ArchiveLongNames.h"
 #include "Database.h"
 #include "GlobalStrings.h"
 #include "ProjectArchiveUnpack.h"
@@ -11,6 +13,7 @@
 #include "UnpackStaging.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -19,6 +22,7 @@ namespace {
 constexpr unsigned TextHeldElsewhere = 53840;
 constexpr unsigned TextStopped = 53888;
 constexpr unsigned TextNoDatabase = 80871;
+constexpr unsigned TextNoRoom = 80875;
 
 const char* const HeldProject = "VISTREL_ARCHIVE_HELD_PROJECT";
 const char* const HeldMarkers = "VISTREL_ARCHIVE_HELD_MARKERS";
@@ -169,6 +173,172 @@ TEST_F(ArchiveImportSafety, ARenamedArchiveLeavesAProjectAnotherProgramHolds)
     EXPECT_EQ(bytesOf(target + QStringLiteral("Demo.mdb")), newProject);
     EXPECT_FALSE(QFileInfo::exists(leftBackup));
     EXPECT_EQ(projectsAnArchiveWrites(archive, QString()), QStringList{target + QStringLiteral("Demo.mdb")});
+}
+
+TEST_F(ArchiveImportSafety, AProjectAnotherProgramHoldsIsFoundHoweverTheEntryIsSpelled)
+{
+    const QString database = target + QStringLiteral("Demo.mdb");
+    // What a stopped session of the holder left: its way back.
+    const QString leftBackup = target + g_strBackupPrefix + QStringLiteral("Demo.mdb");
+    put(leftBackup, oldProject);
+    const QString markers = dir.filePath(QStringLiteral("markers"));
+    ASSERT_TRUE(QDir().mkpath(markers));
+    QProcess holder;
+    QProcessEnvironment env;
+    env.insert(QLatin1String(HeldProject), database);
+    env.insert(QLatin1String(HeldMarkers), markers);
+    safetychild::start(holder, QStringLiteral("ArchiveHoldChild.DISABLED_HoldsTheProjectUntilReleased"), env, false);
+    ASSERT_TRUE(safetychild::waitForMarker(holder, markers + QStringLiteral("/ready"))) << holder.readAll().toStdString();
+
+    const QString archive = dir.filePath(QStringLiteral("Renamed.zip"));
+    const QList<QList<std::pair<QByteArray, QByteArray>>> spellings = {
+        {{"./Demo.mdb", newProject}},
+        {{".\\Demo.mdb", newProject}},
+        {{".//Demo.mdb", newProject}},
+        {{"./Demo/./Project.ini", "[Project]\r\nName=new\r\n"}},
+    };
+    for (const auto& entries : spellings) {
+        SCOPED_TRACE(entries[0].first.constData());
+        prompts.clear();
+        output.lines.clear();
+        storedZip(archive, entries);
+        // The dialog closes this program's own open projects by the same rule.
+        EXPECT_EQ(projectsAnArchiveWrites(archive, target), QStringList{database});
+        const auto before = everythingBelow(target);
+        prompts.answer(Answer::Yes);
+        EXPECT_EQ(unpackProjectArchive({archive, target, false}, {}, nullptr), UnpackStatus::Failed);
+        ASSERT_EQ(prompts.prompts().size(), 1) << str(trace());
+        EXPECT_TRUE(prompts.prompts()[0].text.contains(firstWords(TextHeldElsewhere))) << str(trace());
+        EXPECT_EQ(linesWith(QStringLiteral("restored")), 0) << str(trace());
+        EXPECT_EQ(everythingBelow(target), before);
+    }
+    safetychild::touch(markers + QStringLiteral("/release"));
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAll().toStdString();
+
+    // Let go: the replace question names the project as it is, and its backups go.
+    storedZip(archive, spellings[0]);
+    prompts.clear();
+    prompts.answer(Answer::Yes);
+    ProjectUnpackResult result;
+    EXPECT_EQ(unpackProjectArchive({archive, target, false}, {}, &result), UnpackStatus::Unpacked) << str(trace());
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QDir::toNativeSeparators(database))) << str(trace());
+    EXPECT_FALSE(prompts.prompts()[0].text.contains(QStringLiteral("/./"))) << str(trace());
+    EXPECT_EQ(result.databasePath, database);
+    EXPECT_EQ(bytesOf(database), newProject);
+    EXPECT_FALSE(QFileInfo::exists(leftBackup));
+}
+
+TEST_F(ArchiveImportSafety, ADatabaseJournalIsNeverUnpacked)
+{
+    // The head of a journal the engine would roll into the database beside it.
+    const QByteArray journal = QByteArray::fromHex("d9d505f920a163d7") + QByteArray(4088, '\x11');
+    const QString archive = dir.filePath(QStringLiteral("Plant.zip"));
+
+    // Alone, nothing at all is unpacked, and the Output window says why.
+    storedZip(archive, {{"Demo.mdb-journal", journal}});
+    auto before = everythingBelow(target);
+    EXPECT_EQ(unpackProjectArchive({archive, target, false}, {}, nullptr), UnpackStatus::Cancelled) << str(trace());
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << str(trace());
+    EXPECT_EQ(linesWith(QStringLiteral("\"Demo.mdb-journal\"")), 1) << str(trace());
+    EXPECT_EQ(linesWith(QStringLiteral("restored")), 0) << str(trace());
+    EXPECT_EQ(everythingBelow(target), before);
+
+    // Beside other files, at any depth, in any letter case and folder spelling, and among
+    // the long names that come back from the nested archive; the rest is unpacked.
+    const QString longFolder = QStringLiteral("Demo\\") + QString(60, u'f');
+    const QString nested = dir.filePath(QStringLiteral("nested.zip"));
+    storedZip(nested, {{"Files.@@@", "[Files]\n0=" + longFolder.toUtf8() + "\\lngu1.mdb-journal\n1=" +
+                                         longFolder.toUtf8() + "\\picture.bmp\n"},
+                       {"0.@@@", journal},
+                       {"1.@@@", "BM long"}});
+    const QList<std::pair<QByteArray, QByteArray>> entries = {
+        {"Demo/Project.ini", "[Project]\r\nName=new\r\n"},
+        {"./DEMO.MDB-JOURNAL", journal},
+        {"Demo\\symbol_1.mdb-Wal", journal},
+        {"Demo//Sub/./lngu01.mdb-SHM", journal},
+        {"Demo/Grafic/pump.bmp", "BM"},
+        {"Demo/@.zip", bytesOf(nested)},
+    };
+    storedZip(archive, entries);
+    output.lines.clear();
+    ProjectUnpackResult result;
+    EXPECT_EQ(unpackProjectArchive({archive, target, true}, {}, &result), UnpackStatus::Unpacked) << str(trace());
+    for (const char* name : {"\"./DEMO.MDB-JOURNAL\"", "\"Demo\\symbol_1.mdb-Wal\"", "\"Demo//Sub/./lngu01.mdb-SHM\"",
+                             "lngu1.mdb-journal\""})
+        EXPECT_EQ(linesWith(QString::fromUtf8(name)), 1) << name << str(trace());
+    EXPECT_EQ(result.restored, 3) << str(trace());
+    const auto after = everythingBelow(target);
+    for (auto it = after.begin(); it != after.end(); ++it)
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("-(journal|wal|shm)$"), QRegularExpression::CaseInsensitiveOption)
+                         .match(it.key())
+                         .hasMatch())
+            << str(it.key());
+    EXPECT_EQ(after.value(QStringLiteral("Demo/Project.ini")), "[Project]\r\nName=new\r\n");
+    EXPECT_EQ(after.value(QStringLiteral("Demo/Grafic/pump.bmp")), "BM");
+    EXPECT_EQ(after.value(QString(longFolder).replace(u'\\', u'/') + QStringLiteral("/picture.bmp")), "BM long");
+    EXPECT_EQ(after.value(QStringLiteral("Demo.mdb")), oldProject);
+}
+
+TEST_F(ArchiveImportSafety, FilesThatDoNotFitAreRefusedBeforeAnythingIsWritten)
+{
+    const QString archive = dir.filePath(QStringLiteral("Demo.zip"));
+    const QByteArray picture(70000, 'p');
+    storedZip(archive, {{"Demo.mdb", newProject}, {"Demo/Grafic/pump.bmp", picture}, {"Demo/Grafic/", ""}});
+    const quint64 needed = quint64(newProject.size() + picture.size());
+    const auto before = everythingBelow(target);
+    ProjectUnpackJob job{archive, target, true};
+    job.freeSpace = needed - 1;
+    EXPECT_EQ(unpackProjectArchive(job, {}, nullptr), UnpackStatus::Failed);
+    ASSERT_EQ(prompts.prompts().size(), 1) << str(trace());
+    const QString said = prompts.prompts()[0].text;
+    EXPECT_TRUE(said.contains(firstWords(TextNoRoom))) << str(said);
+    EXPECT_TRUE(said.contains(QString::number(needed))) << str(said);
+    EXPECT_TRUE(said.contains(QString::number(needed - 1))) << str(said);
+    EXPECT_EQ(everythingBelow(target), before);
+
+    prompts.clear();
+    job.freeSpace = needed;
+    EXPECT_EQ(unpackProjectArchive(job, {}, nullptr), UnpackStatus::Unpacked) << str(trace());
+    EXPECT_EQ(bytesOf(target + QStringLiteral("Demo.mdb")), newProject);
+}
+
+TEST_F(ArchiveImportSafety, AnEntryLargerThanItDeclaresIsRefusedAsDamaged)
+{
+    // 32 MiB of zeros that say they are 1000 bytes: the checksum would tell only at the end.
+    const QString archive = dir.filePath(QStringLiteral("Demo.zip"));
+    const QByteArray zeros(32 << 20, '\0');
+    {
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_TRUE(z);
+        zip_source_t* s = zip_source_buffer(z, zeros.constData(), zip_uint64_t(zeros.size()), 0);
+        ASSERT_GE(zip_file_add(z, "Demo/Grafic/pump.bmp", s, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    QByteArray bytes = bytesOf(archive);
+    ASSERT_LT(bytes.size(), 1 << 20);
+    const auto declare = [&](qsizetype header, int offset) {
+        ASSERT_GE(header, 0);
+        const quint32 size = 1000;
+        for (int i = 0; i < 4; ++i)
+            bytes[header + offset + i] = char((size >> (8 * i)) & 0xff);
+    };
+    declare(bytes.indexOf(QByteArray("PK\3\4")), 22);
+    declare(bytes.indexOf(QByteArray("PK\1\2")), 24);
+    put(archive, bytes);
+    const auto before = everythingBelow(target);
+
+    // No file may grow past 4 MiB meanwhile: the entry stops at its declared size.
+    FileSizeLimit limit(4 << 20);
+    ASSERT_TRUE(limit.held());
+    EXPECT_EQ(unpackProjectArchive({archive, target, true}, {}, nullptr), UnpackStatus::Failed);
+    ASSERT_EQ(prompts.prompts().size(), 1) << str(trace());
+    const QString said = prompts.prompts()[0].text;
+    EXPECT_TRUE(said.contains(QStringLiteral("pump.bmp"))) << str(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("damaged"))) << str(said);
+    EXPECT_EQ(everythingBelow(target), before);
 }
 
 TEST_F(ArchiveImportSafety, ADatabaseEntryThatIsNoDatabaseReplacesNothing)

@@ -36,6 +36,7 @@ constexpr unsigned TextReplacedKept = 53885;
 constexpr unsigned TextTriggers = 53886;
 constexpr unsigned TextViewForTable = 53887;
 constexpr unsigned TextUnpackStopped = 53888;
+constexpr unsigned TextUnpackNoRoom = 80875;
 constexpr unsigned TextNewProjectNotSaved = 53860;
 
 const char* const ChildProject = "VISTREL_STOPPED_PROJECT";
@@ -655,9 +656,20 @@ TEST_F(StoppedWorkChild, DISABLED_UnpacksOnAFullDisk)
         ASSERT_EQ(zip_close(z), 0);
     }
     disk.fill(250);
+    if (disk.mounted()) {
+        // The sizes the archive declares do not fit: refused before anything is written.
+        prompts.clear();
+        EXPECT_EQ(unpackProjectArchive({archive, QString(), true}, {}, nullptr), UnpackStatus::Failed);
+        ASSERT_EQ(prompts.prompts().size(), 1) << str(trace());
+        EXPECT_TRUE(prompts.prompts()[0].text.contains(textAfterInsert(TextUnpackNoRoom))) << str(trace());
+        EXPECT_EQ(hiddenBelow(dir.path()), QStringList()) << str(hiddenBelow(dir.path()).join(u' '));
+    }
+    // Space another program takes after that check fails the write itself.
     prompts.clear();
     output.lines.clear();
-    EXPECT_EQ(unpackProjectArchive({archive, QString(), true}, {}, nullptr), UnpackStatus::Failed);
+    ProjectUnpackJob job{archive, QString(), true};
+    job.freeSpace = quint64(1) << 40;
+    EXPECT_EQ(unpackProjectArchive(job, {}, nullptr), UnpackStatus::Failed);
     disk.free();
     // One box names the file and the full disk; no line reports success.
     ASSERT_EQ(prompts.prompts().size(), 1) << str(trace());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,47 @@ TEST_F(DatabaseHoldTest, AHeldCopyIsSeenHeldUntilItIsRenamedOrDropped)
     auto db = filled(path("open.mdb"));
     ASSERT_TRUE(db->hold(nullptr));
     EXPECT_TRUE(dao::fileHeld(path("open.mdb")));
+}
+
+TEST_F(DatabaseHoldTest, ACopyIsOwnerOnlyUntilFlushedThenTakesItsFinalMode)
+{
+    struct Case {
+        const char* label;
+        int targetMode;  // -1: no target yet
+        mode_t umask;
+        unsigned narrowTo;
+        unsigned finalMode;
+    };
+    const Case cases[] = {
+        {"new file", -1, 022, 0777, 0644},
+        {"new file, narrower umask", -1, 027, 0777, 0640},
+        {"replaced file keeps its mode", 0604, 022, 0777, 0604},
+        {"replaced file narrowed by its source", 0666, 0, 0600, 0600},
+    };
+    const mode_t before = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString target = path("target.dat");
+        QFile::remove(target);
+        if (c.targetMode >= 0) {
+            ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.targetMode)), 0);
+        }
+        ::umask(c.umask);
+        dao::HeldTemporary copy(target);
+        ASSERT_TRUE(copy.isValid());
+        copy.narrowTo(c.narrowTo);
+        // Nobody but the owner can read it while it is written.
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy.path()).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, 0600u) << std::oct << (made.st_mode & 0777);
+        ASSERT_EQ(::write(copy.handle(), "secret", 6), 6);
+        EXPECT_EQ(copy.renameOver(target), 0);
+        struct stat done {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &done), 0);
+        EXPECT_EQ(done.st_mode & 0777, c.finalMode) << std::oct << (done.st_mode & 0777);
+    }
+    ::umask(before);
 }
 
 // Whether another process finds the engine's write lock on the file (the lock bytes at 1 GiB).
