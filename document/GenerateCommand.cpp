@@ -61,13 +61,19 @@ int OnGenerateCode(CVisuDoc& document)
     };
     const auto stopped = [&] {
         OutputWindowMessages messages;
-        ShowRunSummary(messages, 0, ++failedWrites);
+        ShowRunSummary(messages, 0, failedWrites);
         return -1;
     };
     save();
+    const int beforeUpdate = oneErrorBox.errors();
     const int update = callService(maintenanceServices().RunUpdateDatabase, "CUpdateDatabase", 0, &document);
-    if (update == -1)
+    if (update == -1) {
+        // The update stops on a write that failed (its error counted here) or on the
+        // user's Cancel in its own summary, which is no failure.
+        if (oneErrorBox.errors() != beforeUpdate)
+            ++failedWrites;
         return stopped();
+    }
     if (update == 1)
         save();
 
@@ -84,8 +90,10 @@ int OnGenerateCode(CVisuDoc& document)
         bool reset = true;
         result = runGenerator(*generator, &reset);
         generator->SetCommandErrors(0);
-        if (!reset)
+        if (!reset) {
+            ++failedWrites;
             stopped();
+        }
         // The download preparation reads the lines of this run.
         generator->StoreVDRIVER2(&document.driverLines());
     } else

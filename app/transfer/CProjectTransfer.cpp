@@ -140,7 +140,7 @@ void CProjectTransfer::uploadVisu(bool history, CVisuDoc* document)
     const QString historyProject = history && document ? document->GetProjectName() : QString();
     // Where the history files go is known before anything is asked: a project without a
     // name (or none at all) has no history folder, and nothing is written anywhere else.
-    if (history && !HistoryFolderOrRefuse(historyProject))
+    if (history && HistoryFolderOrRefuse(historyProject).isEmpty())
         return;
     auto devices = makeDeviceList();
     if (!selectFirst(*devices, {{"dev___visu.so", "QP-62"}})) {

@@ -426,6 +426,8 @@ TEST_F(ComPortUpload, AnUploadAfterACancelledHistoryOrVisuUploadStartsFromItsOwn
 {
     std::unique_ptr<CVisuDoc> document = openDemo();
     ASSERT_TRUE(document);
+    const QString savedProjects = appContext().projectsFolder;
+    appContext().projectsFolder = dir.filePath(QStringLiteral("Projects"));
     startPanel(panelMemory());
     const auto accepted = projectTransferSteps().runUploadSheet;
     struct Case {
@@ -458,8 +460,10 @@ TEST_F(ComPortUpload, AnUploadAfterACancelledHistoryOrVisuUploadStartsFromItsOwn
         EXPECT_EQ(fileBytes(uploaded + name + ".pin"), "proj.pin");
         EXPECT_EQ(opened, QStringList{uploaded + name + ".pin"});
         EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
-        EXPECT_FALSE(QFileInfo::exists(appContext().projectsFolder + QStringLiteral("/History")));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/History")));
+        EXPECT_FALSE(QFileInfo::exists(appContext().projectsFolder + QStringLiteral("/Demo/History")));
     }
+    appContext().projectsFolder = savedProjects;
 }
 
 // A history upload goes to its project's history folder; a name that would put it anywhere
