@@ -215,6 +215,8 @@ private:
     void bindLists();
     void openLogs();
     void closeLogs();
+    // The summary of the run's errors and its warnings (unless the project hides them).
+    void showSummary();
     void readCompressFunCon();
     int runEmitters();
     void runLanguageSteps();

@@ -11,8 +11,8 @@
 #include "LanguagePack.h"
 #include "PrivateProfile.h"
 #include "RunStamp.h"
+#include "RunSummary.h"
 #include "UserMessages.h"
-#include "UserPrompts.h"
 
 #include <QDir>
 
@@ -23,9 +23,6 @@ namespace {
 constexpr unsigned DefaultCheckMessages[CCodeGenerator::CheckMessageCount] = {51734, 51735, 51583, 51741, 51743,
                                                                              51611, 51733, 41860, 7211, 51740};
 constexpr unsigned ProgressText = 51644;
-constexpr unsigned SummaryText = 51737;
-constexpr unsigned SummaryBox = 1171;
-constexpr unsigned SystemMessageCaption = 51233;
 
 }  // namespace
 
@@ -229,7 +226,10 @@ int CCodeGenerator::RunCodeGenerator(GeneratorDocument* document)
     m_bankCursor = 0;
 
     if (OpenAreaImage(applications[m_applicationCursor], m_applicationImage, 0) != 0) {
-        // Nothing to report on: the run ends here, its logs closed.
+        // Nothing stored to report on: the run ends here, its logs closed, and its summary
+        // counts the area that could not be written besides the command's failures.
+        m_errorCount += m_commandErrors + 1;
+        showSummary();
         closeLogs();
         return m_errorCode;
     }
@@ -536,15 +536,14 @@ int CCodeGenerator::FinishCodeGeneration(int mode)
     if (m_errorCount == 0 && m_document && m_document->save() != 0)
         m_errorCode = ++m_errorCount;
 
-    if (m_document && !m_document->showWarnings())
-        m_warningCount = 0;
-    if (m_errorCount != 0 || m_warningCount != 0) {
-        const QString summary = formatMessage(loadText(SummaryText), {m_warningCount, m_errorCount});
-        m_messages.messageBox(SummaryBox, SystemMessageCaption, MessageBox::IconInformation, summary);
-        QString line = summary;
-        line.replace(u'\n', u' ');
-        m_messages.line(line, 0);
-    }
+    showSummary();
     closeLogs();
     return m_errorCode;
+}
+
+void CCodeGenerator::showSummary()
+{
+    if (m_document && !m_document->showWarnings())
+        m_warningCount = 0;
+    ShowRunSummary(m_messages, m_warningCount, m_errorCount);
 }

@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "Company.h"
 #include "DocumentSave.h"
+#include "UserMessages.h"
 #include "FontSubstitutes.h"
 #include "LongestListText.h"
 #include "ProgramOptions.h"
@@ -144,7 +145,13 @@ void DocumentGenerator::setGenerateInvisibleFields(int value)
     ProgramSettings::writeInt(SettingsKeys::Flags, SettingsKeys::GenerateInvisibleFields, value);
 }
 
-int DocumentGenerator::save() { return SaveDocument(m_document); }
+int DocumentGenerator::save()
+{
+    // A save whose backup copy could not be written is a failed write of the run as well;
+    // the command's first error box stays its only one.
+    const FirstErrorOnly errors;
+    return SaveDocument(m_document) == 0 && errors.errors() == 0 ? 0 : -1;
+}
 
 void DocumentGenerator::setGenerating(bool generating) { m_document.setGenerating(generating); }
 

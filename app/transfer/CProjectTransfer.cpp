@@ -90,20 +90,21 @@ ProjectTransferSteps& projectTransferSteps()
 
 void CProjectTransfer::UploadPanel()
 {
+    m_block = sUploadParams{};
     auto devices = makeDeviceList();
     if (!selectFirst(*devices, {{"dev___graphic.so", "QP-51"}, {"dev___graphicext.so", "QP-23"}, {"dev___zns.so", "QP-ZNS"}})) {
         noDeviceLibrary();
         return;
     }
-    g_UploadParams.deviceList = devices.get();
-    g_UploadParams.mainWindow = mainFrame();
-    if (runSheet(*devices, &g_UploadParams) != QDialog::Accepted)
+    m_block.deviceList = devices.get();
+    m_block.mainWindow = mainFrame();
+    if (runSheet(*devices, &m_block) != QDialog::Accepted)
         return;
     // The family question goes over the serial line; over Ethernet the command's family holds.
     const auto detect = projectTransferSteps().detectPanelType;
-    const int family = g_UploadParams.ethernet ? m_nExpectedFamily
-                       : detect                ? detect(g_UploadParams)
-                                               : DetectPanelType(g_UploadParams);
+    const int family = m_block.ethernet ? m_nExpectedFamily
+                       : detect         ? detect(m_block)
+                                        : DetectPanelType(m_block);
     if (m_nExpectedFamily == 1) {
         if (family == 2) {
             DisplayUserMessage(TextWrongFamily, CaptionError, 0, "TEXT");
@@ -124,7 +125,8 @@ void CProjectTransfer::UploadPanel()
         return;
     }
     setUploadRunning();
-    m_pUploadThread = CUploadThread::Start(std::move(devices), g_UploadParams);
+    g_UploadParams = m_block;
+    m_pUploadThread = CUploadThread::Start(std::move(devices), m_block);
 }
 
 void CProjectTransfer::UploadVisu() { uploadVisu(false, nullptr); }
@@ -133,37 +135,43 @@ void CProjectTransfer::UploadHistory(CVisuDoc* document) { uploadVisu(true, docu
 
 void CProjectTransfer::uploadVisu(bool history, CVisuDoc* document)
 {
+    m_block = sUploadParams{};
+    const QString modelName = std::exchange(m_strModelName, QString());
+    const QString historyProject = history && document ? document->GetProjectName() : QString();
+    // Where the history files go is known before anything is asked: a project without a
+    // name (or none at all) has no history folder, and nothing is written anywhere else.
+    if (history && HistoryFolderOrRefuse(historyProject).isEmpty())
+        return;
     auto devices = makeDeviceList();
     if (!selectFirst(*devices, {{"dev___visu.so", "QP-62"}})) {
         noDeviceLibrary();
         return;
     }
     m_nExpectedFamily = 3;
-    g_UploadParams.deviceList = devices.get();
-    g_UploadParams.mainWindow = mainFrame();
-    g_UploadParams.history = history ? 1 : 0;
-    copyText(g_UploadParams.modelText, sizeof g_UploadParams.modelText, "VISU");
+    m_block.deviceList = devices.get();
+    m_block.mainWindow = mainFrame();
+    m_block.history = history ? 1 : 0;
+    copyText(m_block.modelText, sizeof m_block.modelText, "VISU");
+    copyText(m_block.modelName, sizeof m_block.modelName, modelName.toLatin1());
     if (!history) {
-        copyText(g_UploadParams.projectName, sizeof g_UploadParams.projectName, m_strProjectName.toLatin1());
+        copyText(m_block.projectName, sizeof m_block.projectName, m_strProjectName.toLatin1());
         m_strProjectName.clear();
     }
-    if (runSheet(*devices, &g_UploadParams) != QDialog::Accepted) {
+    if (runSheet(*devices, &m_block) != QDialog::Accepted) {
         if (!history)
             notifyUploadReceiver(-1, QString());
         return;
     }
     if (!history)
         setUploadRunning();
-    m_pUploadThread = CUploadThread::Start(std::move(devices), g_UploadParams,
-                                           history && document ? document->GetProjectName() : QString());
+    g_UploadParams = m_block;
+    m_pUploadThread = CUploadThread::Start(std::move(devices), m_block, historyProject);
 }
 
 void CProjectTransfer::UploadVisuProject(CVisuDoc* document, const QString& projectName)
 {
     m_strProjectName = projectName;
-    if (document && document->currentDevice())
-        copyText(g_UploadParams.modelName, sizeof g_UploadParams.modelName,
-                 document->currentDevice()->GetModelName().toLatin1());
+    m_strModelName = document && document->currentDevice() ? document->currentDevice()->GetModelName() : QString();
     UploadVisu();
 }
 

@@ -2,6 +2,8 @@
 // The upload commands: from a text or graphic panel (after detecting the panel family on
 // the serial line), from a VISU target, one item of a VISU target for a page that waits
 // for it, and the history files of a VISU target.
+#include "device_api.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,7 +12,6 @@
 class CDeviceDllList;
 class CUploadThread;
 class CVisuDoc;
-struct sUploadParams;
 
 class CProjectTransfer {
 public:
@@ -27,6 +28,11 @@ public:
 
 private:
     void uploadVisu(bool history, CVisuDoc* document);
+    // Each upload fills a block of its own from nothing, so that no flag, model text or
+    // name of an earlier (or cancelled) upload steers it; the process-wide block takes a
+    // copy just before the thread starts.
+    sUploadParams m_block{};
+    QString m_strModelName;
 };
 
 // What the commands ask the user and the line: the sheet and the family detection; tests

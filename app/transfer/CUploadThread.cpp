@@ -11,6 +11,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "MainFrameHooks.h"
+#include "PathConfinement.h"
 #include "ProgramOptions.h"
 #include "TransferSession.h"
 #include "TransferState.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr unsigned TextUploadName = 838;
 constexpr unsigned TextHistoryFilter = 855;
 constexpr unsigned TextHistoryTitle = 856;
+constexpr unsigned TextNoHistoryFolder = 81309;
 
 CMainFrame* mainFrame()
 {
@@ -76,21 +78,36 @@ int notifyUploadEnded(bool visu, int number, int second)
     return hook ? hook(number, second) : 0;
 }
 
+QString HistoryFolderOrRefuse(const QString& projectName)
+{
+    const QString projects = appContext().projectsFolder;
+    const QString name = projectName + QStringLiteral("/History");
+    const QString folder = QDir::isAbsolutePath(projects) ? confinedPath(projects, name) : QString();
+    if (folder.isEmpty())
+        DisplayUserMessage(TextNoHistoryFolder, CaptionError, 0, QDir::toNativeSeparators(name),
+                           QDir::toNativeSeparators(projects));
+    return folder;
+}
+
 CUploadThread* CUploadThread::Start(std::unique_ptr<CDeviceDllList> devices, const sUploadParams& params,
                                     const QString& historyProject)
 {
+    // A history upload goes to the project's history folder unless the user names another.
+    QString historyFolder;
+    if (params.history != 0 && (historyFolder = HistoryFolderOrRefuse(historyProject)).isEmpty())
+        return nullptr;
     auto* thread = new CUploadThread;
     thread->m_devices = std::move(devices);
     thread->m_params = params;
     thread->m_history = params.history != 0;
     thread->m_slot = AddUploadSlot(
-        [thread, &historyProject](int count) {
+        [thread, &historyProject, &historyFolder](int count) {
             if (!thread->m_history) {
                 thread->m_uploadName = uploadFolderName(count);
                 thread->m_targetFolder = defaultDataFolder() + thread->m_uploadName;
                 return thread->m_uploadName;
             }
-            const QString folder = QDir(appContext().projectsFolder).filePath(historyProject + QStringLiteral("/History"));
+            const QString& folder = historyFolder;
             thread->m_targetFolder = folder;
             thread->m_uploadName = historyProject + QStringLiteral("/History");
             const QString chosen = userPrompts().saveFileName(
@@ -169,6 +186,7 @@ void CUploadThread::exitOnGui(std::function<void()> done)
             showOutcome(outcome, m_session->result(), m_session->succeeded() ? QString() : m_session->failureText());
         }
         delete m_window;
+        // The process-wide block forgets the VISU upload; this upload reads its own copy.
         if (isVisu(g_UploadParams))
             std::memset(g_UploadParams.modelText, 0, sizeof g_UploadParams.modelText);
         done();

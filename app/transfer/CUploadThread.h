@@ -21,7 +21,8 @@ class CUploadThread : public QObject {
     Q_OBJECT
 public:
     // Takes the device list (its current device does the upload). A history upload of the
-    // named project asks where its files go.
+    // named project asks where its files go; null, after HistoryFolderOrRefuse's message,
+    // when the project gives it no folder.
     static CUploadThread* Start(std::unique_ptr<CDeviceDllList> devices, const sUploadParams& params,
                                 const QString& historyProject = QString());
     ~CUploadThread() override;
@@ -52,6 +53,11 @@ private:
     bool m_history = false;
     int m_slot = -1;
 };
+
+// Where a history upload of the named project goes unless the user names another folder:
+// <projects folder>/<project>/History. Empty, after a message naming the path, when that
+// is no folder inside the projects folder (no project name, an absolute one, "..").
+QString HistoryFolderOrRefuse(const QString& projectName);
 
 // "<text 838>_<n>": the upload folder of upload number n, in the data folder.
 QString uploadFolderName(int number);

@@ -4,8 +4,10 @@
 #include "CVisuApp.h"
 #include "CMainFrame.h"
 #include "DeviceFamilyNames.h"
+#include "FileErrorText.h"
 #include "LanguagePack.h"
 #include "ProgramSettings.h"
+#include "SimulatedPanelPort.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
@@ -14,7 +16,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,9 @@ constexpr unsigned TextUnusable = 826;
 constexpr unsigned TextNoPort = 825;
 constexpr unsigned TextNotSent = 15562;
 constexpr unsigned TextUnknownModel = 81307;
+constexpr unsigned TextPortUnusable = 81308;
+constexpr unsigned TextNoTerminal = 81310;
+constexpr unsigned TextLineRefused = 81311;
 constexpr int Attempts = 10;
 
 class LinvarLine final : public PanelLine {
@@ -72,6 +81,26 @@ QString nameAt(const QByteArray& answer, int position)
     return QString::fromLatin1(part);
 }
 
+// "COM1 (/dev/pts/5) cannot be used as a serial port: <why>", the device as the line maps it.
+QString portFailure(int comNumber)
+{
+    char path[4096] = {};
+    SimulatedPanelComDevice(comNumber, path, int(sizeof path));
+    const QString device = QFile::decodeName(path);
+    const QString port = QStringLiteral("COM%1").arg(comNumber);
+    QString reason = loadText(TextLineRefused);
+    const int fd = device.isEmpty() ? -1 : ::open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = FileErrorText(device.isEmpty() ? ENOENT : errno);
+    } else {
+        if (!::isatty(fd))
+            reason = loadText(TextNoTerminal);
+        ::close(fd);
+    }
+    return formatMessage(loadText(TextPortUnusable),
+                         {device.isEmpty() ? port : QStringLiteral("%1 (%2)").arg(port, device), reason});
+}
+
 }  // namespace
 
 PanelLine& linvarPanelLine()
@@ -105,8 +134,16 @@ int DetectPanelType(const sUploadParams& params, PanelLine& line, const Detectio
     parameter.frame[3] = 0;
 
     const int channel = line.open(params.pcPort);
+    if (channel == UnipErrPortLibrary) {
+        DisplayUserMessage(TextUnusable, CaptionError);
+        return 0;
+    }
     if (channel < 0) {
-        DisplayUserMessage(channel == UnipErrPortLibrary ? TextUnusable : TextNoPort, CaptionError);
+        QString caption, format;
+        FormatUserMessage(TextNoPort, CaptionError, &caption, &format);
+        userPrompts().messageBox(caption,
+                                 formatMessage(format, {channel}) + QStringLiteral("\n\n") + portFailure(params.pcPort),
+                                 MessageBox::IconWarning | MessageBox::Ok);
         return 0;
     }
     static const uint8_t request[4] = {'1', '8', '8', '0'};

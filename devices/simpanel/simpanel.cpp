@@ -2,6 +2,7 @@
 // or on a pseudo-terminal for downloads and uploads over a COM port.
 //   simpanel [--port N] [--folder DIR] [--address A] [--fail-at N]
 //   simpanel --pty [--folder DIR] [--station N] [--type N]
+#include "PtyArguments.h"
 #include "SerialPanel.h"
 #include "SimPanelServer.h"
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -41,32 +43,21 @@ int runOnPty(int argc, char** argv)
 {
     SerialPanel::Options options;
     options.folder = defaultFolder();
-    options.panelType = 0x51;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--pty")
-            continue;
-        if (i + 1 >= argc)
-            return usage();
-        const char* value = argv[++i];
-        if (arg == "--folder")
-            options.folder = value;
-        else if (arg == "--station")
-            options.address = std::atoi(value);
-        else if (arg == "--type")
-            options.panelType = int(std::strtol(value, nullptr, 0));
-        else
-            return usage();
+    setPanelType(&options, 0x51);
+    std::string error;
+    if (!parsePtyArguments(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "simpanel: %s\n", error.c_str());
+        return usage();
     }
     SerialPanel panel;
-    std::string error;
     if (!panel.start(options, &error)) {
         std::fprintf(stderr, "simpanel: %s\n", error.c_str());
         return 1;
     }
     std::printf("%s\n", panel.devicePath().c_str());
-    std::fprintf(stderr, "simpanel: station %d on %s, panel memory in %s\n", options.address,
-                 panel.devicePath().c_str(), options.folder.c_str());
+    std::fprintf(stderr, "simpanel: %s (type 0x%02x) at station %d on %s, panel memory in %s\n",
+                 options.modelName.c_str(), options.panelType, options.address, panel.devicePath().c_str(),
+                 options.folder.c_str());
     std::fflush(stdout);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

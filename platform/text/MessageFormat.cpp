@@ -1,7 +1,10 @@
 #include "MessageFormat.h"
 
+#include "FormatMismatch.h"
+
 #include <QLocale>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -169,9 +172,14 @@ QString formatFloating(double v, const Spec& spec)
     return layoutNumber(sign, digits, spec, true);
 }
 
+std::atomic<FormatMismatchObserver> g_mismatchObserver{nullptr};
+
 QString mismatch(const QString& format, qsizetype start, qsizetype end)
 {
-    return u'<' + format.mid(start, end - start) + QStringLiteral("?>");
+    const QString placeholder = format.mid(start, end - start);
+    if (const FormatMismatchObserver observer = g_mismatchObserver.load())
+        observer(format, placeholder);
+    return u'<' + placeholder + QStringLiteral("?>");
 }
 
 // One placeholder with its insert; an empty optional when the insert does not fit.
@@ -254,6 +262,11 @@ bool isKnownConversion(char16_t c)
 }
 
 }  // namespace
+
+FormatMismatchObserver setFormatMismatchObserver(FormatMismatchObserver observer)
+{
+    return g_mismatchObserver.exchange(observer);
+}
 
 QString formatMessage(const QString& format, std::span<const FormatArg> args)
 {

@@ -1,3 +1,4 @@
+#include "FormatMismatch.h"
 #include "LeftoverGlobals.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,18 @@ class LeftoverCheck final : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Every text the program formats is shown with all its inserts: a placeholder left without
+// one (or with one of the wrong kind) fails the test that made it, in every test binary. Weak,
+// because a binary without the text layer has no formatter to watch.
+void failOnRawPlaceholder(const QString& format, const QString& placeholder)
+{
+    ADD_FAILURE() << "a text keeps the raw placeholder " << placeholder.toStdString() << ": \""
+                  << format.toStdString() << "\"";
+}
+
 }  // namespace
+
+FormatMismatchObserver setFormatMismatchObserver(FormatMismatchObserver observer) __attribute__((weak));
 
 LeftoverGlobal::LeftoverGlobal(const char* name, std::function<std::string()> value)
 {
@@ -45,6 +57,8 @@ LeftoverGlobal::LeftoverGlobal(const char* name, std::function<std::string()> va
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (setFormatMismatchObserver)
+        setFormatMismatchObserver(&failOnRawPlaceholder);
     if (!watched().empty())
         ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverCheck);
     return RUN_ALL_TESTS();

@@ -1,11 +1,27 @@
 #include "IncludeFloors.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
 namespace layout {
+
+QStringList treeFiles(const QString& root)
+{
+    QStringList files;
+    const QDir dir(root);
+    for (const QString& top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (top.startsWith(QLatin1String("build")))
+            continue;
+        QDirIterator it(dir.filePath(top), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(dir.relativeFilePath(it.next()));
+    }
+    return files;
+}
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 namespace layout {
 
+// Every file under root's top-level folders but the build folders, relative to root.
+QStringList treeFiles(const QString& root);
+
 // Top-level folder → its floor (0 the ground); empty when the README names no floors.
 QHash<QString, int> readFloors(const QString& readmeText);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,21 +14,6 @@ QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Every file under root's top-level folders but the build folders.
-QStringList treeFiles(const QString& root)
-{
-    QStringList files;
-    const QDir dir(root);
-    for (const QString& top : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (top.startsWith(QLatin1String("build")))
-            continue;
-        QDirIterator it(dir.filePath(top), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files.append(dir.relativeFilePath(it.next()));
-    }
-    return files;
 }
 
 QString describe(const QList<layout::UpwardInclude>& upward)
@@ -51,14 +35,14 @@ TEST(IncludeFloors, TheReadmeNamesEveryFolderOnItsFloor)
     EXPECT_LT(floors.value("document"), floors.value("controls"));
     EXPECT_LT(floors.value("sheets"), floors.value("settings"));
     EXPECT_LT(floors.value("settings"), floors.value("app"));
-    const auto scan = layout::scanIncludes(sourceRoot, treeFiles(sourceRoot), floors);
+    const auto scan = layout::scanIncludes(sourceRoot, layout::treeFiles(sourceRoot), floors);
     EXPECT_TRUE(scan.foldersOffFloor.isEmpty()) << scan.foldersOffFloor.join(' ').toStdString();
 }
 
 TEST(IncludeFloors, NoIncludeNamesAHeaderOfAHigherFloor)
 {
     const auto floors = layout::readFloors(readText(sourceRoot + "/README.md"));
-    const auto scan = layout::scanIncludes(sourceRoot, treeFiles(sourceRoot), floors);
+    const auto scan = layout::scanIncludes(sourceRoot, layout::treeFiles(sourceRoot), floors);
     EXPECT_TRUE(scan.upward.isEmpty()) << describe(scan.upward).toStdString();
 }
 

@@ -457,7 +457,8 @@ TEST_F(Generate, AFailedRunClearsTheGeneratedState)
 
 // With room for small files only, the save's backup and the area files fail alike: one
 // error box for the command, the rest in the output window with the system's reason, and
-// the summary counts the file that could not be written; the project stays whole.
+// the summary counts both the backup and the file that could not be written; the project
+// stays whole.
 TEST_F(Generate, WithLittleRoomLeftTheCommandSaysSoOnceAndCountsTheFailedFile)
 {
     auto doc = openDemo();
@@ -478,7 +479,7 @@ TEST_F(Generate, WithLittleRoomLeftTheCommandSaysSoOnceAndCountsTheFailedFile)
     EXPECT_NE(result, 0);
     EXPECT_EQ(doc->generationState(), 0);
     EXPECT_EQ(linesWith(QStringLiteral("APPL.IMG: ") + QString::fromLocal8Bit(std::strerror(EFBIG))), 1);
-    const QString summary = formatMessage(loadText(51737), {0, 1});
+    const QString summary = formatMessage(loadText(51737), {0, 2});
     int errorBoxes = 0, summaries = 0;
     for (const ScriptedPrompts::Prompt& p : prompts.prompts()) {
         EXPECT_FALSE(p.text.contains(QStringLiteral("Unknown error"))) << str(p.text);
@@ -491,6 +492,61 @@ TEST_F(Generate, WithLittleRoomLeftTheCommandSaysSoOnceAndCountsTheFailedFile)
     EXPECT_EQ(errorBoxes, 1);
     EXPECT_EQ(linesWith(summary.split(u'\n').last()), 1);
 
+    doc.reset();
+    auto reopened = reopen();
+    EXPECT_EQ(OnGenerateCode(*reopened), 0);
+}
+
+// However early a full disk stops the command, its summary is shown once and counts every
+// write that failed: a backup copy that did not fit is no successful save, and a command
+// that could not even write MemoryAreas.sys still tells its result.
+TEST_F(Generate, OnAFullDiskTheSummaryCountsEveryFailedWriteHoweverEarlyTheCommandStops)
+{
+    auto doc = openDemo();
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const qint64 projectSize = QFileInfo(demoPath()).size();
+    struct Case {
+        const char* disk;
+        rlim_t room;
+        int failedWrites;
+    };
+    const Case cases[] = {
+        // Nothing fits: the save and the memory-area index.
+        {"full", 0, 2},
+        // The area files fit, the backup copy of the project does not.
+        {"nearly full", rlim_t(projectSize - 1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disk);
+        // The backup touched since it was taken, so that the save copies the project again.
+        QFile backup(doc->GetBackupPath());
+        ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(backup.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        backup.close();
+        doc->SetModifiedFlag(true);
+        prompts.clear();
+        output.lines.clear();
+        int result = 0;
+        {
+            FileSizeLimit limit(c.room);
+            ASSERT_TRUE(limit.held());
+            result = OnGenerateCode(*doc);
+        }
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(doc->generationState(), 0);
+        const QString summary = formatMessage(loadText(51737), {0, c.failedWrites});
+        QStringList others;
+        int summaries = 0;
+        for (const ScriptedPrompts::Prompt& p : prompts.prompts()) {
+            if (p.text == summary)
+                ++summaries;
+            else
+                others.append(p.text);
+        }
+        EXPECT_EQ(summaries, 1) << str(others.join(u'|'));
+        EXPECT_EQ(others.size(), 1) << str(others.join(u'|'));  // the first failure's box
+        EXPECT_EQ(linesWith(summary.split(u'\n').last()), 1);
+    }
     doc.reset();
     auto reopened = reopen();
     EXPECT_EQ(OnGenerateCode(*reopened), 0);

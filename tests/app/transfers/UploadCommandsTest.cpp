@@ -2,6 +2,7 @@
 // and the VISU item upload a waiting page receives.
 #include "DocumentFixture.h"
 
+#include "AppContext.h"
 #include "CDeviceDll.h"
 #include "CDeviceDllList.h"
 #include "CProjectTransfer.h"
@@ -13,6 +14,8 @@
 #include "MessageFormat.h"
 #include "MainFrameHooks.h"
 #include "ProgramGlobals.h"
+#include "PanelTypes.h"
+#include "PtyArguments.h"
 #include "SerialPanel.h"
 #include "SimPanelServer.h"
 #include "SimulatedPanelPort.h"
@@ -29,6 +32,7 @@
 
 #include <cstring>
 #include <deque>
+#include <set>
 #include <thread>
 
 namespace {
@@ -319,24 +323,42 @@ protected:
         g_sSaveOpenDir = m_saved;
         UploadCommands::TearDown();
     }
-    // `simpanel --pty --folder <memory>`, on COM5 as the README maps it in the settings.
-    void startPanel(const QString& memory)
+    // `simpanel --pty --folder <memory> [more]`, read as simpanel reads its command line, on
+    // COM5 as the README maps it in the settings.
+    void startPanel(const QString& memory, std::vector<std::string> more = {})
     {
         SerialPanel::Options options;
-        options.folder = memory.toStdString();
+        setPanelType(&options, 0x51);
+        std::vector<std::string> arguments = {"--pty", "--folder", memory.toStdString()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        std::string error;
+        ASSERT_TRUE(parsePtyArguments(arguments, &options, &error)) << error;
         ASSERT_TRUE(simulated.start(options));
         ProgramSettings::writeString(QStringLiteral("ComPorts"), QStringLiteral("COM5"),
                                      QString::fromStdString(simulated.devicePath()));
     }
-    // Runs the graphic panel's upload command to its end.
-    void upload()
+    // Runs the upload command of a graphic panel (or of a text panel) to its end.
+    void upload(int family = 2)
     {
         CProjectTransfer transfer;
-        transfer.m_nExpectedFamily = 2;
+        transfer.m_nExpectedFamily = family;
         transfer.UploadPanel();
         ASSERT_TRUE(transfer.m_pUploadThread) << str(captions().join(u','));
         QSignalSpy finished(transfer.m_pUploadThread, &CUploadThread::finished);
         ASSERT_TRUE(finished.wait(EventWaitMs));
+    }
+
+    // A panel memory holding a project's two files.
+    QString panelMemory()
+    {
+        const QString memory = dir.filePath(QStringLiteral("panel-memory"));
+        QDir().mkpath(memory);
+        for (const char* name : {"proj.pin", "proj.dat"}) {
+            QFile file(QDir(memory).filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        return memory;
     }
 
     static constexpr int Com = 5;
@@ -347,13 +369,7 @@ protected:
 
 TEST_F(ComPortUpload, TheFilesComeFromThePanelsOwnFolder)
 {
-    const QString memory = dir.filePath(QStringLiteral("panel-memory"));
-    ASSERT_TRUE(QDir().mkpath(memory));
-    for (const char* name : {"proj.pin", "proj.dat"}) {
-        QFile file(QDir(memory).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(name);
-    }
+    const QString memory = panelMemory();
     startPanel(memory);
     prompts.answerText(g_sSaveOpenDir + QStringLiteral("Line5"));
     upload();
@@ -363,6 +379,141 @@ TEST_F(ComPortUpload, TheFilesComeFromThePanelsOwnFolder)
     EXPECT_EQ(opened, QStringList{uploaded + "Line5.pin"});
     EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
     EXPECT_EQ(prompts.prompts()[0].type & MessageBox::IconMask, MessageBox::IconInformation);
+}
+
+// `simpanel --pty --type 33` is a QP-21 through and through: the text panel's upload takes
+// it, and the graphic panel's refuses it as no graphic panel.
+TEST_F(ComPortUpload, ASimulatedTextPanelServesTheTextPanelsUpload)
+{
+    startPanel(panelMemory(), {"--type", "33"});
+    prompts.answerText(g_sSaveOpenDir + QStringLiteral("Text1"));
+    upload(1);
+    const QString uploaded = g_sSaveOpenDir + QStringLiteral("Text1/Uploaded/");
+    EXPECT_EQ(fileBytes(uploaded + "Text1.pin"), "proj.pin");
+    EXPECT_EQ(opened, QStringList{uploaded + "Text1.pin"});
+    EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
+
+    prompts.clear();
+    CProjectTransfer graphic;
+    graphic.m_nExpectedFamily = 2;
+    graphic.UploadPanel();
+    EXPECT_EQ(graphic.m_pUploadThread, nullptr);
+    ASSERT_EQ(captions(), QStringList{"Error 2356"});
+    EXPECT_TRUE(prompts.prompts()[0].text.contains("GRAPHIC"));
+}
+
+// A COM port whose simulated panel has ended: the box names the port, its device and why
+// it cannot be used, with every insert in place.
+TEST_F(ComPortUpload, APortWithoutItsPanelSaysWhichPortAndWhy)
+{
+    const QString gone = dir.filePath(QStringLiteral("ended-pty"));
+    ProgramSettings::writeString(QStringLiteral("ComPorts"), QStringLiteral("COM5"), gone);
+    CProjectTransfer transfer;
+    transfer.m_nExpectedFamily = 2;
+    transfer.UploadPanel();
+    EXPECT_EQ(transfer.m_pUploadThread, nullptr);
+    ASSERT_EQ(captions(), QStringList{"Error 825"});
+    const QString text = prompts.prompts()[0].text;
+    EXPECT_TRUE(text.startsWith(formatMessage(loadText(825), {int(UnipErrNoComPort)}))) << str(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("COM5 (%1)").arg(gone))) << str(text);
+    EXPECT_TRUE(text.contains(loadText(53850))) << str(text);  // the file or folder does not exist
+}
+
+// A cancelled history upload and a cancelled VISU upload leave nothing behind: the panel
+// upload after each is a panel upload of its own, stored where the user says and handed to
+// the main window, with no question where history files go.
+TEST_F(ComPortUpload, AnUploadAfterACancelledHistoryOrVisuUploadStartsFromItsOwnParameters)
+{
+    std::unique_ptr<CVisuDoc> document = openDemo();
+    ASSERT_TRUE(document);
+    const QString savedProjects = appContext().projectsFolder;
+    appContext().projectsFolder = dir.filePath(QStringLiteral("Projects"));
+    startPanel(panelMemory());
+    const auto accepted = projectTransferSteps().runUploadSheet;
+    struct Case {
+        const char* cancelled;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"history", [&] { transferServices().UploadHistory(document.get()); }},
+        {"VISU",
+         [] {
+             CProjectTransfer visu;
+             visu.m_nExpectedFamily = 3;
+             visu.UploadVisu();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelled);
+        int sheets = 0;
+        projectTransferSteps().runUploadSheet = [&](CDeviceDllList& devices, sUploadParams* block) {
+            return sheets++ == 0 ? int(QDialog::Rejected) : accepted(devices, block);
+        };
+        c.start();
+        ASSERT_EQ(sheets, 1);
+        prompts.clear();
+        opened.clear();
+        const QString name = QStringLiteral("After%1").arg(c.cancelled);
+        prompts.answerText(g_sSaveOpenDir + name);
+        upload();
+        const QString uploaded = g_sSaveOpenDir + name + QStringLiteral("/Uploaded/");
+        EXPECT_EQ(fileBytes(uploaded + name + ".pin"), "proj.pin");
+        EXPECT_EQ(opened, QStringList{uploaded + name + ".pin"});
+        EXPECT_EQ(captions(), (QStringList{"Note 830", loadText(8720)}));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/History")));
+        EXPECT_FALSE(QFileInfo::exists(appContext().projectsFolder + QStringLiteral("/Demo/History")));
+    }
+    appContext().projectsFolder = savedProjects;
+}
+
+// A history upload goes to its project's history folder; a name that would put it anywhere
+// else (none, absolute, "..") is refused with a message before anything is asked or written.
+TEST_F(UploadCommands, AHistoryUploadStaysInsideTheProjectsFolder)
+{
+    const QString saved = appContext().projectsFolder;
+    appContext().projectsFolder = dir.filePath(QStringLiteral("Projects"));
+    EXPECT_EQ(HistoryFolderOrRefuse(QStringLiteral("Plant")), appContext().projectsFolder + "/Plant/History");
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    for (const char* name : {"", "/etc", "../Plant", "Plant/../.."}) {
+        prompts.clear();
+        EXPECT_TRUE(HistoryFolderOrRefuse(QString::fromUtf8(name)).isEmpty()) << name;
+        ASSERT_EQ(captions(), QStringList{"Error 81309"}) << name;
+        EXPECT_TRUE(prompts.prompts()[0].text.contains(appContext().projectsFolder)) << str(prompts.prompts()[0].text);
+    }
+    // Without a project the command asks nothing and starts nothing.
+    prompts.clear();
+    transferServices().UploadHistory(nullptr);
+    EXPECT_TRUE(sheetModels.isEmpty());
+    EXPECT_EQ(captions(), QStringList{"Error 81309"});
+    EXPECT_EQ(g_nRunningUploads.load(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/History")));
+    appContext().projectsFolder = saved;
+}
+
+// Every model of our device libraries answers as simpanel's --type of its hardware id says.
+TEST(SimulatedPanelTypes, EveryModelOfOurLibrariesIsTheTypeItsHardwareIdNames)
+{
+    CDeviceDllList devices{QStringLiteral(VISTREL_BIN_DIR)};
+    devices.BindAll();
+    ASSERT_GT(devices.count(), 0);
+    std::set<int> seen;
+    for (int i = 0; i < devices.count(); ++i) {
+        const CDeviceDll* device = devices.entry(i).binding.get();
+        ASSERT_TRUE(device);
+        const QString name = device->GetModelName();
+        const PanelTypeModel* model = panelModelOfType(device->GetDescInt12());
+        ASSERT_TRUE(model) << str(name);
+        EXPECT_EQ(model->family, device->GetDeviceType()) << str(name);
+        // The first model of each type speaks for it, as the libraries list them.
+        if (QString::fromStdString(model->model) == name)
+            seen.insert(model->type);
+    }
+    for (const PanelTypeModel& model : panelTypeModels())
+        EXPECT_TRUE(seen.count(model.type)) << model.model;
+    SerialPanel::Options options;
+    std::string error;
+    EXPECT_FALSE(parsePtyArguments({"--pty", "--type", "0x99"}, &options, &error));
+    EXPECT_NE(error.find("0x21 QP-21"), std::string::npos) << error;
 }
 
 // A failure is an error box, and it says what the library looked for and where.

@@ -1,6 +1,9 @@
+#include "FormatMismatch.h"
 #include "MessageFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <cstdio>
 #include <limits>
@@ -40,8 +43,25 @@ TEST(MessageFormat, FormatsTypedInsertsLikePrintf)
         EXPECT_EQ(formatMessage(QString::fromUtf8(c.format), c.args).toStdString(), c.expected) << c.format;
 }
 
+// While one lives, the mismatches formatted are collected here instead of failing the test.
+class CollectedMismatches {
+public:
+    CollectedMismatches() : m_before(setFormatMismatchObserver(&collect)) { placeholders().clear(); }
+    ~CollectedMismatches() { setFormatMismatchObserver(m_before); }
+    static QStringList& placeholders()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void collect(const QString&, const QString& placeholder) { placeholders().append(placeholder); }
+    FormatMismatchObserver m_before;
+};
+
 TEST(MessageFormat, MismatchedPlaceholdersRenderVisibly)
 {
+    const CollectedMismatches mismatches;
     const Case cases[] = {
         // Missing inserts, with and without the defaulted ones that DisplayUserMessage passes.
         {"%s and %d", {}, "<%s?> and <%d?>"},
@@ -65,6 +85,9 @@ TEST(MessageFormat, MismatchedPlaceholdersRenderVisibly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatMessage(QString::fromUtf8(c.format), c.args).toStdString(), c.expected) << c.format;
+    // Each one rendered visibly is told, as written; an unknown conversion is none.
+    EXPECT_EQ(mismatches.placeholders().size(), 15);
+    EXPECT_EQ(mismatches.placeholders().mid(0, 3), (QStringList{"%s", "%d", "%5.2f"}));
 }
 
 TEST(MessageFormat, HugeFieldsAreCappedNotAllocated)

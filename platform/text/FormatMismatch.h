@@ -1,0 +1,10 @@
+#pragma once
+// Told of every placeholder that formatMessage renders visibly because its insert is missing
+// or does not fit (the format and the placeholder as written), while one is set. The test
+// binaries set one that fails the running test: no message may be shown with a raw
+// placeholder.
+#include <QString>
+
+using FormatMismatchObserver = void (*)(const QString& format, const QString& placeholder);
+// Answers the observer that was set before.
+FormatMismatchObserver setFormatMismatchObserver(FormatMismatchObserver observer);
