@@ -613,7 +613,7 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     menuCall.FktFile = QStringLiteral("DynMenu.fct");
     menuCall.FktID = 0x2101;
     menuCall.Description = QStringLiteral("Dynamic menu");
-    menuCall.FktParameter = QStringLiteral("P%1").arg(ids.startPage);
+    menuCall.FktParameter = QStringLiteral("P%1;").arg(ids.startPage);
     if (doc.GetRecordsetForType(131)->Write(0, &menuCall) != 0)
         return false;
 
