@@ -232,7 +232,7 @@ TEST_F(DocumentCommandsTest, TidyUpRunsItsSixStepsInOrderAndTheColourRebuildItsO
     steps.clear();
     output.lines.clear();
     EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
-    EXPECT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps.size(), 5);
     EXPECT_EQ(linesWith(QStringLiteral("Rewriting the language records is not available")), 1);
 }
 
