@@ -357,6 +357,11 @@ TEST_F(XlsCommand, AReplacedMessageKeepsItsFunctionsAndHelpPageAndTheRecountAgre
     first.FktID = first.CommonID;
     first.HelpID = details;
     ASSERT_EQ(doc->GetRecordsetForType('E')->Write(first.CommonID, &first), 0);
+    // Every count settled before the replacement.
+    CUpdateDatabase settle;
+    settle.SetReportSwitch(1);
+    prompts.answer(1);
+    settle.Run(doc.get());
 
     importMessage("HotTwo", "two.xlsx");
     const svERRORMSG second = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotTwo"));
