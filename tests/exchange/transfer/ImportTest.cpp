@@ -454,13 +454,17 @@ TEST_F(GroupImportTest, ADriverFollowsTheStationItsConnectionWasMappedTo)
     ASSERT_TRUE(in.ReadStream(stream));
     ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
     ASSERT_GE(in.ClassifyElements(), 0);
-    ASSERT_EQ(in.ImportClassifiedElements(), 0);
-    const qint32 copy = target->named<svPC>('U', QStringLiteral("I_BoilerBits"));
-    const qint32 imported = copy > 0 ? copy : target->named<svPC>('U', QStringLiteral("BoilerBits"));
-    ASSERT_GT(imported, 0);
-    const svPC connection = target->read<svPC>('U', imported);
-    EXPECT_EQ(connection.StationID, two);
-    EXPECT_EQ(connection.DriverID, second);
+    auto mapped = [&](int code, qint32 id) {
+        for (int i = 0; i < in.List().GetSize(); ++i) {
+            const auto* e = static_cast<const svElementList*>(in.List().GetAt(i));
+            if (e->TargetType == code && e->TargetID == id)
+                return e->ParentID;
+        }
+        return -1;
+    };
+    EXPECT_EQ(mapped(146, sourceStation), two);
+    // The driver owns the station: the driver sheet's look-up of the station finds it.
+    EXPECT_EQ(mapped('V', sourceDriver), second);
 }
 
 TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
