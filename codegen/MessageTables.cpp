@@ -23,7 +23,7 @@ namespace {
 
 constexpr int MessageSize = 22;
 constexpr int SystemMessageSize = 16;
-constexpr int ObjectListTable = 130;
+constexpr int ElementListTable = 129;
 constexpr unsigned CaptionError = 51553;
 constexpr int SpecialObjects = 6;
 // The colour bytes follow the six special-object words in the header.
@@ -66,9 +66,10 @@ MessageSettings readSettings(TableEmitter& table, const MessageKind& kind, const
     CCodeGenerator& generator = table.generator();
     RunHeader& header = generator.header();
     MessageSettings settings;
-    // The list's reads must not disturb the table's own walk: they go through the own set.
-    if (CDaoUserRecordset* lists = OwnSet(generator, table.state(), ObjectListTable); lists && defaults.TextID > 0) {
-        svMibList entry;
+    // The options page keeps the special objects as element rows under the default record's
+    // [TextID]. Their reads must not disturb the table's own walk: they go through the own set.
+    if (CDaoUserRecordset* lists = OwnSet(generator, table.state(), ElementListTable); lists && defaults.TextID > 0) {
+        svElementList entry;
         for (int rc = lists->Read(defaults.TextID, &entry); rc == 0; rc = lists->Read(-1, &entry)) {
             const char* map = nullptr;
             switch (entry.Index) {
@@ -80,7 +81,7 @@ MessageSettings readSettings(TableEmitter& table, const MessageKind& kind, const
             case 6: map = mapname::Dmib; break;
             default: continue;
             }
-            header.setWord(kind.headerBase + 2 * (entry.Index - 1), table.position(map, entry.MibID));
+            header.setWord(kind.headerBase + 2 * (entry.Index - 1), table.position(map, entry.TargetID));
         }
     }
     CDAOColorSet colourSet(generator.document()->projectDatabase());

@@ -613,9 +613,11 @@ bool fillProject(CVisuDoc& doc, DemoProjectIds& ids, const QString& projectFolde
     menuCall.FktFile = QStringLiteral("DynMenu.fct");
     menuCall.FktID = 0x2101;
     menuCall.Description = QStringLiteral("Dynamic menu");
-    menuCall.FktParameter = QStringLiteral("P%1").arg(ids.startPage);
+    menuCall.FktParameter = QStringLiteral("P%1;").arg(ids.startPage);
     if (doc.GetRecordsetForType(131)->Write(0, &menuCall) != 0)
         return false;
+    // The menu line's call is a use of the page it opens.
+    doc.GetStructSetForType('P')->IncCounter(ids.startPage);
 
     // A print record printed when the pump starts, on the printer without a printer
     // variable; its head, table and foot pages count one use each.

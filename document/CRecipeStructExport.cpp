@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "Database.h"
 #include "ExchangeServices.h"
+#include "MultiplexState.h"
 #include "UserMessages.h"
 #include "WaitCursor.h"
 
@@ -89,6 +90,7 @@ void CRecipeStructExport::collect()
     CDaoUserRecordset multiplexes(VMULTIPLEX_Def, m_doc->GetDatabase());
     CDaoUserRecordset lists(VMIBLIST_Def, m_doc->GetDatabase());
     CDaoUserRecordset ddib(VDDIB_Def, m_doc->GetDatabase());
+    CDaoUserRecordset collections(VCOLLECTION_Def, m_doc->GetDatabase());
     auto contribute = [&](qint32 mibId, quint8 mibType) {
         if (holds(mibId, mibType))
             return;
@@ -112,8 +114,14 @@ void CRecipeStructExport::collect()
         svMULTIPLEX mux;
         if (multiplexes.Read(row.MultiplexID, &mux) != 0 || mux.MuxCount == 0)
             continue;
+        // The members are the list [MuxTabID] names, or the named collection's list.
+        qint32 list = mux.MuxTabID;
+        if (mux.State == multiplexstate::Collection) {
+            svCOLLECTION collection;
+            list = collections.Read(mux.MuxTabID, &collection) == 0 ? collection.MIBListID : 0;
+        }
         svMibList member;
-        for (int r = lists.Read(row.MultiplexID, &member); r == 0; r = lists.Read(-1, &member))
+        for (int r = list > 0 ? lists.Read(list, &member) : 1; r == 0; r = lists.Read(-1, &member))
             contribute(member.MibID, member.MibType);
     }
 }

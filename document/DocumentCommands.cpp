@@ -135,9 +135,11 @@ void CVisuDoc::registerDocumentCommands()
 
 void CVisuDoc::OnTidyUp()
 {
-    // Unreferenced lists are detached first, so that the removal of detached rows takes
-    // them as well; the conditions are rebuilt from what is left.
+    // Links stored the old way are mended first: the search for unreferenced lists reads
+    // them. Unreferenced lists are detached next, so that the removal of detached rows
+    // takes them as well; the conditions are rebuilt from what is left.
     const long before = projectRows(GetDatabase());
+    callService(maintenanceServices().MendStoredLinks, "CVisuDoc::OnTidyUp", this);
     callService(objectServices().DeleteUnused, "CDeleteUnused", this);
     WaitCursor wait;
     callService(settingsServices().RewriteLanguageRecords, "RewriteLanguageRecords", this);

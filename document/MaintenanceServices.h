@@ -10,6 +10,9 @@ struct MaintenanceServices {
     std::function<int(CVisuDoc*)> RunUpdateDatabase;
     // The colour table rebuilt from what the objects refer to.
     std::function<void(CVisuDoc*)> RebuildColorTable;
+    // Mends links older versions stored under another convention (index records, menu
+    // page calls).
+    std::function<void(CVisuDoc*)> MendStoredLinks;
     // Removes lines, pictures, fields, static texts and colours whose owner is gone.
     std::function<void(CVisuDoc*)> DeleteOrphanedRows;
     // Removes every record whose owner or id is negative (detached rows).

@@ -15,6 +15,8 @@
 #include "Transaction.h"
 #include "UserMessages.h"
 
+#include <QHash>
+
 #include <vector>
 
 using transfer::isObjectLetter;
@@ -378,6 +380,7 @@ int CImport::MapStationsAndDrivers()
         qint32 id;
         qint16 number;
         qint16 protocol;
+        qint32 driver;
     };
     struct TargetDriver {
         qint32 id;
@@ -403,13 +406,16 @@ int CImport::MapStationsAndDrivers()
             continue;
         for (const svDRIVER& d : allDrivers) {
             if (d.CommonID == station.ParentID) {
-                targetStations.push_back({station.ID, station.StationNo, d.ProtocolType});
+                targetStations.push_back({station.ID, station.StationNo, d.ProtocolType, d.CommonID});
                 break;
             }
         }
     }
     if (rc < 0 || targetStations.empty() || targetDrivers.empty())
         return -1;
+    // Stations first: a connection's driver is then the one of the station it was mapped
+    // to, so that the driver owns the station the connection names.
+    QHash<qint32, qint32> driverOfStations;  // source driver -> target driver
     for (int i = 0; i < m_list->GetSize(); ++i) {
         svElementList* e = entry(i);
         if (e->State & 1)
@@ -435,16 +441,27 @@ int CImport::MapStationsAndDrivers()
                 return -1;
             }
             e->ParentID = partner->id;
-        } else if (e->TargetType == 'V') {
-            svDRIVER source;
-            if (sourceDrivers->Read(e->TargetID, &source) != 0)
-                return -1;
-            const auto partner = std::find_if(targetDrivers.begin(), targetDrivers.end(),
-                                              [&](const TargetDriver& t) { return t.protocol == source.ProtocolType; });
-            if (partner == targetDrivers.end())
-                return -1;
-            e->ParentID = partner->id;
+            if (!driverOfStations.contains(source.ParentID))
+                driverOfStations.insert(source.ParentID, partner->driver);
         }
+    }
+    for (int i = 0; i < m_list->GetSize(); ++i) {
+        svElementList* e = entry(i);
+        if ((e->State & 1) || e->TargetType != 'V')
+            continue;
+        if (const auto mapped = driverOfStations.constFind(e->TargetID); mapped != driverOfStations.constEnd()) {
+            e->ParentID = *mapped;
+            continue;
+        }
+        // No station of the driver listed: the first driver of its protocol.
+        svDRIVER source;
+        if (sourceDrivers->Read(e->TargetID, &source) != 0)
+            return -1;
+        const auto partner = std::find_if(targetDrivers.begin(), targetDrivers.end(),
+                                          [&](const TargetDriver& t) { return t.protocol == source.ProtocolType; });
+        if (partner == targetDrivers.end())
+            return -1;
+        e->ParentID = partner->id;
     }
     return 0;
 }

@@ -138,6 +138,9 @@ bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
         return true;
     if (set.Write(rec.CommonID, &rec) != 0)
         return false;
+    // The bit array is a use of the message, as the recount and the delete take it.
+    if (rec.PVID > 0)
+        m_sets->pc.MoveCounter(rec.PVID, 1);
     if (renamed)
         line(TextRenamed, {word(wordC(k)), row.Name, rec.Name}, OutWarning);
     if (overwrite)
@@ -149,8 +152,16 @@ bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
 
 void CExcelImport::StoreMsgText(bool error, svERRORMSG& msg, const svImportMsg& row, const svERRORMSG* replaced)
 {
-    if (replaced && !m_checking)
-        m_doc->DeleteMessage(error ? 'E' : 'F', replaced->CommonID);
+    if (replaced && !m_checking) {
+        // The new row takes the functions and the help page over: the delete of the old one
+        // leaves them, and their uses, as they are.
+        svERRORMSG kept = *replaced;
+        kept.FktID = 0;
+        kept.HelpID = 0;
+        CDAOStructSet& messages = error ? m_sets->errorMsg : m_sets->statusMsg;
+        if (kept.CommonID > 0 && messages.Write(kept.CommonID, &kept) == 0)
+            m_doc->DeleteMessage(error ? 'E' : 'F', kept.CommonID);
+    }
 
     struct Reference {
         qint32 id;

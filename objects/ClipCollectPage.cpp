@@ -9,12 +9,14 @@ using clipcollect::readRow;
 
 namespace {
 
-// The content number of a dynamic field; -1 for displays above 16, which have none.
+// The content number of a dynamic field; -1 for displays above 16, which have none. A value
+// field goes by its direction, as the tool that placed it: set value ('S', content 0),
+// actual value ('I', 1), set and actual value ('W', 2).
 int fieldContent(const svFIELD& field)
 {
     switch (field.Display) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-        return field.MibType == 'S' ? 1 : field.MibType == 'W' ? 2 : 0;
+        return field.Type == 'I' ? 1 : field.Type == 'W' ? 2 : 0;
     case 7: case 14: case 15: return 4;
     case 8: case 16: return 10;
     case 9: return 5;

@@ -254,7 +254,8 @@ int DMenuModel::Store(qint32 id)
         // The entry is known as a dynamic menu line by this number, also without its file.
         if (m_functions->LoadDefinition(m_languageKey, function) != 0 || function.FktID == 0)
             function.FktID = qint16(DefinitionNumber);
-        function.FktParameter = QStringLiteral("P%1").arg(pageId);
+        // Ended by the ";" that ends every parameter item, as the generator and the recount read it.
+        function.FktParameter = QStringLiteral("P%1;").arg(pageId);
         if (storeTargetPage(pageId) != 0)
             return -1;
         function.FktFile = QString::fromLatin1(DefinitionFile);

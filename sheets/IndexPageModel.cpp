@@ -4,6 +4,7 @@
 #include "CDaoUserRecordset.h"
 #include "CNameList.h"
 #include "CVisuDoc.h"
+#include "MultiplexState.h"
 #include "SheetProtocol.h"
 
 namespace {
@@ -59,7 +60,11 @@ int IndexPageModel::Read(qint32 id)
         return -1;
     svMibList op;
     if (row.MuxTabID > 0) {
-        if (m_operands->Read_ID(row.MuxTabID, &op) != 0)
+        // The operand is the one row of the list the record names (the variable's own);
+        // an older project named the row by its own id until the tidy-up mends it.
+        const bool ownList = id <= 0 || row.MuxTabID == id;
+        const int rc = ownList ? m_operands->Read(row.MuxTabID, &op) : m_operands->Read_ID(row.MuxTabID, &op);
+        if (rc != 0 || (!ownList && op.ParentID != id))
             return -1;
     } else {
         op.MibType = 'K';
@@ -153,7 +158,7 @@ int IndexPageModel::Store(qint32 id)
         return -1;
     if (id == -1)
         id = recordId;
-    multiplex.State = enabled ? 1 : 0;
+    multiplex.State = enabled ? multiplexstate::IndexOn : 0;
     multiplex.MibID = variableType == 'A' ? variableId : 0;
     multiplex.MibType = 'A';
     multiplex.MuxCount = qint16(count);
@@ -161,15 +166,17 @@ int IndexPageModel::Store(qint32 id)
     operand.MibID = offsetId;
     operand.MibType = quint8(offsetType);
 
+    // The operand is a list of one row under the variable's id, which the record names as
+    // every reader of a multiplex row takes it.
     if (operand.ParentID <= 0) {
         operand.ParentID = id;
         operand.ID = 0;
         if (m_operands->Write(0, &operand) != 0)
             return -1;
-        multiplex.MuxTabID = operand.ID;
     } else if (m_operands->Write(operand.ID, &operand) != 0) {
         return -1;
     }
+    multiplex.MuxTabID = operand.ParentID;
     const qint32 offsetAnalog = offsetType == 'A' ? offsetId : 0;
     if (moveUse(m_doc, storedOffsetId, offsetAnalog) != 0)
         return -1;
@@ -198,5 +205,5 @@ int IndexPageModel::Delete()
         return 0;
     if (moveUse(m_doc, storedOffsetId, 0) != 0)
         return -1;
-    return m_operands->Del(recordId, multiplex.MuxTabID, false) < 0 ? -1 : 0;
+    return m_operands->Del(recordId, operand.ID, false) < 0 ? -1 : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The index addressing of a variable without its window: the index record (VMULTIPLEX,
-// keyed by the variable's id) and its operand record (VMIBLIST), with the use counts of
-// the index variable and of an analog offset. Shared by the variable sheets.
+// keyed by the variable's id) and its operand record (VMIBLIST, a list of one row under
+// the variable's id, which [MuxTabID] names), with the use counts of the index variable
+// and of an analog offset. Shared by the variable sheets.
 #include "ProjectSchema.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "CVisuDoc.h"
 #include "DeleteOrphanedRows.h"
 #include "MaintenanceServices.h"
+#include "MendStoredLinks.h"
 #include "RebuildGroupTables.h"
 
 dao::Database* DocumentMaintenance::GetProjectDatabase() { return m_doc ? m_doc->GetDatabase() : nullptr; }
@@ -28,6 +29,10 @@ void installTableMaintenance()
     services.RebuildColorTable = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);
         RebuildColorTable(maintenance);
+    };
+    services.MendStoredLinks = [](CVisuDoc* document) {
+        DocumentMaintenance maintenance(document);
+        MendStoredLinks(maintenance);
     };
     services.DeleteOrphanedRows = [](CVisuDoc* document) {
         DocumentMaintenance maintenance(document);

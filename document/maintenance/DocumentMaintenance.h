@@ -21,5 +21,6 @@ private:
 };
 
 // The document's tidy-up and rebuild services (maintenanceServices()) on this database
-// maintenance: colour and condition tables, orphaned and detached rows.
+// maintenance: colour and condition tables, orphaned and detached rows, links stored the
+// old way.
 void installTableMaintenance();

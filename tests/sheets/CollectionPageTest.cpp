@@ -3,6 +3,7 @@
 #include "SheetFixture.h"
 
 #include "CollectionPageModel.h"
+#include "CRecipeStructExport.h"
 #include "CSheetCollection.h"
 #include "InstallPropertySheets.h"
 #include "ModalDialogs.h"
@@ -140,6 +141,42 @@ TEST_F(CollectionPageTest, UnnamedListThenNamedCollectionUnderAnOwner)
     page->GetFirstElement(&type, &first);
     EXPECT_EQ(type, 'A');
     EXPECT_EQ(first, variables[1]);
+}
+
+// A data field multiplexed over a named collection gives the recipe structure export the
+// collection's elements, as the page stored them.
+TEST_F(CollectionPageTest, TheRecipeExportTakesTheMembersOfANamedCollection)
+{
+    auto page = embedded(owner);
+    page->AddElements(variables.mid(1, 2));
+    page->SetIndexVariable(ids.temperature);
+    page->SetName(QStringLiteral("Tanks"));
+    ASSERT_TRUE(page->CheckData());
+    ASSERT_EQ(page->Store(owner), 0);
+    ASSERT_EQ(multiplexOf(owner).State, 1);
+
+    svFIELD field;
+    field.ParentID = doc->GetNewMasterID();
+    field.Type = 'S';
+    field.MibType = 'A';
+    ASSERT_EQ(doc->recordset(TabField)->Write(0, &field), 0);
+    svDDIB ddib;
+    ddib.ParentID = doc->GetNewMasterID();
+    ddib.FieldID = field.ParentID;
+    ddib.MultiplexID = owner;
+    ASSERT_EQ(doc->recordset(TabDdib)->Write(0, &ddib), 0);
+    doc->projectInfo().Anker02ID = 0;
+    CRecipeStructExport(doc.get()).Run();
+
+    const qint32 anchor = doc->projectInfo().Anker02ID;
+    ASSERT_GT(anchor, 0);
+    QList<qint32> listed;
+    svMibList row;
+    CDaoUserRecordset* lists = doc->recordset(TabMibList);
+    for (int rc = lists->Read(anchor, &row); rc == 0; rc = lists->Read(-1, &row))
+        listed.append(row.MibID);
+    EXPECT_TRUE(listed.contains(variables[1]) && listed.contains(variables[2])) << testing::PrintToString(listed);
+    EXPECT_FALSE(listed.contains(variables[0]));
 }
 
 TEST_F(CollectionPageTest, CancelTakesTheEditsUsesBack)

@@ -6,6 +6,7 @@
 #include "CDeviceDll.h"
 #include "CSheetDMIB.h"
 #include "CReportWriter.h"
+#include "CUpdateDatabase.h"
 #include "CaseBlindLookup.h"
 #include "DocumentReport.h"
 #include "DmibSheetModel.h"
@@ -291,7 +292,8 @@ TEST_F(DmibSheetTest, DynamicMenuEntryWithNewTargetPage)
     EXPECT_EQ(call.FktID, 8449);
     EXPECT_EQ(call.State, 0);
     EXPECT_EQ(call.State1, 0);
-    EXPECT_EQ(call.FktParameter, QStringLiteral("P%1").arg(menu.pageIdTyped));
+    // The page call is an item ended by ';', as the generator and the recount read it.
+    EXPECT_EQ(call.FktParameter, QStringLiteral("P%1;").arg(menu.pageIdTyped));
     svFTAST page;
     ASSERT_EQ(doc->recordset(TabFtast)->Read(menu.pageIdTyped, &page), 0);
     EXPECT_EQ(page.CommonID, menu.pageIdTyped);
@@ -299,6 +301,11 @@ TEST_F(DmibSheetTest, DynamicMenuEntryWithNewTargetPage)
     // Stored again: still one function row.
     ASSERT_EQ(sheet->OnSheetApply(1), 1);
     EXPECT_EQ(functionRows(id), 1);
+    // The recount finds the menu line's use of its page.
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    doc->recordset(TabFtast)->Requery();
+    ASSERT_EQ(doc->recordset(TabFtast)->Read(menu.pageIdTyped, &page), 0);
+    EXPECT_EQ(page.UseCount, 1);
 }
 
 TEST_F(DmibSheetTest, DynamicMenuRenamesItsPageAndOpensOnTheStartPage)

@@ -1,6 +1,8 @@
 // The index page's records and counts.
 #include "SheetFixture.h"
 
+#include "CUpdateDatabase.h"
+
 namespace {
 
 class IndexPageTest : public SheetFixture {};
@@ -61,4 +63,88 @@ TEST_F(IndexPageTest, OffsetConstantsAreUnsigned32Bit)
                           Case{"-1", false}, Case{"", true}}) {
         EXPECT_EQ(page.TakeOffset(QString::fromLatin1(c.text), 0), c.ok) << c.text;
     }
+}
+
+// The record names the operand as a list under the variable's id and stores "on" as a
+// state other than a named collection's, so that the recount, the generator and the
+// shared delete read what the page wrote.
+TEST_F(IndexPageTest, TheStoredRecordIsReadAsTheListItNames)
+{
+    const qint32 pointer = addAnalog(QStringLiteral("Pointer"));
+    const qint32 offset = addAnalog(QStringLiteral("Offset"));
+    const QString name = QStringLiteral("Indexed");
+    auto sheet = open(SheetCommand::New, 0, &name);
+    IndexPageModel& index = sheet->index();
+    index.enabled = true;
+    index.TakeIndexVariable(QStringLiteral("Pointer"), pointer);
+    ASSERT_TRUE(index.TakeOffset(QStringLiteral("Offset"), offset));
+    index.MarkChanged();
+    ASSERT_EQ(sheet->OnSheetApply(1), 1);
+    const qint32 id = sheet->ResultId();
+    sheet.reset();
+
+    svMULTIPLEX mux;
+    ASSERT_EQ(doc->recordset(TabMultiplex)->Read(id, &mux), 0);
+    EXPECT_EQ(mux.MuxTabID, id);
+    EXPECT_NE(mux.State, 1) << "1 names a collection";
+    svMibList operand;
+    ASSERT_EQ(doc->recordset(TabMibList)->Read(id, &operand), 0);
+    EXPECT_EQ(operand.ParentID, id);
+    EXPECT_EQ(operand.MibID, offset);
+
+    // The recount keeps both uses the page counted.
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    EXPECT_EQ(useCount(pointer), 1);
+    EXPECT_EQ(useCount(offset), 1);
+
+    IndexPageModel again;
+    again.Init(doc.get());
+    ASSERT_EQ(again.Read(id), 0);
+    EXPECT_TRUE(again.enabled);
+    EXPECT_EQ(again.offsetId, offset);
+    // Switched off, it stays a list of the variable.
+    again.enabled = false;
+    again.MarkChanged();
+    ASSERT_EQ(again.Store(id), 0);
+    ASSERT_EQ(doc->recordset(TabMultiplex)->Read(id, &mux), 0);
+    EXPECT_EQ(mux.State, 0);
+    EXPECT_EQ(mux.MuxTabID, id);
+}
+
+// A record stored the old way (the operand named by its own id, "on" as 1) still reads,
+// and the next store writes it as the readers take it.
+TEST_F(IndexPageTest, ARecordStoredTheOldWayReadsAndIsStoredAnew)
+{
+    const qint32 owner = addAnalog(QStringLiteral("Indexed"));
+    const qint32 offset = addAnalog(QStringLiteral("Offset"), QStringLiteral("K100"), QStringLiteral("K0"), 1);
+    svMibList operand;
+    operand.ParentID = owner;
+    operand.MibID = offset;
+    operand.MibType = 'A';
+    ASSERT_EQ(doc->recordset(TabMibList)->Write(0, &operand), 0);
+    ASSERT_NE(operand.ID, owner);
+    svMULTIPLEX mux;
+    doc->recordset(TabMultiplex)->Read(0, &mux);
+    mux.ParentID = owner;
+    mux.State = 1;
+    mux.MuxTabID = operand.ID;
+    ASSERT_EQ(doc->recordset(TabMultiplex)->Write(owner, &mux), 0);
+
+    IndexPageModel page;
+    page.Init(doc.get());
+    ASSERT_EQ(page.Read(owner), 0);
+    EXPECT_TRUE(page.enabled);
+    EXPECT_EQ(page.offsetType, 'A');
+    EXPECT_EQ(page.offsetId, offset);
+    page.count = 4;
+    page.MarkChanged();
+    ASSERT_EQ(page.Store(owner), 0);
+    ASSERT_EQ(doc->recordset(TabMultiplex)->Read(owner, &mux), 0);
+    EXPECT_EQ(mux.MuxTabID, owner);
+    EXPECT_NE(mux.State, 1);
+    EXPECT_EQ(useCount(offset), 1);
+    int rows = 0;
+    for (int rc = doc->recordset(TabMibList)->Read(owner, &operand); rc == 0; rc = doc->recordset(TabMibList)->Read(-1, &operand))
+        ++rows;
+    EXPECT_EQ(rows, 1);
 }

@@ -108,7 +108,8 @@ TEST_F(VariableSheetViewTest, DynamicMenuEntryWithANewTargetPage)
     svFUNCT call;
     ASSERT_EQ(doc->recordset(TabFunct)->Read(stored, &call), 0);
     EXPECT_EQ(call.FktID, 8449);
-    const qint32 page = call.FktParameter.mid(1).toInt();
+    ASSERT_TRUE(call.FktParameter.endsWith(u';')) << call.FktParameter.toStdString();
+    const qint32 page = call.FktParameter.mid(1).chopped(1).toInt();
     svFTAST row;
     ASSERT_EQ(doc->recordset(TabFtast)->Read(page, &row), 0);
     EXPECT_EQ(row.CommonID, page);

@@ -330,6 +330,55 @@ TEST_F(XlsCommand, AReplacedMessageGoesWithWhatItOwnedAndKeepsItsId)
     EXPECT_EQ(named<svAMIB>(VAMIB_Def, QStringLiteral("Temperature")).UseCount, used + 1);
 }
 
+// The new row takes the old one's functions and help page over: they stay, and the
+// recount finds every use counted (the help page, the bit array, what the functions name).
+TEST_F(XlsCommand, AReplacedMessageKeepsItsFunctionsAndHelpPageAndTheRecountAgrees)
+{
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    const qint32 bits = addDefaultStation();
+    answerQuestions([](CImportColumnDlg& question) { question.button(1)->click(); });
+    importMessage("HotOne", "one.xlsx");
+    svERRORMSG first = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotOne"));
+    ASSERT_GT(first.CommonID, 0);
+    EXPECT_EQ(first.PVID, bits);
+    // The user gives it a function and a help page, counted as the message sheet counts them.
+    const qint32 pressure = named<svAMIB>(VAMIB_Def, QStringLiteral("Pressure")).CommonID;
+    const qint32 details = named<svFTAST>(VFTAST_Def, QStringLiteral("Details")).CommonID;
+    ASSERT_GT(pressure, 0);
+    ASSERT_GT(details, 0);
+    svFUNCT call;
+    call.ParentID = first.CommonID;
+    call.Index = 1;
+    call.FktID = 15;
+    call.FktParameter = QStringLiteral("A%1;").arg(pressure);
+    ASSERT_EQ(doc->GetRecordsetForType(131)->Write(0, &call), 0);
+    ASSERT_GE(doc->GetStructSetForType('A')->MoveCounter(pressure, 1), 0);
+    ASSERT_GE(doc->GetStructSetForType('P')->MoveCounter(details, 1), 0);
+    first.FktID = first.CommonID;
+    first.HelpID = details;
+    ASSERT_EQ(doc->GetRecordsetForType('E')->Write(first.CommonID, &first), 0);
+    // Every count settled before the replacement.
+    CUpdateDatabase settle;
+    settle.SetReportSwitch(1);
+    prompts.answer(1);
+    settle.Run(doc.get());
+
+    importMessage("HotTwo", "two.xlsx");
+    const svERRORMSG second = named<svERRORMSG>(VERRORMSG_Def, QStringLiteral("HotTwo"));
+    ASSERT_EQ(second.CommonID, first.CommonID);
+    EXPECT_EQ(second.FktID, first.CommonID);
+    EXPECT_EQ(second.HelpID, details);
+    svFUNCT kept;
+    ASSERT_EQ(doc->GetRecordsetForType(131)->Read(second.FktID, &kept), 0) << "the functions stay";
+    EXPECT_EQ(kept.FktParameter, call.FktParameter);
+
+    CUpdateDatabase update;
+    update.SetReportSwitch(1);
+    prompts.answer(1);
+    EXPECT_EQ(update.Run(doc.get()), 0) << output.lines.join('\n').toStdString();
+    EXPECT_EQ(update.ErrorCount(), 0);
+}
+
 // The clash box as the user meets it: the five answers once each in their order, a box
 // that fits its question, and the question naming the stored message the row's bit
 // offset belongs to, not the row's own name.

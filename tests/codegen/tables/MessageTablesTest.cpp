@@ -191,14 +191,21 @@ TEST_F(MessageTables, ErrorElementsTakeTheDefaultRecordsSettings)
     addText('e', 11, QStringLiteral("Special"));
     addText('e', 12, QStringLiteral("Overheat"));
 
-    // The special objects: index 1 a text, 4 a print record, 5 a digital object; 7 is no slot.
+    // The special objects, element rows as the options page stores them: index 1 a text, 4 a
+    // print record, 5 a digital object; 7 is no slot. A variable list under the same id is
+    // not read.
     for (const auto& [index, object] : {std::pair{1, 11}, std::pair{4, 60}, std::pair{5, 5}, std::pair{7, 12}}) {
-        svMibList entry;
+        svElementList entry;
         entry.ParentID = 700;
         entry.Index = qint16(index);
-        entry.MibID = object;
-        doc->add(130, entry);
+        entry.TargetID = object;
+        doc->add(129, entry);
     }
+    svMibList stray;
+    stray.ParentID = 700;
+    stray.Index = 6;
+    stray.MibID = 5;
+    doc->add(130, stray);
     svERRORMSG defaults;
     doc->set('E')->Read(0, &defaults);
     defaults.TextID = 700;
@@ -227,11 +234,11 @@ TEST_F(MessageTables, StatusColoursComeFromTheDefaultRecordsColourRecords)
 {
     addText('s', 21, QStringLiteral("Second special"));
     addText('s', 22, QStringLiteral("Running"));
-    svMibList entry;
+    svElementList entry;
     entry.ParentID = 800;
     entry.Index = 2;
-    entry.MibID = 21;
-    doc->add(130, entry);
+    entry.TargetID = 21;
+    doc->add(129, entry);
     svSTATUSMSG defaults;
     doc->set('F')->Read(0, &defaults);
     defaults.TextID = 800;

@@ -3,11 +3,16 @@
 #include "CClipRecordCodec.h"
 #include "CClipboardData.h"
 #include "CDark.h"
+#include "CDrawDynField.h"
+#include "ClipboardOptionsModel.h"
 #include "ClipboardFormats.h"
 #include "CommandIds.h"
 #include "CommandRegistry.h"
 #include "DocumentClipboard.h"
+#include "DemoPageObjects.h"
 #include "DocumentFixture.h"
+#include "DrawPage.h"
+#include "DocumentEditor.h"
 #include "EditorView.h"
 #include "FrameFixtures.h"
 #include "PumpPendingMessages.h"
@@ -78,6 +83,49 @@ TEST_F(DocumentClipboardTest, DemoObjectsAreCollected)
         ASSERT_FALSE(data.elements().empty()) << c.kind;
         EXPECT_EQ(data.elements().front().code, c.kind) << c.kind;
         EXPECT_EQ(data.sourceProject(), SourceProjectString(clip));
+    }
+}
+
+// A page copied with only some contents takes the value fields of the tools the options'
+// menu names: bit n of the mask is the page editor's tool of menu item n.
+TEST_F(DocumentClipboardTest, APageCopyTakesTheValueFieldsOfTheToolsItsOptionsName)
+{
+    auto doc = openDemo();
+    svFTAST page;
+    doc->recordset(TabFtast)->Read(0, &page);
+    page.Name = QStringLiteral("Tools");
+    page.CommonID = page.DDIBID = doc->GetNewMasterID();
+    ASSERT_EQ(doc->recordset(TabFtast)->Write(page.CommonID, &page), 0);
+    struct Tool {
+        int command;
+        int kind;
+    };
+    const Tool tools[] = {{32816, ShapeSetValue}, {32817, ShapeActualValue}, {32818, ShapeSetActualValue}};
+    {
+        DocumentEditor editor(doc.get());
+        DrawPage draw(&editor);
+        draw.Open(5, page.CommonID);
+        int top = 40;
+        for (const Tool& tool : tools) {
+            addPageField(editor, draw, PageField{tool.kind, corners(16, top, 16, top), 'A', ids.temperature, 0, 6, 15, 0});
+            top += 20;
+        }
+        ASSERT_EQ(draw.StorePage(), 0);
+    }
+    DocumentClipboard clip(*doc);
+    for (const Tool& tool : tools) {
+        ClipCopySettings settings;
+        settings.options.l = 2;
+        settings.options.p = 1 << clipopt::BitOfCommand(tool.command);
+        CClipboardData data(page.CommonID, 5, &clip, 'L', 0, settings);
+        ASSERT_TRUE(data.success()) << tool.command;
+        QList<int> kinds;
+        for (const sClipElement& e : data.elements()) {
+            svFIELD field;
+            if (e.code == 118 && data.DecodeRecord(e.origin, &field, e) == 0)
+                kinds.append(CDrawDynField::KindOf(field.Display, field.Type));
+        }
+        EXPECT_EQ(kinds, QList<int>{tool.kind}) << tool.command;
     }
 }
 

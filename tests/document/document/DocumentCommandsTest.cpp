@@ -179,11 +179,12 @@ TEST_F(DocumentCommandsTest, ImportAndExportForTheListNarrowTheMaskToItsKind)
     doc->setTreeView(nullptr);
 }
 
-TEST_F(DocumentCommandsTest, TidyUpRunsItsFiveStepsInOrderAndTheColourRebuildItsOwn)
+TEST_F(DocumentCommandsTest, TidyUpRunsItsSixStepsInOrderAndTheColourRebuildItsOwn)
 {
     auto doc = openDemo();
     QStringList steps;
     auto step = [&](const char* name) { return [&steps, name](CVisuDoc*) { steps << QLatin1String(name); }; };
+    maintenanceServices().MendStoredLinks = step("mend");
     objectServices().DeleteUnused = step("unused");
     settingsServices().RewriteLanguageRecords = step("languages");
     maintenanceServices().DeleteOrphanedRows = step("orphans");
@@ -191,8 +192,8 @@ TEST_F(DocumentCommandsTest, TidyUpRunsItsFiveStepsInOrderAndTheColourRebuildIts
     maintenanceServices().RebuildConditionTable = step("conditions");
     maintenanceServices().RebuildColorTable = step("colours");
     EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("unused"), QStringLiteral("languages"), QStringLiteral("orphans"),
-                                  QStringLiteral("negative"), QStringLiteral("conditions")}));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("mend"), QStringLiteral("unused"), QStringLiteral("languages"),
+                                  QStringLiteral("orphans"), QStringLiteral("negative"), QStringLiteral("conditions")}));
     steps.clear();
     EXPECT_TRUE(doc->runCommand(Cmd::RebuildColors));
     EXPECT_EQ(steps, QStringList{QStringLiteral("colours")});
@@ -231,7 +232,7 @@ TEST_F(DocumentCommandsTest, TidyUpRunsItsFiveStepsInOrderAndTheColourRebuildIts
     steps.clear();
     output.lines.clear();
     EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
-    EXPECT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps.size(), 5);
     EXPECT_EQ(linesWith(QStringLiteral("Rewriting the language records is not available")), 1);
 }
 

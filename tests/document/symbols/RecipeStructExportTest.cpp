@@ -124,6 +124,7 @@ TEST_F(RecipeStructExportTest, DataFieldObjectsAreListedOnceWithTheirOffsets)
     ASSERT_EQ(doc->recordset(TabSmib)->Write(s.CommonID, &s), 0);
     svMULTIPLEX m;
     m.ParentID = mux;
+    m.MuxTabID = mux;  // an unnamed list, under the owner's id
     m.MuxCount = 5;
     ASSERT_EQ(doc->recordset(TabMultiplex)->Write(0, &m), 0);
     svMibList member;

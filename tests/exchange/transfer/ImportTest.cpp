@@ -418,6 +418,55 @@ TEST_F(GroupImportTest, StationsMapByNumberElseOntoTheLastOfTheirProtocol)
     EXPECT_EQ(mapped('V', sourceDriver), targetDriver);
 }
 
+// With two drivers of the protocol in the target, a connection's driver is the one that
+// owns the station its connection was mapped to, as the driver sheet looks it up.
+TEST_F(GroupImportTest, ADriverFollowsTheStationItsConnectionWasMappedTo)
+{
+    svDRIVER d;
+    d.ProtocolType = 7;
+    d.Name = QStringLiteral("Line");
+    const qint32 sourceDriver = source->add('V', d);
+    svSTATION s;
+    s.Name = QStringLiteral("Boiler");
+    s.StationNo = 2;
+    const qint32 sourceStation = source->child(146, sourceDriver, s);
+    d.Name = QStringLiteral("First");
+    const qint32 first = target->add('V', d);
+    d.Name = QStringLiteral("Second");
+    const qint32 second = target->add('V', d);
+    s.StationNo = 1;
+    target->child(146, first, s);
+    s.StationNo = 2;
+    const qint32 two = target->child(146, second, s);
+    svPC pc;
+    pc.Name = QStringLiteral("BoilerBits");
+    pc.DriverID = sourceDriver;
+    pc.StationID = sourceStation;
+    svGROUP g;
+    g.Name = QStringLiteral("Lines");
+    const qint32 group = source->add('X', g);
+    source->groupMembers = {{'U', source->add('U', pc)}};
+    exportGroup(*source, group);
+    source->close();
+
+    CImport in;
+    in.Init(target.get(), QString(), nullptr);
+    ASSERT_TRUE(in.ReadStream(stream));
+    ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+    ASSERT_GE(in.ClassifyElements(), 0);
+    auto mapped = [&](int code, qint32 id) {
+        for (int i = 0; i < in.List().GetSize(); ++i) {
+            const auto* e = static_cast<const svElementList*>(in.List().GetAt(i));
+            if (e->TargetType == code && e->TargetID == id)
+                return e->ParentID;
+        }
+        return -1;
+    };
+    EXPECT_EQ(mapped(146, sourceStation), two);
+    // The driver owns the station: the driver sheet's look-up of the station finds it.
+    EXPECT_EQ(mapped('V', sourceDriver), second);
+}
+
 TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
 {
     svDRIVER d;

@@ -1,0 +1,97 @@
+// What the sheets and the option pages store reaches the panel: the demo project changed
+// through a page's model, then generated.
+#include "DocumentFixture.h"
+#include "GeneratorFixture.h"
+
+#include "AmibSheetModel.h"
+#include "CUpdateDatabase.h"
+#include "GenerateCommand.h"
+#include "MaintenanceServices.h"
+#include "MessageDisplayOptions.h"
+#include "ProgramOptions.h"
+#include "ProjectCodeGenerator.h"
+#include "RunHeader.h"
+#include "SheetProtocol.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PageStoresGenerate : public DocumentFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        programOptions() = ProgramOptions();
+        CodeGeneratorSetup setup;
+        setup.clock = &clock;
+        installCodeGenerator(setup);
+        maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
+    }
+    void TearDown() override
+    {
+        codeGeneratorServices() = CodeGeneratorServices();
+        maintenanceServices() = MaintenanceServices();
+        programOptions() = ProgramOptions();
+        DocumentFixture::TearDown();
+    }
+    static QByteArray runHeader(const CVisuDoc& doc)
+    {
+        QFile file(QDir(doc.GetProjectFolder()).filePath(QStringLiteral("APPL.IMG")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().mid(32, RunHeader::Size) : QByteArray();
+    }
+
+    FixedClock clock;
+};
+
+// The temperature index-addressed on its sheet: the panel gets its multiplex entry, whose
+// operand list the run finds.
+TEST_F(PageStoresGenerate, AnIndexAddressedVariableGeneratesWithoutErrors)
+{
+    auto doc = openDemo();
+    doc->setCurrentCommand(SheetCommand::Properties);
+    doc->setCurrentObjectId(ids.temperature);
+    {
+        AmibSheetModel sheet(doc.get(), nullptr);
+        IndexPageModel& index = sheet.index();
+        index.enabled = true;
+        index.TakeIndexVariable(QStringLiteral("Pressure"), ids.pressure);
+        ASSERT_TRUE(index.TakeOffset(QStringLiteral("3"), 0));
+        index.MarkChanged();
+        ASSERT_EQ(sheet.OnSheetApply(1), 1);
+    }
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    EXPECT_EQ(linesWith(QStringLiteral("Errors:")), 0) << str(output.lines.join(u'\n'));
+    EXPECT_EQ(linesWith(QStringLiteral("does not exist")), 0);
+    // The reading over the collection and the temperature.
+    EXPECT_EQ(word(runHeader(*doc), 382), 2);  // multiplex
+}
+
+// The error messages' special objects, stored on the options page, are the six words the
+// panel reads in the run header.
+TEST_F(PageStoresGenerate, MessageDisplayOptionsReachTheRunHeader)
+{
+    auto doc = openDemo();
+    {
+        MessageDisplayOptions options;
+        ASSERT_EQ(options.Init(doc.get(), 1), 0);
+        ASSERT_EQ(options.Read(), 0);
+        options.marks[0] = QStringLiteral(">>");
+        options.ReplaceUse('Z', options.printRecord, ids.protocol);
+        options.printRecord = ids.protocol;
+        options.ReplaceUse('D', options.digitals[0], ids.pumpOn);
+        options.ReplaceUse('D', options.digitals[1], ids.pumpOn);
+        options.digitals = {ids.pumpOn, ids.pumpOn};
+        options.changed = true;
+        ASSERT_EQ(options.Store(), 0);
+    }
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const QByteArray header = runHeader(*doc);
+    ASSERT_EQ(header.size(), RunHeader::Size);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(word(header, RunHeader::ErrorMessageSpecials + 2 * i), 0xFFFF) << "special " << i + 1;
+    EXPECT_EQ(word(header, RunHeader::ErrorMessageSpecials + 8), word(header, RunHeader::ErrorMessageSpecials + 10));
+}
+
+}  // namespace
