@@ -297,6 +297,7 @@ int CImport::ImportAll()
 {
     if (m_list->GetSize() == 0)
         return 0;
+    const CommandLineLimit lineLimit;
     return inTransaction(&CImport::importAllEntries);
 }
 

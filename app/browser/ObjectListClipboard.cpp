@@ -194,6 +194,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     CVisuDoc* document = list.document();
     if (!document)
         return -1;
+    const CommandLineLimit lineLimit;
     // A refill without change when there is nothing to paste; a damaged payload says so.
     const auto nothingPasted = [&list](bool damaged) {
         if (damaged)
