@@ -54,14 +54,31 @@ void COutputEdit::updateFonts()
         f.setUnderline(i & 4);
         m_fonts[size_t(i)] = f;
     }
+    m_latinWidths.fill(-1);
+    m_otherWidths.clear();
     m_measured = 0;
     m_widestLine = 0;
     layoutSoon();
 }
 
-const QFont& COutputEdit::fontOf(const Run& run) const
+// Calls visit(text of the part, its span) for each part of the line in turn.
+template <typename Visit>
+void COutputEdit::forEachPart(const Line& line, Visit visit)
 {
-    return m_fonts[size_t(fontIndex(run.bold, run.italic, run.underline))];
+    for (qsizetype i = 0; i < line.spans.size(); ++i) {
+        const int start = line.spans[i].start;
+        const int end = i + 1 < line.spans.size() ? line.spans[i + 1].start : int(line.text.size());
+        visit(QStringView(line.text).mid(start, end - start), line.spans[i]);
+    }
+}
+
+QList<COutputEdit::Run> COutputEdit::lineRuns(int line) const
+{
+    QList<Run> runs;
+    forEachPart(m_lines[size_t(line)], [&runs](QStringView text, const Span& span) {
+        runs.append({text.toString(), span.colour, (span.look & 1) != 0, (span.look & 2) != 0, (span.look & 4) != 0});
+    });
+    return runs;
 }
 
 void COutputEdit::append(const QString& text, QRgb colour, bool underline, bool bold, bool italic, bool lineEnd)
@@ -74,23 +91,25 @@ void COutputEdit::append(const QString& text, QRgb colour, bool underline, bool 
         qsizetype cut = end;
         if (cut > start && text[cut - 1] == u'\r')
             --cut;
-        appendRun(text.mid(start, cut - start), colour, underline, bold, italic);
+        appendRun(QStringView(text).mid(start, cut - start), colour, underline, bold, italic);
         closeLine();
         start = end + 1;
     }
-    appendRun(start == 0 ? text : text.mid(start), colour, underline, bold, italic);
+    appendRun(QStringView(text).mid(start), colour, underline, bold, italic);
     if (lineEnd)
         closeLine();
     layoutSoon();
 }
 
-void COutputEdit::appendRun(const QString& text, QRgb colour, bool underline, bool bold, bool italic)
+void COutputEdit::appendRun(QStringView text, QRgb colour, bool underline, bool bold, bool italic)
 {
     if (text.isEmpty())
         return;
     Line& line = m_lines.back();
-    line.runs.append({text, colour, bold, italic, underline});
-    line.length += int(text.size());
+    const quint8 look = quint8(fontIndex(bold, italic, underline));
+    if (line.spans.isEmpty() || line.spans.back().colour != colour || line.spans.back().look != look)
+        line.spans.append({int(line.text.size()), colour, look});
+    line.text += text;
 }
 
 void COutputEdit::closeLine()
@@ -109,24 +128,13 @@ void COutputEdit::clear()
     layoutSoon();
 }
 
-QString COutputEdit::lineText(int line) const
-{
-    QString text;
-    const Line& l = m_lines[size_t(line)];
-    text.reserve(l.length);
-    for (const Run& run : l.runs)
-        text += run.text;
-    return text;
-}
-
 QString COutputEdit::toPlainText() const
 {
     QString text;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (i > 0)
             text += u'\n';
-        for (const Run& run : m_lines[i].runs)
-            text += run.text;
+        text += m_lines[i].text;
     }
     return text;
 }
@@ -147,18 +155,10 @@ void COutputEdit::layout()
     if (!isVisible())
         return;
     ++m_layoutPasses;
-    const QFontMetrics metrics(m_fonts[size_t(fontIndex(true, false, false))]);
-    auto width = [&](const Line& line) {
-        int w = 0;
-        for (const Run& run : line.runs)
-            w += metrics.horizontalAdvance(run.text);
-        return w;
-    };
     // Closed lines are measured once; the open last one may still grow.
     for (const size_t closed = m_lines.size() - 1; m_measured < closed; ++m_measured)
-        m_widestLine = std::max(m_widestLine, width(m_lines[m_measured]));
-    const int widest = std::max(m_widestLine, width(m_lines.back()));
-    m_charWidth = std::max(1, metrics.averageCharWidth());
+        m_widestLine = std::max(m_widestLine, lineWidth(m_lines[m_measured]));
+    const int widest = std::max(m_widestLine, lineWidth(m_lines.back()));
 
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, std::max(0, lineCount() - visibleRows()));
@@ -167,10 +167,35 @@ void COutputEdit::layout()
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, widest + 2 * Margin - viewport()->width()));
     horizontal->setPageStep(viewport()->width());
-    horizontal->setSingleStep(m_charWidth);
+    horizontal->setSingleStep(charWidth(u'x'));
     if (std::exchange(m_scrollToEnd, false))
         vertical->setValue(vertical->maximum());
     viewport()->update();
+}
+
+// The width of a line for the scroll range, from each character's advance in the bold face
+// (the widest): shaping every line a command wrote would cost more than writing it.
+int COutputEdit::lineWidth(const Line& line)
+{
+    int width = 0;
+    for (const QChar c : line.text)
+        width += charWidth(c);
+    return width;
+}
+
+int COutputEdit::charWidth(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code < m_latinWidths.size()) {
+        int& known = m_latinWidths[code];
+        if (known < 0)
+            known = QFontMetrics(m_fonts[size_t(fontIndex(true, false, false))]).horizontalAdvance(c);
+        return known;
+    }
+    auto it = m_otherWidths.constFind(code);
+    if (it == m_otherWidths.cend())
+        it = m_otherWidths.insert(code, QFontMetrics(m_fonts[size_t(fontIndex(true, false, false))]).horizontalAdvance(c));
+    return *it;
 }
 
 int COutputEdit::rowHeight() const { return std::max(1, QFontMetrics(m_fonts[0]).lineSpacing()); }
@@ -189,34 +214,33 @@ void COutputEdit::paintEvent(QPaintEvent*)
     for (int i = first; i < last; ++i) {
         const int top = (i - first) * height;
         int x = Margin - horizontalScrollBar()->value();
-        int column = 0;
-        for (const Run& run : m_lines[size_t(i)].runs) {
-            const QFont& runFont = fontOf(run);
-            const QFontMetrics metrics(runFont);
-            const int runWidth = metrics.horizontalAdvance(run.text);
-            if (x < viewport()->width() && x + runWidth > 0) {
-                painter.setFont(runFont);
-                // The selected part of the run on the highlight, the rest in the run's colour.
-                const int selStart = i == from.line ? from.column : (i > from.line ? 0 : INT_MAX);
-                const int selEnd = i == to.line ? to.column : (i < to.line ? INT_MAX : 0);
-                const int a = std::clamp(selStart - column, 0, int(run.text.size()));
-                const int b = std::clamp(selEnd - column, 0, int(run.text.size()));
-                if (hasSelection() && a < b) {
-                    const int left = x + metrics.horizontalAdvance(run.text.left(a));
-                    const int right = x + metrics.horizontalAdvance(run.text.left(b));
+        const int selStart = i == from.line ? from.column : (i > from.line ? 0 : INT_MAX);
+        const int selEnd = i == to.line ? to.column : (i < to.line ? INT_MAX : 0);
+        forEachPart(m_lines[size_t(i)], [&](QStringView view, const Span& span) {
+            const QFont& partFont = m_fonts[span.look];
+            const QFontMetrics metrics(partFont);
+            const QString part = view.toString();
+            const int partWidth = metrics.horizontalAdvance(part);
+            if (x < viewport()->width() && x + partWidth > 0) {
+                painter.setFont(partFont);
+                // The selected piece on the highlight, the rest in the part's colour.
+                const int a = std::clamp(selStart - span.start, 0, int(part.size()));
+                const int b = std::clamp(selEnd - span.start, 0, int(part.size()));
+                const bool selected = hasSelection() && a < b;
+                const int left = selected ? x + metrics.horizontalAdvance(part.left(a)) : 0;
+                if (selected) {
+                    const int right = x + metrics.horizontalAdvance(part.left(b));
                     painter.fillRect(QRect(left, top, right - left, height), colours.highlight());
                 }
-                painter.setPen(QColor::fromRgb(run.colour));
-                painter.drawText(x, top + ascent, run.text);
-                if (hasSelection() && a < b) {
-                    const int left = x + metrics.horizontalAdvance(run.text.left(a));
+                painter.setPen(QColor::fromRgb(span.colour));
+                painter.drawText(x, top + ascent, part);
+                if (selected) {
                     painter.setPen(colours.highlightedText().color());
-                    painter.drawText(left, top + ascent, run.text.mid(a, b - a));
+                    painter.drawText(left, top + ascent, part.mid(a, b - a));
                 }
             }
-            x += runWidth;
-            column += int(run.text.size());
-        }
+            x += partWidth;
+        });
     }
 }
 
@@ -247,16 +271,21 @@ COutputEdit::Position COutputEdit::positionAt(const QPoint& point) const
     p.line = std::clamp(verticalScrollBar()->value() + point.y() / rowHeight(), 0, lineCount() - 1);
     const int x = point.x() - Margin + horizontalScrollBar()->value();
     int left = 0;
-    for (const Run& run : m_lines[size_t(p.line)].runs) {
-        const QFontMetrics metrics(fontOf(run));
-        for (const QChar c : run.text) {
+    bool found = false;
+    forEachPart(m_lines[size_t(p.line)], [&](QStringView part, const Span& span) {
+        const QFontMetrics metrics(m_fonts[span.look]);
+        for (const QChar c : part) {
+            if (found)
+                return;
             const int w = metrics.horizontalAdvance(c);
-            if (x < left + w / 2)
-                return p;
+            if (x < left + w / 2) {
+                found = true;
+                return;
+            }
             left += w;
             ++p.column;
         }
-    }
+    });
     return p;
 }
 
@@ -268,7 +297,7 @@ std::pair<COutputEdit::Position, COutputEdit::Position> COutputEdit::selection()
 void COutputEdit::selectAll()
 {
     m_anchor = {};
-    m_cursor = {lineCount() - 1, m_lines.back().length};
+    m_cursor = {lineCount() - 1, int(m_lines.back().text.size())};
     viewport()->update();
 }
 
@@ -316,7 +345,7 @@ void COutputEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // A double click takes the whole line: most lines name one object.
     const Position p = positionAt(event->position().toPoint());
     m_anchor = {p.line, 0};
-    m_cursor = {p.line, m_lines[size_t(p.line)].length};
+    m_cursor = {p.line, int(m_lines[size_t(p.line)].text.size())};
     viewport()->update();
 }
 

@@ -4,11 +4,14 @@
 // object must not wait for a text document to lay out every line it wrote.
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRgb>
 
+#include <QVarLengthArray>
+
 #include <array>
-#include <vector>
+#include <deque>
 
 class COutputEdit : public QAbstractScrollArea {
     Q_OBJECT
@@ -34,8 +37,8 @@ public:
 
     // The lines, the last one still open (empty after a line end), as a text document has them.
     int lineCount() const { return int(m_lines.size()); }
-    QString lineText(int line) const;
-    const QList<Run>& lineRuns(int line) const { return m_lines[size_t(line)].runs; }
+    QString lineText(int line) const { return m_lines[size_t(line)].text; }
+    QList<Run> lineRuns(int line) const;
     QString toPlainText() const;
     bool isReadOnly() const { return true; }
 
@@ -59,30 +62,42 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A line is one string; its parts in another look start where a span says. Most lines
+    // have one to three parts: they stay inside the line, with no allocation of their own.
+    struct Span {
+        int start;
+        QRgb colour;
+        quint8 look;  // bold 1, italic 2, underline 4
+    };
     struct Line {
-        QList<Run> runs;
-        int length = 0;
+        QString text;
+        QVarLengthArray<Span, 3> spans;
     };
 
-    void appendRun(const QString& text, QRgb colour, bool underline, bool bold, bool italic);
+    void appendRun(QStringView text, QRgb colour, bool underline, bool bold, bool italic);
     void closeLine();
     void layoutSoon();
     void layout();
     void updateFonts();
-    const QFont& fontOf(const Run& run) const;
+    int lineWidth(const Line& line);
+    int charWidth(QChar c);
+    template <typename Visit>
+    static void forEachPart(const Line& line, Visit visit);
     int rowHeight() const;
     int visibleRows() const;
     Position positionAt(const QPoint& point) const;
     std::pair<Position, Position> selection() const;
     bool hasSelection() const { return m_anchor != m_cursor; }
 
-    std::vector<Line> m_lines;
+    // A deque: a window of many lines grows without moving the ones it has.
+    std::deque<Line> m_lines;
     // The widest line in pixels, of the lines measured so far: lines are measured when the
     // view places them, not when they are written.
     int m_widestLine = 0;
     size_t m_measured = 0;
     std::array<QFont, 8> m_fonts;
-    int m_charWidth = 1;
+    std::array<int, 256> m_latinWidths;
+    QHash<char16_t, int> m_otherWidths;
     bool m_layoutPending = false;
     bool m_scrollToEnd = false;
     int m_layoutPasses = 0;

@@ -54,13 +54,13 @@ void untilIdle()
 }
 
 struct ShownWindow {
+    QApplication& app = application();  // before any widget
     QTemporaryDir dir;
     CDockWin win{QStringLiteral("Output")};
     DockHost host{win};
 
     ShownWindow()
     {
-        application();
         ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
         win.AddView(0, QStringLiteral("Editor"));
         win.AddView(1, QStringLiteral("Clipboard"));
