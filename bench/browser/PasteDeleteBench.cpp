@@ -22,7 +22,6 @@
 #include "ObjectListClipboard.h"
 #include "ObjectListDelete.h"
 #include "ObjectListModel.h"
-#include "ProfileWriteAside.h"
 #include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
@@ -87,13 +86,12 @@ private:
     double m_cpu = cpuNow();
 };
 
-// Waits until what the last command left to finish after it returned (memory it frees, the
-// paste memory it stores) is done and on disk, so that it does not run into the next timed
-// stretch, ours or the floor's: the floor's commit would otherwise write our file out.
+// Waits until what the last command left to finish after it returned (memory it frees) is
+// done and on disk, so that it does not run into the next timed stretch, ours or the
+// floor's: the floor's commit would otherwise write our file out.
 void settle()
 {
     QThreadPool::globalInstance()->waitForDone();
-    ProfileWriteAside::waitForStarted();
     ::sync();
 }
 
