@@ -14,7 +14,7 @@ ShownOutputWindow::ShownOutputWindow(const QString& projectFolder)
     m_window.AddView(2, QStringLiteral("Output"));
     m_window.resize(900, 250);
     m_window.show();
-    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), m_folder.isEmpty() ? 0 : 1);
+    setProjectFolder(projectFolder);
     setOutputHost(this);
     WaitUntilIdle();
 }
@@ -29,6 +29,12 @@ int ShownOutputWindow::addMessage(int tab, const QString& text, QRgb colour, boo
                                   bool lineEnd, bool toFront)
 {
     return m_window.AddMessage(tab, text, colour, underline, bold, italic, lineEnd, toFront);
+}
+
+void ShownOutputWindow::setProjectFolder(const QString& folder)
+{
+    m_folder = folder;
+    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), m_folder.isEmpty() ? 0 : 1);
 }
 
 int ShownOutputWindow::clearEdit(int tab) { return m_window.ClearEdit(tab); }

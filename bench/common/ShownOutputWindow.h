@@ -24,6 +24,7 @@ public:
     bool activeDocumentGenerating() const override { return false; }
 
     CDockWin& window() { return m_window; }
+    void setProjectFolder(const QString& folder);
 
 private:
     CDockWin m_window;
