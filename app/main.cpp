@@ -28,7 +28,6 @@
 #include "ProgramLook.h"
 #include "ProjectDialogs.h"
 #include "ProgramOptions.h"
-#include "ProfileWriteAside.h"
 #include "ProgramSettings.h"
 #include "QtUserPrompts.h"
 #include "ColorPrompt.h"
@@ -124,8 +123,6 @@ int main(int argc, char** argv)
         });
     }
     const int result = QApplication::exec();
-    // A paste's memory may still be on its way to Project.ini.
-    ProfileWriteAside::waitForStarted();
     releaseDocuments();
     const int exitCode = theApp.ExitInstance();
     return result != 0 ? result : exitCode;

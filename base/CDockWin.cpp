@@ -2,13 +2,8 @@
 
 #include "COutputEdit.h"
 
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextCharFormat>
-#include <QTextCursor>
-
-#include <utility>
 
 CDockWin::CDockWin(const QString& title, QWidget* parent) : QDockWidget(title, parent)
 {
@@ -117,60 +112,14 @@ int CDockWin::AddMessage(int tab, const QString& text, QRgb colour, int underlin
             setHighlight(entry, true);
     }
 
-    QTextCharFormat format;
-    format.setForeground(QColor::fromRgb(colour));
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(italic != 0);
-    format.setFontUnderline(underline != 0);
-    // Laying out the line after each of its parts costs far more than writing it, and a
-    // paste writes a line per object: the lines wait in one edit until the event loop runs.
-    if (!entry.writing) {
-        entry.writer = QTextCursor(entry.view->document());
-        entry.writer.beginEditBlock();
-        entry.writing = true;
-    }
-    entry.writer.movePosition(QTextCursor::End);
-    entry.writer.insertText(lineEnd ? text + u'\n' : text, format);
-    settleSoon(lineEnd ? entry.view : nullptr);
+    entry.view->append(text, colour, underline != 0, bold != 0, italic != 0, lineEnd != 0);
     return 1;
-}
-
-void CDockWin::finishWriting(Entry& entry)
-{
-    if (!entry.writing)
-        return;
-    entry.writing = false;
-    entry.writer.endEditBlock();
-    entry.writer = QTextCursor();
-}
-
-// Laying out and scrolling on every line costs more than writing it; once per batch of
-// lines, before the next paint, looks the same.
-void CDockWin::settleSoon(COutputEdit* scrolled)
-{
-    if (scrolled && !m_scrollPending.contains(scrolled))
-        m_scrollPending.append(scrolled);
-    if (std::exchange(m_settlePending, true))
-        return;
-    QMetaObject::invokeMethod(this, &CDockWin::settleViews, Qt::QueuedConnection);
-}
-
-void CDockWin::settleViews()
-{
-    m_settlePending = false;
-    for (Entry& entry : m_views)
-        finishWriting(entry);
-    for (COutputEdit* view : std::exchange(m_scrollPending, {})) {
-        QScrollBar* bar = view->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
 }
 
 int CDockWin::ClearEdit(int tab)
 {
     if (tab < 0 || tab >= m_views.size())
         return 0;
-    finishWriting(m_views[tab]);
     m_views[tab].view->clear();
     return 1;
 }

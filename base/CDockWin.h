@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QList>
 #include <QRgb>
-#include <QTextCursor>
 
 class COutputEdit;
 class QTabWidget;
@@ -39,25 +38,15 @@ private:
         bool shown;
         COutputEdit* view;
         bool highlighted;
-        // The lines written since the event loop last ran, laid out together when it runs.
-        QTextCursor writer = QTextCursor();
-        bool writing = false;
     };
 
     void ShowItem(int id);
     void OnTabSelChange(int index);
     void setHighlight(Entry& entry, bool on);
     int entryOfTab(int tabIndex) const;
-    // Lays out what was written and scrolls the view given (if any) to its end, once the
-    // event loop runs.
-    void settleSoon(COutputEdit* scrolled);
-    void settleViews();
-    void finishWriting(Entry& entry);
 
     QTabWidget* m_tabs = nullptr;
     QList<Entry> m_views;
     QList<QIcon> m_images;
-    QList<COutputEdit*> m_scrollPending;
-    bool m_settlePending = false;
     bool m_imageListSet = false;
 };

@@ -180,7 +180,7 @@ int DisplayUserMessage(unsigned textId, unsigned captionId, unsigned boxType, co
 void DisplayInfoMessage(unsigned textId, unsigned captionId, const FormatArg& insert1, const FormatArg& insert2,
                         const FormatArg& insert3)
 {
-    if (g_lineLimit) {
+    if (g_lineLimit && (captionId == CaptionError || captionId == CaptionWarning)) {
         g_lineLimit->count(textId).caption = captionId;
         if (InfoLineLimit::skip(textId))
             return;

@@ -55,8 +55,8 @@ private:
     int m_errors = 0;
 };
 
-// While one lives, DisplayInfoMessage writes at most perKind lines of each text id; the
-// lines beyond are only counted, and finish() writes one line per such text saying how
+// While one lives, DisplayInfoMessage writes at most perKind lines of each warning or error
+// text id (other lines are not counted); the lines beyond are only counted, and finish() writes one line per such text saying how
 // many more there were. A run that reports the same fault for every object of a large
 // project stays readable and does not spend its time writing lines.
 class InfoLineLimit {
@@ -85,6 +85,21 @@ private:
     int m_perKind;
     std::vector<Count> m_counts;
     friend void DisplayInfoMessage(unsigned, unsigned, const FormatArg&, const FormatArg&, const FormatArg&);
+};
+
+// A command that may report one fault for every object runs under one: the first lines of
+// each warning or error text, then, when the command ends, how many more there were. The
+// lines a command writes for each object it handles are not warnings and stay.
+class CommandLineLimit {
+public:
+    static constexpr int LinesPerText = 100;
+    CommandLineLimit() : m_limit(LinesPerText) {}
+    ~CommandLineLimit() { m_limit.finish(); }
+    CommandLineLimit(const CommandLineLimit&) = delete;
+    CommandLineLimit& operator=(const CommandLineLimit&) = delete;
+
+private:
+    InfoLineLimit m_limit;
 };
 
 // Asks before an existing file is overwritten: 1 go on, 0 stop.

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -67,10 +68,36 @@ bool renameFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Moves the previous project's own files of the project folder aside under kept names: the
+// new project starts without them and a failure brings them back. Project.ini holds its
+// settings and paste memory, PASSWORD.DAT and its backup its panel users, PROJ.SDT its
+// panel's languages; none of them belongs to another project. A file kept already (a New
+// stopped earlier) is the previous project's: what stands at its place was never saved
+// and goes. False with errno set when a file cannot be moved; the ones moved stay listed.
+bool keepProjectFolderFiles(const QString& folder, const QString& tag, ReplacedProject* kept)
+{
+    for (const QString& name : ReplacedProjectFolderFiles()) {
+        const QString file = findCaseBlind(folder, name);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            continue;
+        const bool keptBefore = std::any_of(kept->kept.cbegin(), kept->kept.cend(), [&](const auto& entry) {
+            return entry.second.compare(file, Qt::CaseInsensitive) == 0;
+        });
+        if (keptBefore) {
+            QFile::remove(file);
+            continue;
+        }
+        if (!renameFile(file, KeptName(file, tag)))
+            return false;
+        kept->kept.append({KeptName(file, tag), file});
+    }
+    return true;
+}
+
 // Keeps the project at path whole under kept names before a new one takes its place: the
-// database as a second name of the same file (so the path never stands empty), a copy of
-// Project.ini (the new project writes into the same folder), the backups moved aside (they
-// are the previous project's). The database first: without it nothing counts as kept.
+// database as a second name of the same file (so the path never stands empty), its own
+// files of the project folder and the backups moved aside (they are the previous
+// project's). The database first: without it nothing counts as kept.
 // 0 done, else the errno value, with nothing kept.
 int keepPreviousProject(const QString& path, const QStringList& backups, ReplacedProject* kept)
 {
@@ -83,14 +110,16 @@ int keepPreviousProject(const QString& path, const QStringList& backups, Replace
     kept->database = keptDatabase;
     kept->kept.append({keptDatabase, path});
     const QFileInfo info(path);
-    const QString ini = findCaseBlind(info.absolutePath() + u'/' + info.completeBaseName(), QStringLiteral("Project.ini"));
-    if (!ini.isEmpty()) {
-        if (const int code = ReplaceFileWith(ini, KeptName(ini, tag))) {
-            DropReplacedProject(*kept);
-            *kept = ReplacedProject();
-            return code;
+    if (!keepProjectFolderFiles(info.absolutePath() + u'/' + info.completeBaseName(), tag, kept)) {
+        const int code = errno ? errno : EIO;
+        // The files moved go back; the database never left its place.
+        for (const auto& [keptFile, place] : kept->kept) {
+            if (keptFile != kept->database)
+                renameFile(keptFile, place);
         }
-        kept->kept.append({KeptName(ini, tag), ini});
+        QFile::remove(kept->database);
+        *kept = ReplacedProject();
+        return code;
     }
     for (const QString& backup : backups) {
         if (QFileInfo::exists(backup) && renameFile(backup, KeptName(backup, tag)))
@@ -235,10 +264,21 @@ bool CVisuDoc::createNewProject(const QString& path)
     } else {
         for (const QString& unsaved : {backupName, backupIniName})
             QFile::remove(unsaved);
+        if (!keepProjectFolderFiles(oldFolder, NewReplacementTag(), &previous)) {
+            DisplayFileError(path, errno ? errno : EIO);
+            removeDatabaseFile(building);
+            m_bNewProject = false;
+            return false;
+        }
     }
+    // What the new project wrote goes before the previous project comes back, also where
+    // the previous one had no such file.
+    QStringList unfinished = {backupName, backupIniName};
+    for (const QString& name : ReplacedProjectFolderFiles())
+        unfinished << oldFolder + name;
     const auto putBack = [&] {
         if (previous.hasDatabase()) {
-            BringBackReplacedProject(previous, path, {backupName, backupIniName});
+            BringBackReplacedProject(previous, path, unfinished);
             return;
         }
         removeDatabaseFile(path);

@@ -7,6 +7,13 @@
 #include <vector>
 
 class CVisuDoc;
+class QString;
+namespace dao {
+class Database;
+}
 
 std::vector<std::unique_ptr<CVisuDoc>>& ownedDocuments();
 QList<CVisuDoc*> openDocuments();
+// The database of the open document of that project file, else null: a second reader of
+// the project (the program installs it as SecondProjectReader::openProjects()).
+dao::Database* openProjectDatabase(const QString& path);

@@ -66,8 +66,11 @@ bool SettleReplacedProject(std::unique_ptr<dao::Database>& db, const ProjectFile
     if (answer != Answer::Yes)
         return false;
     db.reset();
-    // The unfinished project's backups are no saved state of this path.
-    if (const int code = BringBackReplacedProject(previous, files.database, {files.backup, files.backupIni})) {
+    // The unfinished project's backups and own files are no saved state of this path.
+    QStringList unfinished = {files.backup, files.backupIni};
+    for (const QString& name : ReplacedProjectFolderFiles())
+        unfinished << files.projectFolder + name;
+    if (const int code = BringBackReplacedProject(previous, files.database, unfinished)) {
         DisplayUserMessage(TextNotBroughtBack, CaptionError, 0, shown, FileErrorText(code));
         return false;
     }

@@ -46,6 +46,13 @@ bool renameFile(const QString& from, const QString& to)
 
 }  // namespace
 
+const QStringList& ReplacedProjectFolderFiles()
+{
+    static const QStringList files = {QStringLiteral("Project.ini"), QStringLiteral("PASSWORD.DAT"),
+                                      QStringLiteral("PASSWORD.DA0"), QStringLiteral("PROJ.SDT")};
+    return files;
+}
+
 QString NewReplacementTag()
 {
     return QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -63,7 +70,8 @@ ReplacedProject FindReplacedProject(const QString& databasePath)
     const QString projectFolder = database.absolutePath() + u'/' + database.completeBaseName();
     ReplacedProject project;
     collectIn(database.absolutePath(), database.fileName(), &project, true);
-    collectIn(projectFolder, QStringLiteral("Project.ini"), &project, false);
+    for (const QString& file : ReplacedProjectFolderFiles())
+        collectIn(projectFolder, file, &project, false);
     return project;
 }
 

@@ -10,7 +10,8 @@
 #include <utility>
 
 struct ReplacedProject {
-    // (kept file, its place): the database, its backup, Project.ini and its backup.
+    // (kept file, its place): the database, its backup, the project folder's own files
+    // (ReplacedProjectFolderFiles) and Project.ini's backup.
     QList<std::pair<QString, QString>> kept;
     // The kept database; without it the rest is no project to bring back.
     QString database;
@@ -18,6 +19,9 @@ struct ReplacedProject {
     bool isEmpty() const { return kept.isEmpty(); }
 };
 
+// The previous project's own files of its project folder that a replacement keeps aside:
+// the new project starts without them.
+const QStringList& ReplacedProjectFolderFiles();
 // A fresh tag for the files of one replacement.
 QString NewReplacementTag();
 // The name under which a replacement tagged so keeps the file at place.

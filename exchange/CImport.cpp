@@ -24,7 +24,6 @@ using transfer::withNamedRow;
 
 namespace {
 
-constexpr unsigned TextCannotOpen = 51562;
 constexpr unsigned TextReplace = 51474;
 constexpr unsigned TextNoPartner = 41802;
 constexpr unsigned TextImporting = 51653;
@@ -43,7 +42,7 @@ CImport::~CImport()
 {
     // Sets first: they hold statements of the source database.
     m_sourceSets.clear();
-    m_ownSource.reset();
+    m_otherSource.close();
 }
 
 void CImport::Init(ImportDocument* doc, const QString& sourcePath, CStructArray* list)
@@ -66,7 +65,7 @@ int CImport::OpenSourceDatabase(const QString& sourcePath)
     if (!sourcePath.isEmpty())
         m_sourcePath = sourcePath;
     m_sourceSets.clear();
-    m_ownSource.reset();
+    m_otherSource.close();
     m_source = nullptr;
     const int dot = m_sourcePath.lastIndexOf(QLatin1Char('.'));
     m_sourceFolder = (dot > 0 ? m_sourcePath.left(dot) : m_sourcePath) + QLatin1Char('/');
@@ -77,12 +76,11 @@ int CImport::OpenSourceDatabase(const QString& sourcePath)
     } else {
         // Another project is only read: nothing may change in it, not even its schema.
         dao::Error error;
-        m_ownSource = dao::Database::open(m_sourcePath, &error, dao::Database::Access::ReadOnly);
-        if (!m_ownSource) {
-            DisplayUserMessage(TextCannotOpen, CaptionError, 0, m_sourcePath);
+        if (!m_otherSource.open(m_sourcePath, &error)) {
+            DisplayUserMessage(SecondProjectReader::refusalText(error), CaptionError, 0, m_sourcePath);
             return -1;
         }
-        m_source = m_ownSource.get();
+        m_source = m_otherSource.database();
     }
     return BuildTextMap();
 }
@@ -299,6 +297,7 @@ int CImport::ImportAll()
 {
     if (m_list->GetSize() == 0)
         return 0;
+    const CommandLineLimit lineLimit;
     return inTransaction(&CImport::importAllEntries);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The import side of an object transfer: reads the transfer list from the clipboard,
-// opens the source project read-only, decides per object whether it is copied, copied
+// reads the source project without writing it (through its open database when this
+// program has it open), decides per object whether it is copied, copied
 // under a new name, mapped onto an object the target already has, or skipped, and copies
 // what the list names, rewriting every reference. One transaction on the target: either
 // the whole import lands or nothing of it.
@@ -12,6 +13,7 @@
 //     if (in.GetElementType(0) == 'X' && in.ClassifyElements() >= 0)
 //         in.ImportClassifiedElements();
 #include "ImportDocument.h"
+#include "SecondProjectReader.h"
 #include "TypedStructArrays.h"
 
 #include <QHash>
@@ -86,7 +88,7 @@ private:
 
     ImportDocument* m_doc = nullptr;
     dao::Database* m_source = nullptr;
-    std::unique_ptr<dao::Database> m_ownSource;
+    SecondProjectReader m_otherSource;
     std::map<int, std::unique_ptr<CDaoUserRecordset>> m_sourceSets;
     QString m_sourcePath;
     QString m_sourceFolder;

@@ -8,7 +8,6 @@
 #include "PathConfinement.h"
 #include "PathJoin.h"
 #include "PrivateProfile.h"
-#include "ProfileWriteAside.h"
 #include "ProjectSafety.h"
 #include "TempFolder.h"
 #include "UserMessages.h"
@@ -182,8 +181,6 @@ bool writeUploadPassword(const QString& projectFolder, const QString& password)
 PackStatus packProjectArchive(const ProjectPackJob& job, const ArchiveSinks& sinks, ProjectPackResult* result)
 {
     const bool upload = job.mode == PackMode::Upload;
-    // The project's Project.ini as the last paste left it, not as it was before.
-    ProfileWriteAside::waitForStarted();
     const QString projectFolder = withSlash(job.projectFolder);
     QString folder = upload ? projectFolder : job.targetFolder;
     if (!upload) {

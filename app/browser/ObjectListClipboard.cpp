@@ -22,7 +22,6 @@
 #include "PasteMemory.h"
 #include "PastedPlcVariables.h"
 #include "PromptReplay.h"
-#include "ProfileWriteAside.h"
 #include "PumpPendingMessages.h"
 #include "RecountUses.h"
 #include "SelectedListRows.h"
@@ -194,6 +193,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     CVisuDoc* document = list.document();
     if (!document)
         return -1;
+    const CommandLineLimit lineLimit;
     // A refill without change when there is nothing to paste; a damaged payload says so.
     const auto nothingPasted = [&list](bool damaged) {
         if (damaged)
@@ -274,8 +274,9 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
             analog.reserve(qsizetype(stream->count()));
             const bool refreshing = document->listRefreshEnabled();
             document->setListRefreshEnabled(false);
-            // Stored beside the refill and after the command, once the paste stands.
-            auto memory = std::make_shared<PasteMemory>(document->GetProjectFolder());
+            // Stored before the command returns, once the paste stands: every later copy,
+            // backup or restore of Project.ini then holds it.
+            auto memory = std::make_unique<PasteMemory>(document->GetProjectFolder());
             PasteSettings settings;
             bool objectFailed = false;
             for (auto object = damaged ? nullptr : nextObject(); object; object = nextObject()) {
@@ -340,7 +341,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
                     rc = -1;
                     pasted.clear();
                 } else {
-                    ProfileWriteAside::start(memory->path(), [memory] { return memory->commit(); });
+                    memory->commit();
                 }
             }
             if (lines && !damaged)

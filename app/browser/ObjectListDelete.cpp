@@ -99,6 +99,7 @@ bool ListDeletesNothing(int nodeType)
 
 int DeleteSelection(CBaseListView& list)
 {
+    const CommandLineLimit lineLimit;
     CVisuDoc* document = list.document();
     const int node = list.objectType();
     if (!document || !list.selectionModel() || ListDeletesNothing(node) || node == PasswordNode

@@ -6,6 +6,7 @@
 #include "CVisuDoc.h"
 #include "ClipboardFormats.h"
 #include "DocumentExport.h"
+#include "UserMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +53,7 @@ int PasteGroupFromClipboard(CBaseListView& list)
     CVisuDoc* document = list.document();
     if (!document || !clipboardHoldsTransferList())
         return 1;
+    const CommandLineLimit lineLimit;
     const int rc = PasteGroup(document, &list);
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());

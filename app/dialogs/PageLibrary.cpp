@@ -84,13 +84,12 @@ unsigned PageLibrary::open(const QString& path)
     m_path = path;
     m_pages.clear();
     dao::Error error;
-    m_db = dao::Database::open(path, &error, dao::Database::Access::ReadOnly);
-    if (!m_db)
-        return error.kind == dao::ErrorKind::JetDatabase ? TextEarlierVersion : TextNotFound;
-    CDaoUserRecordset set(VFTAST_Def, m_db.get());
+    if (!m_library.open(path, &error))
+        return error.kind == dao::ErrorKind::JetDatabase ? TextEarlierVersion : SecondProjectReader::refusalText(error);
+    CDaoUserRecordset set(VFTAST_Def, m_library.database());
     set.SetDisplayMode(0);
     if (set.FindTable() <= 0 || set.Open(QString(), 3) != 0) {
-        m_db.reset();
+        m_library.close();
         return TextNotFound;
     }
     const dao::Filter offered =
@@ -103,11 +102,11 @@ unsigned PageLibrary::open(const QString& path)
 
 int PageLibrary::importInto(CVisuDoc* doc, const QList<qint32>& ids, int mode)
 {
-    if (!doc || !m_db)
+    if (!doc || !m_library.database())
         return -1;
     DocumentExport source(doc);
     CExport out;
-    out.Init(&source, m_db.get(), nullptr);
+    out.Init(&source, m_library.database(), nullptr);
     int taken = 0;
     int index = 0;
     for (const qint32 id : ids.mid(0, MostPages)) {

@@ -3,17 +3,15 @@
 // folder, or its ".zip" unpacked into the data folder's "Projects/". Its pages of [State]
 // 1 are offered; the chosen ones are exported from it with everything they reference and
 // imported into the project.
+#include "SecondProjectReader.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class CDaoUserRecordset;
 class CVisuDoc;
-namespace dao {
-class Database;
-}
 
 class PageLibrary {
 public:
@@ -44,7 +42,8 @@ public:
     // Whether a library or its archive is there for the device.
     static bool exists(const QString& programFolder, const QString& device);
 
-    // Opens the library read-only: 0, or the number of the text that says why not.
+    // Opens the library to read it (through its open document when this program has it
+    // open): 0, or the number of the text that says why not.
     unsigned open(const QString& path);
     const QString& path() const { return m_path; }
     // The pages offered: [State] 1 and an id above 0, in the library's order.
@@ -55,6 +54,6 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<dao::Database> m_db;
+    SecondProjectReader m_library;
     QList<Page> m_pages;
 };

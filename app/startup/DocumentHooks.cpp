@@ -30,6 +30,7 @@
 #include "ObjectServices.h"
 #include "PlcDriverHooks.h"
 #include "ProjectCodeGenerator.h"
+#include "SecondProjectReader.h"
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
@@ -180,6 +181,7 @@ void installDocumentHooks()
     ApplicationHooks& hooks = applicationHooks();
     hooks.testProjectDatabase = isProjectDatabase;
     hooks.openDocument = openDocument;
+    SecondProjectReader::openProjects() = openProjectDatabase;
     CodeGeneratorSetup generator;
     generator.beep = [] { QApplication::beep(); };
     installCodeGenerator(generator);

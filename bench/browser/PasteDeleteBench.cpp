@@ -8,11 +8,15 @@
 // over it; "cpu_ms", "floor_cpu_ms" and "cpu_ratio" the same in CPU time, which the disk's
 // waits do not swing. The first delete of all pasted variables is timed: it refuses those
 // that other pasted ones use ("deleted" counts what it took); it is then repeated untimed
-// on what is left until only variables stay that their own functions use ("rounds",
-// "self-used"). A command is timed until it returns, as the user waits for it: what it
-// leaves to finish (the paste memory it stores) is waited for between the timed stretches.
+// on what is left until only variables stay that their own functions use ("self-used");
+// "commands" counts the deletes it took to empty the selection and "empty_ms" their time.
+// A command is timed as the user waits for it: until the program is idle again, the work it
+// left running after it returned done and, with the output window shown (second argument
+// 1, as the program always shows it; 0 without), the window's last line painted. Each case
+// runs five times; the median counts.
 // Targets: the paste within 12x its insert at every size, the delete within 8x its update,
-// the copy within half its paste; all of them growing linearly.
+// the copy within half its paste, each within 1.5x of itself without the window; all of
+// them growing linearly.
 #include "AppContext.h"
 #include "BenchProgram.h"
 #include "CBaseListView.h"
@@ -22,16 +26,17 @@
 #include "ObjectListClipboard.h"
 #include "ObjectListDelete.h"
 #include "ObjectListModel.h"
-#include "ProfileWriteAside.h"
 #include "ProgramSettings.h"
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
+#include "ShownOutputWindow.h"
 #include "SettingsKeys.h"
 #include "Statement.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -73,8 +78,10 @@ struct Times {
 class Stopwatch {
 public:
     explicit Stopwatch(Times& into) : m_into(into) {}
+    // Timed until the program is idle again (a floor has nothing left running).
     ~Stopwatch()
     {
+        WaitUntilIdle();
         m_into.wall += std::chrono::duration<double>(Clock::now() - m_wall).count();
         m_into.cpu += cpuNow() - m_cpu;
     }
@@ -87,13 +94,12 @@ private:
     double m_cpu = cpuNow();
 };
 
-// Waits until what the last command left to finish after it returned (memory it frees, the
-// paste memory it stores) is done and on disk, so that it does not run into the next timed
-// stretch, ours or the floor's: the floor's commit would otherwise write our file out.
+// Waits until what the last command left to finish after it returned (memory it frees) is
+// done and on disk, so that it does not run into the next timed stretch, ours or the
+// floor's: the floor's commit would otherwise write our file out.
 void settle()
 {
     QThreadPool::globalInstance()->waitForDone();
-    ProfileWriteAside::waitForStarted();
     ::sync();
 }
 
@@ -245,12 +251,33 @@ struct FloorDatabase {
     }
 };
 
-// Every command is timed once at each size, from 1k to 20k objects.
+// Every command at each size, from 1k to 20k objects, without and with the output window,
+// five times each.
 void atEverySize(benchmark::internal::Benchmark* b)
 {
     for (const int n : {1000, 2500, 5000, 10000, 20000})
-        b->Arg(n);
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+        for (const int window : {0, 1})
+            b->Args({n, window});
+    b->ArgNames({"objects", "window"})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+// The output window of the program while the case runs, when its second argument asks.
+std::unique_ptr<ShownOutputWindow> outputWindow(const benchmark::State& state)
+{
+    return state.range(1) != 0 ? std::make_unique<ShownOutputWindow>() : nullptr;
+}
+
+// The lines of tab 2 go to output.txt of the active project, as the program writes them.
+void mirrorInto(ShownOutputWindow* window, const CVisuDoc& doc)
+{
+    if (!window)
+        return;
+    const QFileInfo database(doc.GetPathName());
+    window->setProjectFolder(database.path() + u'/' + database.completeBaseName() + u'/');
 }
 
 void BM_PasteVariables(benchmark::State& state)
@@ -261,6 +288,7 @@ void BM_PasteVariables(benchmark::State& state)
         state.SkipWithError("the variables were not copied");
         return;
     }
+    const auto window = outputWindow(state);
     Times ours;
     Times floor;
     int pasted = 0;
@@ -273,6 +301,7 @@ void BM_PasteVariables(benchmark::State& state)
             state.SkipWithError("the small project does not open");
             return;
         }
+        mirrorInto(window.get(), *target.doc);
         const int before = target.list->model()->rowCount();
         settle();
         state.ResumeTiming();
@@ -302,7 +331,6 @@ void BM_PasteVariables(benchmark::State& state)
     }
     state.counters["variables"] = n;
     reportTimes(state, ours, floor);
-    state.SetComplexityN(n);
 }
 BENCHMARK(BM_PasteVariables)->Apply(atEverySize);
 
@@ -328,8 +356,10 @@ void BM_DeleteVariables(benchmark::State& state)
         state.SkipWithError("the variables were not copied");
         return;
     }
+    const auto window = outputWindow(state);
     Times ours;
     Times floor;
+    Times empty;
     int rounds = 0;
     int selfUsed = 0;
     int firstDeleted = 0;
@@ -342,6 +372,7 @@ void BM_DeleteVariables(benchmark::State& state)
             state.SkipWithError("the small project does not open");
             return;
         }
+        mirrorInto(window.get(), *target.doc);
         const int before = target.list->model()->rowCount();
         QSet<qint32> own;
         for (int row = 0; row < before; ++row)
@@ -378,6 +409,7 @@ void BM_DeleteVariables(benchmark::State& state)
                 state.ResumeTiming();
             }
             {
+                Stopwatch all(empty);
                 std::optional<Stopwatch> watch;
                 if (rounds == 0)
                     watch.emplace(ours);
@@ -422,12 +454,12 @@ void BM_DeleteVariables(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["rounds"] = rounds;
+    state.counters["commands"] = double(rounds) / double(state.iterations());
+    state.counters["empty_ms"] = empty.wall * 1000.0 / double(state.iterations());
     state.counters["self-used"] = selfUsed;
     state.counters["deleted"] = firstDeleted;
     state.counters["variables"] = n;
     reportTimes(state, ours, floor);
-    state.SetComplexityN(n);
 }
 BENCHMARK(BM_DeleteVariables)->Apply(atEverySize);
 
@@ -449,6 +481,7 @@ void BM_CopyVariables(benchmark::State& state)
         return;
     }
     selectFirstRows(list, n);
+    const auto window = outputWindow(state);
     Times ours;
     Times floor;
     for (auto _ : state) {
@@ -489,7 +522,6 @@ void BM_CopyVariables(benchmark::State& state)
     }
     state.counters["variables"] = n;
     reportTimes(state, ours, floor);
-    state.SetComplexityN(n);
 }
 BENCHMARK(BM_CopyVariables)->Apply(atEverySize);
 

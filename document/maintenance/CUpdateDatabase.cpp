@@ -15,6 +15,7 @@
 #include "Transaction.h"
 #include "UpdateUseMaps.h"
 #include "UserPrompts.h"
+#include "UserMessages.h"
 
 #include <QFileInfo>
 
@@ -176,6 +177,7 @@ int CUpdateDatabase::Run(CVisuDoc* doc)
 
 int CUpdateDatabase::Run(MaintenanceDocument* doc)
 {
+    const CommandLineLimit lineLimit;
     const std::unique_ptr<ProgressSink> progress = startProgress(kTextProgress, kStages);
     if (m_state != -1)
         Begin(doc);

@@ -8,6 +8,7 @@
 #include "MessageFormat.h"
 #include "OutText.h"
 #include "WaitCursor.h"
+#include "UserMessages.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void RunSymbolUpdate(CVisuDoc* document)
     if (!document)
         return;
     WaitCursor wait;
+    const CommandLineLimit lineLimit;
     CUpdateSymbolRECON symbolFiles(document);
     symbolFiles.ImportRstFiles();
     CUpdateSymbol update(document);

@@ -1,7 +1,5 @@
 #include "PrivateProfile.h"
 
-#include "ProfileWriteAside.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QFile>
@@ -240,7 +238,6 @@ void reportTooLarge(const QString& path, const QDateTime& modified, qint64 size)
 
 std::shared_ptr<const Document> load(const QString& path, int codePage)
 {
-    ProfileWriteAside::waitForFile(path);
     QDateTime modified;
     qint64 size = 0;
     if (!fileStamp(path, &modified, &size))
@@ -277,7 +274,6 @@ std::shared_ptr<const Document> load(const QString& path, int codePage)
 // indexed: the document's look-ups still fit its lines (only values were edited).
 bool store(const QString& path, int codePage, std::shared_ptr<Document> doc, bool indexed = false)
 {
-    ProfileWriteAside::waitForFile(path);
     if (doc->tooLarge)
         return false;
     if (!indexed)

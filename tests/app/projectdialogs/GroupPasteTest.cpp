@@ -4,11 +4,13 @@
 
 #include "CDlgGroupPaste.h"
 #include "CExport.h"
+#include "ChildProcess.h"
 #include "CMibListCtrl.h"
 #include "ClipboardFormats.h"
 #include "DocumentExport.h"
 
 #include <QLabel>
+#include <QProcess>
 
 namespace {
 
@@ -43,7 +45,30 @@ protected:
             return result;
         };
     }
+    // The demo once more, under another name: a project the demo's group clashes with.
+    std::unique_ptr<CVisuDoc> secondDemo()
+    {
+        QString error;
+        const QString path = dir.filePath(QStringLiteral("Second.mdb"));
+        EXPECT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
+        auto project = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        EXPECT_TRUE(project->OpenDatabase(path));
+        return project;
+    }
 };
+
+// The other program: holds the project named by VISTREL_HELD until the parent's release.
+class GroupPasteHolder : public ::testing::Test {};
+
+TEST_F(GroupPasteHolder, DISABLED_HoldsTheSourceUntilReleased)
+{
+    const QString markers = qEnvironmentVariable("VISTREL_MARKERS");
+    dao::Error error;
+    auto held = dao::Database::open(qEnvironmentVariable("VISTREL_HELD"), &error);
+    ASSERT_TRUE(held && held->hold(&error)) << str(error.message);
+    safetychild::touch(markers + QStringLiteral("/ready"));
+    ASSERT_TRUE(safetychild::waitForParent(markers + QStringLiteral("/release")));
+}
 
 TEST_F(GroupPasteTest, PrepareAnswersTheGroupLetterForAGroupOnTheClipboard)
 {
@@ -78,6 +103,57 @@ TEST_F(GroupPasteTest, ClashesInTheSameProjectShowTheFirstListWithItsFlagAndTheS
     EXPECT_EQ(seen.source, demoPath());
     // Cancelled: nothing pasted.
     EXPECT_EQ(scalar(doc->GetDatabase(), "SELECT COUNT(*) FROM \"VGROUP\""), groups);
+}
+
+// Source and target both open in this program: the source is read through its own open
+// document, which the paste leaves unchanged and writable.
+TEST_F(GroupPasteTest, AGroupOfAProjectOpenInThisProgramIsReadThroughItsDocument)
+{
+    other = secondDemo();
+    openInProgram(doc.get());
+    openInProgram(other.get());
+    copyDemoGroup();
+    const qint64 before = changesThrough(doc.get());
+    Shown seen;
+    review(&seen, QDialog::Rejected);
+    EXPECT_EQ(PasteGroup(other.get()), 2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_GT(seen.rows[0] + seen.rows[2], 0);
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << str(prompts.prompts().value(0).text);
+    EXPECT_EQ(changesThrough(doc.get()), before);
+    // Nothing of the reading stays on the source's own connection.
+    EXPECT_EQ(scalar(doc->GetDatabase(), "PRAGMA query_only"), 0);
+    dao::Error error;
+    EXPECT_TRUE(doc->GetDatabase()->execute("UPDATE \"VGROUP\" SET \"Name\" = \"Name\"", &error))
+        << str(error.message);
+}
+
+// A source another program holds is named as such, not as missing.
+TEST_F(GroupPasteTest, ASourceAnotherProgramHoldsIsRefusedAsOpenElsewhere)
+{
+    copyDemoGroup();
+    other = secondDemo();
+    doc.reset();
+    QTemporaryDir markers;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VISTREL_HELD"), demoPath());
+    env.insert(QStringLiteral("VISTREL_MARKERS"), markers.path());
+    QProcess holder;
+    safetychild::start(holder, QStringLiteral("GroupPasteHolder.DISABLED_HoldsTheSourceUntilReleased"), env, false);
+    ASSERT_TRUE(safetychild::waitForMarker(holder, markers.filePath(QStringLiteral("ready"))))
+        << holder.readAll().toStdString();
+
+    EXPECT_EQ(PasteGroup(other.get()), 1);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    const QString text = prompts.prompts()[0].text;
+    EXPECT_TRUE(text.contains(loadText(53840).section(QStringLiteral("%s"), 1, 1))) << str(text);
+    EXPECT_FALSE(text.contains(loadText(51562).section(QStringLiteral("%s"), 1, 1))) << str(text);
+    EXPECT_TRUE(text.contains(demoPath())) << str(text);
+
+    safetychild::touch(markers.filePath(QStringLiteral("release")));
+    holder.waitForFinished();
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAll().toStdString();
 }
 
 }  // namespace

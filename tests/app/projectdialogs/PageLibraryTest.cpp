@@ -164,4 +164,21 @@ TEST_F(PageLibraryTest, AMissingLibraryIsNamedInTheMessageAndNothingIsImported)
     EXPECT_TRUE(importedPages().isEmpty());
 }
 
+// The library open in this program as a project of its own is read through that document,
+// which it leaves unchanged.
+TEST_F(PageLibraryTest, ALibraryOpenInThisProgramIsReadThroughItsDocument)
+{
+    makeLibrary(libraryPath(), {0x50, 0x00, 0x51});
+    other = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+    ASSERT_TRUE(other->OpenDatabase(libraryPath()));
+    openInProgram(other.get());
+    openInProgram(doc.get());
+    const qint64 before = changesThrough(other.get());
+    ImportTemplatePages(doc.get(), 10);
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << str(prompts.prompts().value(0).text);
+    EXPECT_EQ(importedPages(), (QStringList{QStringLiteral("Lib_000"), QStringLiteral("Lib_002")}));
+    EXPECT_EQ(changesThrough(other.get()), before);
+    EXPECT_EQ(scalar(other->GetDatabase(), "PRAGMA query_only"), 0);
+}
+
 }  // namespace

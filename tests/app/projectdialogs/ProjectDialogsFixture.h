@@ -6,7 +6,9 @@
 #include "Database.h"
 #include "ModalDialogs.h"
 #include "NewProjekt.h"
+#include "OpenDocuments.h"
 #include "ProjectSchema.h"
+#include "SecondProjectReader.h"
 #include "TestApplication.h"
 
 #include <QDialog>
@@ -26,6 +28,11 @@ protected:
     }
     void TearDown() override
     {
+        // The program's list only lent the documents: they are the test's.
+        for (auto& listed : ownedDocuments())
+            (void)listed.release();
+        ownedDocuments().clear();
+        SecondProjectReader::openProjects() = nullptr;
         SetModalRunner(nullptr);
         other.reset();
         doc.reset();
@@ -50,6 +57,17 @@ protected:
         EXPECT_TRUE(project->AttachProject(std::move(db)));
         return project;
     }
+    // The project open as this program opens one: held, and found by every second reader
+    // of it through the program's list of open projects.
+    void openInProgram(CVisuDoc* project)
+    {
+        dao::Error error;
+        ASSERT_TRUE(project->GetDatabase()->hold(&error)) << str(error.message);
+        ownedDocuments().emplace_back(project);
+        SecondProjectReader::openProjects() = openProjectDatabase;
+    }
+    // Rows the engine changed through the project's connection so far.
+    static qint64 changesThrough(CVisuDoc* project) { return sqlite3_total_changes64(project->GetDatabase()->handle()); }
     // A value of SQL of the test's own on a database.
     static qint64 scalar(dao::Database* db, const QByteArray& sql)
     {

@@ -185,6 +185,28 @@ TEST_F(UserMessages, ABoundedRunWritesSoManyLinesOfEachMessageAndCountsTheRest)
     EXPECT_FALSE(InfoLineLimit::full(32794));
 }
 
+// A command that says the same warning for every object writes a bounded number of lines
+// and then how many more there were; its plain per-object lines all stay.
+TEST_F(UserMessages, ACommandWritesABoundedNumberOfEachWarningButEveryPlainLine)
+{
+    constexpr int objects = 1000;
+    {
+        CommandLineLimit limit;
+        for (int i = 0; i < objects; ++i) {
+            DisplayInfoMessage(32793, 51554, QString::number(i), "ANALOG");
+            DisplayInfoMessage(32794, 0, QString::number(i));
+        }
+    }
+    int warnings = 0, plain = 0;
+    for (const Line& line : m_host.lines)
+        (line.text.startsWith(QStringLiteral("Warning")) ? warnings : plain) += 1;
+    EXPECT_EQ(plain, objects);
+    EXPECT_EQ(warnings, CommandLineLimit::LinesPerText + 1);
+    EXPECT_EQ(m_host.lines.back().text,
+              QStringLiteral("Warning 32793 ... and %1 more lines of this message.")
+                  .arg(objects - CommandLineLimit::LinesPerText));
+}
+
 TEST_F(UserMessages, SystemAndFileErrorsShowTheSystemText)
 {
     DisplaySystemMessage(ENOENT);

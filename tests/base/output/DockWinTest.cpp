@@ -8,9 +8,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,13 +33,8 @@ struct Run {
 QList<Run> runs(COutputEdit* view, int line)
 {
     QList<Run> out;
-    const QTextBlock block = view->document()->findBlockByNumber(line);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        const QTextCharFormat cf = f.charFormat();
-        out.append({f.text(), cf.foreground().color(), cf.fontWeight() == QFont::Bold, cf.fontItalic(),
-                    cf.fontUnderline()});
-    }
+    for (const COutputEdit::Run& r : view->lineRuns(line))
+        out.append({r.text, QColor::fromRgb(r.colour), r.bold, r.italic, r.underline});
     return out;
 }
 
@@ -200,8 +192,8 @@ TEST_F(DockWin, LinesWrittenBetweenTurnsOfTheEventLoopAreThereAtOnce)
         m_win.AddMessage(1, QStringLiteral("line %1").arg(i), qRgb(255, 0, 0), 0, 1, 0, 1, 1);
     }
     COutputEdit* view = m_win.view(1);
-    EXPECT_EQ(view->document()->blockCount(), 101);
-    EXPECT_EQ(view->document()->findBlockByNumber(99).text(), QStringLiteral("part line 99"));
+    EXPECT_EQ(view->lineCount(), 101);
+    EXPECT_EQ(view->lineText(99), QStringLiteral("part line 99"));
     const auto last = runs(view, 99);
     ASSERT_EQ(last.size(), 2);
     EXPECT_TRUE(last[1].bold);
@@ -210,4 +202,43 @@ TEST_F(DockWin, LinesWrittenBetweenTurnsOfTheEventLoopAreThereAtOnce)
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("gone")));
+}
+
+// A tab nobody looks at only keeps its lines; the view places them when it is shown, once
+// for all of them, and then once per turn of the event loop however many lines came.
+TEST_F(DockWin, LinesOfAHiddenViewAreNotLaidOutUntilItIsShown)
+{
+    m_win.resize(400, 150);
+    QCoreApplication::processEvents();
+    COutputEdit* hidden = m_win.view(1);
+    ASSERT_FALSE(hidden->isVisible());
+    const int before = hidden->layoutPasses();
+    for (int i = 0; i < 5000; ++i)
+        m_win.AddMessage(1, QStringLiteral("line %1").arg(i), qRgb(0, 0, 0), 0, 0, 0, 1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden->layoutPasses(), before);
+    EXPECT_EQ(hidden->lineCount(), 5001);
+
+    m_win.tabWidget()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(hidden->layoutPasses(), before);
+    EXPECT_EQ(hidden->verticalScrollBar()->value(), hidden->verticalScrollBar()->maximum());
+    EXPECT_GT(hidden->verticalScrollBar()->maximum(), 4000);
+
+    const int shown = hidden->layoutPasses();
+    for (int i = 0; i < 5000; ++i)
+        m_win.AddMessage(1, QStringLiteral("more %1").arg(i), qRgb(0, 0, 0), 0, 0, 0, 1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden->layoutPasses(), shown + 1);
+}
+
+// Text with line breaks of its own makes lines of its own; the selection copies plain text.
+TEST_F(DockWin, EmbeddedLineBreaksSplitLinesAndTheSelectionCopiesPlainText)
+{
+    COutputEdit* view = m_win.view(0);
+    m_win.AddMessage(0, QStringLiteral("one\r\ntwo"), qRgb(0, 0, 0), 0, 0, 0, 1, 1);
+    m_win.AddMessage(0, QStringLiteral("three"), qRgb(255, 0, 0), 0, 1, 0, 1, 1);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("one\ntwo\nthree\n"));
+    view->selectAll();
+    EXPECT_EQ(view->selectedText(), QStringLiteral("one\ntwo\nthree\n"));
 }

@@ -1,16 +1,23 @@
-// Random kills over File New, Save As, pack, archive import (also of a renamed archive) and
-// close with "No", each while the operation runs: after each, the next open brings every
+// Random kills over File New (also right after a paste), Save As, pack, archive import
+// (also of a renamed archive) and close with "No", each while the operation runs: after each, the next open brings every
 // saved state back and leaves nothing hidden behind. A kill that came after the operation
 // had ended proves nothing and is counted apart. Slow and timing-driven, so disabled:
 // scripts/killloop runs it (VISTREL_KILLS kills in flight).
 #include "ChildProcess.h"
 #include "LifecycleFixture.h"
 
+#include "CBaseListView.h"
+#include "ClipboardFormats.h"
+#include "DemoProject.h"
+#include "ObjectListClipboard.h"
 #include "ProjectArchivePack.h"
 #include "PathConfinement.h"
 #include "ProjectArchiveUnpack.h"
 #include "TempFolder.h"
+#include "TestApplication.h"
 #include "ZipReader.h"
+
+#include <QMimeData>
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -34,6 +41,7 @@ const QString Saved = QStringLiteral("S0");      // Plant as last saved
 const QString Other = QStringLiteral("O1");      // the project Save As copies
 const QString CopySaved = QStringLiteral("C0");  // the Save As target as saved before
 const QString Packed = QStringLiteral("Z1");     // Plant as the archive holds it
+const QString Pasted = QStringLiteral("P1");     // Pasted as saved after the paste
 
 class KillLoop : public LifecycleFixture {
 protected:
@@ -100,6 +108,36 @@ void copyTree(const QString& from, const QString& to)
 TEST_F(KillLoop, DISABLED_New)
 {
     prompts.answerText(loopFolder() + QStringLiteral("Plant.mdb"));
+    prompts.answer(Answer::Yes);  // replace
+    prompts.answerChoice(choiceOf(QStringLiteral("QP-51")));
+    auto doc = makeDocument();
+    started();
+    EXPECT_TRUE(doc->OnNewDocument());
+    finished();
+}
+
+// Two variables of Source pasted into Pasted and saved; then File New over Pasted. The
+// previous Pasted comes back with its paste memory, a new one starts without it.
+TEST_F(KillLoop, DISABLED_NewAfterPaste)
+{
+    testApplication();
+    QFile payload(loopFolder() + QStringLiteral("payload"));
+    ASSERT_TRUE(payload.open(QIODevice::ReadOnly));
+    QMimeData mime;
+    mime.setData(g_cfVisu, payload.readAll());
+    const QString pasted = loopFolder() + QStringLiteral("Pasted.mdb");
+    {
+        auto doc = open(pasted);
+        CBaseListView list(doc.get());
+        list.FillObjectList(23);
+        ASSERT_EQ(PasteObjects(list, &mime), 0);
+        setComment(*doc, Pasted);
+        doc->OnFileSave();
+        doc->SetModifiedFlag(false);
+        ASSERT_EQ(doc->CloseProject(), 1);
+        appContext().activeDocument = nullptr;
+    }
+    prompts.answerText(pasted);
     prompts.answer(Answer::Yes);  // replace
     prompts.answerChoice(choiceOf(QStringLiteral("QP-51")));
     auto doc = makeDocument();
@@ -199,6 +237,29 @@ TEST_F(KillLoop, DISABLED_RandomKills)
     ASSERT_TRUE(QFile::copy(model + QStringLiteral("/Plant.zip"), model + QStringLiteral("/Renamed.zip")));
     savedProject(QStringLiteral("Other.mdb"), Other);
     savedProject(QStringLiteral("Copy.mdb"), CopySaved);
+    // Pasted and Source: the demo twice; the payload: two variables of Source as copied.
+    {
+        testApplication();
+        QString error;
+        ASSERT_TRUE(BuildDemoProject(model + QStringLiteral("/Pasted.mdb"), QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
+        ASSERT_TRUE(BuildDemoProject(model + QStringLiteral("/Source.mdb"), QStringLiteral(VISTREL_BIN_DIR), &error)) << str(error);
+        CVisuDoc source(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(source.OpenDatabase(model + QStringLiteral("/Source.mdb")));
+        CBaseListView list(&source);
+        list.FillObjectList(23);
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            const QString name = list.model()->index(row, 0).data().toString();
+            if (name == QLatin1String("Temperature") || name == QLatin1String("Pressure"))
+                list.selectionModel()->select(list.model()->index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        int rc = -1;
+        std::unique_ptr<QMimeData> copied(SelectionData(list, &rc));
+        ASSERT_TRUE(copied && rc == 0);
+        QFile payload(model + QStringLiteral("/payload"));
+        ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
+        payload.write(copied->data(g_cfVisu));
+    }
     ASSERT_EQ(leftOversBelow(model), QStringList());
     // What the archive holds, file by file: after a killed import each file of Plant is
     // either as saved or as packed.
@@ -237,7 +298,7 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         int tooLate = 0, tooLateRecovered = 0;  // kills after the operation had ended
         int movingIn = 0;  // imports killed while their files went in
     };
-    Operation operations[] = {{"New"}, {"SaveAs"}, {"Pack"}, {"Import"}, {"ImportRenamed"}, {"CloseWithNo"}};
+    Operation operations[] = {{"New"}, {"NewAfterPaste"}, {"SaveAs"}, {"Pack"}, {"Import"}, {"ImportRenamed"}, {"CloseWithNo"}};
     const QString markers = path(QStringLiteral("markers"));
     auto* random = QRandomGenerator::global();
     QStringList failures;
@@ -288,7 +349,7 @@ TEST_F(KillLoop, DISABLED_RandomKills)
     // After a kill: the next open of each project brings a saved state back (every
     // question answered towards the saved state), and nothing hidden is left.
     const auto check = [&](Operation& op, const QString& folder) {
-        const auto openAndClose = [&](const QString& database, const QStringList& allowed) {
+        const auto openAndClose = [&](const QString& database, const QStringList& allowed, QString* seen = nullptr) {
             auto doc = makeDocument();
             QString comment;
             {
@@ -315,6 +376,8 @@ TEST_F(KillLoop, DISABLED_RandomKills)
                 doc->CloseProject();
             }
             setUserPrompts(&prompts);
+            if (seen)
+                *seen = comment;
             if (!allowed.contains(comment)) {
                 failures << QStringLiteral("%1: %2 holds \"%3\"").arg(QLatin1String(op.name), database, comment);
                 return false;
@@ -339,6 +402,20 @@ TEST_F(KillLoop, DISABLED_RandomKills)
         }
         if (QLatin1String(op.name) == QLatin1String("New")) {
             fine = openAndClose(plant, {Saved, QString()});
+        } else if (QLatin1String(op.name) == QLatin1String("NewAfterPaste")) {
+            // Opened twice: the first open has the last word on what stays. The previous
+            // project keeps its paste memory; a new one has none.
+            const QString pasted = folder + QStringLiteral("/Pasted.mdb");
+            for (int i = 0; i < 2 && fine; ++i) {
+                QString seen;
+                fine = openAndClose(pasted, {Pasted, QString()}, &seen);
+                QFile ini(folder + QStringLiteral("/Pasted/Project.ini"));
+                const bool remembers = ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Clipboard_");
+                if (fine && remembers != (seen == Pasted)) {
+                    failures << QStringLiteral("NewAfterPaste: \"%1\" with%2 paste memory").arg(seen, remembers ? QString() : QStringLiteral("out"));
+                    fine = false;
+                }
+            }
         } else if (QLatin1String(op.name) == QLatin1String("SaveAs")) {
             fine = openAndClose(folder + QStringLiteral("/Copy.mdb"), {CopySaved, Other}) &&
                    openAndClose(folder + QStringLiteral("/Other.mdb"), {Other});

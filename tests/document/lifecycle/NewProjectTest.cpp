@@ -3,11 +3,15 @@
 #include "LifecycleFixture.h"
 
 #include "ApplicationHooks.h"
+#include "FileSizeLimit.h"
 #include "FontRegistry.h"
 #include "ProjectNames.h"
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -339,6 +343,75 @@ TEST_F(LifecycleFixture, AnExistingProjectIsReplacedOnlyAfterAskingAndNeverWhile
     EXPECT_EQ(replaced->deviceFamily(), 3);
     // No temporary file stays beside it.
     EXPECT_TRUE(leftOversIn(dir.path()).isEmpty());
+}
+
+// The previous project's own files of its folder (its settings and paste memory, its panel
+// users, its panel's languages) never reach the new project; Cancel or a failure brings
+// each back whole.
+TEST_F(LifecycleFixture, ANewProjectOverAnotherStartsWithoutItsOwnFilesAndAFailureBringsThemBack)
+{
+    const QString plant = makeProject(QStringLiteral("Plant.mdb"), QStringLiteral("QP-51"));
+    const QString projectFolder = folder() + QStringLiteral("Plant/");
+    {
+        QFile ini(projectFolder + QStringLiteral("Project.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("[Clipboard_VAMIB]\r\nID_5=7|/elsewhere/Source\r\n");
+    }
+    const QStringList own = {QStringLiteral("Project.ini"), QStringLiteral("PASSWORD.DAT"),
+                             QStringLiteral("PASSWORD.DA0"), QStringLiteral("PROJ.SDT")};
+    for (const QString& name : own.mid(1)) {
+        QFile file(projectFolder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SYSTEM]\r\nLANGUAGE1=3\r\n" + name.toUtf8());
+    }
+    const auto snapshot = [&] {
+        QList<QByteArray> bytes{fileBytes(plant)};
+        for (const QString& name : own)
+            bytes << fileBytes(projectFolder + name);
+        return bytes;
+    };
+    const QList<QByteArray> saved = snapshot();
+    const auto hidden = [&] {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^\\.")))
+               + QDir(projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^\\.")));
+    };
+
+    // Cancelled in the target selection, and failed once it had taken the path (no file
+    // may grow from then on).
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "failure");
+        std::optional<FileSizeLimit> full;
+        QStringList presentWhileLoading;
+        documentShell().addToRecentFiles = [&](const QString&) {
+            for (const QString& name : own) {
+                if (QFileInfo::exists(projectFolder + name))
+                    presentWhileLoading << name;
+            }
+            full.emplace(0);
+        };
+        prompts.clear();
+        prompts.answerText(plant);
+        prompts.answer(Answer::Yes);  // replace
+        prompts.answerChoice(cancel ? -1 : choiceOf(QStringLiteral("QP-51")));
+        EXPECT_FALSE(makeDocument()->OnNewDocument());
+        full.reset();
+        documentShell().addToRecentFiles = nullptr;
+        EXPECT_EQ(presentWhileLoading, QStringList());
+        EXPECT_TRUE(snapshot() == saved);
+        EXPECT_EQ(hidden(), QStringList());
+    }
+
+    // Made: the new project has none of them but the Project.ini it writes itself.
+    prompts.clear();
+    prompts.answerText(plant);
+    prompts.answer(Answer::Yes);
+    prompts.answerChoice(choiceOf(QStringLiteral("QP-51")));
+    auto made = makeDocument();
+    ASSERT_TRUE(made->OnNewDocument()) << str(trace());
+    EXPECT_FALSE(fileBytes(projectFolder + QStringLiteral("Project.ini")).contains("Clipboard_"));
+    for (const QString& name : own.mid(1))
+        EXPECT_FALSE(QFileInfo::exists(projectFolder + name)) << str(name);
+    EXPECT_EQ(hidden(), QStringList());
 }
 
 TEST_F(LifecycleFixture, DecliningTheFontsQuestionAbandonsTheNewProjectAndKeepsTheOldOne)
