@@ -87,21 +87,6 @@ private:
     friend void DisplayInfoMessage(unsigned, unsigned, const FormatArg&, const FormatArg&, const FormatArg&);
 };
 
-// A command that may report one fault for every object runs under one: the first lines of
-// each warning or error text, then, when the command ends, how many more there were. The
-// lines a command writes for each object it handles are not warnings and stay.
-class CommandLineLimit {
-public:
-    static constexpr int LinesPerText = 100;
-    CommandLineLimit() : m_limit(LinesPerText) {}
-    ~CommandLineLimit() { m_limit.finish(); }
-    CommandLineLimit(const CommandLineLimit&) = delete;
-    CommandLineLimit& operator=(const CommandLineLimit&) = delete;
-
-private:
-    InfoLineLimit m_limit;
-};
-
 // Asks before an existing file is overwritten: 1 go on, 0 stop.
 int TestFileReplace(const QString& path);
 

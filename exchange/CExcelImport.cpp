@@ -3,6 +3,7 @@
 #include "ExcelImportState.h"
 
 #include "CaseBlindFinds.h"
+#include "CommandOutput.h"
 #include "CaseBlindLookup.h"
 #include "Database.h"
 #include "DisposeAside.h"
@@ -14,7 +15,6 @@
 #include "ProgressSink.h"
 #include "Transaction.h"
 #include "WorkbookMessages.h"
-#include "UserMessages.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -655,9 +655,7 @@ int CExcelImport::RunWizard(const std::function<bool(CExcelImport&)>& wizard)
     }
     m_answers.clear();
     m_cancelled = false;
-    const OutputSettingsHold settings;
-    // Said before the settings hold ends, so that the last lines reach output.txt too.
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     // Both passes look up every row's names: each table's names are read once, with room
     // for the rows to come.
     CaseBlindFinds finds(m_doc->GetProjectDatabase());

@@ -6,6 +6,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "CaseBlindFinds.h"
+#include "CommandOutput.h"
 #include "Database.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
@@ -297,7 +298,7 @@ int CImport::ImportAll()
 {
     if (m_list->GetSize() == 0)
         return 0;
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     return inTransaction(&CImport::importAllEntries);
 }
 

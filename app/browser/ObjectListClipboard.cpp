@@ -10,6 +10,7 @@
 #include "ClipboardTexts.h"
 #include "CommandCatalog.h"
 #include "CommandIds.h"
+#include "CommandOutput.h"
 #include "Database.h"
 #include "DisplayDaoException.h"
 #include "DisposeAside.h"
@@ -193,7 +194,7 @@ int PasteObjects(CBaseListView& list, const QMimeData* data)
     CVisuDoc* document = list.document();
     if (!document)
         return -1;
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     // A refill without change when there is nothing to paste; a damaged payload says so.
     const auto nothingPasted = [&list](bool damaged) {
         if (damaged)

@@ -7,6 +7,7 @@
 #include "CVisuDoc.h"
 #include "CaseBlindLookup.h"
 #include "CommandIds.h"
+#include "CommandOutput.h"
 #include "Database.h"
 #include "MissingService.h"
 #include "OutText.h"
@@ -99,7 +100,7 @@ bool ListDeletesNothing(int nodeType)
 
 int DeleteSelection(CBaseListView& list)
 {
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     CVisuDoc* document = list.document();
     const int node = list.objectType();
     if (!document || !list.selectionModel() || ListDeletesNothing(node) || node == PasswordNode

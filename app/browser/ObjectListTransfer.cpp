@@ -5,8 +5,8 @@
 #include "CDlgGroupPaste.h"
 #include "CVisuDoc.h"
 #include "ClipboardFormats.h"
+#include "CommandOutput.h"
 #include "DocumentExport.h"
-#include "UserMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,7 +53,7 @@ int PasteGroupFromClipboard(CBaseListView& list)
     CVisuDoc* document = list.document();
     if (!document || !clipboardHoldsTransferList())
         return 1;
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     const int rc = PasteGroup(document, &list);
     document->ReloadNameLists();
     list.FillObjectList(list.objectType());

@@ -3,6 +3,7 @@
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
+#include "CommandOutput.h"
 #include "Database.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
@@ -15,7 +16,6 @@
 #include "Transaction.h"
 #include "UpdateUseMaps.h"
 #include "UserPrompts.h"
-#include "UserMessages.h"
 
 #include <QFileInfo>
 
@@ -177,7 +177,7 @@ int CUpdateDatabase::Run(CVisuDoc* doc)
 
 int CUpdateDatabase::Run(MaintenanceDocument* doc)
 {
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     const std::unique_ptr<ProgressSink> progress = startProgress(kTextProgress, kStages);
     if (m_state != -1)
         Begin(doc);

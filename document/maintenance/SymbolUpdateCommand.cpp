@@ -4,11 +4,11 @@
 #include "CUpdateSymbol.h"
 #include "CUpdateSymbolRECON.h"
 #include "CVisuDoc.h"
+#include "CommandOutput.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
 #include "WaitCursor.h"
-#include "UserMessages.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void RunSymbolUpdate(CVisuDoc* document)
     if (!document)
         return;
     WaitCursor wait;
-    const CommandLineLimit lineLimit;
+    const CommandOutput output;
     CUpdateSymbolRECON symbolFiles(document);
     symbolFiles.ImportRstFiles();
     CUpdateSymbol update(document);

@@ -1,3 +1,4 @@
+#include "CommandOutput.h"
 #include "FormatMismatch.h"
 #include "LanguagePack.h"
 #include "OutText.h"
@@ -191,7 +192,7 @@ TEST_F(UserMessages, ACommandWritesABoundedNumberOfEachWarningButEveryPlainLine)
 {
     constexpr int objects = 1000;
     {
-        CommandLineLimit limit;
+        CommandOutput output;
         for (int i = 0; i < objects; ++i) {
             DisplayInfoMessage(32793, 51554, QString::number(i), "ANALOG");
             DisplayInfoMessage(32794, 0, QString::number(i));
@@ -201,10 +202,10 @@ TEST_F(UserMessages, ACommandWritesABoundedNumberOfEachWarningButEveryPlainLine)
     for (const Line& line : m_host.lines)
         (line.text.startsWith(QStringLiteral("Warning")) ? warnings : plain) += 1;
     EXPECT_EQ(plain, objects);
-    EXPECT_EQ(warnings, CommandLineLimit::LinesPerText + 1);
+    EXPECT_EQ(warnings, CommandOutput::LinesPerText + 1);
     EXPECT_EQ(m_host.lines.back().text,
               QStringLiteral("Warning 32793 ... and %1 more lines of this message.")
-                  .arg(objects - CommandLineLimit::LinesPerText));
+                  .arg(objects - CommandOutput::LinesPerText));
 }
 
 TEST_F(UserMessages, SystemAndFileErrorsShowTheSystemText)
