@@ -8,3 +8,16 @@
 using FormatMismatchObserver = void (*)(const QString& format, const QString& placeholder);
 // Answers the observer that was set before.
 FormatMismatchObserver setFormatMismatchObserver(FormatMismatchObserver observer);
+
+// While one lives, no observer is told: for a test whose own wording leaves a placeholder
+// without its insert on purpose.
+class FormatMismatchesExpected {
+public:
+    FormatMismatchesExpected() : m_observer(setFormatMismatchObserver(nullptr)) {}
+    ~FormatMismatchesExpected() { setFormatMismatchObserver(m_observer); }
+    FormatMismatchesExpected(const FormatMismatchesExpected&) = delete;
+    FormatMismatchesExpected& operator=(const FormatMismatchesExpected&) = delete;
+
+private:
+    FormatMismatchObserver m_observer;
+};

@@ -118,12 +118,13 @@ TEST_F(UserMessages, BoxShowsFormattedTextWithDefaultTypeAndReturnsButton)
 
 TEST_F(UserMessages, MismatchedPlaceholdersNeitherCrashNorLoseInserts)
 {
-    // The mismatches are made on purpose here: the test binary's check is off meanwhile.
-    const FormatMismatchObserver check = setFormatMismatchObserver(nullptr);
-    DisplayUserMessage(100, 51553, 0, "first");               // too few inserts
-    DisplayUserMessage(100, 51553, 0, 42, "second", 7);        // wrong kinds
-    DisplayUserMessage(32794, 51553, 0, "a", "b", "c");        // too many
-    setFormatMismatchObserver(check);
+    {
+        // The mismatches are made on purpose here: the test binary's check is off meanwhile.
+        const FormatMismatchesExpected mismatches;
+        DisplayUserMessage(100, 51553, 0, "first");          // too few inserts
+        DisplayUserMessage(100, 51553, 0, 42, "second", 7);  // wrong kinds
+        DisplayUserMessage(32794, 51553, 0, "a", "b", "c");  // too many
+    }
     ASSERT_EQ(m_prompts.prompts().size(), 3);
     EXPECT_TRUE(m_prompts.prompts()[0].text.startsWith(QStringLiteral("first has ")));
     EXPECT_EQ(m_prompts.prompts()[2].text, QStringLiteral("Table a not found"));

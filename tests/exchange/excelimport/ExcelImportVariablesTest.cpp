@@ -1,6 +1,7 @@
 // The variable writers over both passes: questions and their replay, overwrite and new,
 // address records, groups, state texts and limits.
 #include "ExcelImportFixture.h"
+#include "FormatMismatch.h"
 #include "StockSqlite.h"
 
 namespace xlsimport_test {
@@ -278,6 +279,8 @@ TEST_F(XlsVariables, TheStoredLineFollowsTheWordingOfItsText)
     old.Name = QStringLiteral("Old");
     project->add(VAMIB_Def, old);
     const char* const wordings[] = {"%s %s %s.", "%s <%-12s> %s", "%s [%.2s] %s", "%s %s %s %s", "%3$s: %s"};
+    // One wording has a placeholder more than the line's inserts, on purpose.
+    const FormatMismatchesExpected mismatches;
     for (const char* wording : wordings) {
         SCOPED_TRACE(wording);
         pack->setText(5691, QString::fromLatin1(wording));

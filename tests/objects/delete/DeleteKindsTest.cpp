@@ -214,7 +214,8 @@ TEST_F(DeleteKindsTest, StartPageAndOpenPagesAreRefused)
 {
     CDelete deleter;
     deleter.Begin(project.get(), false, true, false);
-    ASSERT_EQ(useCount('P', ids.startPage), 0);
+    // Without the demo menu line's call of it, the start page is still in use.
+    ASSERT_EQ(doc->GetStructSetForType('P')->MoveCounter(ids.startPage, -1), 0);
     EXPECT_EQ(deleter.DeleteByTable('P', ids.startPage, false), 0);
     EXPECT_EQ(output.count(QStringLiteral("still has a use count of 1")), 1);
 

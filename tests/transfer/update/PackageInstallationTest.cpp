@@ -300,7 +300,8 @@ TEST_F(Installation, ReportCountsLeftoverFilesAndReplaysTheMirroredLines)
     EXPECT_EQ(output.count(QStringLiteral("T9014")), 1);
     const QStringList texts = messages();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].startsWith(QLatin1String("T9020 1 1"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QLatin1String("T9020 The installation ended with 1 warnings and 1 errors")))
+        << texts[0].toStdString();
     EXPECT_TRUE(texts[1].startsWith(QLatin1String("T5665"))) << texts[1].toStdString();
 }
 

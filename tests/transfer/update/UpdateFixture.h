@@ -58,10 +58,13 @@ protected:
         ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
         output.folder = install;
         setOutputHost(&output);
+        // Each text tagged with its id, its placeholders as the English pack has them.
+        LanguagePack english;
+        ASSERT_TRUE(english.load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
         auto pack = std::make_shared<LanguagePack>();
         for (unsigned id : {128u, 5665u, 9005u, 9009u, 9010u, 9013u, 9014u, 9015u, 9016u, 9017u, 9020u, 9021u, 9022u,
                             9160u, 51562u, 9002u})
-            pack->setText(id, QStringLiteral("T%1 %s %s %s").arg(id));
+            pack->setText(id, QStringLiteral("T%1 ").arg(id) + english.text(id));
         setCurrentLanguagePack(pack);
         PrivateProfile::clearCache();
     }
