@@ -16,17 +16,25 @@
 
 namespace {
 
-TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
+// The program's settings in the folder (no output file), the English texts, the global
+// strings, and no active document.
+void prepareProgram(const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
     ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
     ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
     auto pack = std::make_shared<LanguagePack>();
     ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
     setCurrentLanguagePack(pack);
     g_InitGlobalStrings();
-    ScriptedPrompts prompts;
     appContext().activeDocument = nullptr;
+}
+
+TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
+{
+    QTemporaryDir dir;
+    prepareProgram(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    ScriptedPrompts prompts;
     DemoProjectIds ids;
     QString error;
     const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
@@ -79,14 +87,9 @@ TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLef
     // them as references of the page before it meets them as members, and they must still
     // be copied as chosen objects.
     QTemporaryDir dir;
-    ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-    auto pack = std::make_shared<LanguagePack>();
-    ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
-    setCurrentLanguagePack(pack);
-    g_InitGlobalStrings();
+    prepareProgram(dir);
+    ASSERT_FALSE(HasFatalFailure());
     ScriptedPrompts prompts;
-    appContext().activeDocument = nullptr;
     DemoProjectIds ids;
     QString error;
     const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
@@ -136,14 +139,9 @@ TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLef
 TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPictures)
 {
     QTemporaryDir dir;
-    ProgramSettings::setFile(dir.filePath(QStringLiteral("vistrel.ini")));
-    ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 0);
-    auto pack = std::make_shared<LanguagePack>();
-    ASSERT_TRUE(pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")));
-    setCurrentLanguagePack(pack);
-    g_InitGlobalStrings();
+    prepareProgram(dir);
+    ASSERT_FALSE(HasFatalFailure());
     ScriptedPrompts prompts;
-    appContext().activeDocument = nullptr;
     QString error;
     const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
     ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error)) << error.toStdString();

@@ -298,6 +298,17 @@ protected:
     QByteArray stream;
 };
 
+// The target row an entry of the import's list was mapped to; -1 when none was.
+qint32 mappedTarget(const CImport& in, int code, qint32 id)
+{
+    for (int i = 0; i < in.List().GetSize(); ++i) {
+        const auto* e = static_cast<const svElementList*>(in.List().GetAt(i));
+        if (e->TargetType == code && e->TargetID == id)
+            return e->ParentID;
+    }
+    return -1;
+}
+
 TEST_F(GroupImportTest, IntoItsOwnProjectMembersAreCopiedAndDependenciesMapOntoThemselves)
 {
     svGROUP g;
@@ -405,14 +416,7 @@ TEST_F(GroupImportTest, StationsMapByNumberElseOntoTheLastOfTheirProtocol)
     ASSERT_TRUE(in.ReadStream(stream));
     ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
     ASSERT_GE(in.ClassifyElements(), 0);
-    auto mapped = [&](int code, qint32 id) {
-        for (int i = 0; i < in.List().GetSize(); ++i) {
-            const auto* e = static_cast<const svElementList*>(in.List().GetAt(i));
-            if (e->TargetType == code && e->TargetID == id)
-                return e->ParentID;
-        }
-        return -1;
-    };
+    const auto mapped = [&in](int code, qint32 id) { return mappedTarget(in, code, id); };
     EXPECT_EQ(mapped(146, byNumber), two);
     EXPECT_EQ(mapped(146, byProtocol), last);
     EXPECT_EQ(mapped('V', sourceDriver), targetDriver);
@@ -454,14 +458,7 @@ TEST_F(GroupImportTest, ADriverFollowsTheStationItsConnectionWasMappedTo)
     ASSERT_TRUE(in.ReadStream(stream));
     ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
     ASSERT_GE(in.ClassifyElements(), 0);
-    auto mapped = [&](int code, qint32 id) {
-        for (int i = 0; i < in.List().GetSize(); ++i) {
-            const auto* e = static_cast<const svElementList*>(in.List().GetAt(i));
-            if (e->TargetType == code && e->TargetID == id)
-                return e->ParentID;
-        }
-        return -1;
-    };
+    const auto mapped = [&in](int code, qint32 id) { return mappedTarget(in, code, id); };
     EXPECT_EQ(mapped(146, sourceStation), two);
     // The driver owns the station: the driver sheet's look-up of the station finds it.
     EXPECT_EQ(mapped('V', sourceDriver), second);
