@@ -2,8 +2,7 @@
 // every text index record filled, every compressed file decoding to its image, the same
 // bytes on every run; on the graphic panel and on a VISU panel whose small application
 // areas send the run into bank mode.
-#include "DocumentFixture.h"
-#include "GeneratorFixture.h"
+#include "GeneratingFixture.h"
 #include "TableReader.h"
 #include "TestApplication.h"
 #include "TestBdfFont.h"
@@ -52,28 +51,20 @@ std::map<QString, QByteArray> runFiles(const QString& folder)
     return files;
 }
 
-class EndToEnd : public DocumentFixture {
+class EndToEnd : public GeneratingFixture {
 protected:
     // The demo's page fields take their cells from the fonts only where the program has a
     // GUI application; an earlier test of the binary may have made one, so these tests do.
     static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
-        DocumentFixture::SetUp();
-        programOptions() = ProgramOptions();
-        CodeGeneratorSetup setup;
-        setup.clock = &clock;
-        installCodeGenerator(setup);
-        maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
+        GeneratingFixture::SetUp();
         plugins.emplace();
     }
     void TearDown() override
     {
         plugins.reset();
-        codeGeneratorServices() = CodeGeneratorServices();
-        maintenanceServices() = MaintenanceServices();
-        programOptions() = ProgramOptions();
-        DocumentFixture::TearDown();
+        GeneratingFixture::TearDown();
     }
 
     std::unique_ptr<CVisuDoc> openWholeDemo()
@@ -109,7 +100,6 @@ protected:
                            doc.currentDevice()->GetAddressMode());
     }
 
-    FixedClock clock;
     std::optional<ProgramPlcPlugins> plugins;
 };
 

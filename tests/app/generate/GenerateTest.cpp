@@ -1,9 +1,8 @@
 // The generate command on the project document: the demo project's area files, bank
 // mode after an overflow, the memory areas across a reload, and a download of what was
 // generated to the simulated panel.
-#include "DocumentFixture.h"
 #include "FileSizeLimit.h"
-#include "GeneratorFixture.h"
+#include "GeneratingFixture.h"
 
 #include "CDeviceDll.h"
 #include "CPlcDriverList.h"
@@ -74,28 +73,14 @@ QByteArray readFile(const QString& path)
 
 sMemoryArea recordOf(const QByteArray& file) { return area::read(reinterpret_cast<const uint8_t*>(file.constData())); }
 
-class Generate : public DocumentFixture {
+class Generate : public GeneratingFixture {
 protected:
-    void SetUp() override
+    void adjustGenerator(CodeGeneratorSetup& setup) override
     {
-        DocumentFixture::SetUp();
-        programOptions() = ProgramOptions();
-        CodeGeneratorSetup setup;
-        setup.clock = &clock;
         setup.progress = [this](int steps) {
             progressSteps = steps;
             return std::make_unique<CountingProgress>(&progressDone);
         };
-        installCodeGenerator(setup);
-        // As the program does: the update recounts and names the function groups in use.
-        maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
-    }
-    void TearDown() override
-    {
-        codeGeneratorServices() = CodeGeneratorServices();
-        maintenanceServices() = MaintenanceServices();
-        programOptions() = ProgramOptions();
-        DocumentFixture::TearDown();
     }
 
     static ProjectCodeGenerator& generatorOf(CVisuDoc& doc)
@@ -177,7 +162,6 @@ protected:
         EXPECT_GT(checked, 0);
     }
 
-    FixedClock clock;
     int progressSteps = 0;
     int progressDone = 0;
 };

@@ -1,15 +1,10 @@
 // What the sheets and the option pages store reaches the panel: the demo project changed
 // through a page's model, then generated.
-#include "DocumentFixture.h"
-#include "GeneratorFixture.h"
+#include "GeneratingFixture.h"
 
 #include "AmibSheetModel.h"
-#include "CUpdateDatabase.h"
 #include "GenerateCommand.h"
-#include "MaintenanceServices.h"
 #include "MessageDisplayOptions.h"
-#include "ProgramOptions.h"
-#include "ProjectCodeGenerator.h"
 #include "RunHeader.h"
 #include "SheetProtocol.h"
 
@@ -18,31 +13,13 @@
 
 namespace {
 
-class PageStoresGenerate : public DocumentFixture {
+class PageStoresGenerate : public GeneratingFixture {
 protected:
-    void SetUp() override
-    {
-        DocumentFixture::SetUp();
-        programOptions() = ProgramOptions();
-        CodeGeneratorSetup setup;
-        setup.clock = &clock;
-        installCodeGenerator(setup);
-        maintenanceServices().RunUpdateDatabase = RunDocumentUpdate;
-    }
-    void TearDown() override
-    {
-        codeGeneratorServices() = CodeGeneratorServices();
-        maintenanceServices() = MaintenanceServices();
-        programOptions() = ProgramOptions();
-        DocumentFixture::TearDown();
-    }
     static QByteArray runHeader(const CVisuDoc& doc)
     {
         QFile file(QDir(doc.GetProjectFolder()).filePath(QStringLiteral("APPL.IMG")));
         return file.open(QIODevice::ReadOnly) ? file.readAll().mid(32, RunHeader::Size) : QByteArray();
     }
-
-    FixedClock clock;
 };
 
 // The temperature index-addressed on its sheet: the panel gets its multiplex entry, whose

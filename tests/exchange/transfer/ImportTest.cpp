@@ -287,6 +287,16 @@ TEST_F(ImportTest, ASourceThatDoesNotOpenIsNamed)
 
 class GroupImportTest : public TransferFixture {
 protected:
+    // The connection, the only member of a group "Lines", exported from the source.
+    void exportConnection(const svPC& pc)
+    {
+        svGROUP g;
+        g.Name = QStringLiteral("Lines");
+        const qint32 group = source->add('X', g);
+        source->groupMembers = {{'U', source->add('U', pc)}};
+        exportGroup(*source, group);
+        source->close();
+    }
     // The group export of the source, read back as the group-import dialog reads it.
     void exportGroup(TransferProject& from, qint32 group)
     {
@@ -446,12 +456,7 @@ TEST_F(GroupImportTest, ADriverFollowsTheStationItsConnectionWasMappedTo)
     pc.Name = QStringLiteral("BoilerBits");
     pc.DriverID = sourceDriver;
     pc.StationID = sourceStation;
-    svGROUP g;
-    g.Name = QStringLiteral("Lines");
-    const qint32 group = source->add('X', g);
-    source->groupMembers = {{'U', source->add('U', pc)}};
-    exportGroup(*source, group);
-    source->close();
+    exportConnection(pc);
 
     CImport in;
     in.Init(target.get(), QString(), nullptr);
@@ -479,12 +484,7 @@ TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
     svPC pc;
     pc.DriverID = sourceDriver;
     pc.StationID = st;
-    svGROUP g;
-    g.Name = QStringLiteral("Lines");
-    const qint32 group = source->add('X', g);
-    source->groupMembers = {{'U', source->add('U', pc)}};
-    exportGroup(*source, group);
-    source->close();
+    exportConnection(pc);
     CImport in;
     in.Init(target.get(), QString(), nullptr);
     ASSERT_TRUE(in.ReadStream(stream));
