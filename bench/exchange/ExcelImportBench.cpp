@@ -3,12 +3,14 @@
 // passes); and the duplicate check of 10,000 rows.
 //
 // The import command on the project document (the demo project, its first station the
-// default one, output mirrored to output.txt as the program's setting has it by default):
-// 10,000, 50,000 and 100,000 new variables, half digital with groups and state texts,
-// half analog, from reading the workbook to the last row written. Beside each, in the same
-// round, its floor: LibreOffice converting every sheet of the same workbook to CSV.
-// "floor_ms" is the floor's time, "ratio" ours over it. Target: a ratio of 0.5 or less at
-// 50,000 and 100,000.
+// default one) with the output window shown as the program shows it, tab 2 mirrored to
+// output.txt: 10,000, 50,000 and 100,000 new variables, half digital with groups and state
+// texts, half analog, from reading the workbook until the program is idle again. Beside
+// each, in the same round, its floor: the program's workbook reader reading the same
+// workbook, then the rows the import added written again into a copy of the same project
+// with one prepared insert per row, in one transaction. "floor_ms" is the floor's time,
+// "ratio" ours over it, "us_per_row" ours per variable. Five rounds each; the median
+// counts. Target: the time per row at 100,000 within 1.2x of that at 10,000.
 #include "ExcelImportFixture.h"
 
 #include "BenchDemoProject.h"
@@ -18,17 +20,19 @@
 #include "DocumentExcelImport.h"
 #include "PlcDriverHost.h"
 #include "ProjectCopy.h"
+#include "ShownOutputWindow.h"
+#include "Statement.h"
+#include "Workbook.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
+#include <vector>
 
-#include <sys/resource.h>
 #include <time.h>
 
 using namespace xlsimport_test;
@@ -120,46 +124,16 @@ void BM_DuplicateCheck10000(benchmark::State& state)
 }
 BENCHMARK(BM_DuplicateCheck10000)->Unit(benchmark::kMillisecond);
 
-// LibreOffice with a profile of its own, made before the timing starts.
-bool convertToCsv(const QString& soffice, const QString& profile, const QString& book, const QString& outDir)
-{
-    QProcess process;
-    process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
-                            "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
-                            "--outdir", outDir, book});
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// CPU seconds of this process, and of its finished children (LibreOffice): the machine
-// is shared, so wall time alone swings with the load.
+// CPU seconds of this process: the machine is shared, so wall time alone swings with the load.
 double processCpu()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
-double childrenCpu()
-{
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The output window as the import sees it: the lines go nowhere, the project's folder
-// holds output.txt.
-class ProjectOutput final : public OutputHost {
-public:
-    int addMessage(int, const QString&, QRgb, bool, bool, bool, bool, bool) override { return 1; }
-    int clearEdit(int) override { return 1; }
-    void showOutputWindow() override {}
-    void pumpMessages() override {}
-    QString activeProjectFolder() const override { return folder; }
-    bool activeDocumentGenerating() const override { return false; }
-    QString folder;
-};
 
 class BenchHost final : public PlcDriverHost {
 public:
@@ -171,12 +145,10 @@ public:
     CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
 };
 
-// The demo project with its first station as the default one, and a LibreOffice profile.
+// The demo project with its first station as the default one.
 struct DemoTarget {
     QTemporaryDir dir;
     QString path;
-    QString soffice;
-    QString profile;
     bool ok = false;
 
     DemoTarget()
@@ -184,8 +156,6 @@ struct DemoTarget {
         path = dir.filePath(QStringLiteral("Demo.mdb"));
         if (!PrepareBenchDemoProject(path, QStringLiteral(VISTREL_BIN_DIR)))
             return;
-        // The program's default: tab 2 mirrored to output.txt.
-        ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), 1);
         svSTATION station;
         {
             dao::Error error;
@@ -204,8 +174,6 @@ struct DemoTarget {
         PrivateProfile settings(ini);
         ok = settings.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultDriverID"), station.ParentID) &&
              settings.writeInt(QStringLiteral("PcDefault"), QStringLiteral("DefaultStationID"), station.ID);
-        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        profile = dir.filePath(QStringLiteral("profile"));
     }
 };
 
@@ -240,6 +208,92 @@ QString newVariablesBook(QTemporaryDir& dir, int n)
     return writeWorkbook(path, book) ? QString() : path;
 }
 
+// The highest row id of every table, to find the rows a command added after it.
+std::map<QString, qint64> lastRowIds(dao::Database& db)
+{
+    std::map<QString, qint64> last;
+    dao::Error error;
+    for (const QString& table : db.tableNames(&error)) {
+        dao::Statement* top = db.statement("SELECT IFNULL(MAX(rowid), 0) FROM [" + table.toUtf8() + "]", &error);
+        if (!top)
+            continue;
+        dao::StatementScope scope(top);
+        if (top->step() == SQLITE_ROW)
+            last[table] = top->columnInt(0);
+    }
+    return last;
+}
+
+// The rows of one table, as the import stored them.
+struct AddedRows {
+    QString table;
+    int columns = 0;
+    std::vector<QVariantList> rows;
+};
+
+// The rows the import added, table by table: the floor writes the same rows again.
+std::vector<AddedRows> rowsAddedSince(dao::Database& db, const std::map<QString, qint64>& before)
+{
+    std::vector<AddedRows> added;
+    dao::Error error;
+    for (const QString& table : db.tableNames(&error)) {
+        const auto known = before.find(table);
+        dao::Statement* select =
+            db.statement("SELECT * FROM [" + table.toUtf8() + "] WHERE rowid > ? ORDER BY rowid", &error);
+        if (!select)
+            continue;
+        dao::StatementScope scope(select);
+        select->bindInt(1, known == before.end() ? 0 : known->second);
+        AddedRows rows{table, sqlite3_column_count(select->handle()), {}};
+        while (select->step() == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(rows.columns);
+            for (int c = 0; c < rows.columns; ++c)
+                row.append(select->columnValue(c));
+            rows.rows.push_back(std::move(row));
+        }
+        if (!rows.rows.empty())
+            added.push_back(std::move(rows));
+    }
+    return added;
+}
+
+// The floor of an import: the program's workbook reader reading the workbook, then the rows
+// the import added written again with one prepared insert per row, in one transaction.
+bool importFloor(const QString& book, dao::Database& db, const std::vector<AddedRows>& added)
+{
+    Workbook read;
+    if (readWorkbook(book, &read))
+        return false;
+    benchmark::DoNotOptimize(read);
+    dao::Error error;
+    if (!db.begin(&error))
+        return false;
+    for (const AddedRows& table : added) {
+        QByteArray sql = "INSERT INTO [" + table.table.toUtf8() + "] VALUES (";
+        for (int c = 0; c < table.columns; ++c)
+            sql += c ? ",?" : "?";
+        sql += ')';
+        dao::Statement* insert = db.statement(sql, &error);
+        if (!insert) {
+            db.rollback();
+            return false;
+        }
+        for (const QVariantList& row : table.rows) {
+            dao::StatementScope scope(insert);
+            for (int c = 0; c < table.columns; ++c)
+                insert->bindValue(c + 1, row[c]);
+            if (insert->step() != SQLITE_DONE) {
+                db.rollback();
+                return false;
+            }
+        }
+    }
+    return db.commit(&error);
+}
+
+// The import command as the user waits for it: the output window shown, timed until the
+// program is idle again. Its floor in the same round on another copy of the same project.
 void BM_ImportNewVariables(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -248,19 +302,14 @@ void BM_ImportNewVariables(benchmark::State& state)
         state.SkipWithError("the demo project could not be prepared");
         return;
     }
-    if (target.soffice.isEmpty()) {
-        state.SkipWithError("LibreOffice is not installed");
-        return;
-    }
     QTemporaryDir work;
     const QString book = newVariablesBook(work, n);
-    const QString csv = work.filePath(QStringLiteral("csv"));
-    if (book.isEmpty() || !convertToCsv(target.soffice, target.profile, book, csv)) {
-        state.SkipWithError("the workbook could not be written or converted");
+    if (book.isEmpty()) {
+        state.SkipWithError("the workbook could not be written");
         return;
     }
     XlsQuestions questions;
-    ProjectOutput output;
+    ShownOutputWindow window;
     double ours = 0;
     double floor = 0;
     double oursCpu = 0;
@@ -273,8 +322,10 @@ void BM_ImportNewVariables(benchmark::State& state)
             state.SkipWithError("the project copy does not open");
             break;
         }
-        output.folder = doc->GetProjectFolder();
-        setOutputHost(&output);
+        window.setProjectFolder(doc->GetProjectFolder());
+        window.clearEdit(2);
+        const auto before = lastRowIds(*doc->GetDatabase());
+        WaitUntilIdle();
         state.ResumeTiming();
         const auto start = Clock::now();
         const double cpuStart = processCpu();
@@ -285,41 +336,58 @@ void BM_ImportNewVariables(benchmark::State& state)
             if (in.Scan())
                 rc = in.RunWizard(nullptr);
         }
+        WaitUntilIdle();
         ours += since(start);
         oursCpu += processCpu() - cpuStart;
         state.PauseTiming();
-        setOutputHost(nullptr);
-        const qint64 stored = doc->GetDatabase()->changeCount(u"VAMIB");
+        const auto added = rowsAddedSince(*doc->GetDatabase(), before);
         doc.reset();
-        if (rc != 1 || stored == 0) {
+        window.setProjectFolder({});
+        if (rc != 1 || added.empty()) {
             state.SkipWithError("the import failed");
             break;
         }
-        const auto floorStart = Clock::now();
-        const double floorCpuStart = childrenCpu();
-        if (!convertToCsv(target.soffice, target.profile, book, csv)) {
-            state.SkipWithError("LibreOffice did not convert the book");
+        QTemporaryDir floorCopy;
+        const QString floorPath = floorCopy.filePath(QStringLiteral("Floor.mdb"));
+        dao::Error error;
+        std::unique_ptr<dao::Database> floorDb;
+        if (QFile::copy(target.path, floorPath))
+            floorDb = dao::Database::open(floorPath, &error);
+        if (!floorDb) {
+            state.SkipWithError("the floor's project copy does not open");
             break;
         }
+        const auto floorStart = Clock::now();
+        const double floorCpuStart = processCpu();
+        const bool floorDone = importFloor(book, *floorDb, added);
         floor += since(floorStart);
-        floorCpu += childrenCpu() - floorCpuStart;
+        floorCpu += processCpu() - floorCpuStart;
+        if (!floorDone) {
+            state.SkipWithError("the floor's insert failed");
+            break;
+        }
         state.ResumeTiming();
     }
+    const double per = 1000.0 / double(state.iterations());
     state.counters["variables"] = n;
-    state.counters["floor_ms"] = floor * 1000.0 / double(state.iterations());
+    state.counters["us_per_row"] = ours * 1e6 / double(state.iterations()) / n;
+    state.counters["floor_ms"] = floor * per;
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
-    state.counters["cpu_ms"] = oursCpu * 1000.0 / double(state.iterations());
-    state.counters["floor_cpu_ms"] = floorCpu * 1000.0 / double(state.iterations());
+    state.counters["cpu_ms"] = oursCpu * per;
+    state.counters["floor_cpu_ms"] = floorCpu * per;
     state.counters["cpu_ratio"] = floorCpu > 0 ? oursCpu / floorCpu : 0;
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ImportNewVariables)
+    ->ArgName("variables")
     ->Arg(10000)
     ->Arg(50000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(2);
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
