@@ -20,7 +20,7 @@
 
 #include <vector>
 
-using transfer::isObjectLetter;
+using transfer::isGroupMemberKind;
 using transfer::withNamedRow;
 
 namespace {
@@ -212,7 +212,7 @@ QString CImport::GetKindName(int code, long id)
 
 int CImport::CheckNameCollision(int code, long id, bool ask)
 {
-    if (!isObjectLetter(code) && code != 'Z' && code != 'p' && code != 146)
+    if (!isGroupMemberKind(code) && code != 146)
         return -1;
     CDaoUserRecordset* target = targetSet(code);
     const QString name = GetKindName(code, id);
@@ -331,7 +331,7 @@ int CImport::ClassifyElements()
     int classified = 0;
     for (int i = 0; i < m_list->GetSize(); ++i) {
         const svElementList e = *entry(i);
-        if ((e.State & 1) || !isObjectLetter(e.TargetType))
+        if ((e.State & 1) || !isGroupMemberKind(e.TargetType))
             continue;
         if (e.TargetType == 'U')
             continue;
@@ -500,7 +500,7 @@ int CImport::importClassifiedEntries()
     for (int i = 0; i < m_list->GetSize() && m_error >= 0; ++i) {
         progress->StepIt();
         const svElementList e = *entry(i);
-        if ((e.State & 1) || !isObjectLetter(e.TargetType) || e.TargetType == 'O' || e.TargetType == 'U')
+        if ((e.State & 1) || !isGroupMemberKind(e.TargetType) || e.TargetType == 'O' || e.TargetType == 'U')
             continue;
         ImportObject(e.TargetType, e.TargetID, 0, 0);
     }

@@ -43,4 +43,11 @@ inline bool isObjectLetter(int code)
     return (code >= 'A' && code <= 'I') || (code >= 'L' && code <= 'P') || (code >= 'R' && code <= 'X');
 }
 
+// The kinds a group lists as members and the import copies as objects of their own: the
+// letters and the print records and pointer instruments (stations are mapped, not copied).
+inline bool isGroupMemberKind(int code)
+{
+    return isObjectLetter(code) || code == 'Z' || code == 'p';
+}
+
 }  // namespace transfer

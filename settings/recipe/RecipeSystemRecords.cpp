@@ -269,9 +269,11 @@ qint32 RecipeSystemRecords::CreateSystemPage(int type)
     svFTAST page;
     page.CommonID = id;
     page.Name = name;
-    // No headline row is written for a system page, so it names none (its own id would be
-    // a reference the consistency update reports as broken).
-    page.ColorID = page.StapagID = page.StalineID = id;
+    // No headline row and no colour set are written for a system page, so it names none:
+    // its own id there would be a reference the consistency update and a copy report as
+    // broken. Without a colour set the page shows the default colours, as it would with one
+    // that is missing.
+    page.StapagID = page.StalineID = id;
     page.State = 0x40;
 
     svIDTAB languages;

@@ -86,6 +86,38 @@ TEST_F(DocumentClipboardTest, DemoObjectsAreCollected)
     }
 }
 
+// The demo's recipe was stored through the recipe sheet, which made the system pages its
+// recipe pages are built on: copying a recipe page takes its system page along, and no
+// reference of either is reported broken.
+TEST_F(DocumentClipboardTest, ARecipePageCopiesWithItsSystemPageAndNoBrokenReference)
+{
+    auto doc = openDemo();
+    svRECTEMP own;
+    ASSERT_EQ(doc->recordset(TabRecTemp)->Read(ids.recipe, &own), 0);
+    svFTAST page, system;
+    ASSERT_EQ(doc->recordset(TabFtast)->Read(own.Page_0, &page), 0);
+    ASSERT_EQ(doc->recordset(TabFtast)->Read(page.BPageID, &system), 0);
+    DocumentClipboard clip(*doc);
+    CClipRecordCodec codec;
+    // A colour set named by the page is there to be read.
+    if (system.ColorID != 0)
+        EXPECT_EQ(codec.RecordExists(121, system.ColorID, clip), system.ColorID);
+
+    output.lines.clear();
+    CClipboardData data(page.CommonID, 5, &clip, 'L', 0);
+    ASSERT_TRUE(data.success());
+    bool systemPage = false;
+    for (const sClipElement& e : data.elements())
+        systemPage |= e.code == 6;
+    EXPECT_TRUE(systemPage);
+    for (const int error : {-2, -7, -12, -14, -15}) {
+        QString line;
+        codec.FormatReferenceError(line, system.Name, error);
+        ASSERT_FALSE(line.isEmpty()) << error;
+        EXPECT_EQ(linesWith(line), 0) << error << " " << line.toStdString();
+    }
+}
+
 // A page copied with only some contents takes the value fields of the tools the options'
 // menu names: bit n of the mask is the page editor's tool of menu item n.
 TEST_F(DocumentClipboardTest, APageCopyTakesTheValueFieldsOfTheToolsItsOptionsName)

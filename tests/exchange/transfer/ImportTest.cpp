@@ -386,6 +386,40 @@ TEST_F(GroupImportTest, IntoAnotherProjectAClashIsCopiedUnderThePrefix)
         stock_sqlite::expectEveryToolOpens(dir.filePath(QStringLiteral("Target.mdb")), QString::fromLatin1(table));
 }
 
+// Print records and pointer instruments are members of a group as any other kind: the
+// export lists them as chosen, and the import copies them, a clash under the prefix.
+TEST_F(GroupImportTest, PrintRecordsAndPointerInstrumentsOfTheGroupArrive)
+{
+    svGROUP g;
+    g.Name = QStringLiteral("Reports");
+    const qint32 group = source->add('X', g);
+    svPRINTRECORD shift;
+    shift.Name = QStringLiteral("Shift");
+    shift.Group1 = g.Name;
+    svPMIB gauge;
+    gauge.Name = QStringLiteral("Gauge");
+    gauge.Group1 = g.Name;
+    source->groupMembers = {{'Z', source->add('Z', shift)}, {'p', source->add('p', gauge)}};
+    exportGroup(*source, group);
+    source->close();
+    shift.Group1.clear();
+    const qint32 existing = target->add('Z', shift);
+
+    CImport in;
+    in.Init(target.get(), QString(), nullptr);
+    ASSERT_TRUE(in.ReadStream(stream));
+    ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+    ASSERT_GE(in.ClassifyElements(), 0);
+    ASSERT_EQ(in.ImportClassifiedElements(), 0);
+    EXPECT_EQ(target->named<svPRINTRECORD>('Z', QStringLiteral("Shift")), existing);
+    const qint32 copy = target->named<svPRINTRECORD>('Z', QStringLiteral("I_Shift"));
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(target->read<svPRINTRECORD>('Z', copy).Group1, QStringLiteral("Reports"));
+    const qint32 pointer = target->named<svPMIB>('p', QStringLiteral("Gauge"));
+    ASSERT_GT(pointer, 0);
+    EXPECT_EQ(target->read<svPMIB>('p', pointer).Group1, QStringLiteral("Reports"));
+}
+
 TEST_F(GroupImportTest, StationsMapByNumberElseOntoTheLastOfTheirProtocol)
 {
     auto driver = [](TransferProject& p, qint16 protocol) {
