@@ -100,7 +100,7 @@ QString formatInteger(quint16 display, qint32 value, int bits, FieldSortKey* key
             return QString();
         }
         putRaw();
-        return bits == 8 ? charText(quint8(raw)) : QString::number(signedValue);
+        return QString::number(signedValue);
     case 0x6000: {
         const quint32 cut = raw & ~signBit;
         if (bits == 8)
@@ -109,7 +109,7 @@ QString formatInteger(quint16 display, qint32 value, int bits, FieldSortKey* key
             putKey(key, quint16(cut));
         else
             putKey(key, cut);
-        return bits == 8 ? charText(quint8(cut)) : QString::number(cut);
+        return QString::number(cut);
     }
     case 0x7000:
         putRaw();

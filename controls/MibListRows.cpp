@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "SchemaVariables.h"
 #include "Transaction.h"
+#include "VariableValueBytes.h"
 
 #include <algorithm>
 #include <tuple>
@@ -237,16 +238,13 @@ bool MibListRows::ReplaceRow(int n, int type, qint32 id, int index, int state)
 
 int MibListRows::GetElementSize(int type, qint32 id) const
 {
-    switch (type & 0xFF) {
-    case 'A': return 4;
-    case 'D': return 1;
-    case 'S': {
+    int length = 0;
+    if ((type & 0xFF) == 'S') {
         CDaoUserRecordset* set = m_doc && id > 0 ? m_doc->GetRecordsetForType('S') : nullptr;
         svSMIB text;
-        return set && set->Read(id, &text) == 0 ? text.Length : 0;
+        length = set && set->Read(id, &text) == 0 ? text.Length : 0;
     }
-    default: return 0;
-    }
+    return VariableValueBytes(type, length);
 }
 
 bool MibListRows::Compact()

@@ -7,6 +7,7 @@
 #include "ExchangeServices.h"
 #include "MultiplexState.h"
 #include "UserMessages.h"
+#include "VariableValueBytes.h"
 #include "WaitCursor.h"
 
 #include <QSaveFile>
@@ -139,7 +140,7 @@ void CRecipeStructExport::computeOffsets()
         case 'A': {
             svAMIB a;
             if (m_doc->recordset(TabAmib)->Read(item.MibID, &a) == 0) {
-                size = 2;
+                size = VariableValueBytes('A', 0);
                 multiplexId = a.MultiplexID;
             }
             break;
@@ -147,7 +148,7 @@ void CRecipeStructExport::computeOffsets()
         case 'D': {
             svDMIB d;
             if (m_doc->recordset(TabDmib)->Read(item.MibID, &d) == 0) {
-                size = 1;
+                size = VariableValueBytes('D', 0);
                 multiplexId = d.MultiplexID;
             }
             break;
@@ -155,13 +156,15 @@ void CRecipeStructExport::computeOffsets()
         case 'S': {
             svSMIB s;
             if (m_doc->recordset(TabSmib)->Read(item.MibID, &s) == 0) {
-                size = s.Length;
+                size = VariableValueBytes('S', s.Length);
                 multiplexId = s.MultiplexID;
             }
             break;
         }
         default: break;
         }
+        // The data area holds every value an indexed variable reaches; a recipe's row holds
+        // one value, the one the index names.
         if (size >= 0 && multiplexId != 0) {
             svMULTIPLEX mux;
             size = multiplexes.Read(multiplexId, &mux) == 0 ? size * mux.MuxCount : -1;

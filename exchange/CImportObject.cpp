@@ -45,10 +45,6 @@ bool rowsOf(CDaoUserRecordset* set, long owner, std::vector<Row>& rows, bool all
     return rc == 1;
 }
 
-// The picture file of a picture row of a page (name in [BMPFile]) or of a graphic list.
-const QString& pictureName(const svSTAGRAF& row) { return row.BMPFile; }
-const QString& pictureName(const svGMIBTAB& row) { return row.Grafic; }
-
 int symbolListCode(int display)
 {
     switch (display) {
@@ -548,8 +544,9 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
             for (auto& r : rows) {
                 r.ParentID = qint32(hint);
                 r.ID = 0;
-                // A graphic list's entry keeps "." in [BMPFile]; its picture is named in [Grafic].
-                if (CopyObjectFile(code, pictureName(r)) >= 0)
+                // The whole picture name is in [Grafic]; [BMPFile] holds "." for a list's
+                // entry, a page picture's first 32 characters, or nothing.
+                if (CopyObjectFile(code, r.Grafic) >= 0)
                     kept.push_back(r);
             }
             for (auto& r : kept) {

@@ -605,13 +605,13 @@ int CUpdateDatabase::CountPages()
     });
     if (rc != 0)
         return rc;
-    // Pass 5: what the help pages in use show.
+    // Pass 5: what the help pages in use show. A help page's count is its uses alone, one
+    // per [HelpID] naming it, as the choice moves it: the page adds no use of its own.
     return pass(helpPageMap(), [&](const svFTAST& page) {
         if (page.DarkID >= 1)
             storeCondition(page.DarkID);
         if (page.DDIBID >= 1)
             storeDisplayItem(page.DDIBID);
-        pageMap().IncValue1(page.CommonID, 1);
         return 0;
     });
 }

@@ -390,4 +390,27 @@ TEST_F(ObjectListModelTest, LayoutTableUnlikeItsDefinitionIsMadeAnew)
     EXPECT_FALSE(store.read(25, &layout));  // no such layout number
 }
 
+// A column the user set up to hide negatives (0x5000) or cut the sign bit (0x6000) shows a
+// Byte field as a number, as it shows an Integer or a Long.
+TEST_F(ObjectListModelTest, AByteColumnWithoutNegativesOrSignBitShowsANumber)
+{
+    svAMIB a = analog(1, QStringLiteral("Level"));
+    a.Type = 11;
+    a.DecimalSet = 0x82;
+    add(VAMIB_Def, a);
+    ListLayoutStore store;
+    ASSERT_TRUE(store.open(db.get()));
+    svListStruct layout;
+    ASSERT_TRUE(store.read(5, &layout));
+    layout.TableField = QStringLiteral("[Name],[Group1],[PVID],[FktID],[Type],[DecimalSet],[Uplaus],[DefVal],[Comment],");
+    layout.FieldType = QStringLiteral("0,0,100,400,5000,6000,300,8000,0,");
+    ASSERT_TRUE(store.write(layout));
+    store.close();
+
+    ObjectListModel model;
+    ASSERT_EQ(fill(model, 23), ObjectListModel::Complete);
+    EXPECT_EQ(model.cellText(0, 4), QStringLiteral("11"));
+    EXPECT_EQ(model.cellText(0, 5), QStringLiteral("2"));
+}
+
 }  // namespace

@@ -87,8 +87,9 @@ TEST_F(FieldText, FormatsByDisplayFormatAndType)
         {0x4000, dbByte, quint8(65), "A", 65, SortSignedByte},
         {0x4000, dbByte, quint8(0), "", 0, SortSignedByte},
         {0x5000, dbByte, quint8(200), "", 0, SortUnsignedByte},
-        {0x5000, dbByte, quint8(66), "B", 66, SortUnsignedByte},
-        {0x6000, dbByte, quint8(200), "H", 72, SortUnsignedByte},
+        // Hiding negatives and cutting the sign bit show a number, whatever the width.
+        {0x5000, dbByte, quint8(66), "66", 66, SortUnsignedByte},
+        {0x6000, dbByte, quint8(200), "72", 72, SortUnsignedByte},
         {0x7000, dbByte, quint8(200), "!", 200, SortUnsignedByte},
         {0x7000, dbByte, quint8(100), "", 100, SortUnsignedByte},
         {0xD000, dbByte, quint8(200), "200", 200, SortUnsignedByte},

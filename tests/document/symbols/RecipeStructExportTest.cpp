@@ -4,6 +4,7 @@
 
 #include "CRecipeStructExport.h"
 #include "Database.h"
+#include "MibListRows.h"
 #include "Statement.h"
 
 #include <QDir>
@@ -153,9 +154,44 @@ TEST_F(RecipeStructExportTest, DataFieldObjectsAreListedOnceWithTheirOffsets)
     EXPECT_EQ(qint32(items[0].MibID), a);
     EXPECT_EQ(items[0].Index, 0);
     EXPECT_EQ(items[1].MibType, 'S');
-    EXPECT_EQ(items[1].Index, 2);
+    EXPECT_EQ(items[1].Index, 4) << "an analog value takes 4 bytes";
     EXPECT_EQ(items[2].MibType, 'D');
-    EXPECT_EQ(items[2].Index, 102) << "20 bytes in a multiplex of 5";
+    EXPECT_EQ(items[2].Index, 104) << "20 bytes in a multiplex of 5";
+}
+
+// The data fields' list and a recipe's variable list give a variable the same width: the
+// list page, compacting the exported rows, finds every offset where the export put it.
+TEST_F(RecipeStructExportTest, TheListPageKeepsTheExportedOffsets)
+{
+    doc->projectInfo().Anker02ID = 0;
+    svSMIB s;
+    s.CommonID = doc->GetNewMasterID();
+    s.Name = QStringLiteral("Str7");
+    s.Length = 7;
+    ASSERT_EQ(doc->recordset(TabSmib)->Write(s.CommonID, &s), 0);
+    svDMIB d;
+    d.CommonID = doc->GetNewMasterID();
+    d.Name = QStringLiteral("Dig");
+    ASSERT_EQ(doc->recordset(TabDmib)->Write(d.CommonID, &d), 0);
+    inputField(analog(1, 0), 'A');
+    inputField(d.CommonID, 'D');
+    inputField(analog(11, 2), 'A');
+    inputField(s.CommonID, 'S');
+    inputField(analog(3, 0), 'A');
+
+    CRecipeStructExport(doc.get()).Run();
+
+    MibListRows rows;
+    rows.Init(doc.get());
+    ASSERT_EQ(rows.Fill(doc->projectInfo().Anker02ID), 0);
+    ASSERT_EQ(rows.GetCount(), 5);
+    QList<int> exported;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        exported.append(rows.GetRow(i)->Index);
+    EXPECT_EQ(exported, (QList<int>{0, 4, 5, 9, 16}));
+    ASSERT_TRUE(rows.Compact());
+    for (int i = 0; i < rows.GetCount(); ++i)
+        EXPECT_EQ(rows.GetRow(i)->Index, exported[i]) << "row " << i;
 }
 
 TEST_F(RecipeStructExportTest, UnwritablePathGivesTheFileMessageAndNoFile)

@@ -77,6 +77,7 @@ TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
 #include "NewProjekt.h"
 #include "Statement.h"
 #include "DocumentImport.h"
+#include "NewProjectDefaults.h"
 #include "ProjectSchema.h"
 
 namespace {
@@ -208,6 +209,78 @@ TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPic
         for (const char* picture : {"Valve_closed.png", "Valve_open.png"})
             EXPECT_TRUE(QFile::exists(target.GetProjectFolder() + QStringLiteral("Grafic/") + QLatin1String(picture)))
                 << picture;
+    }
+    appContext().activeDocument = nullptr;
+    setCurrentLanguagePack(nullptr);
+}
+
+// A new project's pages name their pictures in [Grafic] only: such a page travels into
+// another project with its pictures, found in the program's picture folder.
+TEST(DocumentImportTest, ANewProjectsPageTravelsWithItsPictures)
+{
+    QTemporaryDir dir;
+    prepareProgram(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    ScriptedPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("Source.mdb"));
+    const QString targetPath = dir.filePath(QStringLiteral("Target.mdb"));
+    for (const QString& made : {path, targetPath}) {
+        std::unique_ptr<dao::Database> created;
+        ASSERT_EQ(NewProjekt(made, created), 1);
+    }
+    // Each page's pictures, by the page's name.
+    auto pictures = [](CVisuDoc& d) {
+        QStringList all;
+        dao::Error e;
+        dao::Statement* st = d.GetDatabase()->statement(
+            "SELECT p.Name, g.Grafic FROM VFTAST p JOIN VSTAGRAF g ON g.ParentID = p.StagrafID "
+            "WHERE p.CommonID > 0 AND g.ID > 0 ORDER BY p.Name, g.Grafic",
+            &e);
+        EXPECT_NE(st, nullptr) << e.message.toStdString();
+        while (st && st->step() == SQLITE_ROW)
+            all.append(st->columnText(0) + u'/' + st->columnText(1));
+        if (st)
+            st->reset();
+        return all;
+    };
+    QStringList wanted;
+    QByteArray stream;
+    {
+        CVisuDoc source(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(source.OpenDatabase(path));
+        SetNewProjectDefaults(source);
+        wanted = pictures(source);
+        ASSERT_FALSE(wanted.isEmpty());
+        DocumentExport project(&source);
+        CExport out;
+        out.Init(&project, source.GetDatabase(), nullptr);
+        int index = 1;
+        CDaoUserRecordset* pages = source.GetRecordsetForType('P');
+        svFTAST page;
+        for (int rc = pages->Read(-2, &page); rc == 0; rc = pages->Read(-3, &page))
+            if (page.CommonID > 0)
+                out.ExportObject('P', page.CommonID, index++);
+        stream = out.Serialize();
+    }
+    {
+        CVisuDoc target(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(target.OpenDatabase(targetPath));
+        prompts.clear();
+        // The pictures are the program's own, found in its picture folder.
+        const QString programFolder = appContext().programFolder;
+        appContext().programFolder = QStringLiteral(VISTREL_BIN_DIR);
+        {
+            DocumentImport project(&target);
+            CImport in;
+            in.Init(&project, QString(), nullptr);
+            ASSERT_TRUE(in.ReadStream(stream));
+            EXPECT_EQ(in.OpenSourceDatabase(QString()), 0);
+            EXPECT_EQ(in.ImportAll(), 0);
+        }
+        appContext().programFolder = programFolder;
+        for (const auto& prompt : prompts.prompts())
+            ADD_FAILURE() << prompt.text.toStdString();
+        EXPECT_EQ(pictures(target), wanted);
     }
     appContext().activeDocument = nullptr;
     setCurrentLanguagePack(nullptr);

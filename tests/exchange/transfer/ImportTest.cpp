@@ -180,17 +180,23 @@ TEST_F(ImportTest, AScaleOfAnotherAxisCopiesNothingAndKeepsTheOwnersId)
 TEST_F(ImportTest, PicturesComeFromTheSourceOrTheProgramFolderAndStayInGrafic)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("Source/Grafic")));
-    QFile own(dir.filePath(QStringLiteral("Source/Grafic/Pump.bmp")));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write("BM");
-    own.close();
+    // A name longer than [BMPFile]'s 32 characters is found by the whole name in [Grafic].
+    const QString longName = QStringLiteral("Boiler_house_feed_pump_front_view.bmp");
+    for (const QString& name : {QStringLiteral("Pump.bmp"), longName}) {
+        QFile own(dir.filePath(QStringLiteral("Source/Grafic/") + name));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("BM");
+    }
     QFile shared(programFolder + QStringLiteral("/Grafic/Logo.bmp"));
     ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
     shared.close();
     const qint32 pictures = source->GetNewMasterID();
-    for (const char* name : {"PUMP.BMP", "Logo.bmp", "Missing.bmp", "..\\evil.bmp"}) {
+    for (const QString& name : {QStringLiteral("PUMP.BMP"), QStringLiteral("Logo.bmp"), QStringLiteral("Missing.bmp"),
+                                QStringLiteral("..\\evil.bmp"), longName}) {
+        // As the picture choice writes a page picture.
         svSTAGRAF g;
-        g.BMPFile = QString::fromLatin1(name);
+        g.Grafic = name;
+        g.BMPFile = name.left(32);
         source->child(139, pictures, g);
     }
     svFTAST page;
@@ -201,8 +207,9 @@ TEST_F(ImportTest, PicturesComeFromTheSourceOrTheProgramFolderAndStayInGrafic)
     const qint32 copied = target->named<svFTAST>('P', QStringLiteral("Pictures"));
     const svFTAST p = target->read<svFTAST>('P', copied);
     EXPECT_EQ(p.StagrafID, copied);
-    EXPECT_EQ(target->rows("VSTAGRAF"), 1 + 2);  // default row, the pump and the logo
+    EXPECT_EQ(target->rows("VSTAGRAF"), 1 + 3);  // default row, the pump, the logo, the long name
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Target/Grafic/PUMP.BMP"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Target/Grafic/") + longName)));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Target/Grafic/Logo.bmp"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Target/evil.bmp"))));
     ASSERT_EQ(prompts.prompts().size(), 1);  // the name that leaves "Grafic"

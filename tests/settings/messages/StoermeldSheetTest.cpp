@@ -1,9 +1,14 @@
 // The error and status message sheet without windows: new messages, the exchange checks,
 // stores (twice, with references, with a connection, failing half-way), the load
 // requests of the name combo, delete and lookup.
+#include "CDlgPageChoice.h"
+#include "CCBObjektName.h"
+#include "CUpdateDatabase.h"
 #include "MessageFixture.h"
 #include "MessageTexts.h"
+#include "ModalDialogs.h"
 #include "StoermeldSheetModel.h"
+#include "TestApplication.h"
 
 using namespace msgtest;
 
@@ -238,6 +243,40 @@ TEST_F(StoermeldSheetTest, LookupStoresOnlyAnotherHelpPage)
     doc->setCurrentObjectId(0);
     StoermeldSheetModel none(doc.get());
     EXPECT_EQ(none.Lookup([&](qint32) { return ids.startPage; }), 0);
+}
+
+// One use of a help page is one [HelpID] naming it: two messages choosing it count 2, and
+// the recount that follows finds nothing to correct.
+TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
+{
+    testApplication();  // the page choice is a dialog
+    ASSERT_GE(CUpdateDatabase().Run(doc.get()), 0);
+    svFTAST help;
+    help.CommonID = doc->GetNewMasterID();
+    help.Name = QStringLiteral("Boiler help");
+    help.State = 32;
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Add(&help), 0);
+    doc->nameList(TabFtast)->OnUpdate();
+    SetModalRunner([](QDialog& dialog) {
+        auto& choice = dynamic_cast<CDlgPageChoice&>(dialog);
+        CCBObjektName* picker = choice.picker();
+        picker->GetList();
+        picker->setCurrentIndex(picker->findText(QStringLiteral("Boiler help")));
+        picker->OnSelchange();
+        choice.accept();
+        return choice.result();
+    });
+    for (const qint32 message : {ids.overheat, ids.lowPressure}) {
+        auto sheet = open(2, SheetCommand::Properties, message);
+        EXPECT_EQ(sheet->Lookup([this](qint32 page) { return qint32(ChoosePageAndCount(page, doc.get())); }), message);
+        EXPECT_EQ(this->message(message).HelpID, help.CommonID);
+    }
+    SetModalRunner({});
+    CDAOStructSet* pages = doc->GetStructSetForType('P');
+    EXPECT_EQ(pages->GetCounter(help.CommonID), 2);
+
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    EXPECT_EQ(pages->GetCounter(help.CommonID), 2) << "the recount keeps the count";
 }
 
 }  // namespace
