@@ -52,7 +52,7 @@ const QString& pictureName(const svGMIBTAB& row) { return row.Grafic; }
 int symbolListCode(int display)
 {
     switch (display) {
-    case 7: case 15: return 'T';
+    case 7: case 14: case 15: return 'T';
     case 9: return 'B';
     case 10: return 'H';
     case 12: return 'p';
