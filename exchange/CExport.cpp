@@ -356,7 +356,7 @@ void CExport::walk(int code, long id)
             visitPair(r.MibType, r.MibID);
             int list = 0;
             switch (r.Display) {
-            case 7: case 15: list = 'T'; break;
+            case 7: case 14: case 15: list = 'T'; break;
             case 8: case 11: case 16: list = 'G'; break;
             case 9: list = 'B'; break;
             case 10: list = 'H'; break;

@@ -48,7 +48,7 @@ bool rowsOf(CDaoUserRecordset* set, long owner, std::vector<Row>& rows, bool all
 int symbolListCode(int display)
 {
     switch (display) {
-    case 7: case 15: return 'T';
+    case 7: case 14: case 15: return 'T';
     case 9: return 'B';
     case 10: return 'H';
     case 12: return 'p';

@@ -126,7 +126,7 @@ private:
     int DeletePageTexts(long id);
     int DeleteDynamicFields(long groupId, long singleId);
     int DeleteDynamicFieldParts(long functionId, long fieldId, long multiplexId);
-    int DeleteField(long id);
+    int DeleteField(long id, bool variableCounted);
 
     ObjectDeleteDocument* m_doc = nullptr;
     bool m_checkUse = true;

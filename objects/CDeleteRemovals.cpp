@@ -185,12 +185,13 @@ int CDelete::DeleteDynamicFields(long groupId, long singleId)
 int CDelete::DeleteDynamicFieldParts(long functionId, long fieldId, long multiplexId)
 {
     // Colour, dark and condition sets are shared between fields and stay.
-    if (DeleteFunctions(functionId) < 0 || DeleteField(fieldId) < 0 || DeleteMultiplex(multiplexId) < 0)
+    if (DeleteFunctions(functionId) < 0 || DeleteField(fieldId, multiplexId <= 0) < 0
+        || DeleteMultiplex(multiplexId) < 0)
         return kFailed;
     return 0;
 }
 
-int CDelete::DeleteField(long id)
+int CDelete::DeleteField(long id, bool variableCounted)
 {
     if (id <= 0)
         return 1;
@@ -203,7 +204,9 @@ int CDelete::DeleteField(long id)
         return 1;
     if (rc != 0)
         return kFailed;
-    release(row.MibType, row.MibID);
+    // A multiplexed item's [MibID] was never counted: its multiplex releases the variables.
+    if (variableCounted)
+        release(row.MibType, row.MibID);
     release('P', row.HelpID);
     switch (row.Display) {
     // 14 names a text list as 7 and 15 do; its copy counted a use, so its delete releases one.

@@ -167,6 +167,30 @@ qint32 CObjectCopier::copyPrintRecord(svPRINTRECORD& record)
     return records->Write(id, &record) == 0 ? id : 0;
 }
 
+qint32 CObjectCopier::copyField(qint32 fieldId, qint32 newOwner, bool variableCounted)
+{
+    if (fieldId <= 0)
+        return 0;
+    CDaoUserRecordset* set = m_doc->tableSet(VFIELD_Def);
+    svFIELD row;
+    if (!set || set->Read(fieldId, &row) != 0)
+        return 0;
+    row.ParentID = newOwner;
+    // A multiplexed item's [MibID] is only the page's choice; its multiplex counts the variables.
+    if (variableCounted)
+        addUse(row.MibType, row.MibID);
+    addUse('P', row.HelpID);
+    switch (row.Display) {
+    case 7: case 14: case 15: addUse('T', row.SymLstID); break;
+    case 8: case 11: case 16: addUse('G', row.SymLstID); break;
+    case 9: addUse('B', row.SymLstID); break;
+    case 10: addUse('H', row.SymLstID); break;
+    case 12: addUse('p', row.SymLstID); break;
+    default: break;
+    }
+    return set->Write(newOwner, &row) == 0 ? newOwner : 0;
+}
+
 qint32 CObjectCopier::CopyRecordByType(int code, qint32 oldReference, qint32 newOwner)
 {
     if (oldReference <= 0)
@@ -183,7 +207,7 @@ qint32 CObjectCopier::CopyRecordByType(int code, qint32 oldReference, qint32 new
         for (svDDIB& row : rows) {
             row.ID = newId();
             row.ParentID = newOwner;
-            row.FieldID = CopyRecordByType(141, row.FieldID, row.ID);
+            row.FieldID = copyField(row.FieldID, row.ID, row.MultiplexID == 0);
             row.FktID = CopyRecordByType(131, row.FktID, 0);
             row.MultiplexID = CopyRecordByType(132, row.MultiplexID, row.ID);
         }
@@ -193,23 +217,8 @@ qint32 CObjectCopier::CopyRecordByType(int code, qint32 oldReference, qint32 new
         }
         return newOwner;
     }
-    case 141: {
-        svFIELD row;
-        if (set->Read(oldReference, &row) != 0)
-            return 0;
-        row.ParentID = newOwner;
-        addUse(row.MibType, row.MibID);
-        addUse('P', row.HelpID);
-        switch (row.Display) {
-        case 7: case 14: case 15: addUse('T', row.SymLstID); break;
-        case 8: case 11: case 16: addUse('G', row.SymLstID); break;
-        case 9: addUse('B', row.SymLstID); break;
-        case 10: addUse('H', row.SymLstID); break;
-        case 12: addUse('p', row.SymLstID); break;
-        default: break;
-        }
-        return set->Write(newOwner, &row) == 0 ? newOwner : 0;
-    }
+    case 141:
+        return copyField(oldReference, newOwner, true);
     case 132: {
         svMULTIPLEX row;
         if (set->Read(oldReference, &row) != 0)

@@ -35,6 +35,8 @@ public:
 private:
     qint32 copyPage(svFTAST& page, int flags);
     qint32 copyPrintRecord(svPRINTRECORD& record);
+    // A field row under its new display item; variableCounted false for a multiplexed item.
+    qint32 copyField(qint32 fieldId, qint32 newOwner, bool variableCounted);
     qint32 newId();
     void addUse(int letter, qint32 id);
     void countParameterUses(const QString& parameter);

@@ -31,16 +31,18 @@ QString fieldTypeText(quint8 type)
     }
 }
 
+// The object [SymLstID] names by the field kind, as the generator and the counts read it.
 const TableDefinition* displayObjectTable(int kind)
 {
     switch (kind) {
     case 7:
+    case 14:
     case 15: return &VTMIB_Def;
     case 8:
     case 11:
     case 16: return &VGMIB_Def;
     case 9: return &VBMIB_Def;
-    case 10: return &VCURVE_Def;
+    case 10: return &VHMIB_Def;
     default: return nullptr;
     }
 }

@@ -14,6 +14,8 @@
 #include "UserMessages.h"
 #include "UserPrompts.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int GraphicFamily = 2;
@@ -335,7 +337,6 @@ int PageFtastModel::storePageType()
     const qint16 savedType = m_doc->currentObjectType();
     m_doc->setCurrentObjectType(20);
     svFUNCT row;
-    row.Index = 1;
     row.FktFile = PageTypeFile;
     {
         FunctionPageModel reader(m_doc);
@@ -346,12 +347,23 @@ int PageFtastModel::storePageType()
     row.FktID = PageTypeFunction;
     row.FktParameter = QStringLiteral("K%1;").arg(type);
     row.State = row.State1 = 0;
+    // The new row takes the place of the one it replaces, else the next free one: a repeated
+    // [Index] leaves the group's calls unsorted when generated.
+    qint16 place = 0;
+    qint16 highest = 0;
+    std::vector<qint16> taken;
     if (record.FktID > 0) {
         std::vector<qint32> stale;
         svFUNCT old;
         for (int rc = functions->Read(record.FktID, &old); rc == 0; rc = functions->Read(-1, &old)) {
-            if (old.FktID == PageTypeFunction)
+            if (old.FktID == PageTypeFunction) {
                 stale.push_back(old.ID);
+                if (place == 0)
+                    place = old.Index;
+            } else {
+                highest = std::max(highest, old.Index);
+                taken.push_back(old.Index);
+            }
         }
         for (qint32 id : stale) {
             if (functions->Del(record.FktID, id, false) < 0)
@@ -366,6 +378,8 @@ int PageFtastModel::storePageType()
         }
         row.ParentID = record.FktID;
         row.ID = 0;
+        const bool free = place > 0 && std::find(taken.begin(), taken.end(), place) == taken.end();
+        row.Index = free ? place : qint16(highest + 1);
         if (functions->Write(0, &row) != 0)
             return -1;
     }

@@ -287,3 +287,82 @@ TEST(DocumentImportTest, ANewProjectsPageTravelsWithItsPictures)
 }
 
 }  // namespace
+
+#include "CDrawObj.h"
+#include "DemoPageObjects.h"
+#include "DocumentEditor.h"
+#include "DrawPage.h"
+
+namespace {
+
+TEST(DocumentImportTest, ASecondKindTextListFieldBringsItsListIntoAnotherProject)
+{
+    QTemporaryDir dir;
+    prepareProgram(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    ScriptedPrompts prompts;
+    DemoProjectIds ids;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
+    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << error.toStdString();
+    const QString targetPath = dir.filePath(QStringLiteral("Target.mdb"));
+    {
+        std::unique_ptr<dao::Database> created;
+        ASSERT_EQ(NewProjekt(targetPath, created), 1);
+        // The target's new ids start far from the source's, so that an id left unmapped
+        // names nothing there.
+        CDaoUserRecordset info(VCOMMON_Def, created.get());
+        svCommon common;
+        ASSERT_EQ(info.Read(-2, &common), 0);
+        common.MasterID = 1000;
+        ASSERT_EQ(info.Write(-2, &common), 0);
+    }
+    QByteArray stream;
+    {
+        CVisuDoc source(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(source.OpenDatabase(path));
+        // The page editor's second text-list tool stores [Display] 14.
+        {
+            DocumentEditor editor(&source);
+            DrawPage page(&editor);
+            ASSERT_TRUE(page.Open(5, ids.detailsPage));
+            addPageField(editor, page,
+                         {ShapeTextList2, corners(200, 100, 256, 116), 'A', ids.temperature, ids.modes, 0, 15, 0});
+            ASSERT_EQ(page.StorePage(), 0);
+        }
+        DocumentExport project(&source);
+        CExport out;
+        out.Init(&project, source.GetDatabase(), nullptr);
+        out.ExportObject('P', ids.detailsPage, 1);
+        stream = out.Serialize();
+    }
+    // Closed first: an open project holds its file, and the import reads the source as another project.
+    {
+        CVisuDoc target(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(target.OpenDatabase(targetPath));
+        prompts.clear();
+        {
+            DocumentImport project(&target);
+            CImport in;
+            in.Init(&project, QString(), nullptr);
+            ASSERT_TRUE(in.ReadStream(stream));
+            ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+            EXPECT_EQ(in.ImportAll(), 0);
+        }
+        // The imported field names the imported list, which counts it.
+        dao::Error e;
+        dao::Statement* st = target.GetDatabase()->statement(
+            "SELECT t.[Name], t.[UseCount] FROM [VFIELD] f JOIN [VTMIB] t ON t.[CommonID] = f.[SymLstID] "
+            "WHERE f.[ParentID] > 0 AND f.[Display] = 14",
+            &e);
+        ASSERT_NE(st, nullptr);
+        ASSERT_EQ(st->step(), SQLITE_ROW) << "no imported kind-14 field names a text list of the target";
+        EXPECT_EQ(st->columnText(0), QStringLiteral("Modes"));
+        EXPECT_GE(st->columnInt(1), 1);
+        st->reset();
+    }
+    appContext().activeDocument = nullptr;
+    setCurrentLanguagePack(nullptr);
+}
+
+}  // namespace

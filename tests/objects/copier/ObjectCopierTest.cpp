@@ -208,14 +208,15 @@ TEST_F(ObjectCopierTest, PageCopyDuplicatesOwnedRowsInTraversalOrder)
     EXPECT_EQ(rows<svSTALINE>(VSTALINE_Def, id).at(0).ID, lineRow);
     EXPECT_TRUE(rows<svFUNCT>(VFUNCT_Def, pageFunctions).empty());
 
-    // Uses: base and help page, the field's variable (twice: field and function), the
-    // text list of display 14, the collection of the multiplex, the page of the soft key.
+    // Uses: base and help page, the variable of the field's function (the field's own
+    // [MibID] is no use: the item is multiplexed), the text list of display 14, the
+    // collection of the multiplex, the page of the soft key.
     EXPECT_EQ(read<svFTAST>(VFTAST_Def, 90).UseCount, 1);
     EXPECT_EQ(read<svFTAST>(VFTAST_Def, 91).UseCount, 2);
-    EXPECT_EQ(read<svAMIB>(VAMIB_Def, 10).UseCount, 2);
+    EXPECT_EQ(read<svAMIB>(VAMIB_Def, 10).UseCount, 1);
     EXPECT_EQ(read<svTMIB>(VTMIB_Def, 50).UseCount, 1);
-    EXPECT_EQ(noting.added, (QStringList{QStringLiteral("P90"), QStringLiteral("A10"), QStringLiteral("T50"), QStringLiteral("A10"), QStringLiteral("N60"),
-                                         QStringLiteral("P91"), QStringLiteral("P91")}));
+    EXPECT_EQ(noting.added, (QStringList{QStringLiteral("P90"), QStringLiteral("T50"), QStringLiteral("A10"),
+                                         QStringLiteral("N60"), QStringLiteral("P91"), QStringLiteral("P91")}));
 }
 
 TEST_F(ObjectCopierTest, DanglingReferencesCountNothingAndTheCopyGoesOn)

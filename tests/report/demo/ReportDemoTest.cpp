@@ -315,6 +315,27 @@ TEST_F(ReportDemo, EverySwitchOnListsObjectsWhereUsedAndCharacterTables)
     EXPECT_EQ(images.size() - 2, pictures) << images.join(u'\n').toStdString();
 }
 
+// The details page's trend field, placed by the page editor, shows its trend as the
+// display object: a field of kind 10 names a trend, as the generator and the counts read it.
+TEST_F(ReportDemo, ATrendFieldNamesItsTrend)
+{
+    DocumentReport report(*doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("Demo"), QStringLiteral("Footer"));
+    ReportOptionsGeneral& general = options.general;
+    general.projectInfo = general.messages = general.printRecords = general.pictureObjects = 0;
+    general.variables = general.pcTable = general.drivers = general.recipes = general.stations = 0;
+    general.keys = general.languages = 0;
+    general.pages = 1;
+    options.pages.fields = 1;
+    CReportWriter writer(report, &options, true);
+    ASSERT_EQ(writer.Run(), 0);
+    QFile file(writer.ReportPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray body = file.readAll();
+    EXPECT_TRUE(body.contains("BoilerHistory"));
+    EXPECT_FALSE(body.contains("BoilerTrend"));
+}
+
 TEST_F(ReportDemo, ThePrinterPrintsTheSameTexts)
 {
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 class PagePropertiesTest : public SheetFixture {
@@ -189,6 +191,38 @@ TEST_F(PagePropertiesTest, PageTypeRowFollowsTheCheckedType)
     ASSERT_EQ(doc->recordset(TabFunct)->Read(newKey, &typeRow), 0);
     EXPECT_EQ(typeRow.FktFile, QStringLiteral("PageTypQPG.fct"));
     EXPECT_EQ(typeRow.Description, QStringLiteral("Page type"));
+}
+
+// The generator puts a group's calls in [Index] order and leaves a group with a repeated
+// index as it reads it: a page type set on a page with functions takes a place of its own.
+TEST_F(PagePropertiesTest, APageTypeOnAPageWithFunctionsTakesAFreeIndex)
+{
+    const qint32 key = readPage(ids.startPage).FktID;
+    ASSERT_GT(key, 0);
+    ASSERT_TRUE(pageTypeRows(key).isEmpty());
+    auto indexes = [&] {
+        std::vector<int> all;
+        svFUNCT row;
+        CDaoUserRecordset* set = doc->recordset(TabFunct);
+        for (int rc = set->Read(key, &row); rc == 0; rc = set->Read(-1, &row))
+            all.push_back(row.FktID == PageFtastModel::PageTypeFunction ? -row.Index : row.Index);
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<int> calls = indexes();
+    ASSERT_GE(calls.size(), 2u);
+    ASSERT_EQ(calls.front(), 1);
+    const int next = calls.back() + 1;
+    // Set, then changed: the page-type row (negated here) keeps the place it took.
+    for (const int type : {5, 3}) {
+        auto sheet = openSheet(SheetCommand::Properties, ids.startPage);
+        sheet->page().pageType = type;
+        ASSERT_EQ(sheet->StoreAll(), 0);
+        std::vector<int> expected = calls;
+        expected.insert(expected.begin(), -next);
+        EXPECT_EQ(indexes(), expected) << type;
+    }
+    EXPECT_EQ(pageTypeRows(key), QStringList{QStringLiteral("K3;")});
 }
 
 TEST_F(PagePropertiesTest, BasePageHasNoColourAndNoHeadline)
