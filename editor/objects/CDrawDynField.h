@@ -100,6 +100,11 @@ public:
     QRect InflateInvalidRect(const QRect& rect) const override;
     // A pointer instrument keeps room for its two marks along its axis.
     void KeepPointerMinimumSize();
+    // A pointer's mark: the character its symbol names, or the kind's own mark when the
+    // symbol cannot be read; drawn in the symbol's font (the field's when the view lacks it).
+    QChar pointerMark() const;
+    CCharSet* pointerCharSet() const;
+    QSize pointerCell(const CCharSet* set) const;
     void UpdateTypeText() override;
 
     // --- own

@@ -3,6 +3,7 @@
 // demo start page's fields.
 #include "PageEditorFixtures.h"
 
+#include "BmibSheetModel.h"
 #include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
@@ -11,8 +12,11 @@
 #include "FieldDefaults.h"
 #include "FieldPreview.h"
 #include "FieldSheets.h"
+#include "SheetProtocol.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QMimeData>
 
 #include <cstdint>
@@ -60,6 +64,42 @@ protected:
     int sheets = 0;
     int answer = 1;
 };
+
+// The pointer symbol the instrument sheet stores is the mark the page editor draws: its
+// character in its font, in place of the kind's own mark.
+TEST_F(PageFieldsTest, PointerDrawsTheSymbolItsSheetStored)
+{
+    const auto drawn = [&](int code, QChar* mark) {
+        doc->setPointerVariant(1);
+        doc->setCurrentCommand(SheetCommand::Properties);
+        doc->setCurrentObjectId(ids.gauge);
+        {
+            BmibSheetModel sheet(doc.get(), nullptr);
+            sheet.base().symbol = {0, code};
+            sheet.base().modified = true;
+            EXPECT_EQ(sheet.OnSheetApply(0), 1);
+        }
+        doc->setPointerVariant(0);
+        CDrawDynField* pointer = addField(ShapePointer, QRect(40, 40, 80, 16), ids.temperature);
+        pointer->m_recField.SymLstID = ids.gauge;
+        pointer->m_recField.Display = 12;
+        pointer->CreateSubObject();
+        *mark = pointer->pointerMark();
+        EXPECT_EQ(pointer->pointerCharSet(), view->page().charSet(0));
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pointer->Paint(painter);
+        return image;
+    };
+    ASSERT_NE(view->page().charSet(0), nullptr);
+    QChar a, b;
+    const QImage first = drawn('A', &a);
+    const QImage second = drawn('B', &b);
+    EXPECT_EQ(a, QLatin1Char('A'));
+    EXPECT_EQ(b, QLatin1Char('B'));
+    EXPECT_NE(first, second);
+}
 
 TEST_F(PageFieldsTest, ValueFieldToolDragsTheLengthAndCancelRemovesIt)
 {
