@@ -28,6 +28,9 @@ public:
     int maxPromTextLength(qint32 textListId) override;
     CCharSet* scaleCharSet() const override;
     CDAOStructSet* countingSet(char type) override;
+    // The consistency update counts the operands of the fields' colour conditions, so the
+    // page editor moves those uses as it stores and deletes fields.
+    bool countsConditionUses() const override { return true; }
     int deleteMultiplex(qint32 id) override;
 
     CVisuDoc* document() const { return m_doc; }

@@ -6,6 +6,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "PictureFolders.h"
+#include "PointerSymbol.h"
 #include "ProjectSchema.h"
 #include "PumpPendingMessages.h"
 #include "ReportObjectTexts.h"
@@ -274,21 +275,17 @@ int CReportWriter::WriteVpmibDetails(const svPMIB& row)
     WriteHeading(12, true, false, loadText(ReportPageText::Properties) + u':');
     SkipLines(1);
     WriteLabelValue(0, 11, loadText(T::Attributes) + u':', directionText(row.Direction, false));
-    int font = 0, size = 0;
-    {
-        const QStringList parts = row.FktParameter.split(u';');
-        if (parts.size() >= 2 && parts[0].startsWith(u'K') && parts[1].startsWith(u'K')) {
-            font = parts[0].mid(1).toInt();
-            size = parts[1].mid(1).toInt();
-        }
-    }
+    // Read as the instrument sheet reads it; a text it cannot read shows font 0 and code 0.
+    PointerSymbol symbol;
+    if (!ParsePointerSymbol(row.FktParameter, &symbol))
+        symbol = {0, 0};
     QString face;
-    if (m_db && font >= 0 && font <= 2) {
+    if (m_db && symbol.font >= 0 && symbol.font <= 2) {
         svLNGUDEFTAB language;
         if (openSet(VLNGUDEFTAB_Def).Find(QStringLiteral("[CommonID]"), long(GetCurrentLanguage()), &language, true) == 0)
-            face = font == 0 ? language.Font1 : font == 1 ? language.Font2 : language.Font3;
+            face = symbol.font == 0 ? language.Font1 : symbol.font == 1 ? language.Font2 : language.Font3;
     }
-    WritePairsRow(0, 2, widths, {loadText(T::Font), loadText(T::Size)}, {face, QString::number(size)});
+    WritePairsRow(0, 2, widths, {loadText(T::Font), loadText(T::Character)}, {face, QString::number(symbol.code)});
     svSCAL scaling;
     if (!m_db || report_db::readKey(openSet(VSCAL_Def), row.ScalID, &scaling) != 0)
         return -1;

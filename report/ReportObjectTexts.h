@@ -55,7 +55,8 @@ inline constexpr unsigned SideNone = 51508;
 inline constexpr unsigned SideBoth = 51509;
 inline constexpr unsigned SideRight = 51510;
 inline constexpr unsigned Font = 8859;
-inline constexpr unsigned Size = 8860;
+// The pointer symbol's second number is its character code, not the "Size:" of 8860.
+inline constexpr unsigned Character = 84791;
 inline constexpr unsigned Scrolling = 8827;
 inline constexpr unsigned Channel = 51485;
 inline constexpr unsigned Multiplexed = 525;

@@ -14,8 +14,9 @@
 
 namespace {
 
-// The definition file of a dynamic menu line's page call.
+// The definition files of a dynamic menu line's page call and of a page's type.
 constexpr auto MenuDefinitionFile = "DynMenu.fct";
+constexpr auto PageTypeDefinitionFile = "PageTypQPG.fct";
 
 // The index records the variables name: one SELECT per variable table there is.
 QByteArray variableMultiplexes(dao::Database& db)
@@ -75,11 +76,14 @@ int MendStoredLinks(MaintenanceDocument& document)
                       {int(multiplexstate::IndexOn), int(multiplexstate::Collection)}});
     }
     if (db->tableExists(VFUNCT_Def.tableName())) {
-        steps.append({"UPDATE " + dao::quoteIdentifier(VFUNCT_Def.tableName()) + " SET \"FktParameter\" = "
-                      "\"FktParameter\" || ? WHERE \"ParentID\" > 0 AND \"FktFile\" = ? COLLATE NOCASE AND "
-                      "\"FktParameter\" GLOB ? AND substr(\"FktParameter\", 2) NOT GLOB ?",
-                      {QStringLiteral(";"), QString::fromLatin1(MenuDefinitionFile), QStringLiteral("P[0-9]*"),
-                       QStringLiteral("*[^0-9]*")}});
+        // A single item of the letter and digits only, without its ';'.
+        const QByteArray unended = "UPDATE " + dao::quoteIdentifier(VFUNCT_Def.tableName()) + " SET \"FktParameter\" = "
+                                   "\"FktParameter\" || ? WHERE \"ParentID\" > 0 AND \"FktFile\" = ? COLLATE NOCASE AND "
+                                   "\"FktParameter\" GLOB ? AND substr(\"FktParameter\", 2) NOT GLOB ?";
+        steps.append({unended, {QStringLiteral(";"), QString::fromLatin1(MenuDefinitionFile), QStringLiteral("P[0-9]*"),
+                                QStringLiteral("*[^0-9]*")}});
+        steps.append({unended, {QStringLiteral(";"), QString::fromLatin1(PageTypeDefinitionFile),
+                                QStringLiteral("K[0-9]*"), QStringLiteral("*[^0-9]*")}});
     }
     if (steps.isEmpty())
         return 0;

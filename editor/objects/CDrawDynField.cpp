@@ -11,6 +11,7 @@
 #include "LanguagePack.h"
 #include "MessageFormat.h"
 #include "OutText.h"
+#include "PointerSymbol.h"
 #include "SchemaStations.h"
 #include "SchemaVariables.h"
 #include "UserPrompts.h"
@@ -720,22 +721,17 @@ void CDrawDynField::Paint(QPainter& painter)
         n = normalisedRect(m_rcPos);
         area = QRect(n.left(), n.top(), n.right() - n.left(), n.bottom() - n.top());
         m_pBar->PaintPointer(painter, area, m_nFillColor, m_nLineColor, false);
-        QChar mark = markOf(m_recField.Type);
-        const QString parameter = m_pBar->m_recPointer.FktParameter;
-        if (const int semicolon = parameter.indexOf(QLatin1Char(';')); semicolon >= 0) {
-            bool ok = false;
-            const int code = parameter.mid(semicolon + 1).trimmed().toInt(&ok);
-            if (ok && code > 0 && code < 0x10000)
-                mark = QChar(code);
-        }
-        const int cell = cellWidth(), high = cellHeight();
+        const QChar mark = pointerMark();
+        const CCharSet* set = pointerCharSet();
+        const QSize cellSize = pointerCell(set);
+        const int cell = cellSize.width(), high = cellSize.height();
         painter.save();
         painter.setPen(Qt::black);
         const bool vertical = m_pBar->m_recPointer.Direction & 1;
         const QPoint second = vertical ? QPoint(n.left(), n.bottom() - high) : QPoint(n.right() - cell, n.top());
         for (const QPoint at : {n.topLeft(), second}) {
             painter.fillRect(QRect(at, QSize(cell, high)), Qt::white);
-            if (const CCharSet* set = fieldCharSet())
+            if (set)
                 set->DrawCells(painter, at, QString(mark));
         }
         painter.restore();
@@ -753,12 +749,38 @@ QRect CDrawDynField::InflateInvalidRect(const QRect& rect) const
     }
 }
 
+QChar CDrawDynField::pointerMark() const
+{
+    PointerSymbol symbol;
+    symbol.code = 0;
+    if (!m_pBar || !ParsePointerSymbol(m_pBar->m_recPointer.FktParameter, &symbol) || symbol.code <= 0 ||
+        symbol.code > 0xFFFF)
+        return markOf(m_recField.Type);
+    return QChar(symbol.code);
+}
+
+CCharSet* CDrawDynField::pointerCharSet() const
+{
+    PointerSymbol symbol;
+    if (!m_pBar || !ParsePointerSymbol(m_pBar->m_recPointer.FktParameter, &symbol))
+        return fieldCharSet();
+    CCharSet* set = m_pView ? m_pView->charSet(symbol.font) : m_pDocument ? m_pDocument->charSet(symbol.font) : nullptr;
+    return set ? set : fieldCharSet();
+}
+
+QSize CDrawDynField::pointerCell(const CCharSet* set) const
+{
+    return QSize(set && set->cellWidth() > 0 ? set->cellWidth() : cellWidth(),
+                 set && set->cellHeight() > 0 ? set->cellHeight() : cellHeight());
+}
+
 void CDrawDynField::KeepPointerMinimumSize()
 {
     if (m_nShape != ShapePointer)
         return;
     const bool vertical = m_pBar && (m_pBar->m_recPointer.Direction & 1);
-    const int cell = cellWidth(), high = cellHeight();
+    const QSize cellSize = pointerCell(pointerCharSet());
+    const int cell = cellSize.width(), high = cellSize.height();
     QRect n = normalisedRect(m_rcPos);
     if (vertical) {
         // One mark wide; two marks and a line high, grown upward when the bottom edge was

@@ -100,6 +100,11 @@ public:
     QRect InflateInvalidRect(const QRect& rect) const override;
     // A pointer instrument keeps room for its two marks along its axis.
     void KeepPointerMinimumSize();
+    // A pointer's mark: the character its symbol names, or the kind's own mark when the
+    // symbol cannot be read; drawn in the symbol's font (the field's when the view lacks it).
+    QChar pointerMark() const;
+    CCharSet* pointerCharSet() const;
+    QSize pointerCell(const CCharSet* set) const;
     void UpdateTypeText() override;
 
     // --- own
@@ -172,6 +177,10 @@ private:
     int storeRows(long pageKey, UseChanges& uses);
     int updateListRows(bool deleting);
     int storeConditions(UseChanges& uses);
+    // Where the document counts condition uses: the uses of a colour-condition group.
+    void addConditionUses(UseChanges& uses, const std::vector<svCondition>& group, int change) const;
+    // The stored rows of the field's own colour-condition group (none when it names another's).
+    std::vector<svCondition> storedOwnConditions() const;
     int readLength() const;
     QString objectName() const;
     // The name of the bound variable's PLC connection; empty without one.

@@ -20,7 +20,41 @@ namespace {
 
 constexpr int FamilyGraphic = 2;
 
+// The variable an operand text names: the number after its type letter ("A12" is 12).
+qint32 operandId(const QString& operand) { return operand.mid(1).toInt(); }
+
 }  // namespace
+
+void CDrawDynField::addConditionUses(UseChanges& uses, const std::vector<svCondition>& group, int change) const
+{
+    if (!m_pDocument || !m_pDocument->countsConditionUses())
+        return;
+    // As the consistency update counts them: the tested variable and each operand that
+    // names an analog or digital variable.
+    const auto add = [&](quint8 type, qint32 id) {
+        if (type == 'A' || type == 'D')
+            addUse(uses, QChar(type), id, change);
+    };
+    for (const svCondition& c : group) {
+        add(c.MibType, c.MibID);
+        if (c.MibType1 != 'K')
+            add(c.MibType1, operandId(c.Mib1.toString()));
+        if (c.MibType2 != 'K')
+            add(c.MibType2, operandId(c.Mib2.toString()));
+    }
+}
+
+std::vector<svCondition> CDrawDynField::storedOwnConditions() const
+{
+    std::vector<svCondition> stored;
+    CDaoUserRecordset* conditions = m_pDocument ? m_pDocument->recordset(EditorTable::Condition) : nullptr;
+    if (!conditions || m_recDdib.ID == 0 || m_recDdib.ConditionID != m_recDdib.ID)
+        return stored;
+    svCondition row;
+    for (int rc = conditions->Read(m_recDdib.ID, &row); rc == 0; rc = conditions->Read(-1, &row))
+        stored.push_back(row);
+    return stored;
+}
 
 void CDrawDynField::addUse(UseChanges& uses, QChar type, qint32 id, int change)
 {
@@ -356,12 +390,7 @@ int CDrawDynField::storeConditions(UseChanges& uses)
         m_aCondition[i].ColorID = color.ParentID;
     }
     // The field's own group; a group shared with a copy is never touched.
-    std::vector<svCondition> stored;
-    if (m_recDdib.ConditionID == m_recDdib.ID) {
-        svCondition row;
-        for (int rc = conditions->Read(m_recDdib.ID, &row); rc == 0; rc = conditions->Read(-1, &row))
-            stored.push_back(row);
-    }
+    const std::vector<svCondition> stored = storedOwnConditions();
     auto same = [](const svCondition& a, const svCondition& b) {
         return a.MibID == b.MibID && a.MibType == b.MibType && a.Mib1.toString() == b.Mib1.toString() &&
                a.MibType1 == b.MibType1 && a.Mib2.toString() == b.Mib2.toString() && a.MibType2 == b.MibType2 &&
@@ -374,15 +403,7 @@ int CDrawDynField::storeConditions(UseChanges& uses)
         return 0;
     }
     // Operand uses move with the group: the old one's go, the new one's come.
-    auto countOperands = [&](const std::vector<svCondition>& group, int change) {
-        if (!doc->countsConditionUses())
-            return;
-        for (const svCondition& c : group) {
-            addUse(uses, QChar(c.MibType1), c.Mib1.toString().mid(1).toInt(), change);
-            addUse(uses, QChar(c.MibType2), c.Mib2.toString().toInt(), change);
-        }
-    };
-    countOperands(stored, -1);
+    addConditionUses(uses, stored, -1);
     if (!stored.empty()) {
         if (const int rc = conditions->Del(m_recDdib.ID, 0, true); rc < 0)
             return rc;
@@ -394,7 +415,7 @@ int CDrawDynField::storeConditions(UseChanges& uses)
             return rc;
         m_recDdib.ConditionID = m_recDdib.ID;
     }
-    countOperands(m_aCondition, 1);
+    addConditionUses(uses, m_aCondition, 1);
     return 0;
 }
 
@@ -509,6 +530,8 @@ int CDrawDynField::DeleteFromDatabase()
     }
     UseChanges uses;
     m_aDropCondition.insert(m_aDropCondition.end(), m_aCondition.begin(), m_aCondition.end());
+    // The group's rows stay for the tidy-up; its operand uses go with the field.
+    addConditionUses(uses, storedOwnConditions(), -1);
     if (m_recField.ParentID > 0) {
         addUse(uses, m_chObjType, m_nObjId, -1);
         addUse(uses, m_chListType, m_nListId, -1);

@@ -338,7 +338,8 @@ qint32 RecipeSystemRecords::CreateRecipePage(qint32 systemPage, int type, const 
     svFUNCT row;
     functions.LoadFunctionDefinition(PageTypeFile, row);
     row.ParentID = page.FktID;
-    row.FktParameter = QStringLiteral("K%1").arg(type);
+    // Ended by ';' as every parameter item, or the generator passes the type over.
+    row.FktParameter = QStringLiteral("K%1;").arg(type);
     row.FktFile = PageTypeFile;
     row.Index = 1;
     row.State = 0;

@@ -89,17 +89,6 @@ protected:
         ASSERT_TRUE(db);
         adjust(*db);
     }
-    static ProjectCodeGenerator& generatorOf(CVisuDoc& doc)
-    {
-        return *static_cast<ProjectCodeGenerator*>(doc.codeGenerator());
-    }
-    TableReader tables(CVisuDoc& doc)
-    {
-        DocumentGenerator& adapter = generatorOf(doc).document();
-        return TableReader(doc.GetProjectFolder(), adapter.applicationAreas(), adapter.bankAreas(),
-                           doc.currentDevice()->GetAddressMode());
-    }
-
     std::optional<ProgramPlcPlugins> plugins;
 };
 

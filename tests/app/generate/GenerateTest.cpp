@@ -83,10 +83,6 @@ protected:
         };
     }
 
-    static ProjectCodeGenerator& generatorOf(CVisuDoc& doc)
-    {
-        return *static_cast<ProjectCodeGenerator*>(doc.codeGenerator());
-    }
     static QString inProject(const CVisuDoc& doc, const QString& file)
     {
         return QDir(doc.GetProjectFolder()).filePath(file);

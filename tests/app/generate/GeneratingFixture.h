@@ -5,10 +5,12 @@
 #include "DocumentFixture.h"
 #include "GeneratorFixture.h"
 
+#include "CDeviceDll.h"
 #include "CUpdateDatabase.h"
 #include "MaintenanceServices.h"
 #include "ProgramOptions.h"
 #include "ProjectCodeGenerator.h"
+#include "TableReader.h"
 
 class GeneratingFixture : public DocumentFixture {
 protected:
@@ -31,6 +33,18 @@ protected:
     }
     // A fixture's own hooks (progress, ...) before the generator is installed.
     virtual void adjustGenerator(CodeGeneratorSetup&) {}
+
+    static ProjectCodeGenerator& generatorOf(CVisuDoc& doc)
+    {
+        return *static_cast<ProjectCodeGenerator*>(doc.codeGenerator());
+    }
+    // The tables of the document's last run, found as the panel finds them.
+    static TableReader tables(CVisuDoc& doc)
+    {
+        DocumentGenerator& adapter = generatorOf(doc).document();
+        return TableReader(doc.GetProjectFolder(), adapter.applicationAreas(), adapter.bankAreas(),
+                           doc.currentDevice()->GetAddressMode());
+    }
 
     FixedClock clock;
 };

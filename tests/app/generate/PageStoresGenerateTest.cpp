@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+#include <set>
+
 namespace {
 
 class PageStoresGenerate : public GeneratingFixture {
@@ -69,6 +72,34 @@ TEST_F(PageStoresGenerate, MessageDisplayOptionsReachTheRunHeader)
     for (int i = 0; i < 6; ++i)
         EXPECT_NE(word(header, RunHeader::ErrorMessageSpecials + 2 * i), 0xFFFF) << "special " << i + 1;
     EXPECT_EQ(word(header, RunHeader::ErrorMessageSpecials + 8), word(header, RunHeader::ErrorMessageSpecials + 10));
+}
+
+// The demo's recipe, stored through the recipe sheet, gives each of its four pages the
+// page type 3 to 6: a call of the page-type function whose parameter block is the type as
+// a 32-bit float.
+TEST_F(PageStoresGenerate, RecipePagesReachThePanelWithTheirPageType)
+{
+    auto doc = openDemo();
+    ASSERT_GT(ids.recipe, 0);
+    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    EXPECT_EQ(linesWith(QStringLiteral("Errors:")), 0) << str(output.lines.join(u'\n'));
+    const TableReader t = tables(*doc);
+    const QByteArray calls = t.slot("funct", 12);
+    const QByteArray parameters = t.slot("functpara", 1);
+    ASSERT_FALSE(calls.isEmpty());
+    std::multiset<float> types;
+    for (int at = 0; at + 12 <= calls.size(); at += 12) {
+        if (word(calls, at) != 0x2104)
+            continue;
+        const int offset = word(calls, at + 2);
+        ASSERT_LE(offset + 4, parameters.size()) << "call " << at / 12;
+        float type = 0;
+        const uint32_t bits = dword(parameters, offset);
+        std::memcpy(&type, &bits, 4);
+        types.insert(type);
+    }
+    for (const float type : {3.0f, 4.0f, 5.0f, 6.0f})
+        EXPECT_EQ(types.count(type), 1u) << type;
 }
 
 }  // namespace

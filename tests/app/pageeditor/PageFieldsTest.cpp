@@ -3,16 +3,23 @@
 // demo start page's fields.
 #include "PageEditorFixtures.h"
 
+#include "BmibSheetModel.h"
 #include "CDAOStructSet.h"
+#include "CUpdateDatabase.h"
+#include "ColorPageModel.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
 #include "Database.h"
+#include "DynFieldState.h"
 #include "DocumentSideTables.h"
 #include "FieldDefaults.h"
 #include "FieldPreview.h"
 #include "FieldSheets.h"
+#include "SheetProtocol.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QMimeData>
 
 #include <cstdint>
@@ -60,6 +67,90 @@ protected:
     int sheets = 0;
     int answer = 1;
 };
+
+// The pointer symbol the instrument sheet stores is the mark the page editor draws: its
+// character in its font, in place of the kind's own mark.
+TEST_F(PageFieldsTest, PointerDrawsTheSymbolItsSheetStored)
+{
+    const auto drawn = [&](int code, QChar* mark) {
+        doc->setPointerVariant(1);
+        doc->setCurrentCommand(SheetCommand::Properties);
+        doc->setCurrentObjectId(ids.gauge);
+        {
+            BmibSheetModel sheet(doc.get(), nullptr);
+            sheet.base().symbol = {0, code};
+            sheet.base().modified = true;
+            EXPECT_EQ(sheet.OnSheetApply(0), 1);
+        }
+        doc->setPointerVariant(0);
+        CDrawDynField* pointer = addField(ShapePointer, QRect(40, 40, 80, 16), ids.temperature);
+        pointer->m_recField.SymLstID = ids.gauge;
+        pointer->m_recField.Display = 12;
+        pointer->CreateSubObject();
+        *mark = pointer->pointerMark();
+        EXPECT_EQ(pointer->pointerCharSet(), view->page().charSet(0));
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pointer->Paint(painter);
+        return image;
+    };
+    ASSERT_NE(view->page().charSet(0), nullptr);
+    QChar a, b;
+    const QImage first = drawn('A', &a);
+    const QImage second = drawn('B', &b);
+    EXPECT_EQ(a, QLatin1Char('A'));
+    EXPECT_EQ(b, QLatin1Char('B'));
+    EXPECT_NE(first, second);
+}
+
+// A colour condition made on the field's colour page compares the value with two variables:
+// the page editor moves their uses as the consistency update counts them, when the field
+// is stored and when it is deleted, so the update finds nothing to correct.
+TEST_F(PageFieldsTest, ColourConditionOperandsAreCountedAsTheUpdateCountsThem)
+{
+    const auto corrections = [&] {
+        CUpdateDatabase update;
+        update.Begin(doc.get());
+        return update.Run(doc.get());
+    };
+    ASSERT_GE(corrections(), 0);
+    CDAOStructSet* analogs = doc->GetStructSetForType('A');
+    CDAOStructSet* digitals = doc->GetStructSetForType('D');
+    const int pressure = analogs->GetCounter(ids.pressure), pump = digitals->GetCounter(ids.pumpOn);
+
+    CDrawDynField* field = addField(ShapeActualValue, QRect(40, 40, 48, 16), ids.temperature);
+    {
+        DynFieldState* state = DynFieldState::of(doc.get(), *field);
+        ASSERT_NE(state, nullptr);
+        FieldColorLists lists(*field, *state, [] { return 'A'; });
+        ColorPageModel page(doc.get(), lists);
+        ConditionEditorModel& e = page.editor();
+        e.SelectLine(0);
+        e.edit.op1 = 3;
+        e.edit.type1 = 'A';
+        e.edit.var1 = ids.pressure;
+        e.edit.op2 = 1;
+        e.edit.type2 = 'D';
+        e.edit.var2 = ids.pumpOn;
+        e.edit.join = 0;
+        e.MarkEdited();
+        ASSERT_TRUE(e.AcceptCondition());
+        page.StoreColorConditions();
+    }
+    ASSERT_EQ(field->m_aCondition.size(), 1u);
+    ASSERT_EQ(field->m_aCondition[0].Mib2.toString(), QStringLiteral("D%1").arg(ids.pumpOn));
+    ASSERT_EQ(view->page().StorePage(), 0);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure + 1);
+    EXPECT_EQ(digitals->GetCounter(ids.pumpOn), pump + 1) << "the second operand";
+    EXPECT_EQ(corrections(), 0);
+
+    view->page().RemoveObject(field);
+    ASSERT_EQ(view->page().StorePage(), 0);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure);
+    EXPECT_EQ(digitals->GetCounter(ids.pumpOn), pump);
+    EXPECT_EQ(corrections(), 0);
+}
 
 TEST_F(PageFieldsTest, ValueFieldToolDragsTheLengthAndCancelRemovesIt)
 {

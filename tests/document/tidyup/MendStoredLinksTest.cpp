@@ -1,5 +1,5 @@
 // The tidy-up mends links older versions stored under another convention: a variable's
-// index record and a dynamic menu line's page call.
+// index record, a dynamic menu line's page call and a recipe page's page type.
 #include "DocumentFixture.h"
 
 #include "CommandIds.h"
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(MendStoredLinksTest, TheTidyUpMendsIndexRecordsAndMenuCallsStoredTheOldWay)
+TEST_F(MendStoredLinksTest, TheTidyUpMendsIndexRecordsMenuCallsAndPageTypesStoredTheOldWay)
 {
     installTableMaintenance();
     installObjectDeleteServices();
@@ -57,6 +57,18 @@ TEST_F(MendStoredLinksTest, TheTidyUpMendsIndexRecordsAndMenuCallsStoredTheOldWa
     other.FktFile = QStringLiteral("Other.fct");
     other.FktParameter = QStringLiteral("P%1").arg(ids.startPage);
     ASSERT_EQ(doc->recordset(TabFunct)->Write(0, &other), 0);
+    // A recipe page's type as its pages were made before: "K<type>" without the ';'.
+    svFUNCT pageType;
+    {
+        CDaoUserRecordset* functions = doc->recordset(TabFunct);
+        for (int rc = functions->Read(-2, &pageType); rc == 0; rc = functions->Read(-3, &pageType))
+            if (pageType.FktFile.compare(QStringLiteral("PageTypQPG.fct"), Qt::CaseInsensitive) == 0)
+                break;
+    }
+    const QString typeItem = pageType.FktParameter;
+    ASSERT_TRUE(typeItem.startsWith(u'K') && typeItem.endsWith(u';')) << str(typeItem);
+    pageType.FktParameter = typeItem.chopped(1);
+    ASSERT_EQ(doc->recordset(TabFunct)->Write(pageType.ID, &pageType), 0);
 
     EXPECT_TRUE(doc->runCommand(Cmd::TidyUp));
 
@@ -79,6 +91,8 @@ TEST_F(MendStoredLinksTest, TheTidyUpMendsIndexRecordsAndMenuCallsStoredTheOldWa
     EXPECT_EQ(call.FktParameter, QStringLiteral("P%1;").arg(ids.startPage));
     ASSERT_EQ(doc->recordset(TabFunct)->Read(other.ParentID, &other), 0);
     EXPECT_EQ(other.FktParameter, QStringLiteral("P%1").arg(ids.startPage));
+    ASSERT_EQ(doc->recordset(TabFunct)->Read(pageType.ParentID, &pageType), 0);
+    EXPECT_EQ(pageType.FktParameter, typeItem);
 
     // Mended once: a second run finds nothing.
     DocumentMaintenance maintenance(doc.get());

@@ -2,6 +2,7 @@
 // sections' gates and placement, and the detail blocks' rows.
 #include "ObjectsFixture.h"
 #include "CharacterTableGeometry.h"
+#include "PointerSymbol.h"
 
 #include <QImage>
 
@@ -297,6 +298,35 @@ TEST_F(ObjectSections, BarScaleRowOnlyWhereTheDeviceHasScales)
     bar.ScalID = 971;  // no scaling row
     ReportOptions options;
     EXPECT_EQ(fileWriter(&options)->WriteBarDetails(bar), -1);
+}
+
+// The pointer symbol as the instrument sheet stores it: the face of its font and its
+// character code; a text the sheet cannot read shows code 0.
+TEST_F(ObjectSections, PointerSymbolRowNamesTheFaceAndTheCharacterCode)
+{
+    CDaoUserRecordset languages(VLNGUDEFTAB_Def, db.get());
+    svLNGUDEFTAB language;
+    ASSERT_EQ(languages.Find(QStringLiteral("[CommonID]"), 1L, &language, true), 0);
+    language.Font1 = QStringLiteral("FIRST");
+    language.Font2 = QStringLiteral("SECOND");
+    ASSERT_EQ(languages.Write(language.CommonID, &language), 0);
+    svSCAL scale;
+    scale.ParentID = 980;
+    ASSERT_EQ(CDaoUserRecordset(VSCAL_Def, db.get()).Write(0, &scale), 0);
+    const struct {
+        QString symbol;
+        const char* face;
+        int code;
+    } cases[] = {{FormatPointerSymbol({1, 65}), "SECOND", 65}, {QString(), "FIRST", 60}, {QStringLiteral("K1"), "FIRST", 0}};
+    for (const auto& c : cases) {
+        svPMIB pointer;
+        pointer.ScalID = 980;
+        pointer.FktParameter = c.symbol;
+        const QString text = output([&](CReportWriter& w) { EXPECT_EQ(w.WriteVpmibDetails(pointer), 0); });
+        EXPECT_TRUE(text.contains(t(T::Font) + u' ' + QLatin1String(c.face) + u' ' + t(T::Character) + u' ' +
+                                  QString::number(c.code)))
+            << str(c.symbol) << ": " << str(text);
+    }
 }
 
 // ---- Recipes and character sets

@@ -275,7 +275,7 @@ TEST_F(RecipeRecords, FirstRecipeMakesTheSystemRecordsOfAGraphicPanel)
         ASSERT_EQ(doc->recordset(TabFtast)->Read(page, &row), 0);
         svFUNCT function;
         ASSERT_EQ(doc->recordset(TabFunct)->Read(row.FktID, &function), 0);
-        EXPECT_EQ(function.FktParameter, QStringLiteral("K%1").arg(type++));
+        EXPECT_EQ(function.FktParameter, QStringLiteral("K%1;").arg(type++));
         EXPECT_EQ(function.FktFile, QStringLiteral("PageTypQPG.fct"));
     }
 
