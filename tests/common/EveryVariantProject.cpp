@@ -19,7 +19,6 @@
 #include "GmibSheetModel.h"
 #include "MessageDisplayOptions.h"
 #include "MibListRows.h"
-#include "SmibSheetModel.h"
 #include "ProjectSchema.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
@@ -47,9 +46,17 @@
 //   trend "hidden axes"             a trend without X and Y2 axis, a multiplex curve over an unnamed
 //                                   list of curves and an analog variable as its time slice
 //   digital "dynamic menu"          a dynamic menu line with the page it opens ("menu page")
-//   string "with function"          a string variable whose function writes a text
+//   digital "with function"         a digital variable whose function sets a bit
 //   analog "unused", text list "unused"  left unused on purpose
-// The demo's own objects carry the variant "demo".
+// The demo's own objects carry the variant "demo"; from it come the page texts in three
+// languages, the recipe with its pages and variable list, the touch field, soft key, panel
+// key, page and analog variable functions and the print record.
+//
+// Left out for now:
+// - help pages of pages, messages and fields: their use count is open (docs/stored-links.md,
+//   "Help page use count"); the consistency update would correct what the choice counts;
+// - drivers whose parameters name variables, and two drivers of one protocol: their
+//   parameters are stored by the PLC plug-ins' pages, which need the driver sheet's window.
 
 const EveryVariantObject* EveryVariantProject::find(const QString& variant) const
 {
@@ -102,6 +109,7 @@ bool addCall(FunctionPageModel& page, const char* file, char letter, qint32 obje
     if (!page.windowCreated())
         page.InitWindow();
     const int offered = offeredIndex(page, file);
+
     if (offered < 0 || page.AddFunction(offered) < 0)
         return false;
     page.SetParameterObject(0, object, page.objectName(letter, object));
@@ -155,7 +163,8 @@ private:
     qint32 newTrend(const QString& name, qint32 line, const QList<qint32>& multiplexed, qint32 index,
                     qint32 timeSlice);
     qint32 newMenu(const QString& name, const QString& text, const QString& page, qint32* pageId);
-    qint32 newString(const QString& name, const std::function<bool(FunctionPageModel&)>& functions);
+    qint32 newDigital(const QString& name, const QString& off, const QString& on,
+                      const std::function<bool(FunctionPageModel&)>& functions);
 
     CVisuDoc& m_doc;
     EveryVariantProject& m_built;
@@ -183,6 +192,9 @@ void Builder::noteDemo()
     };
     for (const auto& object : demo)
         note(object.code, object.id, QString::fromLatin1(object.name), QStringLiteral("demo"));
+    // The demo shows its touch-field list in the report only; no page places it.
+    for (EveryVariantObject& object : m_built.objects)
+        object.unused = object.id == d.valveKey;
 }
 
 // A new analog variable as its sheet stores one; edit fills the sheet's pages before the
@@ -299,6 +311,7 @@ qint32 Builder::newCurve(const QString& name, qint32 variable)
         return 0;
     curve.typedName = name;
     curve.group = QStringLiteral("Plant");
+    curve.modified = true;
     const qint32 id = curve.OnSheetApply(0) == 1 ? curve.ResultId() : 0;
     m_doc.setCurrentCommand(0);
     return id;
@@ -323,6 +336,9 @@ qint32 Builder::newTrend(const QString& name, qint32 line, const QList<qint32>& 
     TrendCurvePageModel curves(trend);
     curves.Load();
     if (!curves.Add(line, QStringLiteral("TankLevelCurve")))
+        return 0;
+    // Back on the new-curve line, which the next curve is added from.
+    if (!curves.Select(0, 0, QString()))
         return 0;
     curves.SetMultiplex(true);
     if (!curves.extraPage())
@@ -370,14 +386,21 @@ qint32 Builder::newMenu(const QString& name, const QString& text, const QString&
     return id;
 }
 
-// A new string variable of 16 characters with the functions its function page is given.
-qint32 Builder::newString(const QString& name, const std::function<bool(FunctionPageModel&)>& functions)
+// A new digital variable of two state texts with the functions its function page is given.
+qint32 Builder::newDigital(const QString& name, const QString& off, const QString& on,
+                           const std::function<bool(FunctionPageModel&)>& functions)
 {
     RealFunctionPages real;
     m_doc.setCurrentCommand(SheetCommand::New);
     m_doc.setCurrentObjectId(0);
-    SmibSheetModel sheet(&m_doc, &name, 16);
+    DmibSheetModel sheet(&m_doc, &name, false);
     sheet.basic().typedName = name;
+    sheet.basic().group = QStringLiteral("Plant");
+    const QString texts[] = {off, on};
+    for (int state = 0; state < 2; ++state) {
+        sheet.basic().texts[std::size_t(state)].text = texts[state];
+        sheet.basic().texts[std::size_t(state)].changed = true;
+    }
     auto* page = dynamic_cast<FunctionPageModel*>(&sheet.functions());
     if (!page || !functions(*page))
         return 0;
@@ -472,13 +495,15 @@ bool Builder::run()
         return fail(QStringLiteral("the trend was not stored"));
     note('H', trend, QStringLiteral("TankHistory"), QStringLiteral("hidden axes"));
 
-    // A string variable whose function writes a text into the batch name.
-    const qint32 tankName = newString(QStringLiteral("TankName"), [&](FunctionPageModel& page) {
-        return addCall(page, "WriteText.fct", 'S', d.batchName, QStringLiteral("Tank"), OnValueChanged);
-    });
-    if (!tankName)
-        return fail(QStringLiteral("the string variable with a function was not stored"));
-    note('S', tankName, QStringLiteral("TankName"), QStringLiteral("with function"));
+    // A digital variable whose function switches the pump on.
+    const qint32 alarm = newDigital(QStringLiteral("TankAlarm"), QStringLiteral("Normal"), QStringLiteral("Overflow"),
+                                    [&](FunctionPageModel& page) {
+                                        return addCall(page, "SetBit.fct", 'D', d.pumpOn, QStringLiteral("1"),
+                                                       OnValueChanged);
+                                    });
+    if (!alarm)
+        return fail(QStringLiteral("the digital variable with a function was not stored"));
+    note('D', alarm, QStringLiteral("TankAlarm"), QStringLiteral("with function"));
 
     // A dynamic menu line to a page of its own, which shows the trend.
     qint32 menuPage = 0;
@@ -494,9 +519,9 @@ bool Builder::run()
         PageField history{ShapeTrend, corners(8, 40, 312, 200), 'A', 0, trend, 0, 15, 0};
         history.comment = "Tank history";
         addPageField(editor, page, history);
-        PageField name{ShapeSetValue, corners(16, 210, 16, 210), 'S', tankName, 0, 16, 15, 0};
-        name.comment = "Tank name";
-        addPageField(editor, page, name);
+        PageField state{ShapeActualValue, corners(16, 210, 16, 210), 'D', alarm, 0, 8, 15, 0};
+        state.comment = "Tank alarm";
+        addPageField(editor, page, state);
         if (page.StorePage() != 0)
             return fail(QStringLiteral("the menu page was not stored"));
     }
