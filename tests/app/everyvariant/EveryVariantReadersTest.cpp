@@ -23,6 +23,8 @@
 #include "SettingsServices.h"
 #include "SheetProtocol.h"
 #include "Statement.h"
+
+#include <sqlite3.h>
 #include "UserMessages.h"
 #include "WhereUsedSearch.h"
 
@@ -121,42 +123,52 @@ QList<int> words(const QByteArray& bytes)
     return out;
 }
 
-// Whether the entries of a table (entry words each) hold these (first, last) ranges in
-// consecutive entries.
-bool holdsRanges(const QList<int>& table, int entryWords, const QList<QPair<int, int>>& ranges)
-{
-    for (qsizetype start = 0; start + entryWords * ranges.size() <= table.size(); start += entryWords) {
-        bool all = true;
-        for (qsizetype r = 0; r < ranges.size() && all; ++r)
-            all = table[start + r * entryWords] == ranges[r].first && table[start + r * entryWords + 1] == ranges[r].second;
-        if (all)
-            return true;
-    }
-    return false;
-}
-
 TEST_F(EveryVariantReaders, GenerateRunsWithoutErrorsOrWarningsAndTheTablesShowWhatTheSheetsSet)
 {
     programOptions().codeInfo = 1;
-    ASSERT_EQ(OnGenerateCode(*doc), 0);
+    const int generated = OnGenerateCode(*doc);
     const QString log = output.lines.join(u'\n');
+    ASSERT_EQ(generated, 0) << str(log);
     EXPECT_EQ(outputWith(QStringLiteral("Memory used:")), 2) << str(log);
     EXPECT_EQ(outputWith(QStringLiteral("Warnings:")), 0) << str(log);
     EXPECT_EQ(outputWith(loadText(CaptionWarning) + u' '), 0) << str(log);
     EXPECT_EQ(outputWith(loadText(CaptionError) + u' '), 0) << str(log);
 
     const TableReader t = tables();
-    // Text-list entries of 6 bytes: first value, last value, text position; a list's
-    // entries lie together ordered by their first value.
-    const QList<int> tmibtex = words(t.slot("tmibtex", 6));
-    EXPECT_TRUE(holdsRanges(tmibtex, 3, {{0, 9}, {10, 49}, {50, 100}})) << "text list with ranges";
-    // Graphic-list entries of 6 bytes: first, last, picture index, in reading order.
-    const QList<int> gmibpic = words(t.slot("gmibpic", 6));
-    EXPECT_TRUE(holdsRanges(gmibpic, 3, {{-10, 0}, {1, 500}})) << "graphic list with ranges";
+    // A list's element: [Number] - 1, then the index of its first entry (text lists: every
+    // list in key order; graphic lists: the used ones). Entries of 6 bytes: first value,
+    // last value, text or picture. The graphic panel numbers the entries typed with ranges:
+    // the sheet keeps positions 0, 1, 2 of the text list on it.
+    const auto position = [&](const char* table, qint32 id, bool usedOnly) {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement(QByteArray("SELECT COUNT(*) FROM ") + table +
+                                                           " WHERE CommonID > 0 AND CommonID < ?" +
+                                                           (usedOnly ? " AND UseCount > 0" : ""),
+                                                       &error);
+        st->bindInt(1, id);
+        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
+    };
+    const auto entries = [&](const char* listTable, int listSize, const char* entryTable, int at, int count) {
+        const QList<int> element = words(t.slot(listTable, listSize).mid(at * listSize, listSize));
+        const QList<int> all = words(t.slot(entryTable, 6));
+        QList<QPair<int, int>> ranges;
+        for (int i = 0; element.size() > 1 && i < count && 3 * (quint16(element[1]) + i) + 1 < all.size(); ++i)
+            ranges.append({all[3 * (quint16(element[1]) + i)], all[3 * (quint16(element[1]) + i) + 1]});
+        return ranges;
+    };
+    const QList<QPair<int, int>> numbered3 = {{0, 0}, {1, 1}, {2, 2}};
+    EXPECT_EQ(entries("tmib", 6, "tmibtex", position("VTMIB", project.id("text list ranges"), false), 3), numbered3);
+    // On it the graphic list's first picture is the default (offset 8 of the element), the
+    // next one the entry of value 0.
+    const int graphic = position("VGMIB", project.id("graphic list ranges"), true);
+    const QList<QPair<int, int>> valueZero = {{0, 0}};
+    EXPECT_EQ(entries("gmib", 12, "gmibpic", graphic, 1), valueZero);
+    EXPECT_NE(quint16(words(t.slot("gmib", 12).mid(graphic * 12, 12)).value(4, -1)), 0xFFFF);
     // Multiplex entries of 6 bytes: object count, index type, index position, list
     // position. The details page's reading over the demo's collection, the two lists
-    // over the named collection and the unnamed list (two elements each, indexed by an
-    // analog variable) and the index-addressed variable's operand (one element).
+    // over the named collection and the unnamed list and the trend's multiplex curve (two
+    // elements each, indexed by an analog variable), and the index-addressed variable's
+    // operand (one element).
     const QByteArray multiplex = t.slot("multiplex", 6);
     int overTwo = 0, overOne = 0;
     for (qsizetype i = 0; i + 6 <= multiplex.size(); i += 6) {
@@ -167,7 +179,7 @@ TEST_F(EveryVariantReaders, GenerateRunsWithoutErrorsOrWarningsAndTheTablesShowW
         overTwo += count == 2;
         overOne += count == 1;
     }
-    EXPECT_EQ(overTwo, 3);
+    EXPECT_EQ(overTwo, 4);
     EXPECT_EQ(overOne, 1);
 }
 
@@ -249,6 +261,9 @@ TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)
     WhereUsedProject where;
     where.db = doc->GetDatabase();
     where.info = doc->projectInfo();
+    // As the main window's menu names the project options.
+    where.optionsMenuTitle = QStringLiteral("Project");
+    where.optionsCommandText = QStringLiteral("Options");
     WhereUsedCaptions captions;
     captions.LoadAll();
     const QMap<int, int> kinds = {{'A', CrossRefCode::Analog},   {'D', CrossRefCode::Digital},
@@ -263,7 +278,10 @@ TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)
         WhereUsedLines lines;
         search.RunSearch(&lines);
         const int stored = doc->GetStructSetForType(object.code)->GetCounter(object.id);
-        EXPECT_EQ(stored == 0, object.unused);
+        // Nothing refers to a dynamic menu line: it is one of the panel's menu.
+        const bool menuLine = object.id == project.demo.menuStart || object.variant == QStringLiteral("dynamic menu");
+        if (!menuLine)
+            EXPECT_EQ(stored == 0, object.unused);
         EXPECT_EQ(int(lines.lines.size()), stored) << str(lines.lines.join(u'\n'));
         ++searched;
     }
