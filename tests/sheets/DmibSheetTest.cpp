@@ -343,8 +343,10 @@ TEST_F(DmibSheetTest, TheMenuLinesCallIsOneUseOfItsPageFromStoreToDelete)
     EXPECT_EQ(pageUses(tankPage), 0) << "the recount agrees";
     EXPECT_EQ(pageUses(ids.startPage), start + 1);
 
+    // The menu sheet answers 0 for a delete; the line is gone with its page's use.
     auto removed = openDigital(SheetCommand::Clear, id, true);
-    ASSERT_EQ(removed->DeleteObject(), 1);
+    EXPECT_EQ(removed->DeleteObject(), 0);
+    EXPECT_EQ(functionRows(id), 0);
     EXPECT_EQ(pageUses(ids.startPage), start);
 }
 
