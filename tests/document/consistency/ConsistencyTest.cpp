@@ -432,7 +432,9 @@ TEST_F(ConsistencyTest, PageStates)
     EXPECT_EQ(count('P', softKeysOnly), 0);
 }
 
-TEST_F(ConsistencyTest, TextListsCountTheirTextsOnlyWhenInUse)
+// A list's use counts the list; each entry's text is counted once by its entry whether the
+// list is used or not, as the list sheet stores it.
+TEST_F(ConsistencyTest, TextListsCountTheirEntryTextsWhetherInUseOrNot)
 {
     const long usedText = project->addText('t', 0);
     const long unusedText = project->addText('t', 3);
@@ -452,7 +454,7 @@ TEST_F(ConsistencyTest, TextListsCountTheirTextsOnlyWhenInUse)
     EXPECT_EQ(count('T', lists[0]), 1);
     EXPECT_EQ(count('T', lists[1]), 0);
     EXPECT_EQ(count('t', usedText), 1);
-    EXPECT_EQ(count('t', unusedText), 0);
+    EXPECT_EQ(count('t', unusedText), 1);
 }
 
 TEST_F(ConsistencyTest, ConditionOperands)
