@@ -1,0 +1,286 @@
+#pragma once
+// Two projects compared object by object, ids aside. Each named object (a row with [Name])
+// is read as its own row plus every unnamed row it reaches through its ids (functions,
+// lists, texts, multiplex rows, ...), each row written as a line whose ids are replaced:
+// an id of a named object by the object's table and name, any other id by "~". A copy of
+// the object in another project, with other ids, reads the same lines; a broken link or a
+// lost row shows as a line that differs. Names may be mapped back (a clash rename) before
+// they are compared.
+//
+//     projectrows::Options options;
+//     const auto before = projectrows::read(*source.GetDatabase(), options);
+//     const auto after = projectrows::read(*target.GetDatabase(), options);
+//     EXPECT_EQ(projectrows::differences(before, after), "");
+#include "Database.h"
+#include "Statement.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+namespace projectrows {
+
+struct Options {
+    // The name an object of table carries in the other project (a clash rename undone).
+    std::function<QString(const QString& table, const QString& name)> name;
+    // Tables, or "TABLE.Column", left out; "*.Column" leaves the column out everywhere.
+    QSet<QString> skip;
+    // When set, only the columns it accepts are compared (the object's name is always).
+    std::function<bool(const QString& table, const QString& column)> column;
+    // When set, only the objects it accepts ("TABLE:name") are compared.
+    std::function<bool(const QString& object)> object;
+};
+
+// "TABLE:name" -> the object's lines; rows no object reaches are under "TABLE" alone.
+using Snapshot = QMap<QString, QStringList>;
+
+namespace detail {
+
+struct Table {
+    QString name;
+    QStringList columns;
+    QList<QStringList> rows;
+    int column(const QString& c) const { return columns.indexOf(c); }
+};
+
+inline bool isIdColumn(const QString& table, const QString& column)
+{
+    static const QRegularExpression idTable(QStringLiteral("^ID_\\d+$"));
+    if (column == u"CommonID" || column == u"ID" || column == u"ParentID")
+        return false;
+    // Counters and numbers that are no links.
+    static const QSet<QString> notLinks{QStringLiteral("MasterID"), QStringLiteral("PromID"),
+                                        QStringLiteral("LanguageID"), QStringLiteral("RefLanguageID"),
+                                        QStringLiteral("FontID")};
+    if (notLinks.contains(column))
+        return false;
+    Q_UNUSED(table);
+    return column.endsWith(QStringLiteral("ID")) || idTable.match(column).hasMatch();
+}
+
+// A text whose items may name objects: "A12;K2.5;" or, beside a kind column, "A12".
+inline bool isParameterText(const Table& t, const QString& column)
+{
+    return column == u"FktParameter" || column == u"Mib1" || column == u"Mib2" ||
+           (t.column(column + QStringLiteral("Type")) >= 0 && column != u"Def" && column != u"Bit");
+}
+
+class Reader {
+public:
+    Reader(dao::Database& db, const Options& options) : m_options(options)
+    {
+        dao::Error error;
+        QStringList names;
+        {
+            auto st = db.privateStatement("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &error);
+            while (st && st->step() == SQLITE_ROW)
+                names << st->columnText(0);
+        }
+        for (const QString& name : names) {
+            if (name.startsWith(QStringLiteral("sqlite_")) || options.skip.contains(name))
+                continue;
+            Table t;
+            t.name = name;
+            {
+                auto info = db.privateStatement("PRAGMA table_info(\"" + name.toUtf8() + "\")", &error);
+                while (info && info->step() == SQLITE_ROW)
+                    t.columns << info->columnText(1);
+            }
+            auto st = db.privateStatement("SELECT * FROM \"" + name.toUtf8() + "\" ORDER BY rowid", &error);
+            while (st && st->step() == SQLITE_ROW) {
+                QStringList cells;
+                for (int c = 0; c < t.columns.size(); ++c)
+                    cells << st->columnText(c);
+                t.rows << cells;
+            }
+            m_tables << t;
+        }
+        // Named objects, by the key other rows name them with.
+        for (const Table& t : std::as_const(m_tables)) {
+            const int name = t.column(QStringLiteral("Name"));
+            const int key = objectKey(t);
+            if (name < 0 || key < 0)
+                continue;
+            for (const QStringList& row : t.rows) {
+                const qint64 id = row[key].toLongLong();
+                if (id == 0)
+                    continue;
+                QString shown = row[name];
+                if (m_options.name)
+                    shown = m_options.name(t.name, shown);
+                m_named.insert(id, t.name + u':' + shown);
+            }
+        }
+    }
+
+    Snapshot snapshot()
+    {
+        Snapshot out;
+        QSet<const QStringList*> reached;
+        for (const Table& t : std::as_const(m_tables)) {
+            const int name = t.column(QStringLiteral("Name"));
+            const int key = objectKey(t);
+            if (name < 0 || key < 0)
+                continue;
+            for (const QStringList& row : t.rows) {
+                const qint64 id = row[key].toLongLong();
+                if (id == 0)
+                    continue;
+                const QString object = m_named.value(id);
+                if (m_options.object && !m_options.object(object))
+                    continue;
+                QSet<qint64> ids{id};
+                QStringList lines{line(t, row, &ids)};
+                // Unnamed rows under any id the object reaches, until no new id turns up.
+                QSet<const QStringList*> taken;
+                for (bool grew = true; grew;) {
+                    grew = false;
+                    for (const Table& child : std::as_const(m_tables)) {
+                        if (child.column(QStringLiteral("Name")) >= 0 && objectKey(child) >= 0)
+                            continue;
+                        const int owner = childKey(child);
+                        if (owner < 0)
+                            continue;
+                        for (const QStringList& r : child.rows) {
+                            if (taken.contains(&r) || !ids.contains(r[owner].toLongLong()))
+                                continue;
+                            taken.insert(&r);
+                            reached.insert(&r);
+                            const int before = ids.size();
+                            lines << line(child, r, &ids);
+                            grew = grew || ids.size() != before;
+                        }
+                    }
+                }
+                lines.sort();
+                out.insert(object, lines);
+            }
+        }
+        // Rows no object reaches (the tables' default rows, project settings).
+        for (const Table& t : std::as_const(m_tables)) {
+            if (t.column(QStringLiteral("Name")) >= 0 && objectKey(t) >= 0)
+                continue;
+            QStringList lines;
+            for (const QStringList& row : t.rows)
+                if (!reached.contains(&row)) {
+                    QSet<qint64> ignored;
+                    lines << line(t, row, &ignored);
+                }
+            if (!lines.isEmpty() && !m_options.object) {
+                lines.sort();
+                out.insert(t.name, lines);
+            }
+        }
+        return out;
+    }
+
+private:
+    static int objectKey(const Table& t)
+    {
+        const int common = t.column(QStringLiteral("CommonID"));
+        if (common >= 0)
+            return common;
+        // Stations are named by their [ParentID].
+        return t.name == u"VSTATION" ? t.column(QStringLiteral("ParentID")) : -1;
+    }
+    static int childKey(const Table& t)
+    {
+        const int parent = t.column(QStringLiteral("ParentID"));
+        return parent >= 0 ? parent : t.column(QStringLiteral("CommonID"));
+    }
+    bool compared(const QString& table, const QString& column) const
+    {
+        if (m_options.skip.contains(table + u'.' + column) || m_options.skip.contains(QStringLiteral("*.") + column))
+            return false;
+        return !m_options.column || column == u"Name" || m_options.column(table, column);
+    }
+    // An id as the other project can recognise it; an unnamed one is followed.
+    QString idText(qint64 id, QSet<qint64>* ids) const
+    {
+        if (id == 0)
+            return QStringLiteral("0");
+        const auto named = m_named.constFind(id);
+        if (named != m_named.cend() && !ids->contains(id))
+            return *named;
+        ids->insert(id);
+        return QStringLiteral("~");
+    }
+    QString parameterText(const QString& text, QSet<qint64>* ids) const
+    {
+        static const QRegularExpression item(QStringLiteral("^([A-JL-PR-Za-z])(\\d+)$"));
+        QStringList items = text.split(u';');
+        for (QString& i : items) {
+            const auto m = item.match(i);
+            if (m.hasMatch())
+                i = m.captured(1) + idText(m.captured(2).toLongLong(), ids);
+        }
+        return items.join(u';');
+    }
+    QString line(const Table& t, const QStringList& row, QSet<qint64>* ids) const
+    {
+        QStringList cells{t.name};
+        const int key = objectKey(t);
+        const int owner = childKey(t);
+        for (int c = 0; c < t.columns.size(); ++c) {
+            const QString& column = t.columns[c];
+            if (c == key || c == owner || column == u"ID" || !compared(t.name, column))
+                continue;
+            QString value = row[c];
+            if (column == u"Name" && m_options.name)
+                value = m_options.name(t.name, value);
+            else if (isIdColumn(t.name, column))
+                value = idText(value.toLongLong(), ids);
+            else if (isParameterText(t, column))
+                value = parameterText(value, ids);
+            cells << column + u'=' + value;
+        }
+        return cells.join(u'|');
+    }
+
+    const Options& m_options;
+    QList<Table> m_tables;
+    QHash<qint64, QString> m_named;
+};
+
+}  // namespace detail
+
+inline Snapshot read(dao::Database& db, const Options& options = {})
+{
+    return detail::Reader(db, options).snapshot();
+}
+
+// The objects and lines one snapshot has and the other lacks; empty when they agree.
+inline std::string differences(const Snapshot& expected, const Snapshot& actual)
+{
+    QStringList out;
+    QStringList keys = expected.keys() + actual.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    for (const QString& key : keys) {
+        if (!actual.contains(key)) {
+            out << QStringLiteral("missing %1").arg(key);
+            continue;
+        }
+        if (!expected.contains(key)) {
+            out << QStringLiteral("extra %1").arg(key);
+            continue;
+        }
+        QStringList a = expected[key], b = actual[key];
+        if (a == b)
+            continue;
+        out << key + u':';
+        for (const QString& l : std::as_const(a))
+            if (!b.removeOne(l))
+                out << QStringLiteral("  - ") + l;
+        for (const QString& l : std::as_const(b))
+            out << QStringLiteral("  + ") + l;
+    }
+    return out.join(u'\n').toStdString();
+}
+
+}  // namespace projectrows
