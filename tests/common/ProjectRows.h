@@ -34,6 +34,9 @@ struct Options {
     std::function<bool(const QString& table, const QString& column)> column;
     // When set, only the objects it accepts ("TABLE:name") are compared.
     std::function<bool(const QString& object)> object;
+    // Named tables whose rows are read as a part of the object naming them, not by name
+    // (a variable's PLC connection, when the other project names it otherwise).
+    QSet<QString> follow;
 };
 
 // "TABLE:name" -> the object's lines; rows no object reaches are under "TABLE" alone.
@@ -108,7 +111,7 @@ public:
                 continue;
             for (const QStringList& row : t.rows) {
                 const qint64 id = row[key].toLongLong();
-                if (id == 0)
+                if (id == 0 || m_options.follow.contains(t.name))
                     continue;
                 QString shown = row[name];
                 if (m_options.name)
@@ -127,6 +130,8 @@ public:
             const int key = objectKey(t);
             if (name < 0 || key < 0)
                 continue;
+            if (m_options.follow.contains(t.name))
+                continue;
             for (const QStringList& row : t.rows) {
                 const qint64 id = row[key].toLongLong();
                 if (id == 0)
@@ -141,9 +146,10 @@ public:
                 for (bool grew = true; grew;) {
                     grew = false;
                     for (const Table& child : std::as_const(m_tables)) {
-                        if (child.column(QStringLiteral("Name")) >= 0 && objectKey(child) >= 0)
+                        const bool followed = m_options.follow.contains(child.name);
+                        if (child.column(QStringLiteral("Name")) >= 0 && objectKey(child) >= 0 && !followed)
                             continue;
-                        const int owner = childKey(child);
+                        const int owner = followed ? objectKey(child) : childKey(child);
                         if (owner < 0)
                             continue;
                         for (const QStringList& r : child.rows) {
@@ -163,7 +169,7 @@ public:
         }
         // Rows no object reaches (the tables' default rows, project settings).
         for (const Table& t : std::as_const(m_tables)) {
-            if (t.column(QStringLiteral("Name")) >= 0 && objectKey(t) >= 0)
+            if (t.column(QStringLiteral("Name")) >= 0 && objectKey(t) >= 0 && !m_options.follow.contains(t.name))
                 continue;
             QStringList lines;
             for (const QStringList& row : t.rows)

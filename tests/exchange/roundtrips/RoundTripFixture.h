@@ -1,10 +1,10 @@
 #pragma once
-// A whole project opened as a document, and empty projects on the same panel to carry it
+// The every-variant project opened as a document, and empty projects on the same panel to carry it
 // into; projects compared through ProjectRows.h.
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
-#include "DemoGeneration.h"
 #include "DocumentFixture.h"
+#include "EveryVariantProject.h"
 #include "NewProjekt.h"
 #include "ProjectRows.h"
 #include "ProjectSchema.h"
@@ -15,9 +15,11 @@ protected:
     {
         DocumentFixture::SetUp();
         QString error;
-        ASSERT_TRUE(BuildWholeDemoProject(demoPath(), QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << str(error);
-        built = true;
-        source = reopen();
+        ASSERT_TRUE(BuildEveryVariantProject(dir.filePath(QStringLiteral("source")), QStringLiteral(VISTREL_BIN_DIR),
+                                             &project, &error))
+            << str(error);
+        source = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(source->OpenDatabase(project.databasePath));
     }
     void TearDown() override
     {
@@ -58,6 +60,7 @@ protected:
         return def.tableName() + u':' + name;
     }
 
+    EveryVariantProject project;
     std::unique_ptr<CVisuDoc> source;
     std::unique_ptr<CVisuDoc> target;
 
