@@ -63,7 +63,26 @@ inline bool isIdColumn(const QString& table, const QString& column)
     if (notLinks.contains(column))
         return false;
     Q_UNUSED(table);
-    return column.endsWith(QStringLiteral("ID")) || idTable.match(column).hasMatch();
+    static const QRegularExpression numbered(QStringLiteral("ID\\d$"));
+    // A recipe's four pages.
+    static const QRegularExpression page(QStringLiteral("^Page_\\d$"));
+    return column.endsWith(QStringLiteral("ID")) || idTable.match(column).hasMatch() ||
+           numbered.match(column).hasMatch() || page.match(column).hasMatch();
+}
+
+// Colour and condition groups take numbers of their own: an id in such a column reaches
+// only rows of that table, and their rows are reached only through it.
+inline QString idSpace(const QString& column)
+{
+    if (column == u"ColorID")
+        return QStringLiteral("VCOLOR");
+    if (column == u"DarkID" || column == u"ConditionID")
+        return QStringLiteral("VCONDITION");
+    return QString();
+}
+inline QString tableSpace(const QString& table)
+{
+    return table == u"VCOLOR" || table == u"VCONDITION" ? table : QString();
 }
 
 // A text whose items may name objects: "A12;K2.5;" or, beside a kind column, "A12".
@@ -103,7 +122,7 @@ public:
             }
             m_tables << t;
         }
-        // Named objects, by the key other rows name them with.
+        // Named objects, by the key other rows name them with; a station by its own [ID].
         for (const Table& t : std::as_const(m_tables)) {
             const int name = t.column(QStringLiteral("Name"));
             const int key = objectKey(t);
@@ -111,18 +130,33 @@ public:
                 continue;
             for (const QStringList& row : t.rows) {
                 const qint64 id = row[key].toLongLong();
-                if (id == 0 || m_options.follow.contains(t.name))
+                // A negative key marks a row deleted (soft delete), kept until Tidy up.
+                if (id <= 0 || m_options.follow.contains(t.name))
                     continue;
                 QString shown = row[name];
                 if (m_options.name)
                     shown = m_options.name(t.name, shown);
-                m_named.insert(id, t.name + u':' + shown);
+                // Windows and languages keep numbers of their own that no id column names.
+                if (t.name == u"VWINDOW" || t.name == u"VLNGUDEFTAB")
+                    continue;
+                (t.name == u"VSTATION" ? m_stations : m_named).insert(id, t.name + u':' + shown);
             }
         }
     }
 
     Snapshot snapshot()
     {
+        // Ids some unnamed row hangs under: a link to none of them reaches nothing and
+        // reads as no link, as the readers take it.
+        for (const Table& t : std::as_const(m_tables)) {
+            const bool named = t.column(QStringLiteral("Name")) >= 0 && objectKey(t) >= 0;
+            const bool followed = m_options.follow.contains(t.name);
+            const int owner = followed ? objectKey(t) : childKey(t);
+            if ((named && !followed) || owner < 0)
+                continue;
+            for (const QStringList& r : t.rows)
+                m_owners.insert(tableSpace(t.name) + u':' + r[owner]);
+        }
         Snapshot out;
         QSet<const QStringList*> reached;
         for (const Table& t : std::as_const(m_tables)) {
@@ -134,12 +168,18 @@ public:
                 continue;
             for (const QStringList& row : t.rows) {
                 const qint64 id = row[key].toLongLong();
-                if (id == 0)
+                // A negative key marks a row deleted (soft delete), kept until Tidy up.
+                if (id <= 0)
                     continue;
-                const QString object = m_named.value(id);
+                QString object = row[name];
+                if (m_options.name)
+                    object = m_options.name(t.name, object);
+                object = t.name + u':' + object;
                 if (m_options.object && !m_options.object(object))
                     continue;
-                QSet<qint64> ids{id};
+                QSet<QString> ids;
+                if (t.name != u"VSTATION")
+                    ids.insert(QStringLiteral(":%1").arg(id));
                 QStringList lines{line(t, row, &ids)};
                 // Unnamed rows under any id the object reaches, until no new id turns up.
                 QSet<const QStringList*> taken;
@@ -153,12 +193,15 @@ public:
                         if (owner < 0)
                             continue;
                         for (const QStringList& r : child.rows) {
-                            if (taken.contains(&r) || !ids.contains(r[owner].toLongLong()))
+                            if (taken.contains(&r) ||
+                                !ids.contains(tableSpace(child.name) + u':' + r[owner]))
                                 continue;
                             taken.insert(&r);
                             reached.insert(&r);
                             const int before = ids.size();
-                            lines << line(child, r, &ids);
+                            const QString l = line(child, r, &ids);
+                            if (!l.isEmpty())
+                                lines << l;
                             grew = grew || ids.size() != before;
                         }
                     }
@@ -172,10 +215,13 @@ public:
             if (t.column(QStringLiteral("Name")) >= 0 && objectKey(t) >= 0 && !m_options.follow.contains(t.name))
                 continue;
             QStringList lines;
+            const int owner = childKey(t);
             for (const QStringList& row : t.rows)
-                if (!reached.contains(&row)) {
-                    QSet<qint64> ignored;
-                    lines << line(t, row, &ignored);
+                if (!reached.contains(&row) && (owner < 0 || row[owner].toLongLong() >= 0)) {
+                    QSet<QString> ignored;
+                    const QString l = line(t, row, &ignored);
+                    if (!l.isEmpty())
+                        lines << l;
                 }
             if (!lines.isEmpty() && !m_options.object) {
                 lines.sort();
@@ -191,8 +237,8 @@ private:
         const int common = t.column(QStringLiteral("CommonID"));
         if (common >= 0)
             return common;
-        // Stations are named by their [ParentID].
-        return t.name == u"VSTATION" ? t.column(QStringLiteral("ParentID")) : -1;
+        // A station is one row among its driver's ([ParentID]); its [ID] names it.
+        return t.name == u"VSTATION" ? t.column(QStringLiteral("ID")) : -1;
     }
     static int childKey(const Table& t)
     {
@@ -206,17 +252,22 @@ private:
         return !m_options.column || column == u"Name" || m_options.column(table, column);
     }
     // An id as the other project can recognise it; an unnamed one is followed.
-    QString idText(qint64 id, QSet<qint64>* ids) const
+    QString idText(qint64 id, QSet<QString>* ids, const QString& space = QString()) const
     {
         if (id == 0)
             return QStringLiteral("0");
+        if (ids == &m_stationLink)
+            return m_stations.value(id, QStringLiteral("~"));
+        const QString key = space + QStringLiteral(":%1").arg(id);
         const auto named = m_named.constFind(id);
-        if (named != m_named.cend() && !ids->contains(id))
+        if (space.isEmpty() && named != m_named.cend() && !ids->contains(key))
             return *named;
-        ids->insert(id);
+        if (named == m_named.cend() && !m_owners.contains(key))
+            return QStringLiteral("0");
+        ids->insert(key);
         return QStringLiteral("~");
     }
-    QString parameterText(const QString& text, QSet<qint64>* ids) const
+    QString parameterText(const QString& text, QSet<QString>* ids) const
     {
         static const QRegularExpression item(QStringLiteral("^([A-JL-PR-Za-z])(\\d+)$"));
         QStringList items = text.split(u';');
@@ -227,7 +278,7 @@ private:
         }
         return items.join(u';');
     }
-    QString line(const Table& t, const QStringList& row, QSet<qint64>* ids) const
+    QString line(const Table& t, const QStringList& row, QSet<QString>* ids) const
     {
         QStringList cells{t.name};
         const int key = objectKey(t);
@@ -239,18 +290,26 @@ private:
             QString value = row[c];
             if (column == u"Name" && m_options.name)
                 value = m_options.name(t.name, value);
+            else if (column == u"StationID")
+                value = idText(value.toLongLong(), &m_stationLink);
             else if (isIdColumn(t.name, column))
-                value = idText(value.toLongLong(), ids);
+                value = idText(value.toLongLong(), ids, idSpace(column));
             else if (isParameterText(t, column))
                 value = parameterText(value, ids);
             cells << column + u'=' + value;
         }
+        // A row none of whose columns is compared says nothing.
+        if (m_options.column && cells.size() == 1)
+            return QString();
         return cells.join(u'|');
     }
 
     const Options& m_options;
     QList<Table> m_tables;
     QHash<qint64, QString> m_named;
+    QHash<qint64, QString> m_stations;
+    QSet<QString> m_owners;
+    mutable QSet<QString> m_stationLink;  // marks a look-up among the stations
 };
 
 }  // namespace detail

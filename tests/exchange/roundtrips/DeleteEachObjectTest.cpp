@@ -6,6 +6,8 @@
 #include "CUpdateDatabase.h"
 #include "DocumentObjectDelete.h"
 
+#include <algorithm>
+
 namespace {
 
 class DeleteEachObject : public RoundTripFixture {};
@@ -14,8 +16,18 @@ TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
 {
     projectrows::Options options;
     // The counts are checked by the recount; the project record holds the id counter.
-    options.skip = {QStringLiteral("VCOMMON"), QStringLiteral("*.UseCount")};
+    // A group's delete takes its name off its members.
+    options.skip = {QStringLiteral("VCOMMON"), QStringLiteral("*.UseCount"), QStringLiteral("*.Group1")};
     std::vector<EveryVariantObject> left = project.objects;
+    // A group's delete takes its members with it: groups go last, when they are empty.
+    std::stable_partition(left.begin(), left.end(), [](const EveryVariantObject& o) { return o.code != 'X'; });
+    {
+        CUpdateDatabase update;
+        update.SetReportSwitch(1);
+        output.lines.clear();
+        EXPECT_EQ(update.Run(source.get()), 0);
+        EXPECT_EQ(update.ErrorCount(), 0) << "as built\n" << str(output.lines.join(u'\n'));
+    }
     // An object still in use is refused; its users go in an earlier round.
     for (bool progress = true; progress && !left.empty();) {
         progress = false;
@@ -28,7 +40,11 @@ TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
                 deleter.Begin(&objects, true, false, false);
                 deleted = deleter.DeleteByTable(it->code, it->id, false);
             }
-            ASSERT_GE(deleted, 0) << str(it->name) << str(output.lines.join(u'\n'));
+            EXPECT_GE(deleted, 0) << str(it->name) << "\n" << str(output.lines.join(u'\n'));
+            if (deleted < 0) {
+                it = left.erase(it);
+                continue;
+            }
             if (deleted == 0) {
                 ++it;
                 continue;

@@ -29,7 +29,7 @@ TEST_F(ExcelRoundTrip, VariablesAndMessagesArriveInEveryColumnTheSheetsCarry)
         ASSERT_GT(items.total(), 0);
         ASSERT_FALSE(writeExcelExport(book, false, from, items, ExcelExportChoices{}));
     }
-    target = emptyProject(QStringLiteral("Target.mdb"), false);
+    target = emptyProject(QStringLiteral("Target.mdb"), true);
     {
         DocumentExcelImport into(target.get());
         AnswerFirst questions;

@@ -7,7 +7,12 @@
 #include "EveryVariantProject.h"
 #include "NewProjekt.h"
 #include "ProjectRows.h"
+#include "PrivateProfile.h"
+#include "CaseBlindLookup.h"
 #include "ProjectSchema.h"
+#include "SecondProjectReader.h"
+
+#include <QDir>
 
 class RoundTripFixture : public DocumentFixture {
 protected:
@@ -20,16 +25,23 @@ protected:
             << str(error);
         source = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(source->OpenDatabase(project.databasePath));
+        // The source is open in this program: a second reader reads it through its document.
+        SecondProjectReader::openProjects() = [this](const QString& path) -> dao::Database* {
+            dao::Database* db = source ? source->GetDatabase() : nullptr;
+            return db && db->path().compare(path, Qt::CaseInsensitive) == 0 ? db : nullptr;
+        };
     }
     void TearDown() override
     {
+        SecondProjectReader::openProjects() = nullptr;
         target.reset();
         source.reset();
         DocumentFixture::TearDown();
     }
 
     // A new project on the source's panel. withStations: the source's drivers, ports and
-    // stations under their ids, for a group import to map its own onto.
+    // stations under their ids with the stations' system arrays and the PLC defaults, for
+    // an import to map its own onto or to address new connections on.
     std::unique_ptr<CVisuDoc> emptyProject(const QString& name, bool withStations)
     {
         std::unique_ptr<dao::Database> db;
@@ -47,10 +59,22 @@ protected:
         if (withStations) {
             copyRows<svDRIVER>(VDRIVER_Def, db.get());
             copyRows<svPORT>(VPORT_Def, db.get());
-            copyRows<svSTATION>(VSTATION_Def, db.get());
+            const QSet<qint32> arrays = copyRows<svSTATION>(VSTATION_Def, db.get());
+            CDaoUserRecordset from(VPC_Def, source->GetDatabase()), into(VPC_Def, db.get());
+            svPC pc;
+            for (qint32 id : arrays)
+                if (id > 0 && from.Read(id, &pc) == 0)
+                    EXPECT_EQ(into.Write(id, &pc), 0);
         }
         auto project = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         EXPECT_TRUE(project->AttachProject(std::move(db)));
+        if (withStations) {
+            QDir().mkpath(project->GetProjectFolder());
+            const PrivateProfile from(findCaseBlind(source->GetProjectFolder(), QStringLiteral("Project.ini")));
+            PrivateProfile into(project->GetProjectFolder() + QStringLiteral("Project.ini"));
+            for (const QString key : {QStringLiteral("DefaultDriverID"), QStringLiteral("DefaultStationID")})
+                EXPECT_TRUE(into.writeInt(QStringLiteral("PcDefault"), key, from.getInt(QStringLiteral("PcDefault"), key, 0)));
+        }
         return project;
     }
 
@@ -65,9 +89,11 @@ protected:
     std::unique_ptr<CVisuDoc> target;
 
 private:
+    // The rows of a table under their ids; for stations, the ids of their system arrays.
     template <class Row>
-    void copyRows(const TableDefinition& def, dao::Database* to)
+    QSet<qint32> copyRows(const TableDefinition& def, dao::Database* to)
     {
+        QSet<qint32> arrays;
         CDaoUserRecordset from(def, source->GetDatabase()), into(def, to);
         Row row;
         for (int rc = from.Read(-2, &row); rc == 0; rc = from.Read(-3, &row)) {
@@ -78,10 +104,19 @@ private:
                 key = row.ID;
             if (key <= 0)
                 continue;
-            if constexpr (requires { row.CommonID; })
+            if constexpr (requires { row.CommonID; }) {
                 EXPECT_EQ(into.Write(key, &row), 0);
-            else
+            } else {
                 EXPECT_EQ(into.Write(0, &row), 0);
+                for (qint32 id : {row.FaultBitArrayPCID, row.AckBitArrayPCID, row.OperationBitArrayPCID,
+                                  row.CurveBitArrayPCID, row.CurveBitAckArrayPCID, row.TrigBitArrayPCID,
+                                  row.TrigBitAckArrayPCID, row.DemandBitArrayPCID, row.DemandBitAckArrayPCID,
+                                  row.FuncKeyBitArrayPCID, row.LedBitArrayPCID, row.MsgRegArrayPCID, row.ReadyBitPCID,
+                                  row.SndMaPCID, row.MailPCID, row.BlockBitPCID, row.SlaveBitArrayPCID,
+                                  row.SlaveRegArrayPCID, row.KeyboardArrayPCID})
+                    arrays.insert(id);
+            }
         }
+        return arrays;
     }
 };
