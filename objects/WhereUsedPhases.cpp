@@ -4,10 +4,12 @@
 
 #include "LanguagePack.h"
 #include "MessageFormat.h"
+#include "MultiplexState.h"
 #include "WhereUsedSets.h"
 #include "WhereUsedTexts.h"
 
 #include <algorithm>
+#include <functional>
 
 using dao::Compare;
 using dao::Filter;
@@ -43,40 +45,67 @@ void WhereUsedSearch::SearchFunctionParameters()
     });
 }
 
+void WhereUsedSearch::forEachMultiplexOwner(qint32 owner, const std::function<void(const QString&, const QString&)>& fn)
+{
+    const Filter byId = Filter::equals(u"[CommonID]", owner);
+    m_sets->query<svAMIB>(VAMIB_Def, byId, [&](const svAMIB& r) { fn(loadText(51834), r.Name); });
+    m_sets->query<svDMIB>(VDMIB_Def, byId, [&](const svDMIB& r) { fn(loadText(51835), r.Name); });
+    m_sets->query<svSMIB>(VSMIB_Def, byId, [&](const svSMIB& r) { fn(loadText(51836), r.Name); });
+    m_sets->query<svCURVE>(VCURVE_Def, byId, [&](const svCURVE& r) { fn(QStringLiteral("Curve"), r.Name); });
+    // A field's multiplex hangs on its page element; the use counts as any other.
+    m_sets->query<svDDIB>(VDDIB_Def, positive(u"[ParentID]") && Filter::equals(u"[MultiplexID]", owner),
+                          [&](const svDDIB& element) {
+                              svFTAST page;
+                              if (!readPage(element.ParentID, &page))
+                                  return;
+                              QString kind;
+                              GetPageKindName(&kind, page);
+                              fn(kind, page.Name);
+                          });
+    // A trend curve's multiplex hangs on its curve row; the trend owns the row.
+    m_sets->query<svHCURVE>(VHCURVE_Def, positive(u"[ParentID]") && Filter::equals(u"[MultiplexID]", owner),
+                            [&](const svHCURVE& curve) {
+                                svHMIB trend;
+                                if (m_sets->read(VHMIB_Def, curve.ParentID, &trend) == 0)
+                                    fn(loadText(51839), trend.Name);
+                            });
+}
+
 void WhereUsedSearch::SearchMultiplex()
 {
-    // An index variable is analog or digital, read as the collection page reads it.
-    if (m_letter != 'A' && m_letter != 'D')
+    if (!isVariable())
         return;
-    const std::vector<svMULTIPLEX> rows = m_sets->rows<svMULTIPLEX>(VMULTIPLEX_Def, Filter::equals(u"[MibID]", m_id));
-    for (const svMULTIPLEX& mux : rows) {
-        if ((mux.MibType == 'D') != (m_letter == 'D'))
+    // An index variable is analog or digital, read as the collection page reads it.
+    if (m_letter == 'A' || m_letter == 'D') {
+        const std::vector<svMULTIPLEX> rows =
+            m_sets->rows<svMULTIPLEX>(VMULTIPLEX_Def, Filter::equals(u"[MibID]", m_id));
+        for (const svMULTIPLEX& mux : rows) {
+            if ((mux.MibType == 'D') != (m_letter == 'D'))
+                continue;
+            forEachMultiplexOwner(mux.ParentID, [&](const QString& type, const QString& name) {
+                addResult(formatMessage(loadText(WhereUsedText::MultiplexUser), {type, name}));
+            });
+        }
+    }
+    // An element of an unnamed list is a use of it as the recount counts it; the elements of
+    // a named collection are found with the collection.
+    const std::vector<svMULTIPLEX> lists =
+        m_sets->rows<svMULTIPLEX>(VMULTIPLEX_Def, positive(u"[ParentID]") && positive(u"[MuxTabID]"));
+    for (const svMULTIPLEX& mux : lists) {
+        if (mux.State == multiplexstate::Collection)
             continue;
-        const Filter owner = Filter::equals(u"[CommonID]", mux.ParentID);
-        auto add = [&](const QString& type, const QString& name) {
-            addResult(formatMessage(loadText(WhereUsedText::MultiplexUser), {type, name}));
-        };
-        m_sets->query<svAMIB>(VAMIB_Def, owner, [&](const svAMIB& r) { add(loadText(51834), r.Name); });
-        m_sets->query<svDMIB>(VDMIB_Def, owner, [&](const svDMIB& r) { add(loadText(51835), r.Name); });
-        m_sets->query<svSMIB>(VSMIB_Def, owner, [&](const svSMIB& r) { add(loadText(51836), r.Name); });
-        m_sets->query<svCURVE>(VCURVE_Def, owner, [&](const svCURVE& r) { add(QStringLiteral("Curve"), r.Name); });
-        // A field's multiplex hangs on its page element; the use counts as any other.
-        m_sets->query<svDDIB>(VDDIB_Def, positive(u"[ParentID]") && Filter::equals(u"[MultiplexID]", mux.ParentID),
-                              [&](const svDDIB& element) {
-                                  svFTAST page;
-                                  if (!readPage(element.ParentID, &page))
-                                      return;
-                                  QString kind;
-                                  GetPageKindName(&kind, page);
-                                  add(kind, page.Name);
-                              });
-        // A trend curve's multiplex hangs on its curve row; the trend owns the row.
-        m_sets->query<svHCURVE>(VHCURVE_Def, positive(u"[ParentID]") && Filter::equals(u"[MultiplexID]", mux.ParentID),
-                                [&](const svHCURVE& curve) {
-                                    svHMIB trend;
-                                    if (m_sets->read(VHMIB_Def, curve.ParentID, &trend) == 0)
-                                        add(loadText(51839), trend.Name);
-                                });
+        std::vector<svMibList> entries = m_sets->rows<svMibList>(VMIBLIST_Def, Filter::equals(u"[ParentID]", mux.MuxTabID));
+        std::stable_sort(entries.begin(), entries.end(), [](const svMibList& a, const svMibList& b) {
+            return quint16(a.Index) < quint16(b.Index);
+        });
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].MibID != m_id || entries[i].MibType != m_letter)
+                continue;
+            forEachMultiplexOwner(mux.ParentID, [&](const QString& type, const QString& name) {
+                addResult(formatMessage(loadText(WhereUsedText::EntryOf),
+                                        {int(i + 1), QStringLiteral("%1 \"%2\"").arg(type, name)}));
+            });
+        }
     }
 }
 
@@ -92,15 +121,19 @@ void WhereUsedSearch::SearchDefaultMessageTexts()
         svERRORMSG defaults;
         if (m_sets->read(*table.def, 0, &defaults) != 0 || defaults.TextID <= 0)
             continue;
-        const std::vector<svElementList> rows = m_sets->rows<svElementList>(
-            VELEMENTLIST_Def, Filter::equals(u"[ParentID]", defaults.TextID) && Filter::equals(u"[Index]", 5));
-        if (rows.size() != 1 || rows.front().TargetID != m_id)
-            continue;
-        // Named as the main window's menu names the project options.
-        if (m_project.optionsMenuTitle.isEmpty() && m_project.optionsCommandText.isEmpty())
-            continue;
-        addResult(formatMessage(loadText(WhereUsedText::DefaultMessageText),
-                                {m_project.optionsMenuTitle, m_project.optionsCommandText, loadText(table.label)}));
+        // Both digital variables of the options (elements 5 and 6) are uses, as the recount
+        // counts them and the panel reads them.
+        for (const int element : {5, 6}) {
+            const std::vector<svElementList> rows = m_sets->rows<svElementList>(
+                VELEMENTLIST_Def, Filter::equals(u"[ParentID]", defaults.TextID) && Filter::equals(u"[Index]", element));
+            if (rows.size() != 1 || rows.front().TargetID != m_id)
+                continue;
+            // Named as the main window's menu names the project options.
+            if (m_project.optionsMenuTitle.isEmpty() && m_project.optionsCommandText.isEmpty())
+                continue;
+            addResult(formatMessage(loadText(WhereUsedText::DefaultMessageText),
+                                    {m_project.optionsMenuTitle, m_project.optionsCommandText, loadText(table.label)}));
+        }
     }
 }
 

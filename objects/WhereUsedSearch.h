@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,6 +118,8 @@ private:
 
     void SearchFunctionParameters();
     void SearchMultiplex();
+    // What a multiplex of that owner id hangs on: (type, name) of each owner found.
+    void forEachMultiplexOwner(qint32 owner, const std::function<void(const QString&, const QString&)>& fn);
     void SearchDefaultMessageTexts();
     void SearchMessages(bool error);
     void SearchPages(int phase, quint8 state);

@@ -98,10 +98,11 @@ void DMenuModel::ReadTargetPage()
     pageName.clear();
     function = svFUNCT();
     CDaoUserRecordset* functions = m_doc->recordset(TabFunct);
+    countedPageId = 0;
     if (entry.CommonID > 0 && functions && functions->Read(entry.CommonID, &function) == 0) {
         const QString parameter = function.FktParameter.trimmed();
         if (parameter.startsWith(QLatin1Char('P')))
-            pageIdRead = parameter.mid(1).section(QLatin1Char(';'), 0, 0).toInt();
+            pageIdRead = countedPageId = parameter.mid(1).section(QLatin1Char(';'), 0, 0).toInt();
     } else {
         function = svFUNCT();
     }
@@ -159,6 +160,14 @@ int DMenuModel::storeText()
     if (CTextList* list = m_doc->GetTextList())
         list->OnUpdate();
     return 0;
+}
+
+bool DMenuModel::movePageUse(qint32 from, qint32 to)
+{
+    CDAOStructSet* pages = m_doc->GetStructSetForType('P');
+    if (!pages)
+        return false;
+    return (from <= 0 || pages->MoveCounter(from, -1) >= 0) && (to <= 0 || pages->MoveCounter(to, +1) >= 0);
 }
 
 int DMenuModel::storeTargetPage(qint32 pageId)
@@ -267,6 +276,10 @@ int DMenuModel::Store(qint32 id)
         CDaoUserRecordset* functions = m_doc->recordset(TabFunct);
         if (!functions || functions->Del(id, 0, false) < 0 || functions->Write(0, &function) != 0)
             return -1;
+        // The call is one use of the page it opens, as the recount and the generator see it.
+        if (pageId != countedPageId && !movePageUse(countedPageId, pageId))
+            return -1;
+        countedPageId = pageId;
         pageIdRead = pageId;
     }
     if (command == SheetCommand::New)
@@ -298,11 +311,15 @@ int DMenuModel::Delete()
     CDaoUserRecordset* functions = m_doc->recordset(TabFunct);
     if (!functions || functions->Del(shownId, 0, false) < 0)
         return -1;
+    if (!movePageUse(countedPageId, 0))
+        return -1;
+    countedPageId = 0;
     return 0;
 }
 
 void DMenuModel::TurnIntoNew(const QString& typed)
 {
+    countedPageId = 0;
     command = SheetCommand::New;
     if (m_doc)
         m_doc->setCurrentCommand(SheetCommand::New);
@@ -313,6 +330,8 @@ void DMenuModel::TurnIntoNew(const QString& typed)
 
 void DMenuModel::TurnIntoCopy()
 {
+    // The copy's first store counts its own use of the page.
+    countedPageId = 0;
     command = SheetCommand::New;
     if (m_doc)
         m_doc->setCurrentCommand(SheetCommand::New);

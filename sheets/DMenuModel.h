@@ -69,6 +69,7 @@ public:
     int command = 0;
     qint32 pageIdRead = 0;    // from the function parameter (or the start page)
     qint32 pageIdTyped = 0;   // typed or created in the page combo
+    qint32 countedPageId = 0; // the page whose use the stored function row holds
     qint32 pageComboId = 0;   // the listed page the combo shows
     QString pageName;         // the page combo's text
     bool pageChanged = false;
@@ -77,6 +78,8 @@ public:
 private:
     int storeText();
     int storeTargetPage(qint32 pageId);
+    // Moves one use from the page from to the page to (0: none); false when a move failed.
+    bool movePageUse(qint32 from, qint32 to);
 
     CVisuDoc* m_doc = nullptr;
     CDaoUserRecordset* m_set = nullptr;

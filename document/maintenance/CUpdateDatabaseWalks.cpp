@@ -754,7 +754,9 @@ int CUpdateDatabase::CountObjects()
     rc = forObjects<svPMIB>('p', true, [&](const svPMIB& pointer) { return CountScale(pointer.ScalID); });
     if (rc != 0)
         return rc;
-    rc = forObjects<svTMIB>('T', true, [&](const svTMIB& list) {
+    // Every entry's text is one use of it, whether its list is used or not: the list sheet
+    // stores each text counted once and deletes it with the list.
+    rc = forObjects<svTMIB>('T', false, [&](const svTMIB& list) {
         return forChildren<svTMIBTAB>(142, list.IndexID, [&](const svTMIBTAB& entry) {
             count('t', entry.IndexID);
             return 0;

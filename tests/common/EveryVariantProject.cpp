@@ -4,7 +4,12 @@
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
 #include "CVisuDoc.h"
+#include "CDrawTrend.h"
 #include "CollectionPageModel.h"
+#include "CurveSheetModel.h"
+#include "DMenuModel.h"
+#include "DmibSheetModel.h"
+#include "FunctionPageModel.h"
 #include "DemoGeneration.h"
 #include "DemoPageObjects.h"
 #include "DocumentEditor.h"
@@ -18,6 +23,11 @@
 #include "SheetPages.h"
 #include "SheetProtocol.h"
 #include "TmibSheetModel.h"
+#include "TrendAxisPageModel.h"
+#include "TrendCurvePageModel.h"
+#include "TrendDataPageModel.h"
+#include "TrendMultiplex.h"
+#include "TrendSheetModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +42,21 @@
 //   graphic list "ranges"           a graphic list whose pictures cover ranges of values
 //   collection "named"              a named collection a text-list field is multiplexed over
 //   page field owner "unnamed list" the owner of an unnamed list a graphic-list field is multiplexed over
+//   curve "trend line", "multiplex element 1/2"  the curves of the trend below
+//   trend "hidden axes"             a trend without X and Y2 axis, a multiplex curve over an unnamed
+//                                   list of curves and an analog variable as its time slice
+//   digital "dynamic menu"          a dynamic menu line with the page it opens ("menu page")
+//   digital "with function"         a digital variable whose function sets a bit
 //   analog "unused", text list "unused"  left unused on purpose
-// The demo's own objects carry the variant "demo".
+// The demo's own objects carry the variant "demo"; from it come the page texts in three
+// languages, the recipe with its pages and variable list, the touch field, soft key, panel
+// key, page and analog variable functions and the print record.
+//
+// Left out for now:
+// - help pages of pages, messages and fields: their use count is open (docs/stored-links.md,
+//   "Help page use count"); the consistency update would correct what the choice counts;
+// - drivers whose parameters name variables, and two drivers of one protocol: their
+//   parameters are stored by the PLC plug-ins' pages, which need the driver sheet's window.
 
 const EveryVariantObject* EveryVariantProject::find(const QString& variant) const
 {
@@ -69,6 +92,50 @@ std::vector<EveryVariantObject> EveryVariantProject::unused() const
 
 namespace {
 
+// The offered function of that definition file; -1 when none.
+int offeredIndex(const FunctionPageModel& page, const char* file)
+{
+    for (int i = 0; i < page.offered().size(); ++i)
+        if (page.offered().at(i).fileName.compare(QLatin1String(file), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// A call chosen on a function page: an object as its first parameter and a constant (a
+// number, or a text for 'S') as its second, on the events given.
+bool addCall(FunctionPageModel& page, const char* file, char letter, qint32 object, const QString& constant,
+             quint32 events)
+{
+    if (!page.windowCreated())
+        page.InitWindow();
+    const int offered = offeredIndex(page, file);
+
+    if (offered < 0 || page.AddFunction(offered) < 0)
+        return false;
+    page.SetParameterObject(0, object, page.objectName(letter, object));
+    const bool taken = letter == 'S' ? page.SetParameterText(1, constant) : page.TakeConstant(1, constant);
+    if (!taken || !page.CheckParameters(true))
+        return false;
+    page.SetEvents(events, 0);
+    page.setModified();
+    return true;
+}
+
+// The program's function page in the sheets while the builder runs, the stand-in after.
+class RealFunctionPages {
+public:
+    RealFunctionPages() : m_saved(sheetPageFactories())
+    {
+        sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); };
+    }
+    ~RealFunctionPages() { sheetPageFactories() = m_saved; }
+
+private:
+    SheetPageFactories m_saved;
+};
+
+constexpr quint32 OnValueChanged = 0x1, OnKeyPressed = 0x40;
+
 class Builder {
 public:
     Builder(CVisuDoc& doc, EveryVariantProject& built, QString* error) : m_doc(doc), m_built(built), m_error(error) {}
@@ -92,6 +159,12 @@ private:
     qint32 newGraphicList(const QString& name, const QList<std::tuple<QString, int, int>>& entries);
     qint32 multiplexOwner(const QString& collectionName, const QList<qint32>& elements, qint32 index);
     bool addMessageOptions();
+    qint32 newCurve(const QString& name, qint32 variable);
+    qint32 newTrend(const QString& name, qint32 line, const QList<qint32>& multiplexed, qint32 index,
+                    qint32 timeSlice);
+    qint32 newMenu(const QString& name, const QString& text, const QString& page, qint32* pageId);
+    qint32 newDigital(const QString& name, const QString& off, const QString& on,
+                      const std::function<bool(FunctionPageModel&)>& functions);
 
     CVisuDoc& m_doc;
     EveryVariantProject& m_built;
@@ -119,12 +192,16 @@ void Builder::noteDemo()
     };
     for (const auto& object : demo)
         note(object.code, object.id, QString::fromLatin1(object.name), QStringLiteral("demo"));
+    // The demo shows its touch-field list in the report only; no page places it.
+    for (EveryVariantObject& object : m_built.objects)
+        object.unused = object.id == d.valveKey;
 }
 
 // A new analog variable as its sheet stores one; edit fills the sheet's pages before the
 // apply. Its id, 0 on failure.
 qint32 Builder::newAnalog(const QString& name, const std::function<void(AmibSheetModel&)>& edit)
 {
+    RealFunctionPages real;
     m_doc.setCurrentCommand(SheetCommand::New);
     m_doc.setCurrentObjectId(0);
     AmibSheetModel sheet(&m_doc, &name);
@@ -218,6 +295,120 @@ bool Builder::addMessageOptions()
     return true;
 }
 
+// A new curve of one analog variable as the curve sheet stores one.
+qint32 Builder::newCurve(const QString& name, qint32 variable)
+{
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    CurveSheetModel curve;
+    if (curve.Init(&m_doc, &name) != 0 || curve.Read(0) != 0)
+        return 0;
+    CurveInput input;
+    input.firstText = QStringLiteral("variable");
+    input.firstId = variable;
+    input.bufferSize = 50;
+    if (!curve.Exchange(input, nullptr))
+        return 0;
+    curve.typedName = name;
+    curve.group = QStringLiteral("Plant");
+    curve.modified = true;
+    const qint32 id = curve.OnSheetApply(0) == 1 ? curve.ResultId() : 0;
+    m_doc.setCurrentCommand(0);
+    return id;
+}
+
+// A new trend as its sheet stores one: a line curve, a multiplex curve over an unnamed list
+// of curves picked by an index variable, the X and second Y axis hidden and an analog
+// variable as its time slice.
+qint32 Builder::newTrend(const QString& name, qint32 line, const QList<qint32>& multiplexed, qint32 index,
+                         qint32 timeSlice)
+{
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    CDrawTrend trend(&m_doc);
+    TrendSheetModel sheet(trend);
+    TrendSheetModel::General general = TrendSheetModel::Show(trend);
+    general.name = name;
+    general.group = QStringLiteral("Plant");
+    general.comment = QStringLiteral("Tank levels");
+    if (!sheet.Exchange(general))
+        return 0;
+    TrendCurvePageModel curves(trend);
+    curves.Load();
+    if (!curves.Add(line, QStringLiteral("TankLevelCurve")))
+        return 0;
+    // Back on the new-curve line, which the next curve is added from.
+    if (!curves.Select(0, 0, QString()))
+        return 0;
+    curves.SetMultiplex(true);
+    if (!curves.extraPage())
+        return 0;
+    CollectionPageModel& mux = curves.extraPage()->model();
+    mux.SetIndexVariable(index);
+    mux.AddElements(multiplexed);
+    if (!curves.Add(0, QString()))
+        return 0;
+    for (const auto axis : {TrendAxisPageModel::X, TrendAxisPageModel::Y2}) {
+        TrendAxisPageModel page(trend, axis);
+        page.Load();
+        page.SetShown(false);
+        if (!page.Exchange(nullptr))
+            return 0;
+    }
+    TrendTimeSlice slice = TrendData::Show(trend.m_rec);
+    slice.variable = true;
+    slice.variableId = timeSlice;
+    if (!TrendData::Exchange(slice, &trend.m_rec))
+        return 0;
+    const qint32 id = sheet.Apply() == 1 ? trend.trendId() : 0;
+    m_doc.setCurrentCommand(0);
+    return id;
+}
+
+// A new dynamic menu line and the new page it opens, as the digital sheet stores them in
+// its menu mode.
+qint32 Builder::newMenu(const QString& name, const QString& text, const QString& page, qint32* pageId)
+{
+    m_doc.setCurrentObjectType(20);
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    DmibSheetModel sheet(&m_doc, nullptr, true);
+    DMenuModel& menu = sheet.menu();
+    menu.name = name;
+    menu.group = QStringLiteral("Plant");
+    menu.text = text;
+    menu.textChanged = true;
+    menu.NewTargetPage(page);
+    const qint32 id = sheet.OnSheetApply(1) == 1 ? sheet.ResultId() : 0;
+    *pageId = menu.pageIdTyped;
+    m_doc.setCurrentCommand(0);
+    m_doc.setCurrentObjectType(0);
+    return id;
+}
+
+// A new digital variable of two state texts with the functions its function page is given.
+qint32 Builder::newDigital(const QString& name, const QString& off, const QString& on,
+                           const std::function<bool(FunctionPageModel&)>& functions)
+{
+    RealFunctionPages real;
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    DmibSheetModel sheet(&m_doc, &name, false);
+    sheet.basic().typedName = name;
+    sheet.basic().group = QStringLiteral("Plant");
+    const QString texts[] = {off, on};
+    for (int state = 0; state < 2; ++state) {
+        sheet.basic().texts[std::size_t(state)].text = texts[state];
+        sheet.basic().texts[std::size_t(state)].changed = true;
+    }
+    auto* page = dynamic_cast<FunctionPageModel*>(&sheet.functions());
+    if (!page || !functions(*page))
+        return 0;
+    const qint32 id = sheet.OnSheetApply(1) == 1 ? sheet.ResultId() : 0;
+    m_doc.setCurrentCommand(0);
+    return id;
+}
+
 bool Builder::run()
 {
     noteDemo();
@@ -230,6 +421,9 @@ bool Builder::run()
         index.TakeIndexVariable(QStringLiteral("Pressure"), d.pressure);
         index.TakeOffset(QStringLiteral("3"), 0);
         index.MarkChanged();
+        // A new value is copied, halved, into the pressure.
+        if (auto* page = dynamic_cast<FunctionPageModel*>(&sheet.functions()))
+            addCall(*page, "CopyValue.fct", 'A', d.pressure, QStringLiteral("0.5"), OnValueChanged);
     });
     if (!indexed)
         return fail(QStringLiteral("the index-addressed variable was not stored"));
@@ -285,6 +479,53 @@ bool Builder::run()
         if (page.StorePage() != 0)
             return fail(QStringLiteral("the details page was not stored"));
     }
+
+    // A trend of the tanks: a line of the first tank, the other two multiplexed by the
+    // pressure, the fourth tank's level as its time slice.
+    const qint32 lineCurve = newCurve(QStringLiteral("TankLevelCurve"), tanks[0]);
+    const qint32 muxCurve1 = newCurve(QStringLiteral("TankCurve2"), tanks[1]);
+    const qint32 muxCurve2 = newCurve(QStringLiteral("TankCurve3"), tanks[2]);
+    if (!lineCurve || !muxCurve1 || !muxCurve2)
+        return fail(QStringLiteral("a curve was not stored"));
+    note('C', lineCurve, QStringLiteral("TankLevelCurve"), QStringLiteral("trend line"));
+    note('C', muxCurve1, QStringLiteral("TankCurve2"), QStringLiteral("multiplex element 1"));
+    note('C', muxCurve2, QStringLiteral("TankCurve3"), QStringLiteral("multiplex element 2"));
+    const qint32 trend = newTrend(QStringLiteral("TankHistory"), lineCurve, {muxCurve1, muxCurve2}, d.pressure, tanks[3]);
+    if (!trend)
+        return fail(QStringLiteral("the trend was not stored"));
+    note('H', trend, QStringLiteral("TankHistory"), QStringLiteral("hidden axes"));
+
+    // A digital variable whose function switches the pump on.
+    const qint32 alarm = newDigital(QStringLiteral("TankAlarm"), QStringLiteral("Normal"), QStringLiteral("Overflow"),
+                                    [&](FunctionPageModel& page) {
+                                        return addCall(page, "SetBit.fct", 'D', d.pumpOn, QStringLiteral("1"),
+                                                       OnValueChanged);
+                                    });
+    if (!alarm)
+        return fail(QStringLiteral("the digital variable with a function was not stored"));
+    note('D', alarm, QStringLiteral("TankAlarm"), QStringLiteral("with function"));
+
+    // A dynamic menu line to a page of its own, which shows the trend.
+    qint32 menuPage = 0;
+    const qint32 menu = newMenu(QStringLiteral("MenuTanks"), QStringLiteral("Tanks"), QStringLiteral("TankPage"), &menuPage);
+    if (!menu || menuPage <= 0)
+        return fail(QStringLiteral("the dynamic menu line was not stored"));
+    note('D', menu, QStringLiteral("MenuTanks"), QStringLiteral("dynamic menu"));
+    note('P', menuPage, QStringLiteral("TankPage"), QStringLiteral("menu page"));
+    {
+        DocumentEditor editor(&m_doc);
+        DrawPage page(&editor);
+        page.Open(5, menuPage);
+        PageField history{ShapeTrend, corners(8, 40, 312, 200), 'A', 0, trend, 0, 15, 0};
+        history.comment = "Tank history";
+        addPageField(editor, page, history);
+        PageField state{ShapeActualValue, corners(16, 210, 16, 210), 'D', alarm, 0, 8, 15, 0};
+        state.comment = "Tank alarm";
+        addPageField(editor, page, state);
+        if (page.StorePage() != 0)
+            return fail(QStringLiteral("the menu page was not stored"));
+    }
+
 
     if (!addMessageOptions())
         return fail(QStringLiteral("the message options were not stored"));

@@ -308,6 +308,46 @@ TEST_F(DmibSheetTest, DynamicMenuEntryWithNewTargetPage)
     EXPECT_EQ(page.UseCount, 1);
 }
 
+// The menu line's call is one use of the page it opens, as the recount and the generator
+// see it: counted by the store, moved when the line opens another page, given back with
+// the line.
+TEST_F(DmibSheetTest, TheMenuLinesCallIsOneUseOfItsPageFromStoreToDelete)
+{
+    auto pageUses = [&](qint32 id) {
+        CDaoUserRecordset* pages = doc->recordset(TabFtast);
+        pages->Requery();
+        svFTAST page;
+        return pages->Read(id, &page) == 0 ? int(page.UseCount) : -1;
+    };
+    doc->setCurrentObjectType(20);
+    auto sheet = openDigital(SheetCommand::New, 0, true);
+    DMenuModel& menu = sheet->menu();
+    menu.name = QStringLiteral("MenuTanks");
+    menu.text = QStringLiteral("Tanks");
+    menu.textChanged = true;
+    menu.NewTargetPage(QStringLiteral("TankPage"));
+    ASSERT_EQ(sheet->OnSheetApply(1), 1);
+    const qint32 id = sheet->ResultId(), tankPage = menu.pageIdTyped;
+    EXPECT_EQ(pageUses(tankPage), 1);
+    ASSERT_EQ(sheet->OnSheetApply(1), 1);
+    EXPECT_EQ(pageUses(tankPage), 1) << "stored again, still one use";
+
+    const int start = pageUses(ids.startPage);
+    menu.pageComboId = ids.startPage;
+    menu.pageIdTyped = 0;
+    menu.pageChanged = menu.modified = true;
+    ASSERT_EQ(sheet->OnSheetApply(1), 1);
+    EXPECT_EQ(pageUses(tankPage), 0);
+    EXPECT_EQ(pageUses(ids.startPage), start + 1);
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    EXPECT_EQ(pageUses(tankPage), 0) << "the recount agrees";
+    EXPECT_EQ(pageUses(ids.startPage), start + 1);
+
+    auto removed = openDigital(SheetCommand::Clear, id, true);
+    ASSERT_EQ(removed->DeleteObject(), 1);
+    EXPECT_EQ(pageUses(ids.startPage), start);
+}
+
 TEST_F(DmibSheetTest, DynamicMenuRenamesItsPageAndOpensOnTheStartPage)
 {
     auto sheet = openDigital(SheetCommand::Properties, ids.menuStart, true);

@@ -3,6 +3,7 @@
 #include "ListSheetFixture.h"
 
 #include "CDaoUserRecordset.h"
+#include "CUpdateDatabase.h"
 #include "ListOption.h"
 #include "QStringPrint.h"
 #include "SheetProtocol.h"
@@ -125,6 +126,35 @@ TEST_F(TextListModel, StoringTwiceLeavesTheFirstRowsWithNegatedKeys)
     EXPECT_EQ(rowsOf("VTMIBTAB", id), 3);
     EXPECT_EQ(rowsOf("VTMIBTAB", -id), 2);
     EXPECT_EQ(readList(id).Number, 3);
+}
+
+// Each entry's text is counted once by its entry, whether its list is used or not: the
+// recount right after the store of a list nothing shows changes no count.
+TEST_F(TextListModel, TheEntryTextsOfAnUnusedListKeepTheirCountThroughARecount)
+{
+    auto list = open(SheetCommand::New, 0);
+    ASSERT_EQ(list->SaveRow(-1, QStringLiteral("Empty"), 0, 0), 0);
+    ASSERT_EQ(list->SaveRow(-1, QStringLiteral("Full"), 1, 1), 0);
+    ASSERT_EQ(list->StoreAll(), 0);
+    const qint32 id = list->resultId();
+    ASSERT_EQ(readList(id).UseCount, 0);
+    QList<qint32> texts;
+    svTMIBTAB entry;
+    CDaoUserRecordset* entries = doc->recordset(TabTmibTab);
+    for (int rc = entries->Read(id, &entry); rc == 0; rc = entries->Read(-1, &entry))
+        texts.append(entry.IndexID);
+    ASSERT_EQ(texts.size(), 2);
+    auto stored = [&](qint32 text) {
+        CDaoUserRecordset* set = doc->GetRecordsetForType('t');
+        set->Requery();
+        svTMIB_TEXT row;
+        return set->Read(text, &row) == 0 ? int(row.UseCount) : -1;
+    };
+    for (const qint32 text : texts)
+        EXPECT_EQ(stored(text), 1);
+    ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
+    for (const qint32 text : texts)
+        EXPECT_EQ(stored(text), 1) << "text " << text;
 }
 
 TEST_F(TextListModel, ACopyWritesNewEntriesAndTexts)

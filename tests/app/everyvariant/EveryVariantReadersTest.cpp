@@ -1,0 +1,291 @@
+// Every reader over the project that holds each object kind in each variant its sheets
+// store: Generate, the consistency update, Tidy up, the report and where-used each come out
+// clean, and the generated tables show what the sheets set.
+#include "EveryVariantProject.h"
+#include "GeneratingFixture.h"
+#include "ProgramPlcPlugins.h"
+#include "TableReader.h"
+#include "TestApplication.h"
+
+#include "CDAOStructSet.h"
+#include "CReportWriter.h"
+#include "CSheetLnguDef.h"
+#include "CUpdateDatabase.h"
+#include "CommandIds.h"
+#include "Database.h"
+#include "DocumentGenerator.h"
+#include "DocumentMaintenance.h"
+#include "DocumentObjectDelete.h"
+#include "DocumentReport.h"
+#include "GenerateCommand.h"
+#include "ObjectServices.h"
+#include "ReportSettings.h"
+#include "SettingsServices.h"
+#include "SheetProtocol.h"
+#include "Statement.h"
+
+#include <sqlite3.h>
+#include "UserMessages.h"
+#include "WhereUsedSearch.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+class EveryVariantReaders : public GeneratingFixture {
+protected:
+    // The page fields take their cells from the fonts only where there is a GUI application.
+    static void SetUpTestSuite() { testApplication(); }
+    void SetUp() override
+    {
+        GeneratingFixture::SetUp();
+        plugins.emplace();
+        QString error;
+        ASSERT_TRUE(BuildEveryVariantProject(dir.path(), QStringLiteral(VISTREL_BIN_DIR), &project, &error))
+            << str(error);
+        doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+        ASSERT_TRUE(doc->OpenDatabase(project.databasePath));
+        output.lines.clear();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        objectServices() = ObjectServices();
+        settingsServices() = SettingsServices();
+        plugins.reset();
+        GeneratingFixture::TearDown();
+    }
+
+    // Every row of every table, one line each, by table.
+    QStringList rows()
+    {
+        dao::Database& db = *doc->GetDatabase();
+        QStringList tables;
+        dao::Error error;
+        {
+            auto st = db.privateStatement("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &error);
+            while (st && st->step() == SQLITE_ROW)
+                tables << st->columnText(0);
+        }
+        QStringList lines;
+        for (const QString& table : tables) {
+            int columns = 0;
+            {
+                auto info = db.privateStatement("PRAGMA table_info(\"" + table.toUtf8() + "\")", &error);
+                while (info && info->step() == SQLITE_ROW)
+                    ++columns;
+            }
+            auto st = db.privateStatement("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid", &error);
+            while (st && st->step() == SQLITE_ROW) {
+                QStringList cells;
+                for (int c = 0; c < columns; ++c)
+                    cells << st->columnText(c);
+                lines << table + u':' + cells.join(u'|');
+            }
+        }
+        return lines;
+    }
+    static QStringList missingFrom(const QStringList& lines, const QStringList& other)
+    {
+        QStringList missing;
+        for (const QString& line : lines)
+            if (!other.contains(line))
+                missing << line;
+        return missing;
+    }
+    int outputWith(const QString& text) const
+    {
+        int n = 0;
+        for (const QString& line : output.lines)
+            n += line.contains(text);
+        return n;
+    }
+    TableReader tables()
+    {
+        DocumentGenerator& adapter = static_cast<ProjectCodeGenerator*>(doc->codeGenerator())->document();
+        return TableReader(doc->GetProjectFolder(), adapter.applicationAreas(), adapter.bankAreas(),
+                           doc->currentDevice()->GetAddressMode());
+    }
+
+    std::optional<ProgramPlcPlugins> plugins;
+    EveryVariantProject project;
+    std::unique_ptr<CVisuDoc> doc;
+};
+
+// Signed 16-bit words of a table, little-endian as the panel reads them.
+QList<int> words(const QByteArray& bytes)
+{
+    QList<int> out;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        out << int(qint16(quint16(quint8(bytes[i])) | quint16(quint8(bytes[i + 1])) << 8));
+    return out;
+}
+
+TEST_F(EveryVariantReaders, GenerateRunsWithoutErrorsOrWarningsAndTheTablesShowWhatTheSheetsSet)
+{
+    programOptions().codeInfo = 1;
+    const int generated = OnGenerateCode(*doc);
+    const QString log = output.lines.join(u'\n');
+    ASSERT_EQ(generated, 0) << str(log);
+    EXPECT_EQ(outputWith(QStringLiteral("Memory used:")), 2) << str(log);
+    EXPECT_EQ(outputWith(QStringLiteral("Warnings:")), 0) << str(log);
+    EXPECT_EQ(outputWith(loadText(CaptionWarning) + u' '), 0) << str(log);
+    EXPECT_EQ(outputWith(loadText(CaptionError) + u' '), 0) << str(log);
+
+    const TableReader t = tables();
+    // A list's element: [Number] - 1, then the index of its first entry (text lists: every
+    // list in key order; graphic lists: the used ones). Entries of 6 bytes: first value,
+    // last value, text or picture. The graphic panel numbers the entries typed with ranges:
+    // the sheet keeps positions 0, 1, 2 of the text list on it.
+    const auto position = [&](const char* table, qint32 id, bool usedOnly) {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement(QByteArray("SELECT COUNT(*) FROM ") + table +
+                                                           " WHERE CommonID > 0 AND CommonID < ?" +
+                                                           (usedOnly ? " AND UseCount > 0" : ""),
+                                                       &error);
+        st->bindInt(1, id);
+        return st->step() == SQLITE_ROW ? int(st->columnInt(0)) : -1;
+    };
+    const auto entries = [&](const char* listTable, int listSize, const char* entryTable, int at, int count) {
+        const QList<int> element = words(t.slot(listTable, listSize).mid(at * listSize, listSize));
+        const QList<int> all = words(t.slot(entryTable, 6));
+        QList<QPair<int, int>> ranges;
+        for (int i = 0; element.size() > 1 && i < count && 3 * (quint16(element[1]) + i) + 1 < all.size(); ++i)
+            ranges.append({all[3 * (quint16(element[1]) + i)], all[3 * (quint16(element[1]) + i) + 1]});
+        return ranges;
+    };
+    const QList<QPair<int, int>> numbered3 = {{0, 0}, {1, 1}, {2, 2}};
+    EXPECT_EQ(entries("tmib", 6, "tmibtex", position("VTMIB", project.id("text list ranges"), false), 3), numbered3);
+    // On it the graphic list's first picture is the default (offset 8 of the element), the
+    // next one the entry of value 0.
+    const int graphic = position("VGMIB", project.id("graphic list ranges"), true);
+    const QList<QPair<int, int>> valueZero = {{0, 0}};
+    EXPECT_EQ(entries("gmib", 12, "gmibpic", graphic, 1), valueZero);
+    EXPECT_NE(quint16(words(t.slot("gmib", 12).mid(graphic * 12, 12)).value(4, -1)), 0xFFFF);
+    // Multiplex entries of 6 bytes: object count, index type, index position, list
+    // position. The details page's reading over the demo's collection, the two lists
+    // over the named collection and the unnamed list and the trend's multiplex curve (two
+    // elements each, indexed by an analog variable), and the index-addressed variable's
+    // operand (one element).
+    const QByteArray multiplex = t.slot("multiplex", 6);
+    int overTwo = 0, overOne = 0;
+    for (qsizetype i = 0; i + 6 <= multiplex.size(); i += 6) {
+        const int count = quint8(multiplex[i]), type = quint8(multiplex[i + 1]);
+        const int list = quint16(quint8(multiplex[i + 4]) | quint8(multiplex[i + 5]) << 8);
+        EXPECT_NE(list, 0xFFFF) << "multiplex entry " << i / 6 << " without its list";
+        EXPECT_EQ(type, 'A') << "multiplex entry " << i / 6;
+        overTwo += count == 2;
+        overOne += count == 1;
+    }
+    EXPECT_EQ(overTwo, 4);
+    EXPECT_EQ(overOne, 1);
+}
+
+TEST_F(EveryVariantReaders, TheConsistencyUpdateCorrectsNothing)
+{
+    const QStringList before = rows();
+    CUpdateDatabase update;
+    update.SetReportSwitch(1);
+    EXPECT_EQ(update.Run(doc.get()), 0);
+    EXPECT_EQ(update.ErrorCount(), 0) << str(output.lines.join(u'\n'));
+    const QStringList after = rows();
+    EXPECT_EQ(missingFrom(before, after), QStringList()) << "changed by the update";
+}
+
+TEST_F(EveryVariantReaders, TidyUpRemovesOnlyWhatNothingUses)
+{
+    installObjectDeleteServices();
+    installLanguageSheets();
+    installTableMaintenance();
+    const QStringList before = rows();
+    ASSERT_TRUE(doc->runCommand(Cmd::TidyUp));
+    const QStringList after = rows();
+    EXPECT_EQ(missingFrom(after, before), QStringList()) << "written by the tidy-up";
+    // Whatever it removed was detached (a negative first key) or unused on purpose.
+    QSet<QString> unusedKeys;
+    for (const EveryVariantObject& object : project.unused())
+        unusedKeys << QString::number(object.id);
+    for (const QString& line : missingFrom(before, after)) {
+        const QString key = line.section(u':', 1).section(u'|', 0, 0);
+        EXPECT_TRUE(key.startsWith(u'-') || unusedKeys.contains(key)) << str(line);
+    }
+}
+
+TEST_F(EveryVariantReaders, TheReportListsEveryObject)
+{
+    DocumentReport report(*doc);
+    ReportOptions options = ReportSettings::Defaults(report.device(), QStringLiteral("EveryVariant"), QString());
+    for (int32_t* on : {&options.general.messages, &options.general.pages, &options.general.printRecords,
+                        &options.general.pictureObjects, &options.general.variables, &options.general.pcTable,
+                        &options.general.drivers, &options.general.recipes, &options.general.stations,
+                        &options.messages.error, &options.messages.status, &options.messages.system,
+                        &options.variables.digital, &options.variables.analog, &options.variables.string,
+                        &options.variables.curves, &options.pictureObjects.textLists,
+                        &options.pictureObjects.graphicLists, &options.pictureObjects.graphicLists2,
+                        &options.pictureObjects.barGraphs, &options.pictureObjects.pointers,
+                        &options.pictureObjects.trends})
+        *on = 1;
+    CReportWriter writer(report, &options, true);
+    ASSERT_EQ(writer.Run(), 0);
+    QFile file(writer.ReportPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    // Kinds the report lists by name; groups, collections, windows and ports it does not.
+    const QSet<int> listed = {'A', 'D', 'S', 'T', 'G', 'B', 'p', 'C', 'H', 'P', 'E', 'F', 'I', 'Z', 'R', 'U', 'V'};
+    int checked = 0;
+    for (const EveryVariantObject& object : project.objects) {
+        if (!listed.contains(object.code) || object.name.isEmpty())
+            continue;
+        ++checked;
+        EXPECT_TRUE(text.contains(object.name)) << str(object.name) << " (" << str(object.variant) << ")";
+    }
+    EXPECT_GT(checked, 30);
+}
+
+class WhereUsedLines final : public WhereUsedSearch::Sink {
+public:
+    void ShowStatus(const QString&) override {}
+    bool AddLine(const QString& line) override
+    {
+        lines << line;
+        return true;
+    }
+    QStringList lines;
+};
+
+// Every use an object's counter holds is a line of where-used; an unused object has none.
+TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)
+{
+    WhereUsedProject where;
+    where.db = doc->GetDatabase();
+    where.info = doc->projectInfo();
+    // As the main window's menu names the project options.
+    where.optionsMenuTitle = QStringLiteral("Project");
+    where.optionsCommandText = QStringLiteral("Options");
+    WhereUsedCaptions captions;
+    captions.LoadAll();
+    const QMap<int, int> kinds = {{'A', CrossRefCode::Analog},   {'D', CrossRefCode::Digital},
+                                  {'S', CrossRefCode::String},   {'T', CrossRefCode::TextList},
+                                  {'G', CrossRefCode::GraphicList}, {'B', CrossRefCode::BarGraph}};
+    int searched = 0;
+    for (const EveryVariantObject& object : project.objects) {
+        if (!kinds.contains(object.code))
+            continue;
+        SCOPED_TRACE(str(object.name));
+        WhereUsedSearch search(where, captions, kinds.value(object.code), object.id, object.name);
+        WhereUsedLines lines;
+        search.RunSearch(&lines);
+        const int stored = doc->GetStructSetForType(object.code)->GetCounter(object.id);
+        // Nothing refers to a dynamic menu line: it is one of the panel's menu.
+        const bool menuLine = object.id == project.demo.menuStart || object.variant == QStringLiteral("dynamic menu");
+        if (!menuLine)
+            EXPECT_EQ(stored == 0, object.unused);
+        EXPECT_EQ(int(lines.lines.size()), stored) << str(lines.lines.join(u'\n'));
+        ++searched;
+    }
+    EXPECT_GT(searched, 15);
+}
+
+}  // namespace
