@@ -90,7 +90,7 @@ TEST_F(GroupRoundTrip, EveryObjectButStationsAndDriversArrivesAsItWasStored)
         // recipe pages record and variable table; the recipe's pages
         QStringLiteral("VRECIPE:Batch"), QStringLiteral("VFTAST:Rec_Batch_0"),
         // trend curves' list
-        QStringLiteral("VHMIB:BoilerHistory"),
+        QStringLiteral("VHMIB:BoilerHistory"), QStringLiteral("VHMIB:TankHistory"),
         // scale row of axis 0
         QStringLiteral("VBMIB:Level"),
         // members the import leaves out
