@@ -51,7 +51,7 @@ struct Table {
     int column(const QString& c) const { return columns.indexOf(c); }
 };
 
-inline bool isIdColumn(const QString& table, const QString& column)
+inline bool isIdColumn(const QString& column)
 {
     static const QRegularExpression idTable(QStringLiteral("^ID_\\d+$"));
     if (column == u"CommonID" || column == u"ID" || column == u"ParentID")
@@ -62,7 +62,6 @@ inline bool isIdColumn(const QString& table, const QString& column)
                                         QStringLiteral("FontID")};
     if (notLinks.contains(column))
         return false;
-    Q_UNUSED(table);
     static const QRegularExpression numbered(QStringLiteral("ID\\d$"));
     // A recipe's four pages.
     static const QRegularExpression page(QStringLiteral("^Page_\\d$"));
@@ -89,7 +88,7 @@ inline QString tableSpace(const QString& table)
 inline bool isParameterText(const Table& t, const QString& column)
 {
     return column == u"FktParameter" || column == u"Mib1" || column == u"Mib2" ||
-           (t.column(column + QStringLiteral("Type")) >= 0 && column != u"Def" && column != u"Bit");
+           t.column(column + QStringLiteral("Type")) >= 0;
 }
 
 class Reader {
@@ -256,8 +255,6 @@ private:
     {
         if (id == 0)
             return QStringLiteral("0");
-        if (ids == &m_stationLink)
-            return m_stations.value(id, QStringLiteral("~"));
         const QString key = space + QStringLiteral(":%1").arg(id);
         const auto named = m_named.constFind(id);
         if (space.isEmpty() && named != m_named.cend() && !ids->contains(key))
@@ -291,8 +288,9 @@ private:
             if (column == u"Name" && m_options.name)
                 value = m_options.name(t.name, value);
             else if (column == u"StationID")
-                value = idText(value.toLongLong(), &m_stationLink);
-            else if (isIdColumn(t.name, column))
+                value = value.toLongLong() == 0 ? QStringLiteral("0")
+                                                : m_stations.value(value.toLongLong(), QStringLiteral("~"));
+            else if (isIdColumn(column))
                 value = idText(value.toLongLong(), ids, idSpace(column));
             else if (isParameterText(t, column))
                 value = parameterText(value, ids);
@@ -309,7 +307,6 @@ private:
     QHash<qint64, QString> m_named;
     QHash<qint64, QString> m_stations;
     QSet<QString> m_owners;
-    mutable QSet<QString> m_stationLink;  // marks a look-up among the stations
 };
 
 }  // namespace detail

@@ -43,12 +43,13 @@ TEST_F(ExcelRoundTrip, VariablesAndMessagesArriveInEveryColumnTheSheetsCarry)
     // current language and the PLC address of the connection (its name is made anew).
     const int language = source->currentLanguage();
     const QString text = QStringLiteral("Text_%1").arg(language - 1, 2, 10, QLatin1Char('0'));
+    const QStringList messageColumns{"Group1", "TextID", "BitOffset", "ErrorNumber", "Prio", "ErrorGroup", "Comment"};
     const QHash<QString, QStringList> carried{
         {QStringLiteral("VDMIB"), {"Group1", "Mode", "Text_0ID", "Text_1ID", "PVID", "Comment"}},
         {QStringLiteral("VAMIB"), {"Group1", "Mode", "Type", "Oplaus", "Uplaus", "DecimalSet", "PVID", "Comment"}},
         {QStringLiteral("VSMIB"), {"Group1", "Mode", "DefStr", "Length", "PVID", "Comment"}},
-        {QStringLiteral("VERRORMSG"), {"Group1", "TextID", "BitOffset", "ErrorNumber", "Prio", "ErrorGroup", "Comment"}},
-        {QStringLiteral("VSTATUSMSG"), {"Group1", "TextID", "BitOffset", "ErrorNumber", "Prio", "ErrorGroup", "Comment"}},
+        {QStringLiteral("VERRORMSG"), messageColumns},
+        {QStringLiteral("VSTATUSMSG"), messageColumns},
         {QStringLiteral("VDMIB_TEXT"), {text}},
         {QStringLiteral("VERRORMSG_TEXT"), {text}},
         {QStringLiteral("VSTATUSMSG_TEXT"), {text}},

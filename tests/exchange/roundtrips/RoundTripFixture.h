@@ -1,14 +1,14 @@
 #pragma once
-// The every-variant project opened as a document, and empty projects on the same panel to carry it
-// into; projects compared through ProjectRows.h.
+// The every-variant project opened as a document, and new projects on the same panel to
+// carry it into; projects compared through ProjectRows.h.
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
+#include "CaseBlindLookup.h"
 #include "DocumentFixture.h"
 #include "EveryVariantProject.h"
 #include "NewProjekt.h"
-#include "ProjectRows.h"
 #include "PrivateProfile.h"
-#include "CaseBlindLookup.h"
+#include "ProjectRows.h"
 #include "ProjectSchema.h"
 #include "SecondProjectReader.h"
 
@@ -72,8 +72,9 @@ protected:
             QDir().mkpath(project->GetProjectFolder());
             const PrivateProfile from(findCaseBlind(source->GetProjectFolder(), QStringLiteral("Project.ini")));
             PrivateProfile into(project->GetProjectFolder() + QStringLiteral("Project.ini"));
+            const QString section = QStringLiteral("PcDefault");
             for (const QString key : {QStringLiteral("DefaultDriverID"), QStringLiteral("DefaultStationID")})
-                EXPECT_TRUE(into.writeInt(QStringLiteral("PcDefault"), key, from.getInt(QStringLiteral("PcDefault"), key, 0)));
+                EXPECT_TRUE(into.writeInt(section, key, from.getInt(section, key, 0)));
         }
         return project;
     }
