@@ -45,16 +45,12 @@ protected:
         return id;
     }
     // The group exported and imported into target: what the import returned.
-    int carry(qint32 group, QStringList* exported)
+    int carry(qint32 group)
     {
         DocumentExport from(source.get());
         CExport out;
         out.Init(&from, source->GetDatabase(), nullptr);
         EXPECT_EQ(out.ExportElementList(group), 0);
-        for (int i = 0; i < out.List().GetSize(); ++i) {
-            const auto* e = static_cast<const svElementList*>(out.List().GetAt(i));
-            exported->append(QStringLiteral("%1:%2").arg(e->TargetType).arg(e->TargetID));
-        }
         DocumentImport into(target.get());
         CImport in;
         in.Init(&into, QString(), nullptr);
@@ -73,8 +69,7 @@ TEST_F(GroupRoundTrip, EveryObjectButStationsAndDriversArrivesAsItWasStored)
 {
     const qint32 group = groupOfEverything();
     target = emptyProject(QStringLiteral("Target.mdb"), true);
-    QStringList exported;
-    ASSERT_EQ(carry(group, &exported), 0) << str(output.lines.join(u'\n'));
+    ASSERT_EQ(carry(group), 0) << str(output.lines.join(u'\n'));
 
     // Still open (docs/stored-links.md, "Exchange round trips over the every-variant
     // project"): left out until they are mended.
@@ -146,12 +141,11 @@ TEST_F(GroupRoundTrip, ARecipePageWithoutTextKeysTravelsAsAPageWithoutTexts)
     const qint32 group = newGroup(row.Group1);
 
     target = emptyProject(QStringLiteral("Target.mdb"), true);
-    QStringList exported;
-    ASSERT_EQ(carry(group, &exported), 0) << str(output.lines.join(u'\n'));
+    ASSERT_EQ(carry(group), 0) << str(output.lines.join(u'\n'));
     svFTAST copied;
     ASSERT_EQ(target->GetRecordsetForType('P')->Find(QStringLiteral("[Name]"), row.Name, &copied, true), 0);
     EXPECT_EQ(copied.StapagID, copied.CommonID);
-    EXPECT_EQ(copied.BPageID > 0, true);
+    EXPECT_GT(copied.BPageID, 0);
 }
 
 }  // namespace
