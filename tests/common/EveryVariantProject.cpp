@@ -3,19 +3,19 @@
 #include "AmibSheetModel.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
-#include "CVisuDoc.h"
 #include "CDrawTrend.h"
 #include "CollectionPageModel.h"
 #include "CurveSheetModel.h"
-#include "DMenuModel.h"
-#include "DmibSheetModel.h"
-#include "FunctionPageModel.h"
+#include "CVisuDoc.h"
 #include "DemoGeneration.h"
 #include "DemoPageObjects.h"
+#include "DMenuModel.h"
+#include "DmibSheetModel.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
 #include "FieldListRows.h"
 #include "FileListRows.h"
+#include "FunctionPageModel.h"
 #include "GmibSheetModel.h"
 #include "MessageDisplayOptions.h"
 #include "MibListRows.h"
@@ -35,19 +35,20 @@
 #include <functional>
 #include <tuple>
 
-// The variants, by the name a test finds them under:
-//   analog "index-addressed"        an analog variable addressed by an index variable and an offset
-//   analog "collection element"     the analog variables of the named collection and the unnamed list
-//   text list "ranges"              a text list whose entries cover ranges of values
-//   graphic list "ranges"           a graphic list whose pictures cover ranges of values
-//   collection "named"              a named collection a text-list field is multiplexed over
-//   page field owner "unnamed list" the owner of an unnamed list a graphic-list field is multiplexed over
-//   curve "trend line", "multiplex element 1/2"  the curves of the trend below
-//   trend "hidden axes"             a trend without X and Y2 axis, a multiplex curve over an unnamed
-//                                   list of curves and an analog variable as its time slice
-//   digital "dynamic menu"          a dynamic menu line with the page it opens ("menu page")
-//   digital "with function"         a digital variable whose function sets a bit
-//   analog "unused", text list "unused"  left unused on purpose
+// The variants, by the name a test finds them under (code, variant):
+//   'A' "index-addressed"              addressed by an index variable and an offset, with a function
+//   'A' "collection element 1" ... "4" the elements of the named collection (1, 2) and of the
+//                                      unnamed list (3, 4); 1 draws the trend line, 4 is its time slice
+//   'T' "text list ranges"             entries typed with ranges (the graphic panel numbers them)
+//   'G' "graphic list ranges"          pictures typed with ranges (the same)
+//   'N' "named collection"             a text-list field is multiplexed over it
+//   132 "multiplex over named collection", "multiplex over unnamed list"  the fields' multiplex owners
+//   'C' "trend line", "multiplex element 1", "multiplex element 2"  the trend's curves
+//   'H' "hidden axes"                  no X and no second Y axis, a multiplex curve over an unnamed
+//                                      list of curves and an analog variable as its time slice
+//   'D' "with function"                a digital variable whose function sets a bit
+//   'D' "dynamic menu", 'P' "menu page"  a dynamic menu line and the page it opens
+//   'A' "unused analog", 'T' "unused text list"  left unused on purpose
 // The demo's own objects carry the variant "demo"; from it come the page texts in three
 // languages, the recipe with its pages and variable list, the touch field, soft key, panel
 // key, page and analog variable functions and the print record.
