@@ -353,7 +353,12 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
     case 'i': {
         CDaoUserRecordset* source = sourceSet(code);
         svIDTAB row;
-        if (!source || source->Read(id, &row) != 0)
+        const int read = source ? source->Read(id, &row) : -1;
+        // A page the recipe sheet made names its own id before any text key row exists:
+        // a page without texts, as the page editor and the generator read it.
+        if (read == 1)
+            return hint > 0 ? qint32(hint) : fail(code, id);
+        if (read != 0)
             return fail(code, id);
         row.ParentID = qint32(hint);
         for (int slot = 0; slot < 32; ++slot) {
