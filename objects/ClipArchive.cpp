@@ -18,6 +18,11 @@ void ClipArchiveWriter::writeU32(quint32 value)
     m_bytes.append(b, 4);
 }
 
+void ClipArchiveWriter::overwriteU32(qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, m_bytes.data() + at);
+}
+
 void ClipArchiveWriter::writeCount(quint32 count)
 {
     if (count < 0xFFFF) {

@@ -26,6 +26,8 @@ public:
     void writeString(QStringView text);
     // Bytes another writer wrote, as they are.
     void writeBytes(QByteArrayView bytes) { m_bytes.append(bytes); }
+    // Puts 32 bits over four bytes written before at that offset (a count known only later).
+    void overwriteU32(qsizetype at, quint32 value);
     void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
 
 private:
