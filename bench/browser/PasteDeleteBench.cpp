@@ -9,7 +9,8 @@
 // waits do not swing. The first delete of all pasted variables is timed: it refuses those
 // that other pasted ones use ("deleted" counts what it took); it is then repeated untimed
 // on what is left until only variables stay that their own functions use ("self-used");
-// "commands" counts the deletes it took to empty the selection and "empty_ms" their time.
+// "commands" counts the deletes it took to empty the selection and "empty_ms" their time;
+// "clipboard_mb" is the size of what the copy put on the clipboard.
 // A command is timed as the user waits for it: until the program is idle again, the work it
 // left running after it returned done and, with the output window shown (second argument
 // 1, as the program always shows it; 0 without), the window's last line painted. Each case
@@ -21,6 +22,7 @@
 #include "BenchProgram.h"
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
+#include "ClipboardFormats.h"
 #include "Database.h"
 #include "GeneratedProject.h"
 #include "ObjectListClipboard.h"
@@ -521,6 +523,7 @@ void BM_CopyVariables(benchmark::State& state)
     const auto window = outputWindow(state);
     Times ours;
     Times floor;
+    qsizetype bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
@@ -538,6 +541,7 @@ void BM_CopyVariables(benchmark::State& state)
             state.SkipWithError("the copy failed");
             break;
         }
+        bytes = copied->data(g_cfVisu).size();
         ScriptedPrompts prompts;
         Target target;
         if (!target.open()) {
@@ -558,6 +562,7 @@ void BM_CopyVariables(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["variables"] = n;
+    state.counters["clipboard_mb"] = double(bytes) / 1e6;
     reportTimes(state, ours, floor);
 }
 BENCHMARK(BM_CopyVariables)->Apply(atEverySize);
