@@ -87,12 +87,19 @@ CClipboardData::CClipboardData(qint32 objectId, qint16 objectType, ClipboardDocu
     m_options = settings.options;
     m_nameAffix = settings.affix;
     m_payload = settings.payload;
+    if (m_payload && settings.framed) {
+        SerializeFields(*m_payload);
+        m_payloadCountAt = m_payload->bytes().size();
+        m_payload->writeU32(0);
+    }
     if (m_payload)
         m_payloadStart = m_payload->bytes().size();
     m_currentId = objectId;
     m_success = document && CollectByKind() == 0;
     if (m_payload)
         m_payloadSize = m_payload->bytes().size() - m_payloadStart;
+    if (m_payloadCountAt >= 0)
+        m_payload->overwriteU32(m_payloadCountAt, m_payloadCount);
 }
 
 CClipboardData::~CClipboardData() = default;
@@ -237,6 +244,26 @@ int CClipboardData::DecodeRecord(char origin, RecordRef target, const sClipEleme
 
 void CClipboardData::Serialize(ClipArchiveWriter& ar)
 {
+    SerializeFields(ar);
+    if (m_payload) {
+        ar.writeU32(m_payloadCount);
+        ar.writeBytes(QByteArrayView(m_payload->bytes()).sliced(m_payloadStart, m_payloadSize));
+        return;
+    }
+    ar.writeU32(quint32(m_elements.size()));
+    for (const sClipElement& e : m_elements) {
+        ar.writeU8(quint8(e.origin));
+        ar.writeI16(e.code);
+        ar.writeString(e.values);
+        ar.writeString(e.lengths);
+    }
+    // A page-editor object goes out once with its records.
+    if (m_form == 1)
+        m_elements.clear();
+}
+
+void CClipboardData::SerializeFields(ClipArchiveWriter& ar) const
+{
     ar.writeI32(m_form);
     ar.writeI32(m_objectType);
     ar.writeString(m_sourceProject);
@@ -269,21 +296,6 @@ void CClipboardData::Serialize(ClipArchiveWriter& ar)
         if (HasClipFieldText(m_objectType))
             ar.writeString(d.text);
     }
-    if (m_payload) {
-        ar.writeU32(m_payloadCount);
-        ar.writeBytes(QByteArrayView(m_payload->bytes()).sliced(m_payloadStart, m_payloadSize));
-        return;
-    }
-    ar.writeU32(quint32(m_elements.size()));
-    for (const sClipElement& e : m_elements) {
-        ar.writeU8(quint8(e.origin));
-        ar.writeI16(e.code);
-        ar.writeString(e.values);
-        ar.writeString(e.lengths);
-    }
-    // A page-editor object goes out once with its records.
-    if (m_form == 1)
-        m_elements.clear();
 }
 
 bool CClipboardData::Serialize(ClipArchiveReader& ar)

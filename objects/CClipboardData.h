@@ -89,6 +89,11 @@ struct ClipCopySettings {
     // one after the other, they write their records straight into it in the payload's form,
     // and elements() stays empty.
     std::shared_ptr<ClipArchiveWriter> payload;
+    // With payload: it becomes the clipboard's bytes as WriteClipboardObjects would write
+    // them, with no copy of a large payload made. Each object writes its fields before its
+    // records and their count once they are known; the caller writes the count of objects
+    // and the class reference before each (ClipboardPayload.h).
+    bool framed = false;
     // The string of the project copied from, made once for all objects of a copy; empty:
     // each object makes it.
     QString sourceProject;
@@ -124,6 +129,8 @@ public:
 
     // Writes the object; in the page-editor form the elements go with it.
     void Serialize(ClipArchiveWriter& ar);
+    // Writes the fields before the records: the header and the page-editor form's attributes.
+    void SerializeFields(ClipArchiveWriter& ar) const;
     // Reads the object; false (the archive failed) on data that cannot be.
     bool Serialize(ClipArchiveReader& ar);
     // The same, but each element's values and lengths stay UTF-8 in the archive: one entry
@@ -371,6 +378,8 @@ private:
     std::shared_ptr<ClipArchiveWriter> m_payload;
     qsizetype m_payloadStart = 0;
     qsizetype m_payloadSize = 0;
+    // Where the framed payload holds this object's record count; -1 when not framed.
+    qsizetype m_payloadCountAt = -1;
     quint32 m_payloadCount = 0;
     std::vector<std::pair<qint32, qint32>> m_idPairs;
     bool m_success = false;

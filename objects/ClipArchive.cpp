@@ -3,19 +3,28 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
-void ClipArchiveWriter::writeU16(quint16 value)
+void ClipArchiveWriter::writeU16(quint16 value) { qToLittleEndian(value, extend(2)); }
+
+void ClipArchiveWriter::writeU32(quint32 value) { qToLittleEndian(value, extend(4)); }
+
+void ClipArchiveWriter::writeBytes(QByteArrayView bytes)
 {
-    char b[2];
-    qToLittleEndian(value, b);
-    m_bytes.append(b, 2);
+    if (bytes.isEmpty())
+        return;
+    const char* end = m_bytes.constData() + m_bytes.size();
+    // Bytes of this writer itself would move as it grows.
+    if (bytes.data() >= m_bytes.constData() && bytes.data() < end) {
+        writeBytes(bytes.toByteArray());
+        return;
+    }
+    std::memcpy(extend(bytes.size()), bytes.data(), std::size_t(bytes.size()));
 }
 
-void ClipArchiveWriter::writeU32(quint32 value)
+void ClipArchiveWriter::overwriteU32(qsizetype at, quint32 value)
 {
-    char b[4];
-    qToLittleEndian(value, b);
-    m_bytes.append(b, 4);
+    qToLittleEndian(value, m_bytes.data() + at);
 }
 
 void ClipArchiveWriter::writeCount(quint32 count)
@@ -50,9 +59,7 @@ void ClipArchiveWriter::writeString(QStringView text)
     const qsizetype start = m_bytes.size();
     const qsizetype n = text.size();
     writeStringLength(quint32(n));
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + n);
-    char* out = m_bytes.data() + at;
+    char* out = extend(n);
     const char16_t* in = text.utf16();
     char16_t seen = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -64,7 +71,7 @@ void ClipArchiveWriter::writeString(QStringView text)
     m_bytes.truncate(start);
     const QByteArray utf8 = text.toUtf8();
     writeStringLength(quint32(utf8.size()));
-    m_bytes.append(utf8);
+    writeBytes(utf8);
 }
 
 void ClipArchiveReader::fail(const QString& problem)

@@ -14,7 +14,7 @@ class ClipArchiveWriter {
 public:
     const QByteArray& bytes() const { return m_bytes; }
 
-    void writeU8(quint8 value) { m_bytes.append(char(value)); }
+    void writeU8(quint8 value) { *extend(1) = char(value); }
     void writeI16(qint16 value) { writeU16(quint16(value)); }
     void writeU16(quint16 value);
     void writeI32(qint32 value) { writeU32(quint32(value)); }
@@ -25,10 +25,20 @@ public:
     // 0xFFFE, else 0xFF, 0xFFFF and 32 bits.
     void writeString(QStringView text);
     // Bytes another writer wrote, as they are.
-    void writeBytes(QByteArrayView bytes) { m_bytes.append(bytes); }
+    void writeBytes(QByteArrayView bytes);
+    // Puts 32 bits over four bytes written before at that offset (a count known only later).
+    void overwriteU32(qsizetype at, quint32 value);
     void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
 
 private:
+    // Room for n more bytes at the end. A copy writes megabytes in small pieces: resize()
+    // grows the array in place where it can, where append() would move it whole each time.
+    char* extend(qsizetype n)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + n);
+        return m_bytes.data() + at;
+    }
     void writeStringLength(quint32 n);
 
     QByteArray m_bytes;

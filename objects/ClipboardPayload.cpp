@@ -133,22 +133,28 @@ bool finishObject(CClipboardData& object, const ClipElementBytes* texts, FinishT
 
 }  // namespace
 
+void WriteClipboardObjectCount(ClipArchiveWriter& ar, quint32 count) { ar.writeCount(count); }
+
+void WriteClipboardClassReference(ClipArchiveWriter& ar, bool first)
+{
+    if (!first) {
+        ar.writeU16(FirstClassTag);
+        return;
+    }
+    ar.writeU16(NewClassTag);
+    ar.writeU16(0);
+    ar.writeU16(quint16(ClassName.size()));
+    for (char c : ClassName)
+        ar.writeU8(quint8(c));
+}
+
 QByteArray WriteClipboardObjects(ClipboardObjects& objects)
 {
     ClipArchiveWriter ar;
-    ar.writeCount(quint32(objects.size()));
+    WriteClipboardObjectCount(ar, quint32(objects.size()));
     bool first = true;
     for (const auto& object : objects) {
-        if (first) {
-            ar.writeU16(NewClassTag);
-            ar.writeU16(0);
-            ar.writeU16(quint16(ClassName.size()));
-            for (char c : ClassName)
-                ar.writeU8(quint8(c));
-            first = false;
-        } else {
-            ar.writeU16(FirstClassTag);
-        }
+        WriteClipboardClassReference(ar, std::exchange(first, false));
         object->Serialize(ar);
     }
     return ar.bytes();

@@ -23,6 +23,10 @@ using ClipboardObjects = std::vector<std::unique_ptr<CClipboardData>>;
 // the first, 0x8001 before every later one, then its fields. Page-editor objects give up
 // their elements.
 QByteArray WriteClipboardObjects(ClipboardObjects& objects);
+// The same written piece by piece into one archive, for objects collected straight into it
+// (ClipCopySettings::framed): the count first, then the class reference before each object.
+void WriteClipboardObjectCount(ClipArchiveWriter& ar, quint32 count);
+void WriteClipboardClassReference(ClipArchiveWriter& ar, bool first);
 
 // Reads the objects of a payload one at a time, each checked as ReadClipboardObjects checks
 // them: null after the last one, or at the first thing that does not fit (refused() then).

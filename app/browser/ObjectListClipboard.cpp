@@ -132,8 +132,10 @@ QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, in
     // One read of the settings for the whole copy: a settings file written a moment ago is
     // parsed again on every read.
     ClipCopySettings settings = CClipboardData::ReadCopySettings();
-    // The objects go nowhere but into the payload: their records are written in its form.
+    // The objects go nowhere but into the payload: they write themselves into it as the
+    // clipboard holds them, and a large payload is never copied.
     settings.payload = std::make_shared<ClipArchiveWriter>();
+    settings.framed = true;
     settings.sourceProject = SourceProjectString(clip);
     {
         // Many variables of a list are read faster in one walk than one by one.
@@ -145,8 +147,10 @@ QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, in
     }
     ClipboardObjects objects;
     objects.reserve(rows.size());
+    WriteClipboardObjectCount(*settings.payload, quint32(rows.size()));
     for (const int row : rows) {
         const qint32 key = list.itemObjectId(row);
+        WriteClipboardClassReference(*settings.payload, objects.empty());
         auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0, settings);
         if (!data->success()) {
             outtext_clip(loadText(TextCannotLoad), OutError);
@@ -155,7 +159,7 @@ QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, in
         objects.push_back(std::move(data));
     }
     auto* mime = new QMimeData;
-    mime->setData(g_cfVisu, WriteClipboardObjects(objects));
+    mime->setData(g_cfVisu, settings.payload->bytes());
     // What a large copy collected takes a while to free.
     disposeAside(std::move(objects));
     *rc = 0;

@@ -1,15 +1,16 @@
 // The object list's copy, paste and delete commands on analog variables of the large
 // project: 1,000 to 20,000 of them copied from the large project's list, pasted into a small
 // project's list, and deleted there again (selected, the question answered yes). Beside
-// each, its floor in the same round: for the paste the same rows written by one SQL insert
-// from the large project; for the delete one SQL update that marks as many rows as the
-// delete marked, as it marks them; for the copy the paste of what it copied, with the
-// settings file written just before the copy. "floor_ms" is the floor's time, "ratio" ours
+// each, its floor in the same round: for the paste the same rows written from the large
+// project by one SQL insert for each table the paste writes, in one transaction; for the
+// delete one SQL update that marks as many rows as the delete marked, as it marks them; for
+// the copy the paste of what it copied, with the settings file written just before the copy. "floor_ms" is the floor's time, "ratio" ours
 // over it; "cpu_ms", "floor_cpu_ms" and "cpu_ratio" the same in CPU time, which the disk's
 // waits do not swing. The first delete of all pasted variables is timed: it refuses those
 // that other pasted ones use ("deleted" counts what it took); it is then repeated untimed
 // on what is left until only variables stay that their own functions use ("self-used");
-// "commands" counts the deletes it took to empty the selection and "empty_ms" their time.
+// "commands" counts the deletes it took to empty the selection and "empty_ms" their time;
+// "clipboard_mb" is the size of what the copy put on the clipboard.
 // A command is timed as the user waits for it: until the program is idle again, the work it
 // left running after it returned done and, with the output window shown (second argument
 // 1, as the program always shows it; 0 without), the window's last line painted. Each case
@@ -21,6 +22,7 @@
 #include "BenchProgram.h"
 #include "CBaseListView.h"
 #include "CVisuDoc.h"
+#include "ClipboardFormats.h"
 #include "Database.h"
 #include "GeneratedProject.h"
 #include "ObjectListClipboard.h"
@@ -42,7 +44,6 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,7 +100,7 @@ private:
 // floor's: the floor's commit would otherwise write our file out.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForThreadPool();
     ::sync();
 }
 
@@ -217,36 +218,74 @@ struct FloorDatabase {
         dao::Statement* attach = db->statement("ATTACH DATABASE ? AS [source]", &error);
         if (!attach)
             return false;
-        dao::StatementScope scope(attach);
-        attach->bindText(1, projects().large);
-        return attach->step() == SQLITE_DONE;
+        {
+            dao::StatementScope scope(attach);
+            attach->bindText(1, projects().large);
+            if (attach->step() != SQLITE_DONE)
+                return false;
+        }
+        // The paste makes the tables the small project lacks; the floor finds them made.
+        const auto tables = db->privateStatement("SELECT [sql] FROM [source].[sqlite_master] WHERE [type] = 'table' "
+                                                 "AND [name] IN ('VMULTIPLEX', 'VMIBLIST') AND [name] NOT IN "
+                                                 "(SELECT [name] FROM [main].[sqlite_master])",
+                                                 &error);
+        if (!tables)
+            return false;
+        while (tables->step() == SQLITE_ROW) {
+            if (!db->execute(tables->columnText(0).toUtf8(), &error))
+                return false;
+        }
+        return true;
     }
-    bool run(const QByteArray& sql, int n)
+    // Each statement with the number of rows bound, in one transaction.
+    bool run(std::initializer_list<QByteArray> statements, int n)
     {
         dao::Error error;
         if (!db->begin(&error))
             return false;
-        dao::Statement* st = db->statement(sql, &error);
-        bool ok = st != nullptr;
-        if (ok) {
+        bool ok = true;
+        for (const QByteArray& sql : statements) {
+            dao::Statement* st = db->statement(sql, &error);
+            ok = st != nullptr;
+            if (!ok)
+                break;
             dao::StatementScope scope(st);
-            st->bindInt(1, n);
+            if (st->parameterCount() > 0)
+                st->bindInt(1, n);
             ok = st->step() == SQLITE_DONE;
+            if (!ok)
+                break;
         }
         return db->commit(&error) && ok;
     }
-    // The rows of the paste: the first n variables of the large project, one insert.
+    // The rows of the paste, one insert for each table it writes: the first n variables of
+    // the large project, their PLC variables, functions and the strings these name, their
+    // multiplexes with the variable lists of those; and the id counter it moves on.
     bool insert(int n)
     {
-        return run("INSERT INTO [VAMIB] SELECT * FROM [source].[VAMIB] WHERE [CommonID] > 0 "
-                   "ORDER BY rowid LIMIT ?",
+        const QByteArray first = "WITH [first] AS (SELECT * FROM [source].[VAMIB] WHERE [CommonID] > 0 "
+                                 "ORDER BY rowid LIMIT ?1) ";
+        const QByteArray functions = "(SELECT [FktID] FROM [first] WHERE [FktID] > 0)";
+        const QByteArray strings = "(SELECT CAST(substr([FktParameter], 2) AS INTEGER) FROM [source].[VFUNCT] "
+                                   "WHERE [FktParameter] LIKE 'S%' AND [ParentID] IN " + functions + ")";
+        const QByteArray multiplexes = "(SELECT [MultiplexID] FROM [first] WHERE [MultiplexID] > 0)";
+        return run({first + "INSERT INTO [VAMIB] SELECT * FROM [first]",
+                    first + "INSERT INTO [VFUNCT] SELECT * FROM [source].[VFUNCT] WHERE [ParentID] IN " + functions,
+                    first + "INSERT INTO [VSMIB] SELECT * FROM [source].[VSMIB] WHERE [CommonID] IN " + strings,
+                    first + "INSERT INTO [VPC] SELECT * FROM [source].[VPC] WHERE [CommonID] IN (SELECT [PVID] FROM "
+                            "[first] UNION SELECT [PVID] FROM [source].[VSMIB] WHERE [CommonID] IN " + strings + ")",
+                    first + "INSERT INTO [VMULTIPLEX] SELECT * FROM [source].[VMULTIPLEX] WHERE [ParentID] IN "
+                        + multiplexes,
+                    first + "INSERT INTO [VMIBLIST] SELECT * FROM [source].[VMIBLIST] WHERE [ParentID] IN (SELECT "
+                            "[MuxTabID] FROM [source].[VMULTIPLEX] WHERE [ParentID] IN " + multiplexes + ")",
+                    "UPDATE [VCOMMON] SET [MasterID] = [MasterID] + ?1"},
                    n);
     }
     // The same rows marked as deleted, as the delete marks a row: its owner id negated.
     bool mark(int n)
     {
-        return run("UPDATE [VAMIB] SET [CommonID] = -[CommonID] WHERE rowid IN "
-                   "(SELECT rowid FROM [VAMIB] ORDER BY rowid DESC LIMIT ?)",
+        return run({"UPDATE [VAMIB] SET [CommonID] = -[CommonID] WHERE rowid IN "
+                    "(SELECT rowid FROM [VAMIB] ORDER BY rowid DESC LIMIT ?)"},
                    n);
     }
 };
@@ -484,6 +523,7 @@ void BM_CopyVariables(benchmark::State& state)
     const auto window = outputWindow(state);
     Times ours;
     Times floor;
+    qsizetype bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
@@ -501,6 +541,7 @@ void BM_CopyVariables(benchmark::State& state)
             state.SkipWithError("the copy failed");
             break;
         }
+        bytes = copied->data(g_cfVisu).size();
         ScriptedPrompts prompts;
         Target target;
         if (!target.open()) {
@@ -521,6 +562,7 @@ void BM_CopyVariables(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["variables"] = n;
+    state.counters["clipboard_mb"] = double(bytes) / 1e6;
     reportTimes(state, ours, floor);
 }
 BENCHMARK(BM_CopyVariables)->Apply(atEverySize);

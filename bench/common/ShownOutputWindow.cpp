@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 
 ShownOutputWindow::ShownOutputWindow(const QString& projectFolder)
@@ -47,9 +48,18 @@ void ShownOutputWindow::showOutputWindow()
 
 void ShownOutputWindow::pumpMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
+void WaitForThreadPool()
+{
+    // Not waitForDone(): it ends the pool's threads, which the program keeps, so the next
+    // command would pay for new ones and this wait for their exit.
+    const QThreadPool* pool = QThreadPool::globalInstance();
+    while (pool->activeThreadCount() > 0)
+        QThread::usleep(50);
+}
+
 void WaitUntilIdle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForThreadPool();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     // A turn that handled something may have posted more (a layout posts its paint).
     for (int turn = 0; turn < 100; ++turn) {

@@ -31,6 +31,9 @@ private:
     QString m_folder;
 };
 
+// Waits until the work on the thread pool is done; the pool keeps its threads.
+void WaitForThreadPool();
+
 // Waits until the program is idle again: the work a command left running after it returned
 // (on the thread pool, the paste memory) is done and the event loop has nothing left to do,
 // the output window's last lines laid out and painted.

@@ -5,6 +5,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "ClipboardFormats.h"
+#include "ClipboardPayload.h"
 #include "ClipboardTexts.h"
 #include "Database.h"
 #include "DocumentFixture.h"
@@ -16,6 +17,7 @@
 #include "ProgramSettings.h"
 #include "ProjectSchema.h"
 #include "RecountUses.h"
+#include "SelectedListRows.h"
 #include "SettingsKeys.h"
 #include "UserPrompts.h"
 
@@ -206,6 +208,27 @@ TEST_F(ObjectListCommands, ACopyReadsTheSettingsFileOnceHoweverRecentlyItWasWrit
     ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
     EXPECT_LE(PrivateProfile::fileReads(ProgramSettings::file()) - before, 1u);
     EXPECT_EQ(SummarizeVisuData(QGuiApplication::clipboard()->mimeData()).count, rows);
+}
+
+// The copy writes its objects straight into the clipboard's bytes: the bytes of the same
+// objects collected afresh one by one and written whole, shared PLC variables included.
+TEST_F(ObjectListCommands, ACopyPutsOnTheClipboardWhatItsObjectsWrittenOneByOneGive)
+{
+    showVariables();
+    ASSERT_NO_FATAL_FAILURE(addLevels());
+    list->selectAll();
+    ASSERT_TRUE(list->runCommand(Cmd::EditCopy));
+    const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(g_cfVisu);
+
+    DocumentClipboard clip(*doc);
+    const ClipCopySettings settings = CClipboardData::ReadCopySettings();
+    ClipboardObjects objects;
+    for (const int row : SelectedListRows(*list->selectionModel())) {
+        objects.push_back(std::make_unique<CClipboardData>(list->itemObjectId(row), qint16(23), &clip, 'L', 0, settings));
+        ASSERT_TRUE(objects.back()->success()) << row;
+    }
+    ASSERT_EQ(objects.size(), std::size_t(list->model()->rowCount()));
+    EXPECT_EQ(copied.toHex(), WriteClipboardObjects(objects).toHex());
 }
 
 TEST_F(ObjectListCommands, ObjectsOfAnotherProjectArePastedWithWhatTheyUse)

@@ -62,6 +62,21 @@ TEST(ClipArchive, TextBeyondAsciiTakesThePrefixOfItsBytes)
     EXPECT_TRUE(r.atEnd());
 }
 
+// A count known only after what it counts is put over its place; bytes of the writer itself
+// are taken before it grows.
+TEST(ClipArchive, CountsOverwrittenAndBytesOfTheWriterItself)
+{
+    ClipArchiveWriter w;
+    w.writeU32(0);
+    w.writeU8(0xAB);
+    w.overwriteU32(0, 0x0A0B0C0D);
+    EXPECT_EQ(w.bytes().toHex(), QByteArray("0d0c0b0aab"));
+    for (int i = 0; i < 12; ++i)
+        w.writeBytes(w.bytes());
+    EXPECT_EQ(w.bytes().size(), 5 << 12);
+    EXPECT_EQ(w.bytes().count(QByteArray::fromHex("0d0c0b0aab")), 1 << 12);
+}
+
 TEST(ClipArchive, IntegersLittleEndianAndCountEscape)
 {
     ClipArchiveWriter w;

@@ -416,8 +416,9 @@ TEST_F(ClipCollect, WalkKeepsFunctionsAndWhatTheyNameAsFreshReadsFindThem)
     EXPECT_EQ(copyEach(variables), fresh);
 }
 
-// A copy for the clipboard writes its records straight in the payload's form: the same
-// bytes as the elements give, texts beyond ASCII and markers included.
+// A copy for the clipboard writes its records straight in the payload's form, or the whole
+// payload as it collects (framed): the same bytes as the elements give, texts beyond ASCII
+// and markers included, and the same lines.
 TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
 {
     analog(45, QStringLiteral("Füllstand €"), QStringLiteral("A41"), 103);
@@ -426,35 +427,47 @@ TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
     wired.Name = QStringLiteral("Wired");
     wired.PVID = 104;
     put(VAMIB_Def, 46, wired);
-    // The message and the last variable share a PLC variable; the second copy keeps rows.
+    // The message and the last variable share a PLC variable; later copies keep rows.
     const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}, {46, 23}};
-    const auto payload = [&](bool payloadOnly) {
+    enum class Form { Elements, Payload, Framed };
+    const auto payload = [&](Form form) {
         ClipCopySettings settings = CClipboardData::ReadCopySettings();
-        if (payloadOnly)
+        if (form != Form::Elements)
             settings.payload = std::make_shared<ClipArchiveWriter>();
+        settings.framed = form == Form::Framed;
+        if (settings.framed)
+            WriteClipboardObjectCount(*settings.payload, quint32(std::size(objects)));
         ClipboardObjects copied;
         for (const auto& [id, kind] : objects) {
+            if (settings.framed)
+                WriteClipboardClassReference(*settings.payload, copied.empty());
             copied.push_back(std::make_unique<CClipboardData>(id, qint16(kind), &doc, 'L', 0, settings));
             EXPECT_TRUE(copied.back()->success()) << id;
         }
-        return WriteClipboardObjects(copied);
+        const QByteArray written = WriteClipboardObjects(copied);
+        if (settings.framed) {
+            // Framed objects still write themselves as any other.
+            EXPECT_EQ(written.toHex(), settings.payload->bytes().toHex());
+            return settings.payload->bytes();
+        }
+        return written;
     };
-    output.lines.clear();
-    const QByteArray elements = payload(false);
-    EXPECT_TRUE(elements.contains(QStringLiteral("Füllstand €").toUtf8()));
-    const std::vector<QString> lines = [&] {
+    const auto lines = [&] {
         std::vector<QString> texts;
         for (const ClipOutputLine& line : output.lines)
             texts.push_back(line.text);
+        output.lines.clear();
         return texts;
-    }();
+    };
     output.lines.clear();
+    const QByteArray elements = payload(Form::Elements);
+    EXPECT_TRUE(elements.contains(QStringLiteral("Füllstand €").toUtf8()));
+    const std::vector<QString> elementLines = lines();
     doc.keepRowsRead();
-    EXPECT_EQ(payload(true).toHex(), elements.toHex());
-    std::vector<QString> again;
-    for (const ClipOutputLine& line : output.lines)
-        again.push_back(line.text);
-    EXPECT_EQ(again, lines);
+    for (const Form form : {Form::Payload, Form::Framed}) {
+        EXPECT_EQ(payload(form).toHex(), elements.toHex()) << int(form);
+        EXPECT_EQ(lines(), elementLines) << int(form);
+    }
 }
 
 class ClipCollectPages : public ClipCollect {
