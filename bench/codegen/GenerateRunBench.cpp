@@ -9,6 +9,7 @@
 // every row of the project read and the area images compressed by zlib at level 6 ("floor
 // ms", "ratio" the run over it; targets 3x on a repeat run, 5x on a first run that restarts
 // in bank mode). The reports of the last run go to stderr, so a run with warnings is seen.
+#include "BenchProgram.h"
 #include "CCodeGenerator.h"
 #include "CVisuDoc.h"
 #include "Database.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -104,10 +106,10 @@ public:
 GeneratorBenchProject& largeProject(const QString& name)
 {
     static const bool program = [] {
+        // Settings of its own: the run saves the project at its end, with its backup.
+        static QTemporaryDir settings;
+        PrepareBenchProgram(settings.path(), QStringLiteral(VISTREL_BIN_DIR));
         programOptions().codeInfo = 0;
-        auto pack = std::make_shared<LanguagePack>();
-        if (pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")))
-            setCurrentLanguagePack(pack);
         return true;
     }();
     (void)program;
