@@ -18,6 +18,7 @@
 #include "UserPrompts.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -314,13 +315,18 @@ QList<qint32> CUpdateDatabase::UsedFunctionGroups()
     UseCountMap* functions = mapFor(131);
     if (!functions)
         return groups;
+    // In the order of their first entry; a look-up set rather than a search of the list,
+    // which grew with the square of the groups.
+    QSet<qint32> listed;
     for (int i = 0;; ++i) {
         const long id = functions->GetID(i);
         if (id <= 0)
             break;
         // A group's calls are loaded as one entry each; its uses count on one of them.
-        if (functions->Get1() != 0 && !groups.contains(qint32(id)))
+        if (functions->Get1() != 0 && !listed.contains(qint32(id))) {
+            listed.insert(qint32(id));
             groups.append(qint32(id));
+        }
     }
     return groups;
 }
