@@ -116,6 +116,7 @@ int ChunkCoder::encode(const uint8_t* input, size_t available, std::vector<uint8
     if (kept->given)
         m_counts.bytesReused += length;
     kept->given = true;
+    kept->run = m_run;
     output = kept->chunk;
     length -= kept->taken;
     m_counts.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -155,4 +156,20 @@ void ChunkCoder::clear()
     m_ahead.clear();
     m_kept.clear();
     m_keptBytes = 0;
+}
+
+void ChunkCoder::endRun()
+{
+    for (QFuture<Kept>& future : m_ahead)
+        future.waitForFinished();
+    m_ahead.clear();
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->second.run == m_run) {
+            ++it;
+            continue;
+        }
+        m_keptBytes -= it->second.input.size() + it->second.chunk.size();
+        it = m_kept.erase(it);
+    }
+    ++m_run;
 }

@@ -4,7 +4,8 @@
 // area once more into its own .VDD), so every chunk is kept with the bytes it was made of
 // and given again for equal bytes under a limit that makes no difference. A piece not
 // kept yet is coded together with the pieces behind it, on the thread pool; the chunks
-// are those of CLZHuf, byte for byte, however the threads run.
+// are those of CLZHuf, byte for byte, however the threads run. The chunks a run gave stay
+// for the next run of the same project, which mostly writes the same images again.
 #include "CLZHuf.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ public:
 
     // Frees the kept chunks; pieces coded ahead are waited for and dropped.
     void clear();
+    // The end of a run: pieces coded ahead are waited for, and only the chunks this run
+    // gave are kept for the next one.
+    void endRun();
 
     const Counts& counts() const { return m_counts; }
     // Pieces coded at once on a miss: two for each thread of the pool.
@@ -49,6 +53,7 @@ private:
         int limit = 0;
         bool stopped = false;  // the limit shaped the chunk: input given back, or the code reached the stop
         bool given = false;    // answered once (not only coded ahead)
+        int run = -1;          // the last run that gave it
     };
     struct Job {
         const uint8_t* input;
@@ -65,5 +70,6 @@ private:
     std::unordered_multimap<uint64_t, Kept> m_kept;
     std::vector<QFuture<Kept>> m_ahead;
     size_t m_keptBytes = 0;
+    int m_run = 0;
     Counts m_counts;
 };

@@ -487,7 +487,7 @@ int CCodeGenerator::finishFiles()
 
 int CCodeGenerator::FinishCodeGeneration(int mode)
 {
-    m_chunkCoder.clear();
+    m_chunkCoder.endRun();
     if (m_applicationImage.isOpen())
         m_applicationImage.file.close();
     if (m_bankImage.isOpen())

@@ -1,11 +1,13 @@
 // The generate command as the menu runs it (OnGenerateCode: save, consistency update, save
 // again when counters were corrected, the run, again in bank mode after an overflow) on the
-// large project of the generator benchmarks, each beside its floor in the same process:
-// - a repeat run on the benchmark panel QP-63X, whose application area holds the project
-//   (target 2.5x): every row of every table read and the run's area images packed by zlib
-//   at level 6;
-// - the first run of a fresh copy of the large project on the QP-63, which restarts in bank
-//   mode (target 3.5x), the same floor;
+// large project of the generator benchmarks on the QP-63, each beside its floor in the same
+// round, each case with and without the output window shown as the main window shows it
+// (timed until the program is idle again and the window has painted its last line), five
+// repetitions, medians:
+// - a repeat run, in bank mode as every run after the first goes (target 2.5x): every row
+//   of every table read and the run's area images packed by zlib at level 6;
+// - the first run of a fresh copy of the large project, which restarts in bank mode
+//   (target 3.5x), the same floor;
 // - the consistency update alone, as the command runs it, against a SELECT * of every table
 //   it walks through the document's connection (target 2x).
 // A run that does not answer 0 fails its benchmark.
@@ -21,8 +23,10 @@
 #include "ProjectCodeGenerator.h"
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
+#include "ShownOutputWindow.h"
 #include "Statement.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +35,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace {
@@ -134,22 +139,52 @@ void report(benchmark::State& state, double ours, double floor, double oursCpu =
     }
 }
 
-// Repeat runs on the panel that holds the project: the project stays, each run generates it again.
+// The output window of the program while the case runs, when its argument asks, its lines
+// of tab 2 mirrored to the output.txt of the document.
+std::unique_ptr<ShownOutputWindow> outputWindow(const benchmark::State& state, const CVisuDoc& doc)
+{
+    if (state.range(0) == 0)
+        return nullptr;
+    auto window = std::make_unique<ShownOutputWindow>();
+    window->setActiveDocument(&doc);
+    return window;
+}
+
+// The large project, made once, after its first run: that run restarts in bank mode, so
+// that every later run is a repeat run in bank mode. Null with the reason in *error.
+CVisuDoc* repeatProject(std::string* error)
+{
+    GeneratorBenchProject& large = generatorBenchProject(QStringLiteral("QP-63"), largeSize(), VISTREL_BIN_DIR);
+    if (!large.doc || !large.doc->codeGenerator()) {
+        *error = "the large project is not ready: " + large.error.toStdString();
+        return nullptr;
+    }
+    static int first = [&] {
+        ScriptedPrompts prompts;
+        return OnGenerateCode(*large.doc);
+    }();
+    if (first != 0) {
+        *error = "the first run answered " + std::to_string(first);
+        return nullptr;
+    }
+    if ((large.doc->projectInfo().SortFlag & 1) == 0) {
+        *error = "the first run did not switch the project to bank mode";
+        return nullptr;
+    }
+    return large.doc.get();
+}
+
 void BM_GenerateCommandRepeat(benchmark::State& state)
 {
     prepareProgram();
-    static const GeneratorBenchPanel panel = largeMemoryPanel();
-    GeneratorBenchProject& large = generatorBenchProject(QStringLiteral("QP-63X"), largeSize(), VISTREL_BIN_DIR, &panel);
-    if (!large.doc || !large.doc->codeGenerator()) {
-        state.SkipWithError(("the large project is not ready: " + large.error.toStdString()).c_str());
+    std::string error;
+    CVisuDoc* doc = repeatProject(&error);
+    if (!doc) {
+        state.SkipWithError(error.c_str());
         return;
     }
     ScriptedPrompts prompts;
-    // Once untimed, so that every timed run is a repeat.
-    if (OnGenerateCode(*large.doc) != 0) {
-        state.SkipWithError("the first run did not answer 0");
-        return;
-    }
+    const auto window = outputWindow(state, *doc);
     double ours = 0;
     double floor = 0;
     double oursCpu = 0;
@@ -157,7 +192,8 @@ void BM_GenerateCommandRepeat(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuStart = cpuSeconds();
-        const int rc = OnGenerateCode(*large.doc);
+        const int rc = OnGenerateCode(*doc);
+        WaitUntilIdle();
         oursCpu += cpuSeconds() - cpuStart;
         const double seconds = since(start);
         if (rc != 0) {
@@ -166,11 +202,10 @@ void BM_GenerateCommandRepeat(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         ours += seconds;
-        floor += generateFloor(*large.doc, &floorCpu);
+        floor += generateFloor(*doc, &floorCpu);
     }
     report(state, ours, floor, oursCpu, floorCpu);
 }
-BENCHMARK(BM_GenerateCommandRepeat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The large project as built, on the QP-63: its first run overflows the application area and
 // starts again in bank mode.
@@ -205,13 +240,19 @@ void BM_GenerateCommandFirstRun(benchmark::State& state)
             state.SkipWithError("the copy does not open");
             return;
         }
+        const auto window = outputWindow(state, *doc);
         const auto start = Clock::now();
         const double cpuStart = cpuSeconds();
         const int rc = OnGenerateCode(*doc);
+        WaitUntilIdle();
         oursCpu += cpuSeconds() - cpuStart;
         const double seconds = since(start);
         if (rc != 0) {
             state.SkipWithError(("the run answered " + std::to_string(rc)).c_str());
+            return;
+        }
+        if ((doc->projectInfo().SortFlag & 1) == 0) {
+            state.SkipWithError("the first run did not restart in bank mode");
             return;
         }
         state.SetIterationTime(seconds);
@@ -220,24 +261,25 @@ void BM_GenerateCommandFirstRun(benchmark::State& state)
     }
     report(state, ours, floor, oursCpu, floorCpu);
 }
-BENCHMARK(BM_GenerateCommandFirstRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The update as the command runs it on the large project, beside reading what it walks.
 void BM_GenerateConsistencyUpdate(benchmark::State& state)
 {
     prepareProgram();
-    static const GeneratorBenchPanel panel = largeMemoryPanel();
-    GeneratorBenchProject& large = generatorBenchProject(QStringLiteral("QP-63X"), largeSize(), VISTREL_BIN_DIR, &panel);
-    if (!large.doc) {
-        state.SkipWithError(("the large project is not ready: " + large.error.toStdString()).c_str());
+    std::string error;
+    CVisuDoc* doc = repeatProject(&error);
+    if (!doc) {
+        state.SkipWithError(error.c_str());
         return;
     }
     ScriptedPrompts prompts;
+    const auto window = outputWindow(state, *doc);
     double ours = 0;
     double floor = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const int rc = RunDocumentUpdate(large.doc.get());
+        const int rc = RunDocumentUpdate(doc);
+        WaitUntilIdle();
         const double seconds = since(start);
         if (rc < 0) {
             state.SkipWithError("the update failed");
@@ -246,11 +288,30 @@ void BM_GenerateConsistencyUpdate(benchmark::State& state)
         state.SetIterationTime(seconds);
         ours += seconds;
         const auto floorStart = Clock::now();
-        benchmark::DoNotOptimize(readTables(large.doc->GetDatabase(), walkedTables()));
+        benchmark::DoNotOptimize(readTables(doc->GetDatabase(), walkedTables()));
         floor += since(floorStart);
     }
     report(state, ours, floor);
 }
-BENCHMARK(BM_GenerateConsistencyUpdate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Without and with the output window, five rounds of one run each.
+void withAndWithoutWindow(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0)->Arg(1)->ArgName("window")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_GenerateCommandRepeat)->Apply(withAndWithoutWindow);
+BENCHMARK(BM_GenerateCommandFirstRun)->Apply(withAndWithoutWindow);
+BENCHMARK(BM_GenerateConsistencyUpdate)->Apply(withAndWithoutWindow);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,6 @@
 // The generate command on the large project with 300 pictures of 320 x 240, 3,000 function
-// groups and 4 languages (Codeinfo.txt off): started outside bank mode on the benchmark panel
-// QP-63X, whose 8 MB application area holds the project's 5 MB; in bank mode on the QP-63;
-// and started outside bank mode on the QP-63, whose 4 MB application area makes the first
+// groups and 4 languages (Codeinfo.txt off) on the QP-63: in bank mode, as every run after
+// the first goes; and started outside bank mode, whose 4 MB application area makes the first
 // pass end in the restart in bank mode (each pass timed). Each run must take the way its
 // benchmark names and answer 0 without an error, else the benchmark fails. Each emitter step
 // is timed by a wrapper around its registered entry; the compressor's share is the time the
@@ -10,6 +9,7 @@
 // every row of the project read and the area images compressed by zlib at level 6 ("floor
 // ms", "ratio" the run over it; targets 3x on a repeat run, 5x on a first run that restarts
 // in bank mode). The reports of the last run go to stderr, so a run with warnings is seen.
+#include "BenchProgram.h"
 #include "CCodeGenerator.h"
 #include "CVisuDoc.h"
 #include "Database.h"
@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -101,14 +102,14 @@ public:
 };
 
 // The large project with 300 pictures of 320 x 240, 3,000 function groups and 4 languages
-// on a panel, built once; Codeinfo.txt off and the English texts, as a user would run it.
-GeneratorBenchProject& largeProject(const QString& name, const GeneratorBenchPanel* panel)
+// on the QP-63, built once; Codeinfo.txt off and the English texts, as a user would run it.
+GeneratorBenchProject& largeProject(const QString& name)
 {
     static const bool program = [] {
+        // Settings of its own: the run saves the project at its end, with its backup.
+        static QTemporaryDir settings;
+        PrepareBenchProgram(settings.path(), QStringLiteral(VISTREL_BIN_DIR));
         programOptions().codeInfo = 0;
-        auto pack = std::make_shared<LanguagePack>();
-        if (pack->load(QStringLiteral(VISTREL_BIN_DIR "/LNGGB.lng")))
-            setCurrentLanguagePack(pack);
         return true;
     }();
     (void)program;
@@ -122,7 +123,7 @@ GeneratorBenchProject& largeProject(const QString& name, const GeneratorBenchPan
     // 3,000 list texts of about 24 bytes overflow the 64 KB a text table of one language
     // may hold (53731 each language): 2,400 keep the run free of errors.
     size.textListEntries = 2400;
-    return generatorBenchProject(name, size, QStringLiteral(VISTREL_BIN_DIR), panel);
+    return generatorBenchProject(name, size, QStringLiteral(VISTREL_BIN_DIR));
 }
 
 // Wraps every registered emitter step and the language steps' two hooks with a timer.
@@ -194,14 +195,13 @@ long long bytesOf(const QString& folder, const QString& pattern)
 // (a restart in bank mode where none is wanted, an error) measures something else.
 struct RunKind {
     const char* project;
-    const GeneratorBenchPanel* panel;  // null: the QP-63
     bool bankMode;                     // started in bank mode
     int restarts;                      // restarts in bank mode each run must take
 };
 
 void runGeneration(benchmark::State& state, const RunKind& kind)
 {
-    GeneratorBenchProject& large = largeProject(QString::fromLatin1(kind.project), kind.panel);
+    GeneratorBenchProject& large = largeProject(QString::fromLatin1(kind.project));
     if (!large.doc) {
         state.SkipWithError(("building the large project failed: " + large.error.toStdString()).c_str());
         return;
@@ -311,23 +311,15 @@ void runGeneration(benchmark::State& state, const RunKind& kind)
     state.counters["pages"] = large.counts.pages;
 }
 
-// The run as the generate command starts it outside bank mode, on a panel whose application
-// area holds the whole project: the 1.5 s target.
-void BM_GenerateRun(benchmark::State& state)
-{
-    static const GeneratorBenchPanel panel = largeMemoryPanel();
-    runGeneration(state, {"QP-63X", &panel, false, 0});
-}
-BENCHMARK(BM_GenerateRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-
-void BM_GenerateRunBankMode(benchmark::State& state) { runGeneration(state, {"QP-63", nullptr, true, 0}); }
+// The run as the generate command starts it once the project is in bank mode.
+void BM_GenerateRunBankMode(benchmark::State& state) { runGeneration(state, {"QP-63", true, 0}); }
 BENCHMARK(BM_GenerateRunBankMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Started outside bank mode on the QP-63, whose 4 MB application area cannot hold the 5 MB
 // of the project: the first pass up to the overflow and the restart in bank mode.
 void BM_GenerateRunRestartingInBankMode(benchmark::State& state)
 {
-    runGeneration(state, {"QP-63", nullptr, false, 1});
+    runGeneration(state, {"QP-63", false, 1});
 }
 BENCHMARK(BM_GenerateRunRestartingInBankMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

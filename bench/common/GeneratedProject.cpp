@@ -22,6 +22,9 @@
 
 namespace {
 
+const QString Library = QStringLiteral("dev___visu.so");
+const QString Model = QStringLiteral("QP-63");
+
 bool fail(QString* error, const QString& why)
 {
     if (error)
@@ -647,7 +650,7 @@ private:
 }  // namespace
 
 bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFolder, const GeneratedProjectSize& size,
-                       QString* error, GeneratedProjectCounts* counts, const GeneratedProjectPanel& panel)
+                       QString* error, GeneratedProjectCounts* counts)
 {
     const QFileInfo database(databasePath);
     if (!QDir().mkpath(database.absolutePath()))
@@ -664,8 +667,8 @@ bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFol
         svCommon common;
         if (info.Read(-2, &common) != 0)
             return fail(error, QStringLiteral("no project information in %1").arg(databasePath));
-        common.TargetDLL = panel.library;
-        common.TargetDevice = panel.model;
+        common.TargetDLL = Library;
+        common.TargetDevice = Model;
         common.LanguageID = 1;
         common.ToolVersion = QStringLiteral("2.0.0");
         if (info.Write(-2, &common) != 0)
@@ -676,8 +679,7 @@ bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFol
     if (!doc.AttachProject(std::move(db)))
         return fail(error, QStringLiteral("cannot load %1 as a project").arg(databasePath));
     if (!doc.currentDevice())
-        return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3")
-                               .arg(panel.model, panel.library, deviceFolder));
+        return fail(error, QStringLiteral("the panel model %1 of %2 is not in %3").arg(Model, Library, deviceFolder));
 
     GeneratedProjectCounts made;
     dao::Transaction transaction(*doc.GetDatabase());

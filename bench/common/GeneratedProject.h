@@ -57,15 +57,8 @@ struct GeneratedProjectCounts {
     long rows = 0;  // every row written
 };
 
-// The panel model the project is made for, of a device library in the device folder.
-struct GeneratedProjectPanel {
-    QString library = QStringLiteral("dev___visu.so");
-    QString model = QStringLiteral("QP-63");
-};
-
-// Replaces databasePath (and its project folder) with the project on the panel (the VISU
-// panel QP-63 unless told otherwise) of the device libraries in deviceFolder. All rows are
-// written in one transaction. False with the reason in *error.
+// Replaces databasePath (and its project folder) with the project on the VISU panel QP-63
+// of the device libraries in deviceFolder. All rows are written in one transaction.
+// False with the reason in *error.
 bool BuildGeneratedProject(const QString& databasePath, const QString& deviceFolder, const GeneratedProjectSize& size,
-                       QString* error, GeneratedProjectCounts* counts = nullptr,
-                       const GeneratedProjectPanel& panel = {});
+                       QString* error, GeneratedProjectCounts* counts = nullptr);

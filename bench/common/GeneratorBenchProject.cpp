@@ -6,23 +6,18 @@
 
 #include <map>
 
-GeneratorBenchPanel largeMemoryPanel()
-{
-    return {QStringLiteral(VISTREL_BENCH_DEVICES), {QStringLiteral("dev___benchvisu.so"), QStringLiteral("QP-63X")}};
-}
-
 namespace {
 
-void make(GeneratorBenchProject& p, const GeneratedProjectSize& size, const GeneratorBenchPanel& panel)
+void make(GeneratorBenchProject& p, const GeneratedProjectSize& size, const QString& binDir)
 {
     if (!p.dir.isValid()) {
         p.error = QStringLiteral("no temporary folder");
         return;
     }
     const QString path = p.dir.filePath(QStringLiteral("Large.mdb"));
-    if (!BuildGeneratedProject(path, panel.deviceFolder, size, &p.error, &p.counts, panel.panel))
+    if (!BuildGeneratedProject(path, binDir, size, &p.error, &p.counts))
         return;
-    auto doc = std::make_unique<CVisuDoc>(panel.deviceFolder);
+    auto doc = std::make_unique<CVisuDoc>(binDir);
     if (!doc->OpenDatabase(path)) {
         p.error = QStringLiteral("cannot open %1").arg(path);
         return;
@@ -47,13 +42,13 @@ void make(GeneratorBenchProject& p, const GeneratedProjectSize& size, const Gene
 }  // namespace
 
 GeneratorBenchProject& generatorBenchProject(const QString& name, const GeneratedProjectSize& size,
-                                             const QString& binDir, const GeneratorBenchPanel* panel)
+                                             const QString& binDir)
 {
     static std::map<QString, std::unique_ptr<GeneratorBenchProject>> made;
     std::unique_ptr<GeneratorBenchProject>& p = made[name];
     if (!p) {
         p = std::make_unique<GeneratorBenchProject>();
-        make(*p, size, panel ? *panel : GeneratorBenchPanel{binDir, {}});
+        make(*p, size, binDir);
     }
     return *p;
 }

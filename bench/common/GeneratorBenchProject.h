@@ -1,8 +1,8 @@
 #pragma once
-// The large project of the generator benchmarks, opened and made ready as the generate
-// command does before its run: the consistency update's use counters, the function groups in
-// use, and the owners in use of the lists the emitters walk by owner. Built once per name
-// and kept for every iteration of every benchmark that asks for that name.
+// The large project of the generator benchmarks on the QP-63, opened and made ready as the
+// generate command does before its run: the consistency update's use counters, the function
+// groups in use, and the owners in use of the lists the emitters walk by owner. Built once
+// per name and kept for every iteration of every benchmark that asks for that name.
 //
 //     GeneratorBenchProject& large = generatorBenchProject("pictures", size, binDir);
 //     if (!large.doc) state.SkipWithError(qPrintable(large.error));
@@ -22,17 +22,7 @@ struct GeneratorBenchProject {
     QString error;                  // why doc is null
 };
 
-// A panel model and the folder of its device library.
-struct GeneratorBenchPanel {
-    QString deviceFolder;
-    GeneratedProjectPanel panel;
-};
-
-// The QP-63's display with 32 MiB (a benchmark-only device library): its application area
-// holds the whole large project with its pictures, so a run outside bank mode goes through.
-GeneratorBenchPanel largeMemoryPanel();
-
-// The project named name, made with size on the panel on the first call; later calls with
-// the same name answer the same project. The QP-63 of binDir unless a panel is given.
+// The project named name, made with size on the QP-63 of binDir on the first call; later
+// calls with the same name answer the same project.
 GeneratorBenchProject& generatorBenchProject(const QString& name, const GeneratedProjectSize& size,
-                                             const QString& binDir, const GeneratorBenchPanel* panel = nullptr);
+                                             const QString& binDir);

@@ -1,9 +1,11 @@
 #include "ShownOutputWindow.h"
 
+#include "CVisuDoc.h"
 #include "ProgramSettings.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
 
@@ -37,6 +39,19 @@ void ShownOutputWindow::setProjectFolder(const QString& folder)
     m_folder = folder;
     ProgramSettings::writeInt(QStringLiteral("Flags"), QStringLiteral("OutPutFile"), m_folder.isEmpty() ? 0 : 1);
 }
+
+void ShownOutputWindow::setActiveDocument(const CVisuDoc* document)
+{
+    m_document = document;
+    if (!document) {
+        setProjectFolder({});
+        return;
+    }
+    const QFileInfo database(document->GetPathName());
+    setProjectFolder(database.path() + u'/' + database.completeBaseName() + u'/');
+}
+
+bool ShownOutputWindow::activeDocumentGenerating() const { return m_document && m_document->isGenerating(); }
 
 int ShownOutputWindow::clearEdit(int tab) { return m_window.ClearEdit(tab); }
 

@@ -18,6 +18,7 @@
 #include "UserPrompts.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -40,18 +41,19 @@ struct CountedRow {
     int state = 0;
     QString name;
 };
-// keep, when given, is the std::any of the slot's kept rows: the row read goes there too.
-using RowReader = int (*)(CDaoUserRecordset*, long key, CountedRow*, std::any* keep);
+// keep, when given, is the std::any of the slot's kept rows: the row read goes there too,
+// room made for the rows expected at the first.
+using RowReader = int (*)(CDaoUserRecordset*, long key, CountedRow*, std::any* keep, long expected);
 
 template <class Row>
-int readCounted(CDaoUserRecordset* set, long key, CountedRow* out, std::any* keep)
+int readCounted(CDaoUserRecordset* set, long key, CountedRow* out, std::any* keep, long expected)
 {
     Row row;
     if (const int rc = set->Read(key, &row))
         return rc;
     if (keep) {
         if (!keep->has_value())
-            keep->emplace<std::vector<Row>>();
+            keep->emplace<std::vector<Row>>().reserve(std::size_t(std::max(expected, 0L)));
         std::any_cast<std::vector<Row>>(keep)->push_back(row);
     }
     if constexpr (requires { row.CommonID; })
@@ -313,13 +315,18 @@ QList<qint32> CUpdateDatabase::UsedFunctionGroups()
     UseCountMap* functions = mapFor(131);
     if (!functions)
         return groups;
+    // In the order of their first entry; a look-up set rather than a search of the list,
+    // which grew with the square of the groups.
+    QSet<qint32> listed;
     for (int i = 0;; ++i) {
         const long id = functions->GetID(i);
         if (id <= 0)
             break;
         // A group's calls are loaded as one entry each; its uses count on one of them.
-        if (functions->Get1() != 0 && !groups.contains(qint32(id)))
+        if (functions->Get1() != 0 && !listed.contains(qint32(id))) {
+            listed.insert(qint32(id));
             groups.append(qint32(id));
+        }
     }
     return groups;
 }
@@ -385,8 +392,8 @@ int CUpdateDatabase::LoadPositions()
         if (keep)
             keep->reset();
         CountedRow row;
-        int read = table.read(m_current, -2, &row, keep);
-        for (; read == 0; read = table.read(m_current, -3, &row, keep))
+        int read = table.read(m_current, -2, &row, keep, m_recordCount);
+        for (; read == 0; read = table.read(m_current, -3, &row, keep, m_recordCount))
             if (row.id >= 1)
                 rows.push_back({row.id, table.counted ? row.useCount : qint16(0), row.state,
                                 m_report ? std::move(row.name) : QString()});

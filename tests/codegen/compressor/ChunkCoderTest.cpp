@@ -98,6 +98,29 @@ TEST(ChunkCoder, CodesOnlyThePiecesThatChanged)
     EXPECT_EQ(kept.counts().bytesCoded, 2 * static_cast<long long>(image.size()) + 65536);
 }
 
+TEST(ChunkCoder, TheNextRunFindsTheChunksTheLastRunGaveAndNoOthers)
+{
+    const auto image = corpus::mixed(300000, 10);
+    const auto other = corpus::mixed(200000, 11);
+    ChunkCoder kept;
+    expectSameChunks(kept, image, 65536, 0, "first run");
+    kept.endRun();
+    const long long coded = kept.counts().bytesCoded;
+    // The repeat run of an unchanged project codes nothing.
+    expectSameChunks(kept, image, 65536, 0, "repeat run");
+    EXPECT_EQ(kept.counts().bytesCoded, coded);
+    EXPECT_EQ(kept.counts().bytesReused, static_cast<long long>(image.size()));
+    kept.endRun();
+
+    // A run that gave other chunks, and pieces coded ahead but never given: after it the
+    // first image's chunks are gone, so that what is kept stays one run's images.
+    expectSameChunks(kept, other, 65536, 0, "a changed project");
+    kept.codeAhead(QByteArray(reinterpret_cast<const char*>(image.data()), 65536));
+    kept.endRun();
+    expectSameChunks(kept, image, 65536, 0, "the first project again");
+    EXPECT_EQ(kept.counts().bytesCoded, coded + static_cast<long long>(other.size() + image.size()));
+}
+
 TEST(ChunkCoder, PiecesCodedAheadAreGivenAgainAndNeverCodedTwice)
 {
     auto image = corpus::mixed(400000, 9);

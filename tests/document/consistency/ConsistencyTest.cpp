@@ -311,6 +311,25 @@ TEST_F(ConsistencyTest, FunctionItems)
     EXPECT_EQ(count('A', constant), 0);
 }
 
+TEST_F(ConsistencyTest, FunctionGroupsInUseAreListedOnceInTheOrderOfTheirIds)
+{
+    // A group of two rows used twice, one used once, one not used.
+    const long twoRows = function(QStringLiteral("K1;"));
+    svFUNCT second;
+    second.ParentID = qint32(twoRows);
+    second.FktParameter = QStringLiteral("K2;");
+    project->addChild(131, second);
+    const long once = function(QStringLiteral("K3;"));
+    function(QStringLiteral("K4;"));
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(once); });
+    page(0, 0, [&](svFTAST& p) { p.FktID = qint32(twoRows); });
+    page(128, 0, [&](svFTAST& p) { p.FktID = qint32(twoRows); });
+    CUpdateDatabase update;
+    update.SetReportSwitch(0);
+    ASSERT_EQ(update.Run(project.get()), 0);
+    EXPECT_EQ(update.UsedFunctionGroups(), (QList<qint32>{qint32(twoRows), qint32(once)}));
+}
+
 TEST_F(ConsistencyTest, FunctionsReadForManyGroupsAtOnceCountAsEachGroupReadAlone)
 {
     const long a = object('A', 0);
