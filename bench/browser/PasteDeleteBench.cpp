@@ -38,7 +38,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -313,10 +312,8 @@ std::unique_ptr<ShownOutputWindow> outputWindow(const benchmark::State& state)
 // The lines of tab 2 go to output.txt of the active project, as the program writes them.
 void mirrorInto(ShownOutputWindow* window, const CVisuDoc& doc)
 {
-    if (!window)
-        return;
-    const QFileInfo database(doc.GetPathName());
-    window->setProjectFolder(database.path() + u'/' + database.completeBaseName() + u'/');
+    if (window)
+        window->setActiveDocument(&doc);
 }
 
 void BM_PasteVariables(benchmark::State& state)

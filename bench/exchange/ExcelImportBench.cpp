@@ -322,7 +322,7 @@ void BM_ImportNewVariables(benchmark::State& state)
             state.SkipWithError("the project copy does not open");
             break;
         }
-        window.setProjectFolder(doc->GetProjectFolder());
+        window.setActiveDocument(doc.get());
         window.clearEdit(2);
         const auto before = lastRowIds(*doc->GetDatabase());
         WaitUntilIdle();
@@ -341,8 +341,8 @@ void BM_ImportNewVariables(benchmark::State& state)
         oursCpu += processCpu() - cpuStart;
         state.PauseTiming();
         const auto added = rowsAddedSince(*doc->GetDatabase(), before);
+        window.setActiveDocument(nullptr);
         doc.reset();
-        window.setProjectFolder({});
         if (rc != 1 || added.empty()) {
             state.SkipWithError("the import failed");
             break;
