@@ -5,6 +5,9 @@
 #include "CDelete.h"
 #include "CUpdateDatabase.h"
 #include "DocumentObjectDelete.h"
+#include "ProjectSchema.h"
+#include "Statement.h"
+#include "TableCodes.h"
 
 #include <algorithm>
 
@@ -24,23 +27,20 @@ protected:
     }
 };
 
-// Left out while open (docs/stored-links.md, "Exchange round trips over the every-variant
-// project", the delete): two display items' multiplex rows end up marked deleted after a
-// delete of an unrelated object, and the recount then reports their links as broken.
-TEST_F(DeleteEachObject, DISABLED_TouchesNothingElseAndLeavesEveryCountExact)
+TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
 {
     // Still open (docs/stored-links.md, "Exchange round trips over the every-variant
     // project"): left out until they are mended.
     const QSet<QString> open{
         // the recipe's pages keep the use its pages record gave them
         QStringLiteral("Batch"),
-        // its delete loses the multiplex rows of two display items
-        QStringLiteral("SpareValue"),
     };
     // Kinds the object delete has no removal for: windows, ports, drivers (their stations
     // go with the driver sheet), groups (a group's delete is the delete of its members).
+    // A field's multiplex record is part of the field and goes with it.
     const auto deletable = [&](const EveryVariantObject& o) {
-        return o.code != 'W' && o.code != 'O' && o.code != 'V' && o.code != 'X' && !open.contains(o.name);
+        return o.code != 'W' && o.code != 'O' && o.code != 'V' && o.code != 'X' && o.code != 132
+            && !open.contains(o.name);
     };
     std::vector<EveryVariantObject> left;
     std::copy_if(project.objects.begin(), project.objects.end(), std::back_inserter(left), deletable);
@@ -87,10 +87,23 @@ TEST_F(DeleteEachObject, DISABLED_TouchesNothingElseAndLeavesEveryCountExact)
             it = left.erase(it);
         }
     }
-    QStringList refused;
-    for (const EveryVariantObject& object : left)
-        refused << object.name;
-    EXPECT_TRUE(left.empty()) << str(refused.join(u", "));
+    // What is left holds itself up (the start page, the base page and the variables on
+    // them): each such object is refused only while something still uses it.
+    for (const EveryVariantObject& object : left) {
+        // The project's start page is never deleted.
+        if (object.code == 'P' && object.id == project.demo.startPage)
+            continue;
+        const TableDefinition* def = object.code == 'N' ? &VCOLLECTION_Def : TableDefinitionOfCode(object.code);
+        ASSERT_TRUE(def) << str(object.name);
+        dao::Error error;
+        dao::Statement* use = source->GetDatabase()->statement(
+            "SELECT [UseCount] FROM [" + def->tableName().toUtf8() + "] WHERE [CommonID] = ?", &error);
+        ASSERT_TRUE(use) << str(object.name);
+        dao::StatementScope scope(use);
+        use->bindInt(1, object.id);
+        ASSERT_EQ(use->step(), SQLITE_ROW) << str(object.name);
+        EXPECT_GT(use->columnInt(0), 0) << str(object.name) << " was refused while nothing uses it";
+    }
 }
 
 }  // namespace
