@@ -280,8 +280,9 @@ TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)
         const int stored = doc->GetStructSetForType(object.code)->GetCounter(object.id);
         // Nothing refers to a dynamic menu line: it is one of the panel's menu.
         const bool menuLine = object.id == project.demo.menuStart || object.variant == QStringLiteral("dynamic menu");
-        if (!menuLine)
+        if (!menuLine) {
             EXPECT_EQ(stored == 0, object.unused);
+        }
         EXPECT_EQ(int(lines.lines.size()), stored) << str(lines.lines.join(u'\n'));
         ++searched;
     }

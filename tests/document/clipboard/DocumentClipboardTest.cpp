@@ -100,8 +100,9 @@ TEST_F(DocumentClipboardTest, ARecipePageCopiesWithItsSystemPageAndNoBrokenRefer
     DocumentClipboard clip(*doc);
     CClipRecordCodec codec;
     // A colour set named by the page is there to be read.
-    if (system.ColorID != 0)
+    if (system.ColorID != 0) {
         EXPECT_EQ(codec.RecordExists(121, system.ColorID, clip), system.ColorID);
+    }
 
     output.lines.clear();
     CClipboardData data(page.CommonID, 5, &clip, 'L', 0);

@@ -62,9 +62,11 @@ protected:
             const QSet<qint32> arrays = copyRows<svSTATION>(VSTATION_Def, db.get());
             CDaoUserRecordset from(VPC_Def, source->GetDatabase()), into(VPC_Def, db.get());
             svPC pc;
-            for (qint32 id : arrays)
-                if (id > 0 && from.Read(id, &pc) == 0)
+            for (qint32 id : arrays) {
+                if (id > 0 && from.Read(id, &pc) == 0) {
                     EXPECT_EQ(into.Write(id, &pc), 0);
+                }
+            }
         }
         auto project = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
         EXPECT_TRUE(project->AttachProject(std::move(db)));
@@ -73,7 +75,7 @@ protected:
             const PrivateProfile from(findCaseBlind(source->GetProjectFolder(), QStringLiteral("Project.ini")));
             PrivateProfile into(project->GetProjectFolder() + QStringLiteral("Project.ini"));
             const QString section = QStringLiteral("PcDefault");
-            for (const QString key : {QStringLiteral("DefaultDriverID"), QStringLiteral("DefaultStationID")})
+            for (const QString& key : {QStringLiteral("DefaultDriverID"), QStringLiteral("DefaultStationID")})
                 EXPECT_TRUE(into.writeInt(section, key, from.getInt(section, key, 0)));
         }
         return project;
