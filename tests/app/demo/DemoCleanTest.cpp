@@ -1,5 +1,6 @@
 // The whole demo as demo_builder makes it is clean: it carries the program's version and
 // its build date, names its languages, and the upkeep commands change nothing in it.
+#include "DatabaseRows.h"
 #include "DocumentFixture.h"
 
 #include "CPageFunction.h"
@@ -43,34 +44,7 @@ protected:
         maintenanceServices() = MaintenanceServices();
         DocumentFixture::TearDown();
     }
-    // Every row of every table, in storage order, one line each.
-    static QStringList rows(dao::Database& db)
-    {
-        QStringList tables;
-        dao::Error error;
-        {
-            auto st = db.privateStatement("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &error);
-            while (st && st->step() == SQLITE_ROW)
-                tables << st->columnText(0);
-        }
-        QStringList lines;
-        for (const QString& table : tables) {
-            int columns = 0;
-            {
-                auto info = db.privateStatement("PRAGMA table_info(\"" + table.toUtf8() + "\")", &error);
-                while (info && info->step() == SQLITE_ROW)
-                    ++columns;
-            }
-            auto st = db.privateStatement("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid", &error);
-            while (st && st->step() == SQLITE_ROW) {
-                QStringList cells;
-                for (int c = 0; c < columns; ++c)
-                    cells << st->columnText(c);
-                lines << table + u':' + cells.join(u'|');
-            }
-        }
-        return lines;
-    }
+    static QStringList rows(dao::Database& db) { return DatabaseRowLines(db); }
     // The lines of one list missing from the other, for the failure message.
     static std::string difference(const QStringList& before, const QStringList& after)
     {

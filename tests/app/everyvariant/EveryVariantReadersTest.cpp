@@ -1,6 +1,7 @@
 // Every reader over the project that holds each object kind in each variant its sheets
 // store: Generate, the consistency update, Tidy up, the report and where-used each come out
 // clean, and the generated tables show what the sheets set.
+#include "DatabaseRows.h"
 #include "EveryVariantProject.h"
 #include "GeneratingFixture.h"
 #include "ProgramPlcPlugins.h"
@@ -58,35 +59,7 @@ protected:
         GeneratingFixture::TearDown();
     }
 
-    // Every row of every table, one line each, by table.
-    QStringList rows()
-    {
-        dao::Database& db = *doc->GetDatabase();
-        QStringList tables;
-        dao::Error error;
-        {
-            auto st = db.privateStatement("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &error);
-            while (st && st->step() == SQLITE_ROW)
-                tables << st->columnText(0);
-        }
-        QStringList lines;
-        for (const QString& table : tables) {
-            int columns = 0;
-            {
-                auto info = db.privateStatement("PRAGMA table_info(\"" + table.toUtf8() + "\")", &error);
-                while (info && info->step() == SQLITE_ROW)
-                    ++columns;
-            }
-            auto st = db.privateStatement("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid", &error);
-            while (st && st->step() == SQLITE_ROW) {
-                QStringList cells;
-                for (int c = 0; c < columns; ++c)
-                    cells << st->columnText(c);
-                lines << table + u':' + cells.join(u'|');
-            }
-        }
-        return lines;
-    }
+    QStringList rows() { return DatabaseRowLines(*doc->GetDatabase()); }
     static QStringList missingFrom(const QStringList& lines, const QStringList& other)
     {
         QStringList missing;
