@@ -132,6 +132,17 @@ int Rig::configurations() const
     return count;
 }
 
+int Rig::configurationsSeen(int expected) const
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int count = configurations();
+    while (count < expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = configurations();
+    }
+    return count;
+}
+
 std::vector<int> Rig::pollAddresses() const
 {
     std::vector<int> addresses;

@@ -89,6 +89,9 @@ public:
     std::vector<std::uint8_t> fileBytes(const fs::path& path) const;
     // The configuration telegrams the panel saw, and the polls by address.
     int configurations() const;
+    // The same once the panel has read as many as expected, or a generous while has passed:
+    // the panel reads on its own thread, and the last telegram may still be on its way.
+    int configurationsSeen(int expected) const;
     std::vector<int> pollAddresses() const;
 
     fs::path root, project, memory;

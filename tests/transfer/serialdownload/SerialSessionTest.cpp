@@ -106,7 +106,7 @@ TEST_F(SerialSession, APanelSilentAtTheFirstSettingsIsConfiguredAgainAt19200AndP
     ASSERT_GE(polls.size(), 2u);
     EXPECT_EQ(polls.front(), 5);
     EXPECT_EQ(polls.back(), 1);
-    EXPECT_EQ(rig.configurations(), 4);
+    EXPECT_EQ(rig.configurationsSeen(4), 4);
     // The first configuration after an unanswered poll goes out at 19200.
     const auto events = rig.panel.events();
     size_t again = 0;
@@ -125,7 +125,7 @@ TEST_F(SerialSession, APanelThatStaysSilentEndsWithMinus100)
     rig.endList();
     rig.startPanel();
     EXPECT_EQ(rig.download().result, -100);
-    EXPECT_EQ(rig.configurations(), 4);
+    EXPECT_EQ(rig.configurationsSeen(4), 4);
 }
 
 TEST_F(SerialSession, AnotherPanelTypeAsksAndNoEndsAfterEnd)
