@@ -7,6 +7,7 @@
 #include "ProgramPlcPlugins.h"
 #include "TableReader.h"
 #include "TestApplication.h"
+#include "WhereUsedLines.h"
 
 #include "CDAOStructSet.h"
 #include "CReportWriter.h"
@@ -216,17 +217,6 @@ TEST_F(EveryVariantReaders, TheReportListsEveryObject)
     }
     EXPECT_GT(checked, 30);
 }
-
-class WhereUsedLines final : public WhereUsedSearch::Sink {
-public:
-    void ShowStatus(const QString&) override {}
-    bool AddLine(const QString& line) override
-    {
-        lines << line;
-        return true;
-    }
-    QStringList lines;
-};
 
 // Every use an object's counter holds is a line of where-used; an unused object has none.
 TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)

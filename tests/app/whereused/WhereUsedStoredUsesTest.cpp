@@ -2,6 +2,7 @@
 // is a line, for the elements of a field's unnamed multiplex list and for both digital
 // variables of the message options.
 #include "DocumentFixture.h"
+#include "WhereUsedLines.h"
 
 #include "CDAOStructSet.h"
 #include "CDrawDynField.h"
@@ -17,17 +18,6 @@
 #include "WhereUsedSearch.h"
 
 namespace {
-
-class Lines final : public WhereUsedSearch::Sink {
-public:
-    void ShowStatus(const QString&) override {}
-    bool AddLine(const QString& line) override
-    {
-        lines << line;
-        return true;
-    }
-    QStringList lines;
-};
 
 class WhereUsedStoredUses : public DocumentFixture {
 protected:
@@ -53,7 +43,7 @@ protected:
         WhereUsedCaptions captions;
         captions.LoadAll();
         WhereUsedSearch search(project, captions, kind, id, QStringLiteral("Object"));
-        Lines lines;
+        WhereUsedLines lines;
         search.RunSearch(&lines);
         return lines.lines;
     }

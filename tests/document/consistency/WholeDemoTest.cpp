@@ -15,6 +15,7 @@
 #include "ProjectSchema.h"
 #include "SheetProtocol.h"
 #include "TableEmitters.h"
+#include "WhereUsedLines.h"
 #include "WhereUsedSearch.h"
 
 #include <QSet>
@@ -186,17 +187,6 @@ TEST_F(WholeDemoTest, FieldsOfFramedPagesLieBelowTheTitleBar)
 // On a consistent project the delete check and where-used agree: every use the stored
 // count holds is a line of where-used (a curve's second variable and a page field's
 // multiplex index included).
-class WhereUsedLines final : public WhereUsedSearch::Sink {
-public:
-    void ShowStatus(const QString&) override {}
-    bool AddLine(const QString& line) override
-    {
-        lines << line;
-        return true;
-    }
-    QStringList lines;
-};
-
 TEST_F(WholeDemoTest, WhereUsedListsEveryUseTheDeleteCheckCounts)
 {
     WhereUsedProject project;

@@ -9,6 +9,7 @@
 #include "InstrumentFixture.h"
 #include "TrendCurvePageModel.h"
 #include "TrendMultiplex.h"
+#include "WhereUsedLines.h"
 #include "WhereUsedSearch.h"
 
 namespace {
@@ -32,15 +33,7 @@ protected:
     }
     QStringList whereUsed(int kind, qint32 id)
     {
-        struct Lines final : WhereUsedSearch::Sink {
-            void ShowStatus(const QString&) override {}
-            bool AddLine(const QString& line) override
-            {
-                lines.append(line);
-                return true;
-            }
-            QStringList lines;
-        } sink;
+        WhereUsedLines sink;
         WhereUsedProject project;
         project.db = doc->GetDatabase();
         WhereUsedCaptions captions;
