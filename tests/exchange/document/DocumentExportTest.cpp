@@ -1,14 +1,26 @@
 // The group export of the demo project through the document.
 #include "AppContext.h"
+#include "CDaoUserRecordset.h"
+#include "CDrawObj.h"
 #include "CExport.h"
+#include "CImport.h"
+#include "CUpdateDatabase.h"
 #include "CVisuDoc.h"
 #include "Database.h"
+#include "DemoPageObjects.h"
 #include "DemoProject.h"
+#include "DocumentEditor.h"
 #include "DocumentExport.h"
+#include "DocumentImport.h"
+#include "DrawPage.h"
 #include "GlobalStrings.h"
 #include "LanguagePack.h"
+#include "NewProjectDefaults.h"
+#include "NewProjekt.h"
 #include "ProgramSettings.h"
+#include "ProjectSchema.h"
 #include "ScriptedPrompts.h"
+#include "Statement.h"
 #include "TransferList.h"
 
 #include <QTemporaryDir>
@@ -29,16 +41,24 @@ void prepareProgram(const QTemporaryDir& dir)
     appContext().activeDocument = nullptr;
 }
 
+// The demo project built in the folder, after the program's preparation.
+void buildDemo(const QTemporaryDir& dir, QString* path, DemoProjectIds* ids = nullptr)
+{
+    prepareProgram(dir);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QString error;
+    *path = dir.filePath(QStringLiteral("Demo.mdb"));
+    ASSERT_TRUE(BuildDemoProject(*path, QStringLiteral(VISTREL_BIN_DIR), &error, ids)) << error.toStdString();
+}
+
 TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
 {
     QTemporaryDir dir;
-    prepareProgram(dir);
-    ASSERT_FALSE(HasFatalFailure());
     ScriptedPrompts prompts;
     DemoProjectIds ids;
-    QString error;
-    const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
-    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << error.toStdString();
+    QString path;
+    buildDemo(dir, &path, &ids);
+    ASSERT_FALSE(HasFatalFailure());
     {
         CVisuDoc doc(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(doc.OpenDatabase(path));
@@ -69,18 +89,6 @@ TEST(DocumentExportTest, TheDemoGroupTravelsWithWhatItsMembersUse)
     setCurrentLanguagePack(nullptr);
 }
 
-}  // namespace
-
-#include "CDaoUserRecordset.h"
-#include "CImport.h"
-#include "CUpdateDatabase.h"
-#include "NewProjekt.h"
-#include "Statement.h"
-#include "DocumentImport.h"
-#include "NewProjectDefaults.h"
-#include "ProjectSchema.h"
-
-namespace {
 
 TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLeft)
 {
@@ -88,13 +96,11 @@ TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLef
     // them as references of the page before it meets them as members, and they must still
     // be copied as chosen objects.
     QTemporaryDir dir;
-    prepareProgram(dir);
-    ASSERT_FALSE(HasFatalFailure());
     ScriptedPrompts prompts;
     DemoProjectIds ids;
-    QString error;
-    const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
-    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << error.toStdString();
+    QString path;
+    buildDemo(dir, &path, &ids);
+    ASSERT_FALSE(HasFatalFailure());
     {
         CVisuDoc doc(QStringLiteral(VISTREL_BIN_DIR));
         ASSERT_TRUE(doc.OpenDatabase(path));
@@ -140,12 +146,10 @@ TEST(DocumentImportTest, TheDemoGroupIntoItsOwnProjectAndTheRecountHasNothingLef
 TEST(DocumentImportTest, TheDemoGraphicListsTravelIntoAnotherProjectWithTheirPictures)
 {
     QTemporaryDir dir;
-    prepareProgram(dir);
-    ASSERT_FALSE(HasFatalFailure());
     ScriptedPrompts prompts;
-    QString error;
-    const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
-    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error)) << error.toStdString();
+    QString path;
+    buildDemo(dir, &path);
+    ASSERT_FALSE(HasFatalFailure());
     const QString targetPath = dir.filePath(QStringLiteral("Target.mdb"));
     {
         std::unique_ptr<dao::Database> created;
@@ -286,25 +290,15 @@ TEST(DocumentImportTest, ANewProjectsPageTravelsWithItsPictures)
     setCurrentLanguagePack(nullptr);
 }
 
-}  // namespace
-
-#include "CDrawObj.h"
-#include "DemoPageObjects.h"
-#include "DocumentEditor.h"
-#include "DrawPage.h"
-
-namespace {
 
 TEST(DocumentImportTest, ASecondKindTextListFieldBringsItsListIntoAnotherProject)
 {
     QTemporaryDir dir;
-    prepareProgram(dir);
-    ASSERT_FALSE(HasFatalFailure());
     ScriptedPrompts prompts;
     DemoProjectIds ids;
-    QString error;
-    const QString path = dir.filePath(QStringLiteral("Demo.mdb"));
-    ASSERT_TRUE(BuildDemoProject(path, QStringLiteral(VISTREL_BIN_DIR), &error, &ids)) << error.toStdString();
+    QString path;
+    buildDemo(dir, &path, &ids);
+    ASSERT_FALSE(HasFatalFailure());
     const QString targetPath = dir.filePath(QStringLiteral("Target.mdb"));
     {
         std::unique_ptr<dao::Database> created;
