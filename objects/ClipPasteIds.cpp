@@ -18,7 +18,8 @@
 
 namespace {
 
-// The kind a type letter names in a reference.
+// The kind a type letter names in a reference; a field's [Display] names its list's kind
+// as the collector copies that list, so both share one section of the paste memory.
 int kindOfLetter(int letter)
 {
     switch (letter) {
@@ -27,7 +28,8 @@ int kindOfLetter(int letter)
     case 'S': return 25;
     case 'C': return 24;
     case 'P': return 5;
-    case 8: case 11: return 124;
+    case 7: case 14: case 15: return 13;
+    case 8: case 11: case 16: return 124;
     case 9: return 17;
     case 10: return 19;
     case 12: return 18;

@@ -503,6 +503,44 @@ TEST_F(ClipPaste, AnIdNamedAgainWithinAnObjectKeepsTheIdItWasGivenFirst)
     EXPECT_NE(limitO0, u'A' + fresh);
 }
 
+TEST_F(ClipPaste, AFieldFindsItsListWhereAnEarlierPasteOfTheListPutIt)
+{
+    // Lists 90 (text) and 91 (graphic) of project A arrived earlier as 190 and 191.
+    remember("Clipboard_VTMIB", 90, remembered(190));
+    remember("Clipboard_VGMIB", 91, remembered(191));
+    struct Case {
+        quint8 display;
+        qint32 list;
+        qint32 expected;
+    };
+    const Case cases[] = {{7, 90, 190}, {14, 90, 190}, {15, 90, 190}, {8, 91, 191}, {16, 91, 191}};
+    qint32 id = 1000;
+    for (const Case& c : cases) {
+        // Each case a page of its own, so that none overwrites another.
+        auto data = payload(5);
+        svFTAST page;
+        page.CommonID = ++id;
+        page.Name = QStringLiteral("Panel");
+        page.DDIBID = ++id;
+        add(*data, 5, page);
+        svDDIB item;
+        item.ParentID = page.DDIBID;
+        item.ID = ++id;
+        item.FieldID = ++id;
+        add(*data, 119, item);
+        svFIELD field;
+        field.ParentID = item.FieldID;
+        field.Display = c.display;
+        field.SymLstID = c.list;
+        add(*data, 118, field);
+        ASSERT_EQ(paste(*data), 0);
+        svDDIB pastedItem;
+        CDaoUserRecordset items(VDDIB_Def, target.db.get());
+        ASSERT_EQ(items.Read(readB<svFTAST>(VFTAST_Def, last).DDIBID, &pastedItem), 0);
+        EXPECT_EQ(readB<svFIELD>(VFIELD_Def, pastedItem.FieldID).SymLstID, c.expected) << int(c.display);
+    }
+}
+
 TEST_F(ClipPaste, ConditionsEqualButForTheirTypeAreStoredOnceForTheirOwner)
 {
     auto data = payload(5);
