@@ -74,9 +74,14 @@ const MainSpec& mainSpec(int code)
     static const MainSpec textLists{
         {"DefID", "IndexID"}, {}, {{&VTMIBTAB_Def, "IndexID"}, {&VTMIB_TEXT_Def, "IndexID"}}};
     static const MainSpec graphicLists{{"DefID", "IndexID"}, {}, {{&VGMIBTAB_Def, "IndexID"}}};
-    static const MainSpec scaled{{"ScalID"}, {}, {}};
-    static const MainSpec trends{
-        {"CurveID", "SetValueGraphicID", "X_ScalID", "Y1_ScalID", "Y2_ScalID"}, {}, {{&VHCURVE_Def, "CurveID"}}};
+    // Scale rows are the object's own: pasted again, they replace the rows there.
+    static const MainSpec scaled{{"ScalID"}, {}, {{&VSCAL_Def, "ScalID"}}};
+    static const MainSpec trends{{"CurveID", "SetValueGraphicID", "X_ScalID", "Y1_ScalID", "Y2_ScalID"},
+                                 {},
+                                 {{&VHCURVE_Def, "CurveID"},
+                                  {&VSCAL_Def, "X_ScalID"},
+                                  {&VSCAL_Def, "Y1_ScalID"},
+                                  {&VSCAL_Def, "Y2_ScalID"}}};
     static const MainSpec pages{
         {"ColorID", "DDIBID", "FktID", "SoftKeyID", "StagrafID", "StalineID", "StapagID", "HeadlineID"},
         {{"BPageID", 6}, {"HelpID", 8}},
@@ -85,9 +90,12 @@ const MainSpec& mainSpec(int code)
                                   "ProtoPrID", "ProtoTrgID", "TabPageID"},
                                  {{"BPageID", 11}, {"HeadPageID", 5}, {"FeetPageID", 5}},
                                  {}};
-    static const MainSpec digitals{
-        {"FktID", "MultiplexID", "Text_0ID", "Text_1ID"}, {{"PVID", 27}}, {{&VFUNCT_Def, "FktID"}}};
-    static const MainSpec variables{{"FktID", "MultiplexID"}, {{"PVID", 27}}, {{&VFUNCT_Def, "FktID"}}};
+    // A variable's unnamed multiplex list and its index operand hang under its own id.
+    static const MainSpec digitals{{"FktID", "MultiplexID", "Text_0ID", "Text_1ID"},
+                                   {{"PVID", 27}},
+                                   {{&VFUNCT_Def, "FktID"}, {&VMIBLIST_Def, "CommonID"}}};
+    static const MainSpec variables{
+        {"FktID", "MultiplexID"}, {{"PVID", 27}}, {{&VFUNCT_Def, "FktID"}, {&VMIBLIST_Def, "CommonID"}}};
     static const MainSpec curves{
         {}, {{"MibID1", 23}, {"MibID2", 23}, {"PV1ID", 27}, {"PV1QID", 27}, {"PV2ID", 27}, {"PV2QID", 27}}, {}};
     static const MainSpec collections{{"MIBListID"}, {}, {{&VMIBLIST_Def, "MIBListID"}}};
@@ -480,8 +488,9 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         named = true;
         if constexpr (requires(Row r) { r.FktID; r.MultiplexID; }) {
             // A variable pasted for a reference comes without its functions and multiplex
-            // (and an analog one without its limits): the row there keeps its own.
-            if (isVariable(kind) && index != 0) {
+            // (and an analog one without its limits): the row there keeps its own. One that
+            // a field or a trend shows comes with its function rows, which replace the old.
+            if (isVariable(kind) && index != 0 && row.FktID <= 0 && row.MultiplexID <= 0) {
                 row.FktID = existing.FktID;
                 row.MultiplexID = existing.MultiplexID;
                 keptOwnParts = true;

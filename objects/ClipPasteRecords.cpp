@@ -10,6 +10,7 @@
 #include "FunctionParameterIds.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
+#include "MultiplexState.h"
 #include "OutText.h"
 #include "PathConfinement.h"
 #include "PathJoin.h"
@@ -255,7 +256,12 @@ bool CClipboardData::pasteDependent(const sClipElement& element, bool& stop)
             return malformed();
         MapNewId(row.ParentID);
         letterId(row.MibID, row.MibType);
-        MapRememberedId(26, row.MuxTabID, 0);
+        // Only a named collection is an object of its own; an unnamed list or an index
+        // operand hangs under its owner and comes with it (when the paste gives new ids).
+        if (row.State == multiplexstate::Collection || m_newIds == 0)
+            MapRememberedId(26, row.MuxTabID, 0);
+        else
+            MapNewId(row.MuxTabID);
         return byOwner(VMULTIPLEX_Def, row);
     }
     case 155: {

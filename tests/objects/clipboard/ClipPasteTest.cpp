@@ -249,6 +249,63 @@ TEST_F(ClipPaste, AVariableBroughtAgainAsAReferenceKeepsItsFunctionsMultiplexAnd
     EXPECT_EQ(readB<svFUNCT>(VFUNCT_Def, before.FktID).FktParameter, QStringLiteral("K1;"));
 }
 
+TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
+{
+    const auto rowsUnder = [&]<class Row>(const TableDefinition& def, qint32 parent, Row row) {
+        CDaoUserRecordset set(def, target.db.get());
+        int n = 0;
+        for (int rc = set.Read(parent, &row); rc == 0; rc = set.Read(-1, &row))
+            ++n;
+        return n;
+    };
+    // A variable with its function, a bar graph with its scale and a trend with its X and Y1
+    // scales under its own id, each pasted alone and then again with an object that shows it.
+    svAMIB shown = analogRow(42, QStringLiteral("Shown"));
+    shown.FktID = 42;
+    svFUNCT function;
+    function.ParentID = 42;
+    function.FktParameter = QStringLiteral("K1;");
+    svBMIB bar;
+    bar.CommonID = 50;
+    bar.Name = QStringLiteral("Bar");
+    bar.ScalID = 50;
+    svHMIB trend;
+    trend.CommonID = 60;
+    trend.Name = QStringLiteral("Trend");
+    trend.X_ScalID = trend.Y1_ScalID = 60;
+    const auto scale = [](qint32 owner, quint8 axis) {
+        svSCAL row;
+        row.ParentID = owner;
+        row.ScalID = axis;
+        row.ScalOpl = QStringLiteral("K0");
+        row.ScalOplType = 'K';
+        row.ScalUpl = QStringLiteral("K100");
+        row.ScalUplType = 'K';
+        return row;
+    };
+    const auto objects = [&](CClipboardData& data) {
+        add(data, 23, shown);
+        add(data, 120, function);
+        add(data, 17, bar);
+        add(data, 140, scale(50, 0));
+        add(data, 19, trend);
+        add(data, 140, scale(60, 1));
+        add(data, 140, scale(60, 2));
+    };
+    auto alone = payload(23);
+    objects(*alone);
+    ASSERT_EQ(paste(*alone), 0);
+    auto user = payload(23);
+    add(*user, 23, analogRow(41, QStringLiteral("User")));
+    objects(*user);
+    ASSERT_EQ(paste(*user), 0);
+
+    const qint32 variable = memory(QStringLiteral("Clipboard_VAMIB"), 42).section(u'|', 0, 0).toInt();
+    EXPECT_EQ(rowsUnder(VFUNCT_Def, readB<svAMIB>(VAMIB_Def, variable).FktID, svFUNCT()), 1);
+    EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svBMIB>(VBMIB_Def).front().ScalID, svSCAL()), 1);
+    EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svHMIB>(VHMIB_Def).front().X_ScalID, svSCAL()), 2);
+}
+
 TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemory)
 {
     svPC pc;
