@@ -188,6 +188,8 @@ int CClipboardData::collectMessageRow(int kind, const TableDefinition& def, cons
         EncodeRecord(m_origin, &text, qint16(textCode));
     else
         error = -3;
+    // A colour group is numbered per project: the message takes its colours along.
+    CollectColors(row.ColorID);
     if (row.DDIBID > 0)
         CollectVariableList(row.DDIBID);
     CollectFunctions(row.FktID);

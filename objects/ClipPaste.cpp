@@ -68,7 +68,8 @@ const MainSpec& mainSpec(int code)
     static const MainSpec messages{{"FktID", "ColorID", "DDIBID", "TextID"},
                                    {{"HelpID", 8}, {"PVID", 27}},
                                    {{&VFUNCT_Def, "FktID"}, {&VMIBLIST_Def, "DDIBID"}}};
-    static const MainSpec system{{"DDIBID", "FktID", "TextID"},
+    // A system message's colour group comes along with it, as an error message's does.
+    static const MainSpec system{{"DDIBID", "FktID", "TextID", "ColorID"},
                                  {{"HelpID", 8}},
                                  {{&VFUNCT_Def, "FktID"}, {&VMIBLIST_Def, "DDIBID"}}};
     static const MainSpec textLists{

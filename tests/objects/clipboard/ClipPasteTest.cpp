@@ -598,6 +598,37 @@ TEST_F(ClipPaste, AFieldFindsItsListWhereAnEarlierPasteOfTheListPutIt)
     }
 }
 
+TEST_F(ClipPaste, ASystemMessageTakesItsColourGroupAlong)
+{
+    // Project A's group 77; in project B the number 77 belongs to another group.
+    svColor colours;
+    colours.ParentID = 77;
+    colours.FgColor = 3;
+    colours.BgColor = 12;
+    put(VCOLOR_Def, 0, colours);
+    svColor stranger;
+    stranger.ParentID = 77;
+    stranger.FgColor = 9;
+    putB(VCOLOR_Def, 0, stranger);
+    svSYSTEMMSG message;
+    message.CommonID = 130;
+    message.Name = QStringLiteral("Done");
+    message.TextID = 131;
+    message.ColorID = 77;
+    put(VSYSTEMMSG_Def, 130, message);
+    svSYSTEMMSG_TEXT text;
+    text.ParentID = 131;
+    put(VSYSTEMMSG_TEXT_Def, 131, text);
+
+    CClipboardData data(130, 4, &doc, 'L', 0);
+    ASSERT_TRUE(data.success());
+    ASSERT_EQ(paste(data), 0);
+    const svSYSTEMMSG pasted = readB<svSYSTEMMSG>(VSYSTEMMSG_Def, last);
+    const svColor arrived = readB<svColor>(VCOLOR_Def, pasted.ColorID);
+    EXPECT_EQ(arrived.FgColor, 3);
+    EXPECT_EQ(arrived.BgColor, 12);
+}
+
 TEST_F(ClipPaste, ConditionsEqualButForTheirTypeAreStoredOnceForTheirOwner)
 {
     auto data = payload(5);
