@@ -2,6 +2,9 @@
 
 #include "CUpdateUseCount.h"
 #include "CVisuDoc.h"
+#include "TreeNodes.h"
+
+#include <algorithm>
 
 dao::Database* DocumentClipboard::database() { return m_document.GetDatabase(); }
 
@@ -12,6 +15,16 @@ QString DocumentClipboard::projectName() const { return m_document.GetProjectNam
 QString DocumentClipboard::projectFolder() const { return m_document.GetProjectFolder(); }
 
 int DocumentClipboard::deviceFamily() const { return m_document.deviceFamily(); }
+
+bool DocumentClipboard::deviceOffersKind(int kind) const
+{
+    const CDeviceDll* device = m_document.currentDevice();
+    if (!device)
+        return false;
+    // A node's number is its object kind.
+    const std::vector<TreeNode> nodes = BuildTreeNodes(TreeDeviceFacts::fromDevice(*device), false);
+    return std::any_of(nodes.begin(), nodes.end(), [kind](const TreeNode& node) { return node.type == kind; });
+}
 
 void DocumentClipboard::setBusy(bool busy) { m_document.setBusy(busy); }
 

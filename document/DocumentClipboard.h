@@ -17,6 +17,7 @@ public:
     QString projectName() const override;
     QString projectFolder() const override;
     int deviceFamily() const override;
+    bool deviceOffersKind(int kind) const override;
     int currentLanguage() const override;
     CDAOConditionSet* conditionSet() override;
     CDAOColorSet* colorSet() override;

@@ -34,6 +34,10 @@ public:
     virtual QString projectFolder() const = 0;
     // Family of the target device: 1 TEXT, 2 GRAPHIC, 3 VISU, 4 IPC; 0 without one.
     virtual int deviceFamily() const = 0;
+    // True when the target device's description offers objects of that kind (the kinds the
+    // project tree shows): a paste takes such a kind whatever the family. False without a
+    // description to ask.
+    virtual bool deviceOffersKind(int /*kind*/) const { return false; }
     // The project's current language, 1 to 32.
     virtual int currentLanguage() const = 0;
     // The document's condition groups (VCONDITION); null without a project.
