@@ -159,8 +159,10 @@ void CClipboardData::PrepareTargetFlags()
     const int family = m_document ? m_document->deviceFamily() : 0;
     if (family == 0)
         return;
+    // A kind the family table leaves out that the device's own description offers (a
+    // graphic panel with trends) is taken as the project tree shows it.
     for (std::size_t i = 0; i < FlaggedKinds.size(); ++i) {
-        if (!familyHas(FlaggedKinds[i], family))
+        if (!familyHas(FlaggedKinds[i], family) && !m_document->deviceOffersKind(FlaggedKinds[i]))
             m_targetFlags[i] = false;
     }
 }
