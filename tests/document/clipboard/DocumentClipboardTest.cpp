@@ -39,6 +39,17 @@ TEST_F(DocumentClipboardTest, NamesTheProjectByItsAbsoluteFolder)
     EXPECT_EQ(codec.RecordExists(22, ids.temperature, clip), 0);
 }
 
+TEST_F(DocumentClipboardTest, TheDeviceOffersTheKindsItsProjectTreeShows)
+{
+    // The demo's graphic panel holds graphic lists, trends, curves and collections.
+    auto doc = openDemo();
+    DocumentClipboard clip(*doc);
+    ASSERT_EQ(clip.deviceFamily(), 2);
+    for (int kind : {15, 19, 24, 26})
+        EXPECT_TRUE(clip.deviceOffersKind(kind)) << kind;
+    EXPECT_FALSE(clip.deviceOffersKind(28)) << "no recipes node on a graphic panel";
+}
+
 TEST_F(DocumentClipboardTest, ConditionsCountThroughTheDocumentsUseCounters)
 {
     auto doc = openDemo();

@@ -15,6 +15,7 @@
 #include "TableCodes.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ public:
     QString projectName() const override { return QStringLiteral("Demo"); }
     QString projectFolder() const override { return folder; }
     int deviceFamily() const override { return family; }
+    bool deviceOffersKind(int kind) const override { return offered.contains(kind); }
     int currentLanguage() const override { return language; }
     CDAOConditionSet* conditionSet() override
     {
@@ -67,6 +69,7 @@ public:
     QString path;
     QString folder;
     int family = 0;
+    QSet<int> offered;
     int language = 1;
     bool busy = false;
     std::unique_ptr<CDAOConditionSet> conditions;

@@ -258,8 +258,9 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
             ++n;
         return n;
     };
-    // A variable with its function, a bar graph with its scale and a trend with its X and Y1
-    // scales under its own id, each pasted alone and then again with an object that shows it.
+    // A variable with its function and multiplex, a bar graph with its scale and a trend with
+    // its X and Y1 scales under its own id, each pasted alone and then again with an object
+    // that shows it.
     svAMIB shown = analogRow(42, QStringLiteral("Shown"));
     shown.FktID = 42;
     svFUNCT function;
@@ -283,9 +284,20 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
         row.ScalUplType = 'K';
         return row;
     };
+    // Its multiplex over an unnamed list, which hangs under the variable's own id.
+    shown.MultiplexID = 43;
+    svMULTIPLEX multiplex;
+    multiplex.ParentID = 43;
+    multiplex.MuxTabID = 42;
+    multiplex.MibType = 'A';
+    svMibList element;
+    element.ParentID = 42;
+    element.MibType = 'A';
     const auto objects = [&](CClipboardData& data) {
         add(data, 23, shown);
         add(data, 120, function);
+        add(data, 152, multiplex);
+        add(data, 137, element);
         add(data, 17, bar);
         add(data, 140, scale(50, 0));
         add(data, 19, trend);
@@ -301,7 +313,10 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
     ASSERT_EQ(paste(*user), 0);
 
     const qint32 variable = memory(QStringLiteral("Clipboard_VAMIB"), 42).section(u'|', 0, 0).toInt();
-    EXPECT_EQ(rowsUnder(VFUNCT_Def, readB<svAMIB>(VAMIB_Def, variable).FktID, svFUNCT()), 1);
+    const svAMIB pasted = readB<svAMIB>(VAMIB_Def, variable);
+    EXPECT_EQ(rowsUnder(VFUNCT_Def, pasted.FktID, svFUNCT()), 1);
+    EXPECT_EQ(readB<svMULTIPLEX>(VMULTIPLEX_Def, pasted.MultiplexID).MuxTabID, variable);
+    EXPECT_EQ(rowsUnder(VMIBLIST_Def, variable, svMibList()), 1);
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svBMIB>(VBMIB_Def).front().ScalID, svSCAL()), 1);
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svHMIB>(VHMIB_Def).front().X_ScalID, svSCAL()), 2);
 }
@@ -448,6 +463,28 @@ TEST_F(ClipPaste, AKindTheTargetLacksStopsThePasteSilentlyAndKeepsWhatCameBefore
     EXPECT_TRUE(allB<svBMIB>(VBMIB_Def).empty());
     EXPECT_EQ(redLines(), 0);
     EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_F(ClipPaste, AKindOutsideTheFamilyIsTakenWhenTheDeviceOffersIt)
+{
+    // A graphic panel whose description offers trends, but not graphic lists.
+    target.family = 2;
+    target.offered = {19};
+    auto data = payload(23);
+    add(*data, 23, analogRow(41, QStringLiteral("Tank")));
+    svHMIB trend;
+    trend.CommonID = 45;
+    trend.Name = QStringLiteral("History");
+    add(*data, 19, trend);
+    svGMIB list;
+    list.CommonID = 46;
+    list.Name = QStringLiteral("Pictures");
+    add(*data, 15, list);
+    add(*data, 23, analogRow(47, QStringLiteral("After")));
+    ASSERT_EQ(paste(*data), 0);
+    EXPECT_EQ(allB<svHMIB>(VHMIB_Def).size(), 1u);
+    EXPECT_TRUE(allB<svGMIB>(VGMIB_Def).empty());
+    EXPECT_EQ(allB<svAMIB>(VAMIB_Def).size(), 1u);
 }
 
 TEST_F(ClipPaste, PagesLoseTheirMenuKeyAndAPlaceholderOnlyCountsAUse)
