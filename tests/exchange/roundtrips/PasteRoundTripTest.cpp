@@ -8,12 +8,11 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace {
 
 // The clipboard kind a list copies an object of that record-set code as; 0 for the
-// kinds a list does not copy (print records) or the fixture does not paste.
+// kinds a list does not copy: print records and recipes (the list refuses them with a
+// message, and a copy collects nothing for them).
 int clipKind(int code)
 {
     switch (code) {
@@ -31,7 +30,6 @@ int clipKind(int code)
     case 'C': return 24;
     case 'S': return 25;
     case 'N': return 26;
-    case 'R': return 28;
     default: return 0;
     }
 }
@@ -42,7 +40,7 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
 {
     target = emptyProject(QStringLiteral("Target.mdb"), true);
     DocumentClipboard from(*source), into(*target);
-    QList<std::pair<int, QString>> pastedObjects;
+    QStringList pastedObjects;
     for (const EveryVariantObject& object : project.objects) {
         const int kind = clipKind(object.code);
         if (kind == 0)
@@ -51,34 +49,38 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
         ASSERT_TRUE(data.success()) << str(object.name);
         ASSERT_EQ(data.PasteIntoList(&into), 0) << str(object.name) << str(output.lines.join(u'\n'));
         ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
-        pastedObjects.append({object.code, object.name});
+        pastedObjects.append(object.name);
     }
 
-    // Still open (docs/stored-links.md, "Exchange round trips over the every-variant
-    // project"): left out until they are mended.
-    const QSet<QString> open{
-        // a function list pasted twice; an axis-0 scale row added
-        QStringLiteral("VAMIB:Temperature"), QStringLiteral("VBMIB:Level"),
-        // page contents: display items, other languages' texts, condition colours
-        QStringLiteral("VFTAST:Details"), QStringLiteral("VFTAST:Frame"), QStringLiteral("VFTAST:Start"),
-        QStringLiteral("VFTAST:TankPage"),
-        // a system message's colour group
-        QStringLiteral("VSYSTEMMSG:RecipeDone"),
-    };
-    // Graphic lists, collections, recipes, curves and trends: their copy puts nothing under
-    // their names in the target (open, not traced).
-    const QSet<int> notPasted{'G', 'N', 'R', 'C', 'H'};
+    // What a copy does not carry, as it should not (docs/stored-links.md, "Exchange round
+    // trips over the every-variant project"): a pasted page's menu key (0, its place in the
+    // target's menu is given there) and the static texts of languages but the current one.
+    // [FktID] of a function row and [ScalID] of a scale row are a function number and an
+    // axis, no links.
+    const int slot = source->currentLanguage() - 1;
+    QSet<QString> skipped{QStringLiteral("VCOMMON"), QStringLiteral("VDRIVER"), QStringLiteral("VSTATION"),
+                          QStringLiteral("VPORT"), QStringLiteral("*.Group1"), QStringLiteral("*.UseCount"),
+                          QStringLiteral("VFTAST.MenuKey"), QStringLiteral("VFUNCT.FktID"),
+                          QStringLiteral("VSCAL.ScalID")};
+    for (int i = 0; i < 32; ++i)
+        if (i != slot)
+            skipped.insert(QStringLiteral("VIDTAB.ID_%1").arg(i, 2, 10, QLatin1Char('0')));
     // A name the target held already came with a number.
     QSet<QString> names;
     projectrows::Options sourceOptions;
-    sourceOptions.skip = {QStringLiteral("VCOMMON"), QStringLiteral("VDRIVER"), QStringLiteral("VSTATION"),
-                          QStringLiteral("VPORT"), QStringLiteral("*.Group1"), QStringLiteral("*.UseCount")};
-    sourceOptions.object = [&](const QString& object) { return !open.contains(object); };
+    sourceOptions.skip = skipped;
     sourceOptions.name = [&](const QString& table, const QString& name) {
         names.insert(table + u':' + name);
         return name;
     };
-    const projectrows::Snapshot before = projectrows::read(*source->GetDatabase(), sourceOptions);
+    projectrows::Snapshot before = projectrows::read(*source->GetDatabase(), sourceOptions);
+    // A text key without texts in the current language is a page without texts: the copy
+    // leaves it out.
+    const QString noTexts = QStringLiteral("VIDTAB|ID_%1=0").arg(slot, 2, 10, QLatin1Char('0'));
+    for (QStringList& lines : before) {
+        if (lines.removeAll(noTexts) > 0)
+            lines.replaceInStrings(QStringLiteral("|StapagID=~|"), QStringLiteral("|StapagID=0|"));
+    }
     projectrows::Options targetOptions = sourceOptions;
     static const QRegularExpression numbered(QStringLiteral("^(.*)_\\d+$"));
     targetOptions.name = [&](const QString& table, const QString& name) {
@@ -89,20 +91,18 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
     };
     const projectrows::Snapshot after = projectrows::read(*target->GetDatabase(), targetOptions);
     // Every object pasted arrived...
-    for (const auto& [code, name] : std::as_const(pastedObjects)) {
-        if (notPasted.contains(code) ||
-            std::any_of(open.cbegin(), open.cend(), [&](const QString& o) { return o.section(u':', 1) == name; }))
-            continue;
+    for (const QString& name : std::as_const(pastedObjects)) {
         bool found = false;
         for (const QString& key : after.keys())
             found = found || key.section(u':', 1) == name;
         EXPECT_TRUE(found) << str(name);
     }
     // ...and every object of the source in the target is as it was (the target's own
-    // new-project objects aside).
+    // new-project objects aside). Rows no object reaches are no part of a copy: an object
+    // pasted again leaves the rows it replaced unreached in the target.
     projectrows::Snapshot expected, arrived;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (after.contains(it.key())) {
+        if (it.key().contains(u':') && after.contains(it.key())) {
             expected.insert(it.key(), it.value());
             arrived.insert(it.key(), after[it.key()]);
         }
