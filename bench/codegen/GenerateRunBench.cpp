@@ -3,11 +3,12 @@
 // the first goes; and started outside bank mode, whose 4 MB application area makes the first
 // pass end in the restart in bank mode (each pass timed). Each run must take the way its
 // benchmark names and answer 0 without an error, else the benchmark fails. Each emitter step
-// is timed by a wrapper around its registered entry; the compressor's share is the time the
+// is timed by a wrapper around its registered entry, the steps of a pass thrown away for the
+// restart apart ("first pass ..."); the compressor's share is the time the
 // run spends in its coder of the area images (its threads' coding ahead included), with the
 // bytes it coded and those it gave again from kept chunks. Beside each run its floor, timed apart:
 // every row of the project read and the area images compressed by zlib at level 6 ("floor
-// ms", "ratio" the run over it; targets 3x on a repeat run, 5x on a first run that restarts
+// ms", "ratio" the run over it; lines 2.5x on a repeat run, 3.5x on a first run that restarts
 // in bank mode). The reports of the last run go to stderr, so a run with warnings is seen.
 #include "BenchProgram.h"
 #include "CCodeGenerator.h"
@@ -126,32 +127,36 @@ GeneratorBenchProject& largeProject(const QString& name)
     return generatorBenchProject(name, size, QStringLiteral(VISTREL_BIN_DIR));
 }
 
-// Wraps every registered emitter step and the language steps' two hooks with a timer.
+// Wraps every registered emitter step and the language steps' two hooks with a timer; a
+// step of a pass outside bank mode counts under "first pass ".
 void timeEmitters(CCodeGenerator& generator, std::map<std::string, double>& perStep)
 {
+    auto key = [](const CCodeGenerator& g, const std::string& step) {
+        return g.bankMode() ? step : "first pass " + step;
+    };
     for (const EmitterEntry& entry : std::vector<EmitterEntry>(generator.emitters().entries())) {
         if (!entry.run)
             continue;
-        generator.emitters().set(entry.name, [step = entry.run, &perStep, key = std::string(entry.name)](CCodeGenerator& g) {
+        generator.emitters().set(entry.name, [step = entry.run, &perStep, key, name = std::string(entry.name)](CCodeGenerator& g) {
             const auto start = Clock::now();
             const int result = step(g);
-            perStep[key] += since(start);
+            perStep[key(g, name)] += since(start);
             return result;
         });
     }
     auto pageTexts = generator.emitters().storePageTexts;
-    generator.emitters().storePageTexts = [pageTexts, &perStep](CCodeGenerator& g, int slot, int language) {
+    generator.emitters().storePageTexts = [pageTexts, &perStep, key](CCodeGenerator& g, int slot, int language) {
         const auto start = Clock::now();
         const int result = pageTexts(g, slot, language);
-        perStep["LanguageSteps page texts"] += since(start);
+        perStep[key(g, "LanguageSteps page texts")] += since(start);
         return result;
     };
     auto textTable = generator.emitters().storeTextTable;
-    generator.emitters().storeTextTable = [textTable, &perStep](CCodeGenerator& g, TextTable table, int slot,
-                                                                int language) {
+    generator.emitters().storeTextTable = [textTable, &perStep, key](CCodeGenerator& g, TextTable table, int slot,
+                                                                     int language) {
         const auto start = Clock::now();
         const int result = textTable(g, table, slot, language);
-        perStep["LanguageSteps text tables"] += since(start);
+        perStep[key(g, "LanguageSteps text tables")] += since(start);
         return result;
     };
 }

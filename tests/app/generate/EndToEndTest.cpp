@@ -154,6 +154,52 @@ void expectSameFiles(const std::map<QString, QByteArray>& a, const std::map<QStr
     EXPECT_FALSE(names.isEmpty());
 }
 
+// The golden set of the demo's run: one compressed bundle of every file (name, size,
+// bytes) and a list of names, sizes and SHA-256 sums for the reviewer.
+const QString GoldenFolder = QStringLiteral(VISTREL_TEST_DATA "/demo-generation");
+
+QByteArray bundleOf(const std::map<QString, QByteArray>& files)
+{
+    QByteArray raw;
+    for (const auto& [name, bytes] : files)
+        raw += name.toLatin1() + '\n' + QByteArray::number(bytes.size()) + '\n' + bytes;
+    return qCompress(raw, 9);
+}
+
+std::map<QString, QByteArray> filesOf(const QByteArray& bundle)
+{
+    std::map<QString, QByteArray> files;
+    const QByteArray raw = qUncompress(bundle);
+    qsizetype at = 0;
+    while (at < raw.size()) {
+        const qsizetype nameEnd = raw.indexOf('\n', at);
+        const qsizetype sizeEnd = nameEnd < 0 ? -1 : raw.indexOf('\n', nameEnd + 1);
+        if (sizeEnd < 0)
+            return {};
+        const qsizetype size = raw.mid(nameEnd + 1, sizeEnd - nameEnd - 1).toLongLong();
+        if (size < 0 || sizeEnd + 1 + size > raw.size())
+            return {};
+        files[QString::fromLatin1(raw.mid(at, nameEnd - at))] = raw.mid(sizeEnd + 1, size);
+        at = sizeEnd + 1 + size;
+    }
+    return files;
+}
+
+QByteArray manifestOf(const std::map<QString, QByteArray>& files)
+{
+    QByteArray list;
+    for (const auto& [name, bytes] : files)
+        list += name.toLatin1() + ' ' + QByteArray::number(bytes.size()) + ' '
+                + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
+    return list;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 class EndToEndRun : public EndToEnd {
 protected:
     // Generates the open project (with the run's log on) and writes MemoryAreas.sys as the
@@ -430,6 +476,81 @@ protected:
     }
 
     int lastChunked = 0;
+
+    // For a golden set: the demo's "IBM437" and "Courier New (Cyrillic)" fonts (8 x 8) drawn
+    // from the test bitmap font, so that no installed face enters the bytes; the project's
+    // own font is the demo's.
+    void useTestFonts()
+    {
+        std::vector<TestBdfGlyph> glyphs;
+        for (uint32_t c = 0x20; c < 0x7F; ++c)
+            glyphs.push_back({c, 8});
+        for (const char16_t c : u"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00B0")
+            if (c)
+                glyphs.push_back({uint32_t(c), 8});
+        for (uint32_t c = 0x0401; c <= 0x0451; ++c)
+            glyphs.push_back({c, 8});
+        font = dir.filePath(QStringLiteral("TestBdf.bdf"));
+        ASSERT_TRUE(writeTestBdf(font, QStringLiteral("TestBdf"), glyphs, 8));
+        ASSERT_EQ(g_AddFontResource(font), 1);
+        QFile settings(ProgramSettings::file());
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write("\n[FontSubstitutes]\nIBM437=TestBdf\nCourier New=TestBdf\n");
+    }
+    void TearDown() override
+    {
+        if (!font.isEmpty())
+            g_RemoveFontResource(font);
+        EndToEnd::TearDown();
+    }
+
+    // The whole demo with the recipe sheet's stamp of the time the demo was built pinned,
+    // and whatever else a test changes.
+    void buildPinnedDemo(const std::function<void(dao::Database&)>& adjust = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(buildWholeDemo([&](dao::Database& db) {
+            CDaoUserRecordset recipes(VRECIPE_Def, &db);
+            svRECIPE recipe;
+            ASSERT_EQ(recipes.Read(ids.recipe, &recipe), 0);
+            recipe.Date = 0x5D8D;
+            recipe.Time = 0x33CB;
+            ASSERT_EQ(recipes.Write(ids.recipe, &recipe), 0);
+            if (adjust)
+                adjust(db);
+        }));
+    }
+
+    // The files equal the golden set <name>.bin (its list <name>.txt); with
+    // VISTREL_UPDATE_GOLDEN=1 the set is written instead and the test skipped.
+    void expectGoldenSet(const std::map<QString, QByteArray>& files, const QString& name)
+    {
+        const QString bundlePath = QDir(GoldenFolder).filePath(name + QStringLiteral(".bin"));
+        const QString manifestPath = QDir(GoldenFolder).filePath(name + QStringLiteral(".txt"));
+        if (qEnvironmentVariableIntValue("VISTREL_UPDATE_GOLDEN") == 1) {
+            ASSERT_TRUE(QDir().mkpath(GoldenFolder));
+            ASSERT_TRUE(writeBytes(bundlePath, bundleOf(files)));
+            ASSERT_TRUE(writeBytes(manifestPath, manifestOf(files)));
+            GTEST_SKIP() << "golden set written to " << str(bundlePath);
+        }
+        const std::map<QString, QByteArray> golden = filesOf(readFile(bundlePath));
+        ASSERT_FALSE(golden.empty()) << "no golden set " << str(bundlePath);
+        EXPECT_EQ(manifestOf(golden), readFile(manifestPath));
+        for (const auto& [file, bytes] : golden) {
+            SCOPED_TRACE(str(file));
+            const auto it = files.find(file);
+            ASSERT_NE(it, files.end());
+            const QByteArray& made = it->second;
+            qsizetype at = 0;
+            while (at < bytes.size() && at < made.size() && bytes[at] == made[at])
+                ++at;
+            EXPECT_TRUE(at == bytes.size() && at == made.size())
+                << "size " << made.size() << " (golden " << bytes.size() << "), first difference at byte " << at;
+        }
+        for (const auto& [file, bytes] : files)
+            EXPECT_TRUE(golden.count(file)) << str(file) << " is not in the golden set";
+    }
+
+    QString font;
 };
 
 TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
@@ -506,52 +627,6 @@ TEST_F(EndToEndRun, TheWholeDemoOnAVisuPanelGoesToBankMode)
     expectSameFiles(generate(*doc), first);
 }
 
-// The golden set of the demo's run: one compressed bundle of every file (name, size,
-// bytes) and a list of names, sizes and SHA-256 sums for the reviewer.
-const QString GoldenFolder = QStringLiteral(VISTREL_TEST_DATA "/demo-generation");
-
-QByteArray bundleOf(const std::map<QString, QByteArray>& files)
-{
-    QByteArray raw;
-    for (const auto& [name, bytes] : files)
-        raw += name.toLatin1() + '\n' + QByteArray::number(bytes.size()) + '\n' + bytes;
-    return qCompress(raw, 9);
-}
-
-std::map<QString, QByteArray> filesOf(const QByteArray& bundle)
-{
-    std::map<QString, QByteArray> files;
-    const QByteArray raw = qUncompress(bundle);
-    qsizetype at = 0;
-    while (at < raw.size()) {
-        const qsizetype nameEnd = raw.indexOf('\n', at);
-        const qsizetype sizeEnd = nameEnd < 0 ? -1 : raw.indexOf('\n', nameEnd + 1);
-        if (sizeEnd < 0)
-            return {};
-        const qsizetype size = raw.mid(nameEnd + 1, sizeEnd - nameEnd - 1).toLongLong();
-        if (size < 0 || sizeEnd + 1 + size > raw.size())
-            return {};
-        files[QString::fromLatin1(raw.mid(at, nameEnd - at))] = raw.mid(sizeEnd + 1, size);
-        at = sizeEnd + 1 + size;
-    }
-    return files;
-}
-
-QByteArray manifestOf(const std::map<QString, QByteArray>& files)
-{
-    QByteArray list;
-    for (const auto& [name, bytes] : files)
-        list += name.toLatin1() + ' ' + QByteArray::number(bytes.size()) + ' '
-                + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
-    return list;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A project of an earlier version has no popup window rows but its own: the demo's popup
 // page moved to window 12 still shows every field, the run adding the window.
 TEST_F(EndToEndRun, ThePopupPageInAWindowTheProjectLacksKeepsItsFields)
@@ -581,68 +656,35 @@ TEST_F(EndToEndRun, ThePopupPageInAWindowTheProjectLacksKeepsItsFields)
 
 TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
 {
-    // The demo's "IBM437" and "Courier New (Cyrillic)" fonts (8 x 8) drawn from the test
-    // bitmap font, so that no installed face enters the bytes; the project's own font is
-    // the demo's.
-    std::vector<TestBdfGlyph> glyphs;
-    for (uint32_t c = 0x20; c < 0x7F; ++c)
-        glyphs.push_back({c, 8});
-    for (const char16_t c : u"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00B0")
-        if (c)
-            glyphs.push_back({uint32_t(c), 8});
-    for (uint32_t c = 0x0401; c <= 0x0451; ++c)
-        glyphs.push_back({c, 8});
-    const QString font = dir.filePath(QStringLiteral("TestBdf.bdf"));
-    ASSERT_TRUE(writeTestBdf(font, QStringLiteral("TestBdf"), glyphs, 8));
-    ASSERT_EQ(g_AddFontResource(font), 1);
-    struct FontBack {
-        QString path;
-        ~FontBack() { g_RemoveFontResource(path); }
-    } fontBack{font};
-    {
-        QFile settings(ProgramSettings::file());
-        ASSERT_TRUE(settings.open(QIODevice::Append));
-        settings.write("\n[FontSubstitutes]\nIBM437=TestBdf\nCourier New=TestBdf\n");
-    }
-
-    // The recipe sheet stamps the demo's recipe with the time the demo was built.
-    ASSERT_NO_FATAL_FAILURE(buildWholeDemo([this](dao::Database& db) {
-        CDaoUserRecordset recipes(VRECIPE_Def, &db);
-        svRECIPE recipe;
-        ASSERT_EQ(recipes.Read(ids.recipe, &recipe), 0);
-        recipe.Date = 0x5D8D;
-        recipe.Time = 0x33CB;
-        ASSERT_EQ(recipes.Write(ids.recipe, &recipe), 0);
-    }));
+    ASSERT_NO_FATAL_FAILURE(useTestFonts());
+    ASSERT_NO_FATAL_FAILURE(buildPinnedDemo());
     auto doc = reopen();
     const auto files = generate(*doc);
     expectCleanRun();
     ASSERT_TRUE(files.count(QStringLiteral("MemoryAreas.sys")));
+    expectGoldenSet(files, QStringLiteral("golden"));
+}
 
-    const QString bundlePath = QDir(GoldenFolder).filePath(QStringLiteral("golden.bin"));
-    const QString manifestPath = QDir(GoldenFolder).filePath(QStringLiteral("golden.txt"));
-    if (qEnvironmentVariableIntValue("VISTREL_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(QDir().mkpath(GoldenFolder));
-        ASSERT_TRUE(writeBytes(bundlePath, bundleOf(files)));
-        ASSERT_TRUE(writeBytes(manifestPath, manifestOf(files)));
-        GTEST_SKIP() << "golden set written to " << str(GoldenFolder);
-    }
-    const std::map<QString, QByteArray> golden = filesOf(readFile(bundlePath));
-    ASSERT_FALSE(golden.empty()) << "no golden set in " << str(GoldenFolder);
-    EXPECT_EQ(manifestOf(golden), readFile(manifestPath));
-    for (const auto& [name, bytes] : golden) {
-        SCOPED_TRACE(str(name));
-        const auto it = files.find(name);
-        ASSERT_NE(it, files.end());
-        const QByteArray& made = it->second;
-        qsizetype at = 0;
-        while (at < bytes.size() && at < made.size() && bytes[at] == made[at])
-            ++at;
-        EXPECT_TRUE(at == bytes.size() && at == made.size())
-            << "size " << made.size() << " (golden " << bytes.size() << "), first difference at byte " << at;
-    }
-    for (const auto& [name, bytes] : files)
-        EXPECT_TRUE(golden.count(name)) << str(name) << " is not in the golden set";
+// Too large for the VISU panel's application areas: the first run goes on in bank mode,
+// and writes the same bytes however it finds that out.
+TEST_F(EndToEndRun, TheDemosFilesInBankModeEqualTheirGoldenSet)
+{
+    ASSERT_NO_FATAL_FAILURE(useTestFonts());
+    ASSERT_NO_FATAL_FAILURE(buildPinnedDemo([](dao::Database& db) {
+        CDaoUserRecordset info(VCOMMON_Def, &db);
+        svCommon common;
+        ASSERT_EQ(info.Read(-2, &common), 0);
+        common.TargetDLL = QStringLiteral("dev___cgvisu.so");
+        common.TargetDevice = QStringLiteral("QP-60S");
+        ASSERT_EQ(info.Write(-2, &common), 0);
+    }));
+    auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
+    ASSERT_TRUE(doc->OpenDatabase(demoPath()));
+    ASSERT_EQ(doc->projectInfo().SortFlag & 1, 0);
+    const auto files = generate(*doc);
+    expectCleanRun(true);
+    ASSERT_EQ(doc->projectInfo().SortFlag & 1, 1);
+    expectGoldenSet(files, QStringLiteral("bank"));
 }
 
 }  // namespace
