@@ -72,7 +72,7 @@
 // The demo's own objects carry the variant "demo"; from it come the page texts in three
 // languages, the recipe with its pages and variable list, the touch field, soft key, panel
 // key, page and analog variable functions and the print record. The builder gives the
-// demo's error message LowPressure a function of its own.
+// demo's error message LowPressure and status message PumpRunning a function each.
 
 const EveryVariantObject* EveryVariantProject::find(const QString& variant) const
 {
@@ -237,7 +237,7 @@ private:
     qint32 newDigital(const QString& name, const QString& off, const QString& on,
                       const std::function<bool(FunctionPageModel&)>& functions);
     qint32 newHelpPage(const QString& name);
-    bool addMessageFunction(qint32 message);
+    bool addMessageFunctions(qint32 error, qint32 status);
     bool addHelpPages(const QString& help, qint32 menuPage);
     qint32 newDriver(const QString& name, int portKind, int protocolType, const QString& timeoutVariable,
                      qint32* portId);
@@ -506,24 +506,25 @@ qint32 Builder::newHelpPage(const QString& name)
     return id;
 }
 
-// A call on an error message's function page, stored by its sheet: the mixer starts when
-// the message comes.
-bool Builder::addMessageFunction(qint32 message)
+// A call on the function page of an error and of a status message, stored by its sheet:
+// the mixer starts when the message comes. (The system message sheet gives its function
+// page no events, so it offers no function.)
+bool Builder::addMessageFunctions(qint32 error, qint32 status)
 {
     RealFunctionPages real;
-    // The message's bit in its station's fault array is kept by the program's PLC page.
+    // A message's bit in its station's array is kept by the program's PLC page.
     ProgramPlugins plugins(m_programFolder);
     const SheetPageFactories saved = sheetPageFactories();
     sheetPageFactories().makePlcConnectionPage = [] { return std::make_unique<PcPageModel>(); };
     constexpr quint32 OnComing = 0x10;
-    m_doc.setCurrentObjectType(2);
-    m_doc.setCurrentCommand(SheetCommand::Properties);
-    m_doc.setCurrentObjectId(message);
-    bool stored = false;
-    {
+    bool stored = true;
+    for (const auto& [type, message] : {std::pair{2, error}, std::pair{3, status}}) {
+        m_doc.setCurrentObjectType(qint16(type));
+        m_doc.setCurrentCommand(SheetCommand::Properties);
+        m_doc.setCurrentObjectId(message);
         StoermeldSheetModel sheet(&m_doc);
         auto* page = dynamic_cast<FunctionPageModel*>(&sheet.functions());
-        stored = sheet.Load() == 0 && sheet.hasFunctionPage() && page
+        stored = stored && sheet.Load() == 0 && sheet.hasFunctionPage() && page
                  && addCall(*page, "SetBit.fct", 'D', m_built.demo.mixerOn, QStringLiteral("1"), OnComing)
                  && sheet.OnSheetApply(1) == 1;
     }
@@ -755,8 +756,8 @@ bool Builder::run()
     }
     if (!addHelpPages(QStringLiteral("TankHelp"), d.startPage))
         return fail(QStringLiteral("a help page was not chosen"));
-    if (!addMessageFunction(d.lowPressure))
-        return fail(QStringLiteral("the error message's function was not stored"));
+    if (!addMessageFunctions(d.lowPressure, d.pumpRunning))
+        return fail(QStringLiteral("a message's function was not stored"));
 
 
     if (!addMessageOptions())
