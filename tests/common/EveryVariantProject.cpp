@@ -238,7 +238,7 @@ private:
                       const std::function<bool(FunctionPageModel&)>& functions);
     qint32 newHelpPage(const QString& name);
     bool addMessageFunctions(qint32 error, qint32 status);
-    bool addHelpPages(const QString& help, qint32 menuPage);
+    bool addHelpPages(const QString& help, qint32 page);
     qint32 newDriver(const QString& name, int portKind, int protocolType, const QString& timeoutVariable,
                      qint32* portId);
 

@@ -170,6 +170,45 @@ TEST_F(EveryVariantReaders, GenerateRunsWithoutErrorsOrWarningsAndTheTablesShowW
     }
     EXPECT_EQ(overTwo, 4);
     EXPECT_EQ(overOne, 1);
+
+    // The messages' elements: the function position at offset 10 (errormsg, statusmsg) or 6
+    // (systemmsg), the help page's at 18 or 12, 0xFFFF for none. One help page serves the
+    // error message, the status message and the system message; the error and the status
+    // message each have their function.
+    const auto u16At = [](const QByteArray& bytes, qsizetype at) {
+        return int(quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8));
+    };
+    QSet<int> helpPositions;
+    const struct {
+        const char* table;
+        int size, function, help, functions, helps;
+    } messageTables[] = {{"errormsg", 22, 10, 18, 1, 1}, {"statusmsg", 22, 10, 18, 1, 1}, {"systemmsg", 16, 6, 12, 0, 1}};
+    for (const auto& m : messageTables) {
+        const QByteArray elements = t.slot(m.table, m.size);
+        int functions = 0, helps = 0;
+        for (qsizetype at = 0; at + m.size <= elements.size(); at += m.size) {
+            functions += u16At(elements, at + m.function) != 0xFFFF;
+            if (const int help = u16At(elements, at + m.help); help != 0xFFFF) {
+                ++helps;
+                helpPositions.insert(help);
+            }
+        }
+        EXPECT_EQ(functions, m.functions) << m.table;
+        EXPECT_EQ(helps, m.helps) << m.table;
+    }
+    EXPECT_EQ(helpPositions.size(), 1);
+    // Driver lines of 53 bytes: the variable flags at offset 41 (bit 7: the time-out is a
+    // variable), the protocol type at 51. Two lines speak the demo protocol, one of them
+    // with its time-out read from a variable.
+    const QByteArray lines = t.slot("linepar", 53);
+    int demoProtocol = 0, variableTimeout = 0;
+    for (qsizetype at = 0; at + 53 <= lines.size(); at += 53) {
+        const bool demo = u16At(lines, at + 51) == 1101;
+        demoProtocol += demo;
+        variableTimeout += demo && (u16At(lines, at + 41) & 0x80) != 0;
+    }
+    EXPECT_EQ(demoProtocol, 2);
+    EXPECT_EQ(variableTimeout, 1);
 }
 
 TEST_F(EveryVariantReaders, TheConsistencyUpdateCorrectsNothing)
