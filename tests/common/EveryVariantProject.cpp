@@ -1,9 +1,14 @@
 #include "EveryVariantProject.h"
 
 #include "AmibSheetModel.h"
+#include "CCBDriverPage.h"
 #include "CDaoUserRecordset.h"
+#include "CDlgPageChoice.h"
 #include "CDrawDynField.h"
 #include "CDrawTrend.h"
+#include "CPlcDriverDll.h"
+#include "CPlcDriverList.h"
+#include "CSheetFtast.h"
 #include "CollectionPageModel.h"
 #include "CurveSheetModel.h"
 #include "CVisuDoc.h"
@@ -13,15 +18,24 @@
 #include "DmibSheetModel.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
+#include "DriverSheetModel.h"
+#include "FieldSheets.h"
 #include "FieldListRows.h"
 #include "FileListRows.h"
 #include "FunctionPageModel.h"
 #include "GmibSheetModel.h"
 #include "MessageDisplayOptions.h"
 #include "MibListRows.h"
+#include "PcPageModel.h"
+#include "ModalDialogs.h"
+#include "PageFtastSheetModel.h"
+#include "PlcDriverHost.h"
 #include "ProjectSchema.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
+#include "StoermeldSheetModel.h"
+#include "SystemMsgSheetModel.h"
+#include "TestApplication.h"
 #include "TmibSheetModel.h"
 #include "TrendAxisPageModel.h"
 #include "TrendCurvePageModel.h"
@@ -48,16 +62,17 @@
 //                                      list of curves and an analog variable as its time slice
 //   'D' "with function"                a digital variable whose function sets a bit
 //   'D' "dynamic menu", 'P' "menu page"  a dynamic menu line and the page it opens
+//   'P' "help page"                    called by the start page, the error message Overheat,
+//                                      the status message PumpRunning, the system message
+//                                      RecipeDone and an input field of the menu page
+//   'A' "driver parameter"             the time-out of the second driver is read from it
+//   'V' "second driver of one protocol", 'O' "second driver's port"  on COM2, speaking the
+//                                      demo driver's protocol
 //   'A' "unused analog", 'T' "unused text list"  left unused on purpose
 // The demo's own objects carry the variant "demo"; from it come the page texts in three
 // languages, the recipe with its pages and variable list, the touch field, soft key, panel
-// key, page and analog variable functions and the print record.
-//
-// Left out for now:
-// - help pages of pages, messages and fields: their use count is open (docs/stored-links.md,
-//   "Help page use count"); the consistency update would correct what the choice counts;
-// - drivers whose parameters name variables, and two drivers of one protocol: their
-//   parameters are stored by the PLC plug-ins' pages, which need the driver sheet's window.
+// key, page and analog variable functions and the print record. The builder gives the
+// demo's error message LowPressure and status message PumpRunning a function each.
 
 const EveryVariantObject* EveryVariantProject::find(const QString& variant) const
 {
@@ -137,9 +152,64 @@ private:
 
 constexpr quint32 OnValueChanged = 0x1, OnKeyPressed = 0x40;
 
+// The page choice answered as the user answers it: the named page picked in the dialog.
+class PageChoiceAnswer {
+public:
+    explicit PageChoiceAnswer(const QString& page)
+    {
+        testApplication();  // the choice is a dialog
+        SetModalRunner([page](QDialog& dialog) {
+            auto* choice = dynamic_cast<CDlgPageChoice*>(&dialog);
+            if (!choice)
+                return int(QDialog::Rejected);
+            CCBObjektName* picker = choice->picker();
+            picker->GetList();
+            picker->setCurrentIndex(picker->findText(page));
+            picker->OnSelchange();
+            choice->accept();
+            return choice->result();
+        });
+    }
+    ~PageChoiceAnswer() { SetModalRunner({}); }
+    PageChoiceAnswer(const PageChoiceAnswer&) = delete;
+    PageChoiceAnswer& operator=(const PageChoiceAnswer&) = delete;
+};
+
+// The program's PLC plug-ins while the builder runs: the driver sheet takes a protocol's
+// name and defaults from them. The host in place before comes back after.
+class ProgramPlugins {
+public:
+    explicit ProgramPlugins(const QString& folder) : m_host(folder), m_previous(&plcDriverHost())
+    {
+        setPlcDriverHost(&m_host);
+        m_list.ScanDrivers();
+    }
+    ~ProgramPlugins() { setPlcDriverHost(m_previous); }
+    ProgramPlugins(const ProgramPlugins&) = delete;
+    ProgramPlugins& operator=(const ProgramPlugins&) = delete;
+
+private:
+    struct Host final : PlcDriverHost {
+        explicit Host(const QString& folder) : folder(QDir(folder).absolutePath() + u'/') {}
+        QString programFolder() const override { return folder; }
+        QString languageCode() const override { return QStringLiteral("GB"); }
+        bool startingUp() const override { return false; }
+        CVisuDoc* activeDocument() const override { return nullptr; }
+        dao::Database* database(CVisuDoc* d) const override { return d ? d->GetDatabase() : nullptr; }
+        CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
+        QString folder;
+    };
+    Host m_host;
+    PlcDriverHost* m_previous;
+    CPlcDriverList m_list;
+};
+
 class Builder {
 public:
-    Builder(CVisuDoc& doc, EveryVariantProject& built, QString* error) : m_doc(doc), m_built(built), m_error(error) {}
+    Builder(CVisuDoc& doc, const QString& programFolder, EveryVariantProject& built, QString* error)
+        : m_doc(doc), m_programFolder(programFolder), m_built(built), m_error(error)
+    {
+    }
 
     bool run();
 
@@ -166,8 +236,14 @@ private:
     qint32 newMenu(const QString& name, const QString& text, const QString& page, qint32* pageId);
     qint32 newDigital(const QString& name, const QString& off, const QString& on,
                       const std::function<bool(FunctionPageModel&)>& functions);
+    qint32 newHelpPage(const QString& name);
+    bool addMessageFunctions(qint32 error, qint32 status);
+    bool addHelpPages(const QString& help, qint32 page);
+    qint32 newDriver(const QString& name, int portKind, int protocolType, const QString& timeoutVariable,
+                     qint32* portId);
 
     CVisuDoc& m_doc;
+    QString m_programFolder;
     EveryVariantProject& m_built;
     QString* m_error;
 };
@@ -410,6 +486,136 @@ qint32 Builder::newDigital(const QString& name, const QString& off, const QStrin
     return id;
 }
 
+// A new help page as the page sheet stores one.
+qint32 Builder::newHelpPage(const QString& name)
+{
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    m_doc.setCurrentObjectType(8);
+    qint32 id = 0;
+    {
+        PageFtastSheetModel sheet;
+        if (sheet.Init(&m_doc, 0) == 0) {
+            sheet.page().Fill();
+            sheet.page().name = name;
+            id = sheet.StoreAll() == 0 ? sheet.storedId() : 0;
+        }
+    }
+    m_doc.setCurrentCommand(0);
+    m_doc.setCurrentObjectType(0);
+    return id;
+}
+
+// A call on the function page of an error and of a status message, stored by its sheet:
+// the mixer starts when the message comes. (The system message sheet gives its function
+// page no events, so it offers no function.)
+bool Builder::addMessageFunctions(qint32 error, qint32 status)
+{
+    RealFunctionPages real;
+    // A message's bit in its station's array is kept by the program's PLC page.
+    ProgramPlugins plugins(m_programFolder);
+    const SheetPageFactories saved = sheetPageFactories();
+    sheetPageFactories().makePlcConnectionPage = [] { return std::make_unique<PcPageModel>(); };
+    constexpr quint32 OnComing = 0x10;
+    bool stored = true;
+    for (const auto& [type, message] : {std::pair{2, error}, std::pair{3, status}}) {
+        m_doc.setCurrentObjectType(qint16(type));
+        m_doc.setCurrentCommand(SheetCommand::Properties);
+        m_doc.setCurrentObjectId(message);
+        StoermeldSheetModel sheet(&m_doc);
+        auto* page = dynamic_cast<FunctionPageModel*>(&sheet.functions());
+        stored = stored && sheet.Load() == 0 && sheet.hasFunctionPage() && page
+                 && addCall(*page, "SetBit.fct", 'D', m_built.demo.mixerOn, QStringLiteral("1"), OnComing)
+                 && sheet.OnSheetApply(1) == 1;
+    }
+    sheetPageFactories() = saved;
+    m_doc.setCurrentCommand(0);
+    m_doc.setCurrentObjectType(0);
+    m_doc.setCurrentObjectId(0);
+    return stored;
+}
+
+// The help page chosen for a page, an error and a status message and a system message,
+// each through its own help command.
+bool Builder::addHelpPages(const QString& help, qint32 page)
+{
+    const DemoProjectIds& d = m_built.demo;
+    PageChoiceAnswer answer(help);
+    const auto choose = [this](qint32 current) { return qint32(ChoosePageAndCount(current, &m_doc)); };
+    constexpr int HelpPageCommand = 32781;
+    m_doc.setCurrentCommand(HelpPageCommand);
+    m_doc.setCurrentObjectId(page);
+    m_doc.setCurrentObjectType(5);
+    bool chosen = OnPropertyFtast(&m_doc, 0) > 0;
+    for (const auto& [type, message] : {std::pair{2, d.overheat}, std::pair{3, d.pumpRunning}}) {
+        m_doc.setCurrentObjectType(qint16(type));
+        m_doc.setCurrentCommand(SheetCommand::Properties);
+        m_doc.setCurrentObjectId(message);
+        StoermeldSheetModel sheet(&m_doc);
+        chosen = chosen && sheet.Load() == 0 && sheet.Lookup(choose) == message;
+    }
+    m_doc.setCurrentObjectType(4);
+    m_doc.setCurrentCommand(SheetCommand::Properties);
+    m_doc.setCurrentObjectId(d.recipeDone);
+    {
+        SystemMsgSheetModel sheet(&m_doc);
+        chosen = chosen && sheet.Load() == 0 && sheet.Lookup(choose) == d.recipeDone;
+    }
+    m_doc.setCurrentCommand(0);
+    m_doc.setCurrentObjectType(0);
+    m_doc.setCurrentObjectId(0);
+    return chosen;
+}
+
+// A new driver on a free port of the panel as the driver sheet stores one: the protocol
+// picked (its plug-in's defaults come with it) and the time-out read from a variable, typed
+// into the program's parameter combo that the protocol's page shows for it. Its id, with
+// its port's in *portId; 0 on failure.
+qint32 Builder::newDriver(const QString& name, int portKind, int protocolType, const QString& timeoutVariable,
+                          qint32* portId)
+{
+    testApplication();  // the parameter combo is a widget
+    ProgramPlugins plugins(m_programFolder);
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    m_doc.setCurrentObjectType(qint16(portKind));
+    qint32 id = 0;
+    {
+        DriverSheetModel sheet(&m_doc, 0, {});
+        DriverRecordModel& driver = sheet.driver();
+        CPlcDriverDll* binding = CPlcDriverList::FindPlcDriver(protocolType);
+        if (sheet.IsValid() && binding && driver.IsNew()) {
+            driver.SelectProtocol(protocolType);
+            driver.protocolInSheet = protocolType;
+            binding->GetDriverDefaultAdjustment(&driver.record, binding->GetPageIndex(protocolType), 0);
+            driver.nameBuffer = name;
+            driver.Touch();
+            // The protocol page's time-out row: element type 9, control 1046.
+            CCBDriverPage timeout;
+            timeout.SetElementType(9);
+            QString text = driver.record.Timeout;
+            timeout.PreInit(text);
+            timeout.Init(&m_doc, text.mid(1), 1046, OBJNAME_ALLOW_VALUE | OBJNAME_ACCEPT);
+            timeout.PostInit();
+            timeout.setEditText(timeoutVariable);
+            if (timeout.Validate(0, 0, 0, nullptr)) {
+                timeout.OnSave();
+                driver.record.Timeout = timeout.parameter();
+                driver.record.TimeoutType = quint8(timeout.kind());
+                driver.ValidateChanges(name);
+                if (timeout.kind() == 'A' && sheet.Apply() == 1) {
+                    timeout.OnUpdateUseCount();
+                    id = driver.storedId;
+                    *portId = sheet.port().storedId;
+                }
+            }
+        }
+    }
+    m_doc.setCurrentCommand(0);
+    m_doc.setCurrentObjectType(0);
+    return id;
+}
+
 bool Builder::run()
 {
     noteDemo();
@@ -506,6 +712,13 @@ bool Builder::run()
         return fail(QStringLiteral("the digital variable with a function was not stored"));
     note('D', alarm, QStringLiteral("TankAlarm"), QStringLiteral("with function"));
 
+    // A help page, which the start page, two messages, a system message and an input field
+    // of the menu page call.
+    const qint32 help = newHelpPage(QStringLiteral("TankHelp"));
+    if (!help)
+        return fail(QStringLiteral("the help page was not stored"));
+    note('P', help, QStringLiteral("TankHelp"), QStringLiteral("help page"));
+
     // A dynamic menu line to a page of its own, which shows the trend.
     qint32 menuPage = 0;
     const qint32 menu = newMenu(QStringLiteral("MenuTanks"), QStringLiteral("Tanks"), QStringLiteral("TankPage"), &menuPage);
@@ -523,13 +736,47 @@ bool Builder::run()
         PageField state{ShapeActualValue, corners(16, 210, 16, 210), 'D', alarm, 0, 8, 15, 0};
         state.comment = "Tank alarm";
         addPageField(editor, page, state);
+        PageField setPoint{ShapeSetValue, corners(200, 210, 200, 210), 'A', tanks[0], 0, 6, 15, 0};
+        setPoint.comment = "Tank 1 set point";
+        addPageField(editor, page, setPoint);
+        auto* input = dynamic_cast<CDrawDynField*>(page.objects().back());
+        {
+            PageChoiceAnswer answer(QStringLiteral("TankHelp"));
+            const FieldSheets saved = fieldSheets();
+            fieldSheets().chooseHelpPage = [this](CDrawDynField&, qint32 current) {
+                return qint32(ChoosePageAndCount(current, &m_doc));
+            };
+            const bool chosen = input && input->EditHelpPage() == 1;
+            fieldSheets() = saved;
+            if (!chosen)
+                return fail(QStringLiteral("the input field's help page was not chosen"));
+        }
         if (page.StorePage() != 0)
             return fail(QStringLiteral("the menu page was not stored"));
     }
+    if (!addHelpPages(QStringLiteral("TankHelp"), d.startPage))
+        return fail(QStringLiteral("a help page was not chosen"));
+    if (!addMessageFunctions(d.lowPressure, d.pumpRunning))
+        return fail(QStringLiteral("a message's function was not stored"));
 
 
     if (!addMessageOptions())
         return fail(QStringLiteral("the message options were not stored"));
+
+    // A second driver of the demo driver's protocol, on COM2, its time-out read from a
+    // variable.
+    const qint32 timeout = newAnalog(QStringLiteral("LinkTimeout"));
+    if (!timeout)
+        return fail(QStringLiteral("the time-out variable was not stored"));
+    note('A', timeout, QStringLiteral("LinkTimeout"), QStringLiteral("driver parameter"));
+    qint32 port2 = 0;
+    constexpr int Com2 = 31, DemoProtocol = 1101;
+    const qint32 driver2 = newDriver(QStringLiteral("Driver_COM2"), Com2, DemoProtocol, QStringLiteral("LinkTimeout"),
+                                     &port2);
+    if (!driver2 || !port2)
+        return fail(QStringLiteral("the second driver of the protocol was not stored"));
+    note('V', driver2, QStringLiteral("Driver_COM2"), QStringLiteral("second driver of one protocol"));
+    note('O', port2, QStringLiteral("COM2"), QStringLiteral("second driver's port"));
 
     // Left unused on purpose.
     const qint32 spare = newAnalog(QStringLiteral("SpareValue"));
@@ -557,7 +804,7 @@ bool BuildEveryVariantProject(const QString& folder, const QString& programFolde
                 *error = QStringLiteral("cannot open %1").arg(made.databasePath);
             return false;
         }
-        Builder builder(doc, made, error);
+        Builder builder(doc, programFolder, made, error);
         if (!builder.run())
             return false;
         if (doc.DoFileSave() != 1) {
