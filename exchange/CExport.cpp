@@ -203,7 +203,8 @@ void CExport::walk(int code, long id)
         }
         break;
     case 145:
-        for (const auto& r : rowsOf<svHCURVE>(rows, id, false)) {
+        // Every curve row of the trend: its [CurveID] owns them all.
+        for (const auto& r : rowsOf<svHCURVE>(rows, id, true)) {
             ExportObject('C', r.CurveID, 0);
             ExportObject(132, r.MultiplexID, 0);
         }
@@ -327,14 +328,17 @@ void CExport::walk(int code, long id)
         }
         break;
     case 133:
+        // The import copies a condition's colour only when it is listed.
         for (const auto& r : rowsOf<svCondition>(rows, id, true)) {
             visitPair(r.MibType, r.MibID);
             visitText(r.MibType1, r.Mib1.toString());
             visitText(r.MibType2, r.Mib2.toString());
+            ExportObject(134, r.ColorID, 0);
         }
         break;
     case 135:
-        for (const auto& r : rowsOf<svSCAL>(rows, id, false)) {
+        // The owner's rows, one per axis: a trend names the same owner for all three.
+        for (const auto& r : rowsOf<svSCAL>(rows, id, true)) {
             visitText(r.ScalOplType, r.ScalOpl);
             visitText(r.ScalUplType, r.ScalUpl);
         }

@@ -81,6 +81,7 @@ private:
     int importClassifiedEntries();
     qint32 fail(int code, long id);
     qint32 runProcedure(int code, long id, long hint, int axis, int entryIndex);
+    qint32 mapStationArea(long id);
     template <class Row, class Remap>
     qint32 importMain(int code, long id, int entryIndex, Remap remap);
     qint32 remapText(int code, QString& text);
