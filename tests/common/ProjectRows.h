@@ -81,6 +81,12 @@ inline bool isNumberNamedLikeALink(const QString& table, const QString& column)
     return (table == u"VFUNCT" && column == u"FktID") || (table == u"VSCAL" && column == u"ScalID");
 }
 
+// Ids in a column named otherwise: the first display item showing a recipe variable.
+inline bool isLinkNamedOtherwise(const QString& table, const QString& column)
+{
+    return table == u"VRMIBLIST" && column == u"State";
+}
+
 // Colour and condition groups take numbers of their own: an id in such a column reaches
 // only rows of that table, and their rows are reached only through it.
 inline QString idSpace(const QString& column)
@@ -307,7 +313,8 @@ private:
                                                 : m_stations.value(value.toLongLong(), QStringLiteral("~"));
             else if (column == u"ColorID" && m_options.coloursAsRead)
                 value = coloursRead(t.name, value.toLongLong());
-            else if (isIdColumn(column) && !isNumberNamedLikeALink(t.name, column))
+            else if ((isIdColumn(column) && !isNumberNamedLikeALink(t.name, column)) ||
+                     isLinkNamedOtherwise(t.name, column))
                 value = idText(value.toLongLong(), ids, idSpace(column));
             else if (isParameterText(t, column))
                 value = parameterText(value, ids);
