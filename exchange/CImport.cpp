@@ -281,7 +281,9 @@ int CImport::inTransaction(int (CImport::*run)())
         dao::Transaction tx(*target);
         if (!tx.isActive())
             return -1;
+        m_copiedRecipes.clear();
         imported = (this->*run)();
+        copyRecipeTables();
         if (m_error < 0 || !tx.commit()) {
             tx.rollback();
             m_doc->ReloadAfterRollback();

@@ -278,8 +278,8 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
             r.DarkID = in(133, r.DarkID, own);
         });
     }
-    case 'R':
-        return importMain<svRECIPE>(code, id, entryIndex, [&](svRECIPE& r, qint32 own) {
+    case 'R': {
+        const qint32 stored = importMain<svRECIPE>(code, id, entryIndex, [&](svRECIPE& r, qint32 own) {
             r.FktID = in(131, r.FktID, own);
             r.MIBListID = in(130, r.MIBListID, own);
             r.RecipeListID = in(130, r.RecipeListID, own);
@@ -287,6 +287,10 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
             r.AcknowledgeID = in('D', r.AcknowledgeID, own);
             r.RecipeNameID = in('S', r.RecipeNameID, own);
         });
+        if (stored > 0)
+            NoteCopiedRecipe(id, stored);
+        return stored;
+    }
     case 'E': case 'F':
         return importMain<svERRORMSG>(code, id, entryIndex, [&](svERRORMSG& r, qint32 own) {
             r.FktID = in(131, r.FktID, own);

@@ -71,12 +71,6 @@ TEST_F(GroupRoundTrip, EveryObjectButStationsAndDriversArrivesAsItWasStored)
     target = emptyProject(QStringLiteral("Target.mdb"), true);
     ASSERT_EQ(carry(group), 0) << str(output.lines.join(u'\n'));
 
-    // Still open (docs/stored-links.md, "Exchange round trips over the every-variant
-    // project"): left out until they are mended.
-    const QSet<QString> open{
-        // recipe pages record and variable table; the recipe's pages
-        QStringLiteral("VRECIPE:Batch"), QStringLiteral("VFTAST:Rec_Batch_0"),
-    };
     projectrows::Options options;
     // Stations and drivers are mapped onto the target's, not copied; the project's own
     // record is no object of the group. The use counts are the recount's to check: an
@@ -84,7 +78,8 @@ TEST_F(GroupRoundTrip, EveryObjectButStationsAndDriversArrivesAsItWasStored)
     options.skip = {QStringLiteral("VCOMMON"), QStringLiteral("VDRIVER"), QStringLiteral("VSTATION"),
                     QStringLiteral("VPORT"), QStringLiteral("*.UseCount")};
     options.coloursAsRead = true;
-    options.object = [&](const QString& object) { return !open.contains(object); };
+    // Named objects only: the rows no object reaches are each project's own.
+    options.object = [](const QString&) { return true; };
     const projectrows::Snapshot before = projectrows::read(*source->GetDatabase(), options);
     const projectrows::Snapshot after = projectrows::read(*target->GetDatabase(), options);
     // Every member of the group arrived...

@@ -3,6 +3,7 @@
 #include "CImport.h"
 #include "StockSqlite.h"
 #include "TransferFixture.h"
+#include "TransferList.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -599,6 +600,77 @@ TEST_F(GroupImportTest, AMessageOnItsStationsBitArrayNamesTheArrayOfTheStationIt
     EXPECT_EQ(target->read<svERRORMSG>('E', target->named<svERRORMSG>('E', fault.Name)).PVID, into.fault);
     EXPECT_EQ(target->read<svERRORMSG>('F', target->named<svERRORMSG>('F', status.Name)).PVID, into.operation);
     EXPECT_EQ(target->named<svPC>('U', QStringLiteral("SourceFaults")), 0);
+}
+
+// A recipe's pages record and variable rows travel with it; a list exported before its
+// pages were listed still imports the recipe, whose pages the document completes later.
+TEST_F(GroupImportTest, ARecipeBringsItsPagesAndVariableRowsAndAnOlderListStillImports)
+{
+    svAMIB temperature;
+    temperature.Name = QStringLiteral("Temperature");
+    const qint32 variable = source->add('A', temperature);
+    svRECIPE recipe;
+    recipe.Name = QStringLiteral("Batch");
+    recipe.CommonID = source->add('R', recipe);
+    svMibList entry;
+    entry.MibID = variable;
+    entry.MibType = 'A';
+    recipe.MIBListID = source->child(130, recipe.CommonID, entry) > 0 ? recipe.CommonID : 0;
+    ASSERT_EQ(source->GetRecordsetForType('R')->Write(recipe.CommonID, &recipe), 0);
+    svRECTEMP pages;
+    pages.CommonID = recipe.CommonID;
+    for (auto [slot, n] : {std::pair{&pages.Page_0, 0}, {&pages.Page_1, 1}, {&pages.Page_2, 2}, {&pages.Page_3, 3}}) {
+        svFTAST page;
+        page.Name = QStringLiteral("Rec_Batch_%1").arg(n);
+        *slot = source->add('P', page);
+    }
+    CDaoUserRecordset(VRECTEMP_Def, source->GetProjectDatabase()).Write(recipe.CommonID, &pages);
+    svRMIBLIST row;
+    row.ID = 2;
+    row.ParentID = recipe.CommonID;
+    row.MibID = variable;
+    row.MibType = 'A';
+    row.Length = 6;
+    CDaoUserRecordset(VRMIBLIST_Def, source->GetProjectDatabase()).Write(row.ID, &row);
+    svGROUP g;
+    g.Name = QStringLiteral("Recipes");
+    const qint32 group = source->add('X', g);
+    source->groupMembers = {{'R', recipe.CommonID}};
+    exportGroup(*source, group);
+    source->close();
+
+    auto import = [&](const QByteArray& list) {
+        CImport in;
+        in.Init(target.get(), QString(), nullptr);
+        ASSERT_TRUE(in.ReadStream(list));
+        ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+        ASSERT_GE(in.ClassifyElements(), 0);
+        ASSERT_EQ(in.ImportClassifiedElements(), 0);
+    };
+    import(stream);
+    const qint32 copied = target->named<svRECIPE>('R', recipe.Name);
+    ASSERT_GT(copied, 0);
+    svRECTEMP copiedPages;
+    ASSERT_EQ(CDaoUserRecordset(VRECTEMP_Def, target->GetProjectDatabase()).Read(copied, &copiedPages), 0);
+    EXPECT_EQ(copiedPages.Page_0, target->named<svFTAST>('P', QStringLiteral("Rec_Batch_0")));
+    EXPECT_EQ(copiedPages.Page_3, target->named<svFTAST>('P', QStringLiteral("Rec_Batch_3")));
+    EXPECT_GT(copiedPages.Page_3, 0);
+    svRMIBLIST copiedRow;
+    ASSERT_EQ(CDaoUserRecordset(VRMIBLIST_Def, target->GetProjectDatabase()).Read(copied, &copiedRow), 0);
+    EXPECT_EQ(copiedRow.MibID, target->named<svAMIB>('A', temperature.Name));
+    EXPECT_EQ(copiedRow.Length, 6);
+
+    // The same group as an export that did not list the recipe's pages.
+    QString path;
+    CElementListArray entries, older;
+    ASSERT_TRUE(ReadTransferList(stream, &path, &entries));
+    for (int i = 0; i < entries.GetSize(); ++i)
+        if (entries.GetAt(i)->TargetType != 'P')
+            older.SetAtGrow(older.GetSize(), entries.GetAt(i));
+    import(WriteTransferList(path, older));
+    const qint32 again = target->named<svRECIPE>('R', QStringLiteral("I_Batch"));
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(CDaoUserRecordset(VRECTEMP_Def, target->GetProjectDatabase()).Read(again, &copiedPages), 1);
 }
 
 TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
