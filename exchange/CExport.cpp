@@ -140,6 +140,41 @@ void CExport::visitFunctions(const QString& parameters)
     }
 }
 
+CDaoUserRecordset* CExport::recipeSet(std::unique_ptr<CDaoUserRecordset>& set, const TableDefinition& def)
+{
+    if (!set) {
+        set = std::make_unique<CDaoUserRecordset>(def, m_db);
+        set->SetDisplayMode(0);
+    }
+    if (!set->IsOpen() && (set->FindTable() <= 0 || set->Open(QString(), 3) != 0))
+        return nullptr;
+    return set.get();
+}
+
+void CExport::visitRecipeTables(long id)
+{
+    // The recipe's four pages are its own: they travel with its selection number, so they
+    // are walked whenever the recipe is. The system pages all recipes are built on, and
+    // the recipe counter, go as references: the import maps them onto the target's.
+    CDaoUserRecordset* pages = recipeSet(m_recipePages, VRECTEMP_Def);
+    if (!pages)
+        return;
+    const int index = FindElement('R', id) ? m_current->Index : 0;
+    svRECTEMP row;
+    if (pages->Read(id, &row) == 0) {
+        for (const qint32 page : {row.Page_0, row.Page_1, row.Page_2, row.Page_3})
+            ExportObject('P', page, index);
+    }
+    if (pages->Read(1, &row) == 0) {
+        for (const qint32 page : {row.Page_0, row.Page_1, row.Page_2, row.Page_3})
+            ExportObject('P', page, 0);
+    }
+    if (CDaoUserRecordset* rows = recipeSet(m_recipeRows, VRMIBLIST_Def)) {
+        for (const auto& r : rowsOf<svRMIBLIST>(rows, 1, true))
+            visitPair(r.MibType, r.MibID);
+    }
+}
+
 void CExport::walk(int code, long id)
 {
     switch (code) {
@@ -203,7 +238,8 @@ void CExport::walk(int code, long id)
         }
         break;
     case 145:
-        for (const auto& r : rowsOf<svHCURVE>(rows, id, false)) {
+        // Every curve row of the trend: its [CurveID] owns them all.
+        for (const auto& r : rowsOf<svHCURVE>(rows, id, true)) {
             ExportObject('C', r.CurveID, 0);
             ExportObject(132, r.MultiplexID, 0);
         }
@@ -263,6 +299,7 @@ void CExport::walk(int code, long id)
             ExportObject('D', r.AcknowledgeID, 0);
             ExportObject('S', r.RecipeNameID, 0);
         }
+        visitRecipeTables(id);
         break;
     case 'E': case 'F':
         for (const auto& r : rowsOf<svERRORMSG>(rows, id, false)) {
@@ -327,14 +364,17 @@ void CExport::walk(int code, long id)
         }
         break;
     case 133:
+        // The import copies a condition's colour only when it is listed.
         for (const auto& r : rowsOf<svCondition>(rows, id, true)) {
             visitPair(r.MibType, r.MibID);
             visitText(r.MibType1, r.Mib1.toString());
             visitText(r.MibType2, r.Mib2.toString());
+            ExportObject(134, r.ColorID, 0);
         }
         break;
     case 135:
-        for (const auto& r : rowsOf<svSCAL>(rows, id, false)) {
+        // The owner's rows, one per axis: a trend names the same owner for all three.
+        for (const auto& r : rowsOf<svSCAL>(rows, id, true)) {
             visitText(r.ScalOplType, r.ScalOpl);
             visitText(r.ScalUplType, r.ScalUpl);
         }

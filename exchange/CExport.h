@@ -49,6 +49,8 @@ private:
     void visitPair(int codeByte, long id);
     void visitText(int codeByte, const QString& text);
     void visitFunctions(const QString& parameters);
+    void visitRecipeTables(long id);
+    CDaoUserRecordset* recipeSet(std::unique_ptr<CDaoUserRecordset>& set, const TableDefinition& def);
 
     ExportDocument* m_doc = nullptr;
     dao::Database* m_db = nullptr;
@@ -58,6 +60,8 @@ private:
     CStructArray* m_list = &m_transfer;
     CMibListArray m_selection;
     std::map<int, std::unique_ptr<CDaoUserRecordset>> m_own;
+    // The recipe tables, which have no table code: read for a recipe's pages and counter.
+    std::unique_ptr<CDaoUserRecordset> m_recipePages, m_recipeRows;
     // (code, id) -> first entry of the list in use, kept as entries are appended.
     QHash<quint64, int> m_listed;
     int m_indexed = 0;

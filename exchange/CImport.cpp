@@ -281,7 +281,9 @@ int CImport::inTransaction(int (CImport::*run)())
         dao::Transaction tx(*target);
         if (!tx.isActive())
             return -1;
+        m_copiedRecipes.clear();
         imported = (this->*run)();
+        copyRecipeTables();
         if (m_error < 0 || !tx.commit()) {
             tx.rollback();
             m_doc->ReloadAfterRollback();
@@ -500,7 +502,11 @@ int CImport::importClassifiedEntries()
     for (int i = 0; i < m_list->GetSize() && m_error >= 0; ++i) {
         progress->StepIt();
         const svElementList e = *entry(i);
-        if ((e.State & 1) || !isGroupMemberKind(e.TargetType) || e.TargetType == 'O' || e.TargetType == 'U')
+        if ((e.State & 1) || !isGroupMemberKind(e.TargetType) || e.TargetType == 'O')
+            continue;
+        // A connection travels with what uses it; one chosen as a member of the group
+        // travels on its own as well.
+        if (e.TargetType == 'U' && e.Index == 0)
             continue;
         ImportObject(e.TargetType, e.TargetID, 0, 0);
     }

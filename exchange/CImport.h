@@ -17,6 +17,7 @@
 #include "TypedStructArrays.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -24,6 +25,7 @@
 #include <memory>
 
 class CDaoUserRecordset;
+struct svRECTEMP;
 namespace dao {
 class Database;
 }
@@ -81,6 +83,10 @@ private:
     int importClassifiedEntries();
     qint32 fail(int code, long id);
     qint32 runProcedure(int code, long id, long hint, int axis, int entryIndex);
+    qint32 mapStationArea(long id);
+    void NoteCopiedRecipe(long sourceId, qint32 targetId);
+    bool mapRecipePages(svRECTEMP& row);
+    int copyRecipeTables();
     template <class Row, class Remap>
     qint32 importMain(int code, long id, int entryIndex, Remap remap);
     qint32 remapText(int code, QString& text);
@@ -112,4 +118,6 @@ private:
     CMibListArray m_selectedClashes;
     CMibListArray m_second;
     CMibListArray m_dependencyClashes;
+    // Recipes copied in this run (source id, target id): their tables follow at its end.
+    QList<std::pair<qint32, qint32>> m_copiedRecipes;
 };

@@ -58,6 +58,16 @@ int symbolListCode(int display)
     }
 }
 
+// The nineteen areas a station names, each one of its PLC connections.
+constexpr qint32 svSTATION::*StationAreas[] = {
+    &svSTATION::FaultBitArrayPCID,   &svSTATION::AckBitArrayPCID,       &svSTATION::OperationBitArrayPCID,
+    &svSTATION::CurveBitArrayPCID,   &svSTATION::CurveBitAckArrayPCID,  &svSTATION::TrigBitArrayPCID,
+    &svSTATION::TrigBitAckArrayPCID, &svSTATION::DemandBitArrayPCID,    &svSTATION::DemandBitAckArrayPCID,
+    &svSTATION::FuncKeyBitArrayPCID, &svSTATION::LedBitArrayPCID,       &svSTATION::MsgRegArrayPCID,
+    &svSTATION::ReadyBitPCID,        &svSTATION::SndMaPCID,             &svSTATION::MailPCID,
+    &svSTATION::BlockBitPCID,        &svSTATION::SlaveBitArrayPCID,     &svSTATION::SlaveRegArrayPCID,
+    &svSTATION::KeyboardArrayPCID};
+
 }  // namespace
 
 qint32 CImport::fail(int code, long id)
@@ -101,7 +111,9 @@ qint32 CImport::ImportObject(int code, long id, long newId, int axis)
     int entryIndex = -1;
     if (code != 't') {
         const long mapped = FindMappedId(code, id);
-        if (mapped > 0)
+        // A scale's owner is named once per axis, and each axis is a row of its own: the
+        // owner already copied says nothing of the axis asked for now.
+        if (mapped > 0 && code != 135)
             return qint32(mapped);
         if (mapped < 0)
             return 0;  // not listed: the reference is dropped
@@ -161,6 +173,31 @@ qint32 CImport::importMain(int code, long id, int entryIndex, Remap remap)
     if (target->Write(newId, &row) != 0)
         return fail(code, id);
     return newId;
+}
+
+qint32 CImport::mapStationArea(long id)
+{
+    // A connection that is one of its station's areas (a fault or operation bit array, ...)
+    // belongs to the station, which is mapped onto the target's, not copied: it becomes the
+    // same area of the station it was mapped to. Where that station lacks the area, the
+    // connection is copied as any other.
+    CDaoUserRecordset* pcs = sourceSet('U');
+    CDaoUserRecordset* sourceStations = sourceSet(146);
+    CDaoUserRecordset* targetStations = targetSet(146);
+    svPC pc;
+    svSTATION station;
+    if (!pcs || !sourceStations || !targetStations || pcs->Read(id, &pc) != 0 || pc.StationID <= 0 ||
+        sourceStations->Read_ID(pc.StationID, &station) != 0)
+        return 0;
+    const auto area = std::find_if(std::begin(StationAreas), std::end(StationAreas),
+                                   [&](qint32 svSTATION::*column) { return station.*column == id; });
+    if (area == std::end(StationAreas))
+        return 0;
+    const long mapped = FindMappedId(146, pc.StationID);
+    svSTATION partner;
+    if (mapped <= 0 || targetStations->Read_ID(mapped, &partner) != 0)
+        return 0;
+    return partner.**area;
 }
 
 qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIndex)
@@ -241,8 +278,8 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
             r.DarkID = in(133, r.DarkID, own);
         });
     }
-    case 'R':
-        return importMain<svRECIPE>(code, id, entryIndex, [&](svRECIPE& r, qint32 own) {
+    case 'R': {
+        const qint32 stored = importMain<svRECIPE>(code, id, entryIndex, [&](svRECIPE& r, qint32 own) {
             r.FktID = in(131, r.FktID, own);
             r.MIBListID = in(130, r.MIBListID, own);
             r.RecipeListID = in(130, r.RecipeListID, own);
@@ -250,6 +287,10 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
             r.AcknowledgeID = in('D', r.AcknowledgeID, own);
             r.RecipeNameID = in('S', r.RecipeNameID, own);
         });
+        if (stored > 0)
+            NoteCopiedRecipe(id, stored);
+        return stored;
+    }
     case 'E': case 'F':
         return importMain<svERRORMSG>(code, id, entryIndex, [&](svERRORMSG& r, qint32 own) {
             r.FktID = in(131, r.FktID, own);
@@ -292,6 +333,8 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
             r.FileNameID = in('S', r.FileNameID);
         });
     case 'U':
+        if (const qint32 area = mapStationArea(id); area > 0)
+            return area;
         return importMain<svPC>(code, id, entryIndex, [&](svPC& r, qint32) {
             r.DriverID = in('V', r.DriverID);
             r.StationID = in(146, r.StationID);
@@ -485,23 +528,22 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
         return group.front()->ParentID;
     }
     case 135: {
-        CDaoUserRecordset* source = sourceSet(code);
-        svSCAL row;
-        if (!source)
+        // [ScalID] of a bar graph, pointer instrument or trend names the owner of its scale
+        // rows; the row of the axis asked for is copied.
+        std::vector<svSCAL> rows;
+        if (!sourceSet(code) || !rowsOf(sourceSet(code), id, rows))
             return fail(code, id);
-        const int rc = source->Read_ID(id, &row);
-        if (rc < 0)
-            return fail(code, id);
-        if (rc == 0 && row.ScalID == axis) {
-            row.ParentID = qint32(hint);
-            row.ID = 0;
-            if (row.ScalOplType != 'K')
-                remapText(row.ScalOplType, row.ScalOpl);
-            if (row.ScalUplType != 'K')
-                remapText(row.ScalUplType, row.ScalUpl);
-            if (m_error < 0 || targetSet(code)->Write(0, &row) != 0)
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const svSCAL& r) { return r.ScalID == axis; });
+        if (row != rows.end()) {
+            row->ParentID = qint32(hint);
+            row->ID = 0;
+            if (row->ScalOplType != 'K')
+                remapText(row->ScalOplType, row->ScalOpl);
+            if (row->ScalUplType != 'K')
+                remapText(row->ScalUplType, row->ScalUpl);
+            if (m_error < 0 || targetSet(code)->Write(0, &*row) != 0)
                 return fail(code, id);
-            m_lastRow = row.ID;
+            m_lastRow = row->ID;
         }
         return qint32(hint);
     }
@@ -619,23 +661,24 @@ qint32 CImport::runProcedure(int code, long id, long hint, int axis, int entryIn
         return rows.empty() ? 0 : qint32(hint);
     }
     case 145: {
-        CDaoUserRecordset* source = sourceSet(code);
-        svHCURVE first;
-        if (!source || source->Read(id, &first) != 0)
+        // A trend's [CurveID] is the owner of all its curve rows.
+        std::vector<svHCURVE> rows;
+        if (!sourceSet(code) || !rowsOf(sourceSet(code), id, rows) || rows.empty())
             return fail(code, id);
-        svHCURVE row;
-        if (source->Read_ID(id, &row) != 0)
-            return 0;
-        const qint32 g = m_doc->GetNewMasterID();
-        if (g <= 0)
-            return fail(code, id);
-        row.ParentID = qint32(hint);
-        row.ID = g;
-        row.CurveID = in('C', row.CurveID, g);
-        row.MultiplexID = in(132, row.MultiplexID, g);
-        if (m_error < 0 || targetSet(code)->Write(g, &row) != 0)
-            return fail(code, id);
-        m_lastRow = g;
+        for (auto& r : rows) {
+            const qint32 g = m_doc->GetNewMasterID();
+            if (g <= 0)
+                return fail(code, id);
+            r.ParentID = qint32(hint);
+            r.ID = g;
+            r.CurveID = in('C', r.CurveID, g);
+            r.MultiplexID = in(132, r.MultiplexID, g);
+        }
+        for (auto& r : rows) {
+            if (m_error < 0 || targetSet(code)->Write(r.ID, &r) != 0)
+                return fail(code, id);
+            m_lastRow = r.ID;
+        }
         return qint32(hint);
     }
     default:

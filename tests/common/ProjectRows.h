@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,11 @@ struct Options {
     // Named tables whose rows are read as a part of the object naming them, not by name
     // (a variable's PLC connection, when the other project names it otherwise).
     QSet<QString> follow;
+    // Colour groups are shared by content, so a copy may name one group where the source
+    // had two equal ones, or a larger group that starts with the same colour. When set, a
+    // [ColorID] reads as the colours its readers take from the group (a display item's
+    // first colour of each state 0-2, any other owner's first colour), not as rows.
+    bool coloursAsRead = false;
 };
 
 // "TABLE:name" -> the object's lines; rows no object reaches are under "TABLE" alone.
@@ -67,6 +73,18 @@ inline bool isIdColumn(const QString& column)
     static const QRegularExpression page(QStringLiteral("^Page_\\d$"));
     return column.endsWith(QStringLiteral("ID")) || idTable.match(column).hasMatch() ||
            numbered.match(column).hasMatch() || page.match(column).hasMatch();
+}
+
+// Numbers in a column named like a link: a function's number, a scale row's axis.
+inline bool isNumberNamedLikeALink(const QString& table, const QString& column)
+{
+    return (table == u"VFUNCT" && column == u"FktID") || (table == u"VSCAL" && column == u"ScalID");
+}
+
+// Ids in a column named otherwise: the first display item showing a recipe variable.
+inline bool isLinkNamedOtherwise(const QString& table, const QString& column)
+{
+    return table == u"VRMIBLIST" && column == u"State";
 }
 
 // Colour and condition groups take numbers of their own: an id in such a column reaches
@@ -119,6 +137,9 @@ public:
                     cells << st->columnText(c);
                 t.rows << cells;
             }
+            if (name == u"VCOLOR")
+                for (const QStringList& row : std::as_const(t.rows))
+                    m_colours[row[t.column(QStringLiteral("ParentID"))].toLongLong()] << colour(t, row);
             m_tables << t;
         }
         // Named objects, by the key other rows name them with; a station by its own [ID].
@@ -290,7 +311,10 @@ private:
             else if (column == u"StationID")
                 value = value.toLongLong() == 0 ? QStringLiteral("0")
                                                 : m_stations.value(value.toLongLong(), QStringLiteral("~"));
-            else if (isIdColumn(column))
+            else if (column == u"ColorID" && m_options.coloursAsRead)
+                value = coloursRead(t.name, value.toLongLong());
+            else if ((isIdColumn(column) && !isNumberNamedLikeALink(t.name, column)) ||
+                     isLinkNamedOtherwise(t.name, column))
                 value = idText(value.toLongLong(), ids, idSpace(column));
             else if (isParameterText(t, column))
                 value = parameterText(value, ids);
@@ -302,7 +326,31 @@ private:
         return cells.join(u'|');
     }
 
+    // "fg/bg/attrib/state" of a VCOLOR row, and its state.
+    static std::pair<QString, int> colour(const Table& t, const QStringList& row)
+    {
+        QStringList parts;
+        for (const char* c : {"FgColor", "BgColor", "Attrib", "State"})
+            parts << row[t.column(QString::fromLatin1(c))];
+        return {parts.join(u'/'), parts.last().toInt()};
+    }
+    QString coloursRead(const QString& table, qint64 group) const
+    {
+        const QList<std::pair<QString, int>> rows = m_colours.value(group);
+        if (rows.isEmpty())
+            return QStringLiteral("0");
+        if (table != u"VDDIB")
+            return rows.first().first;
+        QStringList states;
+        for (int state = 0; state < 3; ++state) {
+            const auto found = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.second == state; });
+            states << (found == rows.cend() ? QStringLiteral("-") : found->first);
+        }
+        return states.join(u',');
+    }
+
     const Options& m_options;
+    QHash<qint64, QList<std::pair<QString, int>>> m_colours;
     QList<Table> m_tables;
     QHash<qint64, QString> m_named;
     QHash<qint64, QString> m_stations;

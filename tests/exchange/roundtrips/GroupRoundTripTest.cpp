@@ -71,33 +71,15 @@ TEST_F(GroupRoundTrip, EveryObjectButStationsAndDriversArrivesAsItWasStored)
     target = emptyProject(QStringLiteral("Target.mdb"), true);
     ASSERT_EQ(carry(group), 0) << str(output.lines.join(u'\n'));
 
-    // Still open (docs/stored-links.md, "Exchange round trips over the every-variant
-    // project"): left out until they are mended.
-    const QSet<QString> open{
-        // messages: their station's fault array is not mapped
-        QStringLiteral("VERRORMSG:BoilerAlarm"), QStringLiteral("VERRORMSG:LowPressure"),
-        QStringLiteral("VERRORMSG:Overheat"),
-        // condition colours, fields' symbol lists, display items
-        QStringLiteral("VFTAST:Start"), QStringLiteral("VFTAST:Details"), QStringLiteral("VFTAST:PumpPopup"),
-        // system recipe pages' [ColorID] (their own page id)
-        QStringLiteral("VFTAST:Recipe data"), QStringLiteral("VFTAST:Recipe selection"),
-        QStringLiteral("VFTAST:Recipe status"), QStringLiteral("VFTAST:Recipe transfer"),
-        // recipe pages record and variable table; the recipe's pages
-        QStringLiteral("VRECIPE:Batch"), QStringLiteral("VFTAST:Rec_Batch_0"),
-        // trend curves' list
-        QStringLiteral("VHMIB:BoilerHistory"), QStringLiteral("VHMIB:TankHistory"),
-        // scale row of axis 0
-        QStringLiteral("VBMIB:Level"),
-        // members the import leaves out
-        QStringLiteral("VPC:PC_Level"), QStringLiteral("VPMIB:Gauge"), QStringLiteral("VPRINTRECORD:Protocol_Boiler"),
-    };
     projectrows::Options options;
     // Stations and drivers are mapped onto the target's, not copied; the project's own
     // record is no object of the group. The use counts are the recount's to check: an
-    // object's users outside the group stay behind.
+    // object's users outside the group stay behind. Colour groups are shared by content.
     options.skip = {QStringLiteral("VCOMMON"), QStringLiteral("VDRIVER"), QStringLiteral("VSTATION"),
                     QStringLiteral("VPORT"), QStringLiteral("*.UseCount")};
-    options.object = [&](const QString& object) { return !open.contains(object); };
+    options.coloursAsRead = true;
+    // Named objects only: the rows no object reaches are each project's own.
+    options.object = [](const QString&) { return true; };
     const projectrows::Snapshot before = projectrows::read(*source->GetDatabase(), options);
     const projectrows::Snapshot after = projectrows::read(*target->GetDatabase(), options);
     // Every member of the group arrived...

@@ -3,6 +3,7 @@
 #include "CImport.h"
 #include "StockSqlite.h"
 #include "TransferFixture.h"
+#include "TransferList.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -156,25 +157,59 @@ TEST_F(ImportTest, TextListIndexAndDefaultPointToTheCopiedEntries)
     EXPECT_EQ(copiedText.Text_00, QStringLiteral("Manual"));
 }
 
-TEST_F(ImportTest, AScaleOfAnotherAxisCopiesNothingAndKeepsTheOwnersId)
+// [ScalID] of a bar graph and each axis column of a trend name the owner of the scale rows,
+// the object's own id, and [ScalID] of a row is its axis: each axis named brings its row
+// (with a limit's variable), a hidden X axis none.
+TEST_F(ImportTest, ScalesAreTheRowsOfTheirOwnerOneForEachAxisNamed)
 {
-    const qint32 group = source->GetNewMasterID();
-    svSCAL scale;
-    scale.ScalID = 2;  // the Y1 axis, named as X
-    scale.ScalOplType = 'K';
-    scale.ScalOpl = QStringLiteral("K100");
-    const qint32 row = source->child(135, group, scale);
+    const qint32 top = variable(QStringLiteral("Top"));
+    auto scale = [&](qint32 owner, quint8 axis, const QString& upper) {
+        svSCAL s;
+        s.ScalID = axis;
+        s.ScalOplType = quint8(upper.front().unicode());
+        s.ScalOpl = upper;
+        s.ScalUplType = 'K';
+        s.ScalUpl = QStringLiteral("K0");
+        source->child(135, owner, s);
+    };
     svHMIB trend;
     trend.Name = QStringLiteral("Trend");
-    trend.X_ScalID = row;
     trend.TimeSliceType = 'K';
     trend.TimeSlice = QStringLiteral("K10");
-    const qint32 id = source->add('H', trend);
-    ASSERT_EQ(importChosen({{'H', id}}), 0);
-    const qint32 copied = target->named<svHMIB>('H', QStringLiteral("Trend"));
-    EXPECT_EQ(target->read<svHMIB>('H', copied).X_ScalID, copied);
-    const int scales = target->rows("VSCAL");
-    EXPECT_TRUE(scales == -1 || scales == 1) << scales;  // no table, or its default row only
+    trend.CommonID = source->add('H', trend);
+    trend.Y1_ScalID = trend.Y2_ScalID = trend.CommonID;  // X hidden: 0
+    ASSERT_EQ(source->GetRecordsetForType('H')->Write(trend.CommonID, &trend), 0);
+    scale(trend.CommonID, 1, QStringLiteral("K60"));
+    scale(trend.CommonID, 2, QStringLiteral("K150"));
+    scale(trend.CommonID, 3, QStringLiteral("A%1").arg(top));
+    svBMIB bar;
+    bar.Name = QStringLiteral("Level");
+    bar.CommonID = source->add('B', bar);
+    bar.ScalID = bar.CommonID;
+    ASSERT_EQ(source->GetRecordsetForType('B')->Write(bar.CommonID, &bar), 0);
+    scale(bar.CommonID, 0, QStringLiteral("K100"));
+    ASSERT_EQ(importChosen({{'H', trend.CommonID}, {'B', bar.CommonID}}), 0);
+
+    auto axes = [&](qint32 owner) {
+        std::map<int, QString> rows;
+        svSCAL s;
+        for (int rc = target->GetRecordsetForType(135)->Read(owner, &s); rc == 0;
+             rc = target->GetRecordsetForType(135)->Read(-1, &s))
+            rows[s.ScalID] = s.ScalOpl;
+        return rows;
+    };
+    const qint32 copiedTrend = target->named<svHMIB>('H', trend.Name);
+    const svHMIB copied = target->read<svHMIB>('H', copiedTrend);
+    EXPECT_EQ(copied.X_ScalID, 0);
+    EXPECT_EQ(copied.Y1_ScalID, copiedTrend);
+    EXPECT_EQ(copied.Y2_ScalID, copiedTrend);
+    const qint32 copiedTop = target->named<svAMIB>('A', QStringLiteral("Top"));
+    ASSERT_GT(copiedTop, 0);
+    EXPECT_EQ(axes(copiedTrend),
+              (std::map<int, QString>{{2, QStringLiteral("K150")}, {3, QStringLiteral("A%1").arg(copiedTop)}}));
+    const qint32 copiedBar = target->named<svBMIB>('B', bar.Name);
+    EXPECT_EQ(target->read<svBMIB>('B', copiedBar).ScalID, copiedBar);
+    EXPECT_EQ(axes(copiedBar), (std::map<int, QString>{{0, QStringLiteral("K100")}}));
 }
 
 TEST_F(ImportTest, PicturesComeFromTheSourceOrTheProgramFolderAndStayInGrafic)
@@ -508,6 +543,134 @@ TEST_F(GroupImportTest, ADriverFollowsTheStationItsConnectionWasMappedTo)
     EXPECT_EQ(mapped(146, sourceStation), two);
     // The driver owns the station: the driver sheet's look-up of the station finds it.
     EXPECT_EQ(mapped('V', sourceDriver), second);
+}
+
+// A message names its station's fault or operation bit array. The station is mapped onto
+// the target's, so the message names that station's array, not a copy of the source's.
+TEST_F(GroupImportTest, AMessageOnItsStationsBitArrayNamesTheArrayOfTheStationItWasMappedTo)
+{
+    struct Arrays {
+        qint32 fault, operation;
+    };
+    auto station = [](TransferProject& p, const QString& prefix) {
+        svDRIVER d;
+        d.ProtocolType = 7;
+        d.Name = QStringLiteral("Line");
+        const qint32 driver = p.add('V', d);
+        svSTATION s;
+        s.Name = QStringLiteral("Boiler");
+        s.StationNo = 2;
+        const qint32 id = p.child(146, driver, s);
+        svPC pc;
+        pc.DriverID = driver;
+        pc.StationID = id;
+        pc.Name = prefix + QStringLiteral("Faults");
+        const Arrays arrays{p.add('U', pc), (pc.Name = prefix + QStringLiteral("Operations"), p.add('U', pc))};
+        dao::Error error;
+        auto st = p.GetProjectDatabase()->privateStatement(
+            "UPDATE [VSTATION] SET [FaultBitArrayPCID] = ?, [OperationBitArrayPCID] = ? WHERE [ID] = ?", &error);
+        EXPECT_TRUE(st);
+        st->bindInt(1, arrays.fault);
+        st->bindInt(2, arrays.operation);
+        st->bindInt(3, id);
+        EXPECT_EQ(st->step(), SQLITE_DONE);
+        return arrays;
+    };
+    const Arrays from = station(*source, QStringLiteral("Source"));
+    const Arrays into = station(*target, QStringLiteral("Target"));
+    svGROUP g;
+    g.Name = QStringLiteral("Alarms");
+    const qint32 group = source->add('X', g);
+    svERRORMSG fault;
+    fault.Name = QStringLiteral("Overheat");
+    fault.PVID = from.fault;
+    svERRORMSG status;
+    status.Name = QStringLiteral("Running");
+    status.PVID = from.operation;
+    source->groupMembers = {{'E', source->add('E', fault)}, {'F', source->add('F', status)}};
+    exportGroup(*source, group);
+    source->close();
+
+    CImport in;
+    in.Init(target.get(), QString(), nullptr);
+    ASSERT_TRUE(in.ReadStream(stream));
+    ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+    ASSERT_GE(in.ClassifyElements(), 0);
+    ASSERT_EQ(in.ImportClassifiedElements(), 0);
+    EXPECT_EQ(target->read<svERRORMSG>('E', target->named<svERRORMSG>('E', fault.Name)).PVID, into.fault);
+    EXPECT_EQ(target->read<svERRORMSG>('F', target->named<svERRORMSG>('F', status.Name)).PVID, into.operation);
+    EXPECT_EQ(target->named<svPC>('U', QStringLiteral("SourceFaults")), 0);
+}
+
+// A recipe's pages record and variable rows travel with it; a list exported before its
+// pages were listed still imports the recipe, whose pages the document completes later.
+TEST_F(GroupImportTest, ARecipeBringsItsPagesAndVariableRowsAndAnOlderListStillImports)
+{
+    svAMIB temperature;
+    temperature.Name = QStringLiteral("Temperature");
+    const qint32 variable = source->add('A', temperature);
+    svRECIPE recipe;
+    recipe.Name = QStringLiteral("Batch");
+    recipe.CommonID = source->add('R', recipe);
+    svMibList entry;
+    entry.MibID = variable;
+    entry.MibType = 'A';
+    recipe.MIBListID = source->child(130, recipe.CommonID, entry) > 0 ? recipe.CommonID : 0;
+    ASSERT_EQ(source->GetRecordsetForType('R')->Write(recipe.CommonID, &recipe), 0);
+    svRECTEMP pages;
+    pages.CommonID = recipe.CommonID;
+    for (auto [slot, n] : {std::pair{&pages.Page_0, 0}, {&pages.Page_1, 1}, {&pages.Page_2, 2}, {&pages.Page_3, 3}}) {
+        svFTAST page;
+        page.Name = QStringLiteral("Rec_Batch_%1").arg(n);
+        *slot = source->add('P', page);
+    }
+    CDaoUserRecordset(VRECTEMP_Def, source->GetProjectDatabase()).Write(recipe.CommonID, &pages);
+    svRMIBLIST row;
+    row.ID = 2;
+    row.ParentID = recipe.CommonID;
+    row.MibID = variable;
+    row.MibType = 'A';
+    row.Length = 6;
+    CDaoUserRecordset(VRMIBLIST_Def, source->GetProjectDatabase()).Write(row.ID, &row);
+    svGROUP g;
+    g.Name = QStringLiteral("Recipes");
+    const qint32 group = source->add('X', g);
+    source->groupMembers = {{'R', recipe.CommonID}};
+    exportGroup(*source, group);
+    source->close();
+
+    auto import = [&](const QByteArray& list) {
+        CImport in;
+        in.Init(target.get(), QString(), nullptr);
+        ASSERT_TRUE(in.ReadStream(list));
+        ASSERT_EQ(in.OpenSourceDatabase(QString()), 0);
+        ASSERT_GE(in.ClassifyElements(), 0);
+        ASSERT_EQ(in.ImportClassifiedElements(), 0);
+    };
+    import(stream);
+    const qint32 copied = target->named<svRECIPE>('R', recipe.Name);
+    ASSERT_GT(copied, 0);
+    svRECTEMP copiedPages;
+    ASSERT_EQ(CDaoUserRecordset(VRECTEMP_Def, target->GetProjectDatabase()).Read(copied, &copiedPages), 0);
+    EXPECT_EQ(copiedPages.Page_0, target->named<svFTAST>('P', QStringLiteral("Rec_Batch_0")));
+    EXPECT_EQ(copiedPages.Page_3, target->named<svFTAST>('P', QStringLiteral("Rec_Batch_3")));
+    EXPECT_GT(copiedPages.Page_3, 0);
+    svRMIBLIST copiedRow;
+    ASSERT_EQ(CDaoUserRecordset(VRMIBLIST_Def, target->GetProjectDatabase()).Read(copied, &copiedRow), 0);
+    EXPECT_EQ(copiedRow.MibID, target->named<svAMIB>('A', temperature.Name));
+    EXPECT_EQ(copiedRow.Length, 6);
+
+    // The same group as an export that did not list the recipe's pages.
+    QString path;
+    CElementListArray entries, older;
+    ASSERT_TRUE(ReadTransferList(stream, &path, &entries));
+    for (int i = 0; i < entries.GetSize(); ++i)
+        if (entries.GetAt(i)->TargetType != 'P')
+            older.SetAtGrow(older.GetSize(), entries.GetAt(i));
+    import(WriteTransferList(path, older));
+    const qint32 again = target->named<svRECIPE>('R', QStringLiteral("I_Batch"));
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(CDaoUserRecordset(VRECTEMP_Def, target->GetProjectDatabase()).Read(again, &copiedPages), 1);
 }
 
 TEST_F(GroupImportTest, AStationWithoutPartnerStopsTheImport)
