@@ -5,6 +5,32 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/mman.h>
+
+namespace {
+
+constexpr quintptr LargePage = quintptr(2) << 20;
+
+// A hint only: a system without large pages pages as before.
+void adviseLargePages(const char* data, qsizetype size)
+{
+    if (size < qsizetype(LargePage))
+        return;
+    const quintptr start = reinterpret_cast<quintptr>(data) & ~(LargePage - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(data) + quintptr(size) + LargePage - 1) & ~(LargePage - 1);
+    ::madvise(reinterpret_cast<void*>(start), std::size_t(end - start), MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+void ClipArchiveWriter::reserve(qsizetype bytes)
+{
+    if (bytes <= m_bytes.capacity())
+        return;
+    m_bytes.reserve(bytes);
+    adviseLargePages(m_bytes.constData(), m_bytes.capacity());
+}
+
 void ClipArchiveWriter::writeU16(quint16 value) { qToLittleEndian(value, extend(2)); }
 
 void ClipArchiveWriter::writeU32(quint32 value) { qToLittleEndian(value, extend(4)); }

@@ -28,7 +28,10 @@ public:
     void writeBytes(QByteArrayView bytes);
     // Puts 32 bits over four bytes written before at that offset (a count known only later).
     void overwriteU32(qsizetype at, quint32 value);
-    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+    // Room for bytes in all, taken at once. Fresh pages cost a fault each when first
+    // written, and a copy of many objects writes megabytes: large room asks the system for
+    // large pages.
+    void reserve(qsizetype bytes);
 
 private:
     // Room for n more bytes at the end. A copy writes megabytes in small pieces: resize()
