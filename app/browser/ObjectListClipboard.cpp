@@ -114,11 +114,13 @@ QString OwnSourceString(CBaseListView& list)
 namespace {
 
 // Room for the whole payload asked for once, from the size of its first object: grown step
-// by step, the array is copied into fresh memory at every step, and a large copy spent a
-// third of its time faulting in those pages. Room never written costs no memory.
+// by step, the array is copied into fresh pages at every step, each page a fault. Room
+// never written costs no memory.
 void reservePayload(ClipArchiveWriter& payload, std::size_t objects)
 {
-    constexpr qsizetype Limit = qsizetype(1) << 30;
+    // A first object far larger than the rest asks for no more than this; past it the
+    // array grows as it is written.
+    constexpr qsizetype Limit = qsizetype(256) << 20;
     const qsizetype first = payload.bytes().size();
     if (objects > 1)
         payload.reserve(qsizetype(std::min<double>(double(first) * 1.5 * double(objects), double(Limit))));
