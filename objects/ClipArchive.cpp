@@ -5,6 +5,42 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/mman.h>
+
+namespace {
+
+constexpr quintptr LargePage = quintptr(2) << 20;
+
+// A hint only: a system without large pages pages as before.
+void adviseLargePages(const char* data, qsizetype size)
+{
+    if (size < qsizetype(LargePage))
+        return;
+    const quintptr start = reinterpret_cast<quintptr>(data) & ~(LargePage - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(data) + quintptr(size) + LargePage - 1) & ~(LargePage - 1);
+    ::madvise(reinterpret_cast<void*>(start), std::size_t(end - start), MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+void ClipArchiveWriter::reserve(qsizetype bytes)
+{
+    if (bytes <= m_bytes.capacity())
+        return;
+    m_bytes.reserve(bytes);
+    adviseLargePages(m_bytes.constData(), m_bytes.capacity());
+}
+
+void ClipArchiveWriter::sizeAhead(qsizetype n)
+{
+    // Not to the end of the room: sizing writes the byte after the end, and a page touched
+    // far ahead may never be needed. resize() grows the array in place where it can, where
+    // append() would move it whole each time.
+    constexpr qsizetype Stretch = 64 * 1024;
+    const qsizetype needed = m_size + n;
+    m_bytes.resize(std::max(needed, std::min(m_bytes.capacity(), needed + Stretch)));
+}
+
 void ClipArchiveWriter::writeU16(quint16 value) { qToLittleEndian(value, extend(2)); }
 
 void ClipArchiveWriter::writeU32(quint32 value) { qToLittleEndian(value, extend(4)); }
@@ -13,7 +49,7 @@ void ClipArchiveWriter::writeBytes(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
-    const char* end = m_bytes.constData() + m_bytes.size();
+    const char* end = m_bytes.constData() + m_size;
     // Bytes of this writer itself would move as it grows.
     if (bytes.data() >= m_bytes.constData() && bytes.data() < end) {
         writeBytes(bytes.toByteArray());
@@ -56,7 +92,7 @@ void ClipArchiveWriter::writeString(QStringView text)
 {
     // Most texts are ASCII: their bytes go straight in, in one pass that also finds out
     // whether they were; any other text is written again as UTF-8.
-    const qsizetype start = m_bytes.size();
+    const qsizetype start = m_size;
     const qsizetype n = text.size();
     writeStringLength(quint32(n));
     char* out = extend(n);
@@ -68,7 +104,7 @@ void ClipArchiveWriter::writeString(QStringView text)
     }
     if (seen < 0x80)
         return;
-    m_bytes.truncate(start);
+    m_size = start;
     const QByteArray utf8 = text.toUtf8();
     writeStringLength(quint32(utf8.size()));
     writeBytes(utf8);

@@ -12,7 +12,13 @@
 
 class ClipArchiveWriter {
 public:
-    const QByteArray& bytes() const { return m_bytes; }
+    // What was written so far.
+    const QByteArray& bytes() const
+    {
+        if (m_bytes.size() != m_size)
+            m_bytes.resize(m_size);
+        return m_bytes;
+    }
 
     void writeU8(quint8 value) { *extend(1) = char(value); }
     void writeI16(qint16 value) { writeU16(quint16(value)); }
@@ -28,20 +34,28 @@ public:
     void writeBytes(QByteArrayView bytes);
     // Puts 32 bits over four bytes written before at that offset (a count known only later).
     void overwriteU32(qsizetype at, quint32 value);
-    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+    // Room for bytes in all, taken at once. Fresh pages cost a fault each when first
+    // written, and a copy of many objects writes megabytes: large room asks the system for
+    // large pages.
+    void reserve(qsizetype bytes);
 
 private:
-    // Room for n more bytes at the end. A copy writes megabytes in small pieces: resize()
-    // grows the array in place where it can, where append() would move it whole each time.
+    // Room for n more bytes at the end. A copy writes megabytes in small pieces: the array
+    // is sized a stretch ahead, and a piece within it costs no call.
     char* extend(qsizetype n)
     {
-        const qsizetype at = m_bytes.size();
-        m_bytes.resize(at + n);
+        const qsizetype at = m_size;
+        if (m_bytes.size() - at < n)
+            sizeAhead(n);
+        m_size = at + n;
         return m_bytes.data() + at;
     }
+    void sizeAhead(qsizetype n);
     void writeStringLength(quint32 n);
 
-    QByteArray m_bytes;
+    // Sized ahead of what was written (m_size) while writing; bytes() cuts it.
+    mutable QByteArray m_bytes;
+    qsizetype m_size = 0;
 };
 
 class ClipArchiveReader {

@@ -40,6 +40,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,19 @@ QString OwnSourceString(CBaseListView& list)
 
 namespace {
 
+// Room for the whole payload asked for once, from the size of its first object: grown step
+// by step, the array is copied into fresh pages at every step, each page a fault. Room
+// never written costs no memory.
+void reservePayload(ClipArchiveWriter& payload, std::size_t objects)
+{
+    // A first object far larger than the rest asks for no more than this; past it the
+    // array grows as it is written.
+    constexpr qsizetype Limit = qsizetype(256) << 20;
+    const qsizetype first = payload.bytes().size();
+    if (objects > 1)
+        payload.reserve(qsizetype(std::min<double>(double(first) * 1.5 * double(objects), double(Limit))));
+}
+
 // The copy of the rows given, as SelectionData makes it: the caller has asked the selection
 // for its rows once, and a large selection takes a while to answer.
 QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, int* rc)
@@ -145,23 +159,23 @@ QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, in
             ids.insert(list.itemObjectId(row));
         clipcollect::keepObjectRows(clip, node, ids);
     }
-    ClipboardObjects objects;
-    objects.reserve(rows.size());
     WriteClipboardObjectCount(*settings.payload, quint32(rows.size()));
+    bool first = true;
     for (const int row : rows) {
         const qint32 key = list.itemObjectId(row);
-        WriteClipboardClassReference(*settings.payload, objects.empty());
-        auto data = std::make_unique<CClipboardData>(key, qint16(node), &clip, 'L', 0, settings);
-        if (!data->success()) {
+        WriteClipboardClassReference(*settings.payload, first);
+        // Each object is in the payload once made: it goes at once, and the next one takes
+        // its memory instead of fresh pages.
+        const CClipboardData data(key, qint16(node), &clip, 'L', 0, settings);
+        if (!data.success()) {
             outtext_clip(loadText(TextCannotLoad), OutError);
             return nullptr;
         }
-        objects.push_back(std::move(data));
+        if (std::exchange(first, false))
+            reservePayload(*settings.payload, rows.size());
     }
     auto* mime = new QMimeData;
     mime->setData(g_cfVisu, settings.payload->bytes());
-    // What a large copy collected takes a while to free.
-    disposeAside(std::move(objects));
     *rc = 0;
     return mime;
 }

@@ -77,6 +77,30 @@ TEST(ClipArchive, CountsOverwrittenAndBytesOfTheWriterItself)
     EXPECT_EQ(w.bytes().count(QByteArray::fromHex("0d0c0b0aab")), 1 << 12);
 }
 
+// Room taken once for a large payload keeps what was written, and the writes that fill it
+// stay in that one block instead of moving the array to a new one as it grows.
+TEST(ClipArchive, RoomTakenOnceHoldsTheWholePayload)
+{
+    ClipArchiveWriter w;
+    w.writeU32(0x01020304);
+    w.reserve(qsizetype(6) << 20);
+    EXPECT_EQ(w.bytes().toHex(), QByteArray("04030201"));
+    const char* block = w.bytes().constData();
+    const QString text(200, u'x');
+    for (int i = 0; i < 25000; ++i)
+        w.writeString(text);
+    EXPECT_EQ(w.bytes().constData(), block);
+    ASSERT_EQ(w.bytes().size(), 4 + 25000 * 201);
+    ClipArchiveReader r(w.bytes());
+    EXPECT_EQ(r.readU32(), 0x01020304u);
+    for (int i = 0; i < 25000 && !r.failed(); ++i)
+        ASSERT_EQ(r.readString(), text) << i;
+    EXPECT_TRUE(r.atEnd());
+    // Less room than there is already changes nothing.
+    w.reserve(10);
+    EXPECT_EQ(w.bytes().constData(), block);
+}
+
 TEST(ClipArchive, IntegersLittleEndianAndCountEscape)
 {
     ClipArchiveWriter w;
