@@ -7,7 +7,7 @@
 EmitterState::EmitterState() : fonts(std::make_unique<LanguageFontState>()) {}
 EmitterState::~EmitterState() = default;
 
-void EmitterState::reset(bool keepPictureConversions)
+void EmitterState::reset(bool restartPass)
 {
     // Maps first: they name objects through the sets.
     maps.clear();
@@ -29,7 +29,7 @@ void EmitterState::reset(bool keepPictureConversions)
     pageTextRows.reset();
     textListFonts.reset();
     if (pictures)
-        pictures->reset(keepPictureConversions);
+        pictures->reset(restartPass);
     longestListTexts.clear();
     listOptions.clear();
     fieldKeys.clear();

@@ -116,7 +116,7 @@ struct EmitterState {
     };
     std::vector<DriverTaken> drivers;
 
-    // keepPictureConversions: the pass restarts in bank mode, its pictures need not be
-    // converted again.
-    void reset(bool keepPictureConversions = false);
+    // restartPass: the pass restarts in bank mode; the picture conversions of the pass
+    // thrown away all stay for it (else those the last run used stay for the next).
+    void reset(bool restartPass = false);
 };

@@ -10,6 +10,8 @@
 #include "GeneratorMessages.h"
 #include "PictureFolders.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
@@ -17,9 +19,12 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -520,46 +525,114 @@ PictureStoreState::PictureStoreState()
     store.readAhead = &readAhead;
 }
 
-void PictureStoreState::reset(bool keepConversions)
+void PictureStoreState::reset(bool restartPass)
 {
     attached = false;
     records.clear();
     lookup.clear();
     readAhead.clear();
-    if (!keepConversions) {
-        conversions.clear();
-        convertedFiles.clear();
+    // A run resets more than once before its first picture: only one that used conversions
+    // tells which are still wanted.
+    if (restartPass || !conversionsUsed)
+        return;
+    conversionsUsed = false;
+    // What the run just ended did not use is not likely to be asked for again: the kept
+    // conversions stay about the size of one run's pictures.
+    for (auto it = conversions.begin(); it != conversions.end();) {
+        if (!it->used) {
+            conversionBytes -= it->bytes;
+            if (--convertedFiles[it->file] <= 0)
+                convertedFiles.remove(it->file);
+            it = conversions.erase(it);
+        } else {
+            it->used = false;
+            ++it;
+        }
     }
 }
 
 namespace {
 
-// The file's blocks in the store's work buffer: converted once per pass outside bank mode
-// and kept for the restart in bank mode. The number of blocks, or -1.
-int convertPicture(CCodeGenerator& generator, PictureStoreState& pictures, const QString& name, const QString& path,
-                   int16_t& width, int16_t& height)
+// The kept conversions hold at most this much; later ones are converted again each run.
+constexpr qint64 MaxKeptConversionBytes = qint64(128) << 20;
+
+// A file changed this shortly before it is looked at may change again within the same tick
+// of the file system's clock, its times as they were: its content goes into its key.
+constexpr qint64 RacyNanoseconds = 2'000'000'000;
+
+// What a file's blocks depend on besides the size asked: the file as it is on disk (a
+// rewrite changes its change time, whatever it does to the others) and the panel's format.
+// Empty when the file cannot be looked at: nothing is kept for it.
+QString conversionFileKey(const QString& path, const PictureFormat& format)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    QString key = path + QStringLiteral("\n%1 %2 %3.%4 %5.%6\n%7 %8 %9")
+                             .arg(qint64(st.st_size))
+                             .arg(quint64(st.st_ino))
+                             .arg(qint64(st.st_mtim.tv_sec))
+                             .arg(qint64(st.st_mtim.tv_nsec))
+                             .arg(qint64(st.st_ctim.tv_sec))
+                             .arg(qint64(st.st_ctim.tv_nsec))
+                             .arg(format.blockSize)
+                             .arg(format.colours)
+                             .arg(format.graficMode);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 age = (qint64(now.tv_sec) - qint64(st.st_ctim.tv_sec)) * 1'000'000'000 +
+                       (qint64(now.tv_nsec) - qint64(st.st_ctim.tv_nsec));
+    if (age < RacyNanoseconds) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file))
+            return {};
+        key += QLatin1Char('\n') + QString::fromLatin1(hash.result().toHex());
+    }
+    return key;
+}
+
+// The file's blocks in the store's work buffer: converted once and kept for the later runs
+// and the restart in bank mode while the file and the panel's format stay as they were. The
+// number of blocks, or -1.
+int convertPicture(PictureStoreState& pictures, const QString& name, const QString& path, int16_t& width,
+                   int16_t& height)
 {
     CStorePicture& store = pictures.store;
-    const QString key = path + QLatin1Char('\n') + QString::number(width) + QLatin1Char('x') + QString::number(height);
-    if (!path.isEmpty()) {
-        if (const auto kept = pictures.conversions.constFind(key); kept != pictures.conversions.cend()) {
+    const QString fileKey = conversionFileKey(path, store.pictureFormat());
+    const QString key = fileKey.isEmpty() ? QString()
+                                          : fileKey + QLatin1Char('\n') + QString::number(width) + QLatin1Char('x') +
+                                                QString::number(height);
+    if (!key.isEmpty()) {
+        if (const auto kept = pictures.conversions.find(key); kept != pictures.conversions.end()) {
             for (size_t k = 0; k < kept->blocks.size(); ++k)
                 std::memcpy(store.block(int(k)), kept->blocks[k].constData(), size_t(kept->blocks[k].size()));
             width = kept->width;
             height = kept->height;
+            kept->used = true;
+            pictures.conversionsUsed = true;
+            pictures.readAhead.drop(path);
             return int(kept->blocks.size());
         }
     }
     const int blocks = store.Convert(name, width, height);
-    if (blocks < 0 || path.isEmpty() || generator.bankMode())
+    ++pictures.converted;
+    if (blocks < 0 || key.isEmpty())
         return blocks;
-    PictureStoreState::Conversion conversion{width, height, {}};
+    PictureStoreState::Conversion conversion{width, height, {}, fileKey, 0, true};
     for (int k = 0; k < blocks; ++k) {
         const uint8_t* block = store.block(k);
         conversion.blocks.emplace_back(reinterpret_cast<const char*>(block), CStorePicture::blockLength(block));
+        conversion.bytes += conversion.blocks.back().size();
     }
+    if (pictures.conversionBytes + conversion.bytes > MaxKeptConversionBytes)
+        return blocks;
+    pictures.conversionBytes += conversion.bytes;
+    pictures.conversionsUsed = true;
+    ++pictures.convertedFiles[fileKey];
     pictures.conversions.insert(key, std::move(conversion));
-    pictures.convertedFiles.insert(path);
     return blocks;
 }
 
@@ -610,7 +683,7 @@ int StorePictures(CCodeGenerator& generator, EmitterState& state, const QString&
             return found.value();
         }
     }
-    const int blocks = convertPicture(generator, pictures, name, path, width, height);
+    const int blocks = convertPicture(pictures, name, path, width, height);
     if (blocks < 0)
         return -1;
     const QString key = lookupKey(name, pictureState, width, height);
@@ -693,7 +766,7 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
             continue;
         seen.insert(name);
         const QString path = FindPictureFile(folders, name);
-        if (!path.isEmpty() && !pictures.convertedFiles.contains(path))
+        if (!path.isEmpty() && !pictures.convertedFiles.contains(conversionFileKey(path, format)))
             paths.append(path);
     }
     pictures.readAhead.plan(paths, format);

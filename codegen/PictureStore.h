@@ -173,17 +173,25 @@ struct PictureStoreState {
         int16_t width = 0;
         int16_t height = 0;
         std::vector<QByteArray> blocks;
+        QString file;       // the key's file part (conversionFileKey)
+        qint64 bytes = 0;
+        bool used = false;  // taken or made by the run under way
     };
     CStorePicture store;
     bool attached = false;
     std::vector<Record> records;
     QHash<QString, int> lookup;
-    // The conversions of a pass outside bank mode (by file and size asked), for the pass
-    // that restarts in bank mode: the files have not changed in between. Their bytes are
-    // at most what the application areas hold.
+    // The conversions of earlier runs and passes, for the runs after them: the key holds the
+    // file (path, size, inode, modification and change times), the size asked and the
+    // panel's format, so a changed file or panel is converted again.
     QHash<QString, Conversion> conversions;
-    // The files of those conversions, which need no reading ahead.
-    QSet<QString> convertedFiles;
+    qint64 conversionBytes = 0;
+    bool conversionsUsed = false;  // some taken or made since the last reset
+    // The file parts of those keys, with their number of conversions: such files need no
+    // reading ahead.
+    QHash<QString, int> convertedFiles;
+    // Files converted rather than taken from the kept conversions.
+    qint64 converted = 0;
     PictureReadAhead readAhead;
     // Whether a file has more than 16 colours (1) or not (0); the UI-free bitmap check
     // unless a test puts its double here.
@@ -193,8 +201,9 @@ struct PictureStoreState {
     PictureStoreState(const PictureStoreState&) = delete;
     PictureStoreState& operator=(const PictureStoreState&) = delete;
     // Empties the records for a new run; the store is attached again on first use. The
-    // conversions stay for a pass that restarts in bank mode.
-    void reset(bool keepConversions = false);
+    // conversions the last run used stay for the next (all of them for a pass that restarts
+    // in bank mode); those it did not use go.
+    void reset(bool restartPass = false);
 };
 
 // Stores a picture for a referencing table: its number 0..999, -1 when 1000 are stored or

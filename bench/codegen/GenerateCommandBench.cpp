@@ -24,7 +24,7 @@
 #include "ProjectCopy.h"
 #include "ScriptedPrompts.h"
 #include "ShownOutputWindow.h"
-#include "Statement.h"
+#include "TableScan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,30 +79,13 @@ GeneratedProjectSize largeSize()
     return size;
 }
 
-// Every row of the tables (all when tables is empty) read through the document's connection.
-long long readTables(dao::Database* db, const QStringList& tables)
-{
-    dao::Error error;
-    long long cells = 0;
-    for (const QString& table : tables.isEmpty() ? db->tableNames(&error) : tables) {
-        auto st = db->privateStatement("SELECT * FROM " + dao::quoteIdentifier(table), &error);
-        if (!st)
-            continue;
-        const int columns = sqlite3_column_count(st->handle());
-        while (st->step() == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c)
-                cells += sqlite3_column_bytes(st->handle(), c) >= 0;
-    }
-    return cells;
-}
-
 // The floor of a generate: every row of every table and the run's area images packed by
 // zlib at level 6.
 double generateFloor(CVisuDoc& doc, double* cpu)
 {
     const auto start = Clock::now();
     const double cpuStart = cpuSeconds();
-    long long work = readTables(doc.GetDatabase(), {});
+    long long work = ReadTables(doc.GetDatabase());
     for (const QFileInfo& info : QDir(doc.GetProjectFolder()).entryInfoList({QStringLiteral("*.IMP")}, QDir::Files)) {
         QFile file(info.filePath());
         if (file.open(QIODevice::ReadOnly))
@@ -111,20 +94,6 @@ double generateFloor(CVisuDoc& doc, double* cpu)
     benchmark::DoNotOptimize(work);
     *cpu += cpuSeconds() - cpuStart;
     return since(start);
-}
-
-// The tables the consistency update walks or counts in.
-const QStringList& walkedTables()
-{
-    static const QStringList tables = {
-        "VHEADLINE_TEXT", "VERRORMSG_TEXT", "VSTATUSMSG_TEXT", "VSYSTEMMSG_TEXT", "VDMIB_TEXT", "VTMIB_TEXT",
-        "VFTAST",         "VDMIB",          "VAMIB",           "VSMIB",           "VTMIB",      "VGMIB",
-        "VBMIB",          "VHMIB",          "VCURVE",          "VPC",             "VDRIVER",    "VMULTIPLEX",
-        "VMIBLIST",       "VFUNCT",         "VSCAL",           "VSOFTKEY",        "VPRINTRECORD", "VCOLLECTION",
-        "VPMIB",          "VERRORMSG",      "VSTATUSMSG",      "VSYSTEMMSG",      "VFASTKEY",   "VPORT",
-        "VDDIB",          "VFIELD",         "VRECIPE",         "VRECTEMP",        "VSTATION",   "VHCURVE",
-        "VTMIBTAB",       "VELEMENTLIST",   "VCONDITION",      "VCOMMON"};
-    return tables;
 }
 
 void report(benchmark::State& state, double ours, double floor, double oursCpu = 0, double floorCpu = 0)
@@ -288,7 +257,7 @@ void BM_GenerateConsistencyUpdate(benchmark::State& state)
         state.SetIterationTime(seconds);
         ours += seconds;
         const auto floorStart = Clock::now();
-        benchmark::DoNotOptimize(readTables(doc->GetDatabase(), walkedTables()));
+        benchmark::DoNotOptimize(ReadTables(doc->GetDatabase(), ConsistencyWalkedTables()));
         floor += since(floorStart);
     }
     report(state, ours, floor);

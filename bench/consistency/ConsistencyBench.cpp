@@ -1,12 +1,17 @@
 // The consistency update on a large generated project: once with every counter to be
-// corrected, once on a project whose counters are already right.
+// corrected, once on a project whose counters are already right; and on the large project
+// grown 1x to 16x, beside its floor (every row of the tables it walks read once), five
+// rounds each, medians: its ratio to the floor is to stay flat as the project grows.
 #include "CUpdateDatabase.h"
 #include "FixtureProject.h"
 #include "GeneratedProject.h"
+#include "TableScan.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -52,6 +57,14 @@ bool ResetUseCounters(FixtureProject& project)
             return false;
     }
     return true;
+}
+
+// The process's CPU seconds.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 int runUpdate(FixtureProject& project)
@@ -132,5 +145,78 @@ BENCHMARK(BM_ConsistencyUpdateAnalogVariables)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Complexity(benchmark::oN);
+
+// The large project with every count but the languages', the connections' and the
+// function keys' times factor.
+Project& grownProject(int factor)
+{
+    static std::map<int, Project> made;
+    auto [it, added] = made.try_emplace(factor);
+    Project& p = it->second;
+    if (added) {
+        GeneratedProjectSize size;
+        for (int* count : {&size.analog, &size.digital, &size.strings, &size.pages, &size.textListEntries,
+                           &size.functionGroups, &size.graphicLists, &size.barGraphs, &size.errorMessages,
+                           &size.statusMessages, &size.collections})
+            *count *= factor;
+        makeProject(p, QStringLiteral("Grown.mdb"), size);
+    }
+    return p;
+}
+
+void BM_ConsistencyUpdateGrowing(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Project& p = grownProject(int(state.range(0)));
+    if (p.rows < 0) {
+        state.SkipWithError("generating the project failed");
+        return;
+    }
+    double ours = 0;
+    double floor = 0;
+    double oursCpu = 0;
+    double floorCpu = 0;
+    for (auto _ : state) {
+        if (!ResetUseCounters(*p.project)) {
+            state.SkipWithError("resetting the counters failed");
+            return;
+        }
+        const auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
+        const int rc = runUpdate(*p.project);
+        oursCpu += cpuSeconds() - cpuStart;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (rc != 0) {
+            state.SkipWithError("update failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        ours += seconds;
+        const auto floorStart = Clock::now();
+        const double floorCpuStart = cpuSeconds();
+        benchmark::DoNotOptimize(ReadTables(&p.project->db(), ConsistencyWalkedTables()));
+        floorCpu += cpuSeconds() - floorCpuStart;
+        floor += std::chrono::duration<double>(Clock::now() - floorStart).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["floor ms"] = floor * 1000.0 / n;
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    // The processor's time beside the wall's, which the disk and a busy machine swing.
+    state.counters["cpu ms"] = oursCpu * 1000.0 / n;
+    state.counters["floor cpu ms"] = floorCpu * 1000.0 / n;
+    state.counters["cpu ratio"] = floorCpu > 0 ? oursCpu / floorCpu : 0;
+    state.counters["rows"] = double(p.rows);
+    state.SetComplexityN(p.rows);
+}
+BENCHMARK(BM_ConsistencyUpdateGrowing)
+    ->ArgName("x")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -51,11 +51,6 @@ int readCounted(CDaoUserRecordset* set, long key, CountedRow* out, std::any* kee
     Row row;
     if (const int rc = set->Read(key, &row))
         return rc;
-    if (keep) {
-        if (!keep->has_value())
-            keep->emplace<std::vector<Row>>().reserve(std::size_t(std::max(expected, 0L)));
-        std::any_cast<std::vector<Row>>(keep)->push_back(row);
-    }
     if constexpr (requires { row.CommonID; })
         out->id = row.CommonID;
     else
@@ -72,6 +67,12 @@ int readCounted(CDaoUserRecordset* set, long key, CountedRow* out, std::any* kee
         out->name = row.Name;
     else
         out->name.clear();
+    // Moved, not copied: a copy of every row of the largest tables cost more than its read.
+    if (keep) {
+        if (!keep->has_value())
+            keep->emplace<std::vector<Row>>().reserve(std::size_t(std::max(expected, 0L)));
+        std::any_cast<std::vector<Row>>(keep)->push_back(std::move(row));
+    }
     return 0;
 }
 
@@ -145,6 +146,7 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_fields.clear();
     m_fieldsLoaded = false;
     m_items.clear();
+    m_itemOwners.clear();
     m_itemsLoaded = false;
     m_keptFunctions.clear();
     m_keptUses.clear();

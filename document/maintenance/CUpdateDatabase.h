@@ -20,7 +20,7 @@
 
 #include <any>
 #include <array>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 class CDaoUserRecordset;
@@ -169,8 +169,8 @@ private:
         qint32 DarkID = 0;
         qint32 ConditionID = 0;
     };
-    // 0 read (null when the page has none), negative an error (noted).
-    int displayItems(long owner, const std::vector<DisplayItem>** items);
+    // 0 read (empty when the page has none), negative an error (noted).
+    int displayItems(long owner, std::span<const DisplayItem>* items);
     int loadDisplayItems();
     void walking(int code);
 
@@ -193,9 +193,16 @@ private:
     int countAlone(UseDeltas& into, Walk walk);
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.
     std::array<qint8, 256> m_present{};
-    std::unordered_map<qint32, PageField> m_fields;
+    // The fields by id; the display items of every page together, the pages by owner id
+    // with the first of their items.
+    std::vector<std::pair<qint32, PageField>> m_fields;
     bool m_fieldsLoaded = false;
-    std::unordered_map<qint32, std::vector<DisplayItem>> m_items;
+    struct ItemOwner {
+        qint32 owner;
+        std::size_t first;
+    };
+    std::vector<DisplayItem> m_items;
+    std::vector<ItemOwner> m_itemOwners;
     bool m_itemsLoaded = false;
     // The uses the functions of the groups KeepFunctionsOf() read make, in row order; the
     // groups ascending, each with its stretch of m_keptUses.

@@ -102,14 +102,21 @@ int CUpdateDatabase::forObjects(int code, bool usedOnly, Fn fn)
         m_objectRows[slot].reset();
     }
     if (const auto* keptRows = std::any_cast<std::vector<Row>>(&kept)) {
-        std::unordered_map<qint32, const Row*> first;
+        // By id in a flat array: the map's entries come in id order, so its look-ups go
+        // along it rather than to a node anywhere in memory each.
+        std::vector<std::pair<qint32, const Row*>> first;
         first.reserve(keptRows->size());
         for (const Row& row : *keptRows)
             if (keyOf(row) > 0)
-                first.try_emplace(keyOf(row), &row);
+                first.push_back({keyOf(row), &row});
+        const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+        std::stable_sort(first.begin(), first.end(), byId);
+        first.erase(std::unique(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    first.end());
         return forEntries(map, usedOnly, [&](long id) {
-            const auto it = first.find(qint32(id));
-            return it == first.end() ? 0 : fn(*it->second);
+            const auto it = std::lower_bound(first.begin(), first.end(), qint32(id),
+                                             [](const auto& entry, qint32 key) { return entry.first < key; });
+            return it == first.end() || it->first != id ? 0 : fn(*it->second);
         });
     }
     std::unordered_map<qint32, Row> rows;
@@ -162,9 +169,18 @@ int CUpdateDatabase::loadPageFields()
         field.Display = quint8(st->columnInt(3));
         field.SymLstID = qint32(st->columnInt(4));
         field.HelpID = qint32(st->columnInt(5));
-        m_fields.try_emplace(qint32(st->columnInt(0)), field);
+        m_fields.push_back({qint32(st->columnInt(0)), field});
     }
-    return rc == SQLITE_DONE ? 0 : fail(-1, 141);
+    if (rc != SQLITE_DONE)
+        return fail(-1, 141);
+    // By id, the first row of an id kept: a flat array rather than a node per field, whose
+    // look-ups went to memory all over as the project grew.
+    std::stable_sort(m_fields.begin(), m_fields.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_fields.erase(std::unique(m_fields.begin(), m_fields.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   m_fields.end());
+    return 0;
 }
 
 int CUpdateDatabase::loadDisplayItems()
@@ -182,6 +198,7 @@ int CUpdateDatabase::loadDisplayItems()
         &error);
     if (!st)
         return fail(-1, 144);
+    std::vector<std::pair<qint32, DisplayItem>> rows;
     int rc = SQLITE_ROW;
     while ((rc = st->step()) == SQLITE_ROW) {
         DisplayItem item;
@@ -190,23 +207,36 @@ int CUpdateDatabase::loadDisplayItems()
         item.MultiplexID = qint32(st->columnInt(3));
         item.DarkID = qint32(st->columnInt(4));
         item.ConditionID = qint32(st->columnInt(5));
-        m_items[qint32(st->columnInt(0))].push_back(item);
+        rows.push_back({qint32(st->columnInt(0)), item});
     }
-    return rc == SQLITE_DONE ? 0 : fail(-1, 144);
+    if (rc != SQLITE_DONE)
+        return fail(-1, 144);
+    // Each page's items together, in table order, in one array.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_items.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i].first != rows[i - 1].first)
+            m_itemOwners.push_back({rows[i].first, i});
+        m_items.push_back(rows[i].second);
+    }
+    return 0;
 }
 
-int CUpdateDatabase::displayItems(long owner, const std::vector<DisplayItem>** items)
+int CUpdateDatabase::displayItems(long owner, std::span<const DisplayItem>* items)
 {
-    *items = nullptr;
+    *items = {};
     if (owner <= 0)
         return 0;
     if (!m_itemsLoaded) {
         if (const int rc = loadDisplayItems())
             return rc;
     }
-    const auto it = m_items.find(qint32(owner));
-    if (it != m_items.end())
-        *items = &it->second;
+    const auto it = std::lower_bound(m_itemOwners.begin(), m_itemOwners.end(), qint32(owner),
+                                     [](const ItemOwner& o, qint32 key) { return o.owner < key; });
+    if (it == m_itemOwners.end() || it->owner != owner)
+        return 0;
+    const std::size_t end = it + 1 != m_itemOwners.end() ? (it + 1)->first : m_items.size();
+    *items = std::span<const DisplayItem>(m_items.data() + it->first, end - it->first);
     return 0;
 }
 
@@ -217,8 +247,9 @@ int CUpdateDatabase::pageField(long id, const PageField** field)
         if (const int rc = loadPageFields())
             return rc;
     }
-    const auto it = m_fields.find(qint32(id));
-    if (it != m_fields.end())
+    const auto it = std::lower_bound(m_fields.begin(), m_fields.end(), qint32(id),
+                                     [](const auto& f, qint32 key) { return f.first < key; });
+    if (it != m_fields.end() && it->first == id)
         *field = &it->second;
     return 0;
 }
@@ -419,10 +450,10 @@ int CUpdateDatabase::CountPageFields(long id)
     if (id <= 0)
         return 0;
     storeDisplayItem(id);
-    const std::vector<DisplayItem>* items = nullptr;
-    if (const int rc = displayItems(id, &items); rc != 0 || !items)
+    std::span<const DisplayItem> items;
+    if (const int rc = displayItems(id, &items); rc != 0)
         return rc;
-    for (const DisplayItem& item : *items) {
+    for (const DisplayItem& item : items) {
         if (item.FieldID < 1)
             continue;
         const PageField* field = nullptr;
@@ -624,10 +655,10 @@ int CUpdateDatabase::CountDisplayItems()
     walking(144);
     g_lpszCodeGeneratorElement.clear();
     return forEntries(m_maps[kDisplayItemMap], true, [&](long owner) {
-        const std::vector<DisplayItem>* items = nullptr;
-        if (const int rc = displayItems(owner, &items); rc != 0 || !items)
+        std::span<const DisplayItem> items;
+        if (const int rc = displayItems(owner, &items); rc != 0)
             return rc;
-        for (const DisplayItem& item : *items) {
+        for (const DisplayItem& item : items) {
             if (const int sub = CountFunction(item.FktID))
                 return sub;
             if (const int sub = CountMultiplex(item.MultiplexID))

@@ -6,6 +6,8 @@
 #include "TableReader.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -328,7 +330,7 @@ TEST_F(Pictures, AStoredPictureIsFoundAgainByNameStateAndSize)
 }
 
 // The pass thrown away for the restart in bank mode leaves its conversions to the restart,
-// which stores the same blocks without converting the files again; a new run converts them.
+// which stores the same blocks without converting the file again, as does a later run.
 TEST_F(Pictures, TheRestartInBankModeStoresThePassesConversions)
 {
     generator.hooks().resetEmitters = [this](CCodeGenerator& g) { state.reset(g.restartPass()); };
@@ -352,11 +354,90 @@ TEST_F(Pictures, TheRestartInBankModeStoresThePassesConversions)
 
     const std::vector<uint8_t> tooBig(30000, 0x11);
     stored([&](CCodeGenerator& g) { g.StoreTable("big", tooBig.data(), 1, int(tooBig.size()), group::Other); }, -2);
-    put(noise(40, 20), name);
     EXPECT_EQ(stored(nullptr, 0), first);
-    const auto fresh = stored(nullptr, 0);
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_NE(fresh, first);
+    EXPECT_EQ(stored(nullptr, 0), first);
+    EXPECT_EQ(state.pictures->converted, 1);
+}
+
+// Rows of one colour each, the colours in turn from c.
+QImage bands(int width, int height, int c)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, paletteColour((c + y / 3) % 16));
+    return image;
+}
+
+// A later run takes the conversions of the one before while the file and the panel stay as
+// they were; a rewritten or replaced file, another colour depth or Grafic_MODE is converted
+// again, to the blocks a fresh run stores.
+TEST_F(Pictures, KeptConversionsServeLaterRunsUntilTheFileOrThePanelChanges)
+{
+    const QString name = QStringLiteral("Tank.bmp");
+    const QString path = doc->path(QStringLiteral("Grafic/") + name);
+    auto storedBy = [&](EmitterState& s, CCodeGenerator& g) {
+        g.hooks().resetEmitters = [&s](CCodeGenerator& gen) { s.reset(gen.restartPass()); };
+        g.emitters().set("StoreVGMIB", [&s, name](CCodeGenerator& gen) {
+            int16_t w = -1, h = -1;
+            EXPECT_EQ(StorePictures(gen, s, name, w, h, 0), 0);
+            return 0;
+        });
+        EXPECT_EQ(g.RunCodeGenerator(doc.get()), 0);
+        return chain(0);
+    };
+    auto stored = [&] { return storedBy(state, generator); };
+    auto fresh = [&] {
+        EmitterState freshState;
+        RecordingMessages freshMessages;
+        CCodeGenerator freshGenerator{freshMessages, clock};
+        return storedBy(freshState, freshGenerator);
+    };
+    doc->bank = true;  // as every run after the first goes, with room for the JPEG
+    put(bands(120, 90, 1), name, "BMP");
+    auto before = stored();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(state.pictures->converted, 1) << "an unchanged file is not converted again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"rewritten with other colours, its size and modification time as they were",
+         [&] {
+             const QDateTime modified = QFileInfo(path).lastModified();
+             const qint64 size = QFileInfo(path).size();
+             put(bands(120, 90, 5), name, "BMP");
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+             ASSERT_EQ(file.size(), size);
+         }},
+        {"replaced by a larger picture", [&] { put(bands(100, 100, 2), name, "BMP"); }},
+        {"a panel of 65,536 colours",
+         [&] {
+             doc->device = std::make_unique<CDeviceDll>(QStringLiteral(CODEGEN_FIXTURE_DEVICES),
+                                                        QStringLiteral("dev___cgcolours.so"), 0);
+             doc->applications = doc->device->CopyApplicationAreas();
+             doc->banks = doc->device->CopyBankAreas();
+         }},
+        {"Grafic_MODE 1", [&] { doc->grafic = 1; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const qint64 converted = state.pictures->converted;
+        const auto after = stored();
+        EXPECT_EQ(state.pictures->converted, converted + 1);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, fresh());
+        EXPECT_EQ(stored(), after);
+        EXPECT_EQ(state.pictures->converted, converted + 1) << "kept again for the run after";
+        before = after;
+    }
+    EXPECT_EQ(decodeBlockHeader(before[0].data()).format, 8) << "the last change stores a JPEG";
 }
 
 // Files read ahead on the thread pool give the blocks and messages of files read in turn,

@@ -167,6 +167,46 @@ TEST_F(ConsistencyTest, CorrectionNamesItsObjectAndWritesTheFirstRowOfAnId)
     EXPECT_EQ(rows, expected);
 }
 
+// Of two rows under one id the walks take the first, as a read by id finds it: a page's
+// field and a variable in use, each with a twin after it whose references differ.
+TEST_F(ConsistencyTest, TheWalksTakeTheFirstRowOfADoubledId)
+{
+    const long shown = object('A', 0);
+    const long shownByTwin = object('A', 0);
+    const long limit = object('A', 0);
+    const long limitOfTwin = object('A', 0);
+    svAMIB used;
+    used.OplType = 'A';
+    used.Oplaus = ref('A', limit);
+    const long variableInUse = project->addObject('A', used);
+    const long items = fields({variable('A', shown), variable('A', variableInUse)});
+    page(0, 0, [&](svFTAST& p) { p.DDIBID = qint32(items); });
+    // The twin: a copy of the row, inserted after it, then changed.
+    const auto twin = [&](int code, const char* key, long id, const QByteArray& change) {
+        const QByteArray table = dao::quoteIdentifier(project->set(code)->GetTBName());
+        const QByteArray where = QByteArray(" WHERE [") + key + "] = " + QByteArray::number(qlonglong(id));
+        ASSERT_TRUE(project->db().execute("INSERT INTO " + table + " SELECT * FROM " + table + where, nullptr));
+        ASSERT_TRUE(project->db().execute("UPDATE " + table + " SET " + change + " WHERE rowid = (SELECT MAX(rowid) FROM " +
+                                              table + ")",
+                                          nullptr));
+    };
+    dao::Error error;
+    const auto firstField = project->db().privateStatement(
+        "SELECT [ParentID] FROM " + dao::quoteIdentifier(project->set(141)->GetTBName()) +
+            " WHERE [MibID] = " + QByteArray::number(qlonglong(shown)),
+        &error);
+    ASSERT_TRUE(firstField && firstField->step() == SQLITE_ROW);
+    twin(141, "ParentID", long(firstField->columnInt(0)), "[MibID] = " + QByteArray::number(qlonglong(shownByTwin)));
+    twin('A', "CommonID", variableInUse, "[Oplaus] = 'A" + QByteArray::number(qlonglong(limitOfTwin)) + "'");
+
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(count('A', shown), 1);
+    EXPECT_EQ(count('A', shownByTwin), 0);
+    // Once for each of the variable's two entries, each finding its first row.
+    EXPECT_EQ(count('A', limit), 2);
+    EXPECT_EQ(count('A', limitOfTwin), 0);
+}
+
 TEST_F(ConsistencyTest, SwitchOffCorrectsSilently)
 {
     const long a = object('A', 5);
