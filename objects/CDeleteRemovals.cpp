@@ -16,9 +16,9 @@ using objects::rowsOf;
 namespace {
 
 constexpr int kMibList = 130;
-constexpr int kCondition = 133;
 constexpr int kFunct = 131;
 constexpr int kMultiplexTable = 132;
+constexpr int kCondition = 133;
 constexpr int kScal = 135;
 constexpr int kSoftKey = 136;
 constexpr int kStaPag = 138;
