@@ -3,9 +3,11 @@
 #include "CDeleteUnused.h"
 #include "CUpdateUseCount.h"
 #include "CVisuDoc.h"
+#include "Database.h"
 #include "ExchangeServices.h"
 #include "MissingService.h"
 #include "ObjectServices.h"
+#include "ProjectSchema.h"
 #include "PropertyEntries.h"
 
 namespace {
@@ -45,6 +47,13 @@ CNameList* DocumentObjectDelete::GetNameListForType(int code)
 CDaoUserRecordset* DocumentObjectDelete::GetRecipeListSet()
 {
     return m_doc && m_doc->GetDatabase() ? m_doc->recordset(TabRmibList) : nullptr;
+}
+
+CDaoUserRecordset* DocumentObjectDelete::GetRecipePagesSet()
+{
+    // Reading a table that is not there would make it.
+    dao::Database* db = m_doc ? m_doc->GetDatabase() : nullptr;
+    return db && db->tableExists(VRECTEMP_Def.tableName()) ? m_doc->recordset(TabRecTemp) : nullptr;
 }
 
 svCommon* DocumentObjectDelete::GetProjectInfo()

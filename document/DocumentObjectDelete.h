@@ -18,6 +18,7 @@ public:
     CDAOStructSet* GetStructSetForType(int code) override;
     CNameList* GetNameListForType(int code) override;
     CDaoUserRecordset* GetRecipeListSet() override;
+    CDaoUserRecordset* GetRecipePagesSet() override;
     svCommon* GetProjectInfo() override;
     std::unique_ptr<ObjectUseCounts> NewUseCounts() override;
     bool ActivateViewForPage(qint32 id) override;

@@ -109,6 +109,8 @@ private:
     int DeleteKeyAssignment(long id);
     int DeletePrintRecord(long id);
     int DeleteRecipe(long id);
+    // The recipe's own four pages (its row of the recipe pages record) and that row.
+    int DeleteRecipePages(long id);
     int DeleteCollection(long id);
     int DeleteStation(long id);
     int DeleteLanguage(long id);
@@ -124,9 +126,14 @@ private:
     int DeleteSoftKeys(long id);
     int DeleteTrendCurves(long id);
     int DeletePageTexts(long id);
-    int DeleteDynamicFields(long groupId, long singleId);
+    // With conditionGroups, the condition groups the items name ([DarkID], [ConditionID])
+    // are added to it.
+    int DeleteDynamicFields(long groupId, long singleId, std::vector<long>* conditionGroups = nullptr);
     int DeleteDynamicFieldParts(long functionId, long fieldId, long multiplexId);
     int DeleteField(long id, bool variableCounted);
+    // Releases the operand uses of the condition groups, once for each time a group is
+    // listed (each [DarkID] or [ConditionID] naming it is a use of its operands).
+    int ReleaseConditionGroups(const std::vector<long>& groups);
 
     ObjectDeleteDocument* m_doc = nullptr;
     bool m_checkUse = true;

@@ -47,14 +47,16 @@ int CDelete::DeletePage(long id)
     if (!CanDelete(useCount, page.Name))
         return 0;
     release('P', page.BPageID);
-    if (DeleteDynamicFields(page.DDIBID, 0) < 0 || DeleteFunctions(page.FktID) < 0 ||
+    std::vector<long> conditionGroups{page.DarkID};
+    if (DeleteDynamicFields(page.DDIBID, 0, &conditionGroups) < 0 || DeleteFunctions(page.FktID) < 0 ||
         removeRows('h', page.HeadlineID) < 0)
         return kFailed;
     release('P', page.HelpID);
     if (DeleteSoftKeys(page.SoftKeyID) < 0 || removeRows(kStaGraf, page.StagrafID) < 0 ||
         removeRows(kStaLine, page.StalineID) < 0 || DeletePageTexts(page.StapagID) < 0)
         return kFailed;
-    if (removeRows('P', id) < 0)
+    // The condition groups' rows stay for Tidy up, which keeps only groups still named.
+    if (ReleaseConditionGroups(conditionGroups) < 0 || removeRows('P', id) < 0)
         return kFailed;
     finish('P', id);
     return 1;
@@ -340,10 +342,46 @@ int CDelete::DeleteRecipe(long id)
     release('U', recipe.DemandBitPCID);
     release('D', recipe.AcknowledgeID);
     release('S', recipe.RecipeNameID);
+    if (DeleteRecipePages(id) < 0)
+        return kFailed;
+    m_currentName = recipe.Name;
     if (removeRows('R', id) < 0)
         return kFailed;
     finish('R', id);
     return 1;
+}
+
+int CDelete::DeleteRecipePages(long id)
+{
+    // Row 1 holds the system recipe pages, which every recipe's pages are built on.
+    if (id <= 1)
+        return 0;
+    CDaoUserRecordset* records = m_doc->GetRecipePagesSet();
+    if (!records)
+        return 0;
+    svRECTEMP own;
+    const int rc = records->Read(id, &own);
+    if (rc == 1)
+        return 0;
+    if (rc != 0)
+        return kFailed;
+    // The question, if any, was the recipe's.
+    m_askOnce = false;
+    CDAOStructSet* pages = m_doc->GetStructSetForType('P');
+    for (const qint32 page : {own.Page_0, own.Page_1, own.Page_2, own.Page_3}) {
+        if (page <= 0)
+            continue;
+        if (!pages)
+            return kFailed;
+        const int read = pages->Read(page, nullptr);
+        if (read == 1)
+            continue;
+        // The record's use of the page goes first; a page that something else still
+        // uses, or that is open, stays as an ordinary page.
+        if (read != 0 || pages->MoveCounter(page, -1) < 0 || guarded('P', page) == kFailed)
+            return kFailed;
+    }
+    return records->Del(id, 0, m_hardDelete) < 0 ? kFailed : 0;
 }
 
 int CDelete::DeleteCollection(long id)

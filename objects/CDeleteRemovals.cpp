@@ -5,7 +5,10 @@
 #include "CDelete.h"
 #include "DeleteRows.h"
 
+#include "Database.h"
 #include "ProjectSchema.h"
+
+#include <algorithm>
 
 using objects::referencedId;
 using objects::rowsOf;
@@ -15,6 +18,7 @@ namespace {
 constexpr int kMibList = 130;
 constexpr int kFunct = 131;
 constexpr int kMultiplexTable = 132;
+constexpr int kCondition = 133;
 constexpr int kScal = 135;
 constexpr int kSoftKey = 136;
 constexpr int kStaPag = 138;
@@ -151,7 +155,7 @@ int CDelete::DeletePageTexts(long id)
     return removeRows('i', id);
 }
 
-int CDelete::DeleteDynamicFields(long groupId, long singleId)
+int CDelete::DeleteDynamicFields(long groupId, long singleId, std::vector<long>* conditionGroups)
 {
     if (singleId < 0)
         return 1;
@@ -176,6 +180,10 @@ int CDelete::DeleteDynamicFields(long groupId, long singleId)
     for (const svDDIB& row : rows) {
         if (DeleteDynamicFieldParts(row.FktID, row.FieldID, row.MultiplexID) < 0)
             return kFailed;
+        if (conditionGroups) {
+            conditionGroups->push_back(row.DarkID);
+            conditionGroups->push_back(row.ConditionID);
+        }
     }
     if (singleId > 0)
         return fields->Del(rows.front().ParentID, singleId, m_hardDelete) < 0 ? kFailed : 0;
@@ -184,7 +192,8 @@ int CDelete::DeleteDynamicFields(long groupId, long singleId)
 
 int CDelete::DeleteDynamicFieldParts(long functionId, long fieldId, long multiplexId)
 {
-    // Colour, dark and condition sets are shared between fields and stay.
+    // Colour, dark and condition sets may be shared between fields and stay (their uses:
+    // ReleaseConditionGroups).
     if (DeleteFunctions(functionId) < 0 || DeleteField(fieldId, multiplexId <= 0) < 0
         || DeleteMultiplex(multiplexId) < 0)
         return kFailed;
@@ -218,4 +227,39 @@ int CDelete::DeleteField(long id, bool variableCounted)
     default: break;
     }
     return removeRows(kField, id);
+}
+
+int CDelete::ReleaseConditionGroups(const std::vector<long>& groups)
+{
+    if (std::none_of(groups.begin(), groups.end(), [](long group) { return group > 0; }))
+        return 0;
+    dao::Database* db = m_doc->GetProjectDatabase();
+    if (!db)
+        return kFailed;
+    if (!db->tableExists(VCONDITION_Def.tableName()))
+        return 0;
+    CDaoUserRecordset* conditions = set(kCondition);
+    if (!conditions)
+        return kFailed;
+    std::vector<svCondition> rows;
+    for (const long group : groups) {
+        if (group <= 0)
+            continue;
+        if (!rowsOf(conditions, group, rows))
+            return kFailed;
+        // As the consistency update counts them: the tested variable and each operand not
+        // a constant, by the number after its letter, analog and digital variables only.
+        const auto operand = [this](int type, long id) {
+            if (type == 'A' || type == 'D')
+                release(type, id);
+        };
+        for (const svCondition& row : rows) {
+            operand(row.MibType, row.MibID);
+            if (row.MibType1 != 'K')
+                operand(row.MibType1, referencedId(row.Mib1.toString()));
+            if (row.MibType2 != 'K')
+                operand(row.MibType2, referencedId(row.Mib2.toString()));
+        }
+    }
+    return 0;
 }

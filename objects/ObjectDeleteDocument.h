@@ -39,6 +39,9 @@ public:
     virtual CNameList* GetNameListForType(int code) = 0;
     // The recipe variable list work table (VRMIBLIST); null without a project.
     virtual CDaoUserRecordset* GetRecipeListSet() = 0;
+    // The recipe pages record (VRECTEMP); null without a project or while the project has
+    // no such table (no recipe was stored for a graphic panel).
+    virtual CDaoUserRecordset* GetRecipePagesSet() = 0;
     // The project-info record as the document holds it; null without a project.
     virtual svCommon* GetProjectInfo() = 0;
     // A fresh use-count buffer on this document.

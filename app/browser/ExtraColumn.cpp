@@ -59,10 +59,11 @@ QString ExtraColumnText(const ExtraColumnContext& context, ReferenceTexts& looku
         const qint32 indexId = number(lookups.lookup(VTMIB_Def, "[CommonID]", key, "[IndexID]"));
         if (indexId <= 0)
             return QString();
-        const QString state = lookups.lookup(VTMIBTAB_Def, "[ParentID]", indexId, "[State]");
-        if (state.isEmpty() || (number(state) & 1) == 0)
-            return QString();
-        return QString::number(number(lookups.lookup(VTMIBTAB_Def, "[ParentID]", indexId, "[First]")));
+        // The number is the list's default row (State bit 0), which the text-list sheet
+        // writes hidden after the entries on a text panel; the entries come first because
+        // the list kinds are told apart by the first entry.
+        const QString first = lookups.lookupFlagged(VTMIBTAB_Def, "[ParentID]", indexId, "[State]", 1, "[First]");
+        return first.isEmpty() ? QString() : QString::number(number(first));
     }
     case 22: {
         const qint32 functionId = number(lookups.lookup(VDMIB_Def, "[CommonID]", key, "[FktID]"));

@@ -35,10 +35,8 @@ bool ReferenceTexts::isReference(quint16 format)
     return group != 0 && group != 0x800 && group != 0x900;
 }
 
-ReferenceTexts::Cache& ReferenceTexts::cache(const TableDefinition& table, const char* keyField,
-                                             const char* resultField)
+ReferenceTexts::Cache& ReferenceTexts::cache(const TableDefinition& table, const QByteArray& id)
 {
-    const QByteArray id = table.tableName().toUtf8() + '.' + keyField + '.' + resultField;
     auto it = m_caches.find(id);
     if (it == m_caches.end()) {
         it = m_caches.insert(id, Cache());
@@ -67,22 +65,43 @@ bool ReferenceTexts::dropChanged()
 QString ReferenceTexts::lookup(const TableDefinition& table, const char* keyField, qint64 key,
                                const char* resultField)
 {
+    return find(table, keyField, key, nullptr, 0, resultField);
+}
+
+QString ReferenceTexts::lookupFlagged(const TableDefinition& table, const char* keyField, qint64 key,
+                                      const char* flagField, qint64 mask, const char* resultField)
+{
+    return find(table, keyField, key, flagField, mask, resultField);
+}
+
+QString ReferenceTexts::find(const TableDefinition& table, const char* keyField, qint64 key, const char* flagField,
+                             qint64 mask, const char* resultField)
+{
     if (!m_db)
         return QString();
-    Cache& c = cache(table, keyField, resultField);
+    QByteArray id = table.tableName().toUtf8() + '.' + keyField + '.' + resultField;
+    if (flagField)
+        id += '.' + QByteArray(flagField) + '&' + QByteArray::number(mask);
+    Cache& c = cache(table, id);
     const auto hit = c.texts.constFind(key);
     if (hit != c.texts.constEnd())
         return *hit;
     const int keyIndex = table.indexOf(QString::fromLatin1(keyField));
     const int resultIndex = table.indexOf(QString::fromLatin1(resultField));
+    const int flagIndex = flagField ? table.indexOf(QString::fromLatin1(flagField)) : -1;
     QString text;
-    if (keyIndex >= 0 && resultIndex >= 0) {
-        const QByteArray sql = "SELECT " + dao::quoteIdentifier(table.columnName(resultIndex)) + " FROM " +
-                               dao::quoteIdentifier(table.tableName()) + " WHERE " +
-                               dao::quoteIdentifier(table.columnName(keyIndex)) + " = ? ORDER BY rowid LIMIT 1";
+    if (keyIndex >= 0 && resultIndex >= 0 && (!flagField || flagIndex >= 0)) {
+        QByteArray sql = "SELECT " + dao::quoteIdentifier(table.columnName(resultIndex)) + " FROM " +
+                         dao::quoteIdentifier(table.tableName()) + " WHERE " +
+                         dao::quoteIdentifier(table.columnName(keyIndex)) + " = ?";
+        if (flagField)
+            sql += " AND (" + dao::quoteIdentifier(table.columnName(flagIndex)) + " & ?) <> 0";
+        sql += " ORDER BY rowid LIMIT 1";
         if (dao::Statement* st = m_db->statement(sql, nullptr)) {
             dao::StatementScope scope(st);
             st->bindInt(1, key);
+            if (flagField)
+                st->bindInt(2, mask);
             if (st->step() == SQLITE_ROW)
                 text = st->columnText(0);
         }

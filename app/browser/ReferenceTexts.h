@@ -33,6 +33,9 @@ public:
     // One field of the first row (in table order) whose key field holds key; empty when
     // there is none. Cached like the reference texts.
     QString lookup(const TableDefinition& table, const char* keyField, qint64 key, const char* resultField);
+    // The same, of the first row whose flagField has a bit of mask set.
+    QString lookupFlagged(const TableDefinition& table, const char* keyField, qint64 key, const char* flagField,
+                          qint64 mask, const char* resultField);
 
 private:
     struct Cache {
@@ -40,7 +43,10 @@ private:
         quint64 stamp = 0;
         QHash<qint64, QString> texts;
     };
-    Cache& cache(const TableDefinition& table, const char* keyField, const char* resultField);
+    Cache& cache(const TableDefinition& table, const QByteArray& id);
+    // flagField null: no flag test.
+    QString find(const TableDefinition& table, const char* keyField, qint64 key, const char* flagField, qint64 mask,
+                 const char* resultField);
     QString languageText(const TableDefinition& table, qint64 id);
     QString limitText(const QString& stored);
 

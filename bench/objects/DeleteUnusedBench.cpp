@@ -44,6 +44,7 @@ public:
     CDAOStructSet* GetStructSetForType(int) override { return nullptr; }
     CNameList* GetNameListForType(int) override { return nullptr; }
     CDaoUserRecordset* GetRecipeListSet() override { return nullptr; }
+    CDaoUserRecordset* GetRecipePagesSet() override { return nullptr; }
     svCommon* GetProjectInfo() override { return &m_info; }
     std::unique_ptr<ObjectUseCounts> NewUseCounts() override { return std::make_unique<NoUseCounts>(); }
     bool ActivateViewForPage(qint32) override { return false; }

@@ -29,18 +29,31 @@ protected:
 
 TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
 {
-    // Still open (docs/stored-links.md, "Exchange round trips over the every-variant
-    // project"): left out until they are mended.
-    const QSet<QString> open{
-        // the recipe's pages keep the use its pages record gave them
-        QStringLiteral("Batch"),
-    };
     // Kinds the object delete has no removal for: windows, ports, drivers (their stations
     // go with the driver sheet), groups (a group's delete is the delete of its members).
     // A field's multiplex record is part of the field and goes with it.
     const auto deletable = [&](const EveryVariantObject& o) {
-        return o.code != 'W' && o.code != 'O' && o.code != 'V' && o.code != 'X' && o.code != 132
-            && !open.contains(o.name);
+        return o.code != 'W' && o.code != 'O' && o.code != 'V' && o.code != 'X' && o.code != 132;
+    };
+    // Named objects that go with an object: a recipe's own four pages (its row of the
+    // recipe pages record), which nothing else uses.
+    const auto owned = [&](const EveryVariantObject& o) {
+        QStringList objects;
+        if (o.code != 'R')
+            return objects;
+        dao::Error error;
+        dao::Statement* pages = source->GetDatabase()->statement(
+            "SELECT p.[Name] FROM [VRECTEMP] r JOIN [VFTAST] p ON p.[CommonID] IN "
+            "(r.[Page_0], r.[Page_1], r.[Page_2], r.[Page_3]) WHERE r.[CommonID] = ?",
+            &error);
+        EXPECT_TRUE(pages) << str(error.message);
+        if (!pages)
+            return objects;
+        dao::StatementScope scope(pages);
+        pages->bindInt(1, o.id);
+        while (pages->step() == SQLITE_ROW)
+            objects << objectName(VFTAST_Def, pages->columnText(0));
+        return objects;
     };
     std::vector<EveryVariantObject> left;
     std::copy_if(project.objects.begin(), project.objects.end(), std::back_inserter(left), deletable);
@@ -61,6 +74,7 @@ TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
         progress = false;
         for (auto it = left.begin(); it != left.end();) {
             const projectrows::Snapshot before = projectrows::read(*source->GetDatabase(), options);
+            const QStringList goesWith = owned(*it);
             int deleted;
             {
                 DocumentObjectDelete objects(source.get());
@@ -74,6 +88,8 @@ TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
                 continue;
             }
             progress = true;
+            if (it->code == 'R')
+                EXPECT_EQ(goesWith.size(), 4) << str(it->name) << ": a recipe of a graphic panel has four pages";
             QString gone;
             for (auto e = before.cbegin(); e != before.cend(); ++e)
                 if (e.key().section(u':', 1) == it->name)
@@ -81,6 +97,8 @@ TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
             EXPECT_FALSE(gone.isEmpty()) << str(it->name);
             projectrows::Snapshot expected = before;
             expected.remove(gone);
+            for (const QString& object : goesWith)
+                expected.remove(object);
             const projectrows::Snapshot after = projectrows::read(*source->GetDatabase(), options);
             EXPECT_EQ(projectrows::differences(expected, after), "") << "deleting " << str(gone);
             EXPECT_EQ(recount(&lines), 0) << "after deleting " << str(gone) << "\n" << lines;

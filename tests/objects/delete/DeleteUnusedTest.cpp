@@ -103,6 +103,7 @@ public:
     CDAOStructSet* GetStructSetForType(int code) override { return m_inner->GetStructSetForType(code); }
     CNameList* GetNameListForType(int code) override { return m_inner->GetNameListForType(code); }
     CDaoUserRecordset* GetRecipeListSet() override { return m_inner->GetRecipeListSet(); }
+    CDaoUserRecordset* GetRecipePagesSet() override { return m_inner->GetRecipePagesSet(); }
     svCommon* GetProjectInfo() override { return m_inner->GetProjectInfo(); }
     std::unique_ptr<ObjectUseCounts> NewUseCounts() override { return m_inner->NewUseCounts(); }
     bool ActivateViewForPage(qint32 id) override { return m_inner->ActivateViewForPage(id); }
