@@ -253,6 +253,7 @@ bool CExcelImport::Scan()
         }
         // Converted as read: a big sheet's rows are never held twice.
         a.kind = ImportKind(fixed);
+        reserveRows(a.converted, a.kind, a.sheet->rows().size());
         forEachGenericRow(a.sheet, a.columns, [&](const svImportRow& row) {
             if (hasName(row))
                 convertRow(a.converted, a.kind, row);
@@ -298,6 +299,7 @@ bool CExcelImport::Scan()
             appendRows(state.amibs, a.converted.amibs);
             appendRows(state.smibs, a.converted.smibs);
         } else {
+            reserveRows(state, ImportKind(k), m_generic.size());
             for (const svImportRow& row : m_generic) {
                 if (progress)
                     progress->StepIt();
@@ -382,6 +384,20 @@ bool CExcelImport::hasName(const svImportRow& row)
     return !row.cells[0].trimmed().isEmpty();
 }
 
+void CExcelImport::reserveRows(KindState& state, ImportKind k, size_t rows)
+{
+    // Room for every row at once: a vector grown step by step takes fresh memory at each
+    // step, which a big sheet pays in page faults.
+    switch (k) {
+    case ImportKind::ErrorMsg:
+    case ImportKind::StatusMsg: state.messages.reserve(state.messages.size() + rows); break;
+    case ImportKind::Dmib: state.dmibs.reserve(state.dmibs.size() + rows); break;
+    case ImportKind::Amib: state.amibs.reserve(state.amibs.size() + rows); break;
+    case ImportKind::Smib: state.smibs.reserve(state.smibs.size() + rows); break;
+    case ImportKind::None: break;
+    }
+}
+
 void CExcelImport::convertRow(KindState& state, ImportKind k, const svImportRow& row)
 {
     switch (k) {
@@ -420,6 +436,7 @@ int CExcelImport::ReadSheet(int kindNumber, const QString& name)
     std::unique_ptr<ProgressSink> progress;
     if (read > ProgressFrom)
         progress = startProgress(TextReading, read, loadText(TextReading) + state.currentSheet);
+    reserveRows(state, k, m_generic.size());
     for (const svImportRow& row : m_generic) {
         if (progress)
             progress->StepIt();

@@ -106,6 +106,7 @@ private:
     // contents decide.
     static int fixedSheetKind(int columns, const QString& tableName);
     static bool hasName(const svImportRow& row);
+    static void reserveRows(KindState& state, ImportKind kind, size_t rows);
     static void convertRow(KindState& state, ImportKind kind, const svImportRow& row);
     void takeRow(ImportKind kind, const svImportRow& row, const QString& sheet);
     // For each checked variable row, the first checked row whose name has the same case

@@ -9,8 +9,9 @@
 // each, in the same round, its floor: the program's workbook reader reading the same
 // workbook, then the rows the import added written again into a copy of the same project
 // with one prepared insert per row, in one transaction. "floor_ms" is the floor's time,
-// "ratio" ours over it, "us_per_row" ours per variable. Five rounds each; the median
-// counts. Target: the time per row at 100,000 within 1.2x of that at 10,000.
+// "read_ms" and "inserts_ms" its two parts, "ratio" ours over it, "us_per_row" ours per
+// variable. Five rounds each; the median counts. Target: the time per row at 100,000
+// within 1.2x of that at 10,000.
 #include "ExcelImportFixture.h"
 
 #include "BenchDemoProject.h"
@@ -260,11 +261,14 @@ std::vector<AddedRows> rowsAddedSince(dao::Database& db, const std::map<QString,
 
 // The floor of an import: the program's workbook reader reading the workbook, then the rows
 // the import added written again with one prepared insert per row, in one transaction.
-bool importFloor(const QString& book, dao::Database& db, const std::vector<AddedRows>& added)
+// *readSeconds: the reading alone, to tell the reader's share of a growth from the inserts'.
+bool importFloor(const QString& book, dao::Database& db, const std::vector<AddedRows>& added, double* readSeconds)
 {
     Workbook read;
+    const auto start = Clock::now();
     if (readWorkbook(book, &read))
         return false;
+    *readSeconds += since(start);
     benchmark::DoNotOptimize(read);
     dao::Error error;
     if (!db.begin(&error))
@@ -312,6 +316,7 @@ void BM_ImportNewVariables(benchmark::State& state)
     ShownOutputWindow window;
     double ours = 0;
     double floor = 0;
+    double floorRead = 0;
     double oursCpu = 0;
     double floorCpu = 0;
     for (auto _ : state) {
@@ -359,7 +364,7 @@ void BM_ImportNewVariables(benchmark::State& state)
         }
         const auto floorStart = Clock::now();
         const double floorCpuStart = processCpu();
-        const bool floorDone = importFloor(book, *floorDb, added);
+        const bool floorDone = importFloor(book, *floorDb, added, &floorRead);
         floor += since(floorStart);
         floorCpu += processCpu() - floorCpuStart;
         if (!floorDone) {
@@ -372,6 +377,9 @@ void BM_ImportNewVariables(benchmark::State& state)
     state.counters["variables"] = n;
     state.counters["us_per_row"] = ours * 1e6 / double(state.iterations()) / n;
     state.counters["floor_ms"] = floor * per;
+    // Named apart from "floor": the table of scripts/bench takes the last counter so named.
+    state.counters["read_ms"] = floorRead * per;
+    state.counters["inserts_ms"] = (floor - floorRead) * per;
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
     state.counters["cpu_ms"] = oursCpu * per;
     state.counters["floor_cpu_ms"] = floorCpu * per;
