@@ -19,6 +19,7 @@
 #include <memory>
 
 class CDaoUserRecordset;
+class TableDefinition;
 
 class CExport {
 public:
