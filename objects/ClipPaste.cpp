@@ -516,7 +516,13 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         const int rc = set->Read(row.CommonID, &existing);
         if (rc < 0)
             return failed(kind, pastedName());
-        if (rc == 0 && row.Comment == QLatin1String("_placeholder_")) {
+        // A page something only names travels without its contents; the page that is there
+        // keeps its own rather than being emptied by it.
+        const bool onlyNamed = index != 0 && row.FktID <= 0 && row.SoftKeyID <= 0 && row.HeadlineID <= 0
+                               && row.HelpID <= 0 && row.BPageID <= 0 && row.DDIBID <= 0 && row.ColorID <= 0
+                               && row.StapagID <= 0 && row.StagrafID <= 0 && row.StalineID <= 0
+                               && row.DarkID <= 0 && row.Lines == 0;
+        if (rc == 0 && (row.Comment == QLatin1String("_placeholder_") || onlyNamed)) {
             // Only a reference target: the page that is there is used once more.
             m_pastedRows.push_back({&def, existing.CommonID, true, existing.UseCount, nullptr, existing.UseCount + 1});
             existing.UseCount = qint16(existing.UseCount + 1);

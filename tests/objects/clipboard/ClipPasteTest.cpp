@@ -666,6 +666,43 @@ TEST_F(ClipPaste, ASystemMessageTakesItsColourGroupAlong)
     EXPECT_EQ(arrived.BgColor, 12);
 }
 
+TEST_F(ClipPaste, AHelpPageAMessageOnlyNamesLeavesThePageThereWhole)
+{
+    // Project A: a help page with its colours, and a message that names it.
+    svColor colours;
+    colours.ParentID = 77;
+    colours.FgColor = 3;
+    put(VCOLOR_Def, 0, colours);
+    svFTAST help;
+    help.CommonID = 140;
+    help.Name = QStringLiteral("Help");
+    help.State = 0x20;
+    help.ColorID = 77;
+    put(VFTAST_Def, 140, help);
+    svSYSTEMMSG message;
+    message.CommonID = 130;
+    message.Name = QStringLiteral("Done");
+    message.TextID = 131;
+    message.HelpID = 140;
+    put(VSYSTEMMSG_Def, 130, message);
+    svSYSTEMMSG_TEXT text;
+    text.ParentID = 131;
+    put(VSYSTEMMSG_TEXT_Def, 131, text);
+
+    CClipboardData page(140, 8, &doc, 'L', 0);
+    ASSERT_TRUE(page.success());
+    ASSERT_EQ(paste(page), 0);
+    const qint32 pastedPage = last;
+    // The message's copy carries the page without its contents: the page there stays as it is.
+    CClipboardData named(130, 4, &doc, 'L', 0);
+    ASSERT_TRUE(named.success());
+    ASSERT_EQ(paste(named), 0);
+    const svFTAST arrived = readB<svFTAST>(VFTAST_Def, pastedPage);
+    ASSERT_GT(arrived.ColorID, 0);
+    EXPECT_EQ(readB<svColor>(VCOLOR_Def, arrived.ColorID).FgColor, 3);
+    EXPECT_EQ(readB<svSYSTEMMSG>(VSYSTEMMSG_Def, last).HelpID, pastedPage);
+}
+
 TEST_F(ClipPaste, ConditionsEqualButForTheirTypeAreStoredOnceForTheirOwner)
 {
     auto data = payload(5);
