@@ -60,8 +60,7 @@ TEST_F(DeleteEachObject, TouchesNothingElseAndLeavesEveryCountExact)
     ASSERT_GT(left.size(), 30u);
 
     std::string lines;
-    // The project as built may hold a count its builder left off; settled first.
-    recount(&lines);
+    // The project as built holds every count exact.
     ASSERT_EQ(recount(&lines), 0) << lines;
 
     projectrows::Options options;
