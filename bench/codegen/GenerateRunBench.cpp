@@ -13,7 +13,6 @@
 #include "BenchProgram.h"
 #include "CCodeGenerator.h"
 #include "CVisuDoc.h"
-#include "Database.h"
 #include "DocumentGenerator.h"
 #include "GeneratorBenchProject.h"
 #include "GeneratorClock.h"
@@ -24,6 +23,7 @@
 #include "OutText.h"
 #include "ProgramOptions.h"
 #include "TableEmitters.h"
+#include "TableScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,18 +166,7 @@ void timeEmitters(CCodeGenerator& generator, std::map<std::string, double>& perS
 double floorSeconds(CVisuDoc& doc, const QString& folder)
 {
     const auto start = Clock::now();
-    dao::Database* db = doc.GetDatabase();
-    dao::Error error;
-    long long cells = 0;
-    for (const QString& table : db->tableNames(&error)) {
-        auto st = db->privateStatement("SELECT * FROM " + dao::quoteIdentifier(table), &error);
-        if (!st)
-            continue;
-        const int columns = sqlite3_column_count(st->handle());
-        while (st->step() == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c)
-                cells += sqlite3_column_bytes(st->handle(), c) >= 0;
-    }
+    const long long cells = ReadTables(doc.GetDatabase(), {});
     long long packed = 0;
     for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.IMP")}, QDir::Files)) {
         QFile file(info.filePath());

@@ -32,6 +32,17 @@
 
 namespace {
 
+// The VISU panel, whose application areas cannot hold the whole demo.
+void onTheVisuPanel(dao::Database& db)
+{
+    CDaoUserRecordset info(VCOMMON_Def, &db);
+    svCommon common;
+    ASSERT_EQ(info.Read(-2, &common), 0);
+    common.TargetDLL = QStringLiteral("dev___cgvisu.so");
+    common.TargetDevice = QStringLiteral("QP-60S");
+    ASSERT_EQ(info.Write(-2, &common), 0);
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -587,14 +598,7 @@ TEST_F(EndToEndRun, TheWholeDemoOnTheGraphicPanel)
 
 TEST_F(EndToEndRun, TheWholeDemoOnAVisuPanelGoesToBankMode)
 {
-    ASSERT_NO_FATAL_FAILURE(buildWholeDemo([](dao::Database& db) {
-        CDaoUserRecordset info(VCOMMON_Def, &db);
-        svCommon common;
-        ASSERT_EQ(info.Read(-2, &common), 0);
-        common.TargetDLL = QStringLiteral("dev___cgvisu.so");
-        common.TargetDevice = QStringLiteral("QP-60S");
-        ASSERT_EQ(info.Write(-2, &common), 0);
-    }));
+    ASSERT_NO_FATAL_FAILURE(buildWholeDemo(onTheVisuPanel));
     auto open = [this] {
         auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
         EXPECT_TRUE(doc->OpenDatabase(demoPath()));
@@ -670,14 +674,7 @@ TEST_F(EndToEndRun, TheDemosFilesEqualTheGoldenSet)
 TEST_F(EndToEndRun, TheDemosFilesInBankModeEqualTheirGoldenSet)
 {
     ASSERT_NO_FATAL_FAILURE(useTestFonts());
-    ASSERT_NO_FATAL_FAILURE(buildPinnedDemo([](dao::Database& db) {
-        CDaoUserRecordset info(VCOMMON_Def, &db);
-        svCommon common;
-        ASSERT_EQ(info.Read(-2, &common), 0);
-        common.TargetDLL = QStringLiteral("dev___cgvisu.so");
-        common.TargetDevice = QStringLiteral("QP-60S");
-        ASSERT_EQ(info.Write(-2, &common), 0);
-    }));
+    ASSERT_NO_FATAL_FAILURE(buildPinnedDemo(onTheVisuPanel));
     auto doc = std::make_unique<CVisuDoc>(QStringLiteral(CODEGEN_FIXTURE_DEVICES));
     ASSERT_TRUE(doc->OpenDatabase(demoPath()));
     ASSERT_EQ(doc->projectInfo().SortFlag & 1, 0);
