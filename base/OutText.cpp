@@ -125,10 +125,13 @@ void OutputTabHold::release()
         return;
     const int tab = std::exchange(g_heldTab, -1);
     std::vector<HeldLine> lines = std::exchange(g_heldLines, {});
-    if (!g_host)
-        return;
-    for (const HeldLine& l : lines)
-        g_host->addMessage(tab, l.text, l.colour, l.underline, l.bold, l.italic, l.lineEnd, true);
+    if (g_host)
+        for (const HeldLine& l : lines)
+            g_host->addMessage(tab, l.text, l.colour, l.underline, l.bold, l.italic, l.lineEnd, true);
+    // The room goes back for the next command: grown anew each time, it is fresh memory.
+    lines.clear();
+    if (g_heldLines.empty())
+        g_heldLines.swap(lines);
 }
 
 OutputSettingsHold::OutputSettingsHold() { ++g_holds; }
