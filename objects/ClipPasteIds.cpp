@@ -28,6 +28,8 @@ int kindOfLetter(int letter)
     case 'S': return 25;
     case 'C': return 24;
     case 'P': return 5;
+    // A function's text list, copied with it as a list (13).
+    case 'T': return 13;
     case 7: case 14: case 15: return 13;
     case 8: case 11: case 16: return 124;
     case 9: return 17;

@@ -525,6 +525,7 @@ TEST_F(ClipPaste, FunctionParametersAreTranslatedTokenByToken)
     remember("Clipboard_VDMIB", 7, remembered(107));
     remember("Clipboard_VSMIB", 9, remembered(109));
     remember("Clipboard_VFTAST", 46, remembered(146));
+    remember("Clipboard_VTMIB", 90, remembered(190));
     // Every kind of parameter text the shipped function files make: constants and texts
     // pass unchanged, and a last token without ';' (dynamic menu, recipe page type) stays
     // a token without one. Empty tokens keep the positions of the later parameters.
@@ -534,7 +535,9 @@ TEST_F(ClipPaste, FunctionParametersAreTranslatedTokenByToken)
     } cases[] = {{"A12;K5;D7;", "A112;K5;D107;"}, {"A12;K5", "A112;K5"},     {";;K1;", ";;K1;"},
                  {"S9;QPump on;", "S109;QPump on;"}, {"A12;QPump on;", "A112;QPump on;"},
                  {"P46", "P146"},                    {"K5", "K5"},             {"K1;K2;K3;K4;", "K1;K2;K3;K4;"},
-                 {"Q;D7", "Q;D107"},                 {"S9;S9;", "S109;S109;"}};
+                 {"Q;D7", "Q;D107"},                 {"S9;S9;", "S109;S109;"},
+                 // a text list, copied with the function as a list
+                 {"T90;", "T190;"}};
     qint32 sourceId = 40;
     for (const Case& c : cases) {
         auto data = payload(23);
