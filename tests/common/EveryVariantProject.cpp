@@ -29,7 +29,7 @@
 #include "PcPageModel.h"
 #include "ModalDialogs.h"
 #include "PageFtastSheetModel.h"
-#include "PlcDriverHost.h"
+#include "ProgramPlcPlugins.h"
 #include "ProjectSchema.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
@@ -173,35 +173,6 @@ public:
     ~PageChoiceAnswer() { SetModalRunner({}); }
     PageChoiceAnswer(const PageChoiceAnswer&) = delete;
     PageChoiceAnswer& operator=(const PageChoiceAnswer&) = delete;
-};
-
-// The program's PLC plug-ins while the builder runs: the driver sheet takes a protocol's
-// name and defaults from them. The host in place before comes back after.
-class ProgramPlugins {
-public:
-    explicit ProgramPlugins(const QString& folder) : m_host(folder), m_previous(&plcDriverHost())
-    {
-        setPlcDriverHost(&m_host);
-        m_list.ScanDrivers();
-    }
-    ~ProgramPlugins() { setPlcDriverHost(m_previous); }
-    ProgramPlugins(const ProgramPlugins&) = delete;
-    ProgramPlugins& operator=(const ProgramPlugins&) = delete;
-
-private:
-    struct Host final : PlcDriverHost {
-        explicit Host(const QString& folder) : folder(QDir(folder).absolutePath() + u'/') {}
-        QString programFolder() const override { return folder; }
-        QString languageCode() const override { return QStringLiteral("GB"); }
-        bool startingUp() const override { return false; }
-        CVisuDoc* activeDocument() const override { return nullptr; }
-        dao::Database* database(CVisuDoc* d) const override { return d ? d->GetDatabase() : nullptr; }
-        CDeviceDll* currentDevice(CVisuDoc*) const override { return nullptr; }
-        QString folder;
-    };
-    Host m_host;
-    PlcDriverHost* m_previous;
-    CPlcDriverList m_list;
 };
 
 class Builder {
@@ -513,7 +484,7 @@ bool Builder::addMessageFunctions(qint32 error, qint32 status)
 {
     RealFunctionPages real;
     // A message's bit in its station's array is kept by the program's PLC page.
-    ProgramPlugins plugins(m_programFolder);
+    ProgramPlcPlugins plugins(m_programFolder);
     const SheetPageFactories saved = sheetPageFactories();
     sheetPageFactories().makePlcConnectionPage = [] { return std::make_unique<PcPageModel>(); };
     constexpr quint32 OnComing = 0x10;
@@ -575,7 +546,8 @@ qint32 Builder::newDriver(const QString& name, int portKind, int protocolType, c
                           qint32* portId)
 {
     testApplication();  // the parameter combo is a widget
-    ProgramPlugins plugins(m_programFolder);
+    // The driver sheet takes a protocol's name and defaults from the plug-ins.
+    ProgramPlcPlugins plugins(m_programFolder);
     m_doc.setCurrentCommand(SheetCommand::New);
     m_doc.setCurrentObjectId(0);
     m_doc.setCurrentObjectType(qint16(portKind));
