@@ -36,7 +36,6 @@
 #include "Statement.h"
 #include "UserPrompts.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -565,13 +564,3 @@ void BM_CopyVariables(benchmark::State& state)
 BENCHMARK(BM_CopyVariables)->Apply(atEverySize);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,8 +6,8 @@
 #include "ObjectListClipboard.h"
 #include "ProjectSchema.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <benchmark/benchmark.h>
 
@@ -71,13 +71,3 @@ void BM_SummarizePayload(benchmark::State& state)
 BENCHMARK(BM_SummarizePayload)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -26,7 +26,6 @@
 #include "ShownOutputWindow.h"
 #include "TableScan.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -274,13 +273,3 @@ BENCHMARK(BM_GenerateCommandFirstRun)->Apply(withAndWithoutWindow);
 BENCHMARK(BM_GenerateConsistencyUpdate)->Apply(withAndWithoutWindow);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -102,13 +102,3 @@ void BM_AnalogSheetOpenApplyClose(benchmark::State& state)
 BENCHMARK(BM_AnalogSheetOpenApplyClose)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "ScriptedPrompts.h"
 #include "Transaction.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -83,13 +82,3 @@ void BM_RenameDriverNamedBy20000Connections(benchmark::State& state)
 BENCHMARK(BM_RenameDriverNamedBy20000Connections)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
