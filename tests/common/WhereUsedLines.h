@@ -1,5 +1,6 @@
 #pragma once
-// The lines a where-used search shows, kept in order; the status line is not kept.
+// The lines a where-used search shows, kept in order (the status line is not kept), and the
+// project a search runs over.
 #include "WhereUsedSearch.h"
 
 #include <QString>
@@ -15,3 +16,14 @@ public:
     }
     QStringList lines;
 };
+
+// The project of a database as the main window's menu names the project options.
+inline WhereUsedProject whereUsedProjectOf(dao::Database* db, const svCommon& info)
+{
+    WhereUsedProject project;
+    project.db = db;
+    project.info = info;
+    project.optionsMenuTitle = QStringLiteral("Project");
+    project.optionsCommandText = QStringLiteral("Options");
+    return project;
+}

@@ -288,12 +288,7 @@ TEST_F(EveryVariantReaders, TheReportListsEveryObject)
 // Every use an object's counter holds is a line of where-used; an unused object has none.
 TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)
 {
-    WhereUsedProject where;
-    where.db = doc->GetDatabase();
-    where.info = doc->projectInfo();
-    // As the main window's menu names the project options.
-    where.optionsMenuTitle = QStringLiteral("Project");
-    where.optionsCommandText = QStringLiteral("Options");
+    const WhereUsedProject where = whereUsedProjectOf(doc->GetDatabase(), doc->projectInfo());
     WhereUsedCaptions captions;
     captions.LoadAll();
     const QMap<int, int> kinds = {{'A', CrossRefCode::Analog},   {'D', CrossRefCode::Digital},

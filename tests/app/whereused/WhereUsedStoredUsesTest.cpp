@@ -35,11 +35,7 @@ protected:
     }
     QStringList whereUsed(int kind, qint32 id)
     {
-        WhereUsedProject project;
-        project.db = doc->GetDatabase();
-        project.info = doc->projectInfo();
-        project.optionsMenuTitle = QStringLiteral("Project");
-        project.optionsCommandText = QStringLiteral("Options");
+        const WhereUsedProject project = whereUsedProjectOf(doc->GetDatabase(), doc->projectInfo());
         WhereUsedCaptions captions;
         captions.LoadAll();
         WhereUsedSearch search(project, captions, kind, id, QStringLiteral("Object"));
