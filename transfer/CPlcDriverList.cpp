@@ -171,6 +171,15 @@ int CPlcDriverList::IsProtocolAvailable(int protocolType)
     return 0;
 }
 
+int CPlcDriverList::FamilyMember(int familyType)
+{
+    for (const auto& e : table().entries) {
+        if (e->enabled && e->protocolType / 10 == familyType / 10)
+            return e->protocolType;
+    }
+    return 0;
+}
+
 int CPlcDriverList::AddUse(int releaseType, int addType)
 {
     plcdrivers::assertGuiThread();

@@ -54,6 +54,9 @@ public:
     // The first enabled entry's binding, else the default binding (null while no list lives).
     static CPlcDriverDll* FindPlcDriver(int protocolType);
     static int IsProtocolAvailable(int protocolType);
+    // The panel knows a driver by its code (type / 10) and asks as code x 10: the first
+    // enabled type of that family, 0 when none.
+    static int FamilyMember(int familyType);
     // 0, or -1 when the add type is non-zero and no enabled plug-in serves it.
     int AddUse(int releaseType, int addType);
     // Once per list: the button of message 51801 when a driver's type has no plug-in,

@@ -29,6 +29,13 @@ QString driverInfoPath()
 
 extern "C" int g_GetPlcAnswer(int protocolType, int code, void* data)
 {
+    const int type = protocolType & 0xFFFF;
+    // Asked for a family (code x 10) that no protocol has as its own number, the family's
+    // first protocol answers, from its own profile.
+    if (type % 10 == 0 && !CPlcDriverList::IsProtocolAvailable(type)) {
+        if (const int member = CPlcDriverList::FamilyMember(type))
+            protocolType = (protocolType & ~0xFFFF) | member;
+    }
     CPlcDriverDll* binding = CPlcDriverList::FindPlcDriver(protocolType & 0xFFFF);
     return binding ? binding->GetPlcAnswer(protocolType, code, data) : 0;
 }

@@ -5,7 +5,8 @@
 #include "plc_api.h"
 
 extern "C" {
-// The bound plug-in's answer for the low 16 bits of the protocol type; 0 without one.
+// The bound plug-in's answer for the low 16 bits of the protocol type (a family type,
+// code x 10, that no protocol has as its own: the family's first protocol); 0 without one.
 int g_GetPlcAnswer(int protocolType, int code, void* data);
 // The PC's address text by its driver's format template; 0 without driver or document.
 int g_GetPlcFormatString(svPC* pc, QString* text, char* extra);

@@ -99,28 +99,13 @@ QList<int> words(const QByteArray& bytes)
 
 TEST_F(EveryVariantReaders, GenerateRunsWithoutErrorsOrWarningsAndTheTablesShowWhatTheSheetsSet)
 {
-    // Still open (docs/stored-links.md, "The every-variant project and its readers"): the
-    // generator asks whether a driver line may follow another of a different protocol of
-    // the plug-in of type code x 10 (1100 for the demo's 1101), which no plug-in serves, so
-    // the second Tabula driver, after the Netrun line, is warned about.
-    const QStringList open = {QStringLiteral("41860 The driver Driver_COM2 ")};
     programOptions().codeInfo = 1;
     const int generated = OnGenerateCode(*doc);
     const QString log = output.lines.join(u'\n');
     ASSERT_EQ(generated, 0) << str(log);
     EXPECT_EQ(outputWith(QStringLiteral("Memory used:")), 2) << str(log);
-    QStringList warnings;
-    int openWarnings = 0;
-    for (const QString& line : output.lines) {
-        if (!line.startsWith(loadText(CaptionWarning) + u' '))
-            continue;
-        const bool isOpen = std::any_of(open.begin(), open.end(), [&](const QString& o) { return line.contains(o); });
-        openWarnings += isOpen;
-        if (!isOpen)
-            warnings << line;
-    }
-    EXPECT_EQ(warnings, QStringList()) << str(log);
-    EXPECT_EQ(outputWith(QStringLiteral("Warnings:")), openWarnings ? 1 : 0) << str(log);
+    EXPECT_EQ(outputWith(loadText(CaptionWarning) + u' '), 0) << str(log);
+    EXPECT_EQ(outputWith(QStringLiteral("Warnings:")), 0) << str(log);
     EXPECT_EQ(outputWith(loadText(CaptionError) + u' '), 0) << str(log);
 
     const TableReader t = tables();

@@ -109,6 +109,26 @@ TEST_F(PlcRegistryTest, TypeOfADisabledPluginAnswersThroughTheDefault)
     EXPECT_EQ(g_GetPlcAnswer(0x10000 + 102, 1, nullptr), 1000 + 0x10000 + 102);
 }
 
+TEST_F(PlcRegistryTest, AFamilyNoProtocolNumbersAnswersThroughItsFirstProtocol)
+{
+    ASSERT_TRUE(addPlugin(QStringLiteral("PLC___three")));
+    ASSERT_TRUE(addPlugin(QStringLiteral("PLC___extra")));
+    ASSERT_TRUE(addPlugin(QStringLiteral("PLC___old")));
+    CPlcDriverList list;
+    const struct {
+        int asked;
+        int answer;
+    } cases[] = {
+        {770, 1777},                        // 777's family: 777 answers as itself
+        {0x10000 + 770, 1000 + 0x10000 + 777},  // the high bits stay with the question
+        {100, 1100},                        // a family type that is a protocol of its own
+        {300, 0},                           // 301 is disabled: no family member
+        {771, 0},                           // not a family type
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(g_GetPlcAnswer(c.asked, 1, nullptr), c.answer) << c.asked;
+}
+
 TEST_F(PlcRegistryTest, NoListNoAnswer)
 {
     EXPECT_EQ(g_GetPlcAnswer(100, 1, nullptr), 0);
