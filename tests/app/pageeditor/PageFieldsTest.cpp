@@ -64,6 +64,15 @@ protected:
         return field;
     }
 
+    // The consistency update's corrections (counters it set right).
+    int corrections()
+    {
+        CUpdateDatabase update;
+        update.SetReportSwitch(1);
+        EXPECT_GE(update.Run(doc.get()), 0);
+        return update.ErrorCount();
+    }
+
     FieldSheets saved;
     int sheets = 0;
     int answer = 1;
@@ -110,12 +119,7 @@ TEST_F(PageFieldsTest, PointerDrawsTheSymbolItsSheetStored)
 // is stored and when it is deleted, so the update finds nothing to correct.
 TEST_F(PageFieldsTest, ColourConditionOperandsAreCountedAsTheUpdateCountsThem)
 {
-    const auto corrections = [&] {
-        CUpdateDatabase update;
-        update.Begin(doc.get());
-        return update.Run(doc.get());
-    };
-    ASSERT_GE(corrections(), 0);
+    corrections();
     CDAOStructSet* analogs = doc->GetStructSetForType('A');
     CDAOStructSet* digitals = doc->GetStructSetForType('D');
     const int pressure = analogs->GetCounter(ids.pressure), pump = digitals->GetCounter(ids.pumpOn);
@@ -159,12 +163,7 @@ TEST_F(PageFieldsTest, ColourConditionOperandsAreCountedAsTheUpdateCountsThem)
 // edited into another group or deleted.
 TEST_F(PageFieldsTest, AHideGroupSharedByTwoFieldsIsCountedOncePerNaming)
 {
-    const auto corrections = [&] {
-        CUpdateDatabase update;
-        update.Begin(doc.get());
-        return update.Run(doc.get());
-    };
-    ASSERT_GE(corrections(), 0);
+    corrections();
     CDAOStructSet* analogs = doc->GetStructSetForType('A');
     CDAOStructSet* digitals = doc->GetStructSetForType('D');
     const int pressure = analogs->GetCounter(ids.pressure), pump = digitals->GetCounter(ids.pumpOn);

@@ -334,10 +334,11 @@ TEST_F(PagePropertiesTest, PagesSharingAHideGroupCountItOncePerNaming)
 {
     const auto corrections = [&] {
         CUpdateDatabase update;
-        update.Begin(doc.get());
-        return update.Run(doc.get());
+        update.SetReportSwitch(1);
+        EXPECT_GE(update.Run(doc.get()), 0);
+        return update.ErrorCount();
     };
-    ASSERT_GE(corrections(), 0);
+    corrections();
     const auto pumpUses = [&] { return doc->GetStructSetForType('D')->GetCounter(ids.pumpOn); };
     const int before = pumpUses();
     const auto hideWhilePumpOff = [&](PageFtastSheetModel& sheet) {
