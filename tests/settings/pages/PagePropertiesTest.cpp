@@ -339,6 +339,7 @@ TEST_F(PagePropertiesTest, PagesSharingAHideGroupCountItOncePerNaming)
         return update.ErrorCount();
     };
     corrections();
+    output.lines.clear();
     const auto pumpUses = [&] { return doc->GetStructSetForType('D')->GetCounter(ids.pumpOn); };
     const int before = pumpUses();
     const auto hideWhilePumpOff = [&](PageFtastSheetModel& sheet) {
@@ -354,18 +355,19 @@ TEST_F(PagePropertiesTest, PagesSharingAHideGroupCountItOncePerNaming)
         sheet.conditions()->records() = {c};
         sheet.conditions()->setChanged();
     };
-    auto first = openSheet(SheetCommand::Properties, ids.startPage);
+    auto first = openSheet(SheetCommand::New, 0);
+    first->page().name = QStringLiteral("Hidden");
     hideWhilePumpOff(*first);
     ASSERT_EQ(first->StoreAll(), 0);
     auto second = openSheet(SheetCommand::New, 0);
     second->page().name = QStringLiteral("Hidden too");
     hideWhilePumpOff(*second);
     ASSERT_EQ(second->StoreAll(), 0);
-    const qint32 group = readPage(ids.startPage).DarkID;
+    const qint32 group = readPage(first->storedId()).DarkID;
     ASSERT_GT(group, 0);
     EXPECT_EQ(readPage(second->storedId()).DarkID, group);
     EXPECT_EQ(pumpUses(), before + 2);
-    EXPECT_EQ(corrections(), 0) << "as stored";
+    EXPECT_EQ(corrections(), 0) << "as stored\n" << str(output.lines.join(u'\n'));
 
     ASSERT_EQ(second->StoreAll(), 0);
     EXPECT_EQ(pumpUses(), before + 2) << "stored again";
@@ -375,7 +377,7 @@ TEST_F(PagePropertiesTest, PagesSharingAHideGroupCountItOncePerNaming)
     ASSERT_EQ(second->StoreAll(), 0);
     EXPECT_EQ(readPage(second->storedId()).DarkID, 0);
     EXPECT_EQ(pumpUses(), before + 1);
-    EXPECT_EQ(corrections(), 0) << "emptied";
+    EXPECT_EQ(corrections(), 0) << "emptied\n" << str(output.lines.join(u'\n'));
 }
 
 // The start page's functions name their files: the tab reads "Functions" as a variable's
