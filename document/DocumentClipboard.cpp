@@ -47,3 +47,12 @@ int DocumentClipboard::AddUse(int typeLetter, qint32 id)
     uses.Commit();
     return rc;
 }
+
+int DocumentClipboard::ReleaseUse(int typeLetter, qint32 id)
+{
+    if (id <= 0)
+        return 0;
+    CUpdateUseCount uses(&m_document);
+    const int rc = uses.RemoveUse(qint16(typeLetter), id);
+    return uses.Commit() < 0 ? -1 : rc;
+}

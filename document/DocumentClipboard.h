@@ -23,6 +23,7 @@ public:
     CDAOColorSet* colorSet() override;
     qint32 GetNewMasterID() override;
     int AddUse(int typeLetter, qint32 id) override;
+    int ReleaseUse(int typeLetter, qint32 id) override;
     void setBusy(bool busy) override;
     bool isBusy() const override;
 

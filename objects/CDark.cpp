@@ -37,23 +37,33 @@ int CDark::Load(qint32 groupId)
     return rc < 0 ? rc : 0;
 }
 
-int CDark::Save()
+int CDark::Save(qint32 named)
 {
-    if (!m_changed || m_records.empty() || !m_document)
+    if (!m_changed || !m_document || (m_records.empty() && named <= 0))
         return 0;
     CDAOConditionSet* set = m_document->conditionSet();
     if (!set)
         return -1;
-    std::vector<svCondition*> list;
-    list.reserve(m_records.size() + 1);
-    for (svCondition& r : m_records)
-        list.push_back(&r);
-    list.push_back(nullptr);
-    const int rc = set->Write(list.data());
-    if (rc < 0)
-        return rc;
-    if (set->IsNewGroup())
-        UpdateUseCounts();
+    if (!m_records.empty()) {
+        std::vector<svCondition*> list;
+        list.reserve(m_records.size() + 1);
+        for (svCondition& r : m_records)
+            list.push_back(&r);
+        list.push_back(nullptr);
+        if (const int rc = set->Write(list.data()); rc < 0)
+            return rc;
+    }
+    // Saved again into the group it names already, the owner's uses stand as counted.
+    if (groupId() == named)
+        return 0;
+    if (named > 0) {
+        std::vector<svCondition> before;
+        svCondition row;
+        for (int rc = set->Read(named, &row); rc == 0; rc = set->Read(-1, &row))
+            before.push_back(row);
+        moveUses(before, -1);
+    }
+    UpdateUseCounts();
     return 0;
 }
 
@@ -73,14 +83,25 @@ int CDark::ClearIds()
     return int(m_records.size());
 }
 
-void CDark::UpdateUseCounts()
+void CDark::UpdateUseCounts() { moveUses(m_records, 1); }
+
+void CDark::moveUses(const std::vector<svCondition>& rows, int change)
 {
     if (!m_document)
         return;
-    // A failing count is not reported: the consistency update repairs counters.
-    for (const svCondition& r : m_records) {
-        m_document->AddUse(r.MibType, r.MibID);
-        m_document->AddUse(r.MibType1, operandId(r.Mib1));
-        m_document->AddUse(r.MibType2, operandId(r.Mib2));
+    // As the consistency update counts them: only analog and digital variables, never a
+    // constant. A failing count is not reported: the consistency update repairs counters.
+    const auto move = [&](quint8 type, qint32 id) {
+        if (type != 'A' && type != 'D')
+            return;
+        if (change > 0)
+            m_document->AddUse(type, id);
+        else
+            m_document->ReleaseUse(type, id);
+    };
+    for (const svCondition& r : rows) {
+        move(r.MibType, r.MibID);
+        move(r.MibType1, operandId(r.Mib1));
+        move(r.MibType2, operandId(r.Mib2));
     }
 }

@@ -49,6 +49,9 @@ public:
     // One more use of the object (type letter, id) in its [UseCount], at once; letters
     // without a counter and ids of 0 or less count nothing. 0, or -1 on failure.
     virtual int AddUse(int typeLetter, qint32 id) = 0;
+    // One use fewer, at once, never below 0; as AddUse otherwise. A document that keeps no
+    // counters (a copy's source) releases nothing.
+    virtual int ReleaseUse(int /*typeLetter*/, qint32 /*id*/) { return 0; }
 
     // Set while a long operation (copy, paste, delete, where-used) runs on the
     // document; close, paste, cut, delete and where-used are refused meanwhile.

@@ -177,10 +177,12 @@ private:
     int storeRows(long pageKey, UseChanges& uses);
     int updateListRows(bool deleting);
     int storeConditions(UseChanges& uses);
-    // Where the document counts condition uses: the uses of a colour-condition group.
+    // Where the document counts condition uses: the uses of a colour- or hide-condition group.
     void addConditionUses(UseChanges& uses, const std::vector<svCondition>& group, int change) const;
     // The stored rows of the field's own colour-condition group (none when it names another's).
     std::vector<svCondition> storedOwnConditions() const;
+    // The stored rows of a condition group; none for 0.
+    std::vector<svCondition> storedConditions(qint32 group) const;
     int readLength() const;
     QString objectName() const;
     // The name of the bound variable's PLC connection; empty without one.

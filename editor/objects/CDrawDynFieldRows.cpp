@@ -46,12 +46,19 @@ void CDrawDynField::addConditionUses(UseChanges& uses, const std::vector<svCondi
 
 std::vector<svCondition> CDrawDynField::storedOwnConditions() const
 {
+    if (m_recDdib.ID == 0 || m_recDdib.ConditionID != m_recDdib.ID)
+        return {};
+    return storedConditions(m_recDdib.ID);
+}
+
+std::vector<svCondition> CDrawDynField::storedConditions(qint32 group) const
+{
     std::vector<svCondition> stored;
     CDaoUserRecordset* conditions = m_pDocument ? m_pDocument->recordset(EditorTable::Condition) : nullptr;
-    if (!conditions || m_recDdib.ID == 0 || m_recDdib.ConditionID != m_recDdib.ID)
+    if (!conditions || group <= 0)
         return stored;
     svCondition row;
-    for (int rc = conditions->Read(m_recDdib.ID, &row); rc == 0; rc = conditions->Read(-1, &row))
+    for (int rc = conditions->Read(group, &row); rc == 0; rc = conditions->Read(-1, &row))
         stored.push_back(row);
     return stored;
 }
@@ -530,8 +537,10 @@ int CDrawDynField::DeleteFromDatabase()
     }
     UseChanges uses;
     m_aDropCondition.insert(m_aDropCondition.end(), m_aCondition.begin(), m_aCondition.end());
-    // The group's rows stay for the tidy-up; its operand uses go with the field.
+    // The groups' rows stay for the tidy-up (a hide group may be shared); the operand uses
+    // of the field's naming of each go with the field.
     addConditionUses(uses, storedOwnConditions(), -1);
+    addConditionUses(uses, storedConditions(m_recDdib.DarkID), -1);
     if (m_recField.ParentID > 0) {
         addUse(uses, m_chObjType, m_nObjId, -1);
         addUse(uses, m_chListType, m_nListId, -1);

@@ -106,7 +106,7 @@ int PageFtastSheetModel::StoreAll(int* control)
     if (m_dark) {
         if (m_conditionPage && takeConditions)
             takeConditions();
-        const int rc = m_dark->Save();
+        const int rc = m_dark->Save(m_page.record.DarkID);
         if (rc != 0)
             return fail();
         m_page.record.DarkID = m_dark->groupId();

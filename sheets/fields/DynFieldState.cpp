@@ -39,7 +39,7 @@ void DynFieldState::releaseCollectionPage()
 int DynFieldState::StoreOwned(CDrawDynField& field)
 {
     if (m_dark.changed()) {
-        if (const int rc = m_dark.Save(); rc != 0)
+        if (const int rc = m_dark.Save(field.m_recDdib.DarkID); rc != 0)
             return rc;
         field.m_recDdib.DarkID = m_dark.groupId();
     }

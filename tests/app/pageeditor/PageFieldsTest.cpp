@@ -9,6 +9,7 @@
 #include "ColorPageModel.h"
 #include "CDaoUserRecordset.h"
 #include "CDrawDynField.h"
+#include "DarkPageModel.h"
 #include "Database.h"
 #include "DynFieldState.h"
 #include "DocumentSideTables.h"
@@ -63,6 +64,15 @@ protected:
         return field;
     }
 
+    // The consistency update's corrections (counters it set right).
+    int corrections()
+    {
+        CUpdateDatabase update;
+        update.SetReportSwitch(1);
+        EXPECT_GE(update.Run(doc.get()), 0);
+        return update.ErrorCount();
+    }
+
     FieldSheets saved;
     int sheets = 0;
     int answer = 1;
@@ -109,12 +119,7 @@ TEST_F(PageFieldsTest, PointerDrawsTheSymbolItsSheetStored)
 // is stored and when it is deleted, so the update finds nothing to correct.
 TEST_F(PageFieldsTest, ColourConditionOperandsAreCountedAsTheUpdateCountsThem)
 {
-    const auto corrections = [&] {
-        CUpdateDatabase update;
-        update.Begin(doc.get());
-        return update.Run(doc.get());
-    };
-    ASSERT_GE(corrections(), 0);
+    corrections();
     CDAOStructSet* analogs = doc->GetStructSetForType('A');
     CDAOStructSet* digitals = doc->GetStructSetForType('D');
     const int pressure = analogs->GetCounter(ids.pressure), pump = digitals->GetCounter(ids.pumpOn);
@@ -150,6 +155,69 @@ TEST_F(PageFieldsTest, ColourConditionOperandsAreCountedAsTheUpdateCountsThem)
     EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure);
     EXPECT_EQ(digitals->GetCounter(ids.pumpOn), pump);
     EXPECT_EQ(corrections(), 0);
+}
+
+// Two fields given equal hide conditions on their hide-condition pages share one group:
+// each field naming it is a use of its variables, as the consistency update counts them,
+// whether its store wrote the group or found it, and each gives its use back when it is
+// edited into another group or deleted.
+TEST_F(PageFieldsTest, AHideGroupSharedByTwoFieldsIsCountedOncePerNaming)
+{
+    corrections();
+    CDAOStructSet* analogs = doc->GetStructSetForType('A');
+    CDAOStructSet* digitals = doc->GetStructSetForType('D');
+    const int pressure = analogs->GetCounter(ids.pressure), pump = digitals->GetCounter(ids.pumpOn);
+    // Hidden while the pump's state compares with the pressure (line 0 adds, 1 edits).
+    const auto hide = [&](CDrawDynField* field, int line, int op) {
+        DynFieldState* state = DynFieldState::of(doc.get(), *field);
+        ASSERT_NE(state, nullptr);
+        DarkPageModel page(doc.get(), state->conditions(), false);
+        ConditionEditorModel& e = page.editor();
+        e.SelectLine(line);
+        e.edit.elementType = 'D';
+        e.edit.elementId = ids.pumpOn;
+        e.edit.op1 = op;
+        e.edit.type1 = 'A';
+        e.edit.var1 = ids.pressure;
+        e.edit.op2 = 0;
+        e.edit.join = 2;
+        e.MarkEdited();
+        ASSERT_TRUE(e.AcceptCondition());
+        page.StoreConditions();
+    };
+    CDrawDynField* first = addField(ShapeActualValue, QRect(40, 40, 48, 16), ids.temperature);
+    CDrawDynField* second = addField(ShapeActualValue, QRect(40, 80, 48, 16), ids.temperature);
+    hide(first, 0, 1);
+    hide(second, 0, 1);
+    ASSERT_EQ(view->page().StorePage(), 0);
+    ASSERT_GT(first->m_recDdib.DarkID, 0);
+    EXPECT_EQ(second->m_recDdib.DarkID, first->m_recDdib.DarkID);
+    EXPECT_EQ(digitals->GetCounter(ids.pumpOn), pump + 2);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure + 2);
+    EXPECT_EQ(corrections(), 0) << "as stored";
+
+    // Stored again, the fields name the groups they named: nothing moves.
+    ASSERT_EQ(view->page().StorePage(), 0);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure + 2);
+    EXPECT_EQ(corrections(), 0) << "stored again";
+
+    hide(second, 1, 5);
+    ASSERT_EQ(view->page().StorePage(), 0);
+    EXPECT_NE(second->m_recDdib.DarkID, first->m_recDdib.DarkID);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure + 2);
+    EXPECT_EQ(corrections(), 0) << "edited into a group of its own";
+
+    view->page().RemoveObject(first);
+    ASSERT_EQ(view->page().StorePage(), 0);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure + 1);
+    EXPECT_EQ(digitals->GetCounter(ids.pumpOn), pump + 1);
+    EXPECT_EQ(corrections(), 0) << "one field deleted";
+
+    view->page().RemoveObject(second);
+    ASSERT_EQ(view->page().StorePage(), 0);
+    EXPECT_EQ(analogs->GetCounter(ids.pressure), pressure);
+    EXPECT_EQ(digitals->GetCounter(ids.pumpOn), pump);
+    EXPECT_EQ(corrections(), 0) << "both deleted";
 }
 
 TEST_F(PageFieldsTest, ValueFieldToolDragsTheLengthAndCancelRemovesIt)

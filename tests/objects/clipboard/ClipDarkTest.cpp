@@ -40,7 +40,9 @@ protected:
     }
 };
 
-TEST_F(ClipDark, NewGroupCountsItsVariablesAndAnEqualOneIsShared)
+// Every owner naming a group is one use of its variables, whether its save wrote the group
+// or found an equal one; a save moves the owner's uses from the group it named before.
+TEST_F(ClipDark, EachOwnerNamingAGroupCountsItsVariablesOnce)
 {
     CDark first(doc);
     first.records().push_back(condition(11, "A12", 'A', "K5", 'K'));
@@ -58,6 +60,26 @@ TEST_F(ClipDark, NewGroupCountsItsVariablesAndAnEqualOneIsShared)
     ASSERT_EQ(second.Save(), 0);
     EXPECT_EQ(second.groupId(), group);
     EXPECT_EQ(conditionRows(), rows);
+    EXPECT_EQ(useCount(11), 2) << "a second owner takes up the group";
+    EXPECT_EQ(useCount(12), 2);
+
+    // Saved again by an owner that names the group already: its uses stand.
+    ASSERT_EQ(second.Save(group), 0);
+    EXPECT_EQ(useCount(11), 2);
+    EXPECT_EQ(useCount(12), 2);
+
+    // Edited into another group: the old naming is given back, the new one counted.
+    second.records()[0] = condition(12, "K1", 'K', "K2", 'K');
+    ASSERT_EQ(second.Save(group), 0);
+    const qint32 moved = second.groupId();
+    EXPECT_NE(moved, group);
+    EXPECT_EQ(useCount(11), 1);
+    EXPECT_EQ(useCount(12), 2) << "tested by the new group, an operand of the old one once";
+
+    // Emptied: the owner names no group any more.
+    second.records().clear();
+    ASSERT_EQ(second.Save(moved), 0);
+    EXPECT_EQ(second.groupId(), 0);
     EXPECT_EQ(useCount(11), 1);
     EXPECT_EQ(useCount(12), 1);
 }

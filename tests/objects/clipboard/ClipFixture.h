@@ -62,6 +62,14 @@ public:
         CDAOStructSet set(*def, db.get());
         return set.MoveCounter(id, 1) < 0 ? -1 : 0;
     }
+    int ReleaseUse(int typeLetter, qint32 id) override
+    {
+        const TableDefinition* def = TableDefinitionOfCode(typeLetter & 0xFF);
+        if (id <= 0 || !def || def->indexOf(u"UseCount") < 0)
+            return 0;
+        CDAOStructSet set(*def, db.get());
+        return set.MoveCounter(id, -1) < 0 ? -1 : 0;
+    }
     void setBusy(bool on) override { busy = on; }
     bool isBusy() const override { return busy; }
 

@@ -63,7 +63,8 @@ protected:
         EXPECT_EQ(page.StorePage(), 0);
         return id;
     }
-    // A hide condition group as the condition page writes one (it counts its uses when new).
+    // A hide condition group saved for one more object naming it, as a field's or a page's
+    // hide conditions are (the save counts that naming's uses, new group or shared).
     qint32 hideWhilePumpOff()
     {
         DocumentClipboard clipboard(*doc);
@@ -133,12 +134,10 @@ TEST_F(OwnedPartsTest, APagesConditionGroupsGiveBackTheirOperandsOncePerNaming)
     };
     const qint32 first = pageWithReading(QStringLiteral("Conditions"), colouredAndHidden);
     EXPECT_EQ(corrections(), 0) << "as stored\n" << str(output.lines.join(u'\n'));
-    // A second page naming the same hide group (the condition set counts a group when it
-    // writes it, not when another item takes it up: the update settles that).
+    // A second page naming the same hide group: the save finds it and counts the naming.
     const qint32 second = pageWithReading(QStringLiteral("Shares the hide group"),
-                                          [&](CDrawDynField& field) { field.m_recDdib.DarkID = hide; });
-    corrections();
-    ASSERT_EQ(corrections(), 0);
+                                          [&](CDrawDynField& field) { field.m_recDdib.DarkID = hideWhilePumpOff(); });
+    ASSERT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
     const int temperature = useCount('A', ids.temperature), pressure = useCount('A', ids.pressure),
               mixer = useCount('D', ids.mixerOn), pump = useCount('D', ids.pumpOn);
 

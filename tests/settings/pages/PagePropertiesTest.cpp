@@ -2,6 +2,7 @@
 // scripted prompts.
 #include "CDAOConditionSet.h"
 #include "CDark.h"
+#include "CUpdateDatabase.h"
 #include "DocumentClipboard.h"
 #include "MenuKeyNumber.h"
 #include "CPageFtast.h"
@@ -324,6 +325,59 @@ TEST_F(PagePropertiesTest, CopyAsNewKeepsSoftKeysConditionsAndFunctions)
     ASSERT_EQ(sheet->StoreAll(), 0);
     EXPECT_EQ(sheet->storedId(), copy);
     EXPECT_EQ(countRows("VFTAST"), pages);
+}
+
+// Pages given equal hide conditions on the page sheet share one group: each page naming it
+// is a use of its variables, as the consistency update counts them, whether its store
+// wrote the group or found it; a page whose conditions are emptied gives its use back.
+TEST_F(PagePropertiesTest, PagesSharingAHideGroupCountItOncePerNaming)
+{
+    const auto corrections = [&] {
+        CUpdateDatabase update;
+        update.SetReportSwitch(1);
+        EXPECT_GE(update.Run(doc.get()), 0);
+        return update.ErrorCount();
+    };
+    corrections();
+    output.lines.clear();
+    const auto pumpUses = [&] { return doc->GetStructSetForType('D')->GetCounter(ids.pumpOn); };
+    const int before = pumpUses();
+    const auto hideWhilePumpOff = [&](PageFtastSheetModel& sheet) {
+        svCondition c;
+        c.MibType = 'D';
+        c.MibID = ids.pumpOn;
+        c.Mib1 = QStringLiteral("K0");
+        c.MibType1 = 'K';
+        c.Mib2 = QStringLiteral("K");
+        c.MibType2 = 'K';
+        c.Condition = 1;
+        ASSERT_NE(sheet.conditions(), nullptr);
+        sheet.conditions()->records() = {c};
+        sheet.conditions()->setChanged();
+    };
+    auto first = openSheet(SheetCommand::New, 0);
+    first->page().name = QStringLiteral("Hidden");
+    hideWhilePumpOff(*first);
+    ASSERT_EQ(first->StoreAll(), 0);
+    auto second = openSheet(SheetCommand::New, 0);
+    second->page().name = QStringLiteral("Hidden too");
+    hideWhilePumpOff(*second);
+    ASSERT_EQ(second->StoreAll(), 0);
+    const qint32 group = readPage(first->storedId()).DarkID;
+    ASSERT_GT(group, 0);
+    EXPECT_EQ(readPage(second->storedId()).DarkID, group);
+    EXPECT_EQ(pumpUses(), before + 2);
+    EXPECT_EQ(corrections(), 0) << "as stored\n" << str(output.lines.join(u'\n'));
+
+    ASSERT_EQ(second->StoreAll(), 0);
+    EXPECT_EQ(pumpUses(), before + 2) << "stored again";
+
+    second->conditions()->records().clear();
+    second->conditions()->setChanged();
+    ASSERT_EQ(second->StoreAll(), 0);
+    EXPECT_EQ(readPage(second->storedId()).DarkID, 0);
+    EXPECT_EQ(pumpUses(), before + 1);
+    EXPECT_EQ(corrections(), 0) << "emptied\n" << str(output.lines.join(u'\n'));
 }
 
 // The start page's functions name their files: the tab reads "Functions" as a variable's
