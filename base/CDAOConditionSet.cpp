@@ -8,6 +8,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -179,11 +180,31 @@ int CDAOConditionSet::findGroup(const std::vector<svCondition*>& entries)
     return -1;
 }
 
+bool CDAOConditionSet::isDisplayItemId(qint32 id)
+{
+    dao::Error error;
+    dao::Statement* item = GetDatabase()->statement("SELECT 1 FROM VDDIB WHERE ID = ? LIMIT 1", &error);
+    if (!item)
+        return false;
+    dao::StatementScope scope(item);
+    item->bindInt(1, id);
+    return item->step() == SQLITE_ROW;
+}
+
 qint32 CDAOConditionSet::newGroup(qint32 start)
 {
-    return m_ids.next(start, [this](qint32 id) {
+    const auto takenInTable = [this](qint32 id) {
         return CDaoUserRecordset::Find(QStringLiteral("[ParentID]"), long(id), nullptr, false) == 0;
-    });
+    };
+    // A display item writes its colour conditions under its own id, whatever is there: a
+    // new group keeps off every item's id, or the two would share rows.
+    for (;;) {
+        const qint32 id = m_ids.next(start, takenInTable);
+        if (id <= 0 || id == std::numeric_limits<qint32>::max() || !isDisplayItemId(id))
+            return id;
+        m_ids.noteUsed(id);
+        start = id + 1;
+    }
 }
 
 int CDAOConditionSet::Write(svCondition** description)

@@ -57,6 +57,7 @@ private:
     void unindexGroup(qint32 group);
     int findGroup(const std::vector<svCondition*>& entries);
     qint32 newGroup(qint32 start);
+    bool isDisplayItemId(qint32 id);
 
     CVConditionArray m_array;
     svCondition m_default;

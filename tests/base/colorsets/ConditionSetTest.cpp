@@ -136,6 +136,22 @@ TEST_F(ConditionSet, KeyedWritesKeepTheArrayInStep)
     EXPECT_EQ(set.Read(g2, &row), 0);
 }
 
+TEST_F(ConditionSet, ANewGroupKeepsOffTheIdsOfDisplayItems)
+{
+    // A display item's colour conditions go under the item's own id: a hide group there would
+    // share its rows.
+    CDAOConditionSet set(db.get());
+    const qint32 first = storeGroup(set, {condition(5, 1, u"K1")});
+    CDaoUserRecordset items(VDDIB_Def, db.get());
+    ASSERT_GE(items.GetRecordCount(), 0);
+    dao::Error error;
+    ASSERT_TRUE(db->execute("INSERT INTO VDDIB (ParentID, ID) VALUES (1, " + QByteArray::number(first + 1) + "), (1, " +
+                                QByteArray::number(first + 2) + ")",
+                            &error));
+    EXPECT_EQ(storeGroup(set, {condition(6, 1, u"K1")}), first + 3);
+    EXPECT_EQ(storeGroup(set, {condition(7, 1, u"K1")}), first + 4);
+}
+
 TEST_F(ConditionSet, ReadsTheDefaultRowAndWalksTheTable)
 {
     CDAOConditionSet set(db.get());
