@@ -197,12 +197,13 @@ qint32 CDAOConditionSet::newGroup(qint32 start)
         return CDaoUserRecordset::Find(QStringLiteral("[ParentID]"), long(id), nullptr, false) == 0;
     };
     // A display item writes its colour conditions under its own id, whatever is there: a
-    // new group keeps off every item's id, or the two would share rows.
+    // new group keeps off every item's id but the one it starts at (an item's own group), or
+    // the two would share rows.
+    const qint32 own = start;
     for (;;) {
         const qint32 id = m_ids.next(start, takenInTable);
-        if (id <= 0 || id == std::numeric_limits<qint32>::max() || !isDisplayItemId(id))
+        if (id <= 0 || id == own || id == std::numeric_limits<qint32>::max() || !isDisplayItemId(id))
             return id;
-        m_ids.noteUsed(id);
         start = id + 1;
     }
 }

@@ -150,6 +150,10 @@ TEST_F(ConditionSet, ANewGroupKeepsOffTheIdsOfDisplayItems)
                             &error));
     EXPECT_EQ(storeGroup(set, {condition(6, 1, u"K1")}), first + 3);
     EXPECT_EQ(storeGroup(set, {condition(7, 1, u"K1")}), first + 4);
+    // An item's own colour conditions, asked for under its id, take it.
+    svCondition own = condition(8, 1, u"K1");
+    own.ParentID = first + 2;
+    EXPECT_EQ(storeGroup(set, {own}), first + 2);
 }
 
 TEST_F(ConditionSet, ReadsTheDefaultRowAndWalksTheTable)
