@@ -1184,4 +1184,35 @@ TEST_F(ClipPaste, CopyUnderANewNameEndsWithTheNameComputedBeforeThePaste)
     EXPECT_EQ(naming.GetRecordName(23, 4711), QString());
 }
 
+TEST_F(ClipPaste, ACopyWhoseFunctionNamesTheVariableItselfKeepsAllItsFunctionRows)
+{
+    // Its function rows hang under its own id, as the variable sheet stores them; the first
+    // names the variable, which a copy in its own project leaves named as it is.
+    analog(41, QStringLiteral("Tank"), QString(), 41);
+    function(41, QStringLiteral("A41;"), 1);
+    function(41, QStringLiteral("K5;"), 2);
+    function(41, QStringLiteral("K6;"), 3);
+
+    CClipboardData copy(41, 23, &doc, 'L', 1);
+    ASSERT_EQ(copy.PasteIntoList(&doc), 0);
+    const qint32 id = copy.firstPastedId();
+    ASSERT_GT(id, 0);
+    ASSERT_NE(id, 41);
+    const auto functionsUnder = [&](qint32 parent) {
+        QStringList parameters;
+        CDaoUserRecordset set(VFUNCT_Def, doc.db.get());
+        svFUNCT f;
+        for (int rc = set.Read(parent, &f); rc == 0; rc = set.Read(-1, &f))
+            parameters << f.FktParameter;
+        return parameters;
+    };
+    CDaoUserRecordset variables(VAMIB_Def, doc.db.get());
+    svAMIB row;
+    ASSERT_EQ(variables.Read(id, &row), 0);
+    EXPECT_EQ(row.FktID, id);
+    const QStringList expected{QStringLiteral("A41;"), QStringLiteral("K5;"), QStringLiteral("K6;")};
+    EXPECT_EQ(functionsUnder(id), expected) << "the copy has all its rows";
+    EXPECT_EQ(functionsUnder(41), expected) << "the original gains none";
+}
+
 }  // namespace
