@@ -170,6 +170,69 @@ bool usableSource(const QString& source)
     return true;
 }
 
+// True when a page other than page names key in the field: the rows under it are then
+// shared, no page's own.
+bool namedByAnotherPage(CDaoUserRecordset& pages, const char* field, qint32 key, qint32 page)
+{
+    svFTAST other;
+    const QString name = QString::fromLatin1(field);
+    for (int rc = pages.Find(name, long(key), &other, true); rc == 0; rc = pages.FindNext(&other)) {
+        if (other.CommonID != page)
+            return true;
+    }
+    return false;
+}
+
+// A page pasted over a page there takes away the rows the old one held under keys of its
+// own that the pasted rows do not write over in place: its text keys with the static texts
+// of every language, its soft keys with their functions and its headline text. Otherwise
+// they stay behind, reached by nothing (a text key or headline under a new id), or a
+// second set of soft keys joins the first. The pasted page brings its own.
+bool removeReplacedPageRows(ClipboardDocument& document, CDaoUserRecordset& pages, const svFTAST& old)
+{
+    auto ownKey = [&](const char* field, qint32 key) {
+        return key > 0 && !namedByAnotherPage(pages, field, key, old.CommonID);
+    };
+    if (ownKey("StapagID", old.StapagID)) {
+        CDaoUserRecordset* keys = document.tableSet(VIDTAB_Def);
+        CDaoUserRecordset* texts = document.tableSet(VSTAPAG_Def);
+        if (!keys || !texts)
+            return false;
+        svIDTAB row;
+        const int rc = keys->Read(old.StapagID, &row);
+        if (rc < 0)
+            return false;
+        for (int slot = 0; rc == 0 && slot < 32; ++slot) {
+            if (row.id(slot) >= 1 && texts->Del(row.id(slot), 0, false) < 0)
+                return false;
+        }
+        if (rc == 0 && keys->Del(old.StapagID, 0, false) < 0)
+            return false;
+    }
+    if (ownKey("SoftKeyID", old.SoftKeyID)) {
+        CDaoUserRecordset* keys = document.tableSet(VSOFTKEY_Def);
+        CDaoUserRecordset* functions = document.tableSet(VFUNCT_Def);
+        if (!keys || !functions)
+            return false;
+        std::vector<qint32> groups;
+        svSOFTKEY key;
+        for (int rc = keys->Read(old.SoftKeyID, &key); rc == 0; rc = keys->Read(-1, &key))
+            if (key.FktID > 0)
+                groups.push_back(key.FktID);
+        for (qint32 group : groups)
+            if (functions->Del(group, 0, false) < 0)
+                return false;
+        if (keys->Del(old.SoftKeyID, 0, false) < 0)
+            return false;
+    }
+    if (ownKey("HeadlineID", old.HeadlineID)) {
+        CDaoUserRecordset* headlines = document.tableSet(VHEADLINE_TEXT_Def);
+        if (!headlines || headlines->Del(old.HeadlineID, 0, false) < 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CClipboardData::PasteIntoList(ClipboardDocument* document)
@@ -510,6 +573,8 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         return 1;
     };
 
+    // The page there that this one replaces.
+    [[maybe_unused]] std::optional<svFTAST> replacedPage;
     if constexpr (std::is_same_v<Row, svFTAST>) {
         row.MenuKey = 0;
         Row existing;
@@ -536,6 +601,8 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             return true;
         }
         mapReferences();
+        if (rc == 0)
+            replacedPage = existing;
     } else {
         const bool referencesFirst = isMessage(kind) || kind == 26;
         if (referencesFirst)
@@ -580,6 +647,10 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             if (set->ReadKnown(row.CommonID, &stands) != 0)
                 return failed(kind, row.Name);
         }
+    }
+    if constexpr (std::is_same_v<Row, svFTAST>) {
+        if (replacedPage && !removeReplacedPageRows(*m_document, *set, *replacedPage))
+            return failed(kind, row.Name);
     }
     for (const OwnedRows& owned : keptOwnParts ? std::span<const OwnedRows>() : spec.deletedFirst) {
         const qint32* key = longField(def, &row, owned.keyField);

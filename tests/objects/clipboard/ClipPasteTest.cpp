@@ -321,6 +321,108 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svHMIB>(VHMIB_Def).front().X_ScalID, svSCAL()), 2);
 }
 
+TEST_F(ClipPaste, APagePastedAgainReplacesItsTextsSoftKeysAndHeadline)
+{
+    // Page 610 of project A: static texts in two languages under its text key, two soft keys
+    // with a function each, and a headline under an id of its own.
+    svFTAST page;
+    page.CommonID = 610;
+    page.Name = QStringLiteral("Texts");
+    page.StapagID = page.SoftKeyID = 610;
+    page.HeadlineID = 611;
+    put(VFTAST_Def, 610, page);
+    svIDTAB keys;
+    keys.ParentID = 610;
+    keys.id(0) = 612;
+    keys.id(1) = 613;
+    put(VIDTAB_Def, 0, keys);
+    for (const auto& [group, text] : {std::pair{612, "Hello"}, {612, "World"}, {613, "Hallo"}}) {
+        svSTAPAG row;
+        row.ParentID = group;
+        row.Text = QString::fromLatin1(text);
+        put(VSTAPAG_Def, 0, row);
+    }
+    for (qint16 n : {0, 1}) {
+        svSOFTKEY key;
+        key.ParentID = 610;
+        key.Index = n;
+        key.FktID = 614 + n;
+        put(VSOFTKEY_Def, 0, key);
+        function(614 + n, QStringLiteral("K%1;").arg(n));
+    }
+    svHEADLINE_TEXT headline;
+    headline.ParentID = 611;
+    headline.Text_00 = QStringLiteral("Title");
+    put(VHEADLINE_TEXT_Def, 611, headline);
+
+    // The rows of the target that hang under an owner (detached ones have a negative one).
+    const auto rowsOf = [&]<class Row>(const TableDefinition& def, Row row, qint32 parent = 0) {
+        QStringList rows;
+        CDaoUserRecordset set(def, target.db.get());
+        for (int rc = set.Read(-2, &row); rc == 0; rc = set.Read(-3, &row)) {
+            if (row.ParentID > 0 && (parent == 0 || row.ParentID == parent)) {
+                if constexpr (requires { row.Text; })
+                    rows << QString(row.Text);
+                else
+                    rows << QString::number(row.ParentID);
+            }
+        }
+        return rows;
+    };
+    const auto owned = [&] {
+        return QList<int>{int(rowsOf(VIDTAB_Def, svIDTAB()).size()), int(rowsOf(VSTAPAG_Def, svSTAPAG()).size()),
+                          int(rowsOf(VSOFTKEY_Def, svSOFTKEY()).size()), int(rowsOf(VFUNCT_Def, svFUNCT()).size()),
+                          int(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT()).size())};
+    };
+    const auto pastePage = [&] {
+        CClipboardData copy(610, 5, &doc, 'L', 0);
+        EXPECT_TRUE(copy.success());
+        EXPECT_EQ(paste(copy), 0);
+        return last;
+    };
+    const qint32 id = pastePage();
+    ASSERT_GT(id, 0);
+    const QList<int> once = owned();
+    const svFTAST first = readB<svFTAST>(VFTAST_Def, id);
+    // Another page of the target names the headline as well: it is no longer the page's own.
+    svFTAST sharing;
+    sharing.CommonID = 700;
+    sharing.Name = QStringLiteral("Sharing");
+    sharing.HeadlineID = first.HeadlineID;
+    putB(VFTAST_Def, 700, sharing);
+
+    prompts.answer(Answer::Ok);
+    ASSERT_EQ(pastePage(), id);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    const svFTAST again = readB<svFTAST>(VFTAST_Def, id);
+    // The same rows as after the first paste, and a headline of its own besides the shared one.
+    QList<int> expected = once;
+    ++expected[4];
+    EXPECT_EQ(owned(), expected);
+    ASSERT_GT(again.StapagID, 0);
+    EXPECT_EQ(rowsOf(VIDTAB_Def, svIDTAB(), again.StapagID).size(), 1);
+    const svIDTAB texts = readB<svIDTAB>(VIDTAB_Def, again.StapagID);
+    EXPECT_EQ(rowsOf(VSTAPAG_Def, svSTAPAG(), texts.id(0)), (QStringList{QStringLiteral("Hello"), QStringLiteral("World")}));
+    // Two soft keys, each with its one function row.
+    CDaoUserRecordset softKeys(VSOFTKEY_Def, target.db.get());
+    svSOFTKEY key;
+    int keyCount = 0;
+    for (int rc = softKeys.Read(again.SoftKeyID, &key); rc == 0; rc = softKeys.Read(-1, &key), ++keyCount)
+        EXPECT_EQ(rowsOf(VFUNCT_Def, svFUNCT(), key.FktID).size(), 1);
+    EXPECT_EQ(keyCount, 2);
+    EXPECT_NE(again.HeadlineID, first.HeadlineID);
+    EXPECT_EQ(readB<svHEADLINE_TEXT>(VHEADLINE_TEXT_Def, again.HeadlineID).Text_00, QStringLiteral("Title"));
+    EXPECT_EQ(readB<svHEADLINE_TEXT>(VHEADLINE_TEXT_Def, first.HeadlineID).Text_00, QStringLiteral("Title"));
+
+    // Its own headline is replaced like the rest.
+    sharing.HeadlineID = 0;
+    putB(VFTAST_Def, 700, sharing);
+    prompts.answer(Answer::Ok);
+    ASSERT_EQ(pastePage(), id);
+    EXPECT_EQ(owned(), expected);
+    EXPECT_EQ(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT(), again.HeadlineID), QStringList());
+}
+
 TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemory)
 {
     svPC pc;
