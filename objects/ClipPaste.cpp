@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
+#include "MultiplexState.h"
 #include "OutText.h"
 #include "PasteMemory.h"
 #include "PastedPlcVariables.h"
@@ -184,35 +185,63 @@ bool namedByAnotherPage(CDaoUserRecordset& pages, const char* field, qint32 key,
 }
 
 // A page pasted over a page there takes away the rows the old one held under keys of its
-// own that the pasted rows do not write over in place: its text keys with the static texts
-// of every language, its soft keys with their functions and its headline text. Otherwise
-// they stay behind, reached by nothing (a text key or headline under a new id), or a
-// second set of soft keys joins the first. The pasted page brings its own.
+// own that the pasted rows do not write over in place, as the page's delete takes them:
+// its display items with their functions, fields and multiplex records, its text keys with
+// the static texts of every language, its soft keys with their functions and its headline
+// text. Otherwise they stay behind, reached by nothing (they hang under ids the paste gives
+// anew), or a second set of soft keys joins the first. The pasted page brings its own.
+// Colour and condition groups stay for Tidy up, as after a delete.
 bool removeReplacedPageRows(ClipboardDocument& document, CDaoUserRecordset& pages, const svFTAST& old)
 {
     auto ownKey = [&](const char* field, qint32 key) {
         return key > 0 && !namedByAnotherPage(pages, field, key, old.CommonID);
     };
+    auto removeUnder = [&](const TableDefinition& def, qint32 key) {
+        CDaoUserRecordset* rows = key > 0 ? document.tableSet(def) : nullptr;
+        return key <= 0 || (rows && rows->Del(key, 0, false) >= 0);
+    };
+    if (ownKey("DDIBID", old.DDIBID)) {
+        CDaoUserRecordset* items = document.tableSet(VDDIB_Def);
+        CDaoUserRecordset* multiplexes = document.tableSet(VMULTIPLEX_Def);
+        if (!items || !multiplexes)
+            return false;
+        std::vector<svDDIB> rows;
+        svDDIB item;
+        for (int rc = items->Read(old.DDIBID, &item); rc == 0; rc = items->Read(-1, &item))
+            rows.push_back(item);
+        for (const svDDIB& row : rows) {
+            // An unnamed list hangs under its multiplex record; a named collection stays.
+            svMULTIPLEX multiplex;
+            const int rc = row.MultiplexID > 0 ? multiplexes->Read(row.MultiplexID, &multiplex) : 1;
+            if (rc < 0)
+                return false;
+            if (rc == 0 && multiplex.State != multiplexstate::Collection && !removeUnder(VMIBLIST_Def, multiplex.MuxTabID))
+                return false;
+            if (!removeUnder(VFUNCT_Def, row.FktID) || !removeUnder(VFIELD_Def, row.FieldID)
+                || !removeUnder(VMULTIPLEX_Def, row.MultiplexID))
+                return false;
+        }
+        if (!removeUnder(VDDIB_Def, old.DDIBID))
+            return false;
+    }
     if (ownKey("StapagID", old.StapagID)) {
         CDaoUserRecordset* keys = document.tableSet(VIDTAB_Def);
-        CDaoUserRecordset* texts = document.tableSet(VSTAPAG_Def);
-        if (!keys || !texts)
+        if (!keys)
             return false;
         svIDTAB row;
         const int rc = keys->Read(old.StapagID, &row);
         if (rc < 0)
             return false;
         for (int slot = 0; rc == 0 && slot < 32; ++slot) {
-            if (row.id(slot) >= 1 && texts->Del(row.id(slot), 0, false) < 0)
+            if (!removeUnder(VSTAPAG_Def, row.id(slot)))
                 return false;
         }
-        if (rc == 0 && keys->Del(old.StapagID, 0, false) < 0)
+        if (rc == 0 && !removeUnder(VIDTAB_Def, old.StapagID))
             return false;
     }
     if (ownKey("SoftKeyID", old.SoftKeyID)) {
         CDaoUserRecordset* keys = document.tableSet(VSOFTKEY_Def);
-        CDaoUserRecordset* functions = document.tableSet(VFUNCT_Def);
-        if (!keys || !functions)
+        if (!keys)
             return false;
         std::vector<qint32> groups;
         svSOFTKEY key;
@@ -220,17 +249,12 @@ bool removeReplacedPageRows(ClipboardDocument& document, CDaoUserRecordset& page
             if (key.FktID > 0)
                 groups.push_back(key.FktID);
         for (qint32 group : groups)
-            if (functions->Del(group, 0, false) < 0)
+            if (!removeUnder(VFUNCT_Def, group))
                 return false;
-        if (keys->Del(old.SoftKeyID, 0, false) < 0)
+        if (!removeUnder(VSOFTKEY_Def, old.SoftKeyID))
             return false;
     }
-    if (ownKey("HeadlineID", old.HeadlineID)) {
-        CDaoUserRecordset* headlines = document.tableSet(VHEADLINE_TEXT_Def);
-        if (!headlines || headlines->Del(old.HeadlineID, 0, false) < 0)
-            return false;
-    }
-    return true;
+    return !ownKey("HeadlineID", old.HeadlineID) || removeUnder(VHEADLINE_TEXT_Def, old.HeadlineID);
 }
 
 }  // namespace

@@ -321,16 +321,36 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svHMIB>(VHMIB_Def).front().X_ScalID, svSCAL()), 2);
 }
 
-TEST_F(ClipPaste, APagePastedAgainReplacesItsTextsSoftKeysAndHeadline)
+TEST_F(ClipPaste, APagePastedAgainLeavesNoRowOfItsOwnBehind)
 {
-    // Page 610 of project A: static texts in two languages under its text key, two soft keys
-    // with a function each, and a headline under an id of its own.
+    // Page 610 of project A: a display item with its function, field and multiplex over an
+    // unnamed list, static texts in two languages under its text key, two soft keys with a
+    // function each, and a headline under an id of its own.
     svFTAST page;
     page.CommonID = 610;
     page.Name = QStringLiteral("Texts");
-    page.StapagID = page.SoftKeyID = 610;
+    page.DDIBID = page.StapagID = page.SoftKeyID = 610;
     page.HeadlineID = 611;
     put(VFTAST_Def, 610, page);
+    svDDIB item;
+    item.ParentID = 610;
+    item.ID = 616;
+    item.FieldID = 617;
+    item.FktID = 618;
+    item.MultiplexID = 619;
+    put(VDDIB_Def, 0, item);
+    svFIELD field;
+    field.ParentID = 617;
+    put(VFIELD_Def, 617, field);
+    function(618, QStringLiteral("K9;"));
+    svMULTIPLEX multiplex;
+    multiplex.ParentID = 619;
+    multiplex.MuxTabID = 620;
+    put(VMULTIPLEX_Def, 619, multiplex);
+    svMibList member;
+    member.ParentID = 620;
+    member.MibType = 'K';
+    put(VMIBLIST_Def, 0, member);
     svIDTAB keys;
     keys.ParentID = 610;
     keys.id(0) = 612;
@@ -370,9 +390,15 @@ TEST_F(ClipPaste, APagePastedAgainReplacesItsTextsSoftKeysAndHeadline)
         return rows;
     };
     const auto owned = [&] {
-        return QList<int>{int(rowsOf(VIDTAB_Def, svIDTAB()).size()), int(rowsOf(VSTAPAG_Def, svSTAPAG()).size()),
-                          int(rowsOf(VSOFTKEY_Def, svSOFTKEY()).size()), int(rowsOf(VFUNCT_Def, svFUNCT()).size()),
-                          int(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT()).size())};
+        return QList<int>{int(rowsOf(VIDTAB_Def, svIDTAB()).size()),
+                          int(rowsOf(VSTAPAG_Def, svSTAPAG()).size()),
+                          int(rowsOf(VSOFTKEY_Def, svSOFTKEY()).size()),
+                          int(rowsOf(VFUNCT_Def, svFUNCT()).size()),
+                          int(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT()).size()),
+                          int(rowsOf(VDDIB_Def, svDDIB()).size()),
+                          int(rowsOf(VFIELD_Def, svFIELD()).size()),
+                          int(rowsOf(VMULTIPLEX_Def, svMULTIPLEX()).size()),
+                          int(rowsOf(VMIBLIST_Def, svMibList()).size())};
     };
     const auto pastePage = [&] {
         CClipboardData copy(610, 5, &doc, 'L', 0);
@@ -384,6 +410,12 @@ TEST_F(ClipPaste, APagePastedAgainReplacesItsTextsSoftKeysAndHeadline)
     ASSERT_GT(id, 0);
     const QList<int> once = owned();
     const svFTAST first = readB<svFTAST>(VFTAST_Def, id);
+    // The display item arrived whole.
+    const svDDIB pastedItem = readB<svDDIB>(VDDIB_Def, first.DDIBID);
+    const svMULTIPLEX pastedMultiplex = readB<svMULTIPLEX>(VMULTIPLEX_Def, pastedItem.MultiplexID);
+    EXPECT_EQ(rowsOf(VFIELD_Def, svFIELD(), pastedItem.FieldID).size(), 1);
+    EXPECT_EQ(rowsOf(VFUNCT_Def, svFUNCT(), pastedItem.FktID).size(), 1);
+    EXPECT_EQ(rowsOf(VMIBLIST_Def, svMibList(), pastedMultiplex.MuxTabID).size(), 1);
     // Another page of the target names the headline as well: it is no longer the page's own.
     svFTAST sharing;
     sharing.CommonID = 700;
