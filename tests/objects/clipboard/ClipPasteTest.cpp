@@ -3,6 +3,8 @@
 #include "ClipDrawObjectFactory.h"
 #include "ClipboardPayload.h"
 #include "CollectFixture.h"
+#include "DaoTypes.h"
+#include "Database.h"
 #include "PasteMemory.h"
 #include "PastedKeys.h"
 #include "PastedPlcVariables.h"
@@ -434,7 +436,8 @@ TEST_F(ClipPaste, APagePastedAgainLeavesNoRowOfItsOwnBehind)
     ASSERT_GT(again.StapagID, 0);
     EXPECT_EQ(rowsOf(VIDTAB_Def, svIDTAB(), again.StapagID).size(), 1);
     const svIDTAB texts = readB<svIDTAB>(VIDTAB_Def, again.StapagID);
-    EXPECT_EQ(rowsOf(VSTAPAG_Def, svSTAPAG(), texts.id(0)), (QStringList{QStringLiteral("Hello"), QStringLiteral("World")}));
+    const QStringList currentTexts{QStringLiteral("Hello"), QStringLiteral("World")};
+    EXPECT_EQ(rowsOf(VSTAPAG_Def, svSTAPAG(), texts.id(0)), currentTexts);
     // Two soft keys, each with its one function row.
     CDaoUserRecordset softKeys(VSOFTKEY_Def, target.db.get());
     svSOFTKEY key;
@@ -453,6 +456,96 @@ TEST_F(ClipPaste, APagePastedAgainLeavesNoRowOfItsOwnBehind)
     ASSERT_EQ(pastePage(), id);
     EXPECT_EQ(owned(), expected);
     EXPECT_EQ(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT(), again.HeadlineID), QStringList());
+}
+
+TEST_F(ClipPaste, AnObjectPastedAgainTakesAwayTheRowsItsOldRowNamed)
+{
+    // What hangs under ids a paste gives anew: a status message's text and functions, a text
+    // list's entry texts, a trend curve's multiplex record with its unnamed list.
+    svSTATUSMSG message;
+    message.CommonID = 630;
+    message.Name = QStringLiteral("Running");
+    message.FktID = 631;
+    message.TextID = 632;
+    put(VSTATUSMSG_Def, 630, message);
+    function(631, QStringLiteral("K1;"));
+    svSTATUSMSG_TEXT text;
+    text.ParentID = 632;
+    text.Text_00 = QStringLiteral("Pump running");
+    put(VSTATUSMSG_TEXT_Def, 632, text);
+
+    svTMIB list;
+    list.CommonID = list.IndexID = 640;
+    list.Name = QStringLiteral("Modes");
+    list.Number = 2;
+    put(VTMIB_Def, 640, list);
+    for (const auto& [id, name] : {std::pair{641, "Manual"}, {642, "Auto"}}) {
+        svTMIBTAB entry;
+        entry.ParentID = 640;
+        entry.IndexID = id;
+        entry.First = entry.Last = qint16(id - 641);
+        put(VTMIBTAB_Def, 0, entry);
+        svTMIB_TEXT entryText;
+        entryText.ParentID = id;
+        entryText.Text_00 = QString::fromLatin1(name);
+        put(VTMIB_TEXT_Def, id, entryText);
+    }
+
+    svHMIB trend;
+    trend.CommonID = trend.CurveID = 650;
+    trend.Name = QStringLiteral("History");
+    put(VHMIB_Def, 650, trend);
+    svHCURVE curve;
+    curve.ParentID = 650;
+    curve.MultiplexID = 651;
+    put(VHCURVE_Def, 0, curve);
+    svMULTIPLEX multiplex;
+    multiplex.ParentID = 651;
+    multiplex.MuxTabID = 652;
+    put(VMULTIPLEX_Def, 651, multiplex);
+    svMibList member;
+    member.ParentID = 652;
+    member.MibType = 'K';
+    put(VMIBLIST_Def, 0, member);
+
+    // The rows of the target that hang under an owner (detached ones have a negative one).
+    const auto owned = [&] {
+        QStringList counts;
+        for (const TableDefinition* def : {&VSTATUSMSG_TEXT_Def, &VFUNCT_Def, &VTMIBTAB_Def, &VTMIB_TEXT_Def,
+                                           &VHCURVE_Def, &VMULTIPLEX_Def, &VMIBLIST_Def}) {
+            dao::Error error;
+            const QByteArray table = dao::quoteIdentifier(def->tableName());
+            auto count = target.db->privateStatement("SELECT COUNT(*) FROM " + table + " WHERE ParentID > 0", &error);
+            const bool read = count && count->step() == SQLITE_ROW;
+            counts << QStringLiteral("%1 %2").arg(def->tableName()).arg(read ? count->columnInt(0) : -1);
+        }
+        return counts;
+    };
+    const auto pasteEach = [&] {
+        for (const auto& [id, kind] : {std::pair{630, 3}, {640, 13}, {650, 19}}) {
+            CClipboardData copy(id, qint16(kind), &doc, 'L', 0);
+            EXPECT_TRUE(copy.success()) << kind;
+            EXPECT_EQ(paste(copy), 0) << kind;
+        }
+    };
+    pasteEach();
+    const QStringList once = owned();
+    for (int i = 0; i < 3; ++i)
+        prompts.answer(Answer::Ok);
+    pasteEach();
+    EXPECT_EQ(prompts.prompts().size(), 3);
+    EXPECT_EQ(owned(), once);
+    // What was pasted again reads as it should.
+    const svSTATUSMSG pastedMessage = allB<svSTATUSMSG>(VSTATUSMSG_Def).back();
+    EXPECT_EQ(readB<svSTATUSMSG_TEXT>(VSTATUSMSG_TEXT_Def, pastedMessage.TextID).Text_00,
+              QStringLiteral("Pump running"));
+    QStringList entries;
+    CDaoUserRecordset rows(VTMIBTAB_Def, target.db.get());
+    svTMIBTAB entry;
+    const qint32 pastedList = allB<svTMIB>(VTMIB_Def).back().IndexID;
+    for (int rc = rows.Read(pastedList, &entry); rc == 0; rc = rows.Read(-1, &entry))
+        entries << readB<svTMIB_TEXT>(VTMIB_TEXT_Def, entry.IndexID).Text_00;
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Manual"), QStringLiteral("Auto")}));
 }
 
 TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemory)
