@@ -289,7 +289,7 @@ const TableDefinition* messageTextTable(int kind)
 }
 
 // An object pasted over the one there takes away what the old one held under keys of its
-// own, read from the old row: the rows its spec replaces where the pasted row names them
+// own, read from the old row: the rows its kind replaces first where the pasted row names them
 // under another id, and what hangs under those rows in turn (a text list entry's text, a
 // trend curve's multiplex record, a message's text, a page's rows above). Otherwise they
 // stay behind, reached by nothing. A key another object of the table names as well is no
