@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "LanguagePack.h"
 #include "MessageFormat.h"
+#include "MultiplexState.h"
 #include "OutText.h"
 #include "PasteMemory.h"
 #include "PastedPlcVariables.h"
@@ -167,6 +168,174 @@ bool usableSource(const QString& source)
     for (QChar c : source)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
+    return true;
+}
+
+// True when an object of the table other than self names key in the field: the rows under
+// it are then shared, no object's own.
+template <class Row>
+bool namedByAnother(CDaoUserRecordset& objects, const char* field, qint32 key, qint32 self)
+{
+    Row other;
+    const QString name = QString::fromLatin1(field);
+    for (int rc = objects.Find(name, long(key), &other, true); rc == 0; rc = objects.FindNext(&other)) {
+        if (other.CommonID != self)
+            return true;
+    }
+    return false;
+}
+
+// Soft-deletes the rows under key in the table; a key of 0 or below names none.
+bool removeUnder(ClipboardDocument& document, const TableDefinition& def, qint32 key)
+{
+    CDaoUserRecordset* rows = key > 0 ? document.tableSet(def) : nullptr;
+    return key <= 0 || (rows && rows->Del(key, 0, false) >= 0);
+}
+
+// Appends the rows under key in the table; false on a database error.
+template <class Child>
+bool readUnder(ClipboardDocument& document, const TableDefinition& def, qint32 key, std::vector<Child>& rows)
+{
+    if (key <= 0)
+        return true;
+    CDaoUserRecordset* set = document.tableSet(def);
+    if (!set)
+        return false;
+    Child row;
+    int rc = set->Read(key, &row);
+    for (; rc == 0; rc = set->Read(-1, &row))
+        rows.push_back(row);
+    return rc >= 0;
+}
+
+// A multiplex record with the unnamed list under it; a named collection stays.
+bool removeMultiplex(ClipboardDocument& document, qint32 id)
+{
+    if (id <= 0)
+        return true;
+    CDaoUserRecordset* multiplexes = document.tableSet(VMULTIPLEX_Def);
+    if (!multiplexes)
+        return false;
+    svMULTIPLEX multiplex;
+    const int rc = multiplexes->Read(id, &multiplex);
+    if (rc < 0)
+        return false;
+    const bool ownList = rc == 0 && multiplex.State != multiplexstate::Collection;
+    if (ownList && !removeUnder(document, VMIBLIST_Def, multiplex.MuxTabID))
+        return false;
+    return removeUnder(document, VMULTIPLEX_Def, id);
+}
+
+// A page pasted over a page there takes away the rows the old one held under keys of its
+// own that the pasted rows do not write over in place, as the page's delete takes them:
+// its display items with their functions, fields and multiplex records, its text keys with
+// the static texts of every language, its soft keys with their functions and its headline
+// text. Otherwise they stay behind, reached by nothing (they hang under ids the paste gives
+// anew), or a second set of soft keys joins the first. The pasted page brings its own.
+// Colour and condition groups stay for Tidy up, as after a delete.
+bool removeReplacedPageRows(ClipboardDocument& document, CDaoUserRecordset& pages, const svFTAST& old)
+{
+    auto ownKey = [&](const char* field, qint32 key) {
+        return key > 0 && !namedByAnother<svFTAST>(pages, field, key, old.CommonID);
+    };
+    if (ownKey("DDIBID", old.DDIBID)) {
+        std::vector<svDDIB> items;
+        if (!readUnder(document, VDDIB_Def, old.DDIBID, items))
+            return false;
+        for (const svDDIB& item : items) {
+            if (!removeUnder(document, VFUNCT_Def, item.FktID) || !removeUnder(document, VFIELD_Def, item.FieldID)
+                || !removeMultiplex(document, item.MultiplexID))
+                return false;
+        }
+        if (!removeUnder(document, VDDIB_Def, old.DDIBID))
+            return false;
+    }
+    if (ownKey("StapagID", old.StapagID)) {
+        std::vector<svIDTAB> keys;
+        if (!readUnder(document, VIDTAB_Def, old.StapagID, keys))
+            return false;
+        for (const svIDTAB& key : keys) {
+            for (int slot = 0; slot < 32; ++slot) {
+                if (!removeUnder(document, VSTAPAG_Def, key.id(slot)))
+                    return false;
+            }
+        }
+        if (!removeUnder(document, VIDTAB_Def, old.StapagID))
+            return false;
+    }
+    if (ownKey("SoftKeyID", old.SoftKeyID)) {
+        std::vector<svSOFTKEY> keys;
+        if (!readUnder(document, VSOFTKEY_Def, old.SoftKeyID, keys))
+            return false;
+        for (const svSOFTKEY& key : keys) {
+            if (!removeUnder(document, VFUNCT_Def, key.FktID))
+                return false;
+        }
+        if (!removeUnder(document, VSOFTKEY_Def, old.SoftKeyID))
+            return false;
+    }
+    return !ownKey("HeadlineID", old.HeadlineID) || removeUnder(document, VHEADLINE_TEXT_Def, old.HeadlineID);
+}
+
+// The text table of a message kind; null for the other kinds.
+const TableDefinition* messageTextTable(int kind)
+{
+    switch (kind) {
+    case 2: return &VERRORMSG_TEXT_Def;
+    case 3: return &VSTATUSMSG_TEXT_Def;
+    case 4: return &VSYSTEMMSG_TEXT_Def;
+    default: return nullptr;
+    }
+}
+
+// An object pasted over the one there takes away what the old one held under keys of its
+// own, read from the old row: the rows its kind replaces first where the pasted row names them
+// under another id, and what hangs under those rows in turn (a text list entry's text, a
+// trend curve's multiplex record, a message's text, a page's rows above). Otherwise they
+// stay behind, reached by nothing. A key another object of the table names as well is no
+// object's own and stays.
+template <class Row>
+bool removeReplacedRows(ClipboardDocument& document, CDaoUserRecordset& objects, int kind, const MainSpec& spec,
+                        Row old, Row pasted)
+{
+    auto ownKey = [&](const char* field, qint32 key) {
+        return key > 0 && !namedByAnother<Row>(objects, field, key, old.CommonID);
+    };
+    if constexpr (std::is_same_v<Row, svFTAST>) {
+        if (!removeReplacedPageRows(document, objects, old))
+            return false;
+    } else if constexpr (std::is_same_v<Row, svTMIB>) {
+        std::vector<svTMIBTAB> entries;
+        if (ownKey("IndexID", old.IndexID) && !readUnder(document, VTMIBTAB_Def, old.IndexID, entries))
+            return false;
+        for (const svTMIBTAB& entry : entries) {
+            if (!removeUnder(document, VTMIB_TEXT_Def, entry.IndexID))
+                return false;
+        }
+    } else if constexpr (std::is_same_v<Row, svHMIB>) {
+        std::vector<svHCURVE> curves;
+        if (ownKey("CurveID", old.CurveID) && !readUnder(document, VHCURVE_Def, old.CurveID, curves))
+            return false;
+        for (const svHCURVE& curve : curves) {
+            if (!removeMultiplex(document, curve.MultiplexID))
+                return false;
+        }
+    }
+    if constexpr (requires { old.TextID; }) {
+        const TableDefinition* texts = messageTextTable(kind);
+        if (texts && old.TextID != pasted.TextID && ownKey("TextID", old.TextID)
+            && !removeUnder(document, *texts, old.TextID))
+            return false;
+    }
+    const TableDefinition& def = *ClipTableDefinition(kind);
+    for (const OwnedRows& owned : spec.deletedFirst) {
+        const qint32* oldKey = longField(def, &old, owned.keyField);
+        const qint32* newKey = longField(def, &pasted, owned.keyField);
+        if (!oldKey || (newKey && *newKey == *oldKey) || !ownKey(owned.keyField, *oldKey))
+            continue;
+        if (!removeUnder(document, *owned.table, *oldKey))
+            return false;
+    }
     return true;
 }
 
@@ -442,6 +611,8 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
             MapRememberedId(0, row.DefaultID, char(row.DefaultType));
     };
     bool replaced = false;
+    // The row there that this one replaces, as it stood.
+    std::optional<Row> replacedRow;
     bool keptOwnParts = false;
     qint16 oldUseCount = 0;
     // The analog row this paste wrote that a reference to it would write again unchanged.
@@ -485,6 +656,7 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
         if (rc != 0)
             return 0;
         replaced = true;
+        replacedRow = existing;
         row.Name = existing.Name;
         named = true;
         if constexpr (requires(Row r) { r.FktID; r.MultiplexID; }) {
@@ -581,6 +753,8 @@ bool CClipboardData::pasteMain(int index, const sClipElement& element, int kind,
                 return failed(kind, row.Name);
         }
     }
+    if (replacedRow && !keptOwnParts && !removeReplacedRows(*m_document, *set, kind, spec, *replacedRow, row))
+        return failed(kind, row.Name);
     for (const OwnedRows& owned : keptOwnParts ? std::span<const OwnedRows>() : spec.deletedFirst) {
         const qint32* key = longField(def, &row, owned.keyField);
         // A key no row holds yet has nothing to take away.

@@ -70,8 +70,10 @@ const TableDefinition* CClipboardData::kindTable(int kind) const
 void CClipboardData::appendPair(qint32 oldId, qint32 newId)
 {
     m_idPairs.emplace_back(oldId, newId);
-    // The first pair of an old id is the one every lookup finds.
-    m_pairIndex.insert(oldId, newId);
+    // The first pair of an old id is the one every lookup finds: a later pair (a reference
+    // kept as it is, {id, id}) must not send the object's own rows back to the source id.
+    if (!m_pairIndex.contains(oldId))
+        m_pairIndex.insert(oldId, newId);
 }
 
 void CClipboardData::MapNewId(qint32& id)

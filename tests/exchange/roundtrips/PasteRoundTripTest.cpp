@@ -3,7 +3,12 @@
 #include "RoundTripFixture.h"
 
 #include "CClipboardData.h"
+#include "CUpdateDatabase.h"
+#include "DaoTypes.h"
+#include "Database.h"
+#include "DeleteOrphanedRows.h"
 #include "DocumentClipboard.h"
+#include "DocumentMaintenance.h"
 #include "RecountUses.h"
 
 #include <QRegularExpression>
@@ -99,7 +104,8 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
     }
     // ...and every object of the source in the target is as it was (the target's own
     // new-project objects aside). Rows no object reaches are no part of a copy: an object
-    // pasted again leaves the rows it replaced unreached in the target.
+    // pasted again leaves the rows it replaced soft-deleted, and shared groups no longer
+    // named, in the target.
     projectrows::Snapshot expected, arrived;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (it.key().contains(u':') && after.contains(it.key())) {
@@ -108,6 +114,66 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
         }
     EXPECT_GT(expected.size(), 30);
     EXPECT_EQ(projectrows::differences(expected, arrived), "");
+}
+
+// Every object pasted a second time over the copy of the first replaces it: no table holds
+// a row more than after the first paste, no row is left that only Tidy up would find, and
+// the recount finds nothing the first paste did not leave as well.
+TEST_F(PasteRoundTrip, EveryObjectPastedAgainLeavesNoRowBehind)
+{
+    target = emptyProject(QStringLiteral("Target.mdb"), true);
+    DocumentClipboard from(*source), into(*target);
+    const auto pasteAll = [&] {
+        for (const EveryVariantObject& object : project.objects) {
+            const int kind = clipKind(object.code);
+            if (kind == 0)
+                continue;
+            CClipboardData data(object.id, qint16(kind), &from, 'L', 0);
+            ASSERT_TRUE(data.success()) << str(object.name);
+            ASSERT_EQ(data.PasteIntoList(&into), 0) << str(object.name) << str(output.lines.join(u'\n'));
+            ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
+        }
+    };
+    // The rows of each table that are an object or hang under one (first column above 0),
+    // but for the tables whose rows an object pasted again still leaves behind on purpose:
+    // colour and condition groups, which objects may share by content and which Tidy up
+    // takes once nothing names them (as after a delete), and a digital variable's state
+    // texts, which variables share.
+    const QSet<QString> open{QStringLiteral("VCOLOR"), QStringLiteral("VCONDITION"), QStringLiteral("VDMIB_TEXT")};
+    dao::Database& db = *target->GetDatabase();
+    const auto rowCounts = [&] {
+        QStringList counts;
+        dao::Error error;
+        for (const QString& table : db.tableNames(&error)) {
+            auto columns = db.privateStatement("SELECT name FROM pragma_table_info(?)", &error);
+            if (open.contains(table.toUpper()) || !columns)
+                continue;
+            columns->bindText(1, table);
+            if (columns->step() != SQLITE_ROW)
+                continue;
+            const QByteArray where = " WHERE " + dao::quoteIdentifier(columns->columnText(0)) + " > 0";
+            auto count = db.privateStatement("SELECT COUNT(*) FROM " + dao::quoteIdentifier(table) + where, &error);
+            if (count && count->step() == SQLITE_ROW)
+                counts << QStringLiteral("%1 %2").arg(table).arg(count->columnInt(0));
+        }
+        return counts;
+    };
+    const auto corrections = [&] {
+        output.lines.clear();
+        CUpdateDatabase update;
+        update.SetReportSwitch(1);
+        EXPECT_GE(update.Run(target.get()), 0);
+        return output.lines.filter(QStringLiteral("corrected")).size();
+    };
+    pasteAll();
+    const qsizetype firstCorrections = corrections();
+    const QStringList once = rowCounts();
+    pasteAll();
+    EXPECT_EQ(rowCounts(), once);
+    EXPECT_EQ(corrections(), firstCorrections);
+    DocumentMaintenance maintenance(target.get());
+    ASSERT_EQ(DeleteOrphanedRows(maintenance), 0);
+    EXPECT_EQ(rowCounts(), once);
 }
 
 }  // namespace

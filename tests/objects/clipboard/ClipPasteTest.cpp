@@ -3,6 +3,8 @@
 #include "ClipDrawObjectFactory.h"
 #include "ClipboardPayload.h"
 #include "CollectFixture.h"
+#include "DaoTypes.h"
+#include "Database.h"
 #include "PasteMemory.h"
 #include "PastedKeys.h"
 #include "PastedPlcVariables.h"
@@ -319,6 +321,231 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
     EXPECT_EQ(rowsUnder(VMIBLIST_Def, variable, svMibList()), 1);
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svBMIB>(VBMIB_Def).front().ScalID, svSCAL()), 1);
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svHMIB>(VHMIB_Def).front().X_ScalID, svSCAL()), 2);
+}
+
+TEST_F(ClipPaste, APagePastedAgainLeavesNoRowOfItsOwnBehind)
+{
+    // Page 610 of project A: a display item with its function, field and multiplex over an
+    // unnamed list, static texts in two languages under its text key, two soft keys with a
+    // function each, and a headline under an id of its own.
+    svFTAST page;
+    page.CommonID = 610;
+    page.Name = QStringLiteral("Texts");
+    page.DDIBID = page.StapagID = page.SoftKeyID = 610;
+    page.HeadlineID = 611;
+    put(VFTAST_Def, 610, page);
+    svDDIB item;
+    item.ParentID = 610;
+    item.ID = 616;
+    item.FieldID = 617;
+    item.FktID = 618;
+    item.MultiplexID = 619;
+    put(VDDIB_Def, 0, item);
+    svFIELD field;
+    field.ParentID = 617;
+    put(VFIELD_Def, 617, field);
+    function(618, QStringLiteral("K9;"));
+    svMULTIPLEX multiplex;
+    multiplex.ParentID = 619;
+    multiplex.MuxTabID = 620;
+    put(VMULTIPLEX_Def, 619, multiplex);
+    svMibList member;
+    member.ParentID = 620;
+    member.MibType = 'K';
+    put(VMIBLIST_Def, 0, member);
+    svIDTAB keys;
+    keys.ParentID = 610;
+    keys.id(0) = 612;
+    keys.id(1) = 613;
+    put(VIDTAB_Def, 0, keys);
+    for (const auto& [group, text] : {std::pair{612, "Hello"}, {612, "World"}, {613, "Hallo"}}) {
+        svSTAPAG row;
+        row.ParentID = group;
+        row.Text = QString::fromLatin1(text);
+        put(VSTAPAG_Def, 0, row);
+    }
+    for (qint16 n : {0, 1}) {
+        svSOFTKEY key;
+        key.ParentID = 610;
+        key.Index = n;
+        key.FktID = 614 + n;
+        put(VSOFTKEY_Def, 0, key);
+        function(614 + n, QStringLiteral("K%1;").arg(n));
+    }
+    svHEADLINE_TEXT headline;
+    headline.ParentID = 611;
+    headline.Text_00 = QStringLiteral("Title");
+    put(VHEADLINE_TEXT_Def, 611, headline);
+
+    // The rows of the target that hang under an owner (detached ones have a negative one).
+    const auto rowsOf = [&]<class Row>(const TableDefinition& def, Row row, qint32 parent = 0) {
+        QStringList rows;
+        CDaoUserRecordset set(def, target.db.get());
+        for (int rc = set.Read(-2, &row); rc == 0; rc = set.Read(-3, &row)) {
+            if (row.ParentID > 0 && (parent == 0 || row.ParentID == parent)) {
+                if constexpr (requires { row.Text; })
+                    rows << QString(row.Text);
+                else
+                    rows << QString::number(row.ParentID);
+            }
+        }
+        return rows;
+    };
+    const auto owned = [&] {
+        return QList<int>{int(rowsOf(VIDTAB_Def, svIDTAB()).size()),
+                          int(rowsOf(VSTAPAG_Def, svSTAPAG()).size()),
+                          int(rowsOf(VSOFTKEY_Def, svSOFTKEY()).size()),
+                          int(rowsOf(VFUNCT_Def, svFUNCT()).size()),
+                          int(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT()).size()),
+                          int(rowsOf(VDDIB_Def, svDDIB()).size()),
+                          int(rowsOf(VFIELD_Def, svFIELD()).size()),
+                          int(rowsOf(VMULTIPLEX_Def, svMULTIPLEX()).size()),
+                          int(rowsOf(VMIBLIST_Def, svMibList()).size())};
+    };
+    const auto pastePage = [&] {
+        CClipboardData copy(610, 5, &doc, 'L', 0);
+        EXPECT_TRUE(copy.success());
+        EXPECT_EQ(paste(copy), 0);
+        return last;
+    };
+    const qint32 id = pastePage();
+    ASSERT_GT(id, 0);
+    const QList<int> once = owned();
+    const svFTAST first = readB<svFTAST>(VFTAST_Def, id);
+    // The display item arrived whole.
+    const svDDIB pastedItem = readB<svDDIB>(VDDIB_Def, first.DDIBID);
+    const svMULTIPLEX pastedMultiplex = readB<svMULTIPLEX>(VMULTIPLEX_Def, pastedItem.MultiplexID);
+    EXPECT_EQ(rowsOf(VFIELD_Def, svFIELD(), pastedItem.FieldID).size(), 1);
+    EXPECT_EQ(rowsOf(VFUNCT_Def, svFUNCT(), pastedItem.FktID).size(), 1);
+    EXPECT_EQ(rowsOf(VMIBLIST_Def, svMibList(), pastedMultiplex.MuxTabID).size(), 1);
+    // Another page of the target names the headline as well: it is no longer the page's own.
+    svFTAST sharing;
+    sharing.CommonID = 700;
+    sharing.Name = QStringLiteral("Sharing");
+    sharing.HeadlineID = first.HeadlineID;
+    putB(VFTAST_Def, 700, sharing);
+
+    prompts.answer(Answer::Ok);
+    ASSERT_EQ(pastePage(), id);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    const svFTAST again = readB<svFTAST>(VFTAST_Def, id);
+    // The same rows as after the first paste, and a headline of its own besides the shared one.
+    QList<int> expected = once;
+    ++expected[4];
+    EXPECT_EQ(owned(), expected);
+    ASSERT_GT(again.StapagID, 0);
+    EXPECT_EQ(rowsOf(VIDTAB_Def, svIDTAB(), again.StapagID).size(), 1);
+    const svIDTAB texts = readB<svIDTAB>(VIDTAB_Def, again.StapagID);
+    const QStringList currentTexts{QStringLiteral("Hello"), QStringLiteral("World")};
+    EXPECT_EQ(rowsOf(VSTAPAG_Def, svSTAPAG(), texts.id(0)), currentTexts);
+    // Two soft keys, each with its one function row.
+    CDaoUserRecordset softKeys(VSOFTKEY_Def, target.db.get());
+    svSOFTKEY key;
+    int keyCount = 0;
+    for (int rc = softKeys.Read(again.SoftKeyID, &key); rc == 0; rc = softKeys.Read(-1, &key), ++keyCount)
+        EXPECT_EQ(rowsOf(VFUNCT_Def, svFUNCT(), key.FktID).size(), 1);
+    EXPECT_EQ(keyCount, 2);
+    EXPECT_NE(again.HeadlineID, first.HeadlineID);
+    EXPECT_EQ(readB<svHEADLINE_TEXT>(VHEADLINE_TEXT_Def, again.HeadlineID).Text_00, QStringLiteral("Title"));
+    EXPECT_EQ(readB<svHEADLINE_TEXT>(VHEADLINE_TEXT_Def, first.HeadlineID).Text_00, QStringLiteral("Title"));
+
+    // Its own headline is replaced like the rest.
+    sharing.HeadlineID = 0;
+    putB(VFTAST_Def, 700, sharing);
+    prompts.answer(Answer::Ok);
+    ASSERT_EQ(pastePage(), id);
+    EXPECT_EQ(owned(), expected);
+    EXPECT_EQ(rowsOf(VHEADLINE_TEXT_Def, svHEADLINE_TEXT(), again.HeadlineID), QStringList());
+}
+
+TEST_F(ClipPaste, AnObjectPastedAgainTakesAwayTheRowsItsOldRowNamed)
+{
+    // What hangs under ids a paste gives anew: a status message's text and functions, a text
+    // list's entry texts, a trend curve's multiplex record with its unnamed list.
+    svSTATUSMSG message;
+    message.CommonID = 630;
+    message.Name = QStringLiteral("Running");
+    message.FktID = 631;
+    message.TextID = 632;
+    put(VSTATUSMSG_Def, 630, message);
+    function(631, QStringLiteral("K1;"));
+    svSTATUSMSG_TEXT text;
+    text.ParentID = 632;
+    text.Text_00 = QStringLiteral("Pump running");
+    put(VSTATUSMSG_TEXT_Def, 632, text);
+
+    svTMIB list;
+    list.CommonID = list.IndexID = 640;
+    list.Name = QStringLiteral("Modes");
+    list.Number = 2;
+    put(VTMIB_Def, 640, list);
+    for (const auto& [id, name] : {std::pair{641, "Manual"}, {642, "Auto"}}) {
+        svTMIBTAB entry;
+        entry.ParentID = 640;
+        entry.IndexID = id;
+        entry.First = entry.Last = qint16(id - 641);
+        put(VTMIBTAB_Def, 0, entry);
+        svTMIB_TEXT entryText;
+        entryText.ParentID = id;
+        entryText.Text_00 = QString::fromLatin1(name);
+        put(VTMIB_TEXT_Def, id, entryText);
+    }
+
+    svHMIB trend;
+    trend.CommonID = trend.CurveID = 650;
+    trend.Name = QStringLiteral("History");
+    put(VHMIB_Def, 650, trend);
+    svHCURVE curve;
+    curve.ParentID = 650;
+    curve.MultiplexID = 651;
+    put(VHCURVE_Def, 0, curve);
+    svMULTIPLEX multiplex;
+    multiplex.ParentID = 651;
+    multiplex.MuxTabID = 652;
+    put(VMULTIPLEX_Def, 651, multiplex);
+    svMibList member;
+    member.ParentID = 652;
+    member.MibType = 'K';
+    put(VMIBLIST_Def, 0, member);
+
+    // The rows of the target that hang under an owner (detached ones have a negative one).
+    const auto owned = [&] {
+        QStringList counts;
+        for (const TableDefinition* def : {&VSTATUSMSG_TEXT_Def, &VFUNCT_Def, &VTMIBTAB_Def, &VTMIB_TEXT_Def,
+                                           &VHCURVE_Def, &VMULTIPLEX_Def, &VMIBLIST_Def}) {
+            dao::Error error;
+            const QByteArray table = dao::quoteIdentifier(def->tableName());
+            auto count = target.db->privateStatement("SELECT COUNT(*) FROM " + table + " WHERE ParentID > 0", &error);
+            const bool read = count && count->step() == SQLITE_ROW;
+            counts << QStringLiteral("%1 %2").arg(def->tableName()).arg(read ? count->columnInt(0) : -1);
+        }
+        return counts;
+    };
+    const auto pasteEach = [&] {
+        for (const auto& [id, kind] : {std::pair{630, 3}, {640, 13}, {650, 19}}) {
+            CClipboardData copy(id, qint16(kind), &doc, 'L', 0);
+            EXPECT_TRUE(copy.success()) << kind;
+            EXPECT_EQ(paste(copy), 0) << kind;
+        }
+    };
+    pasteEach();
+    const QStringList once = owned();
+    for (int i = 0; i < 3; ++i)
+        prompts.answer(Answer::Ok);
+    pasteEach();
+    EXPECT_EQ(prompts.prompts().size(), 3);
+    EXPECT_EQ(owned(), once);
+    // What was pasted again reads as it should.
+    const svSTATUSMSG pastedMessage = allB<svSTATUSMSG>(VSTATUSMSG_Def).back();
+    EXPECT_EQ(readB<svSTATUSMSG_TEXT>(VSTATUSMSG_TEXT_Def, pastedMessage.TextID).Text_00,
+              QStringLiteral("Pump running"));
+    QStringList entries;
+    CDaoUserRecordset rows(VTMIBTAB_Def, target.db.get());
+    svTMIBTAB entry;
+    const qint32 pastedList = allB<svTMIB>(VTMIB_Def).back().IndexID;
+    for (int rc = rows.Read(pastedList, &entry); rc == 0; rc = rows.Read(-1, &entry))
+        entries << readB<svTMIB_TEXT>(VTMIB_TEXT_Def, entry.IndexID).Text_00;
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Manual"), QStringLiteral("Auto")}));
 }
 
 TEST_F(ClipPaste, APlcVariableTheObjectsShareIsCountedInMemory)
@@ -1182,6 +1409,37 @@ TEST_F(ClipPaste, CopyUnderANewNameEndsWithTheNameComputedBeforeThePaste)
     EXPECT_EQ(row.Name, QStringLiteral("Tank"));
 
     EXPECT_EQ(naming.GetRecordName(23, 4711), QString());
+}
+
+TEST_F(ClipPaste, ACopyWhoseFunctionNamesTheVariableItselfKeepsAllItsFunctionRows)
+{
+    // Its function rows hang under its own id, as the variable sheet stores them; the first
+    // names the variable, which a copy in its own project leaves named as it is.
+    analog(41, QStringLiteral("Tank"), QString(), 41);
+    function(41, QStringLiteral("A41;"), 1);
+    function(41, QStringLiteral("K5;"), 2);
+    function(41, QStringLiteral("K6;"), 3);
+
+    CClipboardData copy(41, 23, &doc, 'L', 1);
+    ASSERT_EQ(copy.PasteIntoList(&doc), 0);
+    const qint32 id = copy.firstPastedId();
+    ASSERT_GT(id, 0);
+    ASSERT_NE(id, 41);
+    const auto functionsUnder = [&](qint32 parent) {
+        QStringList parameters;
+        CDaoUserRecordset set(VFUNCT_Def, doc.db.get());
+        svFUNCT f;
+        for (int rc = set.Read(parent, &f); rc == 0; rc = set.Read(-1, &f))
+            parameters << f.FktParameter;
+        return parameters;
+    };
+    CDaoUserRecordset variables(VAMIB_Def, doc.db.get());
+    svAMIB row;
+    ASSERT_EQ(variables.Read(id, &row), 0);
+    EXPECT_EQ(row.FktID, id);
+    const QStringList expected{QStringLiteral("A41;"), QStringLiteral("K5;"), QStringLiteral("K6;")};
+    EXPECT_EQ(functionsUnder(id), expected) << "the copy has all its rows";
+    EXPECT_EQ(functionsUnder(41), expected) << "the original gains none";
 }
 
 }  // namespace
