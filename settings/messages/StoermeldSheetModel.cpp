@@ -8,6 +8,7 @@
 #include "CNameList.h"
 #include "CVisuDoc.h"
 #include "DocumentObjectDelete.h"
+#include "HelpPageChoice.h"
 #include "MessageTexts.h"
 #include "SheetStoreScope.h"
 #include "UserMessages.h"
@@ -334,10 +335,14 @@ qint32 StoermeldSheetModel::Lookup(const std::function<qint32(qint32)>& choose)
     m_doc->setCurrentCommand(SheetCommand::Properties);
     if (chosen == record.HelpID)
         return 0;
+    const qint32 previous = record.HelpID;
     record.HelpID = chosen;
     // Only the help page changes: the texts stay as they are stored.
-    if (set->Write(m_currentId, &record) != 0)
+    if (set->Write(m_currentId, &record) != 0) {
+        giveBackHelpPageChoice(m_doc, previous, chosen);
+        record.HelpID = previous;
         return -1;
+    }
     return m_currentId;
 }
 

@@ -45,7 +45,8 @@ public:
     void Cancel();
     // Delete command: 1 deleted, 0 not confirmed or refused, -1 failed.
     int DeleteObject();
-    // Lookup command: the chooser gets the help page and answers the chosen one.
+    // Lookup command: the chooser gets the help page and answers the chosen one, having
+    // moved one use to it; a row that cannot be written gives the use back.
     qint32 Lookup(const std::function<qint32(qint32)>& choose);
 
     // SheetInterface

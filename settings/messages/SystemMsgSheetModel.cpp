@@ -5,6 +5,7 @@
 #include "CDaoUserRecordset.h"
 #include "CVisuDoc.h"
 #include "DocumentObjectDelete.h"
+#include "HelpPageChoice.h"
 #include "MessageTexts.h"
 #include "SheetStoreScope.h"
 #include "UserMessages.h"
@@ -117,8 +118,12 @@ qint32 SystemMsgSheetModel::Lookup(const std::function<qint32(qint32)>& choose)
     svSYSTEMMSG row;
     if (!set || set->Read(m_currentId, &row) != 0)
         return -1;
+    const qint32 previous = row.HelpID;
     row.HelpID = choose ? choose(row.HelpID) : row.HelpID;
-    return set->Write(m_currentId, &row) == 0 ? m_currentId : -1;
+    if (set->Write(m_currentId, &row) == 0)
+        return m_currentId;
+    giveBackHelpPageChoice(m_doc, previous, row.HelpID);
+    return -1;
 }
 
 void SystemMsgSheetModel::StartNew(const QString& typedName)

@@ -25,6 +25,7 @@ public:
     void StartCopy(const QString& typedName);
     // 1 deleted, 0 not confirmed or refused, -1 failed.
     int DeleteObject();
+    // As the error and status messages' Lookup.
     qint32 Lookup(const std::function<qint32(qint32)>& choose);
 
     int OnSheetApply(int fromBasic) override;

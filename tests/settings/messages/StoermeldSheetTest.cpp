@@ -277,6 +277,32 @@ TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
 
     ASSERT_EQ(CUpdateDatabase().Run(doc.get()), 0);
     EXPECT_EQ(pages->GetCounter(help.CommonID), 2) << "the recount keeps the count";
+
+    // A message row that cannot be written gives the chosen page its use back.
+    dao::Error error;
+    ASSERT_TRUE(doc->GetDatabase()->execute(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON VERRORMSG BEGIN SELECT RAISE(ABORT, 'refused'); END", &error));
+    svFTAST other = help;
+    other.CommonID = doc->GetNewMasterID();
+    other.Name = QStringLiteral("Other help");
+    ASSERT_EQ(doc->GetRecordsetForType('P')->Add(&other), 0);
+    doc->nameList(TabFtast)->OnUpdate();
+    const int otherUses = pages->GetCounter(other.CommonID);
+    SetModalRunner([](QDialog& dialog) {
+        auto& choice = dynamic_cast<CDlgPageChoice&>(dialog);
+        CCBObjektName* picker = choice.picker();
+        picker->GetList();
+        picker->setCurrentIndex(picker->findText(QStringLiteral("Other help")));
+        picker->OnSelchange();
+        choice.accept();
+        return choice.result();
+    });
+    auto sheet = open(2, SheetCommand::Properties, ids.overheat);
+    EXPECT_EQ(sheet->Lookup([this](qint32 page) { return qint32(ChoosePageAndCount(page, doc.get())); }), -1);
+    SetModalRunner({});
+    EXPECT_EQ(message(ids.overheat).HelpID, help.CommonID);
+    EXPECT_EQ(pages->GetCounter(help.CommonID), 2);
+    EXPECT_EQ(pages->GetCounter(other.CommonID), otherUses);
 }
 
 }  // namespace
