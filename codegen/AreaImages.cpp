@@ -408,12 +408,46 @@ void CCodeGenerator::codeApplicationAhead()
     if (::fstat(m_applicationImage.file.handle(), &st) != 0)
         return;
     const qint64 written = std::min<qint64>(qint64(st.st_size) - RecordSize, qint64(a.used));
-    if (m_aheadOffset + piece > written)
+    codeFileAhead(m_applicationImage.file.fileName(), written, piece, &m_aheadOffset);
+}
+
+// A first run finds no chunks of the bank areas kept: their pieces are coded while the
+// later emitters read the project, not all at once when the areas close. An area filled
+// further after its pieces were handed on only has its last piece coded again.
+void CCodeGenerator::codeBanksAhead()
+{
+    if (!m_bankMode || m_fileFailed || !m_document)
         return;
-    QFile file(m_applicationImage.file.fileName());
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(RecordSize + m_aheadOffset))
+    const int piece = m_document->graficMode() != 0 ? GraficModePieceSize : PieceSize;
+    const auto& banks = bankList();
+    for (size_t i = 0; i < banks.size() && !area::isEnd(banks[i]); ++i) {
+        const sMemoryArea& a = banks[i];
+        if (!area::hasGroups(a) || a.used < piece || a.state != area::Written)
+            continue;
+        if (m_bankAheadOffsets.size() <= i)
+            m_bankAheadOffsets.resize(i + 1, 0);
+        qint64& offset = m_bankAheadOffsets[i];
+        if (offset + piece > a.used)
+            continue;
+        // The open area's last bytes may still be in the QFile's buffer.
+        struct stat st {};
+        const QString path = areaPath(a, ".IMG");
+        const bool open = m_bankImage.isOpen() && i == m_bankCursor;
+        if (path.isEmpty() || (open ? ::fstat(m_bankImage.file.handle(), &st)
+                                    : ::stat(QFile::encodeName(path).constData(), &st)) != 0)
+            continue;
+        codeFileAhead(path, std::min<qint64>(qint64(st.st_size) - RecordSize, qint64(a.used)), piece, &offset);
+    }
+}
+
+void CCodeGenerator::codeFileAhead(const QString& path, qint64 written, int piece, qint64* offset)
+{
+    if (*offset + piece > written)
         return;
-    for (; m_aheadOffset + piece <= written; m_aheadOffset += piece) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(RecordSize + *offset))
+        return;
+    for (; *offset + piece <= written; *offset += piece) {
         QByteArray bytes = file.read(piece);
         if (bytes.size() != piece)
             return;

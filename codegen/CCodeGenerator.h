@@ -131,6 +131,10 @@ public:
     // not coded), and those of them written so far handed to the coder ahead of time.
     int codedPieceSize(const sMemoryArea& area);
     void codeApplicationAhead();
+    // The same for the bank areas in bank mode, each coded into its .VDD at the run's end.
+    void codeBanksAhead();
+    // Hands the whole pieces of an area's image file from *offset up to written on.
+    void codeFileAhead(const QString& path, qint64 written, int piece, qint64* offset);
     // Offset of the table in its area, -1 failed, -2 start again in bank mode.
     int StoreInApplicationArea(const void* data, int elementSize, int count);
     // 1 stored, 0 not stored (outside bank mode or no bank area takes it), -1 failed.
@@ -243,6 +247,8 @@ private:
     // The application area whose image is coded ahead, and its data bytes handed on so far.
     size_t m_aheadArea = size_t(-1);
     qint64 m_aheadOffset = 0;
+    // Per bank area (by its index), the data bytes of its image handed on so far.
+    std::vector<qint64> m_bankAheadOffsets;
     GenerationLog m_codeInfo;
     GenerationLog m_testGrafik;
     QString m_tableName;

@@ -127,6 +127,10 @@ void ChunkCoder::codeAhead(QByteArray piece)
 {
     if (piece.isEmpty())
         return;
+    // A repeat run hands on pieces whose chunks the last run kept: coding them again would
+    // only take the pool from the run.
+    if (find(reinterpret_cast<const uint8_t*>(piece.constData()), int(piece.size()), FullLimit))
+        return;
     m_ahead.push_back(QtConcurrent::run([piece = std::move(piece)] {
         Job job{reinterpret_cast<const uint8_t*>(piece.constData()), int(piece.size()), {}};
         code(job, FullLimit);

@@ -32,7 +32,8 @@ public:
     int encode(const uint8_t* input, size_t available, std::vector<uint8_t>& output, int& length, int limit);
 
     // Codes the piece on the thread pool under the chunk's own limit while the caller goes
-    // on; a later encode() of equal bytes finds its chunk.
+    // on; a later encode() of equal bytes finds its chunk. A piece whose chunk is kept
+    // already is left alone.
     void codeAhead(QByteArray piece);
 
     // Frees the kept chunks; pieces coded ahead are waited for and dropped.

@@ -143,6 +143,7 @@ void CCodeGenerator::CleanOutputFolder()
     m_pictureStoreActive = false;
     m_aheadArea = size_t(-1);
     m_aheadOffset = 0;
+    m_bankAheadOffsets.clear();
     if (m_hooks.resetEmitters)
         m_hooks.resetEmitters(*this);
 }
@@ -291,6 +292,7 @@ int CCodeGenerator::runEmitters()
         if (m_errorCode == -2)
             return -2;
         codeApplicationAhead();
+        codeBanksAhead();
         if (result < 0 && entry.negativeEndsRun)
             return result;
     }

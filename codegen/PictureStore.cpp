@@ -759,6 +759,11 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
     const QStringList folders = pictures.attached ? pictures.store.folders()
                                                   : PictureFolders(document->projectFolder(), document->programFolder());
     const PictureFormat format = pictures.attached ? pictures.store.pictureFormat() : CStorePicture::FormatOf(generator);
+    // The files of the kept conversions: a file none of them is of is read ahead without
+    // making its key, which costs a read of the whole file when it was written just now.
+    QSet<QString> keptPaths;
+    for (auto it = pictures.convertedFiles.cbegin(); it != pictures.convertedFiles.cend(); ++it)
+        keptPaths.insert(it.key().section(u'\n', 0, 0));
     QStringList paths;
     QSet<QString> seen;
     for (const QString& name : names) {
@@ -766,7 +771,8 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
             continue;
         seen.insert(name);
         const QString path = FindPictureFile(folders, name);
-        if (!path.isEmpty() && !pictures.convertedFiles.contains(conversionFileKey(path, format)))
+        if (!path.isEmpty() &&
+            !(keptPaths.contains(path) && pictures.convertedFiles.contains(conversionFileKey(path, format))))
             paths.append(path);
     }
     pictures.readAhead.plan(paths, format);

@@ -7,7 +7,8 @@
 // - a repeat run, in bank mode as every run after the first goes (target 2.5x): every row
 //   of every table read and the run's area images packed by zlib at level 6;
 // - the first run of a fresh copy of the large project, which restarts in bank mode
-//   (target 3.5x), the same floor;
+//   (target 3.5x), the same floor; the project was saved once by the program and the copy
+//   is opened as the open command opens it, which takes its backup;
 // - the consistency update alone, as the command runs it, against a SELECT * of every table
 //   it walks through the document's connection (target 2x).
 // A run that does not answer 0 fails its benchmark.
@@ -183,9 +184,32 @@ const QString& pristineProject()
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("Fresh.mdb"));
         QString error;
-        return BuildGeneratedProject(file, QStringLiteral(VISTREL_BIN_DIR), largeSize(), &error) ? file : QString();
+        if (!BuildGeneratedProject(file, QStringLiteral(VISTREL_BIN_DIR), largeSize(), &error))
+            return QString();
+        // Saved once by the program, as every project the user opens was: what its first
+        // open adds (indexes made on first use) is in the file, and no run has been made.
+        CVisuDoc doc(QStringLiteral(VISTREL_BIN_DIR));
+        ScriptedPrompts prompts;
+        if (!doc.OnOpenDocument(file) || doc.DoFileSave() != 1 || doc.CloseProject() != 1)
+            return QString();
+        return file;
     }();
     return path;
+}
+
+// A fresh copy opened as the open command opens it: the open takes the project's backup,
+// which the command's first save then finds current, as after the user's open.
+std::unique_ptr<CVisuDoc> openedAsTheProgramOpens(const QString& pristine, QTemporaryDir& dir)
+{
+    QString path;
+    if (auto copy = OpenProjectCopy(pristine, dir, QStringLiteral(VISTREL_BIN_DIR)))
+        path = copy->GetPathName();
+    if (path.isEmpty())
+        return nullptr;
+    auto doc = std::make_unique<CVisuDoc>(QStringLiteral(VISTREL_BIN_DIR));
+    if (!doc->OnOpenDocument(path))
+        return nullptr;
+    return doc;
 }
 
 void BM_GenerateCommandFirstRun(benchmark::State& state)
@@ -203,7 +227,7 @@ void BM_GenerateCommandFirstRun(benchmark::State& state)
     double floorCpu = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
-        auto doc = OpenProjectCopy(pristine, dir, QStringLiteral(VISTREL_BIN_DIR));
+        auto doc = openedAsTheProgramOpens(pristine, dir);
         if (!doc || !doc->codeGenerator()) {
             state.SkipWithError("the copy does not open");
             return;

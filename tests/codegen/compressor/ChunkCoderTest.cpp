@@ -137,6 +137,11 @@ TEST(ChunkCoder, PiecesCodedAheadAreGivenAgainAndNeverCodedTwice)
     EXPECT_EQ(kept.counts().bytesReused, 0);
     // Under the limits of small bank areas the chunks are still the plain coder's.
     expectSameChunks(kept, image, 65536, 9000, "small bank areas");
+    // A piece whose chunk is kept is not coded ahead again.
+    const long long before = kept.counts().bytesCoded;
+    kept.codeAhead(QByteArray(reinterpret_cast<const char*>(image.data() + 65536), 65536));
+    expectSameChunks(kept, image, 65536, 0, "handed on again");
+    EXPECT_EQ(kept.counts().bytesCoded, before);
 
     // Cleared while pieces are coded ahead: they are dropped.
     kept.codeAhead(QByteArray(reinterpret_cast<const char*>(image.data()), 65536));

@@ -121,6 +121,43 @@ TEST_F(Run, EveryCompressedFileDecodesBackToItsData)
     EXPECT_EQ(copyRecord.state, 1);
 }
 
+// The pieces of a bank area are coded while later steps still fill the area, and its .VDD
+// holds the chunks of the plain coder all the same.
+TEST_F(Run, BankAreasCodedAheadHoldThePlainCodersChunks)
+{
+    constexpr int Piece = CCodeGenerator::PieceSize;
+    doc->bank = true;
+    doc->area("TABL").size = 4 * Piece;
+    std::mt19937 rng(11);
+    auto table = [&rng](size_t size) {
+        std::vector<uint8_t> bytes(size);
+        for (auto& b : bytes)
+            b = uint8_t(rng() % 5);
+        return bytes;
+    };
+    const std::vector<uint8_t> first = table(size_t(Piece) * 5 / 2), second = table(size_t(Piece) + 300);
+    generator.emitters().set("StoreVTMIB", [&](CCodeGenerator& g) {
+        return g.StoreTable("tmib", first.data(), 1, int(first.size()), group::Other);
+    });
+    generator.emitters().set("StoreVWINDOW", [&](CCodeGenerator& g) {
+        return g.StoreTable("window", second.data(), 1, int(second.size()), group::Other);
+    });
+    ASSERT_EQ(run(), 0);
+
+    const std::vector<uint8_t> data = bytesOf(doc->read("TABL.IMP"));
+    ASSERT_EQ(data.size(), first.size() + second.size());
+    QByteArray chunks;
+    for (size_t at = 0; at < data.size();) {
+        const int piece = int(std::min(data.size() - at, size_t(Piece)));
+        int left = piece;
+        std::vector<uint8_t> chunk;
+        CLZHuf().EncodeWithLimit(data.data() + at, chunk, left, CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
+        chunks.append(reinterpret_cast<const char*>(chunk.data()), qsizetype(chunk.size()));
+        at += size_t(piece - left);
+    }
+    EXPECT_EQ(doc->read("TABL.VDD").mid(32), chunks);
+}
+
 TEST_F(Run, AddressModes)
 {
     // A table at offset 0x1234 of an area numbered 0x2000.
