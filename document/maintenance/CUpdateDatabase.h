@@ -30,6 +30,7 @@ struct svCommon;
 struct svCURVE;
 struct svDMIB;
 struct svSMIB;
+struct svTMIB;
 
 class CUpdateDatabase {
 public:
@@ -62,9 +63,10 @@ public:
     void SetReportSwitch(int on) { m_report = on; }
 
     // The uses one object of table code makes, added to into, without counting the rest
-    // of the project (Begin first). Only variables, curves and collections count alone:
-    // whatever uses them, their references count. 0 counted; 1 the object's uses depend
-    // on the rest of the project (another kind, or a scale); negative a database error.
+    // of the project (Begin first). Only variables, curves, collections and text lists
+    // count alone: whatever uses them, their references count (a text list's are its
+    // entries' texts). 0 counted; 1 the object's uses depend on the rest of the project
+    // (another kind, or a scale); negative a database error.
     int CountUsesOf(int code, long id, UseDeltas& into);
     // The functions of these groups read in one statement (Begin first): the counts of many
     // objects that call them then need no read of their own. The rows are taken as they
@@ -106,6 +108,7 @@ private:
     int CountCollections();
     int CountCurve(const svCURVE& curve);
     int CountStringVariable(const svSMIB& variable);
+    int CountTextList(const svTMIB& list);
     int CountAnalogVariable(const svAMIB& variable);
     int CountDigitalVariable(const svDMIB& variable);
     int CountConditions();

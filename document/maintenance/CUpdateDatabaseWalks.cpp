@@ -787,12 +787,7 @@ int CUpdateDatabase::CountObjects()
         return rc;
     // Every entry's text is one use of it, whether its list is used or not: the list sheet
     // stores each text counted once and deletes it with the list.
-    rc = forObjects<svTMIB>('T', false, [&](const svTMIB& list) {
-        return forChildren<svTMIBTAB>(142, list.IndexID, [&](const svTMIBTAB& entry) {
-            count('t', entry.IndexID);
-            return 0;
-        });
-    });
+    rc = forObjects<svTMIB>('T', false, [&](const svTMIB& list) { return CountTextList(list); });
     if (rc != 0)
         return rc;
     rc = forObjects<svSMIB>('S', false, [&](const svSMIB& variable) { return CountStringVariable(variable); });
@@ -810,6 +805,14 @@ int CUpdateDatabase::CountCurve(const svCURVE& curve)
     count('A', curve.MibID2);
     count('U', curve.PV1ID);
     return 0;
+}
+
+int CUpdateDatabase::CountTextList(const svTMIB& list)
+{
+    return forChildren<svTMIBTAB>(142, list.IndexID, [&](const svTMIBTAB& entry) {
+        count('t', entry.IndexID);
+        return 0;
+    });
 }
 
 int CUpdateDatabase::CountStringVariable(const svSMIB& variable)
@@ -901,6 +904,7 @@ int CUpdateDatabase::CountUsesOf(int code, long id, UseDeltas& into)
         case 'S': return one(svSMIB{}, [&](const svSMIB& r) { return CountStringVariable(r); });
         case 'C': return one(svCURVE{}, [&](const svCURVE& r) { return CountCurve(r); });
         case 'N': return one(svCOLLECTION{}, [&](const svCOLLECTION& r) { return CountMibList(r.MIBListID); });
+        case 'T': return one(svTMIB{}, [&](const svTMIB& r) { return CountTextList(r); });
         default: return 1;
         }
     });

@@ -20,14 +20,18 @@ constexpr int kTopCount = 32767;
 // Kinds whose uses count whatever uses them: the consistency update walks every one.
 bool walkedAlone(int code) { return code == 'A' || code == 'D' || code == 'S' || code == 'C' || code == 'N'; }
 
+// A text list's entry texts count whether it is used or not; its delete takes them with it,
+// so only a paste counts them.
+bool walkedWhenPasted(int code) { return walkedAlone(code) || code == 'T'; }
+
 // Kinds that pass uses on only while they are used; one that nothing uses passes none on.
-bool passesOnWhenUsed(int code) { return code == 'T' || code == 'B' || code == 'p'; }
+bool passesOnWhenUsed(int code) { return code == 'B' || code == 'p'; }
 
 // The kinds a paste or delete may touch and still be counted alone: besides the above,
 // objects and texts that use nothing themselves.
 bool countableAlone(int code)
 {
-    return walkedAlone(code) || passesOnWhenUsed(code) || code == 'U' || code == 'G' || code == 'd' || code == 't';
+    return walkedWhenPasted(code) || passesOnWhenUsed(code) || code == 'U' || code == 'G' || code == 'd' || code == 't';
 }
 
 const TableDefinition* definitionOf(int code) { return code == 'N' ? &VCOLLECTION_Def : TableDefinitionOfCode(code); }
@@ -257,11 +261,11 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
         // first.
         const PastedRow& first = rows[placed[from].row];
         // What a replaced object used, or passed on while used, is not known any more.
-        if (first.replaced && (walkedAlone(code) || (passesOnWhenUsed(code) && first.oldUseCount > 0)))
+        if (first.replaced && (walkedWhenPasted(code) || (passesOnWhenUsed(code) && first.oldUseCount > 0)))
             return RecountUses(doc);
         // The count it stands with, where the paste knows it, as its last row left it.
         known.push_back({key, first.replaced ? first.oldUseCount : 0, rows[placed[to - 1].row].storedCount});
-        if (walkedAlone(code)) {
+        if (walkedWhenPasted(code)) {
             const void* stands = nullptr;
             for (std::size_t i = from; i < to; ++i)
                 if (const auto& written = rows[placed[i].row].written)
@@ -322,7 +326,7 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
         return;
     }
     // A list, bar graph or pointer instrument can only go while nothing uses it: then it
-    // passes nothing on, and the others use nothing.
+    // passes nothing on (a text list's entry texts go with it), and the others use nothing.
     if (!walkedAlone(code))
         return;
     m_code = code;

@@ -118,11 +118,22 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
 
 // Every object pasted a second time over the copy of the first replaces it: no table holds
 // a row more than after the first paste, no row is left that only Tidy up would find, and
-// the recount finds nothing the first paste did not leave as well.
+// after each object's paste, the first or again, the recount finds every count as the
+// paste's own recount left it.
 TEST_F(PasteRoundTrip, EveryObjectPastedAgainLeavesNoRowBehind)
 {
     target = emptyProject(QStringLiteral("Target.mdb"), true);
+    // The stations' arrays came with the source's counts.
+    ASSERT_EQ(RecountUses(target.get()), 0);
     DocumentClipboard from(*source), into(*target);
+    // The counts the consistency update corrects, one line each.
+    const auto corrections = [&] {
+        output.lines.clear();
+        CUpdateDatabase update;
+        update.SetReportSwitch(1);
+        EXPECT_GE(update.Run(target.get()), 0);
+        return output.lines.filter(QStringLiteral("corrected"));
+    };
     const auto pasteAll = [&] {
         for (const EveryVariantObject& object : project.objects) {
             const int kind = clipKind(object.code);
@@ -132,6 +143,7 @@ TEST_F(PasteRoundTrip, EveryObjectPastedAgainLeavesNoRowBehind)
             ASSERT_TRUE(data.success()) << str(object.name);
             ASSERT_EQ(data.PasteIntoList(&into), 0) << str(object.name) << str(output.lines.join(u'\n'));
             ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
+            EXPECT_EQ(corrections().join(u'\n'), QString()) << str(object.name);
         }
     };
     // The rows of each table that are an object or hang under one (first column above 0),
@@ -158,19 +170,10 @@ TEST_F(PasteRoundTrip, EveryObjectPastedAgainLeavesNoRowBehind)
         }
         return counts;
     };
-    const auto corrections = [&] {
-        output.lines.clear();
-        CUpdateDatabase update;
-        update.SetReportSwitch(1);
-        EXPECT_GE(update.Run(target.get()), 0);
-        return output.lines.filter(QStringLiteral("corrected")).size();
-    };
     pasteAll();
-    const qsizetype firstCorrections = corrections();
     const QStringList once = rowCounts();
     pasteAll();
     EXPECT_EQ(rowCounts(), once);
-    EXPECT_EQ(corrections(), firstCorrections);
     DocumentMaintenance maintenance(target.get());
     ASSERT_EQ(DeleteOrphanedRows(maintenance), 0);
     EXPECT_EQ(rowCounts(), once);
