@@ -63,10 +63,11 @@ public:
     void SetReportSwitch(int on) { m_report = on; }
 
     // The uses one object of table code makes, added to into, without counting the rest
-    // of the project (Begin first). Only variables, curves, collections and text lists
-    // count alone: whatever uses them, their references count (a text list's are its
-    // entries' texts). 0 counted; 1 the object's uses depend on the rest of the project
-    // (another kind, or a scale); negative a database error.
+    // of the project (Begin first). Only variables, curves, collections, text lists, bar
+    // graphs and pointer instruments count alone: whatever uses them, their references
+    // count (a text list's are its entries' texts, an instrument's its scale's limits). 0
+    // counted; 1 the object's uses depend on the rest of the project (another kind, a scale
+    // of a trend or one two instruments share); negative a database error.
     int CountUsesOf(int code, long id, UseDeltas& into);
     // The functions of these groups read in one statement (Begin first): the counts of many
     // objects that call them then need no read of their own. The rows are taken as they
@@ -113,6 +114,10 @@ private:
     int CountDigitalVariable(const svDMIB& variable);
     int CountConditions();
     int CountScale(long id);
+    // The limit variables of the scale rows under id, one use each.
+    int CountScaleLimits(long id);
+    // A bar graph or pointer instrument counted alone (CountUsesOf): its scale's limits.
+    int CountInstrumentAlone(int code, long id, long scale);
     int CountMultiplex(long id);
     int CountFunction(long id);
     int CountMibList(long id);

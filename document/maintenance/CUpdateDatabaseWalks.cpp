@@ -14,6 +14,7 @@
 #include <charconv>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -268,6 +269,11 @@ int CUpdateDatabase::CountScale(long id)
     // A scale passes its references on at its first use only.
     if (scales.IncValue1(id, 1) != 0 || scales.Get1() > 1)
         return 0;
+    return CountScaleLimits(id);
+}
+
+int CUpdateDatabase::CountScaleLimits(long id)
+{
     return forChildren<svSCAL>(135, id, [&](const svSCAL& scale) {
         if (scale.ScalOplType == 'A')
             count('A', operandId(scale.ScalOpl));
@@ -275,6 +281,22 @@ int CUpdateDatabase::CountScale(long id)
             count('A', operandId(scale.ScalUpl));
         return 0;
     });
+}
+
+int CUpdateDatabase::CountInstrumentAlone(int code, long id, long scale)
+{
+    // A scale of its own (named by the instrument's id, which no instrument of the other
+    // kind has) counts its limits once; a shared one is counted once for all its owners.
+    svBMIB bar;
+    svPMIB pointer;
+    const int other = code == 'B' ? readRecord('p', id, &pointer) : readRecord('B', id, &bar);
+    if (other < 0)
+        return other;
+    if (scale != id || other == 0) {
+        m_alone = false;
+        return 0;
+    }
+    return CountScaleLimits(scale);
 }
 
 int CUpdateDatabase::CountMultiplex(long id)
@@ -779,12 +801,35 @@ int CUpdateDatabase::CountObjects()
     rc = forObjects<svCURVE>('C', false, [&](const svCURVE& curve) { return CountCurve(curve); });
     if (rc != 0)
         return rc;
-    rc = forObjects<svBMIB>('B', true, [&](const svBMIB& bar) { return CountScale(bar.ScalID); });
+    // A bar graph or pointer instrument counts its scale's limit variables once whether it
+    // is used or not, as its sheet stores them and its delete gives them back; only a used
+    // one makes its scale one the download holds (a use on map 135). The unused ones come
+    // after all used ones, so that a scale shared by both kinds is counted once.
+    std::vector<long> idleScales;
+    const auto instrument = [&](int code, long id, long scale) {
+        UseCountMap& map = *mapFor(code);
+        if (map.IncValue1(id, 0) == 0 && map.Get1() > 0)
+            return CountScale(scale);
+        idleScales.push_back(scale);
+        return 0;
+    };
+    rc = forObjects<svBMIB>('B', false, [&](const svBMIB& bar) { return instrument('B', bar.CommonID, bar.ScalID); });
     if (rc != 0)
         return rc;
-    rc = forObjects<svPMIB>('p', true, [&](const svPMIB& pointer) { return CountScale(pointer.ScalID); });
+    rc = forObjects<svPMIB>('p', false,
+                            [&](const svPMIB& pointer) { return instrument('p', pointer.CommonID, pointer.ScalID); });
     if (rc != 0)
         return rc;
+    {
+        UseCountMap& scales = *mapFor(135);
+        std::unordered_set<long> counted;
+        for (const long scale : idleScales) {
+            if (scale <= 0 || !counted.insert(scale).second || scales.IncValue1(scale, 0) != 0 || scales.Get1() > 0)
+                continue;
+            if (const int sub = CountScaleLimits(scale))
+                return sub;
+        }
+    }
     // Every entry's text is one use of it, whether its list is used or not: the list sheet
     // stores each text counted once and deletes it with the list.
     rc = forObjects<svTMIB>('T', false, [&](const svTMIB& list) { return CountTextList(list); });
@@ -905,6 +950,8 @@ int CUpdateDatabase::CountUsesOf(int code, long id, UseDeltas& into)
         case 'C': return one(svCURVE{}, [&](const svCURVE& r) { return CountCurve(r); });
         case 'N': return one(svCOLLECTION{}, [&](const svCOLLECTION& r) { return CountMibList(r.MIBListID); });
         case 'T': return one(svTMIB{}, [&](const svTMIB& r) { return CountTextList(r); });
+        case 'B': return one(svBMIB{}, [&](const svBMIB& r) { return CountInstrumentAlone(code, id, r.ScalID); });
+        case 'p': return one(svPMIB{}, [&](const svPMIB& r) { return CountInstrumentAlone(code, id, r.ScalID); });
         default: return 1;
         }
     });

@@ -20,19 +20,14 @@ constexpr int kTopCount = 32767;
 // Kinds whose uses count whatever uses them: the consistency update walks every one.
 bool walkedAlone(int code) { return code == 'A' || code == 'D' || code == 'S' || code == 'C' || code == 'N'; }
 
-// A text list's entry texts count whether it is used or not; its delete takes them with it,
-// so only a paste counts them.
-bool walkedWhenPasted(int code) { return walkedAlone(code) || code == 'T'; }
-
-// Kinds that pass uses on only while they are used; one that nothing uses passes none on.
-bool passesOnWhenUsed(int code) { return code == 'B' || code == 'p'; }
+// A text list's entry texts and a bar graph's or pointer instrument's scale limits count
+// whether it is used or not; its delete takes or gives them back itself, so only a paste
+// counts them.
+bool walkedWhenPasted(int code) { return walkedAlone(code) || code == 'T' || code == 'B' || code == 'p'; }
 
 // The kinds a paste or delete may touch and still be counted alone: besides the above,
 // objects and texts that use nothing themselves.
-bool countableAlone(int code)
-{
-    return walkedWhenPasted(code) || passesOnWhenUsed(code) || code == 'U' || code == 'G' || code == 'd' || code == 't';
-}
+bool countableAlone(int code) { return walkedWhenPasted(code) || code == 'U' || code == 'G' || code == 'd' || code == 't'; }
 
 const TableDefinition* definitionOf(int code) { return code == 'N' ? &VCOLLECTION_Def : TableDefinitionOfCode(code); }
 
@@ -260,8 +255,8 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows)
         // new row. An id written twice (pasted, and again as another's reference) keeps its
         // first.
         const PastedRow& first = rows[placed[from].row];
-        // What a replaced object used, or passed on while used, is not known any more.
-        if (first.replaced && (walkedWhenPasted(code) || (passesOnWhenUsed(code) && first.oldUseCount > 0)))
+        // What a replaced object used is not known any more.
+        if (first.replaced && walkedWhenPasted(code))
             return RecountUses(doc);
         // The count it stands with, where the paste knows it, as its last row left it.
         known.push_back({key, first.replaced ? first.oldUseCount : 0, rows[placed[to - 1].row].storedCount});
@@ -325,8 +320,9 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
         m_whole = true;
         return;
     }
-    // A list, bar graph or pointer instrument can only go while nothing uses it: then it
-    // passes nothing on (a text list's entry texts go with it), and the others use nothing.
+    // A list, bar graph or pointer instrument can only go while nothing uses it: a text
+    // list's entry texts go with it, an instrument's delete gives its scale's limits back
+    // itself, and the others use nothing.
     if (!walkedAlone(code))
         return;
     m_code = code;

@@ -4,11 +4,11 @@
 // copy gave counts the later delete took below the real uses (the delete refusal then
 // let a variable still in use go).
 //
-// A paste or delete of variables, curves, collections and lists counts only what it
-// touched: the uses the pasted or deleted objects make are counted by the consistency
-// update's own walks and moved onto the counts as they stood, which the update left
-// right. Other kinds, whose uses hang on whether they are used themselves, and a count
-// at its top, recount the whole project.
+// A paste or delete of variables, curves, collections, lists, bar graphs and pointer
+// instruments counts only what it touched: the uses the pasted or deleted objects make are
+// counted by the consistency update's own walks and moved onto the counts as they stood,
+// which the update left right. Other kinds, whose uses hang on whether they are used
+// themselves, and a count at its top, recount the whole project.
 #include "CDelete.h"
 
 #include <QHash>

@@ -433,14 +433,20 @@ TEST_F(ConsistencyTest, SharedScaleCountsItsOperandsOnce)
     const long shared = scale(ref('A', limit));
     const long b1 = barGraph(shared);
     const long b2 = barGraph(shared);
-    const long unused = barGraph(scale(ref('A', unusedLimit)), 2);
+    // Bar graphs no page shows: one on the shown ones' scale, two on a scale of their own.
+    barGraph(shared);
+    const long unusedScale = scale(ref('A', unusedLimit));
+    const long unused = barGraph(unusedScale, 2);
+    barGraph(unusedScale);
     page(0, 0, [&](svFTAST& p) { p.DDIBID = qint32(fields({showing(9, b1), showing(9, b2)})); });
     EXPECT_EQ(run(false), 0);
     EXPECT_EQ(count('B', b1), 1);
     EXPECT_EQ(count('B', b2), 1);
     EXPECT_EQ(count('A', limit), 1);
     EXPECT_EQ(count('B', unused), 0);
-    EXPECT_EQ(count('A', unusedLimit), 0);
+    // An instrument counts its scale's limits whether it is shown or not, as its sheet
+    // stored them (and its delete gives them back).
+    EXPECT_EQ(count('A', unusedLimit), 1);
 }
 
 TEST_F(ConsistencyTest, MultiplexUsedTwiceCountsItsVariableTwice)

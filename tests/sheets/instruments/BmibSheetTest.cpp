@@ -1,6 +1,7 @@
 // The bar graph and pointer instrument sheet's models on the demo project: the pointer
 // symbol, the limit checks and locks, the layout, and what Apply and Copy write.
 #include "BmibSheetModel.h"
+#include "CUpdateDatabase.h"
 #include "InstrumentFixture.h"
 #include "QStringPrint.h"
 
@@ -214,6 +215,38 @@ TEST_F(BmibSheetTest, VariableLimitTurnedConstantReleasesTheVariable)
     ASSERT_EQ(sheet->OnSheetApply(0), 1);
     EXPECT_EQ(useCount(top), 0);
     EXPECT_EQ(scaleOf(ids.level).ScalOpl, QStringLiteral("K500"));
+}
+
+// A limit read from a variable is one use of it whether a page shows the instrument or
+// not: the sheet counts it at the store, the consistency update finds the same.
+TEST_F(BmibSheetTest, ScaleLimitVariablesCountOnceWhetherTheInstrumentIsShownOrNot)
+{
+    useFixtureDevice(VisuModel);  // no graphic panel: both limits may be variables
+    const qint32 top = addAnalog(QStringLiteral("Top")), bottom = addAnalog(QStringLiteral("Bottom"));
+    const auto store = [&](bool pointer, int command, qint32 id) {
+        auto sheet = openBmib(pointer, command, id);
+        BmibScaleModel& scale = sheet->scale();
+        scale.ApplyDisplayRules();
+        scale.SetUpperSource(1);
+        scale.upper.variable = top;
+        scale.SetLowerSource(1);
+        scale.lower.variable = bottom;
+        InstrumentFailure failure;
+        EXPECT_TRUE(scale.Exchange(&failure));
+        sheet->base().modified = true;
+        EXPECT_EQ(sheet->OnSheetApply(0), 1);
+    };
+    store(false, SheetCommand::Properties, ids.level);  // on the start page
+    store(false, SheetCommand::New, 0);                 // on no page
+    store(true, SheetCommand::New, 0);
+    ASSERT_EQ(useCount(top), 3);
+    ASSERT_EQ(useCount(bottom), 3);
+    CUpdateDatabase update;
+    update.SetReportSwitch(1);
+    ASSERT_EQ(update.Run(doc.get()), 0);
+    EXPECT_EQ(update.ErrorCount(), 0);
+    EXPECT_EQ(useCount(top), 3);
+    EXPECT_EQ(useCount(bottom), 3);
 }
 
 TEST_F(BmibSheetTest, NewPointerStoresUnderANewIdWithItsScale)
