@@ -1,6 +1,7 @@
 #include "EveryVariantProject.h"
 
 #include "AmibSheetModel.h"
+#include "BmibSheetModel.h"
 #include "CCBDriverPage.h"
 #include "CDaoUserRecordset.h"
 #include "CDlgPageChoice.h"
@@ -68,6 +69,12 @@
 //   'A' "driver parameter"             the time-out of the second driver is read from it
 //   'V' "second driver of one protocol", 'O' "second driver's port"  on COM2, speaking the
 //                                      demo driver's protocol
+//   'A' "scale limit"                  the upper scale limit of the three instruments below
+//   'B' "variable scale limit"         a bar graph whose scale's upper limit is that variable,
+//                                      shown on the details page
+//   'p' "pointer variable scale limit", 'B' "unused variable scale limit"  a pointer
+//                                      instrument and a bar graph with the same limit that
+//                                      no page shows
 //   'A' "unused analog", 'T' "unused text list"  left unused on purpose
 // The demo's own objects carry the variant "demo"; from it come the page texts in three
 // languages, the recipe with its pages and variable list, the touch field, soft key, panel
@@ -208,6 +215,7 @@ private:
     qint32 newDigital(const QString& name, const QString& off, const QString& on,
                       const std::function<bool(FunctionPageModel&)>& functions);
     qint32 newHelpPage(const QString& name);
+    qint32 newInstrument(bool pointer, const QString& name, qint32 upperLimit);
     bool addMessageFunctions(qint32 error, qint32 status);
     bool addHelpPages(const QString& help, qint32 page);
     qint32 newDriver(const QString& name, int portKind, int protocolType, const QString& timeoutVariable,
@@ -240,9 +248,10 @@ void Builder::noteDemo()
     };
     for (const auto& object : demo)
         note(object.code, object.id, QString::fromLatin1(object.name), QStringLiteral("demo"));
-    // The demo shows its touch-field list in the report only; no page places it.
+    // The demo shows its touch-field list and its pointer instrument in the report only; no
+    // page places them.
     for (EveryVariantObject& object : m_built.objects)
-        object.unused = object.id == d.valveKey;
+        object.unused = object.id == d.valveKey || object.id == d.gauge;
 }
 
 // A new analog variable as its sheet stores one; edit fills the sheet's pages before the
@@ -477,6 +486,39 @@ qint32 Builder::newHelpPage(const QString& name)
     return id;
 }
 
+// A new bar graph or pointer instrument as its sheet stores one, its scale shown and its
+// upper limit read from an analog variable. (The demo's panel is of the graphic family: the
+// scale page keeps the lower limit a constant, 0, while the upper one is a variable.)
+qint32 Builder::newInstrument(bool pointer, const QString& name, qint32 upperLimit)
+{
+    m_doc.setPointerVariant(pointer ? 1 : 0);
+    m_doc.setCurrentCommand(SheetCommand::New);
+    m_doc.setCurrentObjectId(0);
+    qint32 id = 0;
+    {
+        BmibSheetModel sheet(&m_doc, &name);
+        BmibBaseModel& base = sheet.base();
+        base.typedName = name;
+        base.group = QStringLiteral("Plant");
+        base.comment = QStringLiteral("Tank level against its maximum");
+        if (pointer)
+            base.symbol = {0, 94};
+        base.modified = true;
+        BmibScaleModel& scale = sheet.scale();
+        scale.ApplyDisplayRules();
+        scale.ApplyLayout(pointer ? 0 : 3);
+        scale.SetScaleOn(true);
+        scale.SetUpperSource(1);
+        scale.upper.variable = upperLimit;
+        InstrumentFailure failure;
+        if (scale.Exchange(&failure) && sheet.OnSheetApply(1) == 1)
+            id = sheet.ResultId();
+    }
+    m_doc.setPointerVariant(0);
+    m_doc.setCurrentCommand(0);
+    return id;
+}
+
 // A call on the function page of an error and of a status message, stored by its sheet:
 // the mixer starts when the message comes. (The system message sheet gives its function
 // page no events, so it offers no function.)
@@ -630,6 +672,22 @@ bool Builder::run()
         return fail(QStringLiteral("the graphic list with ranges was not stored"));
     note('G', pictures, QStringLiteral("ValveRanges"), QStringLiteral("graphic list ranges"));
 
+    // Instruments whose scale's upper limit is a variable: a bar graph that the details page
+    // shows, and a bar graph and a pointer instrument that no page shows. (A pointer on a
+    // page is a reference the generator cannot resolve: the download has no table of them.)
+    const qint32 tankMax = newAnalog(QStringLiteral("TankMax"));
+    if (!tankMax)
+        return fail(QStringLiteral("the scale limit variable was not stored"));
+    note('A', tankMax, QStringLiteral("TankMax"), QStringLiteral("scale limit"));
+    const qint32 tankBar = newInstrument(false, QStringLiteral("TankBar"), tankMax);
+    const qint32 tankGauge = newInstrument(true, QStringLiteral("TankGauge"), tankMax);
+    const qint32 spareBar = newInstrument(false, QStringLiteral("SpareBar"), tankMax);
+    if (!tankBar || !tankGauge || !spareBar)
+        return fail(QStringLiteral("an instrument with a variable scale limit was not stored"));
+    note('B', tankBar, QStringLiteral("TankBar"), QStringLiteral("variable scale limit"));
+    note('p', tankGauge, QStringLiteral("TankGauge"), QStringLiteral("pointer variable scale limit"), true);
+    note('B', spareBar, QStringLiteral("SpareBar"), QStringLiteral("unused variable scale limit"), true);
+
     // The lists shown over a named collection and over an unnamed list, on the details page.
     const qint32 namedOwner = multiplexOwner(QStringLiteral("Tanks"), tanks.mid(0, 2), d.pressure);
     const qint32 unnamedOwner = multiplexOwner(QString(), tanks.mid(2, 2), d.temperature);
@@ -653,7 +711,9 @@ bool Builder::run()
         PageField graphicList{ShapeGraphicList, corners(200, 100, 240, 120), 'A', 0, pictures, 0, 15, 0};
         graphicList.multiplex = unnamedOwner;
         graphicList.comment = "Valve over the unnamed list";
-        for (const PageField& field : {reading, textList, graphicList})
+        PageField bar{ShapeBarGraph, corners(260, 130, 284, 200), 'A', tanks[0], tankBar, 0, 15, 4};
+        bar.comment = "Tank 1 against its maximum";
+        for (const PageField& field : {reading, textList, graphicList, bar})
             addPageField(editor, page, field);
         if (page.StorePage() != 0)
             return fail(QStringLiteral("the details page was not stored"));

@@ -194,6 +194,43 @@ TEST_F(EveryVariantReaders, GenerateRunsWithoutErrorsOrWarningsAndTheTablesShowW
     }
     EXPECT_EQ(demoProtocol, 2);
     EXPECT_EQ(variableTimeout, 1);
+
+    // Scales of 12 bytes: the limits' kinds at 0 and 1, the upper limit at 2, the lower at 6;
+    // a variable limit is its analog variable's position (the variables something uses or
+    // whose function starts, in key order). The shown bar graph reads its maximum from
+    // TankMax over a constant 0; the instruments no page shows have no scale there. The bar
+    // graph's element (7 bytes, used ones in key order) names its scale at 3.
+    const auto u32At = [](const QByteArray& bytes, qsizetype at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
+               quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    quint32 tankMax = 0;
+    {
+        dao::Error error;
+        auto st = doc->GetDatabase()->privateStatement(
+            "SELECT COUNT(*) FROM VAMIB WHERE CommonID > 0 AND CommonID < ? AND (UseCount > 0 OR FktID > 0)", &error);
+        st->bindInt(1, project.id("scale limit"));
+        ASSERT_EQ(st->step(), SQLITE_ROW);
+        tankMax = quint32(st->columnInt(0));
+    }
+    const QByteArray scales = t.slot("scale", 12);
+    int variableScales = 0;
+    for (qsizetype at = 0; at + 12 <= scales.size(); at += 12) {
+        if (quint8(scales[at]) != 'A')
+            continue;
+        ++variableScales;
+        EXPECT_EQ(u32At(scales, at + 2), tankMax);
+        EXPECT_EQ(quint8(scales[at + 1]), 'K');
+        EXPECT_EQ(u32At(scales, at + 6), 0u);
+    }
+    EXPECT_EQ(variableScales, 1);
+    const int bar = position("VBMIB", project.id("variable scale limit"), true);
+    const QByteArray bars = t.slot("bmib", 7);
+    ASSERT_LE((bar + 1) * 7, bars.size());
+    const int barScale = u16At(bars, bar * 7 + 3);
+    ASSERT_LE((barScale + 1) * 12, scales.size());
+    EXPECT_EQ(quint8(scales[barScale * 12]), 'A');
+    EXPECT_EQ(u32At(scales, barScale * 12 + 2), tankMax);
 }
 
 TEST_F(EveryVariantReaders, TheConsistencyUpdateCorrectsNothing)
@@ -278,7 +315,8 @@ TEST_F(EveryVariantReaders, WhereUsedFindsEveryUseTheCountersHold)
     captions.LoadAll();
     const QMap<int, int> kinds = {{'A', CrossRefCode::Analog},   {'D', CrossRefCode::Digital},
                                   {'S', CrossRefCode::String},   {'T', CrossRefCode::TextList},
-                                  {'G', CrossRefCode::GraphicList}, {'B', CrossRefCode::BarGraph}};
+                                  {'G', CrossRefCode::GraphicList}, {'B', CrossRefCode::BarGraph},
+                                  {'p', CrossRefCode::Pointer}};
     int searched = 0;
     for (const EveryVariantObject& object : project.objects) {
         if (!kinds.contains(object.code))

@@ -116,6 +116,34 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
     EXPECT_EQ(projectrows::differences(expected, arrived), "");
 }
 
+// A bar graph no page shows, pasted by itself, brings the variable its scale's maximum is
+// read from; the scale uses it once whether the bar is shown or not, as the sheet counted it
+// in the source, and the paste's own recount counts it so.
+TEST_F(PasteRoundTrip, AnUnshownBarGraphPastedAloneCountsItsLimitVariable)
+{
+    target = emptyProject(QStringLiteral("Target.mdb"), true);
+    ASSERT_EQ(RecountUses(target.get()), 0);
+    DocumentClipboard from(*source), into(*target);
+    const EveryVariantObject* bar = project.find(QStringLiteral("unused variable scale limit"));
+    ASSERT_TRUE(bar);
+    CClipboardData data(bar->id, qint16(clipKind('B')), &from, 'L', 0);
+    ASSERT_TRUE(data.success());
+    ASSERT_EQ(data.PasteIntoList(&into), 0) << str(output.lines.join(u'\n'));
+    ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
+    dao::Error error;
+    auto limit = target->GetDatabase()->privateStatement("SELECT UseCount FROM VAMIB WHERE Name = ?", &error);
+    ASSERT_TRUE(limit);
+    limit->bindText(1, QStringLiteral("TankMax"));
+    ASSERT_EQ(limit->step(), SQLITE_ROW);
+    EXPECT_EQ(limit->columnInt(0), 1);
+    // The target's copied driver names the source's time-out variable: no correction else.
+    output.lines.clear();
+    CUpdateDatabase update;
+    update.SetReportSwitch(1);
+    EXPECT_GE(update.Run(target.get()), 0);
+    EXPECT_EQ(output.lines.filter(QStringLiteral("corrected")).join(u'\n'), QString());
+}
+
 // Every object pasted a second time over the copy of the first replaces it: no table holds
 // a row more than after the first paste, no row is left that only Tidy up would find, and
 // after each object's paste, the first or again, the recount finds every count as the
