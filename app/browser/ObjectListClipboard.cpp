@@ -175,7 +175,8 @@ QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, in
             reservePayload(*settings.payload, rows.size());
     }
     auto* mime = new QMimeData;
-    mime->setData(g_cfVisu, settings.payload->bytes());
+    // Its room is taken again by a later copy once the clipboard lets go of it.
+    mime->setData(g_cfVisu, settings.payload->release());
     *rc = 0;
     return mime;
 }
