@@ -690,12 +690,14 @@ int CClipboardData::CollectFunctions(qint32 parentId)
 {
     if (parentId < 1)
         return -1;
-    for (svFUNCT function : readChildren<svFUNCT>(*m_document, VFUNCT_Def, parentId)) {
+    std::vector<svFUNCT> functions = readChildren<svFUNCT>(*m_document, VFUNCT_Def, parentId);
+    for (svFUNCT& function : functions) {
         EncodeRecord(m_origin, &function, 120);
         // Items are a letter, a value and ";"; text after the last ";" is no item.
-        const QStringList items = function.FktParameter.split(u';');
-        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-            const QString& item = items[i];
+        QStringView rest(function.FktParameter);
+        for (qsizetype end = rest.indexOf(u';'); end >= 0; end = rest.indexOf(u';')) {
+            const QStringView item = rest.left(end);
+            rest = rest.mid(end + 1);
             if (item.isEmpty())
                 continue;
             const qint32 id = idAfterLetter(item);
