@@ -500,7 +500,9 @@ BENCHMARK(BM_DeleteVariables)->Apply(atEverySize);
 
 // The list's copy command on the first n variables of the large project, the settings file
 // written just before it as the options dialog writes it; its floor is the paste of what it
-// copied into the small project.
+// copied into the small project. With the output window shown, each round first copies the
+// same rows without it: "bare_ms" is that copy's time and "window_ratio" ours over it, both
+// taken minutes apart would swing with the machine's load.
 void BM_CopyVariables(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -519,9 +521,26 @@ void BM_CopyVariables(benchmark::State& state)
     const auto window = outputWindow(state);
     Times ours;
     Times floor;
+    Times bare;
     qsizetype bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (window) {
+            ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
+                                         SettingsKeys::DefaultClipboardName);
+            settle();
+            setOutputHost(nullptr);
+            int rc;
+            {
+                Stopwatch watch(bare);
+                rc = CopySelection(list);
+            }
+            setOutputHost(window.get());
+            if (rc != 0) {
+                state.SkipWithError("the copy failed");
+                break;
+            }
+        }
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
                                      SettingsKeys::DefaultClipboardName);
         settle();
@@ -559,6 +578,10 @@ void BM_CopyVariables(benchmark::State& state)
     }
     state.counters["variables"] = n;
     state.counters["clipboard_mb"] = double(bytes) / 1e6;
+    if (window) {
+        state.counters["bare_ms"] = bare.wall * 1000.0 / double(state.iterations());
+        state.counters["window_ratio"] = bare.wall > 0 ? ours.wall / bare.wall : 0;
+    }
     reportTimes(state, ours, floor);
 }
 BENCHMARK(BM_CopyVariables)->Apply(atEverySize);
