@@ -3,9 +3,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
-#include <mutex>
-#include <utility>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -24,67 +21,14 @@ void adviseLargePages(const char* data, qsizetype size)
     ::madvise(reinterpret_cast<void*>(start), std::size_t(end - start), MADV_HUGEPAGE);
 }
 
-// The room of bytes released by writers: the last payload and the one before it, the
-// first still on the clipboard, the second let go when the last replaced it. Pages written
-// once cost nothing when written again; fresh ones cost a fault each.
-class ReleasedRooms {
-public:
-    void keep(const QByteArray& bytes)
-    {
-        // A payload far larger than a copy usually writes is not held on to.
-        constexpr qsizetype Largest = qsizetype(64) << 20;
-        if (bytes.capacity() > Largest || bytes.isEmpty())
-            return;
-        const std::lock_guard lock(m_mutex);
-        m_rooms[1] = std::exchange(m_rooms[0], bytes);
-    }
-    // Room of at least bytes that no one else holds; null when there is none.
-    QByteArray take(qsizetype bytes)
-    {
-        const std::lock_guard lock(m_mutex);
-        for (QByteArray& room : m_rooms) {
-            // Held once: only by this list, so nothing reads what is written over it.
-            if (!room.isNull() && room.isDetached() && room.capacity() >= bytes)
-                return std::exchange(room, QByteArray());
-        }
-        return QByteArray();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::array<QByteArray, 2> m_rooms;
-};
-
-ReleasedRooms& releasedRooms()
-{
-    static ReleasedRooms rooms;
-    return rooms;
-}
-
 }  // namespace
 
 void ClipArchiveWriter::reserve(qsizetype bytes)
 {
     if (bytes <= m_bytes.capacity())
         return;
-    QByteArray room = releasedRooms().take(bytes);
-    if (!room.isNull()) {
-        room.resize(m_size);
-        if (m_size > 0)
-            std::memcpy(room.data(), m_bytes.constData(), std::size_t(m_size));
-        m_bytes = std::move(room);
-        return;
-    }
     m_bytes.reserve(bytes);
     adviseLargePages(m_bytes.constData(), m_bytes.capacity());
-}
-
-QByteArray ClipArchiveWriter::release()
-{
-    QByteArray bytes = std::exchange(m_bytes, QByteArray());
-    bytes.resize(std::exchange(m_size, 0));
-    releasedRooms().keep(bytes);
-    return bytes;
 }
 
 void ClipArchiveWriter::sizeAhead(qsizetype n)

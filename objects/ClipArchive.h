@@ -35,14 +35,9 @@ public:
     // Puts 32 bits over four bytes written before at that offset (a count known only later).
     void overwriteU32(qsizetype at, quint32 value);
     // Room for bytes in all, taken at once. Fresh pages cost a fault each when first
-    // written, and a copy of many objects writes megabytes: the room of bytes released
-    // before is taken again when no one holds them any more, else large room asks the
-    // system for large pages.
+    // written, and a copy of many objects writes megabytes: large room asks the system for
+    // large pages.
     void reserve(qsizetype bytes);
-    // What was written, handed out; the writer is empty after it. The room stays known, so
-    // that a later writer takes it again once the bytes given out here are let go (the
-    // clipboard holds a payload until the next copy replaces it).
-    QByteArray release();
 
 private:
     // Room for n more bytes at the end. A copy writes megabytes in small pieces: the array

@@ -175,8 +175,7 @@ QMimeData* selectionDataOf(CBaseListView& list, const std::vector<int>& rows, in
             reservePayload(*settings.payload, rows.size());
     }
     auto* mime = new QMimeData;
-    // Its room is taken again by a later copy once the clipboard lets go of it.
-    mime->setData(g_cfVisu, settings.payload->release());
+    mime->setData(g_cfVisu, settings.payload->bytes());
     *rc = 0;
     return mime;
 }

@@ -101,46 +101,6 @@ TEST(ClipArchive, RoomTakenOnceHoldsTheWholePayload)
     EXPECT_EQ(w.bytes().constData(), block);
 }
 
-// Bytes handed out leave their room to a later writer, but only once no one holds them
-// any more: a payload still on the clipboard is never written over. What the later writer
-// writes into the room is what it writes into fresh room.
-TEST(ClipArchive, ReleasedRoomIsTakenAgainOnlyWhenNoOneHoldsIt)
-{
-    const auto write = [](ClipArchiveWriter& w, char fill, bool reserve) {
-        w.writeU32(0x01020304);
-        if (reserve)
-            w.reserve(qsizetype(3) << 20);
-        w.writeString(QString(1000, QChar(fill)));
-    };
-    const auto fresh = [&](char fill) {
-        ClipArchiveWriter w;
-        write(w, fill, false);
-        return w.bytes();
-    };
-    ClipArchiveWriter first;
-    write(first, 'a', true);
-    QByteArray firstBytes = first.release();
-    EXPECT_TRUE(first.bytes().isEmpty());
-    ClipArchiveWriter second;
-    write(second, 'b', true);
-    const QByteArray secondBytes = second.release();
-    // Both rooms are held by the bytes given out.
-    ClipArchiveWriter third;
-    write(third, 'c', true);
-    EXPECT_NE(third.bytes().constData(), firstBytes.constData());
-    EXPECT_NE(third.bytes().constData(), secondBytes.constData());
-    EXPECT_EQ(firstBytes.toHex(), fresh('a').toHex());
-
-    // Let go, the first room is taken again and holds only what the new writer wrote.
-    const char* firstRoom = firstBytes.constData();
-    firstBytes = QByteArray();
-    ClipArchiveWriter fourth;
-    write(fourth, 'd', true);
-    EXPECT_EQ(fourth.bytes().constData(), firstRoom);
-    EXPECT_EQ(fourth.bytes().toHex(), fresh('d').toHex());
-    EXPECT_EQ(secondBytes.toHex(), fresh('b').toHex());
-}
-
 TEST(ClipArchive, IntegersLittleEndianAndCountEscape)
 {
     ClipArchiveWriter w;
