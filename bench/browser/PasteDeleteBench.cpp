@@ -522,56 +522,55 @@ void BM_CopyVariables(benchmark::State& state)
     Times ours;
     Times floor;
     Times bare;
+    Times bareFloor;
     qsizetype bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (window) {
-            ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
-                                         SettingsKeys::DefaultClipboardName);
-            settle();
-            setOutputHost(nullptr);
-            int rc;
-            {
-                Stopwatch watch(bare);
-                rc = CopySelection(list);
-            }
-            setOutputHost(window.get());
-            if (rc != 0) {
-                state.SkipWithError("the copy failed");
-                break;
-            }
-        }
+    // One copy and the paste of what it copied; null when both went as they should. Only the
+    // copy that the table shows moves the benchmark's own clock.
+    const auto copyAndPaste = [&](Times& copyTime, Times& pasteTime, bool clocked) -> const char* {
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
                                      SettingsKeys::DefaultClipboardName);
         settle();
-        state.ResumeTiming();
+        if (clocked)
+            state.ResumeTiming();
         int rc;
         {
-            Stopwatch watch(ours);
+            Stopwatch watch(copyTime);
             rc = CopySelection(list);
         }
-        state.PauseTiming();
+        if (clocked)
+            state.PauseTiming();
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-        if (rc != 0 || !copied) {
-            state.SkipWithError("the copy failed");
-            break;
-        }
+        if (rc != 0 || !copied)
+            return "the copy failed";
         bytes = copied->data(g_cfVisu).size();
         ScriptedPrompts prompts;
         Target target;
-        if (!target.open()) {
-            state.SkipWithError("the small project does not open");
-            break;
-        }
+        if (!target.open())
+            return "the small project does not open";
         const int before = target.list->model()->rowCount();
         int pasted;
         {
             settle();
-            Stopwatch watch(floor);
+            Stopwatch watch(pasteTime);
             pasted = PasteObjects(*target.list, copied);
         }
-        if (pasted != 0 || target.list->model()->rowCount() - before != n) {
-            state.SkipWithError("the paste did not add every variable");
+        if (pasted != 0 || target.list->model()->rowCount() - before != n)
+            return "the paste did not add every variable";
+        return nullptr;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each copy follows a paste, as the one timed without the window did alone.
+        const char* error = nullptr;
+        if (window) {
+            setOutputHost(nullptr);
+            error = copyAndPaste(bare, bareFloor, false);
+            setOutputHost(window.get());
+        }
+        if (!error)
+            error = copyAndPaste(ours, floor, true);
+        if (error) {
+            state.SkipWithError(error);
             break;
         }
         state.ResumeTiming();
