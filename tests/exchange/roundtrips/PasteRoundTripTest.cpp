@@ -72,7 +72,7 @@ TEST_F(PasteRoundTrip, ListCopyWritesTheBytesAndLinesOfFreshCopies)
             WriteClipboardClassReference(*payload.payload, i == 0);
             EXPECT_TRUE(CClipboardData(ids[i], qint16(kind), &listed, 'L', 0, payload).success()) << kind;
         }
-        EXPECT_EQ(payload.payload->release().toHex(), expected.toHex()) << kind;
+        EXPECT_EQ(payload.payload->bytes().toHex(), expected.toHex()) << kind;
         EXPECT_EQ(output.lines, expectedLines) << kind;
     }
 }
