@@ -3,6 +3,7 @@
 #include "ClipArchive.h"
 #include "ClipRecordTables.h"
 #include "ClipRecordText.h"
+#include "ClipRowCache.h"
 #include "ClipboardDocument.h"
 #include "ClipboardTexts.h"
 #include "LanguagePack.h"
@@ -209,13 +210,30 @@ int CClipboardData::EncodeRecord(char origin, RecordRef record, qint16 code)
 
 void CClipboardData::objectLine(unsigned textId, int kind, const QString& name)
 {
-    QString kindName;
-    m_codec.GetKindName(kind, kindName);
-    // A copy writes a line for every object it takes: the line is put together in one piece.
+    // A copy writes a line for every object it takes: the wording and the kind's name are
+    // looked up once for the whole copy, and the line is put together in one piece.
+    struct LineTexts {
+        QString kindName;
+        OneInsertLine line;
+    };
+    static const char LineTag = 0;
+    ClipRowCache* kept = m_document ? m_document->rowsRead() : nullptr;
+    const ClipRowCache::Question question{&LineTag, kind, int(textId)};
+    const ClipRowCache::Answer* answer = kept ? kept->find(question) : nullptr;
+    const LineTexts* texts = answer ? std::any_cast<LineTexts>(&answer->rows) : nullptr;
+    LineTexts fresh;
+    if (!texts) {
+        m_codec.GetKindName(kind, fresh.kindName);
+        fresh.line = OneInsertLineOf(textId);
+        if (kept)
+            kept->keep(question, {0, fresh});
+        texts = &fresh;
+    }
+    const QString& kindName = texts->kindName;
     const QStringView separator = u": ";
     const qsizetype insertSize = kindName.size() + separator.size() + name.size();
     qsizetype at = -1;
-    const QString line = OneInsertLineOf(textId).filled({kindName, separator, name}, &at);
+    const QString line = texts->line.filled({kindName, separator, name}, &at);
     if (at < 0 || name.isEmpty()) {
         outtext_clip(line, OutNormal);
         return;

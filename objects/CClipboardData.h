@@ -293,6 +293,7 @@ private:
     template <class Row>
     int collectMessageRow(int kind, const TableDefinition& def, const TableDefinition& textDef, int textCode);
     int collectVariableByLetter(int letter, qint32 id, bool references);
+    int collectNamedVariable(int kind);
     int collectPageRowAsPlaceholder(qint32 id, bool placeholder);
 
     // Helpers of the collectors.
@@ -360,6 +361,10 @@ private:
 
     // Working state of one collection.
     qint32 m_currentId = 0;
+    // While set, the kind and name of each copied object's line are noted here as well.
+    std::vector<std::pair<int, QString>>* m_notedLines = nullptr;
+    // Red lines about references and failures written so far.
+    int m_referenceLines = 0;
     qint32 m_helpPageId = 0;
     qint32 m_helpBasePageId = 0;
     qint32 m_basePageId = 0;

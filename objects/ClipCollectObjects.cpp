@@ -75,6 +75,7 @@ void CClipboardData::checkReference(qint32& field, int code, int errorCode, cons
 
 void CClipboardData::referenceLine(const QString& label, int errorCode)
 {
+    ++m_referenceLines;
     QString line;
     m_codec.FormatReferenceError(line, label, errorCode);
     if (!line.isEmpty())
@@ -83,6 +84,8 @@ void CClipboardData::referenceLine(const QString& label, int errorCode)
 
 void CClipboardData::logLine(int kind, const QString& name)
 {
+    if (m_notedLines)
+        m_notedLines->emplace_back(kind, name);
     if (!m_singleObject)
         objectLine(TextObjectCopied, kind, name);
 }
@@ -107,8 +110,43 @@ int CClipboardData::collectVariableByLetter(int letter, qint32 id, bool referenc
         return 0;
     const qint32 saved = m_currentId;
     m_currentId = id;
-    const int rc = CollectVariable(kind, references);
+    const int rc = references ? CollectVariable(kind, true) : collectNamedVariable(kind);
     m_currentId = saved;
+    return rc;
+}
+
+// A variable that a function, list or multiplex names travels without its own references:
+// the same bytes and lines wherever it is named. A copy for the clipboard writes them once
+// and then again from what it kept; a variable that wrote a red line is collected afresh.
+int CClipboardData::collectNamedVariable(int kind)
+{
+    static const char NamedVariableTag = 0;
+    ClipRowCache* kept = m_payload && kind != 24 ? m_document->rowsRead() : nullptr;
+    if (!kept)
+        return CollectVariable(kind, false);
+    const ClipRowCache::Question question{&NamedVariableTag, m_currentId,
+                                          clipcollect::EncodedQuestion + 16 * (m_origin + 256 * kind)};
+    if (const ClipRowCache::Answer* answer = kept->find(question)) {
+        if (const auto* named = std::any_cast<clipcollect::NamedVariable>(&answer->rows)) {
+            m_payload->writeBytes(named->bytes);
+            m_payloadCount += named->count;
+            for (const auto& [lineKind, name] : named->lines)
+                logLine(lineKind, name);
+            return 0;
+        }
+    }
+    const qsizetype before = m_payload->bytes().size();
+    const quint32 countBefore = m_payloadCount;
+    const int redBefore = m_referenceLines;
+    std::vector<std::pair<int, QString>> lines;
+    std::vector<std::pair<int, QString>>* outer = std::exchange(m_notedLines, &lines);
+    const int rc = CollectVariable(kind, false);
+    m_notedLines = outer;
+    if (outer)
+        outer->insert(outer->end(), lines.begin(), lines.end());
+    if (m_referenceLines == redBefore)
+        kept->keep(question, {0, clipcollect::NamedVariable{m_payload->bytes().sliced(before),
+                                                            m_payloadCount - countBefore, std::move(lines)}});
     return rc;
 }
 
@@ -652,12 +690,14 @@ int CClipboardData::CollectFunctions(qint32 parentId)
 {
     if (parentId < 1)
         return -1;
-    for (svFUNCT function : readChildren<svFUNCT>(*m_document, VFUNCT_Def, parentId)) {
+    std::vector<svFUNCT> functions = readChildren<svFUNCT>(*m_document, VFUNCT_Def, parentId);
+    for (svFUNCT& function : functions) {
         EncodeRecord(m_origin, &function, 120);
         // Items are a letter, a value and ";"; text after the last ";" is no item.
-        const QStringList items = function.FktParameter.split(u';');
-        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-            const QString& item = items[i];
+        QStringView rest(function.FktParameter);
+        for (qsizetype end = rest.indexOf(u';'); end >= 0; end = rest.indexOf(u';')) {
+            const QStringView item = rest.left(end);
+            rest = rest.mid(end + 1);
             if (item.isEmpty())
                 continue;
             const qint32 id = idAfterLetter(item);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace clipcollect {
@@ -23,6 +24,15 @@ enum : int { RowQuestion = 1, ChildrenQuestion = 2, ExistsQuestion = 3, EncodedQ
 struct EncodedRow {
     QByteArray bytes;
     QString name;
+};
+
+// A variable that something names, as a copy for the clipboard wrote it with its PLC
+// variable, its element count and the lines of the objects it took, for the next object
+// that names it.
+struct NamedVariable {
+    QByteArray bytes;
+    quint32 count = 0;
+    std::vector<std::pair<int, QString>> lines;
 };
 
 // 0 when read; 1 for a missing row or a key of 0 or less (never the default row).

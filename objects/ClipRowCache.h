@@ -40,7 +40,8 @@ public:
             topic = int(m_topics.size());
             m_topics.push_back({question.table, question.kind});
         }
-        m_answers.insert(slot(topic, question.key), std::move(answer));
+        // Moved in: insert() would copy the answer, rows and all.
+        m_answers.emplace(slot(topic, question.key), std::move(answer));
     }
     qsizetype size() const { return m_answers.size(); }
     void reserve(qsizetype answers) { m_answers.reserve(answers); }

@@ -500,7 +500,9 @@ BENCHMARK(BM_DeleteVariables)->Apply(atEverySize);
 
 // The list's copy command on the first n variables of the large project, the settings file
 // written just before it as the options dialog writes it; its floor is the paste of what it
-// copied into the small project.
+// copied into the small project. With the output window shown, each round first copies the
+// same rows without it: "bare_ms" is that copy's time and "window_ratio" ours over it, both
+// taken minutes apart would swing with the machine's load.
 void BM_CopyVariables(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -519,46 +521,66 @@ void BM_CopyVariables(benchmark::State& state)
     const auto window = outputWindow(state);
     Times ours;
     Times floor;
+    Times bare;
+    Times bareFloor;
     qsizetype bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // One copy and the paste of what it copied; null when both went as they should. Only the
+    // copy that the table shows moves the benchmark's own clock.
+    const auto copyAndPaste = [&](Times& copyTime, Times& pasteTime, bool clocked) -> const char* {
         ProgramSettings::writeString(SettingsKeys::ClipboardOptions, SettingsKeys::ClipboardName,
                                      SettingsKeys::DefaultClipboardName);
         settle();
-        state.ResumeTiming();
+        if (clocked)
+            state.ResumeTiming();
         int rc;
         {
-            Stopwatch watch(ours);
+            Stopwatch watch(copyTime);
             rc = CopySelection(list);
         }
-        state.PauseTiming();
+        if (clocked)
+            state.PauseTiming();
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-        if (rc != 0 || !copied) {
-            state.SkipWithError("the copy failed");
-            break;
-        }
+        if (rc != 0 || !copied)
+            return "the copy failed";
         bytes = copied->data(g_cfVisu).size();
         ScriptedPrompts prompts;
         Target target;
-        if (!target.open()) {
-            state.SkipWithError("the small project does not open");
-            break;
-        }
+        if (!target.open())
+            return "the small project does not open";
         const int before = target.list->model()->rowCount();
         int pasted;
         {
             settle();
-            Stopwatch watch(floor);
+            Stopwatch watch(pasteTime);
             pasted = PasteObjects(*target.list, copied);
         }
-        if (pasted != 0 || target.list->model()->rowCount() - before != n) {
-            state.SkipWithError("the paste did not add every variable");
+        if (pasted != 0 || target.list->model()->rowCount() - before != n)
+            return "the paste did not add every variable";
+        return nullptr;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each copy follows a paste, as the one timed without the window did alone.
+        const char* error = nullptr;
+        if (window) {
+            setOutputHost(nullptr);
+            error = copyAndPaste(bare, bareFloor, false);
+            setOutputHost(window.get());
+        }
+        if (!error)
+            error = copyAndPaste(ours, floor, true);
+        if (error) {
+            state.SkipWithError(error);
             break;
         }
         state.ResumeTiming();
     }
     state.counters["variables"] = n;
     state.counters["clipboard_mb"] = double(bytes) / 1e6;
+    if (window) {
+        state.counters["bare_ms"] = bare.wall * 1000.0 / double(state.iterations());
+        state.counters["window_ratio"] = bare.wall > 0 ? ours.wall / bare.wall : 0;
+    }
     reportTimes(state, ours, floor);
 }
 BENCHMARK(BM_CopyVariables)->Apply(atEverySize);

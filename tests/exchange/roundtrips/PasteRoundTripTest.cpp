@@ -4,12 +4,17 @@
 
 #include "CClipboardData.h"
 #include "CUpdateDatabase.h"
+#include "ClipArchive.h"
+#include "ClipCollectSupport.h"
+#include "ClipboardPayload.h"
 #include "DaoTypes.h"
 #include "Database.h"
 #include "DeleteOrphanedRows.h"
 #include "DocumentClipboard.h"
 #include "DocumentMaintenance.h"
 #include "RecountUses.h"
+
+#include <map>
 
 #include <QRegularExpression>
 
@@ -40,6 +45,42 @@ int clipKind(int code)
 }
 
 class PasteRoundTrip : public RoundTripFixture {};
+
+// The list's copy of all objects of a kind (rows read ahead and kept, the payload written
+// as it collects) puts on the clipboard the very bytes, and writes the very lines, that
+// the same objects copied one by one with every row read afresh give.
+TEST_F(PasteRoundTrip, ListCopyWritesTheBytesAndLinesOfFreshCopies)
+{
+    std::map<int, std::vector<qint32>> byKind;
+    for (const EveryVariantObject& object : project.objects)
+        if (const int kind = clipKind(object.code))
+            byKind[kind].push_back(object.id);
+    for (const auto& [kind, ids] : byKind) {
+        const ClipCopySettings settings = CClipboardData::ReadCopySettings();
+        output.lines.clear();
+        DocumentClipboard fresh(*source);
+        ClipboardObjects objects;
+        for (const qint32 id : ids)
+            objects.push_back(std::make_unique<CClipboardData>(id, qint16(kind), &fresh, 'L', 0, settings));
+        const QByteArray expected = WriteClipboardObjects(objects);
+        const QStringList expectedLines = output.lines;
+
+        output.lines.clear();
+        DocumentClipboard listed(*source);
+        listed.keepRowsRead();
+        clipcollect::keepObjectRows(listed, kind, QSet<qint32>(ids.begin(), ids.end()));
+        ClipCopySettings payload = settings;
+        payload.payload = std::make_shared<ClipArchiveWriter>();
+        payload.framed = true;
+        WriteClipboardObjectCount(*payload.payload, quint32(ids.size()));
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            WriteClipboardClassReference(*payload.payload, i == 0);
+            EXPECT_TRUE(CClipboardData(ids[i], qint16(kind), &listed, 'L', 0, payload).success()) << kind;
+        }
+        EXPECT_EQ(payload.payload->bytes().toHex(), expected.toHex()) << kind;
+        EXPECT_EQ(output.lines, expectedLines) << kind;
+    }
+}
 
 TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
 {

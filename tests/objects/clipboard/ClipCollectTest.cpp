@@ -427,8 +427,33 @@ TEST_F(ClipCollect, PayloadOnlyCopyWritesTheSameBytes)
     wired.Name = QStringLiteral("Wired");
     wired.PVID = 104;
     put(VAMIB_Def, 46, wired);
+    // Two variables whose functions name the same variables again: one wired to a PLC
+    // variable, one to a PLC variable that is gone (a red line each time it is named), and
+    // a bit with its texts.
+    svAMIB named = wired;
+    named.CommonID = 48;
+    named.Name = QStringLiteral("Named");
+    put(VAMIB_Def, 48, named);
+    named.CommonID = 49;
+    named.Name = QStringLiteral("Unwired");
+    named.PVID = 999;
+    put(VAMIB_Def, 49, named);
+    svDMIB bit;
+    bit.CommonID = 80;
+    bit.Name = QStringLiteral("Bit");
+    bit.PVID = 104;
+    bit.Text_0ID = 81;
+    put(VDMIB_Def, 80, bit);
+    svDMIB_TEXT off;
+    off.ParentID = 81;
+    off.text(0) = QStringLiteral("Off");
+    put(VDMIB_TEXT_Def, 81, off);
+    analog(51, QStringLiteral("Caller"), QString(), 61);
+    analog(52, QStringLiteral("Other caller"), QString(), 62);
+    function(61, QStringLiteral("A48;A49;D80;"));
+    function(62, QStringLiteral("D80;A49;A48;A48;"));
     // The message and the last variable share a PLC variable; later copies keep rows.
-    const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}, {46, 23}};
+    const std::pair<qint32, int> objects[] = {{100, 2}, {200, 13}, {45, 23}, {42, 23}, {46, 23}, {51, 23}, {52, 23}};
     enum class Form { Elements, Payload, Framed };
     const auto payload = [&](Form form) {
         ClipCopySettings settings = CClipboardData::ReadCopySettings();
