@@ -2,6 +2,8 @@
 #include "TableFixture.h"
 #include "TableRows.h"
 
+#include <QDir>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -298,6 +300,29 @@ TEST_F(VariableTables, ARunAfterARestartedOneReadsTheRowsAgain)
     const QByteArray starts = tables().slot(AurwertSlot, 4);
     EXPECT_EQ(dword(starts, 0), 7u);
     EXPECT_EQ(dword(starts, 4), 5u);
+}
+
+// A restart that cannot start (the area index cannot be written) ends its command: the
+// next command does not take the rows its thrown-away pass read.
+TEST_F(VariableTables, ARestartThatCannotStartLeavesNoRowsToTheNextRun)
+{
+    use(QStringLiteral("dev___cgmode1.so"));
+    SetUp();
+    doc->applications = {makeArea(0x2000, 2000, 0, 0, "APPL"), sMemoryArea{}};
+    for (int i = 1; i <= 40; ++i)
+        doc->add('A', analog(100 + i, QStringLiteral("A%1").arg(i)));
+    ASSERT_EQ(run(), -2);
+    const QString index = doc->path(QStringLiteral("MemoryAreas.sys"));
+    ASSERT_TRUE(QDir().mkpath(index));
+    EXPECT_EQ(GenerateProject(generator, *doc), -1);
+    ASSERT_TRUE(QDir().rmdir(index));
+
+    svAMIB first;
+    ASSERT_EQ(doc->set('A')->Read(101, &first), 0);
+    first.DefVal = QStringLiteral("7");
+    ASSERT_EQ(doc->set('A')->Write(101, &first), 0);
+    ASSERT_EQ(GenerateProject(generator, *doc), 0);
+    EXPECT_EQ(dword(tables().slot(AurwertSlot, 4), 0), 7u);
 }
 
 }  // namespace
