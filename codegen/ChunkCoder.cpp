@@ -164,6 +164,11 @@ void ChunkCoder::clear()
 
 void ChunkCoder::endRun()
 {
+    // What was coded ahead and not collected is dropped: a piece not started yet is not
+    // coded at all (a pass thrown away for the restart in bank mode leaves most of its
+    // application area so), one being coded is waited for.
+    for (QFuture<Kept>& future : m_ahead)
+        future.cancel();
     for (QFuture<Kept>& future : m_ahead)
         future.waitForFinished();
     m_ahead.clear();

@@ -38,8 +38,8 @@ public:
 
     // Frees the kept chunks; pieces coded ahead are waited for and dropped.
     void clear();
-    // The end of a run: pieces coded ahead are waited for, and only the chunks this run
-    // gave are kept for the next one.
+    // The end of a run: pieces coded ahead and not collected are dropped (those not
+    // started are not coded), and only the chunks this run gave are kept for the next one.
     void endRun();
 
     const Counts& counts() const { return m_counts; }

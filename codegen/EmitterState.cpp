@@ -22,12 +22,14 @@ void EmitterState::reset(bool restartPass)
     amibLowerKeys.clear();
     currentElementId = 0;
     tableOpened = false;
-    textRows.clear();
     fonts->fontSlots.clear();
     fonts->resolver.reset();
     pageList.clear();
-    pageTextRows.reset();
-    textListFonts.reset();
+    if (!restartPass) {
+        kept = {};
+        pageTextRows.reset();
+        textListFonts.reset();
+    }
     if (pictures)
         pictures->reset(restartPass);
     longestListTexts.clear();

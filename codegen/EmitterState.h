@@ -6,6 +6,7 @@
 #include "PositionMaps.h"
 #include "SchemaPages.h"
 #include "SchemaProject.h"
+#include "SchemaVariables.h"
 
 #include <QHash>
 #include <QString>
@@ -64,9 +65,26 @@ struct EmitterState {
     // A table was opened in this run: every later open says in Codeinfo.txt which table
     // follows it.
     bool tableOpened = false;
-    // The rows of each language text table (by table code), read by the first language's
-    // pass for the languages after it: every language walks the same rows in one order.
-    std::map<int, std::vector<svHEADLINE_TEXT>> textRows;
+    // What the run read of the project that does not depend on where its tables go. A
+    // pass thrown away for the restart in bank mode leaves it to the restart of the same
+    // command, which then reads none of it again; every other run reads it afresh. Never
+    // a position, address or bank: those the restart works out anew.
+    struct KeptReads {
+        // The rows of each language text table (by table code), read by the first
+        // language's pass for the languages after it: every language walks the same rows
+        // in one order.
+        std::map<int, std::vector<svHEADLINE_TEXT>> textRows;
+        // Every row of the variable tables, in reading order, as their preparing steps
+        // walk them.
+        std::optional<std::vector<svDMIB>> dmibRows;
+        std::optional<std::vector<svAMIB>> amibRows;
+        std::optional<std::vector<svSMIB>> smibRows;
+        // Every row of the page table as the page numbering walks it, and the fields of
+        // each page's field group ([ParentID] to [FieldID] of VDDIB, in reading order).
+        std::optional<std::vector<svFTAST>> pageRows;
+        std::optional<std::unordered_map<int32_t, std::vector<int32_t>>> fieldGroups;
+    };
+    KeptReads kept;
     // The language fonts from the first step to their storing (LanguageFonts.h).
     std::unique_ptr<LanguageFontState> fonts;
     // The page list of the page texts, made by the first language's pass.
@@ -76,17 +94,20 @@ struct EmitterState {
         int state;
     };
     std::vector<PageListEntry> pageList;
-    // What every language's page texts are made of, read by the first language's pass:
-    // page names by [StapagID], the text rows of each text group in table order, and the
-    // language groups of each text group.
+    // What every language's page texts are made of, read by the first language's pass
+    // (kept for the restart like KeptReads): page names by [StapagID], the text rows of
+    // each text group in table order, the language groups of each text group, and the
+    // rows of the page table the page list was made of.
     struct PageTextRows {
         QHash<int32_t, QString> pageNames;
         QHash<int32_t, std::vector<svSTAPAG>> groups;
         QHash<int32_t, svIDTAB> idRows;
+        std::vector<PageListEntry> pageList;
+        int pageRows = 0;
     };
     std::optional<PageTextRows> pageTextRows;
     // The font number of each text-list text, read once for the text-list tables of
-    // every language.
+    // every language (kept for the restart like KeptReads).
     std::optional<QHash<int32_t, int>> textListFonts;
     // The picture store and the pictures of the run (PictureStore.h), made on first use.
     std::unique_ptr<PictureStoreState> pictures;
@@ -116,7 +137,8 @@ struct EmitterState {
     };
     std::vector<DriverTaken> drivers;
 
-    // restartPass: the pass restarts in bank mode; the picture conversions of the pass
-    // thrown away all stay for it (else those the last run used stay for the next).
+    // restartPass: the pass restarts in bank mode; what the pass thrown away read of the
+    // project (KeptReads) and its picture conversions all stay for it (else only those
+    // conversions the last run used stay for the next).
     void reset(bool restartPass = false);
 };

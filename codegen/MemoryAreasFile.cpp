@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 const QString IndexFile = QStringLiteral("MemoryAreas.sys");
@@ -70,6 +71,9 @@ int CCodeGenerator::WriteMemoryAreas()
 
 int CCodeGenerator::ResetMemoryAreas(int mode)
 {
+    // The restart after a pass thrown away begins with this reset; when it fails the
+    // command ends, and the next command's run reads the project afresh.
+    const bool restart = std::exchange(m_passThrownAway, false);
     if (!m_document)
         return -1;
     if (m_outputFolder.isEmpty())
@@ -80,9 +84,14 @@ int CCodeGenerator::ResetMemoryAreas(int mode)
     m_document->areaTrailer().fill(0);
     if (mode & 2)
         removeFile(caseBlindPath(m_outputFolder, IndexFile));
-    if (mode & 1)
+    if (mode & 1) {
+        m_passThrownAway = restart;
         return 0;
-    return ReadMemoryAreas();
+    }
+    const int result = ReadMemoryAreas();
+    if (result == 0)
+        m_passThrownAway = restart;
+    return result;
 }
 
 // Reads the index back into the lists. Each record must be the device's own (same

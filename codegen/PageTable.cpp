@@ -64,7 +64,8 @@ public:
                 if (row.CommonID >= 1)
                     m_printRecords.push_back(row);
         }
-        readFieldGroups();
+        if (!state.kept.fieldGroups)
+            readFieldGroups(state.kept.fieldGroups.emplace());
     }
 
     // RegisterPageArea: the page's entry and its fields, when its kind is registered.
@@ -106,8 +107,9 @@ public:
         m_state.pages.add(page.CommonID, PageArea{page.DDIBID, size.width(), size.height(), page.State});
         if (page.DDIBID < 1)
             return;
-        const auto group = m_fieldGroups.find(page.DDIBID);
-        if (group == m_fieldGroups.end())
+        const auto& fieldGroups = *m_state.kept.fieldGroups;
+        const auto group = fieldGroups.find(page.DDIBID);
+        if (group == fieldGroups.end())
             return;
         for (const int32_t field : group->second)
             m_state.pages.addField(field, page.CommonID);
@@ -116,7 +118,7 @@ public:
 private:
     // The field groups in one walk of the two columns, in reading order: a look-up per
     // page, or whole rows, cost far more on big projects.
-    void readFieldGroups()
+    void readFieldGroups(std::unordered_map<int32_t, std::vector<int32_t>>& groups)
     {
         GeneratorDocument* document = m_generator.document();
         dao::Database* db = document ? document->projectDatabase() : nullptr;
@@ -135,7 +137,7 @@ private:
         while (st->step() == SQLITE_ROW) {
             const auto group = int32_t(st->columnInt(0));
             if (group >= 1)
-                m_fieldGroups[group].push_back(int32_t(st->columnInt(1)));
+                groups[group].push_back(int32_t(st->columnInt(1)));
         }
     }
 
@@ -170,7 +172,6 @@ private:
     EmitterState& m_state;
     std::vector<svPRINTRECORD> m_printRecords;
     std::map<int, QSize> m_windows;
-    std::unordered_map<int32_t, std::vector<int32_t>> m_fieldGroups;
 };
 
 // The graphic-list fields of a page for the overlap check, read through the generator's
@@ -244,9 +245,18 @@ int NumberVFTAST(CCodeGenerator& generator, EmitterState& state)
     const bool keepKeyboards = generator.device() && generator.device()->GetKindFeatureG(KeyboardPageKind) != 0;
 
     PageAreas areas(generator, state);
-    svFTAST page;
-    int rc = table.first(&page);
-    for (; rc == 0; rc = table.next(&page)) {
+    if (!state.kept.pageRows) {
+        std::vector<svFTAST> read;
+        read.reserve(size_t(std::max(table.rowCount(), 0L)));
+        svFTAST page;
+        int rc = table.first(&page);
+        for (; rc == 0; rc = table.next(&page))
+            read.push_back(page);
+        if (rc < 0)
+            return rc;
+        state.kept.pageRows = std::move(read);
+    }
+    for (const svFTAST& page : *state.kept.pageRows) {
         if (!keepKeyboards && isKeyboardPage(page.Name))
             continue;
         if (page.CommonID < 1 || ((page.State & 0x40) && page.UseCount == 0))
@@ -260,8 +270,6 @@ int NumberVFTAST(CCodeGenerator& generator, EmitterState& state)
         // Also a refused page: its fields still belong to it.
         areas.registerPage(page);
     }
-    if (rc < 0)
-        return rc;
     map.AssignPosition();
     // Only a pass outside bank mode can run out of room before its last table.
     if (!generator.bankMode())

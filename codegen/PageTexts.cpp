@@ -94,16 +94,15 @@ int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int
 
     if (!state.pageTextRows) {
         EmitterState::PageTextRows read;
+        read.pageRows = -1;  // no page table: no page list either
         if (CDaoUserRecordset* pages = OwnSet(generator, state, 'P')) {
-            CID2Pos& map = state.maps.bind(mapname::PageTexts, &table.set(), 138, &generator.errorCount(),
-                                           int(pages->GetRecordCount()));
+            read.pageRows = int(pages->GetRecordCount());
             svFTAST page;
             for (int rc = pages->Read(-2, &page); rc == 0; rc = pages->Read(-3, &page)) {
                 if (page.CommonID < 1 || page.StapagID < 1)
                     continue;
                 read.pageNames.insert(page.StapagID, page.Name);
-                map.Store(page.StapagID, long(state.pageList.size()));
-                state.pageList.push_back({page.StapagID, page.ColorID, page.State});
+                read.pageList.push_back({page.StapagID, page.ColorID, page.State});
             }
         }
         svSTAPAG row;
@@ -117,6 +116,14 @@ int StorePageTexts(CCodeGenerator& generator, EmitterState& state, int slot, int
                     read.idRows.insert(idRow.ParentID, idRow);
         }
         state.pageTextRows = std::move(read);
+    }
+    // The page list and its map, once a pass: made of the rows read or kept.
+    if (!state.maps.map(mapname::PageTexts) && state.pageTextRows->pageRows >= 0) {
+        CID2Pos& map = state.maps.bind(mapname::PageTexts, &table.set(), 138, &generator.errorCount(),
+                                       state.pageTextRows->pageRows);
+        state.pageList = state.pageTextRows->pageList;
+        for (size_t i = 0; i < state.pageList.size(); ++i)
+            map.Store(state.pageList[i].stapagId, long(i));
     }
     const QHash<int32_t, QString>& pageNames = state.pageTextRows->pageNames;
     const QHash<int32_t, std::vector<svSTAPAG>>& groups = state.pageTextRows->groups;

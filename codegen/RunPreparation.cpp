@@ -117,6 +117,8 @@ void NumberPagesWithoutMenuKey(CCodeGenerator& generator, EmitterState& state)
         if (pages->Read(id, &page) == 0) {
             page.MenuKey = menuKeyOf(number);
             if (pages->Write(id, &page) == 0) {
+                // Rows read before this write are out of date for the page numbering.
+                state.kept.pageRows.reset();
                 generator.messages().infoMessage(TextPageNumbered, CaptionWarning, page.Name,
                                                  QStringLiteral("%1").arg(number, 2, 10, QChar(u'0')));
                 ++generator.warningCount();

@@ -183,10 +183,10 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
     if (table.log().isOpen())
         table.log().write("Codegenerator Store Text\n");
 
-    std::vector<svHEADLINE_TEXT>& rows = state.textRows[kind.code];
-    if (numbering) {
-        rows.clear();
-        rows.reserve(size_t(std::max(table.rowCount(), 0L)));
+    auto& keptRows = state.kept.textRows;
+    if (numbering && !keptRows.count(kind.code)) {
+        std::vector<svHEADLINE_TEXT> read;
+        read.reserve(size_t(std::max(table.rowCount(), 0L)));
         // A row holds the texts of 32 languages: only those up to the last download
         // language are read.
         CDaoUserRecordset& set = table.set();
@@ -194,16 +194,18 @@ int StoreTextTable(CCodeGenerator& generator, EmitterState& state, TextTable whi
         set.SetFieldCount(kind.definition.indexOf(u"[Text_00]") + lastDownloadLanguage(generator) + 1);
         svHEADLINE_TEXT row;
         int rc = table.first(&row);
-        for (; rc == 0; rc = table.next(&row)) {
-            if (row.ParentID < 1)
-                continue;
-            map->Store(row.ParentID, long(rows.size()));
-            rows.push_back(row);
-        }
+        for (; rc == 0; rc = table.next(&row))
+            if (row.ParentID >= 1)
+                read.push_back(row);
         set.SetFieldCount(allFields);
         if (rc < 0)
             return rc;
+        keptRows[kind.code] = std::move(read);
     }
+    const std::vector<svHEADLINE_TEXT>& rows = keptRows[kind.code];
+    if (numbering)
+        for (size_t k = 0; k < rows.size(); ++k)
+            map->Store(rows[k].ParentID, long(k));
     const int codePage = generator.languageCodePage(slot);
     if (which == TextTable::Tmib && !state.textListFonts)
         state.textListFonts = textListFonts(generator, state);

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,23 @@ uint8_t rowLowerType(const svDMIB&) { return 0; }
 uint8_t rowUpperType(const svAMIB& row) { return row.OplType; }
 uint8_t rowLowerType(const svAMIB& row) { return row.UplType; }
 
+// One row of a walk over a table's elements: false once fn ends the walk.
+template <class Row, class Fn>
+bool walkRow(TableEmitter& table, const char* tableName, const Row& row, int& position, Fn& fn)
+{
+    if (row.CommonID < 1)
+        return true;
+    if (!isUsed(row)) {
+        if (table.log().isOpen())
+            table.log().printf("UseCount < 1; %s; ID: %ld\n", tableName, long(row.CommonID));
+        return true;
+    }
+    if (fn(row, position) != 0)
+        return false;
+    ++position;
+    return true;
+}
+
 // The rows of a table that become elements, in reading order; fn(row, position).
 // Unused rows are traced with their key. 0 when the walk ended, else the read error.
 template <class Row, class Fn>
@@ -49,19 +68,33 @@ int forUsedRows(TableEmitter& table, const char* tableName, Fn fn)
     Row row;
     int position = 0;
     int rc = table.first(&row);
-    for (; rc == 0; rc = table.next(&row)) {
-        if (row.CommonID < 1)
-            continue;
-        if (!isUsed(row)) {
-            if (table.log().isOpen())
-                table.log().printf("UseCount < 1; %s; ID: %ld\n", tableName, long(row.CommonID));
-            continue;
-        }
-        if (fn(row, position) != 0)
+    for (; rc == 0; rc = table.next(&row))
+        if (!walkRow(table, tableName, row, position, fn))
             return 0;
-        ++position;
-    }
     return rc < 0 ? rc : 0;
+}
+
+// The same walk for a preparing step over every row of its table: those kept from the
+// pass thrown away for the restart, else read now and kept for it.
+template <class Row, class Fn>
+int forUsedKeptRows(TableEmitter& table, const char* tableName, std::optional<std::vector<Row>>& kept, Fn fn)
+{
+    if (!kept) {
+        std::vector<Row> read;
+        read.reserve(size_t(std::max(table.rowCount(), 0L)));
+        Row row;
+        int rc = table.first(&row);
+        for (; rc == 0; rc = table.next(&row))
+            read.push_back(row);
+        if (rc < 0)
+            return rc;
+        kept = std::move(read);
+    }
+    int position = 0;
+    for (const Row& row : *kept)
+        if (!walkRow(table, tableName, row, position, fn))
+            break;
+    return 0;
 }
 
 // The storing step's walk over the elements: the rows the preparing step kept, or, while
@@ -207,7 +240,7 @@ int PrepareVDMIB(CCodeGenerator& generator, EmitterState& state)
         return result;
     std::vector<uint16_t> bits(size_t(table.rowCount() / 16 + 1), 0);
     CID2Pos* map = table.map();
-    const int rc = forUsedRows<svDMIB>(table, "VDMIB", [&](const svDMIB& row, int position) {
+    const int rc = forUsedKeptRows(table, "VDMIB", state.kept.dmibRows, [&](const svDMIB& row, int position) {
         if (position >= table.rowCount())
             return 1;
         uint8_t* e = &state.dmib.elements[size_t(position) * DmibSize];
@@ -248,7 +281,7 @@ int PrepareVAMIB(CCodeGenerator& generator, EmitterState& state)
     state.amibUpperKeys.assign(rows, 0);
     state.amibLowerKeys.assign(rows, 0);
     CID2Pos* map = table.map();
-    const int rc = forUsedRows<svAMIB>(table, "VAMIB", [&](const svAMIB& row, int position) {
+    const int rc = forUsedKeptRows(table, "VAMIB", state.kept.amibRows, [&](const svAMIB& row, int position) {
         if (position >= table.rowCount())
             return 1;
         uint8_t* e = &state.amib.elements[size_t(position) * AmibSize];
@@ -282,7 +315,7 @@ int PrepareVSMIB(CCodeGenerator& generator, EmitterState& state)
         return result;
     CID2Pos* map = table.map();
     int total = 0;
-    const int rc = forUsedRows<svSMIB>(table, "VSMIB", [&](const svSMIB& row, int position) {
+    const int rc = forUsedKeptRows(table, "VSMIB", state.kept.smibRows, [&](const svSMIB& row, int position) {
         if (position >= table.rowCount())
             return 1;
         uint8_t* e = &state.smib.elements[size_t(position) * SmibSize];

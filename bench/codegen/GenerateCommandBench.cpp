@@ -7,8 +7,10 @@
 // - a repeat run, in bank mode as every run after the first goes (target 2.5x): every row
 //   of every table read and the run's area images packed by zlib at level 6;
 // - the first run of a fresh copy of the large project, which restarts in bank mode
-//   (target 3.5x), the same floor; the project was saved once by the program and the copy
-//   is opened as the open command opens it, which takes its backup;
+//   (target 3.5x), the same floor; the project was saved once by the program, after the
+//   consistency update the program's sheets keep current (so its use counters are right, as
+//   in every project the user has), and the copy is opened as the open command opens it,
+//   which takes its backup;
 // - the consistency update alone, as the command runs it, against a SELECT * of every table
 //   it walks through the document's connection (target 2x).
 // A run that does not answer 0 fails its benchmark.
@@ -188,9 +190,12 @@ const QString& pristineProject()
             return QString();
         // Saved once by the program, as every project the user opens was: what its first
         // open adds (indexes made on first use) is in the file, and no run has been made.
+        // The generator writes use counters of its own; the sheets keep them right in a
+        // project the user edits, so the update corrects them once before that save.
         CVisuDoc doc(QStringLiteral(VISTREL_BIN_DIR));
         ScriptedPrompts prompts;
-        if (!doc.OnOpenDocument(file) || doc.DoFileSave() != 1 || doc.CloseProject() != 1)
+        if (!doc.OnOpenDocument(file) || RunDocumentUpdate(&doc) < 0 || doc.DoFileSave() != 1 ||
+            doc.CloseProject() != 1)
             return QString();
         return file;
     }();

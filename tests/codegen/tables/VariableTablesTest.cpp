@@ -1,5 +1,8 @@
+#include "GenerateProject.h"
 #include "TableFixture.h"
 #include "TableRows.h"
+
+#include <QDir>
 
 #include <cstring>
 #include <map>
@@ -269,6 +272,57 @@ TEST_F(VariableTables, SegmentAddressesAndBankTablesReadBack)
         EXPECT_EQ(t.at(t.address(DurwertSlot), t.bank(DurwertSlot), 7).value_or(QByteArray()),
                   hex("0000 0000 0001 00"));
     }
+}
+
+// The pass thrown away for the restart in bank mode leaves what it read to the restart;
+// the next command reads the project again and sees what changed in between.
+TEST_F(VariableTables, ARunAfterARestartedOneReadsTheRowsAgain)
+{
+    use(QStringLiteral("dev___cgmode1.so"));
+    SetUp();
+    // Beside the header the analog table does not fit the application area: bank mode.
+    doc->applications = {makeArea(0x2000, 2000, 0, 0, "APPL"), sMemoryArea{}};
+    for (int i = 1; i <= 40; ++i) {
+        svAMIB row = analog(100 + i, QStringLiteral("A%1").arg(i));
+        row.DefVal = QStringLiteral("5");
+        doc->add('A', row);
+    }
+    ASSERT_EQ(GenerateProject(generator, *doc), 0);
+    ASSERT_TRUE(doc->bank);
+    ASSERT_EQ(messages.withId(51736).size(), 1u);
+    EXPECT_EQ(dword(tables().slot(AurwertSlot, 4), 0), 5u);
+
+    svAMIB first;
+    ASSERT_EQ(doc->set('A')->Read(101, &first), 0);
+    first.DefVal = QStringLiteral("7");
+    ASSERT_EQ(doc->set('A')->Write(101, &first), 0);
+    ASSERT_EQ(GenerateProject(generator, *doc), 0);
+    const QByteArray starts = tables().slot(AurwertSlot, 4);
+    EXPECT_EQ(dword(starts, 0), 7u);
+    EXPECT_EQ(dword(starts, 4), 5u);
+}
+
+// A restart that cannot start (the area index cannot be written) ends its command: the
+// next command does not take the rows its thrown-away pass read.
+TEST_F(VariableTables, ARestartThatCannotStartLeavesNoRowsToTheNextRun)
+{
+    use(QStringLiteral("dev___cgmode1.so"));
+    SetUp();
+    doc->applications = {makeArea(0x2000, 2000, 0, 0, "APPL"), sMemoryArea{}};
+    for (int i = 1; i <= 40; ++i)
+        doc->add('A', analog(100 + i, QStringLiteral("A%1").arg(i)));
+    ASSERT_EQ(run(), -2);
+    const QString index = doc->path(QStringLiteral("MemoryAreas.sys"));
+    ASSERT_TRUE(QDir().mkpath(index));
+    EXPECT_EQ(GenerateProject(generator, *doc), -1);
+    ASSERT_TRUE(QDir().rmdir(index));
+
+    svAMIB first;
+    ASSERT_EQ(doc->set('A')->Read(101, &first), 0);
+    first.DefVal = QStringLiteral("7");
+    ASSERT_EQ(doc->set('A')->Write(101, &first), 0);
+    ASSERT_EQ(GenerateProject(generator, *doc), 0);
+    EXPECT_EQ(dword(tables().slot(AurwertSlot, 4), 0), 7u);
 }
 
 }  // namespace
