@@ -14,6 +14,7 @@
 #include "DocumentMaintenance.h"
 #include "RecountUses.h"
 
+#include <functional>
 #include <map>
 
 #include <QRegularExpression>
@@ -44,7 +45,25 @@ int clipKind(int code)
     }
 }
 
-class PasteRoundTrip : public RoundTripFixture {};
+class PasteRoundTrip : public RoundTripFixture {
+protected:
+    // Every object a list copies, copied from the source and pasted into the target one by
+    // one, each followed by the paste's own recount and then by afterEach.
+    void pasteEveryObject(DocumentClipboard& from, DocumentClipboard& into,
+                          const std::function<void(const EveryVariantObject&)>& afterEach)
+    {
+        for (const EveryVariantObject& object : project.objects) {
+            const int kind = clipKind(object.code);
+            if (kind == 0)
+                continue;
+            CClipboardData data(object.id, qint16(kind), &from, 'L', 0);
+            ASSERT_TRUE(data.success()) << str(object.name);
+            ASSERT_EQ(data.PasteIntoList(&into), 0) << str(object.name) << str(output.lines.join(u'\n'));
+            ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
+            afterEach(object);
+        }
+    }
+};
 
 // The list's copy of all objects of a kind (rows read ahead and kept, the payload written
 // as it collects) puts on the clipboard the very bytes, and writes the very lines, that
@@ -87,16 +106,9 @@ TEST_F(PasteRoundTrip, EveryObjectArrivesAsItWasStored)
     target = emptyProject(QStringLiteral("Target.mdb"), true);
     DocumentClipboard from(*source), into(*target);
     QStringList pastedObjects;
-    for (const EveryVariantObject& object : project.objects) {
-        const int kind = clipKind(object.code);
-        if (kind == 0)
-            continue;
-        CClipboardData data(object.id, qint16(kind), &from, 'L', 0);
-        ASSERT_TRUE(data.success()) << str(object.name);
-        ASSERT_EQ(data.PasteIntoList(&into), 0) << str(object.name) << str(output.lines.join(u'\n'));
-        ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
-        pastedObjects.append(object.name);
-    }
+    pasteEveryObject(from, into, [&](const EveryVariantObject& object) { pastedObjects.append(object.name); });
+    if (HasFatalFailure())
+        return;
 
     // What a copy does not carry, as it should not (docs/stored-links.md, "Exchange round
     // trips over the every-variant project"): a pasted page's menu key (0, its place in the
@@ -204,16 +216,9 @@ TEST_F(PasteRoundTrip, EveryObjectPastedAgainLeavesNoRowBehind)
         return output.lines.filter(QStringLiteral("corrected"));
     };
     const auto pasteAll = [&] {
-        for (const EveryVariantObject& object : project.objects) {
-            const int kind = clipKind(object.code);
-            if (kind == 0)
-                continue;
-            CClipboardData data(object.id, qint16(kind), &from, 'L', 0);
-            ASSERT_TRUE(data.success()) << str(object.name);
-            ASSERT_EQ(data.PasteIntoList(&into), 0) << str(object.name) << str(output.lines.join(u'\n'));
-            ASSERT_EQ(RecountPasted(target.get(), data.pastedRows()), 0);
+        pasteEveryObject(from, into, [&](const EveryVariantObject& object) {
             EXPECT_EQ(corrections().join(u'\n'), QString()) << str(object.name);
-        }
+        });
     };
     // The rows of each table that are an object or hang under one (first column above 0),
     // but for the tables whose rows an object pasted again still leaves behind on purpose:

@@ -245,6 +245,20 @@ TEST_F(StoermeldSheetTest, LookupStoresOnlyAnotherHelpPage)
     EXPECT_EQ(none.Lookup([&](qint32) { return ids.startPage; }), 0);
 }
 
+// The page choice answers OK with the page of that name, as the user picks it.
+void choosePageNamed(const QString& name)
+{
+    SetModalRunner([name](QDialog& dialog) {
+        auto& choice = dynamic_cast<CDlgPageChoice&>(dialog);
+        CCBObjektName* picker = choice.picker();
+        picker->GetList();
+        picker->setCurrentIndex(picker->findText(name));
+        picker->OnSelchange();
+        choice.accept();
+        return choice.result();
+    });
+}
+
 // One use of a help page is one [HelpID] naming it: two messages choosing it count 2, and
 // the recount that follows finds nothing to correct.
 TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
@@ -257,15 +271,7 @@ TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
     help.State = 32;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Add(&help), 0);
     doc->nameList(TabFtast)->OnUpdate();
-    SetModalRunner([](QDialog& dialog) {
-        auto& choice = dynamic_cast<CDlgPageChoice&>(dialog);
-        CCBObjektName* picker = choice.picker();
-        picker->GetList();
-        picker->setCurrentIndex(picker->findText(QStringLiteral("Boiler help")));
-        picker->OnSelchange();
-        choice.accept();
-        return choice.result();
-    });
+    choosePageNamed(QStringLiteral("Boiler help"));
     for (const qint32 message : {ids.overheat, ids.lowPressure}) {
         auto sheet = open(2, SheetCommand::Properties, message);
         EXPECT_EQ(sheet->Lookup([this](qint32 page) { return qint32(ChoosePageAndCount(page, doc.get())); }), message);
@@ -288,15 +294,7 @@ TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
     ASSERT_EQ(doc->GetRecordsetForType('P')->Add(&other), 0);
     doc->nameList(TabFtast)->OnUpdate();
     const int otherUses = pages->GetCounter(other.CommonID);
-    SetModalRunner([](QDialog& dialog) {
-        auto& choice = dynamic_cast<CDlgPageChoice&>(dialog);
-        CCBObjektName* picker = choice.picker();
-        picker->GetList();
-        picker->setCurrentIndex(picker->findText(QStringLiteral("Other help")));
-        picker->OnSelchange();
-        choice.accept();
-        return choice.result();
-    });
+    choosePageNamed(QStringLiteral("Other help"));
     auto sheet = open(2, SheetCommand::Properties, ids.overheat);
     EXPECT_EQ(sheet->Lookup([this](qint32 page) { return qint32(ChoosePageAndCount(page, doc.get())); }), -1);
     SetModalRunner({});
