@@ -1,12 +1,28 @@
 #include "PositionMaps.h"
 
+#include "MapNames.h"
+#include "UserMessages.h"
+
+namespace {
+// The message emitter names this map itself (MapNames has no entry for it).
+constexpr const char* ErrorMessages = "VERRORMSG";
+}  // namespace
+
 CID2Pos& PositionMaps::bind(const std::string& table, CDaoUserRecordset* set, int tableCode, int* errorCounter,
                             int capacity)
 {
     std::unique_ptr<CID2Pos>& slot = m_maps[table];
     if (!slot)
         slot = std::make_unique<CID2Pos>();
-    slot->Init(set, quint8(tableCode), errorCounter, capacity, 1);
+    if (table == mapname::PageTexts) {
+        slot->Init(set, quint8(tableCode), nullptr, capacity, 0);
+        slot->SetIDS_Caption(CaptionWarning);
+        return *slot;
+    }
+    const bool errors = table == mapname::Pages || table == mapname::PrintRecords || table == ErrorMessages;
+    int* counter = errors || !m_warningCounter ? errorCounter : m_warningCounter;
+    slot->Init(set, quint8(tableCode), counter, capacity, 1);
+    slot->SetIDS_Caption(table == mapname::Pages ? CaptionError : CaptionWarning);
     return *slot;
 }
 

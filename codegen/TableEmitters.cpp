@@ -5,6 +5,7 @@
 std::shared_ptr<EmitterState> InstallTableEmitters(CCodeGenerator& generator)
 {
     auto state = std::make_shared<EmitterState>();
+    state->maps.countWarningsInto(&generator.warningCount());
     using Step = int (*)(CCodeGenerator&, EmitterState&);
     const std::pair<const char*, Step> steps[] = {
         {"NumberVFTAST", &NumberVFTAST}, {"PrepareVDMIB", &PrepareVDMIB}, {"PrepareVAMIB", &PrepareVAMIB},

@@ -124,8 +124,9 @@ TEST_F(ConditionTables, OperandsColoursAndState)
     };
     for (const Case& c : cases)
         doc->add(133, c.row);
-    EXPECT_EQ(run(), 1) << "analog 4711 is a missing reference";
+    EXPECT_EQ(run(), 0) << "analog 4711 is a missing reference: a warning";
     EXPECT_EQ(missingReferences(), 1);
+    EXPECT_EQ(generator.warningCount(), 1);
     const QByteArray bytes = table("extattribute", ConditionSize);
     ASSERT_EQ(bytes.size(), 6 * ConditionSize);
     for (int i = 0; i < 3; ++i)
@@ -163,6 +164,7 @@ TEST_F(ConditionTables, MultiplexEntriesFollowTheUseMap)
     doc->add(132, mux(405, 'A', 56, 0, 600));   // behind the end of the use map
     doc->owners[132] = {{404, 1}, {402, 0}, {400, 2}, {403, 1}, {0, 0}, {405, 1}};
     EXPECT_EQ(run(), 1) << "the missing collection's list is an error";
+    EXPECT_EQ(generator.warningCount(), 1) << "the missing collection";
 
     const QByteArray bytes = table("multiplex", MultiplexSize);
     EXPECT_EQ(bytes.toHex(), QByteArray::fromHex("004BFFFFFFFF 034102000700 024401000900").toHex());
@@ -179,7 +181,6 @@ TEST_F(ConditionTables, MultiplexEntriesFollowTheUseMap)
                                                 QStringLiteral("VCOLLECTION")}));
     ASSERT_EQ(messages.withId(41890).size(), 1u);
     EXPECT_EQ(messages.withId(41890)[0].caption, 51553u);
-    EXPECT_EQ(generator.warningCount(), 1);
 }
 
 TEST_F(ConditionTables, WithoutUsedMultiplexNothingIsStored)

@@ -302,8 +302,9 @@ TEST_F(DriverTables, ConnectionsAndStations)
     s.LedBitArrayPCID = 602;  // not generated: reported, 0xFFFF
     ASSERT_EQ(doc->set(146)->Write(first, &s), 0);
 
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(missingReferences(), 1);
+    EXPECT_EQ(generator.warningCount(), 1);
     const QByteArray pv = tables().slot("pv", 28);
     ASSERT_EQ(pv.size(), 3 * 28);
     EXPECT_EQ(pv.left(28).toHex(' '),
@@ -412,8 +413,9 @@ TEST_F(DriverTables, RecipeListsTheListTableLacksAreErrors)
     none.CommonID = 701;
     none.Name = QStringLiteral("NoLists");
     doc->add('R', none);
-    EXPECT_EQ(run(), 2);  // the missing reference and the list error
+    EXPECT_EQ(run(), 1);  // the list error; the missing reference is a warning
     EXPECT_EQ(missingReferences(), 1);
+    EXPECT_EQ(generator.warningCount(), 1);
     const auto errors = messages.withId(41890);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].caption, 51553u);

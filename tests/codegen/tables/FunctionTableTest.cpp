@@ -93,18 +93,19 @@ TEST_F(FunctionTable, ParameterBlocks)
     struct Case {
         const char* text;
         const char* bytes;
-        int missing;
+        int errors, warnings;  // a missing page is an error, a missing variable a warning
     };
-    for (const Case& c : {Case{"A57;K2.5;P9;", "0000 00002040 0100", 0}, Case{"A57;K2.5", "0000", 0},
-                          Case{"l-70000;i65537;w3.9;;s-1;Q5;", "90EEFEFF 0100 0300 FFFF 0000", 0},
-                          Case{"P4711;D3;", "FFFF FFFF", 2}}) {
+    for (const Case& c : {Case{"A57;K2.5;P9;", "0000 00002040 0100", 0, 0}, Case{"A57;K2.5", "0000", 0, 0},
+                          Case{"l-70000;i65537;w3.9;;s-1;Q5;", "90EEFEFF 0100 0300 FFFF 0000", 0, 0},
+                          Case{"P4711;D3;", "FFFF FFFF", 1, 1}}) {
         SCOPED_TRACE(c.text);
         use(QStringLiteral("dev___cgmode2.so"));
         SetUp();
         doc->add(131, call(700, 0, QString::fromLatin1(c.text)));
         doc->groups = {700};
-        EXPECT_EQ(run(), c.missing);
-        EXPECT_EQ(missingReferences(), c.missing);
+        EXPECT_EQ(run(), c.errors);
+        EXPECT_EQ(missingReferences(), c.errors + c.warnings);
+        EXPECT_EQ(generator.warningCount(), c.warnings);
         EXPECT_EQ(parameters(), QByteArray::fromHex(c.bytes));
     }
 }
@@ -113,8 +114,9 @@ TEST_F(FunctionTable, PointerParametersAreMissingReferences)
 {
     doc->add(131, call(700, 0, QStringLiteral("p5;")));
     doc->groups = {700};
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(missingReferences(), 1);
+    EXPECT_EQ(generator.warningCount(), 1);
     EXPECT_EQ(parameters(), QByteArray::fromHex("FFFF"));
 }
 
@@ -179,8 +181,9 @@ TEST_F(FunctionTable, UnusedGroupsAndMissingTable)
     d.Name = QStringLiteral("Starter");
     d.FktID = 800;
     doc->add('D', d);
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(missingReferences(), 1);
+    EXPECT_EQ(generator.warningCount(), 1);
 }
 
 }  // namespace

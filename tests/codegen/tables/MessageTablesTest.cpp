@@ -126,8 +126,10 @@ TEST_F(MessageTables, ErrorMessagesOnATakenBitAreLeftOutStatusMessagesStay)
         doc->add('E', row);
         doc->add('F', row);
     }
-    // One duplicate and one missing variable in each table, checked independently.
-    EXPECT_EQ(run(), 4);
+    // One duplicate (an error) and one missing variable (a warning) in each table, checked
+    // independently.
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(generator.warningCount(), 2);
     EXPECT_EQ(output.count(QStringLiteral("DUPLICATE")), 2);
     EXPECT_EQ(output.count(QStringLiteral("DUPLICATE Boiler <-> Boiler")), 2) << output.lines.join('\n').toStdString();
     EXPECT_EQ(missingReferences(), 2);

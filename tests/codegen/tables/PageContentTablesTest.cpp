@@ -386,15 +386,48 @@ TEST_F(PageContent, FieldsThatCannotShow)
     }
 }
 
-TEST_F(PageContent, PointerInstrumentFieldIsAMissingReference)
+// A missing reference is a warning in every map but the page map (and those of print
+// records and error messages): a pointer instrument on a page (its map is never filled)
+// generates and saves with one warning; a help page that is not there fails the run.
+TEST_F(PageContent, PointerInstrumentFieldWarnsAMissingHelpPageFails)
 {
-    doc->add('P', contentPage(2, QStringLiteral("Plant")));
-    svFIELD pointer = fieldRow(12, 'I', 16, 16, 80, 80);
-    pointer.SymLstID = 33;
-    field(2, pointer);
-    EXPECT_EQ(run(), 1);
-    EXPECT_EQ(missingReferences(), 1);
-    EXPECT_EQ(word(element(FieldSlot, 20, 0), 14), 0xFFFF);
+    struct Case {
+        const char* name;
+        quint8 display;
+        int32_t help;
+        int errors, warnings, saves;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"pointer instrument", 12, 0, 0, 1, 1, "Warning 51613 MISSING"},
+        {"missing help page", 1, 99, 1, 0, 0, "Error 51613 MISSING"},
+    };
+    auto pack = std::make_shared<LanguagePack>();
+    pack->setText(51613, QStringLiteral("MISSING %s id %s in %s"));
+    pack->setText(51553, QStringLiteral("Error"));
+    pack->setText(51554, QStringLiteral("Warning"));
+    pack->setText(51737, QStringLiteral("Warnings: %d Errors: %d"));
+    setCurrentLanguagePack(pack);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        doc->add('P', contentPage(2, QStringLiteral("Plant")));
+        svFIELD row = fieldRow(c.display, 'I', 16, 16, 80, 80);
+        row.SymLstID = 33;
+        row.HelpID = c.help;
+        field(2, row);
+        EXPECT_EQ(run(), c.errors);
+        EXPECT_EQ(generator.warningCount(), c.warnings);
+        EXPECT_EQ(doc->saves, c.saves);
+        EXPECT_EQ(missingReferences(), 1);
+        EXPECT_EQ(output.count(QString::fromLatin1(c.caption)), 1);
+        const auto summary = messages.withId(1171);
+        ASSERT_EQ(summary.size(), 1u);
+        EXPECT_EQ(summary[0].inserts, QStringList{QStringLiteral("Warnings: %1 Errors: %2").arg(c.warnings).arg(c.errors)});
+        const QByteArray element = this->element(FieldSlot, 20, 0);
+        EXPECT_EQ(word(element, 14), 0xFFFF);
+        EXPECT_EQ(word(element, 16), 0xFFFF);
+    }
 }
 
 TEST_F(PageContent, GoldenFieldAndPageFieldsWithCountsAndColourSlots)

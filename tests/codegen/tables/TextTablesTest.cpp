@@ -73,8 +73,9 @@ TEST_F(TextTables, DigitalTextsAreReferredToByPosition)
     d.Text_0ID = 22;
     d.Text_1ID = 99;  // no such text
     doc->add('D', d);
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(missingReferences(), 1);
+    EXPECT_EQ(generator.warningCount(), 1);
     const QByteArray dmib = tables().slot("dmib", 46);
     EXPECT_EQ(word(dmib, 42), 1);
     EXPECT_EQ(word(dmib, 44), 0xFFFF);

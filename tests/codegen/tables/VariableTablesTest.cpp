@@ -45,9 +45,10 @@ TEST_F(VariableTables, DigitalStartBitsUnusedRowsAndGoldenElement)
     doc->info.hupeId = 50;  // a reference to the unused row
     doc->info.lampeId = 52;
 
-    // The unused hupe and the function 77 that no group holds.
-    EXPECT_EQ(run(), 2);
+    // The unused hupe and the function 77 that no group holds: warnings.
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(missingReferences(), 2);
+    EXPECT_EQ(generator.warningCount(), 2);
     const TableReader t = tables();
     ASSERT_EQ(t.count(DmibSlot), 19);
     EXPECT_EQ(t.count(DurwertSlot), 19);
