@@ -28,6 +28,7 @@ void CID2Pos::Init(CDaoUserRecordset* set, quint8 tableCode, int* errorCounter, 
     m_set = set;
     m_tableCode = tableCode;
     m_errorCounter = errorCounter;
+    m_overflowCounter = nullptr;
     m_report = report;
     m_sortMode = 5;
     m_warnMode = 0;
@@ -81,8 +82,8 @@ bool CID2Pos::refuseBeyond16Bit(long id, long position)
     if (m_count >= kMaxEntries) {
         // Every refused entry counts as an error; the line is written once per run.
         if (m_fullReported) {
-            if (m_errorCounter)
-                ++*m_errorCounter;
+            if (int* counter = overflowCounter())
+                ++*counter;
         } else {
             m_fullReported = true;
             report(id, kTextTooMany, kMaxEntries);
@@ -415,9 +416,10 @@ QString CID2Pos::objectName(long id)
 
 void CID2Pos::report(long id, unsigned messageId, long n1, long n2)
 {
-    if (m_errorCounter)
-        ++*m_errorCounter;
-    if (!m_report && messageId != kTextTooMany && messageId != kTextPosition)
+    const bool overflow = messageId == kTextTooMany || messageId == kTextPosition;
+    if (int* counter = overflow ? overflowCounter() : m_errorCounter)
+        ++*counter;
+    if (!m_report && !overflow)
         return;
     // Past the run's bound for this message no line is written: its name is not looked up.
     const unsigned shownId = messageId == kTextLimit ? kTextInsertOnly : messageId;

@@ -41,6 +41,9 @@ public:
     // and an entry with both keys 0 clashes with any.
     void SetWarnMode(int mode) { m_warnMode = mode; }
     void SetIDS_Caption(unsigned captionId) { m_caption = captionId; }
+    // Where a table the panel cannot address (too many entries, a position beyond 16 bits)
+    // is counted when the map's own counter holds warnings or nothing; Init sets none.
+    void SetOverflowCounter(int* counter) { m_overflowCounter = counter; }
 
     // 0 stored; -1 refused (id not positive, position beyond 16 bits, map full).
     int Store(long id, long position);
@@ -107,6 +110,8 @@ private:
     int m_current = -1;
     int m_work = 0;
     int* m_errorCounter = nullptr;
+    int* m_overflowCounter = nullptr;
+    int* overflowCounter() const { return m_overflowCounter ? m_overflowCounter : m_errorCounter; }
     int m_count = 0;
     int m_report = 1;
     quint8 m_tableCode = 0;

@@ -17,12 +17,14 @@ CID2Pos& PositionMaps::bind(const std::string& table, CDaoUserRecordset* set, in
     if (table == mapname::PageTexts) {
         slot->Init(set, quint8(tableCode), nullptr, capacity, 0);
         slot->SetIDS_Caption(CaptionWarning);
-        return *slot;
+    } else {
+        const bool errors = table == mapname::Pages || table == mapname::PrintRecords || table == ErrorMessages;
+        int* counter = errors || !m_warningCounter ? errorCounter : m_warningCounter;
+        slot->Init(set, quint8(tableCode), counter, capacity, 1);
+        slot->SetIDS_Caption(table == mapname::Pages ? CaptionError : CaptionWarning);
     }
-    const bool errors = table == mapname::Pages || table == mapname::PrintRecords || table == ErrorMessages;
-    int* counter = errors || !m_warningCounter ? errorCounter : m_warningCounter;
-    slot->Init(set, quint8(tableCode), counter, capacity, 1);
-    slot->SetIDS_Caption(table == mapname::Pages ? CaptionError : CaptionWarning);
+    // A table the panel cannot address fails the run on every map.
+    slot->SetOverflowCounter(errorCounter);
     return *slot;
 }
 

@@ -62,4 +62,19 @@ TEST_F(PositionMapsTest, MissingReferencesCountAsErrorsOrWarningsByMap)
     }
 }
 
+// A position the panel cannot address fails the run whatever the map counts its missing
+// references as.
+TEST_F(PositionMapsTest, APositionBeyondSixteenBitsIsAnErrorOnEveryMap)
+{
+    for (const char* map : {mapname::Pages, mapname::Amib, mapname::PageTexts}) {
+        SCOPED_TRACE(map);
+        int errors = 0, warnings = 0;
+        PositionMaps maps;
+        maps.countWarningsInto(&warnings);
+        EXPECT_EQ(maps.bind(map, nullptr, 'X', &errors, 0).Store(4, 0x10000), -1);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(warnings, 0);
+    }
+}
+
 }  // namespace
