@@ -40,7 +40,7 @@ const WorkbookSheet::Row* WorkbookSheet::findRow(int index) const
     return const_cast<WorkbookSheet*>(this)->findRow(index);
 }
 
-void WorkbookSheet::setCell(int row, int column, const QString& text)
+void WorkbookSheet::setCell(int row, int column, QString text)
 {
     auto rowIt = m_rows.end();
     // Readers and writers mostly go forward: check the last row before searching.
@@ -69,9 +69,9 @@ void WorkbookSheet::setCell(int row, int column, const QString& text)
         if (text.isEmpty())
             cells.erase(cellIt);
         else
-            cellIt->text = text;
+            cellIt->text = std::move(text);
     } else if (!text.isEmpty()) {
-        cells.insert(cellIt, Cell{column, text});
+        cells.insert(cellIt, Cell{column, std::move(text)});
     }
     if (cells.empty())
         m_rows.erase(rowIt);

@@ -26,8 +26,9 @@ public:
     // The name the Excel driver gave the sheet as a table: "NAME$", or "'NAME'$" when it holds a blank.
     QString tableName() const;
 
-    // Rows and columns count from 0; an empty text clears the cell.
-    void setCell(int row, int column, const QString& text);
+    // Rows and columns count from 0; an empty text clears the cell. Taken by value so that a
+    // reader's text moves in without another touch of a shared string's count.
+    void setCell(int row, int column, QString text);
     QString cell(int row, int column) const;
     // One past the last row holding a cell (0 for an empty sheet).
     int rowCount() const { return m_rows.empty() ? 0 : m_rows.back().index + 1; }

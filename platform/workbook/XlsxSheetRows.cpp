@@ -174,6 +174,6 @@ WorkbookError XlsxSheetRows::endCell(const QString& value, const QString& inline
     QString text;
     if (WorkbookError error = cellText(m_ctx, m_part, m_type, m_style, value, inlineText, &text))
         return error;
-    m_sheet->setCell(m_cellRow, m_column, text);
+    m_sheet->setCell(m_cellRow, m_column, std::move(text));
     return {};
 }
