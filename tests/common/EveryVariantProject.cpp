@@ -1,5 +1,7 @@
 #include "EveryVariantProject.h"
 
+#include "PageChoiceAnswer.h"
+
 #include "AmibSheetModel.h"
 #include "BmibSheetModel.h"
 #include "CCBDriverPage.h"
@@ -158,29 +160,6 @@ private:
 };
 
 constexpr quint32 OnValueChanged = 0x1, OnKeyPressed = 0x40;
-
-// The page choice answered as the user answers it: the named page picked in the dialog.
-class PageChoiceAnswer {
-public:
-    explicit PageChoiceAnswer(const QString& page)
-    {
-        testApplication();  // the choice is a dialog
-        SetModalRunner([page](QDialog& dialog) {
-            auto* choice = dynamic_cast<CDlgPageChoice*>(&dialog);
-            if (!choice)
-                return int(QDialog::Rejected);
-            CCBObjektName* picker = choice->picker();
-            picker->GetList();
-            picker->setCurrentIndex(picker->findText(page));
-            picker->OnSelchange();
-            choice->accept();
-            return choice->result();
-        });
-    }
-    ~PageChoiceAnswer() { SetModalRunner({}); }
-    PageChoiceAnswer(const PageChoiceAnswer&) = delete;
-    PageChoiceAnswer& operator=(const PageChoiceAnswer&) = delete;
-};
 
 class Builder {
 public:

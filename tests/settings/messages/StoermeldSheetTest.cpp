@@ -7,8 +7,11 @@
 #include "MessageFixture.h"
 #include "MessageTexts.h"
 #include "ModalDialogs.h"
+#include "PageChoiceAnswer.h"
 #include "StoermeldSheetModel.h"
 #include "TestApplication.h"
+
+#include <optional>
 
 using namespace msgtest;
 
@@ -245,20 +248,6 @@ TEST_F(StoermeldSheetTest, LookupStoresOnlyAnotherHelpPage)
     EXPECT_EQ(none.Lookup([&](qint32) { return ids.startPage; }), 0);
 }
 
-// The page choice answers OK with the page of that name, as the user picks it.
-void choosePageNamed(const QString& name)
-{
-    SetModalRunner([name](QDialog& dialog) {
-        auto& choice = dynamic_cast<CDlgPageChoice&>(dialog);
-        CCBObjektName* picker = choice.picker();
-        picker->GetList();
-        picker->setCurrentIndex(picker->findText(name));
-        picker->OnSelchange();
-        choice.accept();
-        return choice.result();
-    });
-}
-
 // One use of a help page is one [HelpID] naming it: two messages choosing it count 2, and
 // the recount that follows finds nothing to correct.
 TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
@@ -271,13 +260,13 @@ TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
     help.State = 32;
     ASSERT_EQ(doc->GetRecordsetForType('P')->Add(&help), 0);
     doc->nameList(TabFtast)->OnUpdate();
-    choosePageNamed(QStringLiteral("Boiler help"));
+    std::optional<PageChoiceAnswer> answer(std::in_place, QStringLiteral("Boiler help"));
     for (const qint32 message : {ids.overheat, ids.lowPressure}) {
         auto sheet = open(2, SheetCommand::Properties, message);
         EXPECT_EQ(sheet->Lookup([this](qint32 page) { return qint32(ChoosePageAndCount(page, doc.get())); }), message);
         EXPECT_EQ(this->message(message).HelpID, help.CommonID);
     }
-    SetModalRunner({});
+    answer.reset();
     CDAOStructSet* pages = doc->GetStructSetForType('P');
     EXPECT_EQ(pages->GetCounter(help.CommonID), 2);
 
@@ -294,10 +283,10 @@ TEST_F(StoermeldSheetTest, AHelpPageChosenTwiceCountsTwoUsesAndTheRecountAgrees)
     ASSERT_EQ(doc->GetRecordsetForType('P')->Add(&other), 0);
     doc->nameList(TabFtast)->OnUpdate();
     const int otherUses = pages->GetCounter(other.CommonID);
-    choosePageNamed(QStringLiteral("Other help"));
+    answer.emplace(QStringLiteral("Other help"));
     auto sheet = open(2, SheetCommand::Properties, ids.overheat);
     EXPECT_EQ(sheet->Lookup([this](qint32 page) { return qint32(ChoosePageAndCount(page, doc.get())); }), -1);
-    SetModalRunner({});
+    answer.reset();
     EXPECT_EQ(message(ids.overheat).HelpID, help.CommonID);
     EXPECT_EQ(pages->GetCounter(help.CommonID), 2);
     EXPECT_EQ(pages->GetCounter(other.CommonID), otherUses);
