@@ -7,6 +7,9 @@
 #include "MakeNameUnique.h"
 #include "OutText.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace excelimport;
 
 namespace {
@@ -15,6 +18,103 @@ constexpr unsigned TextDuplicate = 5681;
 constexpr unsigned TextBitClash = 62954;
 constexpr unsigned TextRenamed = 5694;
 constexpr unsigned TextReplaced = 5695;
+
+struct Reference {
+    qint32 id = 0;
+    char type = 0;
+};
+
+// A stretch of a Text cell: plain text (type 0), a reference by name that was found
+// (its variable), or a stored marker such as {#A} (text: the marker; no variable named).
+struct TextPiece {
+    QString text;
+    char type = 0;
+    qint32 id = 0;
+    bool marker = false;
+};
+
+// The stored form of a reference to an object of the type.
+QString markerOf(char type)
+{
+    const char letter = type == 'A' || type == 'D' || type == 'S' ? type : '?';
+    return QStringLiteral("{#%1}").arg(QLatin1Char(letter));
+}
+
+CDAOStructSet& variablesOf(char type, CDAOStructSet& dmib, CDAOStructSet& amib, CDAOStructSet& smib)
+{
+    return type == 'D' ? dmib : type == 'A' ? amib : smib;
+}
+
+// The variable list of a message's text, in the order of its brace pairs.
+QList<Reference> storedReferences(CDAOStructSet& list, qint32 listId)
+{
+    std::vector<svMibList> rows;
+    svMibList row;
+    if (listId > 0)
+        for (int rc = list.Read(listId, &row); rc == 0; rc = list.Read(-1, &row))
+            rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const svMibList& a, const svMibList& b) { return a.Index < b.Index; });
+    QList<Reference> refs;
+    for (const svMibList& r : rows)
+        refs.append({r.MibID, char(r.MibType)});
+    return refs;
+}
+
+// The Text cell read from left to right: "{D#", "{A#" or "{S#" opens a reference by name up
+// to the next "}" (a name that is not found leaves nothing), "{#" a stored marker; an
+// opener without its "}" and everything else is plain text.
+QList<TextPiece> textPieces(const QString& text, CDAOStructSet& dmib, CDAOStructSet& amib, CDAOStructSet& smib)
+{
+    QList<TextPiece> pieces;
+    const auto plain = [&](const QString& part) {
+        if (!part.isEmpty())
+            pieces.append({part});
+    };
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = -1;
+        char type = 0;
+        for (char t : {'D', 'A', 'S', '#'}) {
+            const QString opener = t == '#' ? QStringLiteral("{#") : QStringLiteral("{%1#").arg(QLatin1Char(t));
+            const qsizetype p = text.indexOf(opener, at);
+            if (p >= 0 && (next < 0 || p < next)) {
+                next = p;
+                type = t;
+            }
+        }
+        const qsizetype nameAt = next + (type == '#' ? 2 : 3);
+        const qsizetype close = next < 0 ? -1 : text.indexOf(u'}', nameAt);
+        if (close < 0) {
+            plain(text.mid(at));
+            break;
+        }
+        plain(text.mid(at, next - at));
+        at = close + 1;
+        if (type == '#') {
+            pieces.append({text.mid(next, at - next), '?', 0, true});
+            continue;
+        }
+        const QString name = text.mid(nameAt, close - nameAt);
+        svDMIB d;
+        svAMIB a;
+        svSMIB s;
+        int rc;
+        qint32 id;
+        if (type == 'D') {
+            rc = dmib.Find(QStringLiteral("[Name]"), name, &d, true);
+            id = d.CommonID;
+        } else if (type == 'A') {
+            rc = amib.Find(QStringLiteral("[Name]"), name, &a, true);
+            id = a.CommonID;
+        } else {
+            rc = smib.Find(QStringLiteral("[Name]"), name, &s, true);
+            id = s.CommonID;
+        }
+        if (rc == 0 && id > 0)
+            pieces.append({QString(), type, id, false});
+    }
+    return pieces;
+}
 
 }  // namespace
 
@@ -152,6 +252,10 @@ bool CExcelImport::storeMessage(ImportKind k, const svImportMsg& row)
 
 void CExcelImport::StoreMsgText(bool error, svERRORMSG& msg, const svImportMsg& row, const svERRORMSG* replaced)
 {
+    // What the replaced message's text refers to, read before its delete takes it: a stored
+    // marker of the row (the export writes a reference so) may still stand for it.
+    const QList<Reference> stored =
+        replaced ? storedReferences(m_sets->mibList, replaced->DDIBID) : QList<Reference>();
     if (replaced && !m_checking) {
         // The new row takes the functions and the help page over: the delete of the old one
         // leaves them, and their uses, as they are.
@@ -163,57 +267,52 @@ void CExcelImport::StoreMsgText(bool error, svERRORMSG& msg, const svImportMsg& 
             m_doc->DeleteMessage(error ? 'E' : 'F', kept.CommonID);
     }
 
-    struct Reference {
-        qint32 id;
-        char type;
-    };
+    const QList<TextPiece> pieces = textPieces(row.Text, m_sets->dmib, m_sets->amib, m_sets->smib);
+    // The n-th brace pair of a stored text belongs to the n-th row of its variable list (the
+    // message sheet edits and counts them so). Stored markers keep the replaced message's
+    // variables when the text's references line up with its list, each marker on a row of
+    // its kind; otherwise no variable stands behind them and they go, as a name that is not
+    // found goes: a pair without a row would shift every later reference in the sheet.
+    qsizetype references = 0;
+    bool keep = false;
+    for (const TextPiece& piece : pieces) {
+        if (piece.type == 0)
+            continue;
+        if (piece.marker)
+            keep = true;
+        ++references;
+    }
+    keep = keep && references == stored.size();
+    if (keep) {
+        qsizetype at = 0;
+        for (const TextPiece& piece : pieces) {
+            if (piece.type == 0)
+                continue;
+            // The sheet places variables only: another letter has no counter here.
+            const char type = stored[at].type;
+            if (piece.marker && (markerOf(type) != piece.text || (type != 'A' && type != 'D' && type != 'S')))
+                keep = false;
+            ++at;
+        }
+    }
+
     QList<Reference> refs;
     QString built;
     QString markers;
-    const QString& text = row.Text;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype next = -1;
-        char type = 0;
-        for (char t : {'D', 'A', 'S'}) {
-            const qsizetype p = text.indexOf(QStringLiteral("{%1#").arg(QLatin1Char(t)), at);
-            if (p >= 0 && (next < 0 || p < next)) {
-                next = p;
-                type = t;
-            }
+    for (const TextPiece& piece : pieces) {
+        if (piece.type == 0) {
+            built += piece.text;
+            continue;
         }
-        const qsizetype close = next < 0 ? -1 : text.indexOf(u'}', next + 3);
-        if (close < 0) {
-            built += text.mid(at);
-            break;
-        }
-        built += text.mid(at, next - at);
-        const QString name = text.mid(next + 3, close - next - 3);
-        CDAOStructSet& vars = type == 'D' ? m_sets->dmib : type == 'A' ? m_sets->amib : m_sets->smib;
-        svDMIB dmib;
-        svAMIB amib;
-        svSMIB smib;
-        int rc;
-        qint32 id = 0;
-        if (type == 'D') {
-            rc = vars.Find(QStringLiteral("[Name]"), name, &dmib, true);
-            id = dmib.CommonID;
-        } else if (type == 'A') {
-            rc = vars.Find(QStringLiteral("[Name]"), name, &amib, true);
-            id = amib.CommonID;
-        } else {
-            rc = vars.Find(QStringLiteral("[Name]"), name, &smib, true);
-            id = smib.CommonID;
-        }
-        if (rc == 0 && id > 0) {
-            const QString marker = QStringLiteral("{#%1}").arg(QLatin1Char(type));
-            built += marker;
-            markers += marker;
-            refs.append({id, type});
-            if (!m_checking)
-                vars.MoveCounter(id, 1);
-        }
-        at = close + 1;
+        if (piece.marker && !keep)
+            continue;
+        const Reference ref = piece.marker ? stored[refs.size()] : Reference{piece.id, piece.type};
+        const QString marker = markerOf(ref.type);
+        built += marker;
+        markers += marker;
+        refs.append(ref);
+        if (!m_checking)
+            variablesOf(ref.type, m_sets->dmib, m_sets->amib, m_sets->smib).MoveCounter(ref.id, 1);
     }
 
     CDAOStructSet& texts = error ? m_sets->errorText : m_sets->statusText;
