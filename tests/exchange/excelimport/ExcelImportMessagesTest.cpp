@@ -92,13 +92,68 @@ TEST_F(XlsMessages, ReferencesInTheTextBecomeMarkersAndListRows)
     const svERRORMSG m2 = error(QStringLiteral("M2"));
     EXPECT_EQ(project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, m2.CommonID).Text_01, QStringLiteral("xy"));
     EXPECT_EQ(m2.DDIBID, 0);
+    // A stored marker names no variable: in a new message nothing stands behind it, and it
+    // goes as a name that is not found goes.
     const svERRORMSG_TEXT t3 = project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, error("M3").CommonID);
-    EXPECT_EQ(t3.Text_01, QStringLiteral("Temp {#A} high"));
+    EXPECT_EQ(t3.Text_01, QStringLiteral("Temp  high"));
     EXPECT_TRUE(t3.Text_00.isEmpty());
+    EXPECT_EQ(error("M3").DDIBID, 0);
     // An opener without its closing brace is plain text.
     EXPECT_EQ(project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, error("M4").CommonID).Text_01,
               QStringLiteral("open {A#Tank1"));
     EXPECT_EQ(project->count("VMIBLIST"), 2 + project->count("VMIBLIST", "ParentID <= 0"));
+}
+
+// A text read back over the message it came from: its stored markers keep the message's
+// variables while the references still line up with its list, marker by marker.
+TEST_F(XlsMessages, StoredMarkersKeepTheReplacedMessagesVariablesWhileTheyLineUp)
+{
+    svAMIB tank;
+    tank.Name = QStringLiteral("Tank1");
+    const qint32 tankId = project->add(VAMIB_Def, tank);
+    tank.Name = QStringLiteral("Tank2");
+    const qint32 tank2Id = project->add(VAMIB_Def, tank);
+    svDMIB pump;
+    pump.Name = QStringLiteral("Pump");
+    const qint32 pumpId = project->add(VDMIB_Def, pump);
+    const QString tank1 = QStringLiteral("A%1").arg(tankId);
+    const QString tank2 = QStringLiteral("A%1").arg(tank2Id);
+    const QString pumpRef = QStringLiteral("D%1").arg(pumpId);
+    const struct {
+        const char* text;
+        const char* stored;
+        QStringList list;
+    } cases[] = {
+        {"Temperatur {#A} hoch {#D}", "Temperatur {#A} hoch {#D}", {tank1, pumpRef}},
+        {"{A#Tank2} high {#D}", "{#A} high {#D}", {tank2, pumpRef}},
+        {"{#D} before {#A}", " before ", {}},       // out of order
+        {"Temp {#A} only", "Temp  only", {}},        // one reference less
+        {"{#A}{#D}{#A}", "", {}},                    // one more
+        {"{#S} and {#D}", " and ", {}},              // another kind
+        {"Temp {#A} and {D#Nothing} {#D}", "Temp {#A} and  {#D}", {tank1, pumpRef}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(import({exchangeSheet(ExchangeSheet::ERRORMSG,
+                                        {errorRow("M", "Temp {A#Tank1} high {D#Pump}", "5")})}),
+                  1);
+        questions.answers = {1};
+        ASSERT_EQ(import({exchangeSheet(ExchangeSheet::ERRORMSG, {errorRow("M", c.text, "5")})}), 1);
+        const svERRORMSG m = error(QStringLiteral("M"));
+        const svERRORMSG_TEXT text = project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, m.CommonID);
+        EXPECT_EQ(text.Text_00, QString::fromUtf8(c.stored));
+        QMap<int, QString> list;
+        CDaoUserRecordset rows(VMIBLIST_Def, project->GetProjectDatabase());
+        svMibList row;
+        for (int rc = rows.Read(m.CommonID, &row); rc == 0; rc = rows.Read(-1, &row))
+            list.insert(row.Index, QStringLiteral("%1%2").arg(QChar(row.MibType)).arg(row.MibID));
+        EXPECT_EQ(QStringList(list.values()), c.list);
+        EXPECT_EQ(m.DDIBID, c.list.isEmpty() ? 0 : m.CommonID);
+        // Every other language holds the markers alone, each on its row.
+        EXPECT_EQ(text.Text_31, c.list.isEmpty() ? QString() : QStringLiteral("{#A}{#D}"));
+        CDaoUserRecordset(VERRORMSG_Def, project->GetProjectDatabase()).Del(m.CommonID, 0, true);
+        rows.Del(m.CommonID, 0, true);
+    }
 }
 
 TEST_F(XlsMessages, FlagsFollowTheDeviceAndBitOffsetsTheArrayLength)
