@@ -108,7 +108,11 @@ const int* CReportWriter::ColumnWidths(int kind)
     static const int w25[] = {200, 150, 300, 200, 150, -1};
     static const int w26[] = {170, 170, 145, 145, 205, 165, -1};
     static const int w27[] = {200, 170, 135, 165, 165, 165, -1};
-    static const int w28[] = {0, 175, 155, 0, 125, 125, 125, 125, 170, -1};
+    static const int w30[] = {0, 175, 155, 0, 125, 125, 125, 125, 170, -1};
+    // Recipes and drivers share the stations' row, whose nine places fit the station
+    // layout: 0 on its marker column and on the [PcInfo] a station lacks. Their layouts
+    // start with the name instead, which takes the width the stations give theirs.
+    static const int w28[] = {175, 175, 155, 0, 125, 125, 125, 125, 170, -1};
     static const int w52[] = {170, 90, 140, 90, 200, 200, 110, -1};
     // Fifteen places, all used; the end mark lies behind them.
     static const int w53[] = {100, 50, 50, 100, 50, 50, 100, 50, 50, 100, 50, 50, 100, 50, 50, -1};
@@ -145,9 +149,11 @@ const int* CReportWriter::ColumnWidths(int kind)
     case 55: return w52;  // key assignments: the row that has their seven columns
     case 53:
     case 56: return w53;  // languages: fifteen columns
+    case 28:
+    case 29: return w28;
     default:
-        if (kind >= 28 && kind <= 49)
-            return w28;
+        if (kind >= 30 && kind <= 49)
+            return w30;
         return nullptr;
     }
 }

@@ -188,6 +188,9 @@ TEST_F(ObjectTables, CellFormatsFollowTheDisplayFlags)
     driver.Name = QStringLiteral("Modbus");
     driver.PortID = portId;  // group 5
     add(VDRIVER_Def, driver);
+    svRECIPE recipe;
+    recipe.Name = QStringLiteral("Batch");
+    add(VRECIPE_Def, recipe);
     svERRORMSG_TEXT text;
     text.ParentID = nextId++;
     text.Text_00 = QStringLiteral("Too {hot}");
@@ -210,6 +213,10 @@ TEST_F(ObjectTables, CellFormatsFollowTheDisplayFlags)
         {23, "120\\tab "},
         {24, "Temperature\\tab "},
         {29, "COM2\\tab "},
+        // Drivers and recipes print their names: the row they share with the stations puts
+        // its 0 on the stations' marker column.
+        {29, "Modbus\\tab "},
+        {28, "Batch\\tab "},
         {2, "Too \\{hot\\}\\tab "},
     };
     for (const auto& c : cases) {
