@@ -283,8 +283,7 @@ TEST_F(EveryVariantReaders, TheReportListsEveryObject)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());
     // Kinds the report lists by name; groups, collections, windows and ports it does not.
-    // The drivers' table leaves their name out (its first column has the width 0, as in the
-    // stations' tables): a driver is listed by its port.
+    // A driver is listed in the drivers' table, by its name and its port.
     const QSet<int> listed = {'A', 'D', 'S', 'T', 'G', 'B', 'p', 'C', 'H', 'P', 'E', 'F', 'I', 'Z', 'R', 'U', 'V'};
     const qsizetype driversAt = text.indexOf(QStringLiteral("Drivers (table)"));
     const QString drivers = text.mid(driversAt, text.indexOf(QStringLiteral("(table)"), driversAt + 16) - driversAt);
@@ -301,6 +300,8 @@ TEST_F(EveryVariantReaders, TheReportListsEveryObject)
         svPORT port;
         ASSERT_EQ(doc->recordset(TabDriver)->Read(object.id, &driver), 0) << str(object.name);
         ASSERT_EQ(doc->recordset(TabPort)->Read(driver.PortID, &port), 0) << str(object.name);
+        EXPECT_TRUE(drivers.contains(object.name + QStringLiteral("\\tab ")))
+            << str(object.name) << " on " << str(port.Name);
         EXPECT_TRUE(drivers.contains(QStringLiteral("\\tab ") + port.Name + QStringLiteral("\\tab ")))
             << str(object.name) << " on " << str(port.Name);
     }
