@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "CDAOColorSet.h"
+#include "CDAOStructSet.h"
 #include "CDaoUserRecordset.h"
 #include "CNameList.h"
 #include "CaseBlindLookup.h"
@@ -33,6 +34,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -52,6 +54,7 @@ constexpr int CommandRebuildColors = 33126;
 constexpr int CommandTidyUp = 33127;
 constexpr qint32 PointerInstrumentFunction = 8457;
 constexpr quint8 PointerDisplay = 12;
+constexpr qint16 MaxUseCount = 32767;
 constexpr qint16 DriverSystemMessage = 82;
 
 const QString ProjectIni = QStringLiteral("Project.ini");
@@ -411,7 +414,6 @@ void CVisuDoc::RepairBarGraphFields()
             pointer.CommonID = graph.CommonID;
             pointer.Name = graph.Name;
             pointer.Comment = graph.Comment;
-            pointer.UseCount = graph.UseCount;
             pointer.Group1 = graph.Group1;
             pointer.Direction = graph.Direction;
             pointer.Notation = graph.Notation;
@@ -420,8 +422,17 @@ void CVisuDoc::RepairBarGraphFields()
             pointer.State = graph.State;
             pointer.ScalID = graph.ScalID;
             pointer.FktParameter = function.FktParameter;
+            // The field's use goes with it: the bar graph counts it no more, the pointer
+            // (one an earlier open made for another of the bar's fields keeps its own)
+            // counts it once.
+            const int moved = graph.UseCount > 0 ? 1 : 0;
+            svPMIB earlier;
+            const int kept = pointers->Read(graph.CommonID, &earlier) == 0 ? earlier.UseCount : 0;
+            pointer.UseCount = qint16(std::min(kept + moved, int(MaxUseCount)));
             pointers->Del(graph.CommonID, 0, true);
             pointers->Write(graph.CommonID, &pointer);
+            if (CDAOStructSet* counted = GetStructSetForType('B'); moved && counted)
+                counted->MoveCounter(graph.CommonID, -1);
             f.Display = PointerDisplay;
             fields->Write(f.ParentID, &f);
             break;

@@ -30,6 +30,28 @@ int readObject(CDaoUserRecordset* set, long id, Row& row)
     return set && set->Read(id, &row) == 0 ? 0 : -1;
 }
 
+// 1 when a bar graph or pointer instrument other than (code, id) has scale as its
+// [ScalID], 0 when none has, -1 when a table cannot be read. A table the project does
+// not have names nothing.
+int scaleNamedByAnother(CDaoUserRecordset* bars, CDaoUserRecordset* pointers, int code, long id, long scale)
+{
+    if (scale <= 0)
+        return 0;
+    const QString field = QStringLiteral("[ScalID]");
+    const auto namedIn = [&](CDaoUserRecordset* set, int kind, auto row) {
+        if (!set)
+            return 0;
+        int rc = set->Find(field, scale, &row, true);
+        for (; rc == 0; rc = set->FindNext(&row)) {
+            if (kind != code || row.CommonID != id)
+                return 1;
+        }
+        return rc < 0 ? -1 : 0;
+    };
+    const int bar = namedIn(bars, 'B', svBMIB{});
+    return bar != 0 ? bar : namedIn(pointers, 'p', svPMIB{});
+}
+
 }  // namespace
 
 int CDelete::DeletePage(long id)
@@ -217,7 +239,11 @@ int CDelete::DeleteScaled(int code, long id)
         m_currentName = object.Name;
         if (m_checkUse && !CanDelete(object.UseCount, object.Name))
             return 0;
-        if (DeleteScaling(object.ScalID, -1) < 0 || removeRows(code, id) < 0)
+        // A bar graph turned pointer instrument on opening keeps the bar's scale: while
+        // another instrument names the rows they stay, and so does the one use of each
+        // limit variable the scale makes.
+        const int shared = scaleNamedByAnother(set('B'), set('p'), code, id, object.ScalID);
+        if (shared < 0 || (shared == 0 && DeleteScaling(object.ScalID, -1) < 0) || removeRows(code, id) < 0)
             return kFailed;
         finish(code, id);
         return 1;

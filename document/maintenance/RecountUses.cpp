@@ -21,8 +21,8 @@ constexpr int kTopCount = 32767;
 bool walkedAlone(int code) { return code == 'A' || code == 'D' || code == 'S' || code == 'C' || code == 'N'; }
 
 // A text list's entry texts and a bar graph's or pointer instrument's scale limits count
-// whether it is used or not; its delete takes or gives them back itself, so only a paste
-// counts them.
+// whether it is used or not: a paste counts them. A text list's delete takes its texts
+// with it; an instrument's delete is counted beforehand (DeleteRecount).
 bool walkedWhenPasted(int code) { return walkedAlone(code) || code == 'T' || code == 'B' || code == 'p'; }
 
 // The kinds a paste or delete may touch and still be counted alone: besides the above,
@@ -321,9 +321,10 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
         return;
     }
     // A list, bar graph or pointer instrument can only go while nothing uses it: a text
-    // list's entry texts go with it, an instrument's delete gives its scale's limits back
-    // itself, and the others use nothing.
-    if (!walkedAlone(code))
+    // list's entry texts go with it and the other lists use nothing. An instrument's scale
+    // limits are uses it makes, which the list's delete (moving no count) leaves to this.
+    const bool instrument = code == 'B' || code == 'p';
+    if (!walkedAlone(code) && !instrument)
         return;
     m_code = code;
     m_update = std::make_unique<CUpdateDatabase>();
@@ -334,9 +335,12 @@ DeleteRecount::DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>&
     m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
     m_uses.resize(m_ids.size());
     m_before.reserve(qsizetype(m_ids.size()));
-    // Digital variables are all counted here; the others as the delete reads them.
-    m_counted.assign(m_ids.size(), code == 'D' ? 1 : 0);
-    if (code != 'D')
+    // Digital variables and instruments are all counted here (the delete tells no reader
+    // of an instrument's row); the others as the delete reads them. An instrument whose
+    // scale another one shares is no count of its own: the whole project is recounted.
+    const bool beforehand = code == 'D' || instrument;
+    m_counted.assign(m_ids.size(), beforehand ? 1 : 0);
+    if (!beforehand)
         return;
     for (const qint32 id : ids) {
         UseDeltas uses;

@@ -35,7 +35,8 @@ int RecountPasted(CVisuDoc* doc, const std::vector<PastedRow>& rows);
 //     ... delete ...
 //     recount.Finish(deleted);                 // the ones that went give it back
 // Digital variables are counted beforehand: their delete moves the counts of the state
-// texts they share, which must be taken as they stood.
+// texts they share, which must be taken as they stood. So are bar graphs and pointer
+// instruments, whose rows the delete tells no watcher of.
 class DeleteRecount final : public DeleteReadWatcher {
 public:
     DeleteRecount(CVisuDoc* doc, int node, const std::vector<qint32>& ids);

@@ -323,6 +323,48 @@ TEST_F(ClipPaste, AnObjectPastedAgainWithItsOwnRowsReplacesThem)
     EXPECT_EQ(rowsUnder(VSCAL_Def, allB<svHMIB>(VHMIB_Def).front().X_ScalID, svSCAL()), 2);
 }
 
+// Opening turns a bar graph that an older program drew with the pointer function into a
+// pointer instrument of the same id that keeps the bar's scale. The bar pasted again brings
+// a scale of its own and leaves the shared one to the pointer.
+TEST_F(ClipPaste, ABarGraphPastedAgainLeavesTheScaleItSharesWithAPointer)
+{
+    svBMIB bar;
+    bar.CommonID = 50;
+    bar.Name = QStringLiteral("Needle");
+    bar.ScalID = 50;
+    svSCAL scale;
+    scale.ParentID = 50;
+    scale.ScalOpl = QStringLiteral("K100");
+    scale.ScalOplType = 'K';
+    const auto once = [&] {
+        auto data = payload(17);
+        add(*data, 17, bar);
+        add(*data, 140, scale);
+        return paste(*data);
+    };
+    ASSERT_EQ(once(), 0);
+    const svBMIB first = allB<svBMIB>(VBMIB_Def).front();
+    svPMIB pointer;
+    pointer.CommonID = first.CommonID;
+    pointer.Name = first.Name;
+    pointer.ScalID = first.ScalID;
+    putB(VPMIB_Def, pointer.CommonID, pointer);
+
+    ASSERT_EQ(once(), 0);
+    const auto rowsUnder = [&](qint32 owner) {
+        CDaoUserRecordset set(VSCAL_Def, target.db.get());
+        svSCAL row;
+        int n = 0;
+        for (int rc = set.Read(owner, &row); rc == 0; rc = set.Read(-1, &row))
+            ++n;
+        return n;
+    };
+    const svBMIB again = allB<svBMIB>(VBMIB_Def).front();
+    ASSERT_EQ(again.CommonID, first.CommonID);
+    EXPECT_EQ(rowsUnder(pointer.ScalID), 1);
+    EXPECT_EQ(rowsUnder(again.ScalID), 1);
+}
+
 TEST_F(ClipPaste, APagePastedAgainLeavesNoRowOfItsOwnBehind)
 {
     // Page 610 of project A: a display item with its function, field and multiplex over an
