@@ -595,7 +595,7 @@ int CUpdateDatabase::CountPorts()
 }
 
 // ---------------------------------------------------------------------------------------
-// Stage 7: pages, in five passes and the pages nobody names.
+// Stage 7: pages, in four passes and the pages nobody names.
 
 int CUpdateDatabase::CountPages()
 {
@@ -627,7 +627,7 @@ int CUpdateDatabase::CountPages()
         return 0;
     walking('P');
 
-    // Passes 2 to 5 walk the pages in use; a page that is gone ends a pass.
+    // Passes 2 to 4 walk the pages in use; a page that is gone ends a pass.
     const auto pass = [&](UseCountMap& map, auto onPage) {
         const int r = forEntries(map, true, [&](long id) {
             svFTAST page;
@@ -663,14 +663,9 @@ int CUpdateDatabase::CountPages()
     std::unordered_set<long> unnamed;
     if (const int sub = CountUnnamedPages(false, unnamed))
         return sub;
-    // Pass 4: base pages of the help pages in use.
-    rc = pass(helpPageMap(), [&](const svFTAST& page) {
-        helpPageMap().IncValue1(page.BPageID, 1);
-        return 0;
-    });
-    if (rc != 0)
-        return rc;
-    // Pass 5: what the help pages in use show. A help page's count is its uses alone, one
+    // A help page's base page is counted by pass 1 alone, once whether the help page is used
+    // or not, as the page sheet and the page delete count it.
+    // Pass 4: what the help pages in use show. A help page's count is its uses alone, one
     // per [HelpID] naming it, as the choice moves it: the page adds no use of its own.
     rc = pass(helpPageMap(), [&](const svFTAST& page) {
         // Walked already as a page nobody named (a help page id in a [HelpID] that names
@@ -722,7 +717,7 @@ int CUpdateDatabase::CountUnnamedPages(bool helpPages, std::unordered_set<long>&
             storeCondition(page.DarkID);
         if (page.DDIBID >= 1)
             m_unnamedItems.push_back(page.DDIBID);
-        // As passes 2 and 3 count a used page, and pass 5 a used help page.
+        // As passes 2 and 3 count a used page, and pass 4 a used help page.
         if (helpPages)
             continue;
         helpPageMap().IncValue1(page.HelpID, 1);

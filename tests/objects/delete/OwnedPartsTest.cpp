@@ -5,6 +5,7 @@
 
 #include "CDark.h"
 #include "CDrawDynField.h"
+#include "CSheetFtast.h"
 #include "CUpdateDatabase.h"
 #include "DemoPageObjects.h"
 #include "DocumentClipboard.h"
@@ -88,8 +89,9 @@ protected:
         EXPECT_EQ(dark.Save(), 0);
         return dark.groupId();
     }
-    // A new page as the page sheet stores one: 6 a base page, 8 a help page, 5 a page.
-    qint32 newPage(int type, const QString& name)
+    // A new page as the page sheet stores one: 6 a base page, 8 a help page, 9 a help base
+    // page, 5 a page; base is the base page chosen on it.
+    qint32 newPage(int type, const QString& name, qint32 base = 0)
     {
         doc->setCurrentCommand(SheetCommand::New);
         doc->setCurrentObjectId(0);
@@ -100,6 +102,7 @@ protected:
             EXPECT_EQ(sheet.Init(doc.get(), 0), 0);
             sheet.page().Fill();
             sheet.page().name = name;
+            sheet.page().basePageId = base;
             EXPECT_EQ(sheet.StoreAll(), 0) << str(name);
             id = sheet.storedId();
         }
@@ -286,6 +289,35 @@ TEST_F(OwnedPartsTest, APageNobodyNamesKeepsTheUsesItsWritersCountedUntilItGoes)
         EXPECT_EQ(uses(), before);
         EXPECT_EQ(corrections(), 0) << "deleted\n" << str(output.lines.join(u'\n'));
     }
+}
+
+// A help base page is one use of each help page on it, whether that help page is used or
+// not, as the page sheet counts the base page it stores and the page delete gives it back.
+TEST_F(OwnedPartsTest, AHelpBasePageIsOneUseOfEachHelpPageOnIt)
+{
+    const qint32 base = newPage(9, QStringLiteral("Help frame"));
+    const qint32 used = newPage(8, QStringLiteral("Called help"), base);
+    const qint32 unused = newPage(8, QStringLiteral("Uncalled help"), base);
+    ASSERT_GT(base, 0);
+    ASSERT_GT(used, 0);
+    ASSERT_GT(unused, 0);
+    {
+        // The start page's help command.
+        PageChoiceAnswer answer(QStringLiteral("Called help"));
+        doc->setCurrentCommand(32781);
+        doc->setCurrentObjectId(ids.startPage);
+        doc->setCurrentObjectType(5);
+        EXPECT_EQ(OnPropertyFtast(doc.get(), 0), used);
+        doc->setCurrentCommand(0);
+        doc->setCurrentObjectType(0);
+    }
+    EXPECT_EQ(useCount('P', used), 1);
+    EXPECT_EQ(useCount('P', base), 2);
+    EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+
+    ASSERT_EQ(deletePage(unused), 1);
+    EXPECT_EQ(useCount('P', base), 1);
+    EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
 }
 
 }  // namespace
