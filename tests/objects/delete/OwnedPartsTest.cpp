@@ -207,8 +207,8 @@ TEST_F(OwnedPartsTest, APagesConditionGroupsGiveBackTheirOperandsOncePerNaming)
 
 // A base page or help page that nothing names holds what its writers counted when they
 // stored it (its fields' variables, their colour and hide conditions' operands, their
-// functions' objects, an input field's help page) for as long as it exists: the recount
-// keeps those counts, and the page's delete gives them back.
+// functions' objects, an input field's help page, its own help page) for as long as it
+// exists: the recount keeps those counts, and the page's delete gives them back.
 TEST_F(OwnedPartsTest, APageNobodyNamesKeepsTheUsesItsWritersCountedUntilItGoes)
 {
     const struct {
@@ -269,10 +269,20 @@ TEST_F(OwnedPartsTest, APageNobodyNamesKeepsTheUsesItsWritersCountedUntilItGoes)
             }
             ASSERT_EQ(page.StorePage(), 0);
         }
-        const std::vector<int> stored = uses();
         const bool base = kind.type == 6;
+        if (base) {
+            // The base page's own help page, chosen by the list's help command.
+            PageChoiceAnswer answer(QStringLiteral("Help from a base page"));
+            doc->setCurrentCommand(32781);
+            doc->setCurrentObjectId(id);
+            doc->setCurrentObjectType(6);
+            EXPECT_EQ(OnPropertyFtast(doc.get(), 0), help);
+            doc->setCurrentCommand(0);
+            doc->setCurrentObjectType(0);
+        }
+        const std::vector<int> stored = uses();
         const std::vector<int> counted = {before[0] + 2, before[1] + (base ? 4 : 3), before[2] + 1, before[3] + 1,
-                                          before[4] + (base ? 1 : 0)};
+                                          before[4] + (base ? 2 : 0)};
         EXPECT_EQ(stored, counted) << "temperature, pressure, mixer, pump, help page";
         EXPECT_EQ(useCount('P', id), 0) << "nothing names the page";
         EXPECT_EQ(corrections(), 0) << "as its writers stored it\n" << str(output.lines.join(u'\n'));
