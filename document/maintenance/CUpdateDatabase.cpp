@@ -150,6 +150,8 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_itemsLoaded = false;
     m_keptFunctions.clear();
     m_keptUses.clear();
+    m_unnamed = false;
+    m_unnamedItems.clear();
     for (auto& rows : m_loaded)
         rows.clear();
     for (auto& rows : m_objectRows)
@@ -356,6 +358,10 @@ int CUpdateDatabase::count(int code, long id)
             m_deltas->add(code, id, 1);
         return 0;
     }
+    // What a page nobody names holds keeps its groups, lists, multiplex rows and soft keys
+    // off the maps; their rows are walked (none when they are not there).
+    if (m_unnamed && (code == 130 || code == 131 || code == 132 || code == 136))
+        return id > 0 ? 0 : -1;
     UseCountMap* map = mapFor(code);
     return map ? map->IncValue1(id, 1) : -1;
 }

@@ -2,8 +2,11 @@
 // The consistency update: recounts every reference of the project from scratch and
 // writes the corrected [UseCount] back. A reference counts only when the referring object
 // is itself in use (pages, messages, function keys and the other roots always are), so an
-// object that only unused objects refer to ends with 0 and can be tidied away. References
-// to missing objects are reported on the way.
+// object that only unused objects refer to ends with 0 and can be tidied away. Some count
+// while the referring object exists, as its writers and its delete count them: what a page
+// nobody names holds (its fields, their conditions and functions, its help page), a text
+// list's entry texts, an instrument's scale limits. References to missing objects are
+// reported on the way.
 //
 //     CUpdateDatabase update;
 //     switch (update.Run(doc)) { case -1: stop; case 1: save first; default: go on }
@@ -21,6 +24,7 @@
 #include <any>
 #include <array>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 class CDaoUserRecordset;
@@ -124,6 +128,11 @@ private:
     int CountElementList(long id);
     int CountSoftKeys(long id);
     int CountPageFields(long id);
+    // One use of each help page the fields of the display item group id name.
+    int CountFieldHelpPages(long id);
+    // What a page nobody names holds: with helpPages the help pages, else every other kind.
+    // The pages walked are noted in walked.
+    int CountUnnamedPages(bool helpPages, std::unordered_set<long>& walked);
     void CountProjectInfo();
 
     // Helpers.
@@ -179,6 +188,8 @@ private:
     };
     // 0 read (empty when the page has none), negative an error (noted).
     int displayItems(long owner, std::span<const DisplayItem>* items);
+    // The uses of one page's display items.
+    int CountItems(std::span<const DisplayItem> items);
     int loadDisplayItems();
     void walking(int code);
 
@@ -197,6 +208,12 @@ private:
     // be counted alone.
     UseDeltas* m_deltas = nullptr;
     bool m_alone = true;
+    // Counting what a page nobody names holds: the function groups, variable lists,
+    // multiplex rows and soft keys it names stay off their maps, which tell the generator
+    // what the download holds; only the objects they name are counted.
+    bool m_unnamed = false;
+    // The display item groups of the pages nobody names, one entry per page.
+    std::vector<qint32> m_unnamedItems;
     template <class Walk>
     int countAlone(UseDeltas& into, Walk walk);
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.

@@ -472,6 +472,13 @@ int CUpdateDatabase::CountPageFields(long id)
     if (id <= 0)
         return 0;
     storeDisplayItem(id);
+    return CountFieldHelpPages(id);
+}
+
+int CUpdateDatabase::CountFieldHelpPages(long id)
+{
+    if (id <= 0)
+        return 0;
     std::span<const DisplayItem> items;
     if (const int rc = displayItems(id, &items); rc != 0)
         return rc;
@@ -588,7 +595,7 @@ int CUpdateDatabase::CountPorts()
 }
 
 // ---------------------------------------------------------------------------------------
-// Stage 7: pages, in five passes.
+// Stage 7: pages, in four passes and the pages nobody names.
 
 int CUpdateDatabase::CountPages()
 {
@@ -620,7 +627,7 @@ int CUpdateDatabase::CountPages()
         return 0;
     walking('P');
 
-    // Passes 2 to 5 walk the pages in use; a page that is gone ends a pass.
+    // Passes 2 to 4 walk the pages in use; a page that is gone ends a pass.
     const auto pass = [&](UseCountMap& map, auto onPage) {
         const int r = forEntries(map, true, [&](long id) {
             svFTAST page;
@@ -651,76 +658,146 @@ int CUpdateDatabase::CountPages()
     });
     if (rc != 0)
         return rc;
-    // Pass 4: base pages of the help pages in use.
-    rc = pass(helpPageMap(), [&](const svFTAST& page) {
-        helpPageMap().IncValue1(page.BPageID, 1);
-        return 0;
-    });
-    if (rc != 0)
-        return rc;
-    // Pass 5: what the help pages in use show. A help page's count is its uses alone, one
+    // Pages nobody names but help pages (an unused base page), before the help pages are
+    // walked, so that a help page only they name is walked as one in use.
+    std::unordered_set<long> unnamed;
+    if (const int sub = CountUnnamedPages(false, unnamed))
+        return sub;
+    // A help page's base page is counted by pass 1 alone, once whether the help page is used
+    // or not, as the page sheet and the page delete count it.
+    // Pass 4: what the help pages in use show. A help page's count is its uses alone, one
     // per [HelpID] naming it, as the choice moves it: the page adds no use of its own.
-    return pass(helpPageMap(), [&](const svFTAST& page) {
+    rc = pass(helpPageMap(), [&](const svFTAST& page) {
+        // Walked already as a page nobody named (a help page id in a [HelpID] that names
+        // another kind of page).
+        if (unnamed.contains(long(page.CommonID)))
+            return 0;
         if (page.DarkID >= 1)
             storeCondition(page.DarkID);
         if (page.DDIBID >= 1)
             storeDisplayItem(page.DDIBID);
         return 0;
     });
+    if (rc != 0)
+        return rc;
+    // The help pages nobody names.
+    return CountUnnamedPages(true, unnamed);
+}
+
+// A page nobody names (an unused base or help page) is not downloaded, but its writers
+// counted what it holds when they stored it (the page editor its fields, their variables,
+// lists, functions and conditions, the help page choice its help page), the page delete
+// gives that back and where-used finds it: it counts while the page exists, as a used page
+// of its kind counts it, without a use of the page. Its display items are walked with the
+// others (CountDisplayItems).
+int CUpdateDatabase::CountUnnamedPages(bool helpPages, std::unordered_set<long>& walked)
+{
+    // The pages unnamed now; walking them names help pages only, which the second call
+    // leaves to the help page passes.
+    std::vector<long> unnamed;
+    for (int i = 0;; ++i) {
+        const long id = pageMap().GetID(i);
+        if (id <= 0)
+            break;
+        const long uses = pageMap().Get1();
+        // Both maps hold the pages in the same order.
+        if (helpPageMap().GetID(i) == id && uses == 0 && helpPageMap().Get1() == 0 && !walked.contains(id))
+            unnamed.push_back(id);
+    }
+    for (const long id : unnamed) {
+        svFTAST page;
+        const int read = readRecord('P', id, &page);
+        if (read < 0)
+            return read;
+        if (read != 0 || (page.State == 32) != helpPages)
+            continue;
+        g_lpszCodeGeneratorElement = page.Name;
+        walked.insert(id);
+        if (page.DarkID >= 1)
+            storeCondition(page.DarkID);
+        if (page.DDIBID >= 1)
+            m_unnamedItems.push_back(page.DDIBID);
+        // As passes 2 and 3 count a used page, and pass 4 a used help page.
+        if (helpPages)
+            continue;
+        helpPageMap().IncValue1(page.HelpID, 1);
+        if (const int sub = CountFieldHelpPages(page.DDIBID))
+            return sub;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------
-// Stage 8: the display items of the pages in use.
+// Stage 8: the display items of the pages in use and of the pages nobody names.
 
 int CUpdateDatabase::CountDisplayItems()
 {
     walking(144);
     g_lpszCodeGeneratorElement.clear();
-    return forEntries(m_maps[kDisplayItemMap], true, [&](long owner) {
+    int rc = forEntries(m_maps[kDisplayItemMap], true, [&](long owner) {
         std::span<const DisplayItem> items;
-        if (const int rc = displayItems(owner, &items); rc != 0)
-            return rc;
-        for (const DisplayItem& item : items) {
-            if (const int sub = CountFunction(item.FktID))
-                return sub;
-            if (const int sub = CountMultiplex(item.MultiplexID))
-                return sub;
-            if (item.DarkID >= 1)
-                storeCondition(item.DarkID);
-            if (item.ConditionID >= 1)
-                storeCondition(item.ConditionID);
-            if (item.FieldID < 1)
-                continue;
-            const PageField* found = nullptr;
-            if (const int read = pageField(item.FieldID, &found))
-                return read;
-            if (!found)
-                continue;
-            const PageField& field = *found;
-            if (item.MultiplexID <= 0 && (field.MibType == 'A' || field.MibType == 'D' || field.MibType == 'S'))
-                count(field.MibType, field.MibID);
-            switch (field.Display) {
-            case 7: case 14: case 15:
-                count('T', field.SymLstID);
-                break;
-            case 8: case 11: case 16:
-                count('G', field.SymLstID);
-                break;
-            case 9:
-                count('B', field.SymLstID);
-                break;
-            case 10:
-                count('H', field.SymLstID);
-                break;
-            case 12:
-                count('p', field.SymLstID);
-                break;
-            default:
-                break;
-            }
-        }
-        return 0;
+        if (const int read = displayItems(owner, &items); read != 0)
+            return read;
+        return CountItems(items);
     });
+    if (rc != 0)
+        return rc;
+    // Those of the pages nobody names, their groups, lists and multiplex rows off the maps.
+    m_unnamed = true;
+    for (const qint32 owner : m_unnamedItems) {
+        std::span<const DisplayItem> items;
+        rc = displayItems(owner, &items);
+        if (rc == 0)
+            rc = CountItems(items);
+        if (rc != 0)
+            break;
+    }
+    m_unnamed = false;
+    return rc;
+}
+
+int CUpdateDatabase::CountItems(std::span<const DisplayItem> items)
+{
+    for (const DisplayItem& item : items) {
+        if (const int sub = CountFunction(item.FktID))
+            return sub;
+        if (const int sub = CountMultiplex(item.MultiplexID))
+            return sub;
+        if (item.DarkID >= 1)
+            storeCondition(item.DarkID);
+        if (item.ConditionID >= 1)
+            storeCondition(item.ConditionID);
+        if (item.FieldID < 1)
+            continue;
+        const PageField* found = nullptr;
+        if (const int read = pageField(item.FieldID, &found))
+            return read;
+        if (!found)
+            continue;
+        const PageField& field = *found;
+        if (item.MultiplexID <= 0 && (field.MibType == 'A' || field.MibType == 'D' || field.MibType == 'S'))
+            count(field.MibType, field.MibID);
+        switch (field.Display) {
+        case 7: case 14: case 15:
+            count('T', field.SymLstID);
+            break;
+        case 8: case 11: case 16:
+            count('G', field.SymLstID);
+            break;
+        case 9:
+            count('B', field.SymLstID);
+            break;
+        case 10:
+            count('H', field.SymLstID);
+            break;
+        case 12:
+            count('p', field.SymLstID);
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

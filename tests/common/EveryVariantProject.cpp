@@ -77,6 +77,10 @@
 //   'p' "pointer variable scale limit", 'B' "unused variable scale limit"  a pointer
 //                                      instrument and a bar graph with the same limit that
 //                                      no page shows
+//   'P' "unnamed base page", "unnamed help page"  pages nothing names (left unused on purpose);
+//                                      the base page shows the next, coloured by a condition
+//                                      and with a function, the help page is empty
+//   'A' "shown on an unnamed page"     shown by the unnamed base page alone
 //   'A' "unused analog", 'T' "unused text list"  left unused on purpose
 // The demo's own objects carry the variant "demo"; from it come the page texts in three
 // languages, the recipe with its pages and variable list, the touch field, soft key, panel
@@ -193,7 +197,10 @@ private:
     qint32 newMenu(const QString& name, const QString& text, const QString& page, qint32* pageId);
     qint32 newDigital(const QString& name, const QString& off, const QString& on,
                       const std::function<bool(FunctionPageModel&)>& functions);
-    qint32 newHelpPage(const QString& name);
+    // A new page as the page sheet stores one: 5 a page, 6 a base page, 8 a help page.
+    qint32 newPage(int type, const QString& name);
+    qint32 newFieldFunction(qint32 variable);
+    bool addUnnamedPages();
     qint32 newInstrument(bool pointer, const QString& name, qint32 upperLimit);
     bool addMessageFunctions(qint32 error, qint32 status);
     bool addHelpPages(const QString& help, qint32 page);
@@ -445,12 +452,11 @@ qint32 Builder::newDigital(const QString& name, const QString& off, const QStrin
     return id;
 }
 
-// A new help page as the page sheet stores one.
-qint32 Builder::newHelpPage(const QString& name)
+qint32 Builder::newPage(int type, const QString& name)
 {
     m_doc.setCurrentCommand(SheetCommand::New);
     m_doc.setCurrentObjectId(0);
-    m_doc.setCurrentObjectType(8);
+    m_doc.setCurrentObjectType(qint16(type));
     qint32 id = 0;
     {
         PageFtastSheetModel sheet;
@@ -463,6 +469,60 @@ qint32 Builder::newHelpPage(const QString& name)
     m_doc.setCurrentCommand(0);
     m_doc.setCurrentObjectType(0);
     return id;
+}
+
+// A field's function as its sheet's function page stores it: a key press copies 2 into
+// the variable. The group's id, 0 on failure.
+qint32 Builder::newFieldFunction(qint32 variable)
+{
+    FunctionPageModel page(&m_doc);
+    page.SetEventMask(OnKeyPressed, 0);
+    if (page.LoadObject(0) != 0 || !addCall(page, "CopyValue.fct", 'A', variable, QStringLiteral("2"), OnKeyPressed))
+        return 0;
+    return page.StoreFunctions(0) == 0 ? page.GetFirstFunctionId() : 0;
+}
+
+// A base page and a help page that nothing names. The base page shows a variable that no
+// other object shows, coloured by the pressure and copying into the temperature on a key
+// press. The help page stays empty: the generator numbers an unused help page but
+// registers its fields only when it is used, so a field on it would be a missing reference.
+bool Builder::addUnnamedPages()
+{
+    const DemoProjectIds& d = m_built.demo;
+    const qint32 level = newAnalog(QStringLiteral("SpareLevel"));
+    const qint32 base = newPage(6, QStringLiteral("SpareFrame"));
+    const qint32 help = newPage(8, QStringLiteral("SpareHelp"));
+    if (!level || !base || !help)
+        return fail(QStringLiteral("an unnamed page or its variable was not stored"));
+    note('A', level, QStringLiteral("SpareLevel"), QStringLiteral("shown on an unnamed page"));
+    note('P', base, QStringLiteral("SpareFrame"), QStringLiteral("unnamed base page"), true);
+    note('P', help, QStringLiteral("SpareHelp"), QStringLiteral("unnamed help page"), true);
+    DocumentEditor editor(&m_doc);
+    DrawPage page(&editor);
+    if (!page.Open(6, base))
+        return fail(QStringLiteral("the unnamed base page does not open"));
+    PageField reading{ShapeActualValue, corners(16, 40, 16, 40), 'A', level, 0, 6, 15, 0};
+    reading.comment = "Spare level, coloured";
+    addPageField(editor, page, reading);
+    auto* field = dynamic_cast<CDrawDynField*>(page.objects().back());
+    if (!field)
+        return fail(QStringLiteral("the unnamed base page's reading was not placed"));
+    svCondition high;
+    high.MibType = 'A';
+    high.MibID = level;
+    high.Mib1 = QStringLiteral("A%1").arg(d.pressure);
+    high.MibType1 = 'A';
+    high.Mib2 = QStringLiteral("K");
+    high.MibType2 = 'K';
+    high.Condition = 5;
+    field->m_aCondition.push_back(high);
+    field->m_aConditionColor.push_back(svColor{});
+    field->m_recDdib.FktID = newFieldFunction(d.temperature);
+    if (field->m_recDdib.FktID <= 0)
+        return fail(QStringLiteral("the unnamed base page's function was not stored"));
+    if (page.StorePage() != 0)
+        return fail(QStringLiteral("the unnamed base page was not stored"));
+    return true;
 }
 
 // A new bar graph or pointer instrument as its sheet stores one, its scale shown and its
@@ -725,7 +785,7 @@ bool Builder::run()
 
     // A help page, which the start page, two messages, a system message and an input field
     // of the menu page call.
-    const qint32 help = newHelpPage(QStringLiteral("TankHelp"));
+    const qint32 help = newPage(8, QStringLiteral("TankHelp"));
     if (!help)
         return fail(QStringLiteral("the help page was not stored"));
     note('P', help, QStringLiteral("TankHelp"), QStringLiteral("help page"));
@@ -788,6 +848,9 @@ bool Builder::run()
         return fail(QStringLiteral("the second driver of the protocol was not stored"));
     note('V', driver2, QStringLiteral("Driver_COM2"), QStringLiteral("second driver of one protocol"));
     note('O', port2, QStringLiteral("COM2"), QStringLiteral("second driver's port"));
+
+    if (!addUnnamedPages())
+        return false;
 
     // Left unused on purpose.
     const qint32 spare = newAnalog(QStringLiteral("SpareValue"));

@@ -5,13 +5,20 @@
 
 #include "CDark.h"
 #include "CDrawDynField.h"
+#include "CSheetFtast.h"
 #include "CUpdateDatabase.h"
 #include "DemoPageObjects.h"
 #include "DocumentClipboard.h"
 #include "DocumentEditor.h"
 #include "DrawPage.h"
+#include "FieldSheets.h"
+#include "FunctionPageModel.h"
+#include "PageChoiceAnswer.h"
+#include "PageFtastSheetModel.h"
+#include "SheetProtocol.h"
 
 #include <functional>
+#include <utility>
 
 namespace objdelete_test {
 namespace {
@@ -81,6 +88,49 @@ protected:
         dark.setChanged();
         EXPECT_EQ(dark.Save(), 0);
         return dark.groupId();
+    }
+    // A new page as the page sheet stores one: 6 a base page, 8 a help page, 9 a help base
+    // page, 5 a page; base is the base page chosen on it.
+    qint32 newPage(int type, const QString& name, qint32 base = 0)
+    {
+        doc->setCurrentCommand(SheetCommand::New);
+        doc->setCurrentObjectId(0);
+        doc->setCurrentObjectType(qint16(type));
+        qint32 id = 0;
+        {
+            PageFtastSheetModel sheet;
+            EXPECT_EQ(sheet.Init(doc.get(), 0), 0);
+            sheet.page().Fill();
+            sheet.page().name = name;
+            sheet.page().basePageId = base;
+            EXPECT_EQ(sheet.StoreAll(), 0) << str(name);
+            id = sheet.storedId();
+        }
+        doc->setCurrentCommand(0);
+        doc->setCurrentObjectType(0);
+        return id;
+    }
+    // A field's function as its sheet's function page stores it: a key press copies 2 into
+    // the variable. The group's id.
+    qint32 copyOnKeyPress(qint32 variable)
+    {
+        constexpr quint32 OnKeyPressed = 0x40;
+        FunctionPageModel page(doc.get());
+        page.SetEventMask(OnKeyPressed, 0);
+        if (page.LoadObject(0) != 0)
+            return 0;
+        page.InitWindow();
+        int offered = -1;
+        for (int i = 0; i < page.offered().size(); ++i)
+            if (page.offered().at(i).fileName.compare(QLatin1String("CopyValue.fct"), Qt::CaseInsensitive) == 0)
+                offered = i;
+        if (offered < 0 || page.AddFunction(offered) < 0)
+            return 0;
+        page.SetParameterObject(0, variable, page.objectName('A', variable));
+        if (!page.TakeConstant(1, QStringLiteral("2")) || !page.CheckParameters(true))
+            return 0;
+        page.SetEvents(OnKeyPressed, 0);
+        return page.StoreFunctions(0) == 0 ? page.GetFirstFunctionId() : 0;
     }
 };
 
@@ -152,6 +202,131 @@ TEST_F(OwnedPartsTest, APagesConditionGroupsGiveBackTheirOperandsOncePerNaming)
     EXPECT_EQ(useCount('A', ids.pressure), pressure - 3);
     EXPECT_EQ(useCount('D', ids.pumpOn), pump - 2);
     EXPECT_GT(rows("VCONDITION", "ParentID", hide), 0) << "kept for Tidy up";
+    EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+}
+
+// A base page or help page that nothing names holds what its writers counted when they
+// stored it (its fields' variables, their colour and hide conditions' operands, their
+// functions' objects, an input field's help page, its own help page) for as long as it
+// exists: the recount keeps those counts, and the page's delete gives them back.
+TEST_F(OwnedPartsTest, APageNobodyNamesKeepsTheUsesItsWritersCountedUntilItGoes)
+{
+    const struct {
+        int type;  // the sheet's and the editor's kind
+        const char* name;
+    } kinds[] = {{6, "Unnamed base"}, {8, "Unnamed help"}};
+    // The function files are found in the program folder.
+    struct ProgramFolder {
+        QString saved = std::exchange(appContext().programFolder, QStringLiteral(VISTREL_BIN_DIR));
+        ~ProgramFolder() { appContext().programFolder = saved; }
+    } programFolder;
+    const qint32 help = newPage(8, QStringLiteral("Help from a base page"));
+    ASSERT_GT(help, 0);
+    ASSERT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const auto uses = [&] {
+            return std::vector<int>{useCount('A', ids.temperature), useCount('A', ids.pressure),
+                                    useCount('D', ids.mixerOn), useCount('D', ids.pumpOn), useCount('P', help)};
+        };
+        const std::vector<int> before = uses();
+        const qint32 id = newPage(kind.type, QString::fromLatin1(kind.name));
+        ASSERT_GT(id, 0);
+        qint32 function = 0;
+        {
+            DocumentEditor editor(doc.get());
+            DrawPage page(&editor);
+            ASSERT_TRUE(page.Open(kind.type, id));
+            addPageField(editor, page, {ShapeActualValue, corners(40, 40, 88, 55), 'A', ids.temperature, 0, 6});
+            auto* reading = dynamic_cast<CDrawDynField*>(page.objects().last());
+            ASSERT_NE(reading, nullptr);
+            svCondition above;
+            above.MibType = 'A';
+            above.MibID = ids.temperature;
+            above.Mib1 = QStringLiteral("A%1").arg(ids.pressure);
+            above.MibType1 = 'A';
+            above.Mib2 = QStringLiteral("D%1").arg(ids.mixerOn);
+            above.MibType2 = 'D';
+            above.Condition = 5;
+            reading->m_aCondition.push_back(above);
+            reading->m_aConditionColor.push_back(svColor{});
+            reading->m_recDdib.DarkID = hideWhilePumpOff();
+            function = reading->m_recDdib.FktID = copyOnKeyPress(ids.pressure);
+            ASSERT_GT(function, 0);
+            if (kind.type == 6) {
+                // An input field whose help page nothing else names.
+                addPageField(editor, page, {ShapeSetValue, corners(40, 80, 88, 95), 'A', ids.pressure, 0, 6});
+                auto* input = dynamic_cast<CDrawDynField*>(page.objects().last());
+                ASSERT_NE(input, nullptr);
+                PageChoiceAnswer answer(QStringLiteral("Help from a base page"));
+                const FieldSheets saved = fieldSheets();
+                fieldSheets().chooseHelpPage = [this](CDrawDynField&, qint32 current) {
+                    return qint32(ChoosePageAndCount(current, doc.get()));
+                };
+                const int chosen = input->EditHelpPage();
+                fieldSheets() = saved;
+                ASSERT_EQ(chosen, 1);
+            }
+            ASSERT_EQ(page.StorePage(), 0);
+        }
+        const bool base = kind.type == 6;
+        if (base) {
+            // The base page's own help page, chosen by the list's help command.
+            PageChoiceAnswer answer(QStringLiteral("Help from a base page"));
+            doc->setCurrentCommand(32781);
+            doc->setCurrentObjectId(id);
+            doc->setCurrentObjectType(6);
+            EXPECT_EQ(OnPropertyFtast(doc.get(), 0), help);
+            doc->setCurrentCommand(0);
+            doc->setCurrentObjectType(0);
+        }
+        const std::vector<int> stored = uses();
+        const std::vector<int> counted = {before[0] + 2, before[1] + (base ? 4 : 3), before[2] + 1, before[3] + 1,
+                                          before[4] + (base ? 2 : 0)};
+        EXPECT_EQ(stored, counted) << "temperature, pressure, mixer, pump, help page";
+        EXPECT_EQ(useCount('P', id), 0) << "nothing names the page";
+        EXPECT_EQ(corrections(), 0) << "as its writers stored it\n" << str(output.lines.join(u'\n'));
+        EXPECT_EQ(uses(), stored);
+        {
+            // The page is not downloaded, and nor is its function.
+            CUpdateDatabase update;
+            update.SetReportSwitch(0);
+            ASSERT_EQ(update.Run(doc.get()), 0);
+            EXPECT_FALSE(update.UsedFunctionGroups().contains(function));
+        }
+
+        ASSERT_EQ(deletePage(id), 1);
+        EXPECT_EQ(uses(), before);
+        EXPECT_EQ(corrections(), 0) << "deleted\n" << str(output.lines.join(u'\n'));
+    }
+}
+
+// A help base page is one use of each help page on it, whether that help page is used or
+// not, as the page sheet counts the base page it stores and the page delete gives it back.
+TEST_F(OwnedPartsTest, AHelpBasePageIsOneUseOfEachHelpPageOnIt)
+{
+    const qint32 base = newPage(9, QStringLiteral("Help frame"));
+    const qint32 used = newPage(8, QStringLiteral("Called help"), base);
+    const qint32 unused = newPage(8, QStringLiteral("Uncalled help"), base);
+    ASSERT_GT(base, 0);
+    ASSERT_GT(used, 0);
+    ASSERT_GT(unused, 0);
+    {
+        // The start page's help command.
+        PageChoiceAnswer answer(QStringLiteral("Called help"));
+        doc->setCurrentCommand(32781);
+        doc->setCurrentObjectId(ids.startPage);
+        doc->setCurrentObjectType(5);
+        EXPECT_EQ(OnPropertyFtast(doc.get(), 0), used);
+        doc->setCurrentCommand(0);
+        doc->setCurrentObjectType(0);
+    }
+    EXPECT_EQ(useCount('P', used), 1);
+    EXPECT_EQ(useCount('P', base), 2);
+    EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+
+    ASSERT_EQ(deletePage(unused), 1);
+    EXPECT_EQ(useCount('P', base), 1);
     EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
 }
 
