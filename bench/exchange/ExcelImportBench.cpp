@@ -34,6 +34,7 @@
 #include <map>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 
 using namespace xlsimport_test;
@@ -134,6 +135,15 @@ double processCpu()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Pages the process took fresh from the system (minor faults): on a virtual machine each
+// costs microseconds, so a command that hands its memory back and takes it again pays.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 class BenchHost final : public PlcDriverHost {
@@ -319,6 +329,7 @@ void BM_ImportNewVariables(benchmark::State& state)
     double floorRead = 0;
     double oursCpu = 0;
     double floorCpu = 0;
+    long oursFaults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
@@ -334,6 +345,7 @@ void BM_ImportNewVariables(benchmark::State& state)
         state.ResumeTiming();
         const auto start = Clock::now();
         const double cpuStart = processCpu();
+        const long faultsStart = minorFaults();
         int rc = -2;
         {
             DocumentExcelImport project(doc.get());
@@ -344,6 +356,7 @@ void BM_ImportNewVariables(benchmark::State& state)
         WaitUntilIdle();
         ours += since(start);
         oursCpu += processCpu() - cpuStart;
+        oursFaults += minorFaults() - faultsStart;
         state.PauseTiming();
         const auto added = rowsAddedSince(*doc->GetDatabase(), before);
         window.setActiveDocument(nullptr);
@@ -384,6 +397,7 @@ void BM_ImportNewVariables(benchmark::State& state)
     state.counters["cpu_ms"] = oursCpu * per;
     state.counters["floor_cpu_ms"] = floorCpu * per;
     state.counters["cpu_ratio"] = floorCpu > 0 ? oursCpu / floorCpu : 0;
+    state.counters["faults_per_row"] = double(oursFaults) / double(state.iterations()) / n;
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ImportNewVariables)

@@ -1,6 +1,7 @@
 // 20,000 rows of 13 text columns, the size of a large exchange workbook: writing the
 // .xlsx, reading it back, and reading the same book as .xls (made by LibreOffice when
-// it is installed).
+// it is installed). And the book of a big Excel import, 10,000 to 100,000 rows, read and
+// freed: its time per row at 100,000 is to stay near that at 10,000.
 #include "Workbook.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,11 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -112,6 +118,85 @@ void BM_ReadXls(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The book of an import of n new variables, as the Excel import benchmark writes it: n/2
+// digital rows (name, one of 50 groups, mode, two state texts on every other row, an
+// address) and n/2 analog rows (name, mode, type, two limits, decimals, an address).
+QString exchangeBookFile(int n)
+{
+    static std::map<int, QString> made;
+    QString& path = made[n];
+    if (!path.isEmpty())
+        return path;
+    Workbook b;
+    WorkbookSheet& d = b.addSheet("DMIB");
+    WorkbookSheet& a = b.addSheet("AMIB");
+    for (int c = 0; c < 11; ++c)
+        d.setCell(0, c, QStringLiteral("D%1").arg(c));
+    for (int c = 0; c < 13; ++c)
+        a.setCell(0, c, QStringLiteral("A%1").arg(c));
+    for (int i = 0; i < n / 2; ++i) {
+        const QStringList digital = {QStringLiteral("Dig_%1").arg(i), QStringLiteral("Area%1").arg(i % 50),
+                                     QStringLiteral("1"), i % 2 ? QStringLiteral("off") : QString(),
+                                     i % 2 ? QStringLiteral("on") : QString(), QString::number(i)};
+        for (int c = 0; c < digital.size(); ++c)
+            d.setCell(i + 1, c, digital[c]);
+        const QStringList analog = {QStringLiteral("Ana_%1").arg(i), QString(), QStringLiteral("1"),
+                                    QStringLiteral("Integer"), QStringLiteral("100"), QStringLiteral("0"),
+                                    QStringLiteral("0"), QString::number(i)};
+        for (int c = 0; c < analog.size(); ++c)
+            a.setCell(i + 1, c, analog[c]);
+    }
+    path = folder().filePath(QStringLiteral("exchange%1.xlsx").arg(n));
+    if (writeWorkbook(path, b))
+        path.clear();
+    return path;
+}
+
+// Pages taken fresh from the system (minor faults): each costs microseconds on a virtual
+// machine, and a reader whose memory is handed back between reads pays them every time.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void BM_ReadImportBook(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString path = exchangeBookFile(n);
+    if (path.isEmpty()) {
+        state.SkipWithError("the book could not be written");
+        return;
+    }
+    const long faultsBefore = minorFaults();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Workbook book;
+            if (readWorkbook(path, &book) || book.sheets().size() != 2)
+                state.SkipWithError("the book did not read back");
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        seconds += took;
+    }
+    const double rows = double(state.iterations()) * n;
+    state.counters["us_per_row"] = seconds * 1e6 / rows;
+    state.counters["faults_per_row"] = double(minorFaults() - faultsBefore) / rows;
+}
+BENCHMARK(BM_ReadImportBook)
+    ->ArgName("rows")
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -63,12 +63,27 @@ WorkbookError XlsxPackage::read(const QString& part, QByteArray* bytes) const
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         return corrupt(QString::fromLocal8Bit(zip_strerror(m_zip)));
-    if (stat.valid & ZIP_STAT_SIZE)
-        bytes->reserve(qsizetype(stat.size));
+    WorkbookError error;
+    // Unpacked straight into the room the directory states, without a copy through a
+    // chunk; the stated size may lie, so whatever follows it is read on below.
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > 0) {
+        bytes->resize(qsizetype(stat.size));
+        qsizetype filled = 0;
+        while (filled < bytes->size()) {
+            const zip_int64_t n = zip_fread(file, bytes->data() + filled, zip_uint64_t(bytes->size() - filled));
+            if (n < 0) {
+                error = corrupt(QString::fromLocal8Bit(zip_file_strerror(file)));
+                break;
+            }
+            if (n == 0)
+                break;
+            filled += qsizetype(n);
+        }
+        bytes->resize(filled);
+    }
     // The stated size may lie: stop at the limit whatever the directory says.
     char chunk[65536];
-    WorkbookError error;
-    for (;;) {
+    while (!error) {
         const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
         if (n < 0) {
             error = corrupt(QString::fromLocal8Bit(zip_file_strerror(file)));
