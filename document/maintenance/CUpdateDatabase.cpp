@@ -424,7 +424,7 @@ int CUpdateDatabase::LoadPositions()
 }
 
 // ---------------------------------------------------------------------------------------
-// Stage 15: the recounted values into [UseCount].
+// Stage 16: the recounted values into [UseCount].
 
 int CUpdateDatabase::WriteUseCounts()
 {

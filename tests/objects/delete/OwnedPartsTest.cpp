@@ -15,6 +15,7 @@
 #include "FunctionPageModel.h"
 #include "PageChoiceAnswer.h"
 #include "PageFtastSheetModel.h"
+#include "SheetPages.h"
 #include "SheetProtocol.h"
 
 #include <functional>
@@ -537,6 +538,60 @@ TEST_F(OwnedPartsTest, APageOnlyAFieldsFunctionShowsIsCountedOnceAndDownloaded)
         EXPECT_EQ(useCount('A', ids.pressure), pressure);
         EXPECT_EQ(corrections(), 0) << "deleted\n" << str(output.lines.join(u'\n'));
     }
+}
+
+// A help page that a page's own function shows and that page's help command calls as well
+// is walked once, and its help base page counted once, as their writers count them.
+TEST_F(OwnedPartsTest, AHelpPageThatAPageShowsAndCallsIsCountedOnce)
+{
+    const ProgramFolder programFolder;
+    struct RealFunctionPage {
+        SheetPageFactories saved = sheetPageFactories();
+        RealFunctionPage() { sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); }; }
+        ~RealFunctionPage() { sheetPageFactories() = saved; }
+    } realFunctionPage;
+    const qint32 frame = newPage(9, QStringLiteral("Frame of a shown help"));
+    const qint32 help = newPage(8, QStringLiteral("Shown and called help"), frame);
+    ASSERT_GT(frame, 0);
+    ASSERT_GT(help, 0);
+    editPage(8, help, [&](DocumentEditor& editor, DrawPage& page) { addReading(editor, page); });
+    ASSERT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+    const qint32 caller = pageWithReading(QStringLiteral("Shows and calls the help"), [](CDrawDynField&) {});
+    const int temperature = useCount('A', ids.temperature), frameUses = useCount('P', frame);
+    {
+        // The page shows it on refresh, through its sheet's function page.
+        constexpr quint32 OnPageRefresh = 1u << 12;
+        doc->setCurrentCommand(SheetCommand::Properties);
+        doc->setCurrentObjectId(caller);
+        doc->setCurrentObjectType(5);
+        PageFtastSheetModel sheet;
+        ASSERT_EQ(sheet.Init(doc.get(), 0), 0);
+        sheet.page().Fill();
+        ASSERT_TRUE(sheet.hasFunctionPage());
+        auto* functions = dynamic_cast<FunctionPageModel*>(sheet.functions());
+        ASSERT_NE(functions, nullptr);
+        functions->InitWindow();
+        int offered = -1;
+        for (int i = 0; i < functions->offered().size(); ++i)
+            if (functions->offered().at(i).fileName.compare(QLatin1String("ChangePage.fct"), Qt::CaseInsensitive) == 0)
+                offered = i;
+        ASSERT_GE(offered, 0);
+        ASSERT_GE(functions->AddFunction(offered), 0);
+        functions->SetParameterObject(0, help, functions->objectName('P', help));
+        ASSERT_TRUE(functions->CheckParameters(true));
+        functions->SetEvents(OnPageRefresh, 0);
+        sheet.functionsModified = [] { return true; };
+        ASSERT_EQ(sheet.StoreAll(), 0);
+        doc->setCurrentCommand(0);
+        doc->setCurrentObjectType(0);
+    }
+    chooseHelpPage(caller, 5, QStringLiteral("Shown and called help"));
+    // The function page's store counts no page its functions show (noticed, left alone).
+    corrections();
+    EXPECT_EQ(useCount('P', help), 2) << "shown and called";
+    EXPECT_EQ(useCount('P', frame), frameUses);
+    EXPECT_EQ(useCount('A', ids.temperature), temperature) << "the help page's reading, once";
+    EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
 }
 
 }  // namespace
