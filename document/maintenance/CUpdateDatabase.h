@@ -4,8 +4,8 @@
 // is itself in use (pages, messages, function keys and the other roots always are), so an
 // object that only unused objects refer to ends with 0 and can be tidied away. Some count
 // while the referring object exists, as its writers and its delete count them: what a page
-// nobody names holds (its fields, their conditions and functions, its help page), a text
-// list's entry texts, an instrument's scale limits. References to missing objects are
+// nobody names holds (its fields, their conditions and functions, its help pages, its own
+// function and soft keys), a text list's entry texts, an instrument's scale limits. References to missing objects are
 // reported on the way.
 //
 //     CUpdateDatabase update;
