@@ -31,7 +31,7 @@ constexpr unsigned kTextProgress = 51648;
 constexpr unsigned kTextSummary = 51738;
 constexpr unsigned kTextCorrection = 51739;
 constexpr unsigned kTextStopped = 59920;
-constexpr int kStages = 15;
+constexpr int kStages = 16;
 constexpr long kCounterLimit = 32767;
 
 // What the update needs of a counted row, whatever its table.
@@ -151,7 +151,8 @@ void CUpdateDatabase::Begin(MaintenanceDocument* doc)
     m_keptFunctions.clear();
     m_keptUses.clear();
     m_unnamed = false;
-    m_unnamedItems.clear();
+    m_mapsOnly = false;
+    m_unnamedPages.clear();
     for (auto& rows : m_loaded)
         rows.clear();
     for (auto& rows : m_objectRows)
@@ -217,6 +218,7 @@ int CUpdateDatabase::Run(MaintenanceDocument* doc)
     go = go && stage([this] { return CountConditions(); });
     go = go && stage([this] { return m_info ? CountMibList(m_info->Anker02ID) : 0; });
     go = go && stage([this] { return m_info ? CountFunction(m_info->Anker03ID) : 0; });
+    go = go && stage([this] { return CountLateUsedPages(); });
     go = go && stage([this] { return WriteUseCounts(); });
     return Finish();
 }
@@ -359,8 +361,10 @@ int CUpdateDatabase::count(int code, long id)
         return 0;
     }
     // What a page nobody names holds keeps its groups, lists, multiplex rows and soft keys
-    // off the maps; their rows are walked (none when they are not there).
-    if (m_unnamed && (code == 130 || code == 131 || code == 132 || code == 136))
+    // off the maps; their rows are walked (none when they are not there). Put on the maps
+    // once the page turns out to be used, they count nothing else again.
+    const bool group = code == 130 || code == 131 || code == 132 || code == 136;
+    if ((m_unnamed && group) || (m_mapsOnly && !group))
         return id > 0 ? 0 : -1;
     UseCountMap* map = mapFor(code);
     return map ? map->IncValue1(id, 1) : -1;
@@ -420,7 +424,7 @@ int CUpdateDatabase::LoadPositions()
 }
 
 // ---------------------------------------------------------------------------------------
-// Stage 15: the recounted values into [UseCount].
+// Stage 16: the recounted values into [UseCount].
 
 int CUpdateDatabase::WriteUseCounts()
 {

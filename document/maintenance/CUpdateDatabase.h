@@ -4,8 +4,8 @@
 // is itself in use (pages, messages, function keys and the other roots always are), so an
 // object that only unused objects refer to ends with 0 and can be tidied away. Some count
 // while the referring object exists, as its writers and its delete count them: what a page
-// nobody names holds (its fields, their conditions and functions, its help page), a text
-// list's entry texts, an instrument's scale limits. References to missing objects are
+// nobody names holds (its fields, their conditions and functions, its help pages, its own
+// function and soft keys), a text list's entry texts, an instrument's scale limits. References to missing objects are
 // reported on the way.
 //
 //     CUpdateDatabase update;
@@ -33,6 +33,7 @@ struct svCOLLECTION;
 struct svCommon;
 struct svCURVE;
 struct svDMIB;
+struct svFTAST;
 struct svSMIB;
 struct svTMIB;
 
@@ -133,6 +134,10 @@ private:
     // What a page nobody names holds: with helpPages the help pages, else every other kind.
     // The pages walked are noted in walked.
     int CountUnnamedPages(bool helpPages, std::unordered_set<long>& walked);
+    // A base or help base page's function and a help base page's soft keys.
+    int CountBaseParts(const svFTAST& page);
+    // The groups of the pages nobody named in the page passes and a later stage did.
+    int CountLateUsedPages();
     void CountProjectInfo();
 
     // Helpers.
@@ -212,8 +217,10 @@ private:
     // multiplex rows and soft keys it names stay off their maps, which tell the generator
     // what the download holds; only the objects they name are counted.
     bool m_unnamed = false;
-    // The display item groups of the pages nobody names, one entry per page.
-    std::vector<qint32> m_unnamedItems;
+    // Putting the groups of a page found used late on the maps: nothing else is counted.
+    bool m_mapsOnly = false;
+    // The pages nobody names, as the page passes found them.
+    std::vector<svFTAST> m_unnamedPages;
     template <class Walk>
     int countAlone(UseDeltas& into, Walk walk);
     // Per table code: -1 not asked yet in this run, 0 missing, 1 present.

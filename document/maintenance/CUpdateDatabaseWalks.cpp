@@ -614,7 +614,11 @@ int CUpdateDatabase::CountPages()
             return CountSoftKeys(page.SoftKeyID);
         case 32:
             pageMap().IncValue1(page.BPageID, 1);
-            return 0;
+            // Every help page is downloaded, called or not, with its function and soft keys
+            // (only an imported or pasted row holds them), which its delete gives back.
+            if (const int sub = CountFunction(page.FktID))
+                return sub;
+            return CountSoftKeys(page.SoftKeyID);
         case 64:
             return CountSoftKeys(page.SoftKeyID);
         default:
@@ -642,19 +646,22 @@ int CUpdateDatabase::CountPages()
     // Pass 2: base pages and help pages of the pages in use. A page that becomes used
     // here is handled only when its position lies after the current one.
     rc = pass(pageMap(), [&](const svFTAST& page) {
-        pageMap().IncValue1(page.BPageID, 1);
+        // A help page's base page is counted by pass 1 alone.
+        if (page.State != 32)
+            pageMap().IncValue1(page.BPageID, 1);
         helpPageMap().IncValue1(page.HelpID, 1);
         return 0;
     });
     if (rc != 0)
         return rc;
-    // Pass 3: display fields and condition sets of the pages in use.
+    // Pass 3: display fields and condition sets of the pages in use, and what pass 1 leaves
+    // to the use of a base or help base page: its function, a help base page's soft keys.
     rc = pass(pageMap(), [&](const svFTAST& page) {
         if (const int sub = CountPageFields(page.DDIBID))
             return sub;
         if (page.DarkID >= 1)
             storeCondition(page.DarkID);
-        return 0;
+        return CountBaseParts(page);
     });
     if (rc != 0)
         return rc;
@@ -665,21 +672,39 @@ int CUpdateDatabase::CountPages()
         return sub;
     // A help page's base page is counted by pass 1 alone, once whether the help page is used
     // or not, as the page sheet and the page delete count it.
-    // Pass 4: what the help pages in use show. A help page's count is its uses alone, one
-    // per [HelpID] naming it, as the choice moves it: the page adds no use of its own.
-    rc = pass(helpPageMap(), [&](const svFTAST& page) {
-        // Walked already as a page nobody named (a help page id in a [HelpID] that names
-        // another kind of page).
-        if (unnamed.contains(long(page.CommonID)))
-            return 0;
-        if (page.DarkID >= 1)
-            storeCondition(page.DarkID);
-        if (page.DDIBID >= 1)
-            storeDisplayItem(page.DDIBID);
-        return 0;
-    });
-    if (rc != 0)
-        return rc;
+    // Pass 4: what the help pages in use show, and the help pages they name (their own and
+    // their fields'), as a used page's. A help page's count is its uses alone, one per
+    // [HelpID] naming it, as the choice moves it: the page adds no use of its own. A help
+    // page first named by one after it in the map is walked in a further round.
+    std::unordered_set<long> helpWalked;
+    for (bool again = true; again;) {
+        const std::size_t walkedBefore = helpWalked.size();
+        rc = pass(helpPageMap(), [&](const svFTAST& page) {
+            const long id = page.CommonID;
+            // Walked already as a page nobody named (a help page id in a [HelpID] that names
+            // another kind of page), or by pass 3 (a help page a function shows).
+            if (unnamed.contains(id) || (pageMap().IncValue1(id, 0) == 0 && pageMap().Get1() > 0)
+                || !helpWalked.insert(id).second)
+                return 0;
+            if (page.DarkID >= 1)
+                storeCondition(page.DarkID);
+            if (page.DDIBID >= 1)
+                storeDisplayItem(page.DDIBID);
+            helpPageMap().IncValue1(page.HelpID, 1);
+            return CountFieldHelpPages(page.DDIBID);
+        });
+        if (rc != 0)
+            return rc;
+        // Only a round that walked a page can have named one more.
+        again = false;
+        for (int i = 0; !again && helpWalked.size() > walkedBefore; ++i) {
+            const long id = helpPageMap().GetID(i);
+            if (id <= 0)
+                break;
+            again = helpPageMap().Get1() > 0 && !helpWalked.contains(id) && !unnamed.contains(id)
+                    && !(pageMap().GetID(i) == id && pageMap().Get1() > 0);
+        }
+    }
     // The help pages nobody names.
     return CountUnnamedPages(true, unnamed);
 }
@@ -715,16 +740,29 @@ int CUpdateDatabase::CountUnnamedPages(bool helpPages, std::unordered_set<long>&
         walked.insert(id);
         if (page.DarkID >= 1)
             storeCondition(page.DarkID);
-        if (page.DDIBID >= 1)
-            m_unnamedItems.push_back(page.DDIBID);
+        m_unnamedPages.push_back(page);
         // As passes 2 and 3 count a used page, and pass 4 a used help page.
-        if (helpPages)
-            continue;
+        m_unnamed = true;
+        const int parts = CountBaseParts(page);
+        m_unnamed = false;
+        if (parts != 0)
+            return parts;
         helpPageMap().IncValue1(page.HelpID, 1);
         if (const int sub = CountFieldHelpPages(page.DDIBID))
             return sub;
     }
     return 0;
+}
+
+int CUpdateDatabase::CountBaseParts(const svFTAST& page)
+{
+    // Pass 1 counts the function and soft keys of the pages always downloaded; a base page
+    // (whose soft keys it counts) and a help base page are downloaded only while in use.
+    if (page.State != 64 && page.State != 96)
+        return 0;
+    if (const int sub = CountFunction(page.FktID))
+        return sub;
+    return page.State == 96 ? CountSoftKeys(page.SoftKeyID) : 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -744,15 +782,41 @@ int CUpdateDatabase::CountDisplayItems()
         return rc;
     // Those of the pages nobody names, their groups, lists and multiplex rows off the maps.
     m_unnamed = true;
-    for (const qint32 owner : m_unnamedItems) {
+    for (const svFTAST& page : m_unnamedPages) {
         std::span<const DisplayItem> items;
-        rc = displayItems(owner, &items);
+        rc = displayItems(page.DDIBID, &items);
         if (rc == 0)
             rc = CountItems(items);
         if (rc != 0)
             break;
     }
     m_unnamed = false;
+    return rc;
+}
+
+// Stage 15: a page nobody named in the page passes that a later stage names (a function
+// of a display item, a recipe or a variable showing it) is downloaded from then on. What it
+// holds is counted already; its groups, lists, multiplex rows and soft keys go on the maps.
+int CUpdateDatabase::CountLateUsedPages()
+{
+    int rc = 0;
+    m_mapsOnly = true;
+    for (const svFTAST& page : m_unnamedPages) {
+        const long id = page.CommonID;
+        const bool used = (pageMap().IncValue1(id, 0) == 0 && pageMap().Get1() > 0)
+                          || (helpPageMap().IncValue1(id, 0) == 0 && helpPageMap().Get1() > 0);
+        if (!used)
+            continue;
+        std::span<const DisplayItem> items;
+        rc = displayItems(page.DDIBID, &items);
+        if (rc == 0)
+            rc = CountItems(items);
+        if (rc == 0)
+            rc = CountBaseParts(page);
+        if (rc != 0)
+            break;
+    }
+    m_mapsOnly = false;
     return rc;
 }
 

@@ -477,7 +477,8 @@ TEST_F(ConsistencyTest, PageStates)
     key.ParentID = qint32(keys);
     key.FktID = qint32(function(ref('S', s) + u';'));
     project->addChild(136, key);
-    // State 32 counts its base page, not its own function and soft keys.
+    // State 32 counts its base page, its own function and soft keys (every help page is
+    // downloaded, and the page delete gives them back).
     page(32, 0, [&](svFTAST& p) {
         p.BPageID = qint32(base);
         p.FktID = qint32(function(ref('A', a) + u';'));
@@ -489,8 +490,8 @@ TEST_F(ConsistencyTest, PageStates)
     const long softKeysOnly = page(64, 0, [&](svFTAST& p) { p.SoftKeyID = qint32(keys); });
     EXPECT_EQ(run(false), 0);
     EXPECT_EQ(count('P', base), 1);
-    EXPECT_EQ(count('A', a), 0);
-    EXPECT_EQ(count('S', s), 1);  // through the state-64 page only
+    EXPECT_EQ(count('A', a), 1);
+    EXPECT_EQ(count('S', s), 2);  // through the help page and the state-64 page
     EXPECT_EQ(count('P', rootState1), 1);
     EXPECT_EQ(count('P', agreeing), 0);
     EXPECT_EQ(count('P', rootState0), 0);

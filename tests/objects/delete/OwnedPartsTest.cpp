@@ -15,6 +15,7 @@
 #include "FunctionPageModel.h"
 #include "PageChoiceAnswer.h"
 #include "PageFtastSheetModel.h"
+#include "SheetPages.h"
 #include "SheetProtocol.h"
 
 #include <functional>
@@ -22,6 +23,12 @@
 
 namespace objdelete_test {
 namespace {
+
+// The function files are found in the program folder.
+struct ProgramFolder {
+    QString saved = std::exchange(appContext().programFolder, QStringLiteral(VISTREL_BIN_DIR));
+    ~ProgramFolder() { appContext().programFolder = saved; }
+};
 
 class OwnedPartsTest : public DeleteFixture {
 protected:
@@ -110,9 +117,9 @@ protected:
         doc->setCurrentObjectType(0);
         return id;
     }
-    // A field's function as its sheet's function page stores it: a key press copies 2 into
-    // the variable. The group's id.
-    qint32 copyOnKeyPress(qint32 variable)
+    // A field's function as its sheet's function page stores it: a key press calls the
+    // function of file with the parameters given. The group's id.
+    qint32 onKeyPress(const char* file, const std::function<bool(FunctionPageModel&)>& parameters)
     {
         constexpr quint32 OnKeyPressed = 0x40;
         FunctionPageModel page(doc.get());
@@ -122,15 +129,83 @@ protected:
         page.InitWindow();
         int offered = -1;
         for (int i = 0; i < page.offered().size(); ++i)
-            if (page.offered().at(i).fileName.compare(QLatin1String("CopyValue.fct"), Qt::CaseInsensitive) == 0)
+            if (page.offered().at(i).fileName.compare(QLatin1String(file), Qt::CaseInsensitive) == 0)
                 offered = i;
-        if (offered < 0 || page.AddFunction(offered) < 0)
-            return 0;
-        page.SetParameterObject(0, variable, page.objectName('A', variable));
-        if (!page.TakeConstant(1, QStringLiteral("2")) || !page.CheckParameters(true))
+        if (offered < 0 || page.AddFunction(offered) < 0 || !parameters(page) || !page.CheckParameters(true))
             return 0;
         page.SetEvents(OnKeyPressed, 0);
         return page.StoreFunctions(0) == 0 ? page.GetFirstFunctionId() : 0;
+    }
+    // A key press copies 2 into the variable.
+    qint32 copyOnKeyPress(qint32 variable)
+    {
+        return onKeyPress("CopyValue.fct", [&](FunctionPageModel& page) {
+            page.SetParameterObject(0, variable, page.objectName('A', variable));
+            return page.TakeConstant(1, QStringLiteral("2"));
+        });
+    }
+    // A key press shows the page.
+    qint32 showOnKeyPress(qint32 pageId)
+    {
+        return onKeyPress("ChangePage.fct", [&](FunctionPageModel& page) {
+            page.SetParameterObject(0, pageId, page.objectName('P', pageId));
+            return true;
+        });
+    }
+    // The help page of a page chosen by the list's help command (kind: the page's sheet kind).
+    void chooseHelpPage(qint32 owner, int kind, const QString& help)
+    {
+        PageChoiceAnswer answer(help);
+        doc->setCurrentCommand(32781);
+        doc->setCurrentObjectId(owner);
+        doc->setCurrentObjectType(qint16(kind));
+        OnPropertyFtast(doc.get(), 0);
+        doc->setCurrentCommand(0);
+        doc->setCurrentObjectType(0);
+    }
+    // Fields added to a stored page in the page editor, then the page stored.
+    void editPage(int kind, qint32 id, const std::function<void(DocumentEditor&, DrawPage&)>& edit)
+    {
+        DocumentEditor editor(doc.get());
+        DrawPage page(&editor);
+        ASSERT_TRUE(page.Open(kind, id));
+        edit(editor, page);
+        ASSERT_EQ(page.StorePage(), 0);
+    }
+    // An input field of the pressure whose help page is chosen through the field's help command.
+    void addInputWithHelp(DocumentEditor& editor, DrawPage& page, const QString& help)
+    {
+        addPageField(editor, page, {ShapeSetValue, corners(40, 80, 88, 95), 'A', ids.pressure, 0, 6});
+        auto* input = dynamic_cast<CDrawDynField*>(page.objects().last());
+        ASSERT_NE(input, nullptr);
+        PageChoiceAnswer answer(help);
+        const FieldSheets saved = fieldSheets();
+        fieldSheets().chooseHelpPage = [this](CDrawDynField&, qint32 current) {
+            return qint32(ChoosePageAndCount(current, doc.get()));
+        };
+        const int chosen = input->EditHelpPage();
+        fieldSheets() = saved;
+        ASSERT_EQ(chosen, 1);
+    }
+    // A reading of the temperature; with a function group, the reading's function.
+    void addReading(DocumentEditor& editor, DrawPage& page, qint32 function = 0)
+    {
+        addPageField(editor, page, {ShapeActualValue, corners(40, 40, 88, 55), 'A', ids.temperature, 0, 6});
+        auto* reading = dynamic_cast<CDrawDynField*>(page.objects().last());
+        ASSERT_NE(reading, nullptr);
+        reading->m_recDdib.FktID = function;
+    }
+    // The generator's view after a run of the update without its report.
+    struct Download {
+        QList<qint32> functions;
+        QList<QPair<qint32, qint64>> softKeys;
+    };
+    Download download()
+    {
+        CUpdateDatabase update;
+        update.SetReportSwitch(0);
+        EXPECT_EQ(update.Run(doc.get()), 0);
+        return {update.UsedFunctionGroups(), update.UseMapEntries(136)};
     }
 };
 
@@ -215,11 +290,7 @@ TEST_F(OwnedPartsTest, APageNobodyNamesKeepsTheUsesItsWritersCountedUntilItGoes)
         int type;  // the sheet's and the editor's kind
         const char* name;
     } kinds[] = {{6, "Unnamed base"}, {8, "Unnamed help"}};
-    // The function files are found in the program folder.
-    struct ProgramFolder {
-        QString saved = std::exchange(appContext().programFolder, QStringLiteral(VISTREL_BIN_DIR));
-        ~ProgramFolder() { appContext().programFolder = saved; }
-    } programFolder;
+    const ProgramFolder programFolder;
     const qint32 help = newPage(8, QStringLiteral("Help from a base page"));
     ASSERT_GT(help, 0);
     ASSERT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
@@ -327,6 +398,199 @@ TEST_F(OwnedPartsTest, AHelpBasePageIsOneUseOfEachHelpPageOnIt)
 
     ASSERT_EQ(deletePage(unused), 1);
     EXPECT_EQ(useCount('P', base), 1);
+    EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+}
+
+// A help page's own help page and its input fields' help pages are uses as any page's are,
+// whether the help page is called or not, as the help commands count them and the delete
+// gives them back; a help page only another help page calls is walked as one in use.
+TEST_F(OwnedPartsTest, AHelpPageCountsTheHelpPagesItNamesWhetherCalledOrNot)
+{
+    for (const bool called : {true, false}) {
+        SCOPED_TRACE(called ? "called" : "nobody calls it");
+        const QString tag = QString::fromLatin1(called ? " 1" : " 2");
+        const int temperature = useCount('A', ids.temperature), pressure = useCount('A', ids.pressure);
+        // Made first, so that they come before the page that names them.
+        const qint32 further = newPage(8, "Further help" + tag);
+        const qint32 fieldHelp = newPage(8, "Field help" + tag);
+        const qint32 help = newPage(8, "Help" + tag);
+        ASSERT_GT(further, 0);
+        ASSERT_GT(fieldHelp, 0);
+        ASSERT_GT(help, 0);
+        editPage(8, further, [&](DocumentEditor& editor, DrawPage& page) { addReading(editor, page); });
+        editPage(8, help,
+                 [&](DocumentEditor& editor, DrawPage& page) { addInputWithHelp(editor, page, "Field help" + tag); });
+        chooseHelpPage(help, 8, "Further help" + tag);
+        qint32 caller = 0;
+        if (called) {
+            caller = pageWithReading("Calls the help" + tag, [](CDrawDynField&) {});
+            chooseHelpPage(caller, 5, "Help" + tag);
+            EXPECT_EQ(useCount('P', help), 1);
+        }
+        EXPECT_EQ(useCount('P', further), 1);
+        EXPECT_EQ(useCount('P', fieldHelp), 1);
+        EXPECT_EQ(useCount('A', ids.temperature), temperature + (called ? 2 : 1));
+        EXPECT_EQ(corrections(), 0) << "as the help commands counted\n" << str(output.lines.join(u'\n'));
+        EXPECT_EQ(useCount('P', further), 1);
+
+        if (called) {
+            ASSERT_EQ(deletePage(caller), 1);
+            EXPECT_EQ(useCount('P', help), 0);
+            EXPECT_EQ(corrections(), 0) << "its caller deleted\n" << str(output.lines.join(u'\n'));
+        }
+        ASSERT_EQ(deletePage(help), 1);
+        EXPECT_EQ(useCount('P', further), 0);
+        EXPECT_EQ(useCount('P', fieldHelp), 0);
+        EXPECT_EQ(useCount('A', ids.pressure), pressure);
+        EXPECT_EQ(corrections(), 0) << "deleted\n" << str(output.lines.join(u'\n'));
+        EXPECT_EQ(useCount('A', ids.temperature), temperature + 1) << "the further help page's reading";
+    }
+}
+
+// A function group or soft keys on a base page, help page or help base page (only an
+// imported or pasted row holds them: their sheets offer neither) count while the page
+// exists, as the page delete gives them back. Every help page is downloaded, so its own are
+// the generator's; an unused base page's function and a help base page's are not.
+TEST_F(OwnedPartsTest, FunctionsAndSoftKeysOfEveryPageKindCountWhileThePageExists)
+{
+    const ProgramFolder programFolder;
+    const struct {
+        int type;
+        const char* name;
+        bool functionDownloaded;
+        bool keysDownloaded;  // an unused base page's soft keys always were
+    } kinds[] = {{6, "Base with a function", false, true},
+                 {8, "Help with a function", true, true},
+                 {9, "Help base with a function", false, false}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const int temperature = useCount('A', ids.temperature), pressure = useCount('A', ids.pressure);
+        const qint32 id = newPage(kind.type, QString::fromLatin1(kind.name));
+        ASSERT_GT(id, 0);
+        const qint32 own = copyOnKeyPress(ids.pressure);
+        const qint32 keyFunction = copyOnKeyPress(ids.temperature);
+        ASSERT_GT(own, 0);
+        ASSERT_GT(keyFunction, 0);
+        // As an import writes the page: its function group and a soft key calling another.
+        svFTAST page;
+        ASSERT_EQ(set('P')->Read(id, &page), 0);
+        page.FktID = own;
+        page.SoftKeyID = id;
+        ASSERT_EQ(set('P')->Write(id, &page), 0);
+        svSOFTKEY key;
+        key.ParentID = id;
+        key.FktID = keyFunction;
+        ASSERT_EQ(set(136)->Write(0, &key), 0);
+        corrections();  // the import's recount
+
+        EXPECT_EQ(useCount('A', ids.pressure), pressure + 1);
+        EXPECT_EQ(useCount('A', ids.temperature), temperature + 1);
+        EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+        const Download counted = download();
+        EXPECT_EQ(counted.functions.contains(own), kind.functionDownloaded);
+        EXPECT_EQ(counted.functions.contains(keyFunction), kind.keysDownloaded);
+        EXPECT_EQ(counted.softKeys.contains(QPair<qint32, qint64>(id, 1)), kind.keysDownloaded);
+
+        ASSERT_EQ(deletePage(id), 1);
+        EXPECT_EQ(useCount('A', ids.pressure), pressure);
+        EXPECT_EQ(useCount('A', ids.temperature), temperature);
+        EXPECT_EQ(corrections(), 0) << "deleted\n" << str(output.lines.join(u'\n'));
+    }
+}
+
+// A base page or help page that only a display item's function shows is in use from that
+// function on: what it holds is counted once, and its fields' functions are the generator's
+// as those of any page in use are.
+TEST_F(OwnedPartsTest, APageOnlyAFieldsFunctionShowsIsCountedOnceAndDownloaded)
+{
+    const ProgramFolder programFolder;
+    const struct {
+        int type;
+        const char* name;
+    } kinds[] = {{6, "Base shown by a key"}, {8, "Help shown by a key"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const int temperature = useCount('A', ids.temperature), pressure = useCount('A', ids.pressure);
+        const qint32 shown = newPage(kind.type, QString::fromLatin1(kind.name));
+        ASSERT_GT(shown, 0);
+        const qint32 function = copyOnKeyPress(ids.pressure);
+        ASSERT_GT(function, 0);
+        editPage(kind.type, shown, [&](DocumentEditor& editor, DrawPage& page) { addReading(editor, page, function); });
+        EXPECT_FALSE(download().functions.contains(function)) << "nothing shows the page yet";
+
+        const qint32 caller = pageWithReading(QStringLiteral("Shows ") + QString::fromLatin1(kind.name),
+                                              [&](CDrawDynField& field) { field.m_recDdib.FktID = showOnKeyPress(shown); });
+        // The function page's store counts no page its functions show (noticed, left alone);
+        // the recount and the delete do.
+        corrections();
+        EXPECT_EQ(useCount('P', shown), 1);
+        EXPECT_EQ(useCount('A', ids.temperature), temperature + 2);
+        EXPECT_EQ(useCount('A', ids.pressure), pressure + 1);
+        EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+        EXPECT_TRUE(download().functions.contains(function)) << "downloaded with the page";
+
+        ASSERT_EQ(deletePage(caller), 1);
+        EXPECT_EQ(useCount('P', shown), 0);
+        EXPECT_EQ(corrections(), 0) << "its caller deleted\n" << str(output.lines.join(u'\n'));
+        EXPECT_FALSE(download().functions.contains(function));
+        ASSERT_EQ(deletePage(shown), 1);
+        EXPECT_EQ(useCount('A', ids.temperature), temperature);
+        EXPECT_EQ(useCount('A', ids.pressure), pressure);
+        EXPECT_EQ(corrections(), 0) << "deleted\n" << str(output.lines.join(u'\n'));
+    }
+}
+
+// A help page that a page's own function shows and that page's help command calls as well
+// is walked once, and its help base page counted once, as their writers count them.
+TEST_F(OwnedPartsTest, AHelpPageThatAPageShowsAndCallsIsCountedOnce)
+{
+    const ProgramFolder programFolder;
+    struct RealFunctionPage {
+        SheetPageFactories saved = sheetPageFactories();
+        RealFunctionPage() { sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); }; }
+        ~RealFunctionPage() { sheetPageFactories() = saved; }
+    } realFunctionPage;
+    const qint32 frame = newPage(9, QStringLiteral("Frame of a shown help"));
+    const qint32 help = newPage(8, QStringLiteral("Shown and called help"), frame);
+    ASSERT_GT(frame, 0);
+    ASSERT_GT(help, 0);
+    editPage(8, help, [&](DocumentEditor& editor, DrawPage& page) { addReading(editor, page); });
+    ASSERT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
+    const qint32 caller = pageWithReading(QStringLiteral("Shows and calls the help"), [](CDrawDynField&) {});
+    const int temperature = useCount('A', ids.temperature), frameUses = useCount('P', frame);
+    {
+        // The page shows it on refresh, through its sheet's function page.
+        constexpr quint32 OnPageRefresh = 1u << 12;
+        doc->setCurrentCommand(SheetCommand::Properties);
+        doc->setCurrentObjectId(caller);
+        doc->setCurrentObjectType(5);
+        PageFtastSheetModel sheet;
+        ASSERT_EQ(sheet.Init(doc.get(), 0), 0);
+        sheet.page().Fill();
+        ASSERT_TRUE(sheet.hasFunctionPage());
+        auto* functions = dynamic_cast<FunctionPageModel*>(sheet.functions());
+        ASSERT_NE(functions, nullptr);
+        functions->InitWindow();
+        int offered = -1;
+        for (int i = 0; i < functions->offered().size(); ++i)
+            if (functions->offered().at(i).fileName.compare(QLatin1String("ChangePage.fct"), Qt::CaseInsensitive) == 0)
+                offered = i;
+        ASSERT_GE(offered, 0);
+        ASSERT_GE(functions->AddFunction(offered), 0);
+        functions->SetParameterObject(0, help, functions->objectName('P', help));
+        ASSERT_TRUE(functions->CheckParameters(true));
+        functions->SetEvents(OnPageRefresh, 0);
+        sheet.functionsModified = [] { return true; };
+        ASSERT_EQ(sheet.StoreAll(), 0);
+        doc->setCurrentCommand(0);
+        doc->setCurrentObjectType(0);
+    }
+    chooseHelpPage(caller, 5, QStringLiteral("Shown and called help"));
+    // The function page's store counts no page its functions show (noticed, left alone).
+    corrections();
+    EXPECT_EQ(useCount('P', help), 2) << "shown and called";
+    EXPECT_EQ(useCount('P', frame), frameUses);
+    EXPECT_EQ(useCount('A', ids.temperature), temperature) << "the help page's reading, once";
     EXPECT_EQ(corrections(), 0) << str(output.lines.join(u'\n'));
 }
 
