@@ -87,3 +87,15 @@ QString RewriteParameterIds(QStringView text, const std::function<qint32(QChar l
     RewriteParameterIdsInPlace(out, map);
     return out;
 }
+
+int CountedParameterKind(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'p': case 'P':
+        return letter.unicode();
+    case 'T': case 'L':
+        return 'T';
+    default:
+        return 0;
+    }
+}

@@ -26,6 +26,11 @@ bool RewriteParameterIdsInPlace(QString& text, Map&& map);
 // Whether a token's letter carries a value of its own rather than an object id.
 bool IsParameterValueLetter(QChar letter);
 
+// The kind whose use counter a token's object moves: a text list named as a list (L) counts
+// as one (T); 0 for constants and kinds without a counter. The function page's store, the
+// recount and the delete all count by it.
+int CountedParameterKind(QChar letter);
+
 namespace parameter_ids_detail {
 using MapFunction = qint32 (*)(void* context, QChar letter, qint32 id);
 bool rewriteInPlace(QString& text, MapFunction map, void* context);

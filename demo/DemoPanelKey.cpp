@@ -62,10 +62,5 @@ bool addDetailsPanelKey(CVisuDoc& doc, qint32 detailsPage)
     sheet.name = QStringLiteral("KeyDetails");
     sheet.comment = QStringLiteral("Opens the details page");
     sheet.changed = true;
-    if (sheet.Apply(&entry) != 1)
-        return false;
-    // The function page counts no page it names; the consistency update counts the key's
-    // use of the page, so the demo holds that count from the start.
-    CDAOStructSet* pages = doc.GetStructSetForType('P');
-    return pages && pages->IncCounter(detailsPage) == 0;
+    return sheet.Apply(&entry) == 1;
 }

@@ -6,6 +6,7 @@
 #include "DeleteRows.h"
 
 #include "Database.h"
+#include "FunctionParameterIds.h"
 #include "ProjectSchema.h"
 
 #include <algorithm>
@@ -36,10 +37,11 @@ int CDelete::DeleteFunctions(long id)
     if (!rowsOf(set(kFunct), id, rows))
         return kFailed;
     for (const svFUNCT& row : rows) {
-        // Every "X123;" item names an object; K items are constants.
+        // Every "X123;" item names an object; K items are constants. An item gives back what
+        // the function page's store and the recount count for it.
         for (const QString& item : row.FktParameter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            if (item.at(0) != QLatin1Char('K'))
-                release(item.at(0).unicode(), referencedId(item));
+            if (const int kind = CountedParameterKind(item.at(0)))
+                release(kind, referencedId(item));
         }
     }
     return removeRows(kFunct, id);

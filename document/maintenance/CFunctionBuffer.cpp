@@ -1,6 +1,7 @@
 #include "CFunctionBuffer.h"
 
 #include "CDaoUserRecordset.h"
+#include "FunctionParameterIds.h"
 #include "FunctionParameterText.h"
 #include "MaintenanceDocument.h"
 
@@ -49,14 +50,8 @@ void CFunctionBuffer::ClearLists()
 void CFunctionBuffer::ParseUseCounts(const QString& text, int delta)
 {
     ForEachParameterItem(text, true, [&](const FunctionParameterItem& item) {
-        switch (item.kind.unicode()) {
-        case 'A': case 'C': case 'D': case 'S': case 'T':
-            if (item.id > 0)
-                FindOrAddUseCountEntry(m_changes, item.id, char(item.kind.unicode())).delta += delta;
-            break;
-        default:
-            break;  // constants and kinds without counter
-        }
+        if (const int kind = CountedParameterKind(item.kind); kind && item.id > 0)
+            FindOrAddUseCountEntry(m_changes, item.id, char(kind)).delta += delta;
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "CDaoUserRecordset.h"
 #include "Database.h"
+#include "FunctionParameterIds.h"
 #include "FunctionParameterText.h"
 #include "GlobalStrings.h"
 #include "ProjectSchema.h"
@@ -318,23 +319,6 @@ int CUpdateDatabase::CountMultiplex(long id)
     return CountMibList(mux.MuxTabID);
 }
 
-namespace {
-
-// The kind a function parameter item counts on; 0 for empty items, constants and kinds that
-// are not counted.
-int countedParameterKind(QChar kind)
-{
-    switch (kind.unicode()) {
-    case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'p': case 'P':
-        return kind.unicode();
-    case 'T': case 'L':
-        return 'T';
-    default:
-        return 0;
-    }
-}
-
-}  // namespace
 
 void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
 {
@@ -393,7 +377,7 @@ void CUpdateDatabase::KeepFunctionsOf(const std::vector<qint32>& groups)
             kept[at].first = uses.size();
         }
         ForEachParameterItem(st->columnText(1), false, [&](const FunctionParameterItem& item) {
-            if (const int kind = countedParameterKind(item.kind))
+            if (const int kind = CountedParameterKind(item.kind))
                 uses.push_back({kind, item.id});
         });
         kept[at].end = uses.size();
@@ -417,7 +401,7 @@ int CUpdateDatabase::CountFunction(long id)
     }
     return forChildren<svFUNCT>(131, id, [&](const svFUNCT& function) {
         ForEachParameterItem(function.FktParameter, false, [&](const FunctionParameterItem& item) {
-            if (const int kind = countedParameterKind(item.kind))
+            if (const int kind = CountedParameterKind(item.kind))
                 count(kind, item.id);
         });
         return 0;

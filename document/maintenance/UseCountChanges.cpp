@@ -23,7 +23,7 @@ void UpdateUseCountList(MaintenanceDocument* doc, UseCountChangeList& list)
 int ChangeUseCount(MaintenanceDocument* doc, long id, char letter, long delta)
 {
     switch (letter) {
-    case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'S': case 'T': case 'p':
+    case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'P': case 'S': case 'T': case 'p':
         break;
     default:
         return 0;

@@ -26,7 +26,7 @@ UseCountChange& FindOrAddUseCountEntry(UseCountChangeList& list, long id, char l
 void UpdateUseCountList(MaintenanceDocument* doc, UseCountChangeList& list);
 void UpdateUseCountList(CVisuDoc* doc, UseCountChangeList& list);
 
-// Moves the counter of one object of the kinds A, B, C, D, G, H, S, T or p by delta, one
+// Moves the counter of one object of the kinds A, B, C, D, G, H, P, S, T or p by delta, one
 // step at a time. The counter after the last step, -1 when a step failed, 0 for delta 0
 // and for every other letter (nothing changes then).
 int ChangeUseCount(MaintenanceDocument* doc, long id, char letter, long delta);

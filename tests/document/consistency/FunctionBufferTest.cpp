@@ -100,16 +100,20 @@ TEST_F(FunctionBufferTest, UnchangedSaveMovesNothingAndAnEditMovesOneUse)
     EXPECT_EQ(stored(page).value(0), QStringLiteral("A%1;T%2").arg(a6).arg(t7));
 }
 
-TEST_F(FunctionBufferTest, KindsWithoutCountersAndConstantsChangeNothing)
+TEST_F(FunctionBufferTest, ItemsCountAsTheRecountCountsThem)
 {
-    const long a = object('A', 0);
+    const long a = object('A', 0), b = object('B', 0), p = object('P', 0), t = object('T', 0);
     const long page = project->newId();
     CFunctionBuffer buffer(project.get());
     buffer.CreateEmpty();
-    // B, K, P and an id 0 are not counted here; C, D, S, T, A are.
-    buffer.Function()->FktParameter = QStringLiteral("B%1;K%1;P%1;A0;A%1").arg(a);
+    // Constants, ids 0 and kinds without a counter move nothing; a page, a bar graph and a
+    // text list named as a list (L) are counted as the recount counts them.
+    buffer.Function()->FktParameter = QStringLiteral("K%1;A0;Q%1;B%2;P%3;L%4;A%1").arg(a).arg(b).arg(p).arg(t);
     EXPECT_EQ(buffer.Save(page), 0);
     EXPECT_EQ(count('A', a), 1);
+    EXPECT_EQ(count('B', b), 1);
+    EXPECT_EQ(count('P', p), 1);
+    EXPECT_EQ(count('T', t), 1);
     EXPECT_GT(buffer.Function()->ID, 0);
     EXPECT_EQ(stored(page).size(), 1);
 }

@@ -69,6 +69,8 @@ protected:
         case 'T': { svTMIB r; r.UseCount = qint16(useCount); id = project->addObject('T', r); break; }
         case 'C': { svCURVE r; r.UseCount = qint16(useCount); id = project->addObject('C', r); break; }
         case 'N': { svCOLLECTION r; r.UseCount = qint16(useCount); id = project->addObject('N', r); break; }
+        case 'B': { svBMIB r; r.UseCount = qint16(useCount); id = project->addObject('B', r); break; }
+        case 'P': { svFTAST r; r.UseCount = qint16(useCount); id = project->addObject('P', r); break; }
         default: ADD_FAILURE() << "no fixture row for " << char(code);
         }
         return id;

@@ -520,9 +520,7 @@ TEST_F(OwnedPartsTest, APageOnlyAFieldsFunctionShowsIsCountedOnceAndDownloaded)
 
         const qint32 caller = pageWithReading(QStringLiteral("Shows ") + QString::fromLatin1(kind.name),
                                               [&](CDrawDynField& field) { field.m_recDdib.FktID = showOnKeyPress(shown); });
-        // The function page's store counts no page its functions show (noticed, left alone);
-        // the recount and the delete do.
-        corrections();
+        // The function page's store counts the page its function shows, as the recount does.
         EXPECT_EQ(useCount('P', shown), 1);
         EXPECT_EQ(useCount('A', ids.temperature), temperature + 2);
         EXPECT_EQ(useCount('A', ids.pressure), pressure + 1);
@@ -586,8 +584,6 @@ TEST_F(OwnedPartsTest, AHelpPageThatAPageShowsAndCallsIsCountedOnce)
         doc->setCurrentObjectType(0);
     }
     chooseHelpPage(caller, 5, QStringLiteral("Shown and called help"));
-    // The function page's store counts no page its functions show (noticed, left alone).
-    corrections();
     EXPECT_EQ(useCount('P', help), 2) << "shown and called";
     EXPECT_EQ(useCount('P', frame), frameUses);
     EXPECT_EQ(useCount('A', ids.temperature), temperature) << "the help page's reading, once";
