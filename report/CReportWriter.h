@@ -106,7 +106,8 @@ public:
     int WriteObjectTable(int kind);
     void WriteObjectTableHead(int kind);
     int FormatColumnValue(int column);
-    // The per-mille widths of a kind (null for none); kinds 55 and 56 take rows 52 and 53.
+    // The per-mille widths a kind's table prints with (null for none): its own row of the
+    // column width table, or the row that fits its layout (kinds 55 and 56 take 52 and 53).
     static const int* ColumnWidths(int kind);
     const QString& HeadingText() const { return m_strHeading; }
 

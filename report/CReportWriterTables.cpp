@@ -87,9 +87,9 @@ int widthAt(const int* widths, int column)
     return -1;
 }
 
-}  // namespace
-
-const int* CReportWriter::ColumnWidths(int kind)
+// The column width table: one row per kind 0 … 53, per mille of the printable width, each
+// row ended by -1. A row's places add up to the whole width.
+const int* widthRow(int row)
 {
     static const int w0[] = {300, 700, -1};
     static const int w2[] = {130, 100, 190, 50, 110, 190, 70, 60, 100, -1};
@@ -108,15 +108,12 @@ const int* CReportWriter::ColumnWidths(int kind)
     static const int w25[] = {200, 150, 300, 200, 150, -1};
     static const int w26[] = {170, 170, 145, 145, 205, 165, -1};
     static const int w27[] = {200, 170, 135, 165, 165, 165, -1};
-    static const int w30[] = {0, 175, 155, 0, 125, 125, 125, 125, 170, -1};
-    // Recipes and drivers share the stations' row, whose nine places fit the station
-    // layout: 0 on its marker column and on the [PcInfo] a station lacks. Their layouts
-    // start with the name instead, which takes the width the stations give theirs.
-    static const int w28[] = {175, 175, 155, 0, 125, 125, 125, 125, 170, -1};
+    // The stations' nine columns: 0 on the marker column and on the [PcInfo] a station lacks.
+    static const int w28[] = {0, 175, 155, 0, 125, 125, 125, 125, 170, -1};
     static const int w52[] = {170, 90, 140, 90, 200, 200, 110, -1};
     // Fifteen places, all used; the end mark lies behind them.
     static const int w53[] = {100, 50, 50, 100, 50, 50, 100, 50, 50, 100, 50, 50, 100, 50, 50, -1};
-    switch (kind) {
+    switch (row) {
     case 0: return w0;
     case 2:
     case 3: return w2;
@@ -145,17 +142,40 @@ const int* CReportWriter::ColumnWidths(int kind)
     case 25: return w25;
     case 26: return w26;
     case 27: return w27;
-    case 52:
-    case 55: return w52;  // key assignments: the row that has their seven columns
-    case 53:
-    case 56: return w53;  // languages: fifteen columns
-    case 28:
-    case 29: return w28;
+    case 52: return w52;
+    case 53: return w53;
     default:
-        if (kind >= 30 && kind <= 49)
-            return w30;
+        if (row >= 28 && row <= 49)
+            return w28;
         return nullptr;
     }
+}
+
+// The row a kind's table prints with: its own, unless that row is shorter than the kind's
+// layout or puts a 0 on a column the sheet sets. Those kinds take the row with as many
+// places as their layout has columns; otherwise the comment of the second graphic lists,
+// the pointer's symbol, the analog limits and default, the string's default text and
+// comment, and a recipe's or a driver's name and count would never print.
+int printedRow(int kind)
+{
+    switch (kind) {
+    case 16: return 15;  // the same four columns as kind 15
+    case 18: return 13;  // four columns, as the text lists
+    case 23: return 22;  // nine columns
+    case 25: return 24;  // seven columns, the length narrow
+    case 28: return 26;  // six columns, number and count alike
+    case 29: return 27;  // six columns
+    case 55: return 52;  // the key assignments' seven columns
+    case 56: return 53;  // the languages' fifteen columns
+    default: return kind;
+    }
+}
+
+}  // namespace
+
+const int* CReportWriter::ColumnWidths(int kind)
+{
+    return widthRow(printedRow(kind));
 }
 
 int CReportWriter::SelectTableKind(int kind)

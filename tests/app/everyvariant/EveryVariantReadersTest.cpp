@@ -283,10 +283,11 @@ TEST_F(EveryVariantReaders, TheReportListsEveryObject)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());
     // Kinds the report lists by name; groups, collections, windows and ports it does not.
-    // A driver is listed in the drivers' table, by its name and its port.
+    // A driver is listed in the drivers' table by its name, its port and its station count.
     const QSet<int> listed = {'A', 'D', 'S', 'T', 'G', 'B', 'p', 'C', 'H', 'P', 'E', 'F', 'I', 'Z', 'R', 'U', 'V'};
     const qsizetype driversAt = text.indexOf(QStringLiteral("Drivers (table)"));
     const QString drivers = text.mid(driversAt, text.indexOf(QStringLiteral("(table)"), driversAt + 16) - driversAt);
+    const QString tab = QStringLiteral("\\tab ");
     int checked = 0;
     for (const EveryVariantObject& object : project.objects) {
         if (!listed.contains(object.code) || object.name.isEmpty())
@@ -300,10 +301,10 @@ TEST_F(EveryVariantReaders, TheReportListsEveryObject)
         svPORT port;
         ASSERT_EQ(doc->recordset(TabDriver)->Read(object.id, &driver), 0) << str(object.name);
         ASSERT_EQ(doc->recordset(TabPort)->Read(driver.PortID, &port), 0) << str(object.name);
-        EXPECT_TRUE(drivers.contains(object.name + QStringLiteral("\\tab ")))
+        EXPECT_TRUE(drivers.contains(object.name + tab))
             << str(object.name) << " on " << str(port.Name);
-        EXPECT_TRUE(drivers.contains(QStringLiteral("\\tab ") + port.Name + QStringLiteral("\\tab ")))
-            << str(object.name) << " on " << str(port.Name);
+        EXPECT_TRUE(drivers.contains(tab + port.Name + tab + QString::number(driver.StationCount) + tab))
+            << str(object.name) << " on " << str(port.Name) << " with " << driver.StationCount << " stations";
     }
     EXPECT_GT(checked, 30);
 }

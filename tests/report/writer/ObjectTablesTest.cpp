@@ -213,8 +213,8 @@ TEST_F(ObjectTables, CellFormatsFollowTheDisplayFlags)
         {23, "120\\tab "},
         {24, "Temperature\\tab "},
         {29, "COM2\\tab "},
-        // Drivers and recipes print their names: the row they share with the stations puts
-        // its 0 on the stations' marker column.
+        // Drivers and recipes print their names: the stations' row, whose first place is 0
+        // for the marker column, is not theirs.
         {29, "Modbus\\tab "},
         {28, "Batch\\tab "},
         {2, "Too \\{hot\\}\\tab "},
@@ -240,6 +240,87 @@ TEST_F(ObjectTables, CellFormatsFollowTheDisplayFlags)
     auto german = fileWriter(&options);
     ASSERT_EQ(openTable(*german, 2), 0);
     EXPECT_TRUE(written(*german).contains("Zu hei\\u223?\\tab "));
+}
+
+// Every column a sheet sets gets a place in its row: a width row shorter than its kind's
+// layout, or one with a 0 where the layout has a value, would drop the last columns.
+TEST_F(ObjectTables, EveryColumnTheSheetSetsIsPrinted)
+{
+    svGMIB pictures;
+    pictures.Name = QStringLiteral("Icons");
+    pictures.Group1 = QStringLiteral("Lists");
+    pictures.Number = 4;
+    pictures.Comment = QStringLiteral("Second kind");
+    pictures.State = 0x80;
+    add(VGMIB_Def, pictures);
+    svPMIB pointer;
+    pointer.Name = QStringLiteral("Gauge");
+    pointer.Group1 = QStringLiteral("Dials");
+    pointer.Comment = QStringLiteral("Pressure");
+    pointer.FktParameter = QStringLiteral("K1;K65;");
+    add(VPMIB_Def, pointer);
+    svAMIB analog;
+    analog.Name = QStringLiteral("Level");
+    analog.Group1 = QStringLiteral("Tank");
+    analog.Oplaus = QStringLiteral("K90");
+    analog.Uplaus = QStringLiteral("K-5");
+    analog.DefVal = QStringLiteral("12");
+    analog.Comment = QStringLiteral("Litres");
+    add(VAMIB_Def, analog);
+    svSMIB string;
+    string.Name = QStringLiteral("Operator");
+    string.Group1 = QStringLiteral("Shift");
+    string.Length = 16;
+    string.DefStr = QStringLiteral("nobody");
+    string.Comment = QStringLiteral("Logged in");
+    add(VSMIB_Def, string);
+    svRECIPE recipe;
+    recipe.Name = QStringLiteral("Dough");
+    recipe.Group1 = QStringLiteral("Bakery");
+    recipe.Number = 7;
+    recipe.Count = 23;
+    recipe.Comment = QStringLiteral("Rye");
+    add(VRECIPE_Def, recipe);
+    svPORT port;
+    port.Name = QStringLiteral("COM2");
+    svDRIVER driver;
+    driver.Name = QStringLiteral("Modbus");
+    driver.Group1 = QStringLiteral("Lines");
+    driver.PortID = add(VPORT_Def, port);
+    driver.StationCount = 3;
+    driver.CycleTime = 250;
+    driver.Comment = QStringLiteral("Hall B");
+    add(VDRIVER_Def, driver);
+
+    ReportOptions options;
+    const struct {
+        int kind;
+        QList<QByteArray> cells;
+    } cases[] = {
+        {16, {"Icons", "Lists", "4", "Second kind"}},
+        {18, {"Gauge", "Dials", "Pressure", "K1;K65;"}},
+        {23, {"Level", "Tank", "", "", "None", "90", "-5", "12", "Litres"}},
+        {25, {"Operator", "Shift", "", "", "16", "nobody", "Logged in"}},
+        {28, {"Dough", "Bakery", "7", "23", "", "Rye"}},
+        {29, {"Modbus", "Lines", "COM2", "3", "250", "Hall B"}},
+    };
+    for (const auto& c : cases) {
+        auto writer = fileWriter(&options);
+        ASSERT_EQ(openTable(*writer, c.kind), 0);
+        const QList<QByteArray> cells = rows(written(*writer));
+        ASSERT_EQ(cells.size(), 1) << c.kind;
+        // Each cell ends in "\tab ".
+        QList<QByteArray> values;
+        QByteArray rest = cells[0];
+        while (!rest.isEmpty()) {
+            const qsizetype end = rest.indexOf("\\tab ");
+            if (end < 0)
+                break;
+            values.append(rest.left(end));
+            rest = rest.mid(end + 5);
+        }
+        EXPECT_EQ(values, c.cells) << c.kind << ": " << str(cells[0]);
+    }
 }
 
 TEST_F(ObjectTables, KeysAndLanguagesTakeTheLastTwoWidthRows)
