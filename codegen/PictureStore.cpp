@@ -527,6 +527,8 @@ PictureStoreState::PictureStoreState()
 
 void PictureStoreState::reset(bool restartPass)
 {
+    if (!restartPass)
+        contentHashes.clear();
     attached = false;
     records.clear();
     lookup.clear();
@@ -562,8 +564,10 @@ constexpr qint64 RacyNanoseconds = 2'000'000'000;
 
 // What a file's blocks depend on besides the size asked: the file as it is on disk (a
 // rewrite changes its change time, whatever it does to the others) and the panel's format.
-// Empty when the file cannot be looked at: nothing is kept for it.
-QString conversionFileKey(const QString& path, const PictureFormat& format)
+// Empty when the file cannot be looked at: nothing is kept for it. The content of a file
+// its times cannot vouch for is read once a command (the pass and its restart in bank
+// mode), while its times stay as they were.
+QString conversionFileKey(const QString& path, const PictureFormat& format, QHash<QString, QString>& contentHashes)
 {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
@@ -583,13 +587,17 @@ QString conversionFileKey(const QString& path, const PictureFormat& format)
     const qint64 age = (qint64(now.tv_sec) - qint64(st.st_ctim.tv_sec)) * 1'000'000'000 +
                        (qint64(now.tv_nsec) - qint64(st.st_ctim.tv_nsec));
     if (age < RacyNanoseconds) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!hash.addData(&file))
-            return {};
-        key += QLatin1Char('\n') + QString::fromLatin1(hash.result().toHex());
+        QString& content = contentHashes[key];
+        if (content.isEmpty()) {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+                contentHashes.remove(key);
+                return {};
+            }
+            content = QString::fromLatin1(hash.result().toHex());
+        }
+        key += QLatin1Char('\n') + content;
     }
     return key;
 }
@@ -601,7 +609,7 @@ int convertPicture(PictureStoreState& pictures, const QString& name, const QStri
                    int16_t& height)
 {
     CStorePicture& store = pictures.store;
-    const QString fileKey = conversionFileKey(path, store.pictureFormat());
+    const QString fileKey = conversionFileKey(path, store.pictureFormat(), pictures.contentHashes);
     const QString key = fileKey.isEmpty() ? QString()
                                           : fileKey + QLatin1Char('\n') + QString::number(width) + QLatin1Char('x') +
                                                 QString::number(height);
@@ -772,7 +780,8 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
         seen.insert(name);
         const QString path = FindPictureFile(folders, name);
         if (!path.isEmpty() &&
-            !(keptPaths.contains(path) && pictures.convertedFiles.contains(conversionFileKey(path, format))))
+            !(keptPaths.contains(path) &&
+              pictures.convertedFiles.contains(conversionFileKey(path, format, pictures.contentHashes))))
             paths.append(path);
     }
     pictures.readAhead.plan(paths, format);

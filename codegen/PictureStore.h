@@ -190,6 +190,9 @@ struct PictureStoreState {
     // The file parts of those keys, with their number of conversions: such files need no
     // reading ahead.
     QHash<QString, int> convertedFiles;
+    // The content hashes of the files whose times were too recent to vouch for them, by
+    // the file's path, times and the panel's format; for one command.
+    QHash<QString, QString> contentHashes;
     // Files converted rather than taken from the kept conversions.
     qint64 converted = 0;
     PictureReadAhead readAhead;
