@@ -98,7 +98,11 @@ QString lookupKey(const QString& name, uint32_t state, int width, int height)
 
 }  // namespace
 
-CStorePicture::CStorePicture() : m_buffer(size_t(BufferSize + BufferSlack)) {}
+// Not zeroed: every block's header and data are written before they are read, and a
+// store's first picture touches only the pages its blocks take.
+CStorePicture::CStorePicture() : m_buffer(std::make_unique_for_overwrite<uint8_t[]>(size_t(BufferSize + BufferSlack)))
+{
+}
 CStorePicture::~CStorePicture() = default;
 
 PictureFormat CStorePicture::FormatOf(const CCodeGenerator& generator)
