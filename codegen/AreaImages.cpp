@@ -205,20 +205,22 @@ void CCodeGenerator::WriteAreaVdd(sMemoryArea& a, AreaImage& image)
     // Pieces of 64 KB (65024 bytes with "Grafic_MODE"); a piece whose code would not fit
     // the chunk's 16-bit code length goes on in the next chunk.
     const int pieceSize = m_document->graficMode() != 0 ? GraficModePieceSize : PieceSize;
-    const QByteArray data = image.file.readAll();
-    if (image.file.error() != QFileDevice::NoError) {
+    const qint64 length = std::max<qint64>(image.file.size() - RecordSize, 0);
+    if (m_areaBytes.size() < size_t(length))
+        m_areaBytes.resize(size_t(length));
+    const qint64 size = length > 0 ? image.file.read(reinterpret_cast<char*>(m_areaBytes.data()), length) : 0;
+    if (size < 0 || image.file.error() != QFileDevice::NoError) {
         fileFailed(image);
         return;
     }
-    const auto* input = reinterpret_cast<const uint8_t*>(data.constData());
+    const uint8_t* input = m_areaBytes.data();
     qint64 at = 0;
     qint64 total = 0;
     std::vector<uint8_t> chunk;
-    while (at < data.size()) {
-        const int piece = int(std::min<qint64>(pieceSize, data.size() - at));
+    while (at < size) {
+        const int piece = int(std::min<qint64>(pieceSize, size - at));
         int left = piece;
-        m_chunkCoder.encode(input + at, size_t(data.size() - at), chunk, left,
-                            CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
+        m_chunkCoder.encode(input + at, size_t(size - at), chunk, left, CLZHuf::HeadSize + CLZHuf::MaxCodeLength);
         if (!writeAll(vdd, chunk.data(), qint64(chunk.size()))) {
             fileFailed(vdd);
             image.file.close();

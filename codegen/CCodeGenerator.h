@@ -302,4 +302,7 @@ private:
     std::vector<uint8_t> m_pictureEntries;
     int m_pictureCount = 0;
     std::vector<uint8_t> m_copyBuffer;
+    // An area's image read for its .VDD: kept, as the areas of a run are read one after
+    // another and a buffer of their size would otherwise fault its pages in for each.
+    std::vector<uint8_t> m_areaBytes;
 };

@@ -145,7 +145,8 @@ void ChunkCoder::collectAhead()
     std::vector<QFuture<Kept>> ahead;
     ahead.swap(m_ahead);
     for (QFuture<Kept>& future : ahead) {
-        Kept kept = future.result();
+        // Taken, not copied: a first run's chunks are megabytes of fresh memory.
+        Kept kept = future.takeResult();
         const int length = int(kept.input.size());
         m_counts.bytesCoded += length;
         if (!find(kept.input.data(), length, kept.limit))

@@ -26,6 +26,7 @@ void EmitterState::reset(bool restartPass)
     fonts->resolver.reset();
     pageList.clear();
     if (!restartPass) {
+        fonts->drawnImages.clear();
         kept = {};
         pageTextRows.reset();
         textListFonts.reset();

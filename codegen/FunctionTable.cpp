@@ -56,8 +56,8 @@ int readGroups(TableEmitter& table, std::unordered_map<int32_t, std::vector<svFU
 }
 
 // The sorting step of one group: rewrites its rows so that their [ID]s, in reading order,
-// carry the calls in ascending [Index], and reads the rewritten group back into rows. A
-// group whose indexes repeat, or lie outside the flags or beyond the table, is left as it is.
+// carry the calls in ascending [Index], and leaves rows as the group now reads. A group
+// whose indexes repeat, or lie outside the flags or beyond the table, is left as it is.
 int sortGroup(TableEmitter& table, int32_t group, long tableRows, std::vector<svFUNCT>& rows)
 {
     std::bitset<IndexFlags> flags;
@@ -78,20 +78,25 @@ int sortGroup(TableEmitter& table, int32_t group, long tableRows, std::vector<sv
     }
     if (!unsorted)
         return 0;
-    size_t next = 0;
+    // Each row keeps its place and [ID]: only the calls move, so the rewritten group reads
+    // as the copies in [Index] order, without reading it again.
+    std::vector<svFUNCT> sorted;
+    sorted.reserve(rows.size());
     int counted = hasZero ? 0 : 1;
     for (int index = 0; index < IndexFlags; ++index) {
         if (!byIndex[size_t(index)])
             continue;
-        svFUNCT copy = *byIndex[size_t(index)];
-        copy.ID = rows[next++].ID;
+        svFUNCT copy = std::move(*byIndex[size_t(index)]);
+        copy.ID = rows[sorted.size()].ID;
         if (const int rc = table.set().Write(copy.ID, &copy))
             return rc;
         if (table.log().isOpen())
             table.log().printf("\tSORTFKT ParentID: %4d; ID %4d; Index %2d;\n", int(group), int(copy.ID), counted);
         ++counted;
+        sorted.push_back(std::move(copy));
     }
-    return readGroup(table.set(), group, rows);
+    rows = std::move(sorted);
+    return 0;
 }
 
 class FunctionTables {

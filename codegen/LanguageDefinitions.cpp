@@ -12,6 +12,8 @@
 #include "TableEmitter.h"
 #include "TableEmitters.h"
 
+#include <QDataStream>
+
 namespace {
 
 constexpr unsigned TextFontUnusable = 51730;
@@ -74,37 +76,40 @@ int storeImage(CCodeGenerator& generator, const std::vector<uint8_t>& image)
     return generator.StoreTable("Fonts", image.data(), 1, int(image.size()), group::Fonts);
 }
 
-}  // namespace
-
-// Image size (> 0) stored, 0 too large, -1 not rendered or not stored.
-int StoreFonts(CCodeGenerator& generator, const CDBCSFont& font)
+DrawnFontImage singleByteFontImage(const CDBCSFont& font)
 {
+    DrawnFontImage made;
     const CDBCSBitmapFont bitmap(font);
     if (!bitmap.rendered()) {
-        fontUnusable(generator, font);
-        return -1;
+        made.size = -1;
+        made.unusable = true;
+        return made;
     }
     const long long size = 17 + (long long)font.GetSize() * (1 + bitmap.GlyphBytes());
     if (size >= MaxImage)
-        return 0;
-    const std::vector<uint8_t> image = singleByteImage(font, bitmap);
-    return storeImage(generator, image) < 0 ? -1 : int(image.size());
+        return made;
+    made.image = singleByteImage(font, bitmap);
+    made.size = int(made.image.size());
+    return made;
 }
 
-int StoreDbcsFonts(CCodeGenerator& generator, const CDBCSFont& font)
+DrawnFontImage dbcsFontImage(const CDBCSFont& font)
 {
+    DrawnFontImage made;
     const CDBCSBitmapFont bitmap(font);
     if (!bitmap.rendered()) {
-        fontUnusable(generator, font);
-        return -1;
+        made.size = -1;
+        made.unusable = true;
+        return made;
     }
     const int count = font.GetSize();
     const long long g = bitmap.GlyphBytes();
     if (!font.doubleByte()) {
         if (17 + count * (1 + g) >= MaxImage)
-            return 0;
-        const std::vector<uint8_t> image = singleByteImage(font, bitmap);
-        return storeImage(generator, image) < 0 ? -1 : int(image.size());
+            return made;
+        made.image = singleByteImage(font, bitmap);
+        made.size = int(made.image.size());
+        return made;
     }
 
     // The exact size: double-width glyphs count twice.
@@ -116,8 +121,8 @@ int StoreDbcsFonts(CCodeGenerator& generator, const CDBCSFont& font)
     }
     const long long size = 16 + 4LL * count + glyphBytes;
     if (size >= MaxImage) {
-        fontUnusable(generator, font);
-        return 0;
+        made.unusable = true;
+        return made;
     }
     ByteWriter image;
     header(image, uint16_t(count - singles), singles > 0 ? 3 : 2, uint8_t(singles), font,
@@ -133,9 +138,53 @@ int StoreDbcsFonts(CCodeGenerator& generator, const CDBCSFont& font)
     for (int k = 0; k < count; ++k)
         image.bytes(bitmap.glyph(k), size_t(bitmap.glyphSize(k)));
     // Offsets keep their low 16 bits; the panel reads the image all the same.
-    if (beyond)
+    made.unusable = beyond;
+    made.image = image.data();
+    made.size = int(made.image.size());
+    return made;
+}
+
+// Stores a font's image and reports it unusable where it was found so: its size (> 0)
+// stored, 0 too large, -1 not rendered or not stored.
+int storeFontImage(CCodeGenerator& generator, const CDBCSFont& font, const DrawnFontImage& made)
+{
+    if (made.image.empty()) {
+        if (made.unusable)
+            fontUnusable(generator, font);
+        return made.size;
+    }
+    const int stored = storeImage(generator, made.image) < 0 ? -1 : made.size;
+    // Offsets past 16 bits: stored all the same, and reported.
+    if (made.unusable)
         fontUnusable(generator, font);
-    return storeImage(generator, image.data()) < 0 ? -1 : int(image.data().size());
+    return stored;
+}
+
+// Everything a font's image is drawn from, for finding the image the thrown-away pass drew.
+QByteArray fontImageKey(const CDBCSFont& font)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << font.GetDescription() << font.face().file.path << font.face().file.index << font.face().codePage
+        << font.restricted() << font.doubleByte() << font.isRaster() << font.cellWidth() << font.cellHeight()
+        << font.hSpacing() << font.vSpacing() << font.charSet() << font.codePage() << font.firstChar()
+        << font.lastChar();
+    for (const uint16_t code : font.codes())
+        out << code;
+    return key;
+}
+
+}  // namespace
+
+// Image size (> 0) stored, 0 too large, -1 not rendered or not stored.
+int StoreFonts(CCodeGenerator& generator, const CDBCSFont& font)
+{
+    return storeFontImage(generator, font, singleByteFontImage(font));
+}
+
+int StoreDbcsFonts(CCodeGenerator& generator, const CDBCSFont& font)
+{
+    return storeFontImage(generator, font, dbcsFontImage(font));
 }
 
 int InitLanguageTables(CCodeGenerator& generator, EmitterState& state)
@@ -206,7 +255,15 @@ int StoreLanguageDefinitions(CCodeGenerator& generator, EmitterState& state)
             continue;
         }
         if (const CDBCSFont* font = state.fonts->fontSlots.font(slot)) {
-            const int size = font->restricted() ? StoreDbcsFonts(generator, *font) : StoreFonts(generator, *font);
+            // The restart in bank mode stores the fonts of the pass it threw away again:
+            // drawn once a command.
+            const QByteArray key = fontImageKey(*font);
+            auto drawn = state.fonts->drawnImages.find(key);
+            if (drawn == state.fonts->drawnImages.end())
+                drawn = state.fonts->drawnImages
+                            .emplace(key, font->restricted() ? dbcsFontImage(*font) : singleByteFontImage(*font))
+                            .first;
+            const int size = storeFontImage(generator, *font, drawn->second);
             if (size > 0) {
                 address = generator.GetTableAddress();
                 bank = uint16_t(int16_t(generator.lastBank()));

@@ -7,9 +7,11 @@
 #include "CDBCSCharSet.h"
 #include "FontRasterizer.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,10 +118,21 @@ private:
     std::array<int, SlotCount> m_sharing{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+// A font's image as the run stores it: empty when none is (size 0 too large, -1 not
+// rendered), with whether the font is reported unusable.
+struct DrawnFontImage {
+    int size = 0;
+    bool unusable = false;
+    std::vector<uint8_t> image;
+};
+
 // What a run keeps of its language fonts, and where their faces are found.
 struct LanguageFontState {
     LanguageFontSlots fontSlots;
     std::unique_ptr<fonts::FontResolver> resolver;
+    // The images drawn in this command, by everything they are drawn from: the restart in
+    // bank mode stores the same fonts as the pass it threw away.
+    std::map<QByteArray, DrawnFontImage> drawnImages;
 };
 
 // Adds the text's characters (bytes in the font's code page) to a restricted set; pairs

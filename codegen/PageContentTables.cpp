@@ -335,6 +335,8 @@ int StoreVFIELD(CCodeGenerator& generator, EmitterState& state)
 
     CID2Pos& map = *table.map();
     std::vector<uint8_t> elements;
+    // At most one element a row: grown once rather than copied on every doubling.
+    elements.reserve(size_t(std::max(table.rowCount(), 0L)) * FieldSize);
     int count = 0;
     svFIELD row;
     int rc = table.first(&row);
@@ -515,18 +517,23 @@ int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
     CID2Pos* fields = state.maps.map(mapname::Fields);
     TargetColours colours(generator);
     // Every page's items in one walk, each group in reading order: a look-up per page
-    // costs far more on big projects.
-    std::unordered_map<int32_t, std::vector<svDDIB>> groups;
+    // costs far more on big projects. Only the columns the table takes are held.
+    struct Item {
+        int32_t parentId, fieldId, multiplexId, darkId, conditionId, fktId, colorId;
+        uint8_t fktState, keyPos;
+    };
+    std::unordered_map<int32_t, std::vector<Item>> groups;
     {
         svDDIB row;
         int rc = table.first(&row);
         for (; rc == 0; rc = table.next(&row))
             if (row.ParentID >= 1)
-                groups[row.ParentID].push_back(row);
+                groups[row.ParentID].push_back({row.ParentID, row.FieldID, row.MultiplexID, row.DarkID,
+                                                row.ConditionID, row.FktID, row.ColorID, row.FktState, row.KeyPos});
         if (rc < 0)
             return rc;
     }
-    const std::vector<svDDIB> none;
+    const std::vector<Item> none;
     std::vector<uint8_t> entries;
     int count = 0;
     for (const auto& [pageKey, area] : state.pages.pages()) {
@@ -536,9 +543,9 @@ int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
         int inputs = 0;
         int outputs = 0;
         const auto group = groups.find(area.ddibId);
-        for (const svDDIB& row : group == groups.end() ? none : group->second) {
-            state.currentElementId = row.ParentID;
-            const int fieldPosition = fields && state.fieldKeys.count(row.FieldID) ? fields->Find(row.FieldID) : -1;
+        for (const Item& row : group == groups.end() ? none : group->second) {
+            state.currentElementId = row.parentId;
+            const int fieldPosition = fields && state.fieldKeys.count(row.fieldId) ? fields->Find(row.fieldId) : -1;
             if (fieldPosition < 0)
                 continue;
             const long direction = fields->Get1();
@@ -551,23 +558,23 @@ int StoreVDDIB(CCodeGenerator& generator, EmitterState& state)
             entries.resize(entries.size() + DdibSize, 0);
             uint8_t* e = &entries[size_t(count) * DdibSize];
             putU16(e + 0, uint16_t(fieldPosition));
-            putU16(e + 2, table.position(mapname::Multiplex, row.MultiplexID));
-            putU16(e + 4, table.position(mapname::Conditions, row.DarkID));
-            putU16(e + 6, table.position(mapname::Conditions, row.ConditionID));
-            putU16(e + 8, table.position(mapname::Functions, row.FktID));
-            e[10] = row.FktState;
+            putU16(e + 2, table.position(mapname::Multiplex, row.multiplexId));
+            putU16(e + 4, table.position(mapname::Conditions, row.darkId));
+            putU16(e + 6, table.position(mapname::Conditions, row.conditionId));
+            putU16(e + 8, table.position(mapname::Functions, row.fktId));
+            e[10] = row.fktState;
             // Slots by [State]: normal, above the upper limit, below the lower limit.
             // At most three colour sets; the search stops at the first miss.
-            const svColor* colour = colours.first(row.ColorID);
+            const svColor* colour = colours.first(row.colorId);
             for (int n = 0; colour && n < 3; ++n) {
                 if (colour->State <= 2) {
                     e[11 + colour->State] = colour->FgColor;
                     e[14 + colour->State] = colour->BgColor;
                     e[17 + colour->State] = colour->Attrib;
                 }
-                colour = n < 2 ? colours.next(row.ColorID) : nullptr;
+                colour = n < 2 ? colours.next(row.colorId) : nullptr;
             }
-            e[20] = row.KeyPos;
+            e[20] = row.keyPos;
             if (table.log().isOpen()) {
                 table.log().printf("\tDDIB: %hd; fieldind: %hd; muxind: %hd; darkind: %hd; extatt: %hd;\n",
                                    short(count), short(readU16(e)), short(readU16(e + 2)), short(readU16(e + 4)),

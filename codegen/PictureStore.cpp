@@ -98,7 +98,11 @@ QString lookupKey(const QString& name, uint32_t state, int width, int height)
 
 }  // namespace
 
-CStorePicture::CStorePicture() : m_buffer(size_t(BufferSize + BufferSlack)) {}
+// Not zeroed: every block's header and data are written before they are read, and a
+// store's first picture touches only the pages its blocks take.
+CStorePicture::CStorePicture() : m_buffer(std::make_unique_for_overwrite<uint8_t[]>(size_t(BufferSize + BufferSlack)))
+{
+}
 CStorePicture::~CStorePicture() = default;
 
 PictureFormat CStorePicture::FormatOf(const CCodeGenerator& generator)
@@ -527,6 +531,8 @@ PictureStoreState::PictureStoreState()
 
 void PictureStoreState::reset(bool restartPass)
 {
+    if (!restartPass)
+        contentHashes.clear();
     attached = false;
     records.clear();
     lookup.clear();
@@ -562,8 +568,10 @@ constexpr qint64 RacyNanoseconds = 2'000'000'000;
 
 // What a file's blocks depend on besides the size asked: the file as it is on disk (a
 // rewrite changes its change time, whatever it does to the others) and the panel's format.
-// Empty when the file cannot be looked at: nothing is kept for it.
-QString conversionFileKey(const QString& path, const PictureFormat& format)
+// Empty when the file cannot be looked at: nothing is kept for it. The content of a file
+// its times cannot vouch for is read once a command (the pass and its restart in bank
+// mode), while its times stay as they were.
+QString conversionFileKey(const QString& path, const PictureFormat& format, QHash<QString, QString>& contentHashes)
 {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
@@ -583,13 +591,17 @@ QString conversionFileKey(const QString& path, const PictureFormat& format)
     const qint64 age = (qint64(now.tv_sec) - qint64(st.st_ctim.tv_sec)) * 1'000'000'000 +
                        (qint64(now.tv_nsec) - qint64(st.st_ctim.tv_nsec));
     if (age < RacyNanoseconds) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!hash.addData(&file))
-            return {};
-        key += QLatin1Char('\n') + QString::fromLatin1(hash.result().toHex());
+        QString& content = contentHashes[key];
+        if (content.isEmpty()) {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+                contentHashes.remove(key);
+                return {};
+            }
+            content = QString::fromLatin1(hash.result().toHex());
+        }
+        key += QLatin1Char('\n') + content;
     }
     return key;
 }
@@ -601,7 +613,7 @@ int convertPicture(PictureStoreState& pictures, const QString& name, const QStri
                    int16_t& height)
 {
     CStorePicture& store = pictures.store;
-    const QString fileKey = conversionFileKey(path, store.pictureFormat());
+    const QString fileKey = conversionFileKey(path, store.pictureFormat(), pictures.contentHashes);
     const QString key = fileKey.isEmpty() ? QString()
                                           : fileKey + QLatin1Char('\n') + QString::number(width) + QLatin1Char('x') +
                                                 QString::number(height);
@@ -772,7 +784,8 @@ void PlanPictures(CCodeGenerator& generator, EmitterState& state, const QStringL
         seen.insert(name);
         const QString path = FindPictureFile(folders, name);
         if (!path.isEmpty() &&
-            !(keptPaths.contains(path) && pictures.convertedFiles.contains(conversionFileKey(path, format))))
+            !(keptPaths.contains(path) &&
+              pictures.convertedFiles.contains(conversionFileKey(path, format, pictures.contentHashes))))
             paths.append(path);
     }
     pictures.readAhead.plan(paths, format);

@@ -109,14 +109,13 @@ public:
     // The same for a picture in memory (no message).
     int Convert(QImage picture, int16_t& width, int16_t& height);
 
-    std::vector<uint8_t>& buffer() { return m_buffer; }
     int blockSize() const { return m_blockSize; }
     int capacity() const { return m_capacity; }
     int format() const { return m_format; }
     const QStringList& folders() const { return m_folders; }
     int colours() const { return m_colours; }
     // The block of index in the buffer and its length (header included).
-    uint8_t* block(int index) { return m_buffer.data() + size_t(index) * size_t(m_blockSize); }
+    uint8_t* block(int index) { return m_buffer.get() + size_t(index) * size_t(m_blockSize); }
     static int blockLength(const uint8_t* block);
 
     // Reports a picture that cannot be loaded or stored (51726 with the file name).
@@ -139,7 +138,7 @@ private:
     int finishRows();
 
     static constexpr int NearestCacheSize = 8192;
-    std::vector<uint8_t> m_buffer;
+    std::unique_ptr<uint8_t[]> m_buffer;
     std::vector<uint64_t> m_nearest = std::vector<uint64_t>(NearestCacheSize);
     QStringList m_folders;
     int m_blockSize = MaxBlockSize;
@@ -190,6 +189,9 @@ struct PictureStoreState {
     // The file parts of those keys, with their number of conversions: such files need no
     // reading ahead.
     QHash<QString, int> convertedFiles;
+    // The content hashes of the files whose times were too recent to vouch for them, by
+    // the file's path, times and the panel's format; for one command.
+    QHash<QString, QString> contentHashes;
     // Files converted rather than taken from the kept conversions.
     qint64 converted = 0;
     PictureReadAhead readAhead;

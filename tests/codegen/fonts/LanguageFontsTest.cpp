@@ -128,6 +128,36 @@ TEST_F(LanguageFonts, EqualFontsShareOneImageAndEmptyOrUnknownFontsReadZero)
     EXPECT_EQ(image(0, int(golden.size())).toHex(' '), golden.toHex(' '));
 }
 
+// The restart in bank mode stores the images the pass it threw away drew: byte for byte
+// those a run of its own draws, and an unusable font is reported by the restart again.
+TEST_F(LanguageFonts, TheRestartInBankModeStoresTheImagesAsDrawnAndWarnsAgain)
+{
+    const QString font = QStringLiteral("TestBdf");
+    language(1, {{{font}, {font, 16, 16}, {QStringLiteral("NoSuchFace")}, {QString()}}});
+    doc->languages = {1, 0, 0, 0};
+    doc->bank = false;
+    doc->applications = {makeArea(0x2000, 20000, 0, 0, "APPL"), sMemoryArea{}};
+    // Too large for the application area: the pass is thrown away after the fonts.
+    const std::vector<uint8_t> tooBig(30000, 0x11);
+    generator.emitters().set("StoreVHMIB", [&](CCodeGenerator& g) {
+        return doc->bank ? 0 : g.StoreTable("big", tooBig.data(), 1, int(tooBig.size()), group::Other);
+    });
+    ASSERT_EQ(run(), -2);
+    ASSERT_EQ(messages.withId(51730).size(), 1u);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(messages.withId(51730).size(), 2u);
+    const int count = 0x41 - 0x20 + 1;
+    const QByteArray narrow = image(0, 16 + count * (1 + 16) + 1);
+    const QByteArray wide = image(1, 16 + count * (1 + 2 * 16) + 1);
+    ASSERT_NE(entry(0).second, 0xFFFF);
+    ASSERT_NE(narrow, wide);
+
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(messages.withId(51730).size(), 3u);
+    EXPECT_EQ(image(0, int(narrow.size())).toHex(' '), narrow.toHex(' '));
+    EXPECT_EQ(image(1, int(wide.size())).toHex(' '), wide.toHex(' '));
+}
+
 TEST_F(LanguageFonts, AJapaneseLanguageWritesShiftJisTextsAndADoubleByteImage)
 {
     language(1, {{{QStringLiteral("TestBdfJ (Japanese)")}, {}, {}, {}}});
