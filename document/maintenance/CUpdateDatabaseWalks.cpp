@@ -605,6 +605,18 @@ int CUpdateDatabase::CountPages()
             return CountSoftKeys(page.SoftKeyID);
         case 64:
             return CountSoftKeys(page.SoftKeyID);
+        case 16:
+        case 80: {
+            // A print record's section page and its base: only an imported or pasted row
+            // gives them a function or soft keys, which their delete gives back. What those
+            // name counts while the page exists; the download's maps stay as they were.
+            m_unnamed = true;
+            int sub = CountFunction(page.FktID);
+            if (sub == 0)
+                sub = CountSoftKeys(page.SoftKeyID);
+            m_unnamed = false;
+            return sub;
+        }
         default:
             return 0;
         }

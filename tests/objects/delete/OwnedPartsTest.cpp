@@ -459,9 +459,12 @@ TEST_F(OwnedPartsTest, FunctionsAndSoftKeysOfEveryPageKindCountWhileThePageExist
         const char* name;
         bool functionDownloaded;
         bool keysDownloaded;  // an unused base page's soft keys always were
+        qint16 state = -1;    // a print record's section page and its base: as its store sets it
     } kinds[] = {{6, "Base with a function", false, true},
                  {8, "Help with a function", true, true},
-                 {9, "Help base with a function", false, false}};
+                 {9, "Help base with a function", false, false},
+                 {6, "Print section with a function", false, false, 16},
+                 {6, "Print section base with a function", false, false, 80}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const int temperature = useCount('A', ids.temperature), pressure = useCount('A', ids.pressure);
@@ -476,6 +479,8 @@ TEST_F(OwnedPartsTest, FunctionsAndSoftKeysOfEveryPageKindCountWhileThePageExist
         ASSERT_EQ(set('P')->Read(id, &page), 0);
         page.FktID = own;
         page.SoftKeyID = id;
+        if (kind.state >= 0)
+            page.State = kind.state;
         ASSERT_EQ(set('P')->Write(id, &page), 0);
         svSOFTKEY key;
         key.ParentID = id;
