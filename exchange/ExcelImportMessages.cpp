@@ -62,11 +62,16 @@ QList<Reference> storedReferences(CDAOStructSet& list, qint32 listId)
 
 // The Text cell read from left to right: "{D#", "{A#" or "{S#" opens a reference by name up
 // to the next "}" (a name that is not found leaves nothing), "{#" a stored marker; an
-// opener without its "}" and everything else is plain text.
+// opener without its "}" and everything else is plain text, without its braces.
 QList<TextPiece> textPieces(const QString& text, CDAOStructSet& dmib, CDAOStructSet& amib, CDAOStructSet& smib)
 {
     QList<TextPiece> pieces;
-    const auto plain = [&](const QString& part) {
+    // A brace outside a reference goes, as the message sheet's editor drops it from typed
+    // and pasted text: every brace of a stored text opens or closes one reference, and a
+    // pair without a list row would shift every later reference in the sheet.
+    const auto plain = [&](QString part) {
+        part.remove(u'{');
+        part.remove(u'}');
         if (!part.isEmpty())
             pieces.append({part});
     };

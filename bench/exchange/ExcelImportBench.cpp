@@ -408,7 +408,7 @@ BENCHMARK(BM_ImportNewVariables)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(XlsMessages, ReferencesInTheTextBecomeMarkersAndListRows)
     ASSERT_EQ(import({exchangeSheet(ExchangeSheet::ERRORMSG,
                                     {errorRow("M1", "Temp {A#Tank1} high {D#Pump}", "1"),
                                      errorRow("M2", "x{D#Nothing}y", "2"), errorRow("M3", "Temp {#A} high", "3"),
-                                     errorRow("M4", "open {A#Tank1", "4")})}),
+                                     errorRow("M4", "open {A#Tank1", "4"), errorRow("M5", "{hot} } {", "5")})}),
               1);
     const svERRORMSG m1 = error(QStringLiteral("M1"));
     const svERRORMSG_TEXT t1 = project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, m1.CommonID);
@@ -98,9 +98,13 @@ TEST_F(XlsMessages, ReferencesInTheTextBecomeMarkersAndListRows)
     EXPECT_EQ(t3.Text_01, QStringLiteral("Temp  high"));
     EXPECT_TRUE(t3.Text_00.isEmpty());
     EXPECT_EQ(error("M3").DDIBID, 0);
-    // An opener without its closing brace is plain text.
+    // An opener without its closing brace is plain text; a brace outside a reference goes,
+    // as the message sheet drops it, since each brace there stands for a list row.
     EXPECT_EQ(project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, error("M4").CommonID).Text_01,
-              QStringLiteral("open {A#Tank1"));
+              QStringLiteral("open A#Tank1"));
+    EXPECT_EQ(project->read<svERRORMSG_TEXT>(VERRORMSG_TEXT_Def, error("M5").CommonID).Text_01,
+              QStringLiteral("hot  "));
+    EXPECT_EQ(error("M5").DDIBID, 0);
     EXPECT_EQ(project->count("VMIBLIST"), 2 + project->count("VMIBLIST", "ParentID <= 0"));
 }
 
