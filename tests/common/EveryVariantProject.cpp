@@ -1,6 +1,7 @@
 #include "EveryVariantProject.h"
 
 #include "PageChoiceAnswer.h"
+#include "ProgramFunctionPage.h"
 
 #include "AmibSheetModel.h"
 #include "BmibSheetModel.h"
@@ -150,18 +151,6 @@ bool addCall(FunctionPageModel& page, const char* file, char letter, qint32 obje
     return true;
 }
 
-// The program's function page in the sheets while the builder runs, the stand-in after.
-class RealFunctionPages {
-public:
-    RealFunctionPages() : m_saved(sheetPageFactories())
-    {
-        sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); };
-    }
-    ~RealFunctionPages() { sheetPageFactories() = m_saved; }
-
-private:
-    SheetPageFactories m_saved;
-};
 
 constexpr quint32 OnValueChanged = 0x1, OnKeyPressed = 0x40;
 
@@ -244,7 +233,7 @@ void Builder::noteDemo()
 // apply. Its id, 0 on failure.
 qint32 Builder::newAnalog(const QString& name, const std::function<void(AmibSheetModel&)>& edit)
 {
-    RealFunctionPages real;
+    ProgramFunctionPage real;
     m_doc.setCurrentCommand(SheetCommand::New);
     m_doc.setCurrentObjectId(0);
     AmibSheetModel sheet(&m_doc, &name);
@@ -433,7 +422,7 @@ qint32 Builder::newMenu(const QString& name, const QString& text, const QString&
 qint32 Builder::newDigital(const QString& name, const QString& off, const QString& on,
                            const std::function<bool(FunctionPageModel&)>& functions)
 {
-    RealFunctionPages real;
+    ProgramFunctionPage real;
     m_doc.setCurrentCommand(SheetCommand::New);
     m_doc.setCurrentObjectId(0);
     DmibSheetModel sheet(&m_doc, &name, false);
@@ -563,7 +552,7 @@ qint32 Builder::newInstrument(bool pointer, const QString& name, qint32 upperLim
 // page no events, so it offers no function.)
 bool Builder::addMessageFunctions(qint32 error, qint32 status)
 {
-    RealFunctionPages real;
+    ProgramFunctionPage real;
     // A message's bit in its station's array is kept by the program's PLC page.
     ProgramPlcPlugins plugins(m_programFolder);
     const SheetPageFactories saved = sheetPageFactories();

@@ -14,6 +14,7 @@
 #include "FieldSheets.h"
 #include "FunctionPageModel.h"
 #include "PageChoiceAnswer.h"
+#include "ProgramFunctionPage.h"
 #include "PageFtastSheetModel.h"
 #include "SheetPages.h"
 #include "SheetProtocol.h"
@@ -548,11 +549,7 @@ TEST_F(OwnedPartsTest, APageOnlyAFieldsFunctionShowsIsCountedOnceAndDownloaded)
 TEST_F(OwnedPartsTest, AHelpPageThatAPageShowsAndCallsIsCountedOnce)
 {
     const ProgramFolder programFolder;
-    struct RealFunctionPage {
-        SheetPageFactories saved = sheetPageFactories();
-        RealFunctionPage() { sheetPageFactories().makeFunctionPage = [] { return std::make_unique<FunctionPageModel>(); }; }
-        ~RealFunctionPage() { sheetPageFactories() = saved; }
-    } realFunctionPage;
+    const ProgramFunctionPage realFunctionPage;
     const qint32 frame = newPage(9, QStringLiteral("Frame of a shown help"));
     const qint32 help = newPage(8, QStringLiteral("Shown and called help"), frame);
     ASSERT_GT(frame, 0);
