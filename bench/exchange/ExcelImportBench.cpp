@@ -10,8 +10,8 @@
 // workbook, then the rows the import added written again into a copy of the same project
 // with one prepared insert per row, in one transaction. "floor_ms" is the floor's time,
 // "read_ms" and "inserts_ms" its two parts, "ratio" ours over it, "us_per_row" ours per
-// variable. Five rounds each; the median counts. Target: the time per row at 100,000
-// within 1.2x of that at 10,000.
+// variable. Eleven rounds each; the median counts. Target: the time per row at 100,000
+// within 1.2x of that at 10,000, both sizes imported in each round of the growth case.
 #include "ExcelImportFixture.h"
 
 #include "BenchDemoProject.h"
@@ -306,8 +306,52 @@ bool importFloor(const QString& book, dao::Database& db, const std::vector<Added
     return db.commit(&error);
 }
 
-// The import command as the user waits for it: the output window shown, timed until the
-// program is idle again. Its floor in the same round on another copy of the same project.
+// One import command into a fresh copy of the demo project, as the user waits for it: the
+// output window shown (its tab 2 cleared first), from reading the workbook until the
+// program is idle again. The copy stays open in doc, with the tables' last row ids before.
+struct ImportRound {
+    std::unique_ptr<CVisuDoc> doc;
+    std::map<QString, qint64> before;
+    double seconds = 0;
+    double cpu = 0;
+    long faults = 0;
+    bool ok = false;
+};
+
+// Opening the copy is not timed: the benchmark's clock runs only around the command.
+ImportRound importOnce(benchmark::State& state, const QString& book, QTemporaryDir& copy, ShownOutputWindow& window,
+                       XlsQuestions& questions)
+{
+    ImportRound round;
+    round.doc = OpenProjectCopy(demoTarget().path, copy, QStringLiteral(VISTREL_BIN_DIR));
+    if (!round.doc)
+        return round;
+    window.setActiveDocument(round.doc.get());
+    window.clearEdit(2);
+    round.before = lastRowIds(*round.doc->GetDatabase());
+    WaitUntilIdle();
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const double cpuStart = processCpu();
+    const long faultsStart = minorFaults();
+    int rc = -2;
+    {
+        DocumentExcelImport project(round.doc.get());
+        CExcelImport in(&project, &questions, book, true);
+        if (in.Scan())
+            rc = in.RunWizard(nullptr);
+    }
+    WaitUntilIdle();
+    round.seconds = since(start);
+    round.cpu = processCpu() - cpuStart;
+    round.faults = minorFaults() - faultsStart;
+    state.PauseTiming();
+    round.ok = rc == 1;
+    return round;
+}
+
+// The import command as the user waits for it. Its floor in the same round on another copy
+// of the same project.
 void BM_ImportNewVariables(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -333,35 +377,18 @@ void BM_ImportNewVariables(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir copy;
-        auto doc = OpenProjectCopy(target.path, copy, QStringLiteral(VISTREL_BIN_DIR));
-        if (!doc) {
+        ImportRound round = importOnce(state, book, copy, window, questions);
+        if (!round.doc) {
             state.SkipWithError("the project copy does not open");
             break;
         }
-        window.setActiveDocument(doc.get());
-        window.clearEdit(2);
-        const auto before = lastRowIds(*doc->GetDatabase());
-        WaitUntilIdle();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        const double cpuStart = processCpu();
-        const long faultsStart = minorFaults();
-        int rc = -2;
-        {
-            DocumentExcelImport project(doc.get());
-            CExcelImport in(&project, &questions, book, true);
-            if (in.Scan())
-                rc = in.RunWizard(nullptr);
-        }
-        WaitUntilIdle();
-        ours += since(start);
-        oursCpu += processCpu() - cpuStart;
-        oursFaults += minorFaults() - faultsStart;
-        state.PauseTiming();
-        const auto added = rowsAddedSince(*doc->GetDatabase(), before);
+        ours += round.seconds;
+        oursCpu += round.cpu;
+        oursFaults += round.faults;
+        const auto added = rowsAddedSince(*round.doc->GetDatabase(), round.before);
         window.setActiveDocument(nullptr);
-        doc.reset();
-        if (rc != 1 || added.empty()) {
+        round.doc.reset();
+        if (!round.ok || added.empty()) {
             state.SkipWithError("the import failed");
             break;
         }
@@ -407,6 +434,58 @@ BENCHMARK(BM_ImportNewVariables)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+
+// The time per row at 100,000 new variables over that at 10,000, both imported in the same
+// round (the smaller first in one round, the larger first in the next): a machine that slows
+// down between the two sizes moves both. "per_row_ratio" of each round; the median counts.
+void BM_ImportPerRowGrowth(benchmark::State& state)
+{
+    constexpr int Small = 10000;
+    constexpr int Large = 100000;
+    if (!demoTarget().ok) {
+        state.SkipWithError("the demo project could not be prepared");
+        return;
+    }
+    QTemporaryDir work;
+    const QString smallBook = newVariablesBook(work, Small);
+    const QString largeBook = newVariablesBook(work, Large);
+    if (smallBook.isEmpty() || largeBook.isEmpty()) {
+        state.SkipWithError("the workbooks could not be written");
+        return;
+    }
+    XlsQuestions questions;
+    ShownOutputWindow window;
+    // Each repetition is a call of its own: the order alternates across them.
+    static int rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool smallFirst = rounds++ % 2 == 0;
+        double seconds[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool small = (turn == 0) == smallFirst;
+            QTemporaryDir copy;
+            ImportRound import = importOnce(state, small ? smallBook : largeBook, copy, window, questions);
+            window.setActiveDocument(nullptr);
+            import.doc.reset();
+            if (!import.ok) {
+                state.SkipWithError("the import failed");
+                return;
+            }
+            seconds[small ? 0 : 1] = import.seconds;
+        }
+        state.SetIterationTime(seconds[0] + seconds[1]);
+        state.counters["us_per_row_10k"] = seconds[0] * 1e6 / Small;
+        state.counters["us_per_row_100k"] = seconds[1] * 1e6 / Large;
+        state.counters["per_row_ratio"] = (seconds[1] / Large) / (seconds[0] / Small);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportPerRowGrowth)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
